@@ -1,0 +1,47 @@
+#include "app/widgetdialogs.h"
+
+#include "model/messages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+int show_message(const MessageRequest& r)
+{
+    QMessageBox::Icon icon = QMessageBox::Information;
+    switch (r.kind) {
+    case MSG_INFORMATION: icon = QMessageBox::Information; break;
+    case MSG_WARNING: icon = QMessageBox::Warning; break;
+    case MSG_QUESTION: icon = QMessageBox::Question; break;
+    case MSG_CRITICAL: icon = QMessageBox::Critical; break;
+    }
+    QMessageBox box(icon, QString::fromStdString(r.title), QString::fromStdString(r.text),
+                    QMessageBox::StandardButtons(r.buttons), QApplication::activeWindow());
+    if (r.defaultButton != MSG_NOBUTTON)
+        box.setDefaultButton(QMessageBox::StandardButton(r.defaultButton));
+    return box.exec();
+}
+
+FileDialogAnswer show_file_dialog(const FileDialogRequest& r)
+{
+    QWidget* parent = QApplication::activeWindow();
+    QString title = QString::fromStdString(r.title);
+    QString dir = QString::fromStdString(r.directory);
+    QString filter = QString::fromStdString(r.filter);
+    QString selected = QString::fromStdString(r.selectedFilter);
+    QString name;
+    switch (r.kind) {
+    case FILE_OPEN: name = QFileDialog::getOpenFileName(parent, title, dir, filter, &selected); break;
+    case FILE_SAVE: name = QFileDialog::getSaveFileName(parent, title, dir, filter, &selected); break;
+    case FILE_DIRECTORY: name = QFileDialog::getExistingDirectory(parent, title, dir); break;
+    }
+    return FileDialogAnswer{name.toStdString(), selected.toStdString()};
+}
+}  // namespace
+
+void install_widget_dialogs()
+{
+    set_message_handler(show_message);
+    set_file_dialog_handler(show_file_dialog);
+}

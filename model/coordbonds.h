@@ -1,0 +1,29 @@
+#ifndef QUARVEX_COORDBONDS_H
+#define QUARVEX_COORDBONDS_H
+
+// The coordination bonds of the structure: atom pairs, usually a metal centre
+// and a ligand, kept in the order appended. The same bonds stand with order 9
+// in the bond slots of both atoms.
+
+#include <vector>
+
+class Atom;
+
+class CoordBonds {
+public:
+    explicit CoordBonds(Atom* atom);
+
+    void init();
+    int get_ncoord() const;
+    void make_new_coord_bond(int a, int b);
+    // Pair k, or (-1, -1) when k is past the end.
+    void get_coord_bond(int k, int* a, int* b) const;
+    bool has_coord_bond(int i) const;
+
+private:
+    Atom* atom;
+    std::vector<int> atom1;
+    std::vector<int> atom2;
+};
+
+#endif

@@ -1,0 +1,56 @@
+#include "model/messages.h"
+
+#include <iostream>
+#include <utility>
+
+namespace {
+MessageHandler& message_handler()
+{
+    static MessageHandler handler;
+    return handler;
+}
+
+FileDialogHandler& file_dialog_handler()
+{
+    static FileDialogHandler handler;
+    return handler;
+}
+}  // namespace
+
+int default_answer(const MessageRequest& request)
+{
+    if (request.defaultButton != MSG_NOBUTTON)
+        return request.defaultButton;
+    for (int b : {MSG_OK, MSG_YES, MSG_SAVE, MSG_CANCEL, MSG_NO}) {
+        if (request.buttons & b)
+            return b;
+    }
+    return MSG_OK;
+}
+
+int message_box(MessageKind kind, const std::string& title, const std::string& text, int buttons,
+                int defaultButton)
+{
+    MessageRequest request{kind, title, text, buttons, defaultButton};
+    if (message_handler())
+        return message_handler()(request);
+    std::cerr << title << ": " << text << std::endl;
+    return default_answer(request);
+}
+
+FileDialogAnswer file_dialog(const FileDialogRequest& request)
+{
+    if (file_dialog_handler())
+        return file_dialog_handler()(request);
+    return FileDialogAnswer{};
+}
+
+MessageHandler set_message_handler(MessageHandler handler)
+{
+    return std::exchange(message_handler(), std::move(handler));
+}
+
+FileDialogHandler set_file_dialog_handler(FileDialogHandler handler)
+{
+    return std::exchange(file_dialog_handler(), std::move(handler));
+}

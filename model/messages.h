@@ -1,0 +1,71 @@
+#ifndef QUARVEX_MESSAGES_H
+#define QUARVEX_MESSAGES_H
+
+// Every modal box and file dialog of the program goes through these calls.
+// The application installs handlers that show real widgets; tests install
+// recorders that answer from a script, so nothing ever blocks on a window.
+
+#include <functional>
+#include <string>
+
+enum MessageKind { MSG_INFORMATION, MSG_WARNING, MSG_QUESTION, MSG_CRITICAL };
+
+// Button values are those of the toolkit's standard buttons, so the widget
+// handler can pass them through unchanged.
+enum MessageButton {
+    MSG_NOBUTTON = 0x00000000,
+    MSG_OK = 0x00000400,
+    MSG_SAVE = 0x00000800,
+    MSG_YES = 0x00004000,
+    MSG_NO = 0x00010000,
+    MSG_ABORT = 0x00040000,
+    MSG_RETRY = 0x00080000,
+    MSG_IGNORE = 0x00100000,
+    MSG_CANCEL = 0x00400000,
+    MSG_DISCARD = 0x00800000
+};
+
+struct MessageRequest {
+    MessageKind kind;
+    std::string title;
+    std::string text;
+    int buttons;        // OR of MessageButton values
+    int defaultButton;  // MSG_NOBUTTON lets the handler choose
+};
+
+enum FileDialogKind { FILE_OPEN, FILE_SAVE, FILE_DIRECTORY };
+
+struct FileDialogRequest {
+    FileDialogKind kind;
+    std::string title;
+    std::string directory;
+    std::string filter;        // "Name (*.ext);;Other (*.x)"
+    std::string selectedFilter;
+};
+
+struct FileDialogAnswer {
+    std::string fileName;        // empty when the user cancelled
+    std::string selectedFilter;
+};
+
+using MessageHandler = std::function<int(const MessageRequest&)>;
+using FileDialogHandler = std::function<FileDialogAnswer(const FileDialogRequest&)>;
+
+// Shows a box and returns the button pressed.
+int message_box(MessageKind kind, const std::string& title, const std::string& text,
+                int buttons = MSG_OK, int defaultButton = MSG_NOBUTTON);
+
+// Asks for a file name; an empty name means the user cancelled.
+FileDialogAnswer file_dialog(const FileDialogRequest& request);
+
+// Install a handler and get the previous one back. With no handler installed,
+// boxes are printed to standard error and answered with their default button,
+// and file dialogs are cancelled.
+MessageHandler set_message_handler(MessageHandler handler);
+FileDialogHandler set_file_dialog_handler(FileDialogHandler handler);
+
+// The default answer of a request: its default button, else the first of
+// OK, Yes, Save, Cancel, No that it offers.
+int default_answer(const MessageRequest& request);
+
+#endif

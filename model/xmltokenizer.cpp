@@ -1,0 +1,3 @@
+#include "model/xmltokenizer.h"
+
+XMLTokenizer::XMLTokenizer() : Tokenizer(XML_DELIMITERS) {}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Quarvex need on Debian 12.
+# Does nothing when every package is already present.
+set -euo pipefail
+
+PACKAGES=(
+  g++ cmake make ccache
+  qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev
+  libeigen3-dev
+  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  libgtest-dev libbenchmark-dev
+  xvfb xauth fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"

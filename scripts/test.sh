@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quarvex with its tests and runs them all.
+# The exit status is the tests'.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup-deps.sh
+./scripts/build.sh build Release
+cd build
+# The 3D view tests need a real X server; the others run offscreen.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)"
+fi
+exec ctest --output-on-failure -j"$(nproc)"

@@ -1,0 +1,148 @@
+#include "forcefield/forcefield.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+// The switches that set_field decides, in one row per code.
+struct Switches {
+    int bond, angle, tors, strbnd, opbend, wilson, angang, strtor, imptor;
+    int buck, hal, lj, charge, bufcharge, dipole, picalc, hbond, coordb;
+};
+
+Switches read(const ForceField& f)
+{
+    return {f.get_use_bond(),    f.get_use_angle(),          f.get_use_tors(),
+            f.get_use_strbnd(),  f.get_use_opbend(),         f.get_use_opbend_wilson(),
+            f.get_use_angang(),  f.get_use_strtor(),         f.get_use_imptor(),
+            f.get_use_buck(),    f.get_use_hal(),            f.get_use_lj(),
+            f.get_use_charge(),  f.get_use_bufcharge(),      f.get_use_dipole(),
+            f.get_use_picalc(),  f.get_use_hbond(),          f.get_use_coordb()};
+}
+
+bool operator==(const Switches& a, const Switches& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
+
+TEST(ForceField, SetFieldFollowsSwitchMatrix)
+{
+    struct Case {
+        int code;
+        Switches on;
+    };
+    //                 bnd ang tor sb  op  wil aa  st  imp bk  hal lj  chg buf dip pi  hb  cb
+    const Case cases[] = {
+        {1, {1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0}},
+        {3, {1, 1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0}},
+        {7, {1, 1, 1, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0}},
+        {8, {1, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0}},
+        {9, {1, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0}},
+        {10, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ForceField f;
+        // Switches left on by the previous field, or by a calculation, must go.
+        f.set_field(3);
+        f.set_use_picalc(1);
+        f.set_use_hbond(1);
+        f.set_use_coord_bond(1);
+        f.set_field(c.code);
+        EXPECT_EQ(f.get_type(), c.code);
+        EXPECT_TRUE(read(f) == c.on) << "code " << c.code;
+    }
+}
+
+TEST(ForceField, NewObjectIsMmxWithConstructionValues)
+{
+    ForceField f;
+    EXPECT_EQ(f.get_type(), 1);
+    EXPECT_EQ(f.get_use_bond(), 1);
+    EXPECT_EQ(f.get_use_buck(), 1);
+    EXPECT_EQ(f.get_use_charge(), 1);
+    EXPECT_EQ(f.get_use_dipole(), 0);
+    EXPECT_EQ(f.get_use_highcoord(), 0);
+    EXPECT_EQ(f.get_use_gbsa(), 0);
+    EXPECT_EQ(f.angleunit, 0.0003046174197867333);
+    EXPECT_EQ(f.angangunit, 0.0003046174197867333);
+    EXPECT_EQ(f.bondunit, 1.0);
+    EXPECT_EQ(f.dielectric, 1.0);
+    EXPECT_EQ(f.aterm, 0.0);
+    EXPECT_EQ(f.get_radiusrule(), "");
+    EXPECT_EQ(f.get_radiustype(), "");
+    EXPECT_EQ(f.get_radiussize(), "");
+    EXPECT_EQ(f.get_epsrule(), "");
+    EXPECT_EQ(f.get_field_name(), "");
+}
+
+TEST(ForceField, SetFieldKeepsSwitchesOutsideItsBlock)
+{
+    ForceField f;
+    f.set_use_gbsa(1);
+    f.set_use_highcoord(1);
+    f.set_use_gast(1);
+    f.set_use_hbond(1);
+    f.set_field(3);
+    EXPECT_EQ(f.get_use_gbsa(), 1);
+    EXPECT_EQ(f.get_use_highcoord(), 1);
+    EXPECT_EQ(f.get_use_gast(), 1);
+    EXPECT_EQ(f.get_use_hbond(), 0);
+
+    f.set_field(1);
+    f.set_opbend(0);
+    EXPECT_EQ(f.get_use_opbend(), 0);
+    f.set_field(1);
+    EXPECT_EQ(f.get_use_opbend(), 1);
+}
+
+TEST(ForceField, UnitRecordsRestoreValuesAndWordsButNotNameOrCode)
+{
+    ForceField f;
+    f.set_field_bondcubic(-2.55);
+    f.set_field_radiusrule("CUBIC-MEAN");
+    f.set_field_vdwtype("BUFFERED-14-7");
+    f.set_field_name("MM3");
+    f.set_field_type(3);
+    f.save_field_units(3);
+
+    f.set_field_bondcubic(0.0);
+    f.set_field_radiusrule("ARITHMETIC");
+    f.set_field_name("OTHER");
+    f.set_field_type(9);
+    f.get_field_units(3);
+    EXPECT_EQ(f.bondcubic, -2.55);
+    EXPECT_EQ(f.get_radiusrule(), "CUBIC-MEAN");
+    EXPECT_EQ(f.get_field_name(), "OTHER");
+    EXPECT_EQ(f.get_type(), 9);
+
+    // A record never saved holds the construction values.
+    f.get_field_units(8);
+    EXPECT_EQ(f.bondcubic, 0.0);
+    EXPECT_EQ(f.angleunit, 0.0003046174197867333);
+    EXPECT_EQ(f.get_radiusrule(), "");
+}
+
+TEST(ForceField, CodeWithoutRecordChangesNothing)
+{
+    ForceField f;
+    f.set_field_bondcubic(-2.0);
+    f.set_field_epsrule("HHG");
+    f.save_field_units(2);
+    f.set_field_bondcubic(5.0);
+    f.get_field_units(2);
+    EXPECT_EQ(f.bondcubic, 5.0);
+    EXPECT_EQ(f.get_epsrule(), "HHG");
+    f.get_field_units(1);
+    EXPECT_EQ(f.bondcubic, 0.0);
+    EXPECT_EQ(f.get_epsrule(), "");
+}
+
+TEST(ForceField, SolvationFlagIsBoolean)
+{
+    set_solvation(5);
+    EXPECT_EQ(use_solvation(), 1);
+    set_solvation(0);
+    EXPECT_EQ(use_solvation(), 0);
+}

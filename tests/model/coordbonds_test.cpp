@@ -1,0 +1,35 @@
+#include "model/coordbonds.h"
+
+#include <gtest/gtest.h>
+
+TEST(CoordBonds, KeepsPairsInOrderWithDuplicates)
+{
+    CoordBonds list(nullptr);
+    int a = 0, b = 0;
+    list.get_coord_bond(0, &a, &b);
+    EXPECT_EQ(a, -1);
+    EXPECT_EQ(b, -1);
+
+    list.make_new_coord_bond(5, 2);
+    list.make_new_coord_bond(5, 7);
+    list.make_new_coord_bond(5, 7);
+    ASSERT_EQ(list.get_ncoord(), 3);
+    list.get_coord_bond(0, &a, &b);
+    EXPECT_EQ(a, 5);
+    EXPECT_EQ(b, 2);
+    list.get_coord_bond(2, &a, &b);
+    EXPECT_EQ(a, 5);
+    EXPECT_EQ(b, 7);
+    list.get_coord_bond(3, &a, &b);
+    EXPECT_EQ(a, -1);
+    EXPECT_EQ(b, -1);
+    for (int i : {5, 2, 7})
+        EXPECT_TRUE(list.has_coord_bond(i)) << i;
+    EXPECT_FALSE(list.has_coord_bond(3));
+
+    list.init();
+    EXPECT_EQ(list.get_ncoord(), 0);
+    EXPECT_FALSE(list.has_coord_bond(5));
+    list.get_coord_bond(0, &a, &b);
+    EXPECT_EQ(a, -1);
+}

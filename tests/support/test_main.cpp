@@ -1,0 +1,10 @@
+#include "tests/support/test_environment.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    prepare_test_environment();
+    QApplication app(argc, argv);
+    return run_all_tests(argc, argv);
+}
