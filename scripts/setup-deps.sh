@@ -12,6 +12,11 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
 )
 
+# The fuzz targets build with clang and libFuzzer.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
