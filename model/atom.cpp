@@ -107,13 +107,14 @@ int Atom::allocate_molecule(int n)
     return 1;
 }
 
-bool Atom::grow_if_full()
+// Keeps at least ten free slots: the frame operations of the hydrogen
+// placement use four slots past the last atom.
+void Atom::grow_if_full()
 {
     if (max_atom - natom >= 10)
-        return false;
+        return;
     max_atom += GROWTH;
     allocate_molecule(max_atom);
-    return true;
 }
 
 void Atom::init()

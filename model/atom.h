@@ -276,7 +276,7 @@ public:
     std::array<QColor, 104> atomQcolor;
 
 private:
-    bool grow_if_full();
+    void grow_if_full();
     int first_slot_of(int i, int j) const;
     int first_empty_slot(int i) const;
     int tally_slots(int i, bool skip_lone_pairs, bool sum_orders) const;

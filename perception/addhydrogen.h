@@ -23,7 +23,7 @@ public:
 
 private:
     Atom* atom;
-    ForceField* forcefield;
+    [[maybe_unused]] ForceField* forcefield;
 };
 
 #endif

@@ -12,8 +12,8 @@ public:
     ~Aromatic();
 
 private:
-    Atom* atom;
-    Rings* rings;
+    [[maybe_unused]] Atom* atom;
+    [[maybe_unused]] Rings* rings;
 };
 
 #endif

@@ -12,7 +12,7 @@ public:
     int get_chirality(int i);
 
 private:
-    Atom* atom;
+    [[maybe_unused]] Atom* atom;
 };
 
 #endif
