@@ -1,5 +1,7 @@
 #include "model/matrix.h"
 
+#include "model/atom.h"
+
 #include <cmath>
 #include <iostream>
 
@@ -69,4 +71,34 @@ void printmatrix(const Matrix<double>& m)
         std::cout << std::endl;
     }
     std::cout << std::endl;
+}
+
+namespace {
+
+// Applies m to every atom that `pick` accepts; the new coordinates are all
+// computed from the old ones before any is stored.
+template <typename Pick>
+void transform_atoms(const Matrix<double>& m, Atom* atom, Pick pick)
+{
+    for (int i = 0; i < atom->natom; ++i) {
+        if (!pick(i))
+            continue;
+        const double px = atom->x[i], py = atom->y[i], pz = atom->z[i];
+        atom->x[i] = m[0][0] * px + m[0][1] * py + m[0][2] * pz + m[0][3];
+        atom->y[i] = m[1][0] * px + m[1][1] * py + m[1][2] * pz + m[1][3];
+        atom->z[i] = m[2][0] * px + m[2][1] * py + m[2][2] * pz + m[2][3];
+    }
+}
+
+}
+
+void matxform(const Matrix<double>& m, int molecule, Atom* atom)
+{
+    transform_atoms(m, atom, [&](int i) { return molecule < 0 || atom->molecule[i] == molecule; });
+}
+
+void matxbondrot(const Matrix<double>& m, int bit, Atom* atom)
+{
+    const int mask = 1 << bit;
+    transform_atoms(m, atom, [&](int i) { return (atom->flags[i] & mask) != 0; });
 }
