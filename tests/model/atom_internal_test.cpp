@@ -55,7 +55,7 @@ std::unique_ptr<TestModel> butane()
 
 }
 
-TEST(AtomGeometry, DistanceAndAngle)
+TEST(InternalCoordinates, DistanceAndAngle)
 {
     auto model = build_model({{"C", 0, 0, 0}, {"C", 3, 4, 0}, {"C", 0, 0, 2}});
     const Atom& m = model->atom;
@@ -65,7 +65,7 @@ TEST(AtomGeometry, DistanceAndAngle)
     EXPECT_NEAR(m.angljm(2, 0, 2), 0.0, 1e-4);
 }
 
-TEST(AtomGeometry, AngleWithVanishingArmPrintsAndGivesZero)
+TEST(InternalCoordinates, AngleWithVanishingArmPrintsAndGivesZero)
 {
     auto model = build_model({{"C", 1, 1, 1}, {"C", 1, 1, 1}, {"C", 2, 1, 1}});
     testing::internal::CaptureStdout();
@@ -73,7 +73,7 @@ TEST(AtomGeometry, AngleWithVanishingArmPrintsAndGivesZero)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "error in angljm 0 1 2 0 1\n");
 }
 
-TEST(AtomGeometry, TorsionSignTable)
+TEST(InternalCoordinates, TorsionSignTable)
 {
     struct Case {
         double dx, dy, dz, want;
@@ -87,7 +87,7 @@ TEST(AtomGeometry, TorsionSignTable)
     }
 }
 
-TEST(AtomGeometry, TorsionOverStraightAngleIsNinetyAndOutsideAtomsZero)
+TEST(InternalCoordinates, TorsionOverStraightAngleIsNinetyAndOutsideAtomsZero)
 {
     auto model = build_model({{"C", 0, 0, -1}, {"C", 0, 0, 0}, {"C", 0, 0, 1}, {"C", 0, 1, 1}});
     const Atom& m = model->atom;
@@ -96,7 +96,7 @@ TEST(AtomGeometry, TorsionOverStraightAngleIsNinetyAndOutsideAtomsZero)
     EXPECT_EQ(m.dihdrl(-1, 1, 2, 3), 0.0);
 }
 
-TEST(AtomGeometry, ChainOnARingMarksAllButTheFarEnd)
+TEST(InternalCoordinates, ChainOnARingMarksAllButTheFarEnd)
 {
     // Cyclobutane 0-1-2-3 with a substituent 4 on atom 2 and a separate atom 5.
     auto model = build_model({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"C", 1.5, 1.5, 0}, {"C", 0, 1.5, 0},
@@ -109,7 +109,7 @@ TEST(AtomGeometry, ChainOnARingMarksAllButTheFarEnd)
         EXPECT_EQ((m.get_flags(i) & MOVE_MARK) != 0, i != 1 && i != 5) << i;
 }
 
-TEST(AtomGeometry, RotbSetsTheTorsionAndMovesOnlyTheFirstSide)
+TEST(InternalCoordinates, RotbSetsTheTorsionAndMovesOnlyTheFirstSide)
 {
     auto model = butane();
     Atom& m = model->atom;
@@ -138,7 +138,7 @@ TEST(AtomGeometry, RotbSetsTheTorsionAndMovesOnlyTheFirstSide)
     EXPECT_FALSE(m.get_flags(9) & MOVE_MARK);
 }
 
-TEST(AtomGeometry, CornerFlapTurnsTheCornerAboutAnXLine)
+TEST(InternalCoordinates, CornerFlapTurnsTheCornerAboutAnXLine)
 {
     // Cyclobutane with the corner 2 carrying atom 4; ring neighbours 1 and 3.
     auto model = build_model({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"C", 1.5, 1.5, 0}, {"C", 0, 1.5, 0},
@@ -154,7 +154,7 @@ TEST(AtomGeometry, CornerFlapTurnsTheCornerAboutAnXLine)
         EXPECT_FALSE(m.get_flags(i) & MOVE_MARK) << i;
 }
 
-TEST(AtomGeometry, MatxformPicksMoleculeAndMatxbondrotPicksFlag)
+TEST(InternalCoordinates, MatxformPicksMoleculeAndMatxbondrotPicksFlag)
 {
     auto model = build_model({{"C", 1, 0, 0}, {"C", 2, 0, 0}, {"C", 3, 0, 0}});
     Atom& m = model->atom;
