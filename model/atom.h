@@ -182,6 +182,24 @@ public:
     bool bump_check();
     void hadd();
 
+    // Internal coordinates: distances, angles, torsions, vicinal couplings,
+    // and moves that set a torsion or flap a ring corner.
+    double distjm(int i, int j) const;
+    double angljm(int a, int b, int c) const;
+    double dihdrl(int a, int b, int c, int d) const;
+    void chain(int i, int j, int bit);
+    void rotb(int a, int b, int c, int d, double angle);
+    void corner_flap(Eigen::Vector3d p1, Eigen::Vector3d p2, Eigen::Vector3d p3, Eigen::Vector3d p4,
+                     int ring_a, int corner, int ring_b, double angle);
+    double couple(int a, int b, int c, int d) const;
+    // Stereocentres and the ranking of their branches by atomic numbers.
+    void epimer(int a, int b, int c);
+    int find_chirality(int i);
+    int get_attach_count(int a, int b) const;
+    int get_third_level(int a, int b) const;
+    int get_fourth_level(int a, int b) const;
+    void ksort2(int n, int* values, int* partner) const;
+
     // Coordinates, view box and placement.
     void initialTransform();
     double get_xmin() const { return xmin; }
