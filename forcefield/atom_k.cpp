@@ -2,6 +2,30 @@
 
 #include "model/elements.h"
 
+template <class Visit>
+void Atom_k::for_each_kind(Visit visit)
+{
+    visit(types, FIELD_ALL);
+    visit(pi_atoms, PI_FIELDS);
+}
+
+void Atom_k::clear()
+{
+    for_each_kind(ClearLiveKinds{});
+}
+
+void Atom_k::copy_to(int slot)
+{
+    for_each_kind(StoreKinds{slot});
+}
+
+// MMFF94 and the OPLS fields leave the live pi-atom rows as they were: only
+// the MMX and MM3 pi-system calculations read them.
+void Atom_k::copy_from(int slot)
+{
+    for_each_kind(RestoreKinds{slot});
+}
+
 void Atom_k::make_atom_constant(int type, std::string symbol, std::string description, int number,
                                 double weight, int ligands, int tclass, int valency, int tclass1)
 {
@@ -112,26 +136,4 @@ std::string Atom_k::get_typename(int type, int code) const
     const TypeRow* row = stored_row(slot, type);
     // get_element_name answers "" for a number outside the element table.
     return row ? get_element_name(row->number) : "";
-}
-
-void Atom_k::clear()
-{
-    types.live.clear();
-    pi_atoms.live.clear();
-}
-
-void Atom_k::copy_to(int slot)
-{
-    types.store(slot);
-    if (field_holds(PI_FIELDS, slot))
-        pi_atoms.store(slot);
-}
-
-// MMFF94 and the OPLS fields leave the live pi-atom rows as they were: only
-// the MMX and MM3 pi-system calculations read them.
-void Atom_k::copy_from(int slot)
-{
-    types.restore(slot);
-    if (field_holds(PI_FIELDS, slot))
-        pi_atoms.restore(slot);
 }

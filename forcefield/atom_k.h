@@ -141,6 +141,8 @@ private:
 
     void copy_to(int slot);
     void copy_from(int slot);
+    template <class Visit>
+    void for_each_kind(Visit visit);
     const TypeRow* live_row(int type) const { return types.live.first(type); }
     const TypeRow* stored_row(int slot, int type) const { return types.stored[slot].first(type); }
     std::string stored_description(int slot, int type) const;

@@ -92,4 +92,39 @@ struct KeyedKind {
     void restore(int slot) { live = stored[slot]; }
 };
 
+// Visitors for a table's for_each_kind(visitor), which calls
+// visitor(kind, fields) for each of its kinds with the mask of the fields
+// whose stored copies hold that kind.
+
+// Stores the live rows of each kind that the field's copy holds.
+struct StoreKinds {
+    int slot;
+    template <class Kind>
+    void operator()(Kind& kind, unsigned fields) const
+    {
+        if (field_holds(fields, slot))
+            kind.store(slot);
+    }
+};
+
+// Makes the field's stored rows live in each kind that its copy holds.
+struct RestoreKinds {
+    int slot;
+    template <class Kind>
+    void operator()(Kind& kind, unsigned fields) const
+    {
+        if (field_holds(fields, slot))
+            kind.restore(slot);
+    }
+};
+
+// Empties the live rows of every kind.
+struct ClearLiveKinds {
+    template <class Kind>
+    void operator()(Kind& kind, unsigned) const
+    {
+        kind.live.clear();
+    }
+};
+
 #endif
