@@ -7,25 +7,33 @@
 namespace {
 using Rows = std::vector<double>;
 
+// A kind of one integer key and one value column.
+KindOps simple_kind(Charge_k& t, const char* name, void (Charge_k::*make)(int, double),
+                    bool (Charge_k::*find)(int) const, void (Charge_k::*update)(int, double),
+                    int (Charge_k::*count)() const, int (Charge_k::*key)(int) const,
+                    double (Charge_k::*value)(int) const)
+{
+    KindOps kind;
+    kind.name = name;
+    kind.make = [&t, make](const std::string& k, double v) { (t.*make)(key_number(k), v); };
+    kind.find = [&t, find](const std::string& k) { return (t.*find)(key_number(k)); };
+    kind.update = [&t, update](const std::string& k, double v) { (t.*update)(key_number(k), v); };
+    kind.count = [&t, count] { return (t.*count)(); };
+    kind.key = [&t, key](int i) { return key_text((t.*key)(i)); };
+    kind.row = [&t, value](int i) { return Rows{(t.*value)(i)}; };
+    return kind;
+}
+
 TableOps charge_table(Charge_k& t)
 {
     TableOps ops;
     ops.clear = [&t] { t.clear(); };
     ops.save = [&t](int code) { t.save_parameters(code); };
     ops.get = [&t](int code) { t.get_parameters(code); };
-    KindOps charge;
-    charge.name = "charge";
-    charge.make = [&t](const std::string& k, double v) {
-        t.make_charge_constant(key_number(k), v);
-    };
-    charge.find = [&t](const std::string& k) { return t.find_charge_constant(key_number(k)); };
-    charge.update = [&t](const std::string& k, double v) {
-        t.update_charge_constant(key_number(k), v);
-    };
-    charge.count = [&t] { return t.get_ncharge(); };
-    charge.key = [&t](int i) { return key_text(t.get_type(i)); };
-    charge.row = [&t](int i) { return Rows{t.get_charge(i)}; };
-    ops.kinds.push_back(charge);
+    ops.kinds.push_back(simple_kind(t, "charge", &Charge_k::make_charge_constant,
+                                    &Charge_k::find_charge_constant,
+                                    &Charge_k::update_charge_constant, &Charge_k::get_ncharge,
+                                    &Charge_k::get_type, &Charge_k::get_charge));
 
     // MMFF94 rows have no accessors by row.
     KindOps mmff;
@@ -53,31 +61,14 @@ TableOps charge_table(Charge_k& t)
     opls.row = [&t](int i) { return Rows{t.get_chrgopls(i), std::stod(t.get_chrgstring(i))}; };
     ops.kinds.push_back(opls);
 
-    KindOps bond;
-    bond.name = "bndchrg";
-    bond.make = [&t](const std::string& k, double v) { t.make_bndchrg_constant(key_number(k), v); };
-    bond.find = [&t](const std::string& k) { return t.find_bcharge(key_number(k)); };
-    bond.update = [&t](const std::string& k, double v) {
-        t.update_bndchrg_constant(key_number(k), v);
-    };
-    bond.count = [&t] { return t.get_nbndchrg(); };
-    bond.key = [&t](int i) { return key_text(t.get_btype(i)); };
-    bond.row = [&t](int i) { return Rows{t.get_bcharge(i)}; };
-    ops.kinds.push_back(bond);
-
-    KindOps deloc;
-    deloc.name = "bndchrgdel";
-    deloc.make = [&t](const std::string& k, double v) {
-        t.make_charge_deloc_constant(key_number(k), v);
-    };
-    deloc.find = [&t](const std::string& k) { return t.find_charge_deloc(key_number(k)); };
-    deloc.update = [&t](const std::string& k, double v) {
-        t.update_charge_deloc_constant(key_number(k), v);
-    };
-    deloc.count = [&t] { return t.get_nbndchrgdel(); };
-    deloc.key = [&t](int i) { return key_text(t.get_btypedel(i)); };
-    deloc.row = [&t](int i) { return Rows{t.get_bchargedel(i)}; };
-    ops.kinds.push_back(deloc);
+    ops.kinds.push_back(simple_kind(t, "bndchrg", &Charge_k::make_bndchrg_constant,
+                                    &Charge_k::find_bcharge, &Charge_k::update_bndchrg_constant,
+                                    &Charge_k::get_nbndchrg, &Charge_k::get_btype,
+                                    &Charge_k::get_bcharge));
+    ops.kinds.push_back(simple_kind(
+        t, "bndchrgdel", &Charge_k::make_charge_deloc_constant, &Charge_k::find_charge_deloc,
+        &Charge_k::update_charge_deloc_constant, &Charge_k::get_nbndchrgdel,
+        &Charge_k::get_btypedel, &Charge_k::get_bchargedel));
     return ops;
 }
 
