@@ -14,10 +14,7 @@ Rows values(tripleF c)
 
 TableOps crossterm_table(Crossterm_k& t)
 {
-    TableOps ops;
-    ops.clear = [&t] { t.clear(); };
-    ops.save = [&t](int code) { t.save_parameters(code); };
-    ops.get = [&t](int code) { t.get_parameters(code); };
+    TableOps ops = table_ops(t);
 
     KindOps angang;
     angang.name = "angang";

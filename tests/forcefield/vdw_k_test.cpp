@@ -14,10 +14,7 @@ using Rows = std::vector<double>;
 // through find alone, and the tests below read them by type.
 TableOps vdw_table(Vdw_k& t)
 {
-    TableOps ops;
-    ops.clear = [&t] { t.clear(); };
-    ops.save = [&t](int code) { t.save_parameters(code); };
-    ops.get = [&t](int code) { t.get_parameters(code); };
+    TableOps ops = table_ops(t);
 
     KindOps vdw;
     vdw.name = "vdw";
