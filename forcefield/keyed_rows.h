@@ -82,6 +82,13 @@ private:
     std::vector<Row> rows;
 };
 
+// One column of a row found by key, or the answer for an absent key.
+template <class Row, class T>
+T column_or(const Row* row, T Row::*member, T absent)
+{
+    return row ? row->*member : absent;
+}
+
 // One kind: its live rows and one stored copy per field.
 template <class Row>
 struct KeyedKind {
@@ -91,5 +98,61 @@ struct KeyedKind {
     void store(int slot) { stored[slot] = live; }
     void restore(int slot) { live = stored[slot]; }
 };
+
+// Visitors for a table's for_each_kind(visitor), which calls
+// visitor(kind, fields) for each of its kinds with the mask of the fields
+// whose stored copies hold that kind.
+
+// Stores the live rows of each kind that the field's copy holds.
+struct StoreKinds {
+    int slot;
+    template <class Kind>
+    void operator()(Kind& kind, unsigned fields) const
+    {
+        if (field_holds(fields, slot))
+            kind.store(slot);
+    }
+};
+
+// Makes the field's stored rows live in each kind that its copy holds.
+struct RestoreKinds {
+    int slot;
+    template <class Kind>
+    void operator()(Kind& kind, unsigned fields) const
+    {
+        if (field_holds(fields, slot))
+            kind.restore(slot);
+    }
+};
+
+// Empties the live rows of every kind.
+struct ClearLiveKinds {
+    template <class Kind>
+    void operator()(Kind& kind, unsigned) const
+    {
+        kind.live.clear();
+    }
+};
+
+// The set-wide operations of a table whose stored copies exist for all five
+// fields, built on its copy_to(slot) and copy_from(slot): save_parameters
+// stores the live rows of the kinds that field `code`'s copy holds,
+// get_parameters makes that copy live, other codes do nothing; and the same
+// operations named after the fields.
+// clang-format off
+#define FIELD_COPY_OPERATIONS                                                                 \
+    void save_parameters(int code) { if (field_slot(code) >= 0) copy_to(field_slot(code)); }  \
+    void get_parameters(int code) { if (field_slot(code) >= 0) copy_from(field_slot(code)); } \
+    void copy_to_mmx() { copy_to(SLOT_MMX); }                                                 \
+    void copy_to_mm3() { copy_to(SLOT_MM3); }                                                 \
+    void copy_to_mmff() { copy_to(SLOT_MMFF); }                                               \
+    void copy_to_oplsaa() { copy_to(SLOT_OPLSAA); }                                           \
+    void copy_to_oplsua() { copy_to(SLOT_OPLSUA); }                                           \
+    void copy_from_mmx() { copy_from(SLOT_MMX); }                                             \
+    void copy_from_mm3() { copy_from(SLOT_MM3); }                                             \
+    void copy_from_mmff() { copy_from(SLOT_MMFF); }                                           \
+    void copy_from_oplsaa() { copy_from(SLOT_OPLSAA); }                                       \
+    void copy_from_oplsua() { copy_from(SLOT_OPLSUA); }
+// clang-format on
 
 #endif
