@@ -9,23 +9,18 @@ namespace {
 // An entry matches when it names the same atoms, read either way round.
 bool same_atoms(const PAIR& x, const PAIR& y)
 {
-    return (x.first == y.first && x.second == y.second)
-           || (x.first == y.second && x.second == y.first);
+    return (x.a == y.a && x.b == y.b) || (x.a == y.b && x.b == y.a);
 }
 
 bool same_atoms(const TRIPLE& x, const TRIPLE& y)
 {
-    return x.second == y.second
-           && ((x.first == y.first && x.third == y.third)
-               || (x.first == y.third && x.third == y.first));
+    return x.b == y.b && ((x.a == y.a && x.c == y.c) || (x.a == y.c && x.c == y.a));
 }
 
 bool same_atoms(const QUAD& x, const QUAD& y)
 {
-    return (x.first == y.first && x.second == y.second && x.third == y.third
-            && x.fourth == y.fourth)
-           || (x.first == y.fourth && x.second == y.third && x.third == y.second
-               && x.fourth == y.first);
+    return (x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d)
+           || (x.a == y.d && x.b == y.c && x.c == y.b && x.d == y.a);
 }
 
 void set_absent(PAIR* t) { *t = {-1, -1}; }
@@ -49,8 +44,8 @@ void read_pair(const List& list, int k, int* a, int* b, double* value, double* f
 {
     PAIR p;
     list.get(k, &p, value, fc);
-    *a = p.first;
-    *b = p.second;
+    *a = p.a;
+    *b = p.b;
 }
 
 template <class List>
@@ -58,17 +53,17 @@ void read_triple(const List& list, int k, int* a, int* b, int* c, double* value,
 {
     TRIPLE t;
     list.get(k, &t, value, fc);
-    *a = t.first;
-    *b = t.second;
-    *c = t.third;
+    *a = t.a;
+    *b = t.b;
+    *c = t.c;
 }
 
 void split(const QUAD& q, int* a, int* b, int* c, int* d)
 {
-    *a = q.first;
-    *b = q.second;
-    *c = q.third;
-    *d = q.fourth;
+    *a = q.a;
+    *b = q.b;
+    *c = q.c;
+    *d = q.d;
 }
 
 // A dialog's angle as the whole degrees the torsion term restrains to,
@@ -463,7 +458,7 @@ void Fixed::copy_temp_to_fixtor()
     init_fixed_tor();
     for (size_t k = 0; k < fixtor_tmp.size(); ++k) {
         const QUAD& q = fixtor_tmp[k];
-        set_fixed_tor_data(q.first, q.second, q.third, q.fourth, 0, 0, 0);
+        set_fixed_tor_data(q.a, q.b, q.c, q.d, 0, 0, 0);
         tor_target.back() = whole_degrees(fixtor_tmp_angle[k]);
     }
 }

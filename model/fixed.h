@@ -14,7 +14,7 @@
 // checked against the molecule. Reading an entry that does not exist answers
 // -1 for every atom and 0 for every value.
 
-#include "model/atom_tuples.h"
+#include "model/records.h"
 
 #include <vector>
 
