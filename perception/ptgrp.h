@@ -108,6 +108,10 @@ private:
     void name_symmetric_top(std::string& group, Coords& working, Coords& scratch1,
                             Coords& scratch2, std::vector<int>& circle, int order,
                             int* symmetry_number, bool* chiral) const;
+    // Cn with an axis of the given order on z: "v" with a vertical mirror
+    // plane, else "h" with the plane normal to z, else chiral.
+    void name_cyclic(std::string& group, const Coords& working, Coords& scratch, int order,
+                     bool vertical_mirror, bool* chiral) const;
     void name_spherical_top(std::string& group, Coords& working, Coords& scratch1,
                             Coords& scratch2, std::vector<int>& circle, int* symmetry_number,
                             bool* chiral) const;
