@@ -2,6 +2,7 @@
 
 #include "perception/ptgrp.h"
 
+#include "model/atom.h"
 #include "model/eigensolvers.h"
 
 #include <algorithm>
@@ -23,6 +24,24 @@ std::string group_name(char letter, int order, const char* suffix)
 }
 
 }  // namespace
+
+Ptgrp::Ptgrp(Atom* atom, double* Ix, double* Iy, double* Iz, std::string& group)
+    : atom(atom), natom(atom->get_natom())
+{
+    Coords xyz;
+    this->atom->centerMolecule();
+    for (int i = 0; i < natom; ++i) {
+        mass.push_back(this->atom->get_atomwt(i));
+        xyz.push_back(this->atom->get_coord(i));
+    }
+    int shape = 0;
+    int symmetry_number = 0;
+    bool chiral = false;
+    ptgrp(group, xyz, &shape, &symmetry_number, &chiral);
+    *Ix = this->Ix;
+    *Iy = this->Iy;
+    *Iz = this->Iz;
+}
 
 Ptgrp::Ptgrp(std::vector<double> masses)
     : natom(static_cast<int>(masses.size())), mass(std::move(masses))

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class Atom;
+
 class Ptgrp {
 public:
     using Coords = std::vector<Eigen::Vector3d>;
@@ -45,6 +47,10 @@ public:
     static constexpr double TOLER = 0.002;
     static constexpr double TOL2 = 2e-5;
 
+    // A finder on the model: moves the model so that the plain mean of its
+    // atom positions is the origin, names the group of its atoms into group
+    // and writes the moments through Ix, Iy and Iz.
+    Ptgrp(Atom* atom, double* Ix, double* Iy, double* Iz, std::string& group);
     // A finder for atoms of the given masses, with no model behind it.
     explicit Ptgrp(std::vector<double> masses);
 
@@ -131,6 +137,7 @@ private:
                       const std::vector<int>& circle, int i, int c, int from, double tolerance,
                       bool twofold) const;
 
+    Atom* atom = nullptr;  // the model, when made on one; not owned
     int natom = 0;
     double Ix = 0.0, Iy = 0.0, Iz = 0.0;
     std::vector<double> mass;  // atom masses (amu), read once when the finder is made

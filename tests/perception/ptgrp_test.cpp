@@ -1,5 +1,6 @@
 #include "perception/ptgrp.h"
 #include "tests/perception/symmetry_shapes.h"
+#include "tests/support/model_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -255,4 +256,33 @@ TEST(Ptgrp, SecmomGivesAscendingMomentsInThePrincipalFrame)
     EXPECT_NEAR(second(0, 1), 0.0, 1e-12);
     EXPECT_NEAR(second(0, 2), 0.0, 1e-12);
     EXPECT_NEAR(second(1, 2), 0.0, 1e-12);
+}
+
+TEST(Ptgrp, OnTheModelCentresItAndGivesGroupAndMoments)
+{
+    // Methane off the origin: the finder moves the model to its geometric
+    // centre and reads the element masses the model stores.
+    const double d = 1.09 / std::sqrt(3.0);
+    const Vector3d shift(2.0, -1.0, 0.5);
+    std::vector<ModelAtom> list = {{"C", shift.x(), shift.y(), shift.z()}};
+    for (const Vector3d& p :
+         {Vector3d(d, d, d), Vector3d(-d, -d, d), Vector3d(-d, d, -d), Vector3d(d, -d, -d)})
+        list.push_back({"H", p.x() + shift.x(), p.y() + shift.y(), p.z() + shift.z()});
+    auto model = build_model(list);
+    Atom& atom = model->atom;
+    double ix = -1, iy = -1, iz = -1;
+    std::string group;
+    Ptgrp finder(&atom, &ix, &iy, &iz, group);
+    EXPECT_EQ(group, "Td");
+    EXPECT_EQ(finder.get_natom(), 5);
+    // 4 m_H (2/3) r^2 about every axis, in 1e-39 g cm^2.
+    const double moment = 4.0 * atom.get_atomwt(1) * 1.09 * 1.09 * 2.0 / 3.0 / 6.0228;
+    EXPECT_NEAR(ix, moment, 1e-9);
+    EXPECT_NEAR(iy, moment, 1e-9);
+    EXPECT_NEAR(iz, moment, 1e-9);
+    Vector3d mean = Vector3d::Zero();
+    for (int i = 0; i < atom.get_natom(); ++i)
+        mean += atom.get_coord(i);
+    EXPECT_LT(mean.norm(), 1e-12);
+    EXPECT_LT(atom.get_coord(0).norm(), 1e-12);
 }
