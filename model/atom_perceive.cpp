@@ -60,7 +60,8 @@ int slot_order_sum(const Atom& m, int i)
 // Every pair i < j of atoms first .. last-1 within bonding distance, sorted
 // as the all-pairs loop would meet them. Atoms are binned into cubic cells at
 // least as wide as the longest possible bond, so only neighbouring cells are
-// compared; atoms without finite coordinates bond to nothing.
+// compared. Atoms without finite coordinates or without an element (deleted
+// ones awaiting packing) bond to nothing.
 std::vector<std::pair<int, int>> close_pairs(const Atom& m, int first, int last)
 {
     std::vector<int> atoms;
@@ -69,7 +70,8 @@ std::vector<std::pair<int, int>> close_pairs(const Atom& m, int first, int last)
     double hi[3] = {0, 0, 0};
     for (int i = first; i < last; ++i) {
         const double p[3] = {m.get_x(i), m.get_y(i), m.get_z(i)};
-        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) ||
+            element_row(m.get_atomnum(i)) == nullptr)
             continue;
         for (int a = 0; a < 3; ++a) {
             lo[a] = atoms.empty() ? p[a] : std::min(lo[a], p[a]);

@@ -204,6 +204,18 @@ TEST(Mopaco, RaisesOrdersWithoutHydrogensByElementPairs)
         EXPECT_EQ(perceive(c.atoms), c.bonds) << c.name;
 }
 
+TEST(Mopaco, AtomsWithoutElementBondToNothing)
+{
+    auto model = build_model({{"C", 0, 0, 0}, {"C", 0.05, 0, 0}, {"C", 1.5, 0, 0}, {"C", 1.55, 0, 0}});
+    Atom& m = model->atom;
+    m.delete_atom(0);
+    m.delete_atom(1);
+    m.set_atomnum(3, 150);
+    m.mopaco(0, m.get_natom());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m.get_iat(i, 0), -1) << i;
+}
+
 TEST(Mopaco, AtomsTooCloseKeepEveryBondSingle)
 {
     MessageRecorder recorder;
