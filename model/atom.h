@@ -225,6 +225,37 @@ public:
     void substr_scale();
     void orientxy(int a, int b, int c);
 
+    // Molecules: numbering as connected pieces, titles, visibility, formulas,
+    // weights and groups of identical molecules.
+    void increment_molecule();
+    int get_nmolecule() const { return nmolecule; }
+    int get_current_molecule() const { return current_molecule; }
+    void set_current_molecule(int m) { current_molecule = m; }
+    int get_selected_molecule() const { return selected_molecule; }
+    void set_selected_molecule(int m) { selected_molecule = m; }
+    void set_molecule(int i, int m) { molecule[i] = m; }
+    void molecule_reset();
+    bool get_molecule_visible(int m);
+    void set_molecule_visible(int m, int v) { molecule_visible[m] = v != 0; }
+    void find_all_molecules();
+    void find_molecules(int start, int m);
+    std::string molecule_formula(int m) const;
+    double molecule_weight(int m) const;
+    void rebuild_molecule_lists();
+    void rebuild_group_lists();
+    void delete_molecule(int m);
+    int get_nmol_formula() const { return static_cast<int>(mol_formula.size()); }
+    std::string get_mol_formula(int k) const { return mol_formula[k]; }
+    int get_mol_wt(int k) const { return mol_wt[k]; }
+    int get_nmol_group() const { return static_cast<int>(mol_group.size()); }
+    molGroup get_mol_group(int k) const { return mol_group[k]; }
+    void clear_mol_group() { mol_group.clear(); }
+    void add_mol_group(molGroup g) { mol_group.push_back(std::move(g)); }
+
+    // Bonds and bond orders perceived from coordinates.
+    void mopaco(int first, int last);
+    void check_bonds();
+
     Parameters* parameters;
     ForceField* forcefield;
     Rings* rings;
@@ -295,6 +326,11 @@ public:
 
 private:
     void grow_if_full();
+    void spread_molecule(std::vector<int>& queue, int m);
+    void raise_orders_with_hydrogens(int first, int last);
+    void raise_orders_without_hydrogens(int first, int last);
+    void raise_ring_bond(int a, int b);
+    void apply_pair_rules(int m, int n);
     int first_slot_of(int i, int j) const;
     int first_empty_slot(int i) const;
     int tally_slots(int i, bool skip_lone_pairs, bool sum_orders) const;
