@@ -7,8 +7,13 @@
 #include "io/finfo.h"
 #include "tests/support/model_builder.h"
 
+#include <QString>
 #include <QTemporaryDir>
+#include <ostream>
 #include <string>
+
+// Lets test failures show texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 struct FinfoModel {
     TestModel model;
