@@ -1,27 +1,21 @@
 #include "io/selectstrdialog.h"
 #include "tests/io/finfo_fixture.h"
+#include "tests/support/modal.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QListView>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-// Acts on the selection dialog once its modal loop runs, so that no test
-// blocks on it; a dialog that never shows up is closed after a few tries.
-void when_shown(std::function<void(SelectStrDialog*)> act, int triesLeft = 50)
+// Acts on the selection dialog once its modal loop runs.
+void when_shown(std::function<void(SelectStrDialog*)> act)
 {
-    QTimer::singleShot(10, [act, triesLeft] {
-        auto* dialog = qobject_cast<SelectStrDialog*>(QApplication::activeModalWidget());
-        if (dialog)
-            act(dialog);
-        else if (triesLeft > 0)
-            when_shown(act, triesLeft - 1);
-        else
-            QApplication::closeAllWindows();
+    when_modal([act](QWidget* modal) {
+        auto* dialog = qobject_cast<SelectStrDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        act(dialog);
     });
 }
 
