@@ -5,10 +5,10 @@
 
 #include <QFile>
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <iostream>
-#include <sstream>
-#include <vector>
+#include <string_view>
 
 // Each format marks its structures differently; the tables below follow the
 // files written by the programs that make them. Words are runs of characters
@@ -17,26 +17,35 @@
 namespace {
 using LineTest = bool (*)(const std::string&);
 
-std::vector<std::string> first_words(const std::string& line, int n)
+bool is_blank(char c)
 {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    std::string w;
-    while (static_cast<int>(words.size()) < n && in >> w)
-        words.push_back(w);
-    words.resize(n);
-    return words;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool first_word_is(const std::string& line, const char* word)
+// Word n (from 0) of a line, "" when the line has fewer words. Files of
+// quantum-chemistry runs are long, so this neither copies nor allocates.
+std::string_view word(std::string_view line, int n)
 {
-    return first_words(line, 1)[0] == word;
+    std::size_t p = 0;
+    for (int k = 0;; ++k) {
+        while (p < line.size() && is_blank(line[p]))
+            ++p;
+        std::size_t start = p;
+        while (p < line.size() && !is_blank(line[p]))
+            ++p;
+        if (k == n || start == p)
+            return line.substr(start, p - start);
+    }
+}
+
+bool first_word_is(const std::string& line, const char* w)
+{
+    return word(line, 0) == w;
 }
 
 bool first_two_are(const std::string& line, const char* a, const char* b)
 {
-    std::vector<std::string> w = first_words(line, 2);
-    return w[0] == a && w[1] == b;
+    return word(line, 0) == a && word(line, 1) == b;
 }
 
 bool contains(const std::string& line, const char* text)
@@ -44,12 +53,14 @@ bool contains(const std::string& line, const char* text)
     return line.find(text) != std::string::npos;
 }
 
-// A frame of an XYZ or Tinker file begins with a line whose first word is its
-// atom count.
+// A frame of an XYZ or Tinker file begins with a line whose first word reads
+// as its atom count.
 bool frame_count(const std::string& line, int& k)
 {
-    std::istringstream in(first_words(line, 1)[0]);
-    return in >> k && k > 0;
+    std::string_view w = word(line, 0);
+    if (!w.empty() && w[0] == '+')
+        w.remove_prefix(1);
+    return std::from_chars(w.data(), w.data() + w.size(), k).ec == std::errc() && k > 0;
 }
 
 void skip_lines(std::istream& in, int k)
@@ -98,7 +109,7 @@ bool aux_start(const std::string& l) { return contains(l, "Input data"); }
 bool standard_orientation(const std::string& l) { return first_two_are(l, "Standard", "orientation:"); }
 bool input_orientation(const std::string& l) { return first_two_are(l, "Input", "orientation:"); }
 bool turbomole_cycle(const std::string& l) { return contains(l, "cycle"); }
-bool dump_step(const std::string& l) { return first_words(l, 2)[1] == "TIMESTEP"; }
+bool dump_step(const std::string& l) { return word(l, 1) == "TIMESTEP"; }
 bool mopac_geometry(const std::string& l) { return contains(l, "CARTESIAN COORDINATES"); }
 bool mopac_geometry_words(const std::string& l) { return first_two_are(l, "CARTESIAN", "COORDINATES"); }
 bool cif_block(const std::string& l) { return !l.empty() && l[0] == 'd' && !contains(l, "data_global"); }
@@ -279,8 +290,8 @@ void list_names(std::istream& in, int code, const QString& modelTitle, QStringLi
     case 21: number_lines(in, turbomole_cycle, 1, names); break;
     case 25:
         each_frame(in, false, [&](const std::string& countLine, const std::string&) {
-            std::string second = first_words(countLine, 2)[1];
-            names << (second.empty() ? numbering.name() : text_of(second));
+            std::string_view second = word(countLine, 1);
+            names << (second.empty() ? numbering.name() : text_of(std::string(second)));
         });
         break;
     case 28: number_lines(in, dump_step, 0, names); break;
