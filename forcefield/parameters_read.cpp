@@ -1,0 +1,248 @@
+// The parameter-file reader: one line is one record, chosen by its first word.
+// A record whose required fields are missing or are not numbers is skipped
+// whole, so no table ever holds a value that the file did not give.
+
+#include "forcefield/parameters.h"
+
+#include "forcefield/paramrecord.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+void end_process()
+{
+    std::exit(EXIT_FAILURE);
+}
+
+InputErrorHandler input_error_handler = end_process;
+
+// A record's handler gets the fields after its keyword.
+using Handler = std::function<void(Parameters&, ParamRecord&)>;
+
+// Reads `count` reals; false unless all of them are there.
+bool reals(ParamRecord& fields, double* out, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!fields.real(out[i]))
+            return false;
+    }
+    return true;
+}
+
+// ---- header and settings
+
+int field_code(const std::string& name)
+{
+    if (name == "MMX")
+        return 1;
+    if (name == "MM3-1992" || name == "MM3-1996")
+        return 3;
+    if (name == "MMFF94")
+        return 7;
+    if (name == "OPLSAA")
+        return 9;
+    if (name == "OPLSUA")
+        return 8;
+    return 10;
+}
+
+void read_forcefield(Parameters& p, ParamRecord& fields)
+{
+    std::string name;
+    fields.word(name);
+    const int code = field_code(name);
+    p.forcefield->set_field_name(code == 10 ? "UNKOWN" : name);
+    p.forcefield->set_field_type(code);
+}
+
+Handler real_setting(void (ForceField::*set)(double))
+{
+    return [set](Parameters& p, ParamRecord& fields) {
+        double value = 0.0;
+        if (fields.real(value))
+            (p.forcefield->*set)(value);
+    };
+}
+
+// A word setting without its word stores the empty word.
+Handler word_setting(void (ForceField::*set)(const std::string&))
+{
+    return [set](Parameters& p, ParamRecord& fields) {
+        std::string word;
+        fields.word(word);
+        (p.forcefield->*set)(word);
+    };
+}
+
+// ---- atom types
+
+// "atom": columns 1-20 hold the keyword, type and symbol, 22-44 the
+// description as it stands, 45 on the numbers.
+void read_atom(Parameters& p, ParamRecord& fields)
+{
+    ParamRecord head(fields.columns(0, 20));
+    std::string keyword, symbol;
+    int type = 0;
+    if (!head.word(keyword) || !head.integer(type) || !head.word(symbol))
+        return;
+    const std::string description = fields.columns(21, 23);
+    fields.seek(44);
+    int number = 0;
+    if (!fields.integer(number))
+        return;
+    if (number == 0 && type > 0) {
+        std::cout << "error in input " << number << " " << type << " " << symbol << " "
+                  << description << std::endl;
+        input_error_handler();
+        return;
+    }
+    double mass = 0.0;
+    int ligands = 0, valency = 0, tclass = 0, tclass1 = 0;
+    if (!fields.real(mass) || !fields.integer(ligands) || !fields.integer(valency) ||
+        !fields.integer(tclass))
+        return;
+    if (!fields.integer(tclass1))
+        tclass1 = 0;
+    p.atom_k->make_atom_constant(type, symbol, description, number, mass, ligands, tclass, valency,
+                                 tclass1);
+}
+
+void read_piatom(Parameters& p, ParamRecord& fields)
+{
+    int type = 0, qp = 0;
+    double v[8];
+    if (!fields.integer(type) || !reals(fields, v, 8) || !fields.integer(qp))
+        return;
+    p.atom_k->make_piatom_constant(type, qp, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+}
+
+// ---- parameter records
+
+template <class Table, class Key, class... Values, std::size_t... I>
+void call_with_reals(Table* table, void (Table::*make)(Key, Values...), Key key, const double* v,
+                     std::index_sequence<I...>)
+{
+    (table->*make)(std::move(key), v[I]...);
+}
+
+// `ntypes` type words, then one real for each value argument of `make`.
+template <class Table, class... Values>
+Handler keyed_reals(Table* Parameters::*table, int ntypes,
+                    void (Table::*make)(std::string, Values...))
+{
+    return [table, ntypes, make](Parameters& p, ParamRecord& fields) {
+        std::string key;
+        double v[sizeof...(Values)];
+        if (!fields.type_key(ntypes, key) || !reals(fields, v, sizeof...(Values)))
+            return;
+        call_with_reals(p.*table, make, std::move(key), v, std::index_sequence_for<Values...>{});
+    };
+}
+
+// An atom type, then one real for each value argument of `make`.
+template <class Table, class... Values>
+Handler typed_reals(Table* Parameters::*table, void (Table::*make)(int, Values...))
+{
+    return [table, make](Parameters& p, ParamRecord& fields) {
+        int type = 0;
+        double v[sizeof...(Values)];
+        if (!fields.integer(type) || !reals(fields, v, sizeof...(Values)))
+            return;
+        call_with_reals(p.*table, make, type, v, std::index_sequence_for<Values...>{});
+    };
+}
+
+// "electroi", "electroj": key number, bond class, attached class, correction.
+Handler electronegativity(void (Bond_k::*make)(int, int, int, double))
+{
+    return [make](Parameters& p, ParamRecord& fields) {
+        int key = 0, bond = 0, attached = 0;
+        double correction = 0.0;
+        if (fields.integer(key) && fields.integer(bond) && fields.integer(attached) &&
+            fields.real(correction))
+            (p.bond_k->*make)(key, bond, attached, correction);
+    };
+}
+
+const std::unordered_map<std::string, Handler>& handlers()
+{
+    static const std::unordered_map<std::string, Handler> table = {
+        {"forcefield", read_forcefield},
+        {"bondunit", real_setting(&ForceField::set_field_bondunit)},
+        {"bond-cubic", real_setting(&ForceField::set_field_bondcubic)},
+        {"bond-quartic", real_setting(&ForceField::set_field_bondquartic)},
+        {"angleunit", real_setting(&ForceField::set_field_angleunit)},
+        {"angle-cubic", real_setting(&ForceField::set_field_anglecubic)},
+        {"angle-quartic", real_setting(&ForceField::set_field_anglequartic)},
+        {"angle-pentic", real_setting(&ForceField::set_field_anglepentic)},
+        {"angle-sextic", real_setting(&ForceField::set_field_anglesextic)},
+        {"str-bndunit", real_setting(&ForceField::set_field_strbndunit)},
+        {"ang-angunit", real_setting(&ForceField::set_field_angangunit)},
+        {"str-torunit", real_setting(&ForceField::set_field_strtorunit)},
+        {"torsionunit", real_setting(&ForceField::set_field_torsionunit)},
+        {"vdwtype", word_setting(&ForceField::set_field_vdwtype)},
+        {"radiustype", word_setting(&ForceField::set_field_radiustype)},
+        {"radiussize", word_setting(&ForceField::set_field_radiussize)},
+        {"radiusrule", word_setting(&ForceField::set_field_radiusrule)},
+        {"epsilonrule", word_setting(&ForceField::set_field_epsrule)},
+        {"a-expterm", real_setting(&ForceField::set_field_aterm)},
+        {"b-expterm", real_setting(&ForceField::set_field_bterm)},
+        {"c-expterm", real_setting(&ForceField::set_field_cterm)},
+        {"vdw-14-scale", real_setting(&ForceField::set_field_vdwscale)},
+        {"dielectric", real_setting(&ForceField::set_field_dielectric)},
+        {"chg-14-scale", real_setting(&ForceField::set_field_chrg14scale)},
+        {"chg-13-scale", real_setting(&ForceField::set_field_chrg13scale)},
+        {"pos-12-scale", real_setting(&ForceField::set_field_pos12scale)},
+        {"pos-13-scale", real_setting(&ForceField::set_field_pos13scale)},
+        {"atom", read_atom},
+        {"piatom", read_piatom},
+        {"bond", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_bond_constant)},
+        {"bond3", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_bond3_constant)},
+        {"bond4", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_bond4_constant)},
+        {"bond5", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_bond5_constant)},
+        {"bonddel", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_bonddel_constant)},
+        {"electroi", electronegativity(&Bond_k::make_electroi)},
+        {"electroj", electronegativity(&Bond_k::make_electroj)},
+        {"pibond", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_pibond_constant)},
+        {"dipole", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_dipole_constant)},
+        {"dipole3", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_dipole3_constant)},
+        {"dipole4", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_dipole4_constant)},
+        {"dipole5", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_dipole5_constant)},
+    };
+    return table;
+}
+}  // namespace
+
+InputErrorHandler set_input_error_handler(InputErrorHandler handler)
+{
+    InputErrorHandler previous = input_error_handler;
+    input_error_handler = handler;
+    return previous;
+}
+
+int Parameters::read_datafile(const std::string& path)
+{
+    std::ifstream file(path);
+    if (!file)
+        return 0;
+    const std::unordered_map<std::string, Handler>& table = handlers();
+    std::string line;
+    while (std::getline(file, line)) {
+        // A file written on Windows keeps no carriage return in its texts.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        ParamRecord fields(line);
+        std::string keyword;
+        if (!fields.word(keyword))
+            continue;
+        const auto found = table.find(keyword);
+        if (found != table.end())
+            found->second(*this, fields);
+    }
+    return 1;
+}
