@@ -53,8 +53,14 @@ public:
     std::string mmx_get_description(int type) const { return stored_description(SLOT_MMX, type); }
     std::string mm3_get_description(int type) const { return stored_description(SLOT_MM3, type); }
     std::string mmff_get_description(int type) const { return stored_description(SLOT_MMFF, type); }
-    std::string oplsaa_get_description(int type) const { return stored_description(SLOT_OPLSAA, type); }
-    std::string oplsua_get_description(int type) const { return stored_description(SLOT_OPLSUA, type); }
+    std::string oplsaa_get_description(int type) const
+    {
+        return stored_description(SLOT_OPLSAA, type);
+    }
+    std::string oplsua_get_description(int type) const
+    {
+        return stored_description(SLOT_OPLSUA, type);
+    }
     int mmx_get_type(int type) const { return stored_type(SLOT_MMX, type); }
     int mm3_get_type(int type) const { return stored_type(SLOT_MM3, type); }
     int mmff_get_type(int type) const { return stored_type(SLOT_MMFF, type); }
@@ -75,11 +81,26 @@ public:
     // An element's default type in a field: the first stored row with exactly
     // this symbol, so the order of the parameter file decides. Without one:
     // 1, and 0 for OPLS united atom.
-    int get_default_mmx_type(const std::string& symbol) const { return default_type(SLOT_MMX, symbol, 1); }
-    int get_default_mm3_type(const std::string& symbol) const { return default_type(SLOT_MM3, symbol, 1); }
-    int get_default_mmff_type(const std::string& symbol) const { return default_type(SLOT_MMFF, symbol, 1); }
-    int get_default_opls_type(const std::string& symbol) const { return default_type(SLOT_OPLSAA, symbol, 1); }
-    int get_default_oplsua_type(const std::string& symbol) const { return default_type(SLOT_OPLSUA, symbol, 0); }
+    int get_default_mmx_type(const std::string& symbol) const
+    {
+        return default_type(SLOT_MMX, symbol, 1);
+    }
+    int get_default_mm3_type(const std::string& symbol) const
+    {
+        return default_type(SLOT_MM3, symbol, 1);
+    }
+    int get_default_mmff_type(const std::string& symbol) const
+    {
+        return default_type(SLOT_MMFF, symbol, 1);
+    }
+    int get_default_opls_type(const std::string& symbol) const
+    {
+        return default_type(SLOT_OPLSAA, symbol, 1);
+    }
+    int get_default_oplsua_type(const std::string& symbol) const
+    {
+        return default_type(SLOT_OPLSUA, symbol, 0);
+    }
 
     // Element symbol of the atomic number that field `code`'s stored rows give
     // the type; "" when the field lacks the type, the code is no field's, or
@@ -100,21 +121,8 @@ public:
 
     // Empties the live rows; the stored copies stay.
     void clear();
-    // Stores the live rows as field `code`'s copy, or makes that copy live;
-    // codes other than 1, 3, 7, 8 and 9 do nothing.
-    void save_parameters(int code) { if (field_slot(code) >= 0) copy_to(field_slot(code)); }
-    void get_parameters(int code) { if (field_slot(code) >= 0) copy_from(field_slot(code)); }
-
-    void copy_to_mmx() { copy_to(SLOT_MMX); }
-    void copy_to_mm3() { copy_to(SLOT_MM3); }
-    void copy_to_mmff() { copy_to(SLOT_MMFF); }
-    void copy_to_oplsaa() { copy_to(SLOT_OPLSAA); }
-    void copy_to_oplsua() { copy_to(SLOT_OPLSUA); }
-    void copy_from_mmx() { copy_from(SLOT_MMX); }
-    void copy_from_mm3() { copy_from(SLOT_MM3); }
-    void copy_from_mmff() { copy_from(SLOT_MMFF); }
-    void copy_from_oplsaa() { copy_from(SLOT_OPLSAA); }
-    void copy_from_oplsua() { copy_from(SLOT_OPLSUA); }
+    // save_parameters(code), get_parameters(code) and the named copies.
+    FIELD_COPY_OPERATIONS
 
 private:
     struct TypeRow {

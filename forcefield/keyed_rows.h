@@ -127,4 +127,25 @@ struct ClearLiveKinds {
     }
 };
 
+// The set-wide operations of a table whose stored copies exist for all five
+// fields, built on its copy_to(slot) and copy_from(slot): save_parameters
+// stores the live rows of the kinds that field `code`'s copy holds,
+// get_parameters makes that copy live, other codes do nothing; and the same
+// operations named after the fields.
+// clang-format off
+#define FIELD_COPY_OPERATIONS                                                                 \
+    void save_parameters(int code) { if (field_slot(code) >= 0) copy_to(field_slot(code)); }  \
+    void get_parameters(int code) { if (field_slot(code) >= 0) copy_from(field_slot(code)); } \
+    void copy_to_mmx() { copy_to(SLOT_MMX); }                                                 \
+    void copy_to_mm3() { copy_to(SLOT_MM3); }                                                 \
+    void copy_to_mmff() { copy_to(SLOT_MMFF); }                                               \
+    void copy_to_oplsaa() { copy_to(SLOT_OPLSAA); }                                           \
+    void copy_to_oplsua() { copy_to(SLOT_OPLSUA); }                                           \
+    void copy_from_mmx() { copy_from(SLOT_MMX); }                                             \
+    void copy_from_mm3() { copy_from(SLOT_MM3); }                                             \
+    void copy_from_mmff() { copy_from(SLOT_MMFF); }                                           \
+    void copy_from_oplsaa() { copy_from(SLOT_OPLSAA); }                                       \
+    void copy_from_oplsua() { copy_from(SLOT_OPLSUA); }
+// clang-format on
+
 #endif

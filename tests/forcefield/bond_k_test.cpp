@@ -16,13 +16,14 @@ TableOps bond_table(Bond_k& t)
     ops.get = [&t](int code) { t.get_parameters(code); };
     auto add_stretch = [&](const char* name, auto make, auto find, auto update, auto count,
                            auto key, auto s, auto tt) {
-        ops.kinds.push_back({name,
-                             [&t, make](const std::string& k, double v) { (t.*make)(k, v, v + 0.5); },
-                             [&t, find](const std::string& k) { return (t.*find)(k); },
-                             [&t, update](const std::string& k, double v) { (t.*update)(k, v, v + 0.5); },
-                             [&t, count] { return (t.*count)(); },
-                             [&t, key](int i) { return (t.*key)(i); },
-                             [&t, s, tt](int i) { return Rows{(t.*s)(i), (t.*tt)(i)}; }});
+        ops.kinds.push_back(
+            {name, [&t, make](const std::string& k, double v) { (t.*make)(k, v, v + 0.5); },
+             [&t, find](const std::string& k) { return (t.*find)(k); },
+             [&t, update](const std::string& k, double v) { (t.*update)(k, v, v + 0.5); },
+             [&t, count] { return (t.*count)(); }, [&t, key](int i) { return (t.*key)(i); },
+             [&t, s, tt](int i) {
+                 return Rows{(t.*s)(i), (t.*tt)(i)};
+             }});
     };
     add_stretch("bond", &Bond_k::make_bond_constant, &Bond_k::find_bond, &Bond_k::update_bond,
                 &Bond_k::get_nbnd, &Bond_k::get_kb, &Bond_k::get_s, &Bond_k::get_t);
@@ -37,24 +38,40 @@ TableOps bond_table(Bond_k& t)
                 &Bond_k::get_tdel);
     ops.kinds.push_back(
         {"pibond",
-         [&t](const std::string& k, double v) { t.make_pibond_constant(k, v, v + 1, v + 2, v + 3, v + 4); },
+         [&t](const std::string& k, double v) {
+             t.make_pibond_constant(k, v, v + 1, v + 2, v + 3, v + 4);
+         },
          [&t](const std::string& k) { return t.find_pibond(k); },
-         [&t](const std::string& k, double v) { t.update_pibond(k, v, v + 1, v + 2, v + 3, v + 4); },
+         [&t](const std::string& k, double v) {
+             t.update_pibond(k, v, v + 1, v + 2, v + 3, v + 4);
+         },
          [&t] { return t.get_npibond(); }, [&t](int i) { return t.get_kbpi(i); },
-         [&t](int i) { return Rows{t.get_bk(i), t.get_bl(i), t.get_bmompi(i), t.get_sslop(i), t.get_tslop(i)}; }});
+         [&t](int i) {
+             return Rows{t.get_bk(i), t.get_bl(i), t.get_bmompi(i), t.get_sslop(i), t.get_tslop(i)};
+         }});
     // The running number of an electronegativity row has no accessor.
     ops.kinds.push_back(
         {"electroi",
-         [&t](const std::string& k, double v) { t.make_electroi(key_number(k), int(v), int(v) + 1, v + 2); },
+         [&t](const std::string& k, double v) {
+             t.make_electroi(key_number(k), int(v), int(v) + 1, v + 2);
+         },
          [&t](const std::string& k) { return t.find_electroi(key_number(k)); },
-         [&t](const std::string& k, double v) { t.update_electroi(key_number(k), int(v), int(v) + 1, v + 2); },
+         [&t](const std::string& k, double v) {
+             t.update_electroi(key_number(k), int(v), int(v) + 1, v + 2);
+         },
          [&t] { return t.get_nelecti(); }, nullptr,
-         [&t](int i) { return Rows{double(t.get_ibond(i)), double(t.get_iattach(i)), t.get_icorr(i)}; }});
+         [&t](int i) {
+             return Rows{double(t.get_ibond(i)), double(t.get_iattach(i)), t.get_icorr(i)};
+         }});
     ops.kinds.push_back(
         {"electroj",
-         [&t](const std::string& k, double v) { t.make_electroj(key_number(k), int(v), int(v) + 1, v + 2); },
+         [&t](const std::string& k, double v) {
+             t.make_electroj(key_number(k), int(v), int(v) + 1, v + 2);
+         },
          nullptr, nullptr, [&t] { return t.get_nelectj(); }, nullptr,
-         [&t](int i) { return Rows{double(t.get_jbond(i)), double(t.get_jattach(i)), t.get_jcorr(i)}; }});
+         [&t](int i) {
+             return Rows{double(t.get_jbond(i)), double(t.get_jattach(i)), t.get_jcorr(i)};
+         }});
     auto add_dipole = [&](const char* name, auto make, auto find, auto update, auto count, auto key,
                           auto bmom) {
         ops.kinds.push_back({name, [&t, make](const std::string& k, double v) { (t.*make)(k, v); },
@@ -64,14 +81,17 @@ TableOps bond_table(Bond_k& t)
                              [&t, key](int i) { return (t.*key)(i); },
                              [&t, bmom](int i) { return Rows{(t.*bmom)(i)}; }});
     };
-    add_dipole("dipole", &Bond_k::make_dipole_constant, &Bond_k::find_dipole, &Bond_k::update_dipole,
-               &Bond_k::get_ndipole, &Bond_k::get_kbdip, &Bond_k::get_bmom);
+    add_dipole("dipole", &Bond_k::make_dipole_constant, &Bond_k::find_dipole,
+               &Bond_k::update_dipole, &Bond_k::get_ndipole, &Bond_k::get_kbdip, &Bond_k::get_bmom);
     add_dipole("dipole3", &Bond_k::make_dipole3_constant, &Bond_k::find_dipole3,
-               &Bond_k::update_dipole3, &Bond_k::get_ndipole3, &Bond_k::get_kb3dip, &Bond_k::get_bmom3);
+               &Bond_k::update_dipole3, &Bond_k::get_ndipole3, &Bond_k::get_kb3dip,
+               &Bond_k::get_bmom3);
     add_dipole("dipole4", &Bond_k::make_dipole4_constant, &Bond_k::find_dipole4,
-               &Bond_k::update_dipole4, &Bond_k::get_ndipole4, &Bond_k::get_kb4dip, &Bond_k::get_bmom4);
+               &Bond_k::update_dipole4, &Bond_k::get_ndipole4, &Bond_k::get_kb4dip,
+               &Bond_k::get_bmom4);
     add_dipole("dipole5", &Bond_k::make_dipole5_constant, &Bond_k::find_dipole5,
-               &Bond_k::update_dipole5, &Bond_k::get_ndipole5, &Bond_k::get_kb5dip, &Bond_k::get_bmom5);
+               &Bond_k::update_dipole5, &Bond_k::get_ndipole5, &Bond_k::get_kb5dip,
+               &Bond_k::get_bmom5);
     return ops;
 }
 }  // namespace

@@ -97,7 +97,8 @@ void check_keyed_operations(const TableOps& table)
     }
 }
 
-void check_copy_matrix(const TableOps& table, const std::vector<std::pair<int, std::string>>& matrix)
+void check_copy_matrix(const TableOps& table,
+                       const std::vector<std::pair<int, std::string>>& matrix)
 {
     for (const auto& [code, letters] : matrix) {
         ASSERT_EQ(letters.size(), table.kinds.size());

@@ -16,9 +16,9 @@ struct KindOps {
     std::function<void(const std::string& key, double v)> make;
     std::function<bool(const std::string& key)> find;              // empty: no finder
     std::function<void(const std::string& key, double v)> update;  // empty: no updater
-    std::function<int()> count;                                   // empty: no accessors
-    std::function<std::string(int i)> key;                        // empty: no key accessor
-    std::function<std::vector<double>(int i)> row;                // value columns of row i
+    std::function<int()> count;                                    // empty: no accessors
+    std::function<std::string(int i)> key;                         // empty: no key accessor
+    std::function<std::vector<double>(int i)> row;                 // value columns of row i
 };
 
 struct TableOps {
@@ -42,6 +42,7 @@ void check_keyed_operations(const TableOps& table);
 // rows, '-' empty, 'K' the rows that were live before. Every field's copy is
 // saved from live rows in every kind, so a kind the field's copy does not
 // hold shows what save_parameters dropped.
-void check_copy_matrix(const TableOps& table, const std::vector<std::pair<int, std::string>>& matrix);
+void check_copy_matrix(const TableOps& table,
+                       const std::vector<std::pair<int, std::string>>& matrix);
 
 #endif
