@@ -8,6 +8,9 @@ Parameters::Parameters(ForceField* ff)
     : forcefield(ff),
       atom_k(new Atom_k),
       bond_k(new Bond_k),
+      angle_k(new Angle_k),
+      charge_k(new Charge_k),
+      torsion_k(new Torsion_k),
       added_par(nullptr),
       eps_in(1.0),
       eps_solv(78.3)
@@ -18,6 +21,9 @@ Parameters::Parameters(ForceField* ff)
 Parameters::~Parameters()
 {
     delete added_par;
+    delete torsion_k;
+    delete charge_k;
+    delete angle_k;
     delete bond_k;
     delete atom_k;
 }
@@ -26,6 +32,9 @@ void Parameters::zero_data()
 {
     atom_k->clear();
     bond_k->clear();
+    angle_k->clear();
+    charge_k->clear();
+    torsion_k->clear();
 }
 
 int Parameters::readfile(const std::string& path)
@@ -39,6 +48,9 @@ void Parameters::save_parameters(int code)
     forcefield->save_field_units(code);
     atom_k->save_parameters(code);
     bond_k->save_parameters(code);
+    angle_k->save_parameters(code);
+    charge_k->save_parameters(code);
+    torsion_k->save_parameters(code);
 }
 
 void Parameters::get_parameters(int code)
@@ -46,6 +58,9 @@ void Parameters::get_parameters(int code)
     forcefield->get_field_units(code);
     atom_k->get_parameters(code);
     bond_k->get_parameters(code);
+    angle_k->get_parameters(code);
+    charge_k->get_parameters(code);
+    torsion_k->get_parameters(code);
 }
 
 void Parameters::read_startup_files(const std::string& directory)

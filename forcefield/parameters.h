@@ -7,9 +7,12 @@
 // reads the tables through the public pointers.
 
 #include "forcefield/added_par.h"
+#include "forcefield/angle_k.h"
 #include "forcefield/atom_k.h"
 #include "forcefield/bond_k.h"
+#include "forcefield/charge_k.h"
 #include "forcefield/forcefield.h"
+#include "forcefield/torsion_k.h"
 #include "model/datadir.h"
 
 #include <string>
@@ -24,6 +27,9 @@ public:
     ForceField* forcefield;  // shared, not owned
     Atom_k* atom_k;
     Bond_k* bond_k;
+    Angle_k* angle_k;
+    Charge_k* charge_k;
+    Torsion_k* torsion_k;
     Added_Par* added_par;
     double eps_in;    // solute dielectric constant of GB/SA
     double eps_solv;  // solvent dielectric constant of GB/SA

@@ -34,6 +34,37 @@ bool reals(ParamRecord& fields, double* out, int count)
     return true;
 }
 
+// Optional trailing reals: from the first that cannot be read on, 0.
+void optional_reals(ParamRecord& fields, double* out, int count)
+{
+    int i = 0;
+    while (i < count && fields.real(out[i]))
+        ++i;
+    for (; i < count; ++i)
+        out[i] = 0.0;
+}
+
+// The three barrier-and-periodicity pairs of a torsion record, in file
+// order; from the first number that cannot be read on, every one is 0.
+// Returns how many numbers were read.
+int torsion_pairs(ParamRecord& fields, double* barriers, int* periodicities)
+{
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+        barriers[i] = 0.0;
+        periodicities[i] = 0;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!fields.real(barriers[i]))
+            return count;
+        ++count;
+        if (!fields.integer(periodicities[i]))
+            return count;
+        ++count;
+    }
+    return count;
+}
+
 // ---- header and settings
 
 int field_code(const std::string& name)
@@ -169,6 +200,88 @@ Handler electronegativity(void (Bond_k::*make)(int, int, int, double))
     };
 }
 
+// Three type words, the force constant and the first natural angle; the
+// second and third angles are optional.
+Handler angle_record(void (Angle_k::*make)(std::string, double, double, double, double))
+{
+    return [make](Parameters& p, ParamRecord& fields) {
+        std::string key;
+        double v[4];
+        if (!fields.type_key(3, key) || !reals(fields, v, 2))
+            return;
+        optional_reals(fields, v + 2, 2);
+        (p.angle_k->*make)(std::move(key), v[0], v[1], v[2], v[3]);
+    };
+}
+
+// "oplschrg": type, charge, and an optional environment word.
+void read_oplschrg(Parameters& p, ParamRecord& fields)
+{
+    int type = 0;
+    double charge = 0.0;
+    std::string environment;
+    if (!fields.integer(type) || !fields.real(charge))
+        return;
+    fields.word(environment);
+    p.charge_k->make_charge_opls_constant(type, charge, environment);
+}
+
+// Two atom types keyed as first × 1000 + second, and one real.
+Handler pair_keyed(void (Charge_k::*make)(int, double))
+{
+    return [make](Parameters& p, ParamRecord& fields) {
+        int first = 0, second = 0, key = 0;
+        double value = 0.0;
+        if (fields.integer(first) && fields.integer(second) && fields.real(value) &&
+            pair_key(first, second, key))
+            (p.charge_k->*make)(key, value);
+    };
+}
+
+template <class Table>
+using TorsionMake = void (Table::*)(std::string, double, int, double, int, double, int);
+
+// Four type words and all three barrier-and-periodicity pairs.
+template <class Table>
+Handler full_torsion(Table* Parameters::*table, TorsionMake<Table> make)
+{
+    return [table, make](Parameters& p, ParamRecord& fields) {
+        std::string key;
+        double v[3];
+        int n[3];
+        if (!fields.type_key(4, key) || torsion_pairs(fields, v, n) < 6)
+            return;
+        Parameters::torphase(3, v, n);
+        ((p.*table)->*make)(std::move(key), v[0], n[0], v[1], n[1], v[2], n[2]);
+    };
+}
+
+// "torsion": the pairs that can be read count, the rest are 0.
+void read_torsion(Parameters& p, ParamRecord& fields)
+{
+    std::string key;
+    double v[3];
+    int n[3];
+    if (!fields.type_key(4, key))
+        return;
+    torsion_pairs(fields, v, n);
+    Parameters::torphase(3, v, n);
+    p.torsion_k->make_torsion_constant(std::move(key), v[0], n[0], v[1], n[1], v[2], n[2]);
+}
+
+// "torsiondel": the torsion-type index comes first and goes last.
+void read_torsiondel(Parameters& p, ParamRecord& fields)
+{
+    int index = 0;
+    std::string key;
+    double v[3];
+    int n[3];
+    if (!fields.integer(index) || !fields.type_key(4, key) || torsion_pairs(fields, v, n) < 6)
+        return;
+    Parameters::torphase(3, v, n);
+    p.torsion_k->make_torsiondel_constant(std::move(key), v[0], n[0], v[1], n[1], v[2], n[2], index);
+}
+
 const std::unordered_map<std::string, Handler>& handlers()
 {
     static const std::unordered_map<std::string, Handler> table = {
@@ -213,6 +326,28 @@ const std::unordered_map<std::string, Handler>& handlers()
         {"dipole3", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_dipole3_constant)},
         {"dipole4", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_dipole4_constant)},
         {"dipole5", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_dipole5_constant)},
+        {"angle", angle_record(&Angle_k::make_angle_constant)},
+        {"angle3", angle_record(&Angle_k::make_angle3_constant)},
+        {"angle4", angle_record(&Angle_k::make_angle4_constant)},
+        {"angle5", angle_record(&Angle_k::make_angle5_constant)},
+        {"angledel", angle_record(&Angle_k::make_angledel_constant)},
+        {"angledel1", angle_record(&Angle_k::make_angledel1_constant)},
+        {"angledel2", angle_record(&Angle_k::make_angledel2_constant)},
+        {"angle3del1", angle_record(&Angle_k::make_angledel31_constant)},
+        {"angle3del2", angle_record(&Angle_k::make_angledel32_constant)},
+        {"angle4del1", angle_record(&Angle_k::make_angledel41_constant)},
+        {"angle4del2", angle_record(&Angle_k::make_angledel42_constant)},
+        {"piangle", angle_record(&Angle_k::make_piangle_constant)},
+        {"charge", typed_reals(&Parameters::charge_k, &Charge_k::make_charge_constant)},
+        {"oplschrg", read_oplschrg},
+        {"mmffchrg", typed_reals(&Parameters::charge_k, &Charge_k::make_charge_mmff_constant)},
+        {"bndchrgdel", pair_keyed(&Charge_k::make_charge_deloc_constant)},
+        {"bndchrg", pair_keyed(&Charge_k::make_bndchrg_constant)},
+        {"torsion4", full_torsion(&Parameters::torsion_k, &Torsion_k::make_torsion4_constant)},
+        {"torsion5", full_torsion(&Parameters::torsion_k, &Torsion_k::make_torsion5_constant)},
+        {"torsiondel", read_torsiondel},
+        {"torsion", read_torsion},
+        {"pitorsion", full_torsion(&Parameters::torsion_k, &Torsion_k::make_torsionpi_constant)},
     };
     return table;
 }

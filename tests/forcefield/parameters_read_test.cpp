@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +27,27 @@ std::string atom_line(const std::string& head, const std::string& description,
     text.resize(23, ' ');
     return line + text + numbers;
 }
+
+std::ostream& operator<<(std::ostream& out, const tripleF& t)
+{
+    return out << t.first << " " << t.second << " " << t.third;
+}
+
+// The values as one line of text, blank-separated.
+template <class First, class... Rest>
+std::string row_text(const First& first, const Rest&... rest)
+{
+    std::ostringstream out;
+    out << first;
+    ((out << " " << rest), ...);
+    return out.str();
+}
+
+// "count: first row" of a kind; the first row is only read when there is one.
+std::string rows(int count, const std::function<std::string()>& first_row)
+{
+    return std::to_string(count) + ": " + (count > 0 ? first_row() : "");
+}
 }  // namespace
 
 TEST(ReadDatafile, EveryRecordOfTheFixtureLandsInItsTable)
@@ -35,76 +57,77 @@ TEST(ReadDatafile, EveryRecordOfTheFixtureLandsInItsTable)
     ASSERT_EQ(p.readfile(param_fixture("records.prm")), 1);
     const Atom_k& a = *p.atom_k;
     const Bond_k& b = *p.bond_k;
-    struct Check {
+    const Angle_k& an = *p.angle_k;
+    const Charge_k& c = *p.charge_k;
+    const Torsion_k& t = *p.torsion_k;
+    // Each kind as "row count: first row's columns".
+    const struct {
         const char* keyword;
-        std::function<void()> check;
+        std::function<std::string()> row;
+        const char* expected;
+    } checks[] = {
+        {"forcefield", [&] { return rows(1, [&] { return row_text(ff.get_type(), ff.get_field_name()); }); }, "1: 3 MM3-1996"},
+        {"atom", [&] { return rows(a.get_natomtype(), [&] { return row_text(a.get_symbol(1), "[" + a.get_description(1) + "]", a.get_number(1), a.get_weight(1), a.get_ligands(1), a.get_valency(1), a.get_tclass(1), a.get_tclass1(1)); }); },
+         "1: C [CSP3 ALKANE            ] 6 12 4 4 1 11"},
+        {"piatom", [&] { return rows(a.get_npiatom(), [&] { return row_text(a.get_kat(0), a.get_qp(0), a.get_q(0), a.get_ion(0), a.get_emz(0), a.get_zor(0), a.get_zz(0), a.get_w2(0), a.get_w3(0)); }); },
+         "1: 2 1 1 11.16 0.069 1 1 0 0"},
+        {"bond", [&] { return rows(b.get_nbnd(), [&] { return row_text(b.get_kb(0), b.get_s(0), b.get_t(0)); }); }, "1: 001022 4.4 1.523"},
+        {"bond3", [&] { return rows(b.get_nbnd3(), [&] { return row_text(b.get_kb3(0), b.get_s3(0), b.get_t3(0)); }); }, "1: 022022 4.2 1.501"},
+        {"bond4", [&] { return rows(b.get_nbnd4(), [&] { return row_text(b.get_kb4(0), b.get_s4(0), b.get_t4(0)); }); }, "1: 056056 4.49 1.5555"},
+        {"bond5", [&] { return rows(b.get_nbnd5(), [&] { return row_text(b.get_kb5(0), b.get_s5(0), b.get_t5(0)); }); }, "1: 001002 4.3 1.51"},
+        {"bonddel", [&] { return rows(b.get_ndeloc(), [&] { return row_text(b.get_kbdel(0), b.get_sdel(0), b.get_tdel(0)); }); }, "1: 002002 5.2 1.46"},
+        {"electroi", [&] { return rows(b.get_nelecti(), [&] { return row_text(b.find_electroi(1001), b.get_ibond(0), b.get_iattach(0), b.get_icorr(0)); }); }, "1: 1 12 5 -0.005"},
+        {"electroj", [&] { return rows(b.get_nelectj(), [&] { return row_text(b.get_jbond(0), b.get_jattach(0), b.get_jcorr(0)); }); }, "1: 21 6 0.007"},
+        {"pibond", [&] { return rows(b.get_npibond(), [&] { return row_text(b.get_kbpi(0), b.get_bk(0), b.get_bl(0), b.get_bmompi(0), b.get_sslop(0), b.get_tslop(0)); }); },
+         "1: 002002 -4.5 0.08 0.4 1.338 0.152"},
+        {"dipole", [&] { return rows(b.get_ndipole(), [&] { return row_text(b.get_kbdip(0), b.get_bmom(0)); }); }, "1: 001006 0.44"},
+        {"dipole3", [&] { return rows(b.get_ndipole3(), [&] { return row_text(b.get_kb3dip(0), b.get_bmom3(0)); }); }, "1: 022006 0.45"},
+        {"dipole4", [&] { return rows(b.get_ndipole4(), [&] { return row_text(b.get_kb4dip(0), b.get_bmom4(0)); }); }, "1: 056006 0.46"},
+        {"dipole5", [&] { return rows(b.get_ndipole5(), [&] { return row_text(b.get_kb5dip(0), b.get_bmom5(0)); }); }, "1: 001041 0.47"},
+        {"angle", [&] { return rows(an.get_nang(), [&] { return row_text(an.get_ktype(0), an.get_con(0), an.get_ang(0)); }); }, "1: 001001001 0.6 109.5 110 111"},
+        {"angle3", [&] { return rows(an.get_nang3(), [&] { return row_text(an.get_ktype3(0), an.get_con3(0), an.get_ang3(0)); }); }, "1: 022022001 0.55 60 61 0"},
+        {"angle4", [&] { return rows(an.get_nang4(), [&] { return row_text(an.get_ktype4(0), an.get_con4(0), an.get_ang4(0)); }); }, "1: 056056056 0.45 88.5 0 0"},
+        {"angle5", [&] { return rows(an.get_nang5(), [&] { return row_text(an.get_ktype5(0), an.get_con5(0), an.get_ang5(0)); }); }, "1: 001001002 0.5 104 105 106"},
+        {"angledel", [&] { return rows(1, [&] { return row_text(an.find_angledel("002002002")); }); }, "1: 1"},
+        {"angledel1", [&] { return rows(an.get_ndel1(), [&] { return row_text(an.get_kdel1(0), an.get_condel1(0), an.get_angledel1(0)); }); }, "1: 002002001 0.81 121 0 0"},
+        {"angledel2", [&] { return rows(an.get_ndel2(), [&] { return row_text(an.get_kdel2(0), an.get_condel2(0), an.get_angledel2(0)); }); }, "1: 002002002 0.82 122 0 0"},
+        {"angle3del1", [&] { return rows(an.get_ndel31(), [&] { return row_text(an.get_kdel31(0), an.get_condel31(0), an.get_angledel31(0)); }); }, "1: 022022002 0.83 63 0 0"},
+        {"angle3del2", [&] { return rows(an.get_ndel32(), [&] { return row_text(an.get_kdel32(0), an.get_condel32(0), an.get_angledel32(0)); }); }, "1: 022022002 0.84 64 0 0"},
+        {"angle4del1", [&] { return rows(an.get_ndel41(), [&] { return row_text(an.get_kdel41(0), an.get_condel41(0), an.get_angledel41(0)); }); }, "1: 056056002 0.85 94 0 0"},
+        {"angle4del2", [&] { return rows(an.get_ndel42(), [&] { return row_text(an.get_kdel42(0), an.get_condel42(0), an.get_angledel42(0)); }); }, "1: 056056002 0.86 95 0 0"},
+        {"piangle", [&] { return rows(an.get_npiang(), [&] { return row_text(an.get_kpa(0), an.get_pacon(0), an.get_panat(0)); }); }, "1: 002002002 0.4 120 0 0"},
+        {"charge", [&] { return rows(c.get_ncharge(), [&] { return row_text(c.get_type(0), c.get_charge(0)); }); }, "1: 5 0.1"},
+        {"oplschrg", [&] { return rows(c.get_nchrgopls(), [&] { return row_text(c.get_typeopls(0), c.get_chrgopls(0), c.get_chrgstring(0)); }); }, "1: 80 -0.18 CH3"},
+        {"mmffchrg", [&] { return rows(1, [&] { return row_text(c.find_charge_mmff(7)); }); }, "1: 1"},
+        {"bndchrgdel", [&] { return rows(c.get_nbndchrgdel(), [&] { return row_text(c.get_btypedel(0), c.get_bchargedel(0)); }); }, "1: 22005 0.03"},
+        {"bndchrg", [&] { return rows(c.get_nbndchrg(), [&] { return row_text(c.get_btype(0), c.get_bcharge(0)); }); }, "1: 1022 -0.02"},
+        {"torsion4", [&] { return rows(t.get_ntor4(), [&] { return row_text(t.get_kv4(0), t.get_tv41(0), t.get_phase41(0), t.get_tv42(0), t.get_phase42(0), t.get_tv43(0), t.get_phase43(0)); }); },
+         "1: 056056056056 0.1 1 0.2 1 0.3 1"},
+        {"torsion5", [&] { return rows(t.get_ntor5(), [&] { return row_text(t.get_kv5(0), t.get_tv51(0), t.get_phase51(0), t.get_tv52(0), t.get_phase52(0), t.get_tv53(0), t.get_phase53(0)); }); },
+         "1: 001001001001 0.4 -1 0.5 1 0.6 -1"},
+        {"torsiondel", [&] { return rows(t.get_ntordel(), [&] { return row_text(t.get_kvdel(0), t.get_tvdel1(0), t.get_phasedel1(0), t.get_tvdel2(0), t.get_phasedel2(0), t.get_tvdel3(0), t.get_phasedel3(0), t.get_torindex(0)); }); },
+         "1: 001002002001 0.7 1 0.8 1 0.9 1 2"},
+        {"torsion", [&] { return rows(t.get_ntor(), [&] { return row_text(t.get_kv(0), t.get_tv1(0), t.get_phase1(0), t.get_tv2(0), t.get_phase2(0), t.get_tv3(0), t.get_phase3(0)); }); },
+         "1: 001001001022 0.2 -1 0 0 0.27 1"},
+        {"pitorsion", [&] { return rows(t.get_npitor(), [&] { return row_text(t.get_kvp(0), t.get_tvp1(0), t.get_ph1(0), t.get_tvp2(0), t.get_ph2(0), t.get_tvp3(0), t.get_ph3(0)); }); },
+         "1: 002002002002 0 1 15 1 0 1"},
     };
-    const Check checks[] = {
-        {"forcefield", [&] { EXPECT_EQ(ff.get_type(), 3); EXPECT_EQ(ff.get_field_name(), "MM3-1996"); }},
-        {"atom", [&] {
-             EXPECT_EQ(a.get_natomtype(), 1);
-             EXPECT_EQ(a.get_symbol(1), "C");
-             EXPECT_EQ(a.get_description(1), "CSP3 ALKANE            ");
-             EXPECT_EQ(a.get_number(1), 6);
-             EXPECT_DOUBLE_EQ(a.get_weight(1), 12.0);
-             EXPECT_EQ(a.get_ligands(1), 4);
-             EXPECT_EQ(a.get_valency(1), 4);
-             EXPECT_EQ(a.get_tclass(1), 1);
-             EXPECT_EQ(a.get_tclass1(1), 11);
-         }},
-        {"piatom", [&] {
-             ASSERT_EQ(a.get_npiatom(), 1);
-             EXPECT_EQ(a.get_kat(0), 2);
-             EXPECT_EQ(a.get_qp(0), 1);
-             EXPECT_DOUBLE_EQ(a.get_q(0), 1.0);
-             EXPECT_DOUBLE_EQ(a.get_ion(0), 11.16);
-             EXPECT_DOUBLE_EQ(a.get_emz(0), 0.069);
-             EXPECT_DOUBLE_EQ(a.get_zor(0), 1.0);
-             EXPECT_DOUBLE_EQ(a.get_zz(0), 1.0);
-             EXPECT_DOUBLE_EQ(a.get_w2(0), 0.0);
-             EXPECT_DOUBLE_EQ(a.get_w3(0), 0.0);
-         }},
-        {"bond", [&] {
-             ASSERT_EQ(b.get_nbnd(), 1);
-             EXPECT_EQ(b.get_kb(0), "001022");
-             EXPECT_DOUBLE_EQ(b.get_s(0), 4.4);
-             EXPECT_DOUBLE_EQ(b.get_t(0), 1.523);
-         }},
-        {"bond3", [&] { ASSERT_EQ(b.get_nbnd3(), 1); EXPECT_EQ(b.get_kb3(0), "022022"); EXPECT_DOUBLE_EQ(b.get_s3(0), 4.2); EXPECT_DOUBLE_EQ(b.get_t3(0), 1.501); }},
-        {"bond4", [&] { ASSERT_EQ(b.get_nbnd4(), 1); EXPECT_EQ(b.get_kb4(0), "056056"); EXPECT_DOUBLE_EQ(b.get_s4(0), 4.49); EXPECT_DOUBLE_EQ(b.get_t4(0), 1.5555); }},
-        {"bond5", [&] { ASSERT_EQ(b.get_nbnd5(), 1); EXPECT_EQ(b.get_kb5(0), "001002"); EXPECT_DOUBLE_EQ(b.get_s5(0), 4.3); EXPECT_DOUBLE_EQ(b.get_t5(0), 1.51); }},
-        {"bonddel", [&] { ASSERT_EQ(b.get_ndeloc(), 1); EXPECT_EQ(b.get_kbdel(0), "002002"); EXPECT_DOUBLE_EQ(b.get_sdel(0), 5.2); EXPECT_DOUBLE_EQ(b.get_tdel(0), 1.46); }},
-        {"electroi", [&] {
-             ASSERT_EQ(b.get_nelecti(), 1);
-             EXPECT_EQ(b.get_ibond(0), 12);
-             EXPECT_EQ(b.get_iattach(0), 5);
-             EXPECT_DOUBLE_EQ(b.get_icorr(0), -0.005);
-             EXPECT_TRUE(b.find_electroi(1001));
-         }},
-        {"electroj", [&] {
-             ASSERT_EQ(b.get_nelectj(), 1);
-             EXPECT_EQ(b.get_jbond(0), 21);
-             EXPECT_EQ(b.get_jattach(0), 6);
-             EXPECT_DOUBLE_EQ(b.get_jcorr(0), 0.007);
-         }},
-        {"pibond", [&] {
-             ASSERT_EQ(b.get_npibond(), 1);
-             EXPECT_EQ(b.get_kbpi(0), "002002");
-             EXPECT_DOUBLE_EQ(b.get_bk(0), -4.5);
-             EXPECT_DOUBLE_EQ(b.get_bl(0), 0.08);
-             EXPECT_DOUBLE_EQ(b.get_bmompi(0), 0.4);
-             EXPECT_DOUBLE_EQ(b.get_sslop(0), 1.338);
-             EXPECT_DOUBLE_EQ(b.get_tslop(0), 0.152);
-         }},
-        {"dipole", [&] { ASSERT_EQ(b.get_ndipole(), 1); EXPECT_EQ(b.get_kbdip(0), "001006"); EXPECT_DOUBLE_EQ(b.get_bmom(0), 0.44); }},
-        {"dipole3", [&] { ASSERT_EQ(b.get_ndipole3(), 1); EXPECT_EQ(b.get_kb3dip(0), "022006"); EXPECT_DOUBLE_EQ(b.get_bmom3(0), 0.45); }},
-        {"dipole4", [&] { ASSERT_EQ(b.get_ndipole4(), 1); EXPECT_EQ(b.get_kb4dip(0), "056006"); EXPECT_DOUBLE_EQ(b.get_bmom4(0), 0.46); }},
-        {"dipole5", [&] { ASSERT_EQ(b.get_ndipole5(), 1); EXPECT_EQ(b.get_kb5dip(0), "001041"); EXPECT_DOUBLE_EQ(b.get_bmom5(0), 0.47); }},
-    };
-    for (const Check& c : checks) {
-        SCOPED_TRACE(c.keyword);
-        c.check();
-    }
+    for (const auto& check : checks)
+        EXPECT_EQ(check.row(), check.expected) << check.keyword;
+}
+
+TEST(ReadDatafile, MmffChargeRecordKeepsChargeFactorAndFormalCharge)
+{
+    ReadStore s("mmffchrg 7 0.2 0.5 -1.0\n");
+    // The MMFF94 rows join the charge rows when the field is made live.
+    s.p.save_parameters(7);
+    s.p.get_parameters(7);
+    const Charge_k& c = *s.p.charge_k;
+    ASSERT_EQ(c.get_ncharge(), 1);
+    EXPECT_EQ(c.get_type(0), 7);
+    EXPECT_DOUBLE_EQ(c.get_charge(0), 0.2);
+    EXPECT_DOUBLE_EQ(c.get_formchrg(7), 0.5);
+    EXPECT_DOUBLE_EQ(c.get_typechrg(7), -1.0);
 }
 
 TEST(ReadDatafile, EverySettingOfTheFixtureSetsItsValue)
@@ -274,6 +297,48 @@ TEST(ReadDatafile, CarriageReturnsOfWindowsLinesAreNotKept)
     EXPECT_EQ(s.p.atom_k->get_description(1), "CR                     ");
 }
 
+TEST(ReadDatafile, AngleRecordTakesMissingNaturalAnglesAsZero)
+{
+    ReadStore s("angle 1 1 1 0.5 109.5 x 111.0\nangle 1 1 2 0.5 109.5 110.0 y\n");
+    const Angle_k& a = *s.p.angle_k;
+    ASSERT_EQ(a.get_nang(), 2);
+    EXPECT_DOUBLE_EQ(a.get_ang(0).first, 109.5);
+    EXPECT_DOUBLE_EQ(a.get_ang(0).second, 0.0);
+    EXPECT_DOUBLE_EQ(a.get_ang(0).third, 0.0);
+    EXPECT_DOUBLE_EQ(a.get_ang(1).second, 110.0);
+    EXPECT_DOUBLE_EQ(a.get_ang(1).third, 0.0);
+}
+
+// A "torsion" record keeps the numbers read before the first that is
+// missing or not a number; the pairs then go to the slots of their periodicity.
+TEST(ReadDatafile, TorsionRecordKeepsTheNumbersReadBeforeTheFirstBadOne)
+{
+    const struct {
+        const char* numbers;
+        const char* row;  // V1 sign1 V2 sign2 V3 sign3
+    } cases[] = {
+        {"0.2 1 0.27 2 0.093 3", "0.2 1 0.27 1 0.093 1"},
+        {"0.5 -2", "0 0 0.5 -1 0 0"},
+        {"0.1 4 0.2 1", "0.2 1 0 0 0 0"},
+        {"0.27 3 0.2 -1", "0.2 -1 0 0 0.27 1"},
+        {"0.3", "0 0 0 0 0 0"},
+        {"0.3 1 x 2 0.5 3", "0.3 1 0 0 0 0"},
+        {"0.3 1 0.4 2.0 0.5 3", "0.3 1 0 0 0 0"},
+        {"", "0 0 0 0 0 0"},
+        {"0.1 1 0.2 2 0.3 3 0.4 1", "0.1 1 0.2 1 0.3 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.numbers);
+        ReadStore s(std::string("torsion 1 2 2 1 ") + c.numbers);
+        const Torsion_k& t = *s.p.torsion_k;
+        ASSERT_EQ(t.get_ntor(), 1);
+        EXPECT_EQ(t.get_kv(0), "001002002001");
+        EXPECT_EQ(row_text(t.get_tv1(0), t.get_phase1(0), t.get_tv2(0), t.get_phase2(0), t.get_tv3(0),
+                           t.get_phase3(0)),
+                  c.row);
+    }
+}
+
 // Records whose required fields are missing or are not numbers store nothing.
 TEST(ReadDatafile, RecordWithMissingOrBadRequiredFieldStoresNothing)
 {
@@ -304,6 +369,23 @@ TEST(ReadDatafile, RecordWithMissingOrBadRequiredFieldStoresNothing)
         {"dipole3 1 6 -", [](const Parameters& p) { return p.bond_k->get_ndipole3(); }},
         {"dipole4 1 6 +", [](const Parameters& p) { return p.bond_k->get_ndipole4(); }},
         {"dipole5 1 6 1e", [](const Parameters& p) { return p.bond_k->get_ndipole5(); }},
+        {"angle 1 1 1 0.5", [](const Parameters& p) { return p.angle_k->get_nang(); }},
+        {"angle5 1 1 0.5 109.5", [](const Parameters& p) { return p.angle_k->get_nang5(); }},
+        {"angledel 2 2 2 x 120.0", [](const Parameters& p) { return p.angle_k->find_angledel("002002002") ? 1 : 0; }},
+        {"piangle 2 2 2", [](const Parameters& p) { return p.angle_k->get_npiang(); }},
+        {"charge 5", [](const Parameters& p) { return p.charge_k->get_ncharge(); }},
+        {"charge 5.0 0.1", [](const Parameters& p) { return p.charge_k->get_ncharge(); }},
+        {"oplschrg 80", [](const Parameters& p) { return p.charge_k->get_nchrgopls(); }},
+        {"mmffchrg 7 0.2 0.5", [](const Parameters& p) { return p.charge_k->find_charge_mmff(7) ? 1 : 0; }},
+        {"bndchrg 1 22", [](const Parameters& p) { return p.charge_k->get_nbndchrg(); }},
+        {"bndchrg 3000000 1 0.1", [](const Parameters& p) { return p.charge_k->get_nbndchrg(); }},
+        {"bndchrgdel -3000000 1 0.1", [](const Parameters& p) { return p.charge_k->get_nbndchrgdel(); }},
+        {"torsion 1 1 1", [](const Parameters& p) { return p.torsion_k->get_ntor(); }},
+        {"torsion4 1 1 1 1 0.1 1 0.2 2", [](const Parameters& p) { return p.torsion_k->get_ntor4(); }},
+        {"torsion5 1 1 1 1 0.1 1 0.2 2 0.3", [](const Parameters& p) { return p.torsion_k->get_ntor5(); }},
+        {"torsiondel 1 1 1 1 0.1 1 0.2 2 0.3 3", [](const Parameters& p) { return p.torsion_k->get_ntordel(); }},
+        {"torsiondel x 1 1 1 1 0.1 1 0.2 2 0.3 3", [](const Parameters& p) { return p.torsion_k->get_ntordel(); }},
+        {"pitorsion 2 2 2 2 0.0 1 15.0 2.0 0.0 3", [](const Parameters& p) { return p.torsion_k->get_npitor(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -21,7 +21,8 @@ std::string field_file_text(int code)
     std::string atom = "atom " + c + " C";
     atom.resize(21, ' ');
     atom += "CARBON                  6 12.0 4 4 " + c;
-    return "bondunit " + c + ".5\n" + atom + "\nbond 1 " + c + " " + c + ".25 1.5\n";
+    return "bondunit " + c + ".5\n" + atom + "\nbond 1 " + c + " " + c + ".25 1.5\nangle 1 1 " + c +
+           " 0.5 " + c + "0.0\ncharge " + c + " 0." + c + "\ntorsion 1 1 1 " + c + " " + c + ".0 -3\n";
 }
 
 // Whether the live tables and unit values are those of field `code`.
@@ -34,6 +35,13 @@ void expect_field(const Parameters& p, int code)
     ASSERT_EQ(p.bond_k->get_nbnd(), 1);
     EXPECT_EQ(p.bond_k->get_kb(0), "001" + std::string(code < 10 ? "00" : "0") + std::to_string(code));
     EXPECT_DOUBLE_EQ(p.bond_k->get_s(0), code + 0.25);
+    ASSERT_EQ(p.angle_k->get_nang(), 1);
+    EXPECT_DOUBLE_EQ(p.angle_k->get_ang(0).first, code * 10.0);
+    ASSERT_EQ(p.charge_k->get_ncharge(), 1);
+    EXPECT_EQ(p.charge_k->get_type(0), code);
+    ASSERT_EQ(p.torsion_k->get_ntor(), 1);
+    EXPECT_DOUBLE_EQ(p.torsion_k->get_tv3(0), code);
+    EXPECT_EQ(p.torsion_k->get_phase3(0), -1);
 }
 
 // A data directory with a parameter file for every field, less those named.
@@ -61,6 +69,9 @@ TEST(Parameters, NewStoreHasDefaultDielectricsAndEmptyTables)
     EXPECT_DOUBLE_EQ(p.get_eps_solv(), 78.3);
     EXPECT_EQ(p.atom_k->get_natomtype(), 0);
     EXPECT_EQ(p.bond_k->get_nbnd(), 0);
+    EXPECT_EQ(p.angle_k->get_nang(), 0);
+    EXPECT_EQ(p.charge_k->get_ncharge(), 0);
+    EXPECT_EQ(p.torsion_k->get_ntor(), 0);
     p.set_eps_in(2.0);
     p.set_eps_solv(40.0);
     EXPECT_DOUBLE_EQ(p.get_eps_in(), 2.0);
@@ -116,6 +127,9 @@ TEST(Parameters, ReadfileOfMissingFileReturnsZeroAndEmptiesLiveTables)
     EXPECT_EQ(p.atom_k->get_npiatom(), 0);
     EXPECT_EQ(p.bond_k->get_nbnd(), 0);
     EXPECT_EQ(p.bond_k->get_ndipole5(), 0);
+    EXPECT_EQ(p.angle_k->get_npiang(), 0);
+    EXPECT_EQ(p.charge_k->get_nchrgopls(), 0);
+    EXPECT_EQ(p.torsion_k->get_npitor(), 0);
     EXPECT_EQ(ff.get_field_name(), "MM3-1996");
 }
 
@@ -178,6 +192,7 @@ TEST(Parameters, StartupWithUnreadableFileSaysSoAndLeavesItsFieldEmpty)
     p.get_parameters(3);
     EXPECT_EQ(p.atom_k->get_natomtype(), 0);
     EXPECT_EQ(p.bond_k->get_nbnd(), 0);
+    EXPECT_EQ(p.torsion_k->get_ntor(), 0);
     p.get_parameters(9);
     expect_field(p, 9);
 }
