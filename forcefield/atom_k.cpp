@@ -45,72 +45,72 @@ void Atom_k::make_piatom_constant(int kat, int qp, double q, double ion, double 
 
 int Atom_k::get_valency(int type) const
 {
-    return column(live_row(type), &TypeRow::valency, -1);
+    return column_or(live_row(type), &TypeRow::valency, -1);
 }
 
 int Atom_k::get_tclass(int type) const
 {
-    return column(live_row(type), &TypeRow::tclass, -1);
+    return column_or(live_row(type), &TypeRow::tclass, -1);
 }
 
 int Atom_k::get_tclass1(int type) const
 {
-    return column(live_row(type), &TypeRow::tclass1, -1);
+    return column_or(live_row(type), &TypeRow::tclass1, -1);
 }
 
 int Atom_k::get_number(int type) const
 {
-    return column(live_row(type), &TypeRow::number, -1);
+    return column_or(live_row(type), &TypeRow::number, -1);
 }
 
 int Atom_k::get_ligands(int type) const
 {
-    return column(live_row(type), &TypeRow::ligands, -1);
+    return column_or(live_row(type), &TypeRow::ligands, -1);
 }
 
 double Atom_k::get_weight(int type) const
 {
-    return column(live_row(type), &TypeRow::weight, 0.0);
+    return column_or(live_row(type), &TypeRow::weight, 0.0);
 }
 
 std::string Atom_k::get_symbol(int type) const
 {
-    return column(live_row(type), &TypeRow::symbol, std::string());
+    return column_or(live_row(type), &TypeRow::symbol, std::string());
 }
 
 std::string Atom_k::get_description(int type) const
 {
-    return column(live_row(type), &TypeRow::description, std::string());
+    return column_or(live_row(type), &TypeRow::description, std::string());
 }
 
 int Atom_k::get_def_mmx_ligands(int type) const
 {
-    return column(stored_row(SLOT_MMX, type), &TypeRow::ligands, -1);
+    return column_or(stored_row(SLOT_MMX, type), &TypeRow::ligands, -1);
 }
 
 int Atom_k::get_def_mmx_valency(int type) const
 {
-    return column(stored_row(SLOT_MMX, type), &TypeRow::valency, -1);
+    return column_or(stored_row(SLOT_MMX, type), &TypeRow::valency, -1);
 }
 
 int Atom_k::get_def_mmx_number(int type) const
 {
-    return column(stored_row(SLOT_MMX, type), &TypeRow::number, -1);
+    return column_or(stored_row(SLOT_MMX, type), &TypeRow::number, -1);
 }
 
 double Atom_k::get_def_mmx_weight(int type) const
 {
-    return column(stored_row(SLOT_MMX, type), &TypeRow::weight, 0.0);
+    return column_or(stored_row(SLOT_MMX, type), &TypeRow::weight, 0.0);
 }
 
 std::string Atom_k::get_def_mmx_symbol(int type) const
 {
-    return column(stored_row(SLOT_MMX, type), &TypeRow::symbol, std::string());
+    return column_or(stored_row(SLOT_MMX, type), &TypeRow::symbol, std::string());
 }
 
 std::string Atom_k::stored_description(int slot, int type) const
 {
-    return column(stored_row(slot, type), &TypeRow::description, std::string());
+    return column_or(stored_row(slot, type), &TypeRow::description, std::string());
 }
 
 int Atom_k::stored_type(int slot, int type) const

@@ -157,13 +157,6 @@ private:
     int stored_type(int slot, int type) const;
     int default_type(int slot, const std::string& symbol, int absent) const;
 
-    // One column of a row found by type, or the answer for an absent type.
-    template <class T>
-    static T column(const TypeRow* row, T TypeRow::*member, T absent)
-    {
-        return row ? row->*member : absent;
-    }
-
     KeyedKind<TypeRow> types;
     KeyedKind<PiAtomRow> pi_atoms;
 };

@@ -82,6 +82,13 @@ private:
     std::vector<Row> rows;
 };
 
+// One column of a row found by key, or the answer for an absent key.
+template <class Row, class T>
+T column_or(const Row* row, T Row::*member, T absent)
+{
+    return row ? row->*member : absent;
+}
+
 // One kind: its live rows and one stored copy per field.
 template <class Row>
 struct KeyedKind {

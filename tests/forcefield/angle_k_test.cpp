@@ -59,10 +59,7 @@ const AngleKind KINDS[] = {
 
 TableOps angle_table(Angle_k& t)
 {
-    TableOps ops;
-    ops.clear = [&t] { t.clear(); };
-    ops.save = [&t](int code) { t.save_parameters(code); };
-    ops.get = [&t](int code) { t.get_parameters(code); };
+    TableOps ops = table_ops(t);
     for (const AngleKind& k : KINDS) {
         KindOps kind;
         kind.name = k.name;

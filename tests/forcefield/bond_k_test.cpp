@@ -10,10 +10,7 @@ using Rows = std::vector<double>;
 // The bond table's twelve kinds in the order of its parameter records.
 TableOps bond_table(Bond_k& t)
 {
-    TableOps ops;
-    ops.clear = [&t] { t.clear(); };
-    ops.save = [&t](int code) { t.save_parameters(code); };
-    ops.get = [&t](int code) { t.get_parameters(code); };
+    TableOps ops = table_ops(t);
     auto add_stretch = [&](const char* name, auto make, auto find, auto update, auto count,
                            auto key, auto s, auto tt) {
         ops.kinds.push_back(

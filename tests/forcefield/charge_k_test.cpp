@@ -26,10 +26,7 @@ KindOps simple_kind(Charge_k& t, const char* name, void (Charge_k::*make)(int, d
 
 TableOps charge_table(Charge_k& t)
 {
-    TableOps ops;
-    ops.clear = [&t] { t.clear(); };
-    ops.save = [&t](int code) { t.save_parameters(code); };
-    ops.get = [&t](int code) { t.get_parameters(code); };
+    TableOps ops = table_ops(t);
     ops.kinds.push_back(simple_kind(t, "charge", &Charge_k::make_charge_constant,
                                     &Charge_k::find_charge_constant,
                                     &Charge_k::update_charge_constant, &Charge_k::get_ncharge,

@@ -28,6 +28,17 @@ struct TableOps {
     std::vector<KindOps> kinds;
 };
 
+// The set-wide operations of a table object, with no kinds yet.
+template <class Table>
+TableOps table_ops(Table& t)
+{
+    TableOps ops;
+    ops.clear = [&t] { t.clear(); };
+    ops.save = [&t](int code) { t.save_parameters(code); };
+    ops.get = [&t](int code) { t.get_parameters(code); };
+    return ops;
+}
+
 // Integer keys written as the six-digit texts the checks use.
 int key_number(const std::string& key);
 std::string key_text(int number);

@@ -51,10 +51,7 @@ int sign_of(double v, int term)
 
 TableOps torsion_table(Torsion_k& t)
 {
-    TableOps ops;
-    ops.clear = [&t] { t.clear(); };
-    ops.save = [&t](int code) { t.save_parameters(code); };
-    ops.get = [&t](int code) { t.get_parameters(code); };
+    TableOps ops = table_ops(t);
     for (const TorsionKind& k : KINDS) {
         auto write = [&t](Make op) {
             return [&t, op](const std::string& key, double v) {
