@@ -10,7 +10,9 @@ Parameters::Parameters(ForceField* ff)
       bond_k(new Bond_k),
       angle_k(new Angle_k),
       charge_k(new Charge_k),
+      vdw_k(new Vdw_k),
       torsion_k(new Torsion_k),
+      eheat_k(new Eheat_k),
       added_par(nullptr),
       eps_in(1.0),
       eps_solv(78.3)
@@ -21,7 +23,9 @@ Parameters::Parameters(ForceField* ff)
 Parameters::~Parameters()
 {
     delete added_par;
+    delete eheat_k;
     delete torsion_k;
+    delete vdw_k;
     delete charge_k;
     delete angle_k;
     delete bond_k;
@@ -34,7 +38,9 @@ void Parameters::zero_data()
     bond_k->clear();
     angle_k->clear();
     charge_k->clear();
+    vdw_k->clear();
     torsion_k->clear();
+    eheat_k->clear();
 }
 
 int Parameters::readfile(const std::string& path)
@@ -50,7 +56,9 @@ void Parameters::save_parameters(int code)
     bond_k->save_parameters(code);
     angle_k->save_parameters(code);
     charge_k->save_parameters(code);
+    vdw_k->save_parameters(code);
     torsion_k->save_parameters(code);
+    eheat_k->save_parameters(code);
 }
 
 void Parameters::get_parameters(int code)
@@ -60,7 +68,9 @@ void Parameters::get_parameters(int code)
     bond_k->get_parameters(code);
     angle_k->get_parameters(code);
     charge_k->get_parameters(code);
+    vdw_k->get_parameters(code);
     torsion_k->get_parameters(code);
+    eheat_k->get_parameters(code);
 }
 
 void Parameters::read_startup_files(const std::string& directory)

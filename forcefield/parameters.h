@@ -11,8 +11,10 @@
 #include "forcefield/atom_k.h"
 #include "forcefield/bond_k.h"
 #include "forcefield/charge_k.h"
+#include "forcefield/eheat_k.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/torsion_k.h"
+#include "forcefield/vdw_k.h"
 #include "model/datadir.h"
 
 #include <string>
@@ -29,7 +31,9 @@ public:
     Bond_k* bond_k;
     Angle_k* angle_k;
     Charge_k* charge_k;
+    Vdw_k* vdw_k;
     Torsion_k* torsion_k;
+    Eheat_k* eheat_k;
     Added_Par* added_par;
     double eps_in;    // solute dielectric constant of GB/SA
     double eps_solv;  // solvent dielectric constant of GB/SA

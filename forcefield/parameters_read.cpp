@@ -5,7 +5,9 @@
 #include "forcefield/parameters.h"
 
 #include "forcefield/paramrecord.h"
+#include "model/tokenizer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -282,6 +284,84 @@ void read_torsiondel(Parameters& p, ParamRecord& fields)
     p.torsion_k->make_torsiondel_constant(std::move(key), v[0], n[0], v[1], n[1], v[2], n[2], index);
 }
 
+// "vdwmmff": type, alpha, N, A, G, and an optional donor/acceptor word.
+void read_vdwmmff(Parameters& p, ParamRecord& fields)
+{
+    int type = 0;
+    double v[4];
+    std::string da;
+    if (!fields.integer(type) || !reals(fields, v, 4))
+        return;
+    fields.word(da);
+    p.vdw_k->make_vdw_mmff_constant(type, v[0], v[1], v[2], v[3], da);
+}
+
+// "vdwpr": two atom types, keyed like type words, radius and well depth.
+void read_vdwpr(Parameters& p, ParamRecord& fields)
+{
+    int first = 0, second = 0;
+    double radius = 0.0, eps = 0.0;
+    if (!fields.integer(first) || !fields.integer(second) || !fields.real(radius) ||
+        !fields.real(eps))
+        return;
+    const std::string key = key_piece(std::to_string(first)) + key_piece(std::to_string(second));
+    p.vdw_k->make_vdw_pair_constant(key, first, second, radius, eps);
+}
+
+// The name text of a heat-of-formation record: `length` characters from
+// index `start`, without their leading blanks; reading goes on after them.
+std::string name_field(ParamRecord& fields, std::string::size_type start,
+                       std::string::size_type length)
+{
+    fields.seek(start + length);
+    return ftrim(fields.columns(start, length));
+}
+
+// "BDHF", "BDPI": two atom types, the name in columns 27-48 (or right after
+// the second type when that runs past column 26), two reals and an optional one.
+Handler bond_increment(void (Eheat_k::*make)(int, std::string, double, double, double))
+{
+    return [make](Parameters& p, ParamRecord& fields) {
+        int first = 0, second = 0, key = 0;
+        if (!fields.integer(first) || !fields.integer(second) || !pair_key(first, second, key))
+            return;
+        std::string name = name_field(fields, std::max<std::string::size_type>(fields.position(), 26), 22);
+        double v[3];
+        if (!reals(fields, v, 2))
+            return;
+        optional_reals(fields, v + 2, 1);
+        (p.eheat_k->*make)(key, std::move(name), v[0], v[1], v[2]);
+    };
+}
+
+// "EVHF", "EVPI": the centre, four type words, the 25-character name right
+// after them, and two optional reals.
+Handler structural_increment(void (Eheat_k::*make)(std::string, int, std::string, double, double))
+{
+    return [make](Parameters& p, ParamRecord& fields) {
+        int center = 0;
+        std::string key;
+        if (!fields.integer(center) || !fields.type_key(4, key))
+            return;
+        std::string name = name_field(fields, fields.position(), 25);
+        double v[2];
+        optional_reals(fields, v, 2);
+        (p.eheat_k->*make)(std::move(key), center, std::move(name), v[0], v[1]);
+    };
+}
+
+// "PIHF": two atom types, the 23-character name right after them, four reals.
+void read_pihf(Parameters& p, ParamRecord& fields)
+{
+    int first = 0, second = 0, key = 0;
+    if (!fields.integer(first) || !fields.integer(second) || !pair_key(first, second, key))
+        return;
+    std::string name = name_field(fields, fields.position(), 23);
+    double v[4];
+    if (reals(fields, v, 4))
+        p.eheat_k->make_pihf_constant(key, std::move(name), v[0], v[1], v[2], v[3]);
+}
+
 const std::unordered_map<std::string, Handler>& handlers()
 {
     static const std::unordered_map<std::string, Handler> table = {
@@ -343,11 +423,19 @@ const std::unordered_map<std::string, Handler>& handlers()
         {"mmffchrg", typed_reals(&Parameters::charge_k, &Charge_k::make_charge_mmff_constant)},
         {"bndchrgdel", pair_keyed(&Charge_k::make_charge_deloc_constant)},
         {"bndchrg", pair_keyed(&Charge_k::make_bndchrg_constant)},
+        {"vdw", typed_reals(&Parameters::vdw_k, &Vdw_k::make_vdw_constant)},
+        {"vdwmmff", read_vdwmmff},
+        {"vdwpr", read_vdwpr},
         {"torsion4", full_torsion(&Parameters::torsion_k, &Torsion_k::make_torsion4_constant)},
         {"torsion5", full_torsion(&Parameters::torsion_k, &Torsion_k::make_torsion5_constant)},
         {"torsiondel", read_torsiondel},
         {"torsion", read_torsion},
         {"pitorsion", full_torsion(&Parameters::torsion_k, &Torsion_k::make_torsionpi_constant)},
+        {"BDHF", bond_increment(&Eheat_k::make_bdhf_constant)},
+        {"BDPI", bond_increment(&Eheat_k::make_bdhfpi_constant)},
+        {"EVHF", structural_increment(&Eheat_k::make_evhf_constant)},
+        {"EVPI", structural_increment(&Eheat_k::make_evhfpi_constant)},
+        {"PIHF", read_pihf},
     };
     return table;
 }

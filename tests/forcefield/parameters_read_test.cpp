@@ -60,6 +60,8 @@ TEST(ReadDatafile, EveryRecordOfTheFixtureLandsInItsTable)
     const Angle_k& an = *p.angle_k;
     const Charge_k& c = *p.charge_k;
     const Torsion_k& t = *p.torsion_k;
+    const Vdw_k& v = *p.vdw_k;
+    const Eheat_k& h = *p.eheat_k;
     // Each kind as "row count: first row's columns".
     const struct {
         const char* keyword;
@@ -101,6 +103,9 @@ TEST(ReadDatafile, EveryRecordOfTheFixtureLandsInItsTable)
         {"mmffchrg", [&] { return rows(1, [&] { return row_text(c.find_charge_mmff(7)); }); }, "1: 1"},
         {"bndchrgdel", [&] { return rows(c.get_nbndchrgdel(), [&] { return row_text(c.get_btypedel(0), c.get_bchargedel(0)); }); }, "1: 22005 0.03"},
         {"bndchrg", [&] { return rows(c.get_nbndchrg(), [&] { return row_text(c.get_btype(0), c.get_bcharge(0)); }); }, "1: 1022 -0.02"},
+        {"vdw", [&] { return rows(1, [&] { return row_text(v.get_rad(1), v.get_eps(1), v.get_lpd(1), v.get_ihdon(1), v.get_ihtyp(1)); }); }, "1: 1.94 0.056 1 -2 3"},
+        {"vdwmmff", [&] { return rows(1, [&] { return row_text(v.get_alpha(2), v.get_n(2), v.get_a(2), v.get_g(2), v.get_da(2)); }); }, "1: 1.35 2.49 3.89 1.282 A"},
+        {"vdwpr", [&] { return rows(v.get_nvdwpr(), [&] { return row_text(v.get_kv(0), v.get_ia1(0), v.get_ia2(0), v.get_radius(0), v.get_epsilon(0)); }); }, "1: 001005 1 5 3.56 0.0277"},
         {"torsion4", [&] { return rows(t.get_ntor4(), [&] { return row_text(t.get_kv4(0), t.get_tv41(0), t.get_phase41(0), t.get_tv42(0), t.get_phase42(0), t.get_tv43(0), t.get_phase43(0)); }); },
          "1: 056056056056 0.1 1 0.2 1 0.3 1"},
         {"torsion5", [&] { return rows(t.get_ntor5(), [&] { return row_text(t.get_kv5(0), t.get_tv51(0), t.get_phase51(0), t.get_tv52(0), t.get_phase52(0), t.get_tv53(0), t.get_phase53(0)); }); },
@@ -111,6 +116,15 @@ TEST(ReadDatafile, EveryRecordOfTheFixtureLandsInItsTable)
          "1: 001001001022 0.2 -1 0 0 0.27 1"},
         {"pitorsion", [&] { return rows(t.get_npitor(), [&] { return row_text(t.get_kvp(0), t.get_tvp1(0), t.get_ph1(0), t.get_tvp2(0), t.get_ph2(0), t.get_tvp3(0), t.get_ph3(0)); }); },
          "1: 002002002002 0 1 15 1 0 1"},
+        // The names are cut from fixed columns; trailing blanks stay.
+        {"BDHF", [&] { return rows(h.get_eheat_neheat(), [&] { return row_text(h.get_eheat_nn(0), "[" + h.get_eheat_name(0) + "]", h.get_eheat_ee(0), h.get_eheat_estr(0)); }); },
+         "1: 1005 [C-H                   ] -3.205 -3.125"},
+        {"BDPI", [&] { return rows(1, [&] { return row_text(h.get_eheat_nnpi(0), "[" + h.get_eheat_namepi(0) + "]", h.get_eheat_eepi(0), h.get_eheat_estrpi(0)); }); },
+         "1: 2002 [C=C                   ] 27 28"},
+        {"EVHF", [&] { return rows(h.get_eheat_nevhf(), [&] { return row_text(h.get_eheat_kheat(0), h.get_eheat_center(0), "[" + h.get_eheat_mm(0) + "]", h.get_eheat_ss(0), h.get_eheat_ssles(0)); }); },
+         "1: 001001001001 1 [ISO (CH3)2-CH-          ] -1.5 -2.5"},
+        {"EVPI", [&] { return rows(h.get_eheat_nevhfpi(), [&] { return row_text(h.get_eheat_khpi(0), h.get_eheat_centerpi(0), "[" + h.get_eheat_mmpi(0) + "]", h.get_eheat_sspi(0), h.get_eheat_sslespi(0)); }); },
+         "1: 002002002002 2 [PI SPHERE               ] 0.25 0"},
     };
     for (const auto& check : checks)
         EXPECT_EQ(check.row(), check.expected) << check.keyword;
@@ -309,6 +323,55 @@ TEST(ReadDatafile, AngleRecordTakesMissingNaturalAnglesAsZero)
     EXPECT_DOUBLE_EQ(a.get_ang(1).third, 0.0);
 }
 
+// The name of a bond increment starts at column 27, or right after the
+// second type when that runs past column 26; a name may meet the line's end.
+TEST(ReadDatafile, BondIncrementNameIsCutFromItsColumns)
+{
+    // The record's start padded to `width` columns, a 22-character name, the values.
+    const auto line = [](std::string head, std::string::size_type width, std::string name) {
+        head.resize(width, ' ');
+        name.resize(22, ' ');
+        return head + name + " -1.5 -2.5";
+    };
+    const struct {
+        std::string line;
+        const char* name;
+        double ee;
+    } cases[] = {
+        {line("BDHF 1 6 unread columns", 26, "C-O"), "C-O                   ", -1.5},
+        {line("BDHF                 1 6", 26, "  C-O"), "C-O                 ", -1.5},
+        {line("BDHF                   1 16", 27, " C-S"), "C-S                  ", -1.5},
+        {"BDHF 1    6 C-O", "", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ReadStore s(c.line);
+        const Eheat_k& h = *s.p.eheat_k;
+        if (c.name[0] == '\0') {
+            EXPECT_EQ(h.get_eheat_neheat(), 0);
+            continue;
+        }
+        ASSERT_EQ(h.get_eheat_neheat(), 1);
+        EXPECT_EQ(h.get_eheat_name(0), c.name);
+        EXPECT_DOUBLE_EQ(h.get_eheat_ee(0), c.ee);
+    }
+}
+
+TEST(ReadDatafile, StructuralIncrementEndingWithItsNameHasZeroValues)
+{
+    std::string name = "    ALKYL\tTAB";
+    name.resize(25, ' ');
+    ReadStore s("EVHF 3 1 1 1 1 C-(C)3-H\nEVHF 4 1 1 1 1" + name + " -0.5\n");
+    const Eheat_k& h = *s.p.eheat_k;
+    ASSERT_EQ(h.get_eheat_nevhf(), 2);
+    EXPECT_EQ(h.get_eheat_mm(0), "C-(C)3-H");
+    EXPECT_DOUBLE_EQ(h.get_eheat_ss(0), 0.0);
+    EXPECT_DOUBLE_EQ(h.get_eheat_ssles(0), 0.0);
+    EXPECT_EQ(h.get_eheat_mm(1), "ALKYL\tTAB            ");
+    EXPECT_DOUBLE_EQ(h.get_eheat_ss(1), -0.5);
+    EXPECT_DOUBLE_EQ(h.get_eheat_ssles(1), 0.0);
+}
+
 // A "torsion" record keeps the numbers read before the first that is
 // missing or not a number; the pairs then go to the slots of their periodicity.
 TEST(ReadDatafile, TorsionRecordKeepsTheNumbersReadBeforeTheFirstBadOne)
@@ -381,6 +444,15 @@ TEST(ReadDatafile, RecordWithMissingOrBadRequiredFieldStoresNothing)
         {"bndchrg 3000000 1 0.1", [](const Parameters& p) { return p.charge_k->get_nbndchrg(); }},
         {"bndchrgdel -3000000 1 0.1", [](const Parameters& p) { return p.charge_k->get_nbndchrgdel(); }},
         {"torsion 1 1 1", [](const Parameters& p) { return p.torsion_k->get_ntor(); }},
+        {"vdw 1 1.94 0.056 0 0", [](const Parameters& p) { return p.vdw_k->find_vdw(1) ? 1 : 0; }},
+        {"vdwmmff 2 1.35 2.49 3.89", [](const Parameters& p) { return p.vdw_k->find_vdw_mmff(2) ? 1 : 0; }},
+        {"vdwpr 1 5 3.56", [](const Parameters& p) { return p.vdw_k->get_nvdwpr(); }},
+        {"vdwpr 1 C 3.56 0.1", [](const Parameters& p) { return p.vdw_k->get_nvdwpr(); }},
+        {"BDHF    1    5            C-H                     -3.205", [](const Parameters& p) { return p.eheat_k->get_eheat_neheat(); }},
+        {"BDHF    1       C-H                     -3.205 -3.125", [](const Parameters& p) { return p.eheat_k->get_eheat_neheat(); }},
+        {"BDHF    9999999    5      C-H                     -3.205 -3.125", [](const Parameters& p) { return p.eheat_k->get_eheat_neheat(); }},
+        {"EVHF 1 1 1 1", [](const Parameters& p) { return p.eheat_k->get_eheat_nevhf(); }},
+        {"EVPI x 2 2 2 2 PI SPHERE                0.25", [](const Parameters& p) { return p.eheat_k->get_eheat_nevhfpi(); }},
         {"torsion4 1 1 1 1 0.1 1 0.2 2", [](const Parameters& p) { return p.torsion_k->get_ntor4(); }},
         {"torsion5 1 1 1 1 0.1 1 0.2 2 0.3", [](const Parameters& p) { return p.torsion_k->get_ntor5(); }},
         {"torsiondel 1 1 1 1 0.1 1 0.2 2 0.3 3", [](const Parameters& p) { return p.torsion_k->get_ntordel(); }},

@@ -22,7 +22,7 @@ std::string field_file_text(int code)
     atom.resize(21, ' ');
     atom += "CARBON                  6 12.0 4 4 " + c;
     return "bondunit " + c + ".5\n" + atom + "\nbond 1 " + c + " " + c + ".25 1.5\nangle 1 1 " + c +
-           " 0.5 " + c + "0.0\ncharge " + c + " 0." + c + "\ntorsion 1 1 1 " + c + " " + c + ".0 -3\n";
+           " 0.5 " + c + "0.0\ncharge " + c + " 0." + c + "\ntorsion 1 1 1 " + c + " " + c + ".0 -3\nvdw " + c + " 1." + c + " 0.1 0 0 0\n";
 }
 
 // Whether the live tables and unit values are those of field `code`.
@@ -42,6 +42,7 @@ void expect_field(const Parameters& p, int code)
     ASSERT_EQ(p.torsion_k->get_ntor(), 1);
     EXPECT_DOUBLE_EQ(p.torsion_k->get_tv3(0), code);
     EXPECT_EQ(p.torsion_k->get_phase3(0), -1);
+    EXPECT_DOUBLE_EQ(p.vdw_k->get_rad(code), 1.0 + code / 10.0);
 }
 
 // A data directory with a parameter file for every field, less those named.
@@ -72,6 +73,8 @@ TEST(Parameters, NewStoreHasDefaultDielectricsAndEmptyTables)
     EXPECT_EQ(p.angle_k->get_nang(), 0);
     EXPECT_EQ(p.charge_k->get_ncharge(), 0);
     EXPECT_EQ(p.torsion_k->get_ntor(), 0);
+    EXPECT_EQ(p.vdw_k->get_nvdwpr(), 0);
+    EXPECT_EQ(p.eheat_k->get_eheat_neheat(), 0);
     p.set_eps_in(2.0);
     p.set_eps_solv(40.0);
     EXPECT_DOUBLE_EQ(p.get_eps_in(), 2.0);
@@ -130,6 +133,9 @@ TEST(Parameters, ReadfileOfMissingFileReturnsZeroAndEmptiesLiveTables)
     EXPECT_EQ(p.angle_k->get_npiang(), 0);
     EXPECT_EQ(p.charge_k->get_nchrgopls(), 0);
     EXPECT_EQ(p.torsion_k->get_npitor(), 0);
+    EXPECT_EQ(p.vdw_k->get_nvdwpr(), 0);
+    EXPECT_EQ(p.eheat_k->get_eheat_neheat(), 0);
+    EXPECT_EQ(p.eheat_k->get_eheat_nevhf(), 0);
     EXPECT_EQ(ff.get_field_name(), "MM3-1996");
 }
 
