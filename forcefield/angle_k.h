@@ -13,6 +13,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 class Angle_k {
 public:

@@ -9,6 +9,7 @@
 #include "forcefield/keyed_rows.h"
 
 #include <string>
+#include <utility>
 
 class Atom_k {
 public:

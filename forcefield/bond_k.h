@@ -10,6 +10,7 @@
 #include "forcefield/keyed_rows.h"
 
 #include <string>
+#include <utility>
 
 class Bond_k {
 public:

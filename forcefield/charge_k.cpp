@@ -1,5 +1,7 @@
 #include "forcefield/charge_k.h"
 
+#include <utility>
+
 void Charge_k::make_charge_constant(int type, double charge)
 {
     live.charges.append({type, charge, -1});

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 class Eheat_k {
 public:

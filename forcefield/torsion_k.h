@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 class Torsion_k {
 public:

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 // Truncates toward zero; values beyond the int range (a damaged parameter
