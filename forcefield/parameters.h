@@ -11,6 +11,7 @@
 #include "forcefield/atom_k.h"
 #include "forcefield/bond_k.h"
 #include "forcefield/charge_k.h"
+#include "forcefield/crossterm_k.h"
 #include "forcefield/eheat_k.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/torsion_k.h"
@@ -33,6 +34,7 @@ public:
     Charge_k* charge_k;
     Vdw_k* vdw_k;
     Torsion_k* torsion_k;
+    Crossterm_k* crossterm_k;
     Eheat_k* eheat_k;
     Added_Par* added_par;
     double eps_in;    // solute dielectric constant of GB/SA

@@ -61,6 +61,7 @@ TEST(ReadDatafile, EveryRecordOfTheFixtureLandsInItsTable)
     const Charge_k& c = *p.charge_k;
     const Torsion_k& t = *p.torsion_k;
     const Vdw_k& v = *p.vdw_k;
+    const Crossterm_k& x = *p.crossterm_k;
     const Eheat_k& h = *p.eheat_k;
     // Each kind as "row count: first row's columns".
     const struct {
@@ -116,6 +117,12 @@ TEST(ReadDatafile, EveryRecordOfTheFixtureLandsInItsTable)
          "1: 001001001022 0.2 -1 0 0 0.27 1"},
         {"pitorsion", [&] { return rows(t.get_npitor(), [&] { return row_text(t.get_kvp(0), t.get_tvp1(0), t.get_ph1(0), t.get_tvp2(0), t.get_ph2(0), t.get_tvp3(0), t.get_ph3(0)); }); },
          "1: 002002002002 0 1 15 1 0 1"},
+        {"angang", [&] { return rows(x.get_nangang(), [&] { return row_text(x.get_angang(0), x.get_aacon(0)); }); }, "1: 1 -0.4 -0.3 -0.1"},
+        {"strbnd", [&] { return rows(x.get_nstrbnd(), [&] { return row_text(x.get_stbn(0), x.get_stbncon(0), x.get_stbnindex(0)); }); }, "1: 001001002 0.1 0.2 0.3 2"},
+        {"strtors", [&] { return rows(x.get_nstrtor(), [&] { return row_text(x.get_str_tor(0), x.get_str_torcon(0)); }); }, "1: 001022 0.059"},
+        {"opbend", [&] { return rows(x.get_nopbend(), [&] { return row_text(x.get_iopb(0), x.get_copb(0)); }); }, "1: 001002000000 0.05"},
+        {"imptors", [&] { return rows(x.get_nimptor(), [&] { return row_text(x.get_kv(0), x.get_v1(0), x.get_ph1(0), x.get_v2(0), x.get_ph2(0), x.get_v3(0), x.get_ph3(0)); }); },
+         "1: 002001002002 0 1 2 -1 0 1"},
         // The names are cut from fixed columns; trailing blanks stay.
         {"BDHF", [&] { return rows(h.get_eheat_neheat(), [&] { return row_text(h.get_eheat_nn(0), "[" + h.get_eheat_name(0) + "]", h.get_eheat_ee(0), h.get_eheat_estr(0)); }); },
          "1: 1005 [C-H                   ] -3.205 -3.125"},
@@ -323,6 +330,16 @@ TEST(ReadDatafile, AngleRecordTakesMissingNaturalAnglesAsZero)
     EXPECT_DOUBLE_EQ(a.get_ang(1).third, 0.0);
 }
 
+TEST(ReadDatafile, StretchBendIndexIsZeroWhenItCannotBeRead)
+{
+    ReadStore s("strbnd 1 1 2 0.1 0.2 0.3\nstrbnd 1 1 5 0.1 0.2 0.3 x\n");
+    const Crossterm_k& x = *s.p.crossterm_k;
+    ASSERT_EQ(x.get_nstrbnd(), 2);
+    EXPECT_EQ(x.get_stbnindex(0), 0);
+    EXPECT_EQ(x.get_stbnindex(1), 0);
+    EXPECT_DOUBLE_EQ(x.get_stbncon(1).third, 0.3);
+}
+
 // The name of a bond increment starts at column 27, or right after the
 // second type when that runs past column 26; a name may meet the line's end.
 TEST(ReadDatafile, BondIncrementNameIsCutFromItsColumns)
@@ -444,6 +461,11 @@ TEST(ReadDatafile, RecordWithMissingOrBadRequiredFieldStoresNothing)
         {"bndchrg 3000000 1 0.1", [](const Parameters& p) { return p.charge_k->get_nbndchrg(); }},
         {"bndchrgdel -3000000 1 0.1", [](const Parameters& p) { return p.charge_k->get_nbndchrgdel(); }},
         {"torsion 1 1 1", [](const Parameters& p) { return p.torsion_k->get_ntor(); }},
+        {"angang 1 -0.4 -0.3", [](const Parameters& p) { return p.crossterm_k->get_nangang(); }},
+        {"strbnd 1 1 2 0.1 0.2", [](const Parameters& p) { return p.crossterm_k->get_nstrbnd(); }},
+        {"strtors 1 22", [](const Parameters& p) { return p.crossterm_k->get_nstrtor(); }},
+        {"opbend 1 2 0 0.05", [](const Parameters& p) { return p.crossterm_k->get_nopbend(); }},
+        {"imptors 2 1 2 2 0.0 1 2.0 -2 0.0", [](const Parameters& p) { return p.crossterm_k->get_nimptor(); }},
         {"vdw 1 1.94 0.056 0 0", [](const Parameters& p) { return p.vdw_k->find_vdw(1) ? 1 : 0; }},
         {"vdwmmff 2 1.35 2.49 3.89", [](const Parameters& p) { return p.vdw_k->find_vdw_mmff(2) ? 1 : 0; }},
         {"vdwpr 1 5 3.56", [](const Parameters& p) { return p.vdw_k->get_nvdwpr(); }},
