@@ -318,26 +318,30 @@ TEST(ReadDatafile, CarriageReturnsOfWindowsLinesAreNotKept)
     EXPECT_EQ(s.p.atom_k->get_description(1), "CR                     ");
 }
 
-TEST(ReadDatafile, AngleRecordTakesMissingNaturalAnglesAsZero)
+// An optional field that is missing or cannot be read takes 0 or the empty
+// word; so do the optional fields after it.
+TEST(ReadDatafile, OptionalFieldsTakeZeroOrEmptyWord)
 {
-    ReadStore s("angle 1 1 1 0.5 109.5 x 111.0\nangle 1 1 2 0.5 109.5 110.0 y\n");
-    const Angle_k& a = *s.p.angle_k;
-    ASSERT_EQ(a.get_nang(), 2);
-    EXPECT_DOUBLE_EQ(a.get_ang(0).first, 109.5);
-    EXPECT_DOUBLE_EQ(a.get_ang(0).second, 0.0);
-    EXPECT_DOUBLE_EQ(a.get_ang(0).third, 0.0);
-    EXPECT_DOUBLE_EQ(a.get_ang(1).second, 110.0);
-    EXPECT_DOUBLE_EQ(a.get_ang(1).third, 0.0);
-}
-
-TEST(ReadDatafile, StretchBendIndexIsZeroWhenItCannotBeRead)
-{
-    ReadStore s("strbnd 1 1 2 0.1 0.2 0.3\nstrbnd 1 1 5 0.1 0.2 0.3 x\n");
-    const Crossterm_k& x = *s.p.crossterm_k;
-    ASSERT_EQ(x.get_nstrbnd(), 2);
-    EXPECT_EQ(x.get_stbnindex(0), 0);
-    EXPECT_EQ(x.get_stbnindex(1), 0);
-    EXPECT_DOUBLE_EQ(x.get_stbncon(1).third, 0.3);
+    const struct {
+        std::string line;
+        std::function<std::string(const Parameters&)> row;
+        const char* expected;
+    } cases[] = {
+        {"angle 1 1 1 0.5 109.5 x 111.0", [](const Parameters& p) { return row_text(p.angle_k->get_ang(0)); }, "109.5 0 0"},
+        {"angle 1 1 1 0.5 109.5 110.0 y", [](const Parameters& p) { return row_text(p.angle_k->get_ang(0)); }, "109.5 110 0"},
+        {"strbnd 1 1 2 0.1 0.2 0.3", [](const Parameters& p) { return row_text(p.crossterm_k->get_stbncon(0), p.crossterm_k->get_stbnindex(0)); }, "0.1 0.2 0.3 0"},
+        {"strbnd 1 1 2 0.1 0.2 0.3 x", [](const Parameters& p) { return row_text(p.crossterm_k->get_stbnindex(0)); }, "0"},
+        {"oplschrg 80 -0.18", [](const Parameters& p) { return "[" + p.charge_k->get_chrgstring(0) + "]"; }, "[]"},
+        {"vdwmmff 2 1.35 2.49 3.89 1.282", [](const Parameters& p) { return "[" + p.vdw_k->get_da(2) + "]"; }, "[]"},
+        {atom_line("atom 1 C", "CARBON", "6 12.0 4 4 1"), [](const Parameters& p) { return row_text(p.atom_k->get_tclass(1), p.atom_k->get_tclass1(1)); }, "1 0"},
+        {"EVHF 1 1 1 1 1 ALKYL                     -1.5", [](const Parameters& p) { return row_text(p.eheat_k->get_eheat_ss(0), p.eheat_k->get_eheat_ssles(0)); }, "-1.5 0"},
+        {"EVPI 1 1 1 1 1 ALKYL                     x -2.5", [](const Parameters& p) { return row_text(p.eheat_k->get_eheat_sspi(0), p.eheat_k->get_eheat_sslespi(0)); }, "0 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ReadStore s(c.line);
+        EXPECT_EQ(c.row(s.p), c.expected);
+    }
 }
 
 // The name of a bond increment starts at column 27, or right after the
