@@ -335,19 +335,22 @@ void Rings::getUnion(const Search& search, int x, int y, Ring& ring)
 }
 
 // Appends the ring unless a listed ring holds the same atoms or a smaller
-// listed ring lies wholly inside it.
+// listed ring lies wholly inside it. Only rings sharing an atom with it can.
 void Rings::log_ring1(const Ring& ring)
 {
     Ring set = sorted(ring);
-    for (int a : set) {
-        for (int r : large_by_atom[a]) {
-            const Ring& known = large_sorted[r];
-            if (known.size() == set.size() ? known == set
-                                            : known.size() < set.size() &&
-                                                  std::includes(set.begin(), set.end(),
-                                                                known.begin(), known.end()))
-                return;
-        }
+    std::vector<int> near;
+    for (int a : set)
+        near.insert(near.end(), large_by_atom[a].begin(), large_by_atom[a].end());
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (int r : near) {
+        const Ring& known = large_sorted[r];
+        if (known.size() == set.size() ? known == set
+                                        : known.size() < set.size() &&
+                                              std::includes(set.begin(), set.end(), known.begin(),
+                                                            known.end()))
+            return;
     }
     const int index = static_cast<int>(all_rings.size());
     all_rings.push_back(ring);
