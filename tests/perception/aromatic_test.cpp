@@ -7,14 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::vector<ModelAtom> atoms_of(const std::vector<std::string>& symbols)
-{
-    std::vector<ModelAtom> atoms;
-    for (const std::string& s : symbols)
-        atoms.push_back({s, 0, 0, 0});
-    return atoms;
-}
-
 std::vector<ModelBond> join(std::vector<ModelBond> a, const std::vector<ModelBond>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -39,14 +31,6 @@ std::vector<int> aromatic_atoms(const Atom& m)
             got.push_back(i);
     }
     return got;
-}
-
-std::vector<int> range(int first, int count)
-{
-    std::vector<int> v(count);
-    for (int k = 0; k < count; ++k)
-        v[k] = first + k;
-    return v;
 }
 
 const std::vector<std::string> C6 = {"C", "C", "C", "C", "C", "C"};
@@ -86,31 +70,32 @@ struct AromaticCase {
 
 TEST(Aromatic, RingsMarkedAromaticFromTheirKekuleForms)
 {
-    const std::vector<int> kekule6 = {2, 1, 2, 1, 2, 1};
-    const std::vector<int> kekule5 = {1, 2, 1, 2, 1};
+    const std::vector<int> r5 = atom_range(0, 5);
+    const std::vector<int> r6 = atom_range(0, 6);
+    const std::vector<ModelBond> kekule6 = ring_bonds(r6, {2, 1, 2, 1, 2, 1});
+    const std::vector<ModelBond> kekule5 = ring_bonds(r5, {1, 2, 1, 2, 1});
     const AromaticCase cases[] = {
-        {"benzene", C6, ring_bonds(range(0, 6), kekule6), range(0, 6)},
-        {"pyridine", {"N", "C", "C", "C", "C", "C"}, ring_bonds(range(0, 6), kekule6), range(0, 6)},
-        {"pyrimidine", {"N", "C", "N", "C", "C", "C"}, ring_bonds(range(0, 6), kekule6),
-         range(0, 6)},
-        {"pyrrole", {"N", "C", "C", "C", "C"}, ring_bonds(range(0, 5), kekule5), range(0, 5)},
-        {"furan", {"O", "C", "C", "C", "C"}, ring_bonds(range(0, 5), kekule5), range(0, 5)},
-        {"thiophene", {"S", "C", "C", "C", "C"}, ring_bonds(range(0, 5), kekule5), range(0, 5)},
-        {"imidazole", {"N", "C", "N", "C", "C"}, ring_bonds(range(0, 5), kekule5), range(0, 5)},
-        {"cyclopentadiene", {"C", "C", "C", "C", "C"}, ring_bonds(range(0, 5), kekule5), {}},
-        {"cyclohexadiene", C6, ring_bonds(range(0, 6), {2, 1, 2, 1, 1, 1}), {}},
+        {"benzene", C6, kekule6, r6},
+        {"pyridine", {"N", "C", "C", "C", "C", "C"}, kekule6, r6},
+        {"pyrimidine", {"N", "C", "N", "C", "C", "C"}, kekule6, r6},
+        {"pyrrole", {"N", "C", "C", "C", "C"}, kekule5, r5},
+        {"furan", {"O", "C", "C", "C", "C"}, kekule5, r5},
+        {"thiophene", {"S", "C", "C", "C", "C"}, kekule5, r5},
+        {"imidazole", {"N", "C", "N", "C", "C"}, kekule5, r5},
+        {"cyclopentadiene", {"C", "C", "C", "C", "C"}, kekule5, {}},
+        {"cyclohexadiene", C6, ring_bonds(r6, {2, 1, 2, 1, 1, 1}), {}},
         {"2-pyridone", {"N", "C", "C", "C", "C", "C", "O"},
-         join(ring_bonds(range(0, 6), {1, 1, 2, 1, 2, 1}), {{1, 6, 2}}), {}},
+         join(ring_bonds(r6, {1, 1, 2, 1, 2, 1}), {{1, 6, 2}}), {}},
         {"pyranone", {"O", "C", "C", "C", "C", "C", "O"},
-         join(ring_bonds(range(0, 6), {1, 1, 2, 1, 2, 1}), {{1, 6, 2}}), {}},
+         join(ring_bonds(r6, {1, 1, 2, 1, 2, 1}), {{1, 6, 2}}), {}},
         {"two NH nitrogens and an exocyclic methylene", {"N", "N", "C", "C", "C", "C"},
-         join(ring_bonds(range(0, 5), {1, 1, 2, 1, 1}), {{4, 5, 2}}), {}},
-        {"silabenzene", {"Si", "C", "C", "C", "C", "C"}, ring_bonds(range(0, 6), kekule6), {}},
-        {"phosphinine", {"P", "C", "C", "C", "C", "C"}, ring_bonds(range(0, 6), kekule6), {}},
+         join(ring_bonds(r5, {1, 1, 2, 1, 1}), {{4, 5, 2}}), {}},
+        {"silabenzene", {"Si", "C", "C", "C", "C", "C"}, kekule6, {}},
+        {"phosphinine", {"P", "C", "C", "C", "C", "C"}, kekule6, {}},
         {"naphthalene", {"C", "C", "C", "C", "C", "C", "C", "C", "C", "C"},
-         naphthalene_two_then_three(), range(0, 10)},
-        {"anthracene", std::vector<std::string>(14, "C"), anthracene(), range(0, 14)},
-        {"indole", {"N", "C", "C", "C", "C", "C", "C", "C", "C"}, indole(), range(0, 9)},
+         naphthalene_two_then_three(), atom_range(0, 10)},
+        {"anthracene", std::vector<std::string>(14, "C"), anthracene(), atom_range(0, 14)},
+        {"indole", {"N", "C", "C", "C", "C", "C", "C", "C", "C"}, indole(), atom_range(0, 9)},
     };
     for (const AromaticCase& c : cases) {
         auto model = molecule(c.symbols, c.bonds);
@@ -141,7 +126,7 @@ TEST(Aromatic, FusedRingCountsItsOutgoingDoubleBondsOnlyOnceTheOtherRingIsMarked
 
 TEST(Aromatic, FiveRingWhoseAtomsAreAllMarkedIsAromaticWhateverItsCount)
 {
-    auto model = molecule({"C", "C", "C", "C", "C"}, ring_bonds(range(0, 5)));
+    auto model = molecule({"C", "C", "C", "C", "C"}, ring_bonds(atom_range(0, 5)));
     const int ring[5] = {0, 1, 2, 3, 4};
     EXPECT_FALSE(model->atom.aromatic->aromatic_5(ring));
     for (int i = 0; i < 5; ++i)
@@ -159,7 +144,7 @@ TEST(Aromatic, RerunClearsTheBitOfARingThatNoLongerCounts)
                            {4, 6}, {6, 7, 2}, {7, 8}, {8, 9, 2}, {9, 3}});
     Atom& m = model->atom;
     m.aromatic->find_aromaticity();
-    ASSERT_EQ(aromatic_atoms(m), range(0, 10));
+    ASSERT_EQ(aromatic_atoms(m), atom_range(0, 10));
 
     // A hydride on atom 7 and a single bond 6-7 break the second ring.
     const int h = m.make_atom("H", 0, 0, 0) - 1;
@@ -171,13 +156,13 @@ TEST(Aromatic, RerunClearsTheBitOfARingThatNoLongerCounts)
         }
     }
     m.aromatic->find_aromaticity();
-    EXPECT_EQ(aromatic_atoms(m), range(0, 6));
+    EXPECT_EQ(aromatic_atoms(m), atom_range(0, 6));
 }
 
 TEST(Aromatic, TypingPerceivesRingsAndAromaticity)
 {
     auto model = build_model(atoms_of({"N", "C", "C", "C", "C", "C"}),
-                             ring_bonds(range(0, 6), {2, 1, 2, 1, 2, 1}));
+                             ring_bonds(atom_range(0, 6), {2, 1, 2, 1, 2, 1}));
     fill_hydrogens(model->atom);
     model->atom.set_flags(6, AROMATIC_ATOM);
     model->atom.atomtyper->type();

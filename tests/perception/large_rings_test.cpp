@@ -11,11 +11,6 @@
 namespace {
 using RingList = std::vector<std::vector<int>>;
 
-std::vector<ModelAtom> carbons(int n)
-{
-    return std::vector<ModelAtom>(n, ModelAtom{"C", 0, 0, 0});
-}
-
 RingList large_rings(Atom& m)
 {
     m.rings->find_large_rings();
@@ -34,14 +29,6 @@ std::vector<int> sizes(const RingList& rings)
     for (const auto& r : rings)
         s.push_back(static_cast<int>(r.size()));
     return s;
-}
-
-std::vector<int> range(int first, int count)
-{
-    std::vector<int> v(count);
-    for (int k = 0; k < count; ++k)
-        v[k] = first + k;
-    return v;
 }
 
 void append(std::vector<ModelBond>& to, const std::vector<ModelBond>& more)
@@ -78,7 +65,7 @@ std::vector<ModelBond> cubane_bonds()
 // A twelve-membered ring (0-11) bridged by a chain 12-13-14 from atom 0 to atom 6.
 std::vector<ModelBond> bridged_twelve_bonds()
 {
-    std::vector<ModelBond> b = ring_bonds(range(0, 12));
+    std::vector<ModelBond> b = ring_bonds(atom_range(0, 12));
     append(b, {{0, 12}, {12, 13}, {13, 14}, {14, 6}});
     return b;
 }
@@ -87,7 +74,7 @@ std::vector<ModelBond> bridged_twelve_bonds()
 // ring 0-12-13-14-15-1.
 std::vector<ModelBond> fused_six_twelve_bonds()
 {
-    std::vector<ModelBond> b = ring_bonds(range(0, 12));
+    std::vector<ModelBond> b = ring_bonds(atom_range(0, 12));
     append(b, {{0, 12}, {12, 13}, {13, 14}, {14, 15}, {15, 1}});
     return b;
 }
@@ -95,14 +82,14 @@ std::vector<ModelBond> fused_six_twelve_bonds()
 
 TEST(LargeRings, RingSizesOfTheListedRings)
 {
-    std::vector<ModelBond> biphenyl = ring_bonds(range(0, 6));
-    append(biphenyl, ring_bonds(range(6, 6)));
+    std::vector<ModelBond> biphenyl = ring_bonds(atom_range(0, 6));
+    append(biphenyl, ring_bonds(atom_range(6, 6)));
     biphenyl.push_back({0, 6});
     const LargeCase cases[] = {
         {"one atom", 1, {}, {}},
         {"two atoms", 2, {{0, 1}}, {}},
         {"hexane", 6, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}, {}},
-        {"cyclododecane", 12, ring_bonds(range(0, 12)), {12}},
+        {"cyclododecane", 12, ring_bonds(atom_range(0, 12)), {12}},
         {"naphthalene", 10,
          {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {4, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 3}},
          {6, 6}},
@@ -115,7 +102,7 @@ TEST(LargeRings, RingSizesOfTheListedRings)
         {"biphenyl", 12, biphenyl, {6, 6}},
     };
     for (const LargeCase& c : cases) {
-        auto model = build_model(carbons(c.natom), c.bonds);
+        auto model = build_model(carbon_atoms(c.natom), c.bonds);
         const RingList got = large_rings(model->atom);
         EXPECT_EQ(sizes(got), c.sizes) << c.name;
         expect_cycles(model->atom, got);
@@ -124,9 +111,9 @@ TEST(LargeRings, RingSizesOfTheListedRings)
 
 TEST(LargeRings, SubstituentsAndHydrogensAreStripped)
 {
-    std::vector<ModelBond> bonds = ring_bonds(range(0, 12));
+    std::vector<ModelBond> bonds = ring_bonds(atom_range(0, 12));
     append(bonds, {{0, 12}, {5, 13}, {13, 14}});
-    auto model = build_model(carbons(15), bonds);
+    auto model = build_model(carbon_atoms(15), bonds);
     fill_hydrogens(model->atom);
     const RingList got = large_rings(model->atom);
     ASSERT_EQ(got.size(), 1u);
@@ -138,7 +125,7 @@ TEST(LargeRings, SubstituentsAndHydrogensAreStripped)
 TEST(LargeRings, EnvelopesAndDuplicatesAreLeftOut)
 {
     // Cubane: the chordless six-cycles hold no face; no eight-cycle is listed.
-    auto cube = build_model(carbons(8), cubane_bonds());
+    auto cube = build_model(carbon_atoms(8), cubane_bonds());
     const RingList cube_rings = large_rings(cube->atom);
     ASSERT_EQ(cube_rings.size(), 10u);
     for (int f = 0; f < 6; ++f) {
@@ -150,7 +137,7 @@ TEST(LargeRings, EnvelopesAndDuplicatesAreLeftOut)
     }
 
     // Bridged twelve-membered ring: the two rings through the bridge.
-    auto bridged = build_model(carbons(15), bridged_twelve_bonds());
+    auto bridged = build_model(carbon_atoms(15), bridged_twelve_bonds());
     const RingList got = large_rings(bridged->atom);
     ASSERT_EQ(got.size(), 2u);
     std::set<std::set<int>> sets;
@@ -162,7 +149,7 @@ TEST(LargeRings, EnvelopesAndDuplicatesAreLeftOut)
 
 TEST(LargeRings, SmallRingListsAndBitsAreNotTouched)
 {
-    auto model = build_model(carbons(7), {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0},
+    auto model = build_model(carbon_atoms(7), {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0},
                                           {0, 6}, {6, 3}});
     Atom& m = model->atom;
     m.rings->find_small_rings();
@@ -218,7 +205,8 @@ public:
 private:
     int live(int i) const
     {
-        return static_cast<int>(std::count_if(nb[i].begin(), nb[i].end(), [](int a) { return a >= 0; }));
+        return static_cast<int>(
+            std::count_if(nb[i].begin(), nb[i].end(), [](int a) { return a >= 0; }));
     }
     void strip()
     {
@@ -260,7 +248,8 @@ private:
         for (const auto& known : rings) {
             std::vector<int> k = known;
             std::sort(k.begin(), k.end());
-            if (k == s || (k.size() < s.size() && std::includes(s.begin(), s.end(), k.begin(), k.end())))
+            if (k == s ||
+                (k.size() < s.size() && std::includes(s.begin(), s.end(), k.begin(), k.end())))
                 return;
         }
         rings.push_back(ring);
@@ -279,6 +268,10 @@ private:
             return -1;
         front = (front + 1) % 100;
         return queue[front];
+    }
+    static int length(const std::vector<int>& path)
+    {
+        return static_cast<int>(std::find(path.begin(), path.end(), -1) - path.begin());
     }
     static int intersection(const std::vector<int>& a, const std::vector<int>& b)
     {
@@ -304,7 +297,7 @@ private:
             path[v][1] = v;
         }
         for (int x = deleteq(); x >= 0; x = deleteq()) {
-            const int len = static_cast<int>(std::find(path[x].begin(), path[x].end(), -1) - path[x].begin());
+            const int len = length(path[x]);
             for (int y : nb[x]) {
                 if (y < 0)
                     continue;
@@ -313,8 +306,7 @@ private:
                         continue;
                     if (intersection(path[x], path[y]) == 1) {
                         ring.assign(path[x].begin(), path[x].begin() + len);
-                        const int ylen = static_cast<int>(std::find(path[y].begin(), path[y].end(), -1) - path[y].begin());
-                        for (int k = ylen - 1; k >= 1; --k)
+                        for (int k = length(path[y]) - 1; k >= 1; --k)
                             ring.push_back(path[y][k]);
                         return true;
                     }
@@ -346,9 +338,9 @@ std::unique_ptr<TestModel> random_molecule(std::mt19937& rng)
     std::vector<ModelBond> bonds;
     std::set<std::pair<int, int>> have;
     auto try_bond = [&](int a, int b) {
-        if (a == b || degree[a] >= 4 || degree[b] >= 4 || have.count({std::min(a, b), std::max(a, b)}))
+        const std::pair<int, int> key{std::min(a, b), std::max(a, b)};
+        if (a == b || degree[a] >= 4 || degree[b] >= 4 || !have.insert(key).second)
             return;
-        have.insert({std::min(a, b), std::max(a, b)});
         ++degree[a];
         ++degree[b];
         bonds.push_back({a, b});
@@ -360,7 +352,7 @@ std::unique_ptr<TestModel> random_molecule(std::mt19937& rng)
         try_bond(std::uniform_int_distribution<int>(0, n - 1)(rng),
                  std::uniform_int_distribution<int>(0, n - 1)(rng));
     std::shuffle(bonds.begin(), bonds.end(), rng);
-    auto model = build_model(carbons(n), bonds);
+    auto model = build_model(carbon_atoms(n), bonds);
     for (int i = 0; i < n; ++i) {
         if (degree[i] < 4 && rng() % 3 == 0) {
             const int h = model->atom.make_atom("H", 0, 0, 0) - 1;
@@ -381,7 +373,8 @@ TEST(LargeRings, SameRingsAsTheFixedQueueSearchWhereItDidNotOverflow)
         ASSERT_FALSE(first.overflowed);
         const RingList got = large_rings(model->atom);
         EXPECT_EQ(got, first.rings) << "trial " << trial;
-        with_large += std::any_of(got.begin(), got.end(), [](const auto& r) { return r.size() > 6; });
+        with_large +=
+            std::any_of(got.begin(), got.end(), [](const auto& r) { return r.size() > 6; });
     }
     EXPECT_GT(with_large, 40) << "too few molecules exercised the smallest-ring searches";
 }
@@ -401,7 +394,7 @@ TEST(LargeRings, WideSearchFindsTheRingWhereAHundredSlotQueueOverflowed)
     }
     for (int k = 127; k < 255; ++k)
         bonds.push_back({k, k + 255});
-    auto model = build_model(carbons(510), bonds);
+    auto model = build_model(carbon_atoms(510), bonds);
 
     const FirstLargeRings first(model->atom);
     EXPECT_TRUE(first.overflowed);
@@ -416,5 +409,6 @@ TEST(LargeRings, WideSearchFindsTheRingWhereAHundredSlotQueueOverflowed)
         }
     }
     EXPECT_GE(through_root, 1);
-    EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const auto& r) { return r.size() == 6; }), 64);
+    EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const auto& r) { return r.size() == 6; }),
+              64);
 }

@@ -21,15 +21,11 @@ std::vector<int> ring5(const Rings& r, int k)
     return m;
 }
 
-std::vector<ModelAtom> carbons(int n)
-{
-    return std::vector<ModelAtom>(n, ModelAtom{"C", 0, 0, 0});
-}
 }  // namespace
 
 TEST(Rings, BenzeneIsListedInPathOrderFromItsFirstAtom)
 {
-    auto model = build_model(carbons(6), {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}});
+    auto model = build_model(carbon_atoms(6), {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}});
     Atom& m = model->atom;
     m.rings->find_small_rings();
     ASSERT_EQ(m.rings->get_nring6(), 1);
@@ -39,14 +35,14 @@ TEST(Rings, BenzeneIsListedInPathOrderFromItsFirstAtom)
         EXPECT_EQ(m.get_flags(i), RING6) << i;
 
     // With atom 0's bond to 5 in its first slot the walk goes the other way.
-    auto other = build_model(carbons(6), {{0, 5}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}});
+    auto other = build_model(carbon_atoms(6), {{0, 5}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}});
     other->atom.rings->find_small_rings();
     EXPECT_EQ(ring6(*other->atom.rings, 0), (std::vector<int>{0, 5, 4, 3, 2, 1}));
 }
 
 TEST(Rings, NaphthaleneHasTwoSixRingsAndNoLargerOne)
 {
-    auto model = build_model(carbons(10), {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0},
+    auto model = build_model(carbon_atoms(10), {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0},
                                            {4, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 3}});
     Atom& m = model->atom;
     m.rings->find_small_rings();
@@ -60,7 +56,7 @@ TEST(Rings, NaphthaleneHasTwoSixRingsAndNoLargerOne)
 TEST(Rings, NorbornaneHasTwoFiveRingsAndOneSixRing)
 {
     // Bridgeheads 0 and 3; bridges 1-2, 4-5 and 6.
-    auto model = build_model(carbons(7), {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0},
+    auto model = build_model(carbon_atoms(7), {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0},
                                           {0, 6}, {6, 3}});
     Atom& m = model->atom;
     m.rings->find_small_rings();
@@ -74,7 +70,7 @@ TEST(Rings, NorbornaneHasTwoFiveRingsAndOneSixRing)
 TEST(Rings, SmallRingBitsAndAnEarlierRunAreCleared)
 {
     // Bicyclo[1.1.0]butane: two 3-rings sharing the bond 0-2.
-    auto model = build_model(carbons(4), {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}});
+    auto model = build_model(carbon_atoms(4), {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}});
     Atom& m = model->atom;
     m.set_flags(1, PI_ATOM | 0x200000);
     m.rings->find_small_rings();
@@ -147,7 +143,7 @@ TEST(Rings, SmallRingCountsOfEveryCycleUpToSix)
         {"tetrahedrane", 4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}, 4, 1, 0, 0},
     };
     for (const RingCounts& c : cases) {
-        auto model = build_model(carbons(c.natom), c.bonds);
+        auto model = build_model(carbon_atoms(c.natom), c.bonds);
         Rings& r = *model->atom.rings;
         r.find_small_rings();
         EXPECT_EQ((std::array<int, 4>{r.get_nring3(), r.get_nring4(), r.get_nring5(),
@@ -159,7 +155,7 @@ TEST(Rings, SmallRingCountsOfEveryCycleUpToSix)
 
 TEST(Rings, EveryCubaneAtomCarriesTheFourAndSixBits)
 {
-    auto model = build_model(carbons(8), cubane_bonds());
+    auto model = build_model(carbon_atoms(8), cubane_bonds());
     model->atom.rings->find_small_rings();
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(model->atom.get_flags(i), RING4 | RING6) << i;
@@ -170,14 +166,14 @@ TEST(Rings, SmallRingsAreEveryCycleNotASmallestSet)
     // Norbornane has two independent cycles (8 bonds, 7 atoms), so a smallest
     // set holds its two five-membered rings; the list also holds the
     // six-membered ring that joins their outer edges.
-    auto model = build_model(carbons(7), norbornane_bonds());
+    auto model = build_model(carbon_atoms(7), norbornane_bonds());
     Rings& r = *model->atom.rings;
     r.find_small_rings();
     EXPECT_EQ(r.get_nring5() + r.get_nring6(), 3);
     EXPECT_EQ(ring6(r, 0), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 
     // Cubane has five independent cycles, but six four-membered rings.
-    auto cube = build_model(carbons(8), cubane_bonds());
+    auto cube = build_model(carbon_atoms(8), cubane_bonds());
     cube->atom.rings->find_small_rings();
     EXPECT_EQ(cube->atom.rings->get_nring4(), 6);
 }
@@ -216,7 +212,7 @@ std::unique_ptr<TestModel> query_model()
     for (const ModelBond& b : ring_bonds({10, 11, 12, 13}))
         bonds.push_back(b);
     bonds.push_back({1, 14});
-    auto model = build_model(carbons(15), bonds);
+    auto model = build_model(carbon_atoms(15), bonds);
     model->atom.rings->find_small_rings();
     return model;
 }

@@ -25,6 +25,27 @@ std::unique_ptr<TestModel> build_model(const std::vector<ModelAtom>& atoms,
     return model;
 }
 
+std::vector<ModelAtom> atoms_of(const std::vector<std::string>& symbols)
+{
+    std::vector<ModelAtom> atoms;
+    for (const std::string& s : symbols)
+        atoms.push_back({s, 0.0, 0.0, 0.0});
+    return atoms;
+}
+
+std::vector<ModelAtom> carbon_atoms(int n)
+{
+    return atoms_of(std::vector<std::string>(n, "C"));
+}
+
+std::vector<int> atom_range(int first, int count)
+{
+    std::vector<int> v(count);
+    for (int k = 0; k < count; ++k)
+        v[k] = first + k;
+    return v;
+}
+
 std::vector<ModelBond> ring_bonds(const std::vector<int>& atoms, const std::vector<int>& orders)
 {
     std::vector<ModelBond> bonds;
