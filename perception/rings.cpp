@@ -3,8 +3,8 @@
 #include "model/atom.h"
 
 #include <algorithm>
-#include <array>
 #include <set>
+#include <utility>
 
 namespace {
 constexpr int RING_BITS = 0x200000 | RING3 | RING4 | RING5 | RING6;
@@ -49,36 +49,38 @@ Rings::Graph Rings::bond_graph(bool coordination) const
     return graph;
 }
 
-template <typename Log>
-void Rings::walk_cycles(const Graph& graph, int size, bool chordless, Log log) const
+void Rings::walk_cycles(const Graph& graph, int size, bool chordless,
+                        const std::function<void(const Ring&)>& log) const
 {
-    std::array<int, MAXRING> path{};
-    int len = 0;
-    // Extends the path from its last atom; only the closing step asks for a
-    // bond back to the start, so rings need one ordinary bond to close over.
-    auto extend = [&](auto& self) -> void {
-        const int last = path[len - 1];
-        for (int next : graph[last]) {
-            if (std::find(path.begin(), path.begin() + len, next) != path.begin() + len)
-                continue;
-            if (len + 1 == size) {
-                if (atom->is_bond(path[0], next)) {
-                    path[len] = next;
-                    log(Ring(path.begin(), path.begin() + size));
-                }
-                continue;
-            }
-            if (chordless && len >= 2 && atom->is_bond(path[0], next))
-                continue;
-            path[len++] = next;
-            self(self);
-            --len;
-        }
-    };
+    Ring path;
+    path.reserve(MAXRING);
     for (int a1 = 0; a1 < static_cast<int>(graph.size()); ++a1) {
-        path[0] = a1;
-        len = 1;
-        extend(extend);
+        path.assign(1, a1);
+        extend(graph, path, size, chordless, log);
+    }
+}
+
+// Only the closing step asks for a bond back to the start atom, so a ring
+// needs just one ordinary bond to close over.
+void Rings::extend(const Graph& graph, Ring& path, int size, bool chordless,
+                   const std::function<void(const Ring&)>& log) const
+{
+    const bool closing = static_cast<int>(path.size()) + 1 == size;
+    for (int next : graph[path.back()]) {
+        if (std::find(path.begin(), path.end(), next) != path.end())
+            continue;
+        if (closing) {
+            if (!atom->is_bond(path.front(), next))
+                continue;
+        } else if (chordless && path.size() >= 2 && atom->is_bond(path.front(), next)) {
+            continue;
+        }
+        path.push_back(next);
+        if (closing)
+            log(path);
+        else
+            extend(graph, path, size, chordless, log);
+        path.pop_back();
     }
 }
 

@@ -15,6 +15,7 @@
 // A ring is a list of atom indices in ring order; the last atom is bonded to
 // the first. The lists describe the bonds as they were at the last run.
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -89,10 +90,13 @@ private:
     static void copy_ring(const Ring* ring, int* members);
 
     // Every simple cycle of the given size over the neighbour lists, started
-    // from each present atom in increasing order; when chordless is set the
-    // atoms after the second must not be bonded to the start atom.
-    template <typename Log>
-    void walk_cycles(const Graph& graph, int size, bool chordless, Log log) const;
+    // from each atom in increasing order and handed to log as walked; when
+    // chordless is set the atoms after the second must not be bonded to the
+    // start atom.
+    void walk_cycles(const Graph& graph, int size, bool chordless,
+                     const std::function<void(const Ring&)>& log) const;
+    void extend(const Graph& graph, Ring& path, int size, bool chordless,
+                const std::function<void(const Ring&)>& log) const;
 
     Graph bond_graph(bool coordination) const;
     static void strip(Graph& graph);

@@ -109,6 +109,16 @@ TEST(LargeRings, RingSizesOfTheListedRings)
     }
 }
 
+TEST(LargeRings, ChelateRingThroughCoordinationBondsIsNotListed)
+{
+    // Metal 0 held by the two nitrogens of ethylenediamine, and a cyclopentane.
+    std::vector<ModelBond> bonds = {{0, 1, 9}, {1, 2}, {2, 3}, {3, 4}, {4, 0, 9}};
+    for (const ModelBond& b : ring_bonds(atom_range(5, 5)))
+        bonds.push_back(b);
+    auto model = build_model(atoms_of({"Fe", "N", "C", "C", "N", "C", "C", "C", "C", "C"}), bonds);
+    EXPECT_EQ(large_rings(model->atom), (RingList{atom_range(5, 5)}));
+}
+
 TEST(LargeRings, SubstituentsAndHydrogensAreStripped)
 {
     std::vector<ModelBond> bonds = ring_bonds(atom_range(0, 12));
