@@ -4,6 +4,7 @@
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
+#include "perception/aromatic.h"
 #include "perception/rings.h"
 
 #include <iostream>
@@ -67,11 +68,13 @@ AtomTyper::AtomTyper(Atom* atom, Rings* rings, ForceField* forcefield)
 
 AtomTyper::~AtomTyper() = default;
 
-// For now perceives the rings and copies the current field's type column into
-// the working type; the atoms keep the types they were made with.
+// For now perceives the rings and aromatic rings and copies the current
+// field's type column into the working type; the atoms keep the types they
+// were made with.
 void AtomTyper::type()
 {
     rings->find_small_rings();
+    atom->aromatic->find_aromaticity();
     set_atomtypes();
 }
 

@@ -38,4 +38,20 @@ struct ModelBond {
 std::unique_ptr<TestModel> build_model(const std::vector<ModelAtom>& atoms,
                                        const std::vector<ModelBond>& bonds = {}, int field = 7);
 
+// Atoms of the given elements, all at the origin, for tests of the bond graph.
+std::vector<ModelAtom> atoms_of(const std::vector<std::string>& symbols);
+std::vector<ModelAtom> carbon_atoms(int n);
+
+// The atom indices first, first + 1, ..., first + count - 1.
+std::vector<int> atom_range(int first, int count);
+
+// Bonds around a ring through the atoms in the order given, the last back to
+// the first; orders[k], when given, is the order of the bond after atoms[k].
+std::vector<ModelBond> ring_bonds(const std::vector<int>& atoms,
+                                  const std::vector<int>& orders = {});
+
+// Adds hydrogens to every C, N, O and S atom until its bond orders sum to
+// its neutral valence (4, 3, 2, 2), each 1.1 angstrom above its atom.
+void fill_hydrogens(Atom& atom);
+
 #endif
