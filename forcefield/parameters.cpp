@@ -12,6 +12,7 @@ Parameters::Parameters(ForceField* ff)
       charge_k(new Charge_k),
       vdw_k(new Vdw_k),
       torsion_k(new Torsion_k),
+      crossterm_k(new Crossterm_k),
       eheat_k(new Eheat_k),
       added_par(nullptr),
       eps_in(1.0),
@@ -24,6 +25,7 @@ Parameters::~Parameters()
 {
     delete added_par;
     delete eheat_k;
+    delete crossterm_k;
     delete torsion_k;
     delete vdw_k;
     delete charge_k;
@@ -40,6 +42,7 @@ void Parameters::zero_data()
     charge_k->clear();
     vdw_k->clear();
     torsion_k->clear();
+    crossterm_k->clear();
     eheat_k->clear();
 }
 
@@ -58,6 +61,7 @@ void Parameters::save_parameters(int code)
     charge_k->save_parameters(code);
     vdw_k->save_parameters(code);
     torsion_k->save_parameters(code);
+    crossterm_k->save_parameters(code);
     eheat_k->save_parameters(code);
 }
 
@@ -70,6 +74,7 @@ void Parameters::get_parameters(int code)
     charge_k->get_parameters(code);
     vdw_k->get_parameters(code);
     torsion_k->get_parameters(code);
+    crossterm_k->get_parameters(code);
     eheat_k->get_parameters(code);
 }
 

@@ -11,6 +11,7 @@
 #include "forcefield/atom_k.h"
 #include "forcefield/bond_k.h"
 #include "forcefield/charge_k.h"
+#include "forcefield/crossterm_k.h"
 #include "forcefield/eheat_k.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/torsion_k.h"
@@ -33,6 +34,7 @@ public:
     Charge_k* charge_k;
     Vdw_k* vdw_k;
     Torsion_k* torsion_k;
+    Crossterm_k* crossterm_k;
     Eheat_k* eheat_k;
     Added_Par* added_par;
     double eps_in;    // solute dielectric constant of GB/SA
@@ -60,6 +62,10 @@ public:
     // fields' copies (a file that cannot be read gives a message and leaves
     // its field empty), then makes MMFF94 current.
     void read_startup_files(const std::string& directory = data_directory());
+
+    // Appends the records of an added-parameter file to `added_par`; a file
+    // that cannot be opened adds nothing.
+    void get_added_const(const std::string& path);
 
     // Puts the barrier-and-periodicity pairs of a torsion record into the
     // slots of their periodicity: afterwards barriers[k-1] is the barrier of
