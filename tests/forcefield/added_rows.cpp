@@ -1,50 +1,30 @@
 #include "tests/forcefield/added_rows.h"
 
-#include <sstream>
+#include "tests/forcefield/row_lines.h"
 
 namespace {
-class Lines {
-public:
-    template <class... T>
-    void add(const char* keyword, const T&... values)
-    {
-        std::ostringstream line;
-        line << keyword;
-        ((line << ' ' << values), ...);
-        lines.push_back(line.str());
-    }
-    std::vector<std::string> lines;
-};
-
-std::string triple(const tripleF& t)
-{
-    std::ostringstream out;
-    out << t.first << ' ' << t.second << ' ' << t.third;
-    return out.str();
-}
-
-void stretch(Lines& out, const char* keyword, const std::vector<std::string>& key,
+void stretch(RowLines& out, const char* keyword, const std::vector<std::string>& key,
              const std::vector<double>& force, const std::vector<double>& length)
 {
     for (size_t i = 0; i < key.size(); ++i)
         out.add(keyword, key[i], force[i], length[i]);
 }
 
-void dipole(Lines& out, const char* keyword, const std::vector<std::string>& key,
+void dipole(RowLines& out, const char* keyword, const std::vector<std::string>& key,
             const std::vector<double>& moment)
 {
     for (size_t i = 0; i < key.size(); ++i)
         out.add(keyword, key[i], moment[i]);
 }
 
-void angle(Lines& out, const char* keyword, const std::vector<std::string>& key,
+void angle(RowLines& out, const char* keyword, const std::vector<std::string>& key,
            const std::vector<double>& force, const std::vector<tripleF>& angles)
 {
     for (size_t i = 0; i < key.size(); ++i)
-        out.add(keyword, key[i], force[i], triple(angles[i]));
+        out.add(keyword, key[i], force[i], triple_text(angles[i]));
 }
 
-void torsion(Lines& out, const char* keyword, const std::vector<std::string>& key,
+void torsion(RowLines& out, const char* keyword, const std::vector<std::string>& key,
              const std::vector<double>& v1, const std::vector<int>& p1,
              const std::vector<double>& v2, const std::vector<int>& p2,
              const std::vector<double>& v3, const std::vector<int>& p3)
@@ -56,7 +36,7 @@ void torsion(Lines& out, const char* keyword, const std::vector<std::string>& ke
 
 std::vector<std::string> stored_rows(const Added_Par& a)
 {
-    Lines out;
+    RowLines out;
     stretch(out, "bond", a.bond_key, a.bond_force, a.bond_length);
     stretch(out, "bond3", a.bond3_key, a.bond3_force, a.bond3_length);
     stretch(out, "bond4", a.bond4_key, a.bond4_force, a.bond4_length);
@@ -109,9 +89,9 @@ std::vector<std::string> stored_rows(const Added_Par& a)
     torsion(out, "pitorsion", a.pitor_key, a.pitor_v1, a.pitor_phase1, a.pitor_v2, a.pitor_phase2,
             a.pitor_v3, a.pitor_phase3);
     for (size_t i = 0; i < a.angang_type.size(); ++i)
-        out.add("angang", a.angang_type[i], triple(a.angang_con[i]));
+        out.add("angang", a.angang_type[i], triple_text(a.angang_con[i]));
     for (size_t i = 0; i < a.strbnd_key.size(); ++i)
-        out.add("strbnd", a.strbnd_key[i], triple(a.strbnd_con[i]), a.strbnd_index[i]);
+        out.add("strbnd", a.strbnd_key[i], triple_text(a.strbnd_con[i]), a.strbnd_index[i]);
     dipole(out, "strtors", a.strtor_key, a.strtor_con);
     dipole(out, "opbend", a.opbend_key, a.opbend_con);
     torsion(out, "imptors", a.imptor_key, a.imptor_v1, a.imptor_phase1, a.imptor_v2,

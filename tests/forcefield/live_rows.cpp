@@ -1,30 +1,10 @@
 #include "tests/forcefield/live_rows.h"
 
-#include <sstream>
+#include "tests/forcefield/row_lines.h"
 
 namespace {
-class Lines {
-public:
-    template <class... T>
-    void add(const char* keyword, const T&... values)
-    {
-        std::ostringstream line;
-        line << keyword;
-        ((line << ' ' << values), ...);
-        lines.push_back(line.str());
-    }
-    std::vector<std::string> lines;
-};
-
-std::string triple(const tripleF& t)
-{
-    std::ostringstream out;
-    out << t.first << ' ' << t.second << ' ' << t.third;
-    return out.str();
-}
-
 template <class Table>
-void stretch(Lines& out, const char* keyword, const Table* t, int (Table::*count)() const,
+void stretch(RowLines& out, const char* keyword, const Table* t, int (Table::*count)() const,
              std::string (Table::*key)(int) const, double (Table::*s)(int) const,
              double (Table::*l)(int) const)
 {
@@ -33,25 +13,25 @@ void stretch(Lines& out, const char* keyword, const Table* t, int (Table::*count
 }
 
 template <class Table>
-void single(Lines& out, const char* keyword, const Table* t, int (Table::*count)() const,
+void single(RowLines& out, const char* keyword, const Table* t, int (Table::*count)() const,
             std::string (Table::*key)(int) const, double (Table::*v)(int) const)
 {
     for (int i = 0; i < (t->*count)(); ++i)
         out.add(keyword, (t->*key)(i), (t->*v)(i));
 }
 
-void angle(Lines& out, const char* keyword, const Angle_k* t, int (Angle_k::*count)() const,
+void angle(RowLines& out, const char* keyword, const Angle_k* t, int (Angle_k::*count)() const,
            std::string (Angle_k::*key)(int) const, double (Angle_k::*con)(int) const,
            tripleF (Angle_k::*ang)(int) const)
 {
     for (int i = 0; i < (t->*count)(); ++i)
-        out.add(keyword, (t->*key)(i), (t->*con)(i), triple((t->*ang)(i)));
+        out.add(keyword, (t->*key)(i), (t->*con)(i), triple_text((t->*ang)(i)));
 }
 
 using TorsionV = double (Torsion_k::*)(int) const;
 using TorsionP = int (Torsion_k::*)(int) const;
 
-void torsion(Lines& out, const char* keyword, const Torsion_k* t, int (Torsion_k::*count)() const,
+void torsion(RowLines& out, const char* keyword, const Torsion_k* t, int (Torsion_k::*count)() const,
              std::string (Torsion_k::*key)(int) const, TorsionV v1, TorsionP p1, TorsionV v2,
              TorsionP p2, TorsionV v3, TorsionP p3)
 {
@@ -64,7 +44,7 @@ void torsion(Lines& out, const char* keyword, const Torsion_k* t, int (Torsion_k
 std::vector<std::string> live_rows(const Parameters& p, const std::vector<int>& types,
                                    const std::vector<std::string>& angledel_keys)
 {
-    Lines out;
+    RowLines out;
     const Bond_k* b = p.bond_k;
     stretch(out, "bond", b, &Bond_k::get_nbnd, &Bond_k::get_kb, &Bond_k::get_s, &Bond_k::get_t);
     stretch(out, "bond3", b, &Bond_k::get_nbnd3, &Bond_k::get_kb3, &Bond_k::get_s3,
@@ -152,9 +132,9 @@ std::vector<std::string> live_rows(const Parameters& p, const std::vector<int>& 
 
     const Crossterm_k* x = p.crossterm_k;
     for (int i = 0; i < x->get_nangang(); ++i)
-        out.add("angang", x->get_angang(i), triple(x->get_aacon(i)));
+        out.add("angang", x->get_angang(i), triple_text(x->get_aacon(i)));
     for (int i = 0; i < x->get_nstrbnd(); ++i)
-        out.add("strbnd", x->get_stbn(i), triple(x->get_stbncon(i)), x->get_stbnindex(i));
+        out.add("strbnd", x->get_stbn(i), triple_text(x->get_stbncon(i)), x->get_stbnindex(i));
     single(out, "strtors", x, &Crossterm_k::get_nstrtor, &Crossterm_k::get_str_tor,
            &Crossterm_k::get_str_torcon);
     single(out, "opbend", x, &Crossterm_k::get_nopbend, &Crossterm_k::get_iopb,
