@@ -284,6 +284,19 @@ void read_torsiondel(Parameters& p, ParamRecord& fields)
     p.torsion_k->make_torsiondel_constant(std::move(key), v[0], n[0], v[1], n[1], v[2], n[2], index);
 }
 
+// "strbnd": three type words, three reals and an optional index.
+void read_strbnd(Parameters& p, ParamRecord& fields)
+{
+    std::string key;
+    double v[3];
+    int index = 0;
+    if (!fields.type_key(3, key) || !reals(fields, v, 3))
+        return;
+    if (!fields.integer(index))
+        index = 0;
+    p.crossterm_k->make_strbnd_constant(std::move(key), v[0], v[1], v[2], index);
+}
+
 // "vdwmmff": type, alpha, N, A, G, and an optional donor/acceptor word.
 void read_vdwmmff(Parameters& p, ParamRecord& fields)
 {
@@ -431,6 +444,11 @@ const std::unordered_map<std::string, Handler>& handlers()
         {"torsiondel", read_torsiondel},
         {"torsion", read_torsion},
         {"pitorsion", full_torsion(&Parameters::torsion_k, &Torsion_k::make_torsionpi_constant)},
+        {"angang", typed_reals(&Parameters::crossterm_k, &Crossterm_k::make_angang_constant)},
+        {"strbnd", read_strbnd},
+        {"strtors", keyed_reals(&Parameters::crossterm_k, 2, &Crossterm_k::make_strtor_constant)},
+        {"opbend", keyed_reals(&Parameters::crossterm_k, 4, &Crossterm_k::make_ooplane_constant)},
+        {"imptors", full_torsion(&Parameters::crossterm_k, &Crossterm_k::make_imptor_constant)},
         {"BDHF", bond_increment(&Eheat_k::make_bdhf_constant)},
         {"BDPI", bond_increment(&Eheat_k::make_bdhfpi_constant)},
         {"EVHF", structural_increment(&Eheat_k::make_evhf_constant)},

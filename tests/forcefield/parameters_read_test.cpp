@@ -61,6 +61,7 @@ TEST(ReadDatafile, EveryRecordOfTheFixtureLandsInItsTable)
     const Charge_k& c = *p.charge_k;
     const Torsion_k& t = *p.torsion_k;
     const Vdw_k& v = *p.vdw_k;
+    const Crossterm_k& x = *p.crossterm_k;
     const Eheat_k& h = *p.eheat_k;
     // Each kind as "row count: first row's columns".
     const struct {
@@ -116,6 +117,12 @@ TEST(ReadDatafile, EveryRecordOfTheFixtureLandsInItsTable)
          "1: 001001001022 0.2 -1 0 0 0.27 1"},
         {"pitorsion", [&] { return rows(t.get_npitor(), [&] { return row_text(t.get_kvp(0), t.get_tvp1(0), t.get_ph1(0), t.get_tvp2(0), t.get_ph2(0), t.get_tvp3(0), t.get_ph3(0)); }); },
          "1: 002002002002 0 1 15 1 0 1"},
+        {"angang", [&] { return rows(x.get_nangang(), [&] { return row_text(x.get_angang(0), x.get_aacon(0)); }); }, "1: 1 -0.4 -0.3 -0.1"},
+        {"strbnd", [&] { return rows(x.get_nstrbnd(), [&] { return row_text(x.get_stbn(0), x.get_stbncon(0), x.get_stbnindex(0)); }); }, "1: 001001002 0.1 0.2 0.3 2"},
+        {"strtors", [&] { return rows(x.get_nstrtor(), [&] { return row_text(x.get_str_tor(0), x.get_str_torcon(0)); }); }, "1: 001022 0.059"},
+        {"opbend", [&] { return rows(x.get_nopbend(), [&] { return row_text(x.get_iopb(0), x.get_copb(0)); }); }, "1: 001002000000 0.05"},
+        {"imptors", [&] { return rows(x.get_nimptor(), [&] { return row_text(x.get_kv(0), x.get_v1(0), x.get_ph1(0), x.get_v2(0), x.get_ph2(0), x.get_v3(0), x.get_ph3(0)); }); },
+         "1: 002001002002 0 1 2 -1 0 1"},
         // The names are cut from fixed columns; trailing blanks stay.
         {"BDHF", [&] { return rows(h.get_eheat_neheat(), [&] { return row_text(h.get_eheat_nn(0), "[" + h.get_eheat_name(0) + "]", h.get_eheat_ee(0), h.get_eheat_estr(0)); }); },
          "1: 1005 [C-H                   ] -3.205 -3.125"},
@@ -311,16 +318,30 @@ TEST(ReadDatafile, CarriageReturnsOfWindowsLinesAreNotKept)
     EXPECT_EQ(s.p.atom_k->get_description(1), "CR                     ");
 }
 
-TEST(ReadDatafile, AngleRecordTakesMissingNaturalAnglesAsZero)
+// An optional field that is missing or cannot be read takes 0 or the empty
+// word; so do the optional fields after it.
+TEST(ReadDatafile, OptionalFieldsTakeZeroOrEmptyWord)
 {
-    ReadStore s("angle 1 1 1 0.5 109.5 x 111.0\nangle 1 1 2 0.5 109.5 110.0 y\n");
-    const Angle_k& a = *s.p.angle_k;
-    ASSERT_EQ(a.get_nang(), 2);
-    EXPECT_DOUBLE_EQ(a.get_ang(0).first, 109.5);
-    EXPECT_DOUBLE_EQ(a.get_ang(0).second, 0.0);
-    EXPECT_DOUBLE_EQ(a.get_ang(0).third, 0.0);
-    EXPECT_DOUBLE_EQ(a.get_ang(1).second, 110.0);
-    EXPECT_DOUBLE_EQ(a.get_ang(1).third, 0.0);
+    const struct {
+        std::string line;
+        std::function<std::string(const Parameters&)> row;
+        const char* expected;
+    } cases[] = {
+        {"angle 1 1 1 0.5 109.5 x 111.0", [](const Parameters& p) { return row_text(p.angle_k->get_ang(0)); }, "109.5 0 0"},
+        {"angle 1 1 1 0.5 109.5 110.0 y", [](const Parameters& p) { return row_text(p.angle_k->get_ang(0)); }, "109.5 110 0"},
+        {"strbnd 1 1 2 0.1 0.2 0.3", [](const Parameters& p) { return row_text(p.crossterm_k->get_stbncon(0), p.crossterm_k->get_stbnindex(0)); }, "0.1 0.2 0.3 0"},
+        {"strbnd 1 1 2 0.1 0.2 0.3 x", [](const Parameters& p) { return row_text(p.crossterm_k->get_stbnindex(0)); }, "0"},
+        {"oplschrg 80 -0.18", [](const Parameters& p) { return "[" + p.charge_k->get_chrgstring(0) + "]"; }, "[]"},
+        {"vdwmmff 2 1.35 2.49 3.89 1.282", [](const Parameters& p) { return "[" + p.vdw_k->get_da(2) + "]"; }, "[]"},
+        {atom_line("atom 1 C", "CARBON", "6 12.0 4 4 1"), [](const Parameters& p) { return row_text(p.atom_k->get_tclass(1), p.atom_k->get_tclass1(1)); }, "1 0"},
+        {"EVHF 1 1 1 1 1 ALKYL                     -1.5", [](const Parameters& p) { return row_text(p.eheat_k->get_eheat_ss(0), p.eheat_k->get_eheat_ssles(0)); }, "-1.5 0"},
+        {"EVPI 1 1 1 1 1 ALKYL                     x -2.5", [](const Parameters& p) { return row_text(p.eheat_k->get_eheat_sspi(0), p.eheat_k->get_eheat_sslespi(0)); }, "0 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ReadStore s(c.line);
+        EXPECT_EQ(c.row(s.p), c.expected);
+    }
 }
 
 // The name of a bond increment starts at column 27, or right after the
@@ -444,6 +465,11 @@ TEST(ReadDatafile, RecordWithMissingOrBadRequiredFieldStoresNothing)
         {"bndchrg 3000000 1 0.1", [](const Parameters& p) { return p.charge_k->get_nbndchrg(); }},
         {"bndchrgdel -3000000 1 0.1", [](const Parameters& p) { return p.charge_k->get_nbndchrgdel(); }},
         {"torsion 1 1 1", [](const Parameters& p) { return p.torsion_k->get_ntor(); }},
+        {"angang 1 -0.4 -0.3", [](const Parameters& p) { return p.crossterm_k->get_nangang(); }},
+        {"strbnd 1 1 2 0.1 0.2", [](const Parameters& p) { return p.crossterm_k->get_nstrbnd(); }},
+        {"strtors 1 22", [](const Parameters& p) { return p.crossterm_k->get_nstrtor(); }},
+        {"opbend 1 2 0 0.05", [](const Parameters& p) { return p.crossterm_k->get_nopbend(); }},
+        {"imptors 2 1 2 2 0.0 1 2.0 -2 0.0", [](const Parameters& p) { return p.crossterm_k->get_nimptor(); }},
         {"vdw 1 1.94 0.056 0 0", [](const Parameters& p) { return p.vdw_k->find_vdw(1) ? 1 : 0; }},
         {"vdwmmff 2 1.35 2.49 3.89", [](const Parameters& p) { return p.vdw_k->find_vdw_mmff(2) ? 1 : 0; }},
         {"vdwpr 1 5 3.56", [](const Parameters& p) { return p.vdw_k->get_nvdwpr(); }},

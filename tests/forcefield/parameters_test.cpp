@@ -74,6 +74,7 @@ TEST(Parameters, NewStoreHasDefaultDielectricsAndEmptyTables)
     EXPECT_EQ(p.charge_k->get_ncharge(), 0);
     EXPECT_EQ(p.torsion_k->get_ntor(), 0);
     EXPECT_EQ(p.vdw_k->get_nvdwpr(), 0);
+    EXPECT_EQ(p.crossterm_k->get_nstrbnd(), 0);
     EXPECT_EQ(p.eheat_k->get_eheat_neheat(), 0);
     p.set_eps_in(2.0);
     p.set_eps_solv(40.0);
@@ -134,6 +135,7 @@ TEST(Parameters, ReadfileOfMissingFileReturnsZeroAndEmptiesLiveTables)
     EXPECT_EQ(p.charge_k->get_nchrgopls(), 0);
     EXPECT_EQ(p.torsion_k->get_npitor(), 0);
     EXPECT_EQ(p.vdw_k->get_nvdwpr(), 0);
+    EXPECT_EQ(p.crossterm_k->get_nimptor(), 0);
     EXPECT_EQ(p.eheat_k->get_eheat_neheat(), 0);
     EXPECT_EQ(p.eheat_k->get_eheat_nevhf(), 0);
     EXPECT_EQ(ff.get_field_name(), "MM3-1996");
