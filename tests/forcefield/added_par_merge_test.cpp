@@ -2,6 +2,7 @@
 
 #include "tests/forcefield/added_rows.h"
 #include "tests/forcefield/live_rows.h"
+#include "tests/forcefield/param_file.h"
 #include "tests/support/refdata.h"
 
 #include <algorithm>
@@ -140,4 +141,24 @@ TEST(UpdateParameters, MergeIgnoresTheCurrentField)
         t.p.added_par->update_parameters();
         EXPECT_EQ(live(t.p), (Rows{"vdw 5 1.9 0.04 3 1 0", "vdwmmff 5 1.1 2.2 3.3 1.2 D"}));
     }
+}
+
+// Keys that the parameter-file reader and the added-parameter reader build
+// from the same types must meet, whatever zero fill the files use.
+TEST(UpdateParameters, AddedFileOverridesRowsReadFromTheParameterFile)
+{
+    Tables t;
+    ASSERT_EQ(t.p.readfile(write_param_file("bond 1 5 4.0 1.5\n"
+                                            "strbnd 1 1 1 0.1 0.1 0.1\n"
+                                            "vdw 5 1.9 0.04 0 0 0\n")),
+              1);
+    t.p.save_parameters(7);
+    t.p.get_parameters(7);
+    t.p.get_added_const(write_param_file("bond 01 005 4.4 1.45\n"
+                                         "strbnd 001 1 01 0.2 0.3 0.4 2\n"
+                                         "vdw 5 2.0 0.05\n"
+                                         "bond 1 6 3.9 1.6\n"));
+    t.p.added_par->update_parameters();
+    EXPECT_EQ(live(t.p), (Rows{"bond 001005 4.4 1.45", "bond 001006 3.9 1.6",
+                               "vdw 5 2 0.05 0 0 0", "strbnd 001001001 0.2 0.3 0.4 2"}));
 }
