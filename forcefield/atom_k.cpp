@@ -2,6 +2,8 @@
 
 #include "model/elements.h"
 
+#include <algorithm>
+
 template <class Visit>
 void Atom_k::for_each_kind(Visit visit)
 {
@@ -136,4 +138,17 @@ std::string Atom_k::get_typename(int type, int code) const
     const TypeRow* row = stored_row(slot, type);
     // get_element_name answers "" for a number outside the element table.
     return row ? get_element_name(row->number) : "";
+}
+
+std::vector<int> Atom_k::stored_types(int code) const
+{
+    std::vector<int> list;
+    const int slot = field_slot(code);
+    if (slot < 0)
+        return list;
+    const RowList<TypeRow>& rows = types.stored[slot];
+    for (int i = 0; i < rows.size(); ++i)
+        list.push_back(rows[i].key);
+    std::sort(list.begin(), list.end());
+    return list;
 }

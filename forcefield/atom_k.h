@@ -10,6 +10,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 class Atom_k {
 public:
@@ -102,6 +103,10 @@ public:
     {
         return default_type(SLOT_OPLSUA, symbol, 0);
     }
+
+    // The types of field `code`'s stored atom-type rows, in increasing order;
+    // none for a code that is no field's.
+    std::vector<int> stored_types(int code) const;
 
     // Element symbol of the atomic number that field `code`'s stored rows give
     // the type; "" when the field lacks the type, the code is no field's, or

@@ -63,6 +63,10 @@ public:
     // its field empty), then makes MMFF94 current.
     void read_startup_files(const std::string& directory = data_directory());
 
+    // Appends the records of an added-parameter file to `added_par`; a file
+    // that cannot be opened adds nothing.
+    void get_added_const(const std::string& path);
+
     // Puts the barrier-and-periodicity pairs of a torsion record into the
     // slots of their periodicity: afterwards barriers[k-1] is the barrier of
     // the last pair with periodicity ±k and periodicities[k-1] its sign (+1,
