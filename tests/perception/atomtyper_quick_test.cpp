@@ -1,66 +1,13 @@
 #include "model/atom.h"
 #include "perception/atomtyper.h"
-#include "perception/rings.h"
-#include "tests/support/model_builder.h"
+#include "tests/support/typing_cases.h"
 
-#include <array>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-using Types = std::array<int, 5>;
-
-// An atom made from its element (default types), or with an MMX type.
-ModelAtom el(const char* symbol, int mmx = 0)
+void check_quick_typing(const std::vector<TypingCase>& cases)
 {
-    return ModelAtom{symbol, 0, 0, 0, mmx};
-}
-
-Types types_of(const Atom& m, int i)
-{
-    return {m.get_mmx_type(i), m.get_mm3_type(i), m.get_mmff_type(i), m.get_opls_type(i),
-            m.get_oplsua_type(i)};
-}
-
-struct Case {
-    const char* name;
-    std::vector<ModelAtom> atoms;
-    std::vector<ModelBond> bonds;
-    int atom;  // the atom whose five columns are checked
-    Types expected;  // MMX, MM3, MMFF94, OPLS-AA, OPLS-UA
-    std::function<void(Atom&)> prepare = nullptr;
-};
-
-// Ring bits as typing leaves them, then quick typing alone.
-void check_quick_typing(const std::vector<Case>& cases)
-{
-    for (const Case& c : cases) {
-        auto model = build_model(c.atoms, c.bonds);
-        Atom& m = model->atom;
-        m.rings->find_small_rings();
-        if (c.prepare)
-            c.prepare(m);
-        m.atomtyper->quick_type();
-        EXPECT_EQ(types_of(m, c.atom), c.expected) << c.name;
-    }
-}
-
-std::function<void(Atom&)> set_mmx(int i, int t)
-{
-    return [i, t](Atom& m) { m.set_mmx_type(i, t); };
-}
-
-std::function<void(Atom&)> set_mmff(int i, int t)
-{
-    return [i, t](Atom& m) { m.set_mmff_type(i, t); };
-}
-
-std::function<void(Atom&)> set_opls(int i, int aa, int ua)
-{
-    return [i, aa, ua](Atom& m) {
-        m.set_opls_type(i, aa);
-        m.set_oplsua_type(i, ua);
-    };
+    check_typing(cases, &AtomTyper::quick_type);
 }
 }  // namespace
 
@@ -180,11 +127,7 @@ TEST(QuickType, BoronSiliconSulfurSelenium)
         {"borohydride (sum 4)", {B, H, H, H, H}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 0,
          {27, 27, 106, 0, 0}},
         {"boron of another type gets zeros", {B, H}, {{0, 1}}, 0, {0, 0, 0, 0, 0},
-         [](Atom& m) {
-             m.set_mmx_type(0, 5);
-             m.set_opls_type(0, 7);
-             m.set_oplsua_type(0, 8);
-         }},
+         all_of({set_mmx(0, 5), set_opls(0, 7, 8)})},
         {"silane", {el("Si"), H, H, H, H}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 0, {19, 19, 19, 88, 0}},
         {"hydrogen sulfide", {S, H, H}, {{0, 1}, {0, 2}}, 0, {15, 15, 15, 68, 18}},
         {"sulfur with one bond", {S, H}, {{0, 1}}, 0, {15, 15, 15, 68, 19}},
@@ -197,10 +140,7 @@ TEST(QuickType, BoronSiliconSulfurSelenium)
         {"hydrogen selenide keeps its MMFF94 type", {Se, H, H}, {{0, 1}, {0, 2}}, 0,
          {34, 0, 34, 0, 0}},
         {"selenide without MMFF94 type", {Se, H, H}, {{0, 1}, {0, 2}}, 0, {34, 0, 114, 7, 8},
-         [](Atom& m) {
-             m.set_mmff_type(0, 0);
-             set_opls(0, 7, 8)(m);
-         }},
+         all_of({set_mmff(0, 0), set_opls(0, 7, 8)})},
         {"selenocarbonyl", {Se, C}, {{0, 1, 2}}, 0, {39, 0, 115, 0, 0}},
         {"selenoxide", {Se, C, C, O}, {{0, 1}, {0, 2}, {0, 3, 2}}, 0, {34, 34, 116, 0, 0}},
         {"selenone", {Se, C, C, O, O}, {{0, 1}, {0, 2}, {0, 3, 2}, {0, 4, 2}}, 0,
@@ -220,10 +160,7 @@ TEST(QuickType, OtherElements)
         {"aluminium type 44", {el("Al"), Cl, Cl, Cl}, {{0, 1}, {0, 2}, {0, 3}}, 0, {44, 12, 112, 30, 0}},
         {"aluminium type 58", {el("Al"), Cl}, {{0, 1}}, 0, {58, 12, 113, 30, 0}, set_mmx(0, 58)},
         {"aluminium of another type", {el("Al"), Cl}, {{0, 1}}, 0, {5, 0, 0, 7, 8},
-         [](Atom& m) {
-             m.set_mmx_type(0, 5);
-             set_opls(0, 7, 8)(m);
-         }},
+         all_of({set_mmx(0, 5), set_opls(0, 7, 8)})},
         {"chloromethane chlorine", {Cl, C}, {{0, 1}}, 0, {12, 12, 12, 30, 25}},
         {"chloride, type 82", {Cl}, {}, 0, {82, 12, 90, 30, 25}, set_mmx(0, 82)},
         {"bridging chlorine", {Cl, C, C}, {{0, 1}, {0, 2}}, 0, {74, 12, 12, 30, 25}},
@@ -249,16 +186,11 @@ TEST(QuickType, OtherElements)
 TEST(QuickType, SkippedAtomsKeepEveryColumn)
 {
     const Types preset{2, 3, 4, 5, 6};
-    auto prepare = [preset](int flags, int atomnum, int mmx) {
-        return [=](Atom& m) {
-            m.set_atomtype(0, mmx, preset[1], preset[2], preset[3], preset[4]);
-            m.set_flags(0, flags);
-            m.set_atomnum(0, atomnum);
-        };
-    };
+    const Types untyped{0, 3, 4, 5, 6};
+    const std::vector<ModelAtom> atoms{el("C"), el("O")};
     check_quick_typing({
-        {"type fixed by the user", {el("C"), el("O")}, {{0, 1, 2}}, 0, preset, prepare(TYPE_FIXED, 6, 2)},
-        {"atomic number 0", {el("C"), el("O")}, {{0, 1, 2}}, 0, preset, prepare(0, 0, 2)},
-        {"MMX type 0", {el("C"), el("O")}, {{0, 1, 2}}, 0, {0, 3, 4, 5, 6}, prepare(0, 6, 0)},
+        {"type fixed by the user", atoms, {{0, 1, 2}}, 0, preset, set_atom(0, preset, TYPE_FIXED, 6)},
+        {"atomic number 0", atoms, {{0, 1, 2}}, 0, preset, set_atom(0, preset, 0, 0)},
+        {"MMX type 0", atoms, {{0, 1, 2}}, 0, untyped, set_atom(0, untyped, 0, 6)},
     });
 }
