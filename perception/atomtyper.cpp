@@ -102,6 +102,7 @@ void AtomTyper::choose_typer(bool* quick, bool* full) const
     *quick = false;
     *full = false;
     if (n >= 20) {
+        // One carbon short of four bonds is enough.
         for (int i = 0; i < n; ++i) {
             if (m.get_atomnum(i) == 6 && m.count_bond_order(i) < 4) {
                 *quick = true;
