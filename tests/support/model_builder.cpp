@@ -69,3 +69,12 @@ void fill_hydrogens(Atom& atom)
         }
     }
 }
+
+void add_hydrogens(Atom& m, int i, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        const int h = m.get_natom();
+        m.make_atom("H", 0, 0, 0);
+        m.make_bond(i, h, 1);
+    }
+}

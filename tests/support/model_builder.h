@@ -54,4 +54,7 @@ std::vector<ModelBond> ring_bonds(const std::vector<int>& atoms,
 // its neutral valence (4, 3, 2, 2), each 1.1 angstrom above its atom.
 void fill_hydrogens(Atom& atom);
 
+// Makes `count` hydrogens after the atoms already there, each bonded to atom i.
+void add_hydrogens(Atom& m, int i, int count);
+
 #endif
