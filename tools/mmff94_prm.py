@@ -386,9 +386,8 @@ def wildcards_last(rows, is_wildcard):
 
 def vdw_line(atype, row):
     alpha, n, a, g, da = row
-    line = "%-10s %4d %8s %8s %8s %8s" % ("vdwmmff", atype, real(alpha), real(n), real(a),
-                                          real(g))
-    return line + " " + da if da in ("A", "D") else line
+    return "%-10s %4d %8s %8s %8s %8s %s" % ("vdwmmff", atype, real(alpha), real(n),
+                                              real(a), real(g), da)
 
 
 def bci_line(keyword, a, b, value):
