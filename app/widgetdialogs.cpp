@@ -2,9 +2,12 @@
 
 #include "model/messages.h"
 
+#include <QPushButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <algorithm>
+#include <vector>
 
 namespace {
 int show_message(const MessageRequest& r)
@@ -18,6 +21,15 @@ int show_message(const MessageRequest& r)
     }
     QMessageBox box(icon, QString::fromStdString(r.title), QString::fromStdString(r.text),
                     QMessageBox::StandardButtons(r.buttons), QApplication::activeWindow());
+    if (!r.choices.empty()) {
+        std::vector<QAbstractButton*> own;
+        for (const std::string& text : r.choices)
+            own.push_back(box.addButton(QString::fromStdString(text),
+                                        own.empty() ? QMessageBox::RejectRole : QMessageBox::ActionRole));
+        box.exec();
+        auto pressed = std::find(own.begin(), own.end(), box.clickedButton());
+        return pressed == own.end() ? 0 : static_cast<int>(pressed - own.begin());
+    }
     if (r.defaultButton != MSG_NOBUTTON)
         box.setDefaultButton(QMessageBox::StandardButton(r.defaultButton));
     return box.exec();
@@ -35,6 +47,10 @@ FileDialogAnswer show_file_dialog(const FileDialogRequest& r)
     case FILE_OPEN: name = QFileDialog::getOpenFileName(parent, title, dir, filter, &selected); break;
     case FILE_SAVE: name = QFileDialog::getSaveFileName(parent, title, dir, filter, &selected); break;
     case FILE_DIRECTORY: name = QFileDialog::getExistingDirectory(parent, title, dir); break;
+    case FILE_SAVE_UNCONFIRMED:
+        name = QFileDialog::getSaveFileName(parent, title, dir, filter, &selected,
+                                            QFileDialog::DontConfirmOverwrite);
+        break;
     }
     return FileDialogAnswer{name.toStdString(), selected.toStdString()};
 }

@@ -15,10 +15,20 @@ FileDialogHandler& file_dialog_handler()
     static FileDialogHandler handler;
     return handler;
 }
+
+int ask(const MessageRequest& request)
+{
+    if (message_handler())
+        return message_handler()(request);
+    std::cerr << request.title << ": " << request.text << std::endl;
+    return default_answer(request);
+}
 }  // namespace
 
 int default_answer(const MessageRequest& request)
 {
+    if (!request.choices.empty())
+        return 0;
     if (request.defaultButton != MSG_NOBUTTON)
         return request.defaultButton;
     for (int b : {MSG_OK, MSG_YES, MSG_SAVE, MSG_CANCEL, MSG_NO}) {
@@ -31,11 +41,13 @@ int default_answer(const MessageRequest& request)
 int message_box(MessageKind kind, const std::string& title, const std::string& text, int buttons,
                 int defaultButton)
 {
-    MessageRequest request{kind, title, text, buttons, defaultButton};
-    if (message_handler())
-        return message_handler()(request);
-    std::cerr << title << ": " << text << std::endl;
-    return default_answer(request);
+    return ask(MessageRequest{kind, title, text, buttons, defaultButton, {}});
+}
+
+int message_choice(MessageKind kind, const std::string& title, const std::string& text,
+                   const std::vector<std::string>& choices)
+{
+    return ask(MessageRequest{kind, title, text, MSG_NOBUTTON, MSG_NOBUTTON, choices});
 }
 
 FileDialogAnswer file_dialog(const FileDialogRequest& request)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 enum MessageKind { MSG_INFORMATION, MSG_WARNING, MSG_QUESTION, MSG_CRITICAL };
 
@@ -31,9 +32,15 @@ struct MessageRequest {
     std::string text;
     int buttons;        // OR of MessageButton values
     int defaultButton;  // MSG_NOBUTTON lets the handler choose
+    // Buttons with texts of their own, in order, in place of the standard
+    // ones; the answer is the index of the button pressed. The first is the
+    // one that Escape presses.
+    std::vector<std::string> choices;
 };
 
-enum FileDialogKind { FILE_OPEN, FILE_SAVE, FILE_DIRECTORY };
+// FILE_SAVE_UNCONFIRMED: a save dialog that does not ask about an existing
+// file, because its caller asks a question of its own.
+enum FileDialogKind { FILE_OPEN, FILE_SAVE, FILE_DIRECTORY, FILE_SAVE_UNCONFIRMED };
 
 struct FileDialogRequest {
     FileDialogKind kind;
@@ -55,6 +62,11 @@ using FileDialogHandler = std::function<FileDialogAnswer(const FileDialogRequest
 int message_box(MessageKind kind, const std::string& title, const std::string& text,
                 int buttons = MSG_OK, int defaultButton = MSG_NOBUTTON);
 
+// Shows a box with buttons of the given texts and returns the index of the
+// button pressed.
+int message_choice(MessageKind kind, const std::string& title, const std::string& text,
+                   const std::vector<std::string>& choices);
+
 // Asks for a file name; an empty name means the user cancelled.
 FileDialogAnswer file_dialog(const FileDialogRequest& request);
 
@@ -64,8 +76,9 @@ FileDialogAnswer file_dialog(const FileDialogRequest& request);
 MessageHandler set_message_handler(MessageHandler handler);
 FileDialogHandler set_file_dialog_handler(FileDialogHandler handler);
 
-// The default answer of a request: its default button, else the first of
-// OK, Yes, Save, Cancel, No that it offers.
+// The default answer of a request: the first of its own buttons when it has
+// them, else its default button, else the first of OK, Yes, Save, Cancel, No
+// that it offers.
 int default_answer(const MessageRequest& request);
 
 #endif

@@ -32,3 +32,13 @@ TEST(Messages, NestedRecorderRestoresOuterOne)
     ASSERT_EQ(outer.messages.size(), 1u);
     EXPECT_EQ(outer.messages[0].title, "Outer");
 }
+
+TEST(Messages, OwnButtonsAnswerWithTheirIndexAndDefaultToTheFirst)
+{
+    MessageRecorder recorder;
+    recorder.answer(2);
+    EXPECT_EQ(message_choice(MSG_QUESTION, "", "Which?", {"Cancel", "One", "Two"}), 2);
+    EXPECT_EQ(message_choice(MSG_QUESTION, "", "Again?", {"Cancel", "One", "Two"}), 0);
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[0].choices, (std::vector<std::string>{"Cancel", "One", "Two"}));
+}

@@ -1,0 +1,3 @@
+#include "forcefield/added_par.h"
+
+Added_Par::Added_Par(Parameters* owner) : parameters(owner) {}

@@ -1,0 +1,206 @@
+#ifndef QUARVEX_FINFO_H
+#define QUARVEX_FINFO_H
+
+// The program's file information: the current read and write files with their
+// file-type codes, the structure count of the read file, the append switch
+// that every structure and input-file writer obeys, the recent files, the data
+// directory and the names of the output log and the backup. It runs the open
+// and save dialogs, counts and names the structures of multi-structure files,
+// and its members read and write every file format.
+//
+// The file-type code comes from the name filter the user picks in a file
+// dialog, never from the file's extension.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <string>
+
+class QSettings;
+class Atom;
+class ForceField;
+class Parameters;
+class Compute;
+class Vorn;
+class Fixed;
+class OrbData;
+class FreqData;
+class dlgOrbControl;
+class dlgProperties;
+class UnitCell;
+class gControl;
+
+constexpr int MAX_RECENT_FILES = 5;
+
+class Finfo : public QObject {
+    Q_OBJECT
+
+public:
+    // The calculation driver, the conformer search and the orbital panel live
+    // in higher layers; the application sets these links before it makes the
+    // file information, which then hands itself to those objects.
+    struct Links {
+        std::function<void(Compute*, Finfo*)> compute;
+        std::function<void(Vorn*, Finfo*)> vorn;
+        std::function<void(dlgOrbControl*, Finfo*)> orbcontrol;
+    };
+    static Links links;
+
+    Finfo(Atom* atom, ForceField* forcefield, Parameters* parameters, Compute* compute, Vorn* vorn,
+          Fixed* fixed, OrbData* orbdata, FreqData* freqdata, dlgOrbControl* dlgorbcontrol,
+          dlgProperties* dlgproperties, UnitCell* unitcell, gControl* gcontrol);
+    ~Finfo() override;
+    Finfo(const Finfo&) = delete;
+    Finfo& operator=(const Finfo&) = delete;
+
+    virtual void readSettings(QSettings& settings);
+    virtual void writeSettings(QSettings& settings);
+
+    // Names set once by the main window.
+    void set_quarvexDir(QString dir) { quarvexDir = dir; }
+    QString get_quarvexDir() const { return quarvexDir; }
+    void set_qvxOutname(std::string name) { qvxOutname = name; }
+    std::string get_qvxOutname() const { return qvxOutname; }
+    void set_qvxBakname(std::string name) { qvxBakname = name; }
+    std::string get_qvxBakname() const { return qvxBakname; }
+
+    // Current files and counters.
+    void set_read_file(QString name, QString path, int code);
+    void set_write_file(QString name, QString path, int code);
+    QString get_input_file() const { return input_file; }
+    QString get_full_read_name() const { return full_read_name; }
+    int get_input_file_type() const { return input_file_type; }
+    QString get_output_file() const { return output_file; }
+    QString get_full_write_name() const { return full_write_name; }
+    int get_output_file_type() const { return output_file_type; }
+    void set_append(bool on) { append = on; }
+    bool get_append() const { return append; }
+    int get_numstr() const { return numstr; }
+    void set_numstr(int n) { numstr = n; }
+    void set_selectedstr(int n) { selectedstr = n; }
+
+    // File-type codes and the filter texts of the file dialogs.
+    QString ftype_to_filter(int code) const;
+    int filter_to_ftype(QString filter) const;
+    QString set_extension(QString name, int code) const;
+    int checkFileFormat(const QString& path) const;
+
+    // Dialogs; a cancelled choice gives an empty name and code -1.
+    QString get_readfileName(QString title, QStringList filters, int* code);
+    QString get_writefileName(QString title, QStringList filters, int* code);
+    bool get_readfile_single();
+
+    // Recent files, most recent first.
+    void set_recent_file(QString name, QString path, int code);
+    void get_recent_file(int i, QString& name, QString& path, int& code) const;
+    int get_recent_type(QString path) const;
+    int get_num_recent_files() const { return num_recent_files; }
+
+    // Structures of the current read file, counted from 1.
+    void check_numstr();
+    void list_strnames(QStringList& names);
+    int SelectStr();
+
+    // Reads structure n of the current read file into the model.
+    void readfile(int n);
+
+    // Structure formats.
+    void read_qvx(std::string filename, int n);
+    void write_qvx(std::string filename);
+    void read_sdf(std::string filename, int n);
+    void write_sdf(std::string filename);
+    void read_mol2(std::string filename, int n);
+    void write_mol2(std::string filename);
+    void read_pdb(std::string filename, int n);
+    void write_pdb(std::string filename);
+    void read_mm3(std::string filename, int n);
+    void write_mm3(std::string filename);
+    void read_xyz(std::string filename, int n);
+    void write_xyz(std::string filename);
+    void read_smiles(std::string file, int n);
+    void write_smiles(std::string filename);
+    void read_cml(std::string filename, int n);
+    void write_cml(std::string filename);
+    void read_tinker(std::string filename, int n);
+    void write_tinker(std::string filename);
+    int read_chemdrawcdx(std::string filename, int n);
+    int read_chemdrawcdxml(std::string filename, int n);
+    void read_lammp_dump(std::string file);
+    int read_lammp_movie(std::string file, int mode);
+    void write_lammps(std::string file, int mode);
+
+    // Quantum-chemistry results and inputs.
+    void read_gausjob(std::string file, int n);
+    void read_gauslog(std::string file, int n);
+    void read_gausfchk(std::string file, int n);
+    void read_gauss_cube(std::string file);
+    void read_mopac(std::string file, int n);
+    void read_arcfile(std::string file, int n);
+    void read_auxfile(std::string file, int n);
+    void read_mopac_log(std::string file, int n);
+    void read_gamess_input(std::string file);
+    void read_gamess(std::string file, int n);
+    void read_nwchem_input(std::string file);
+    void read_nwchem_output(std::string file, int n);
+    void read_turbomole(std::string file, int n);
+    void read_tm_vib(std::string file);
+    void read_adf(std::string file, int n);
+    void read_vib(std::string file);
+    void write_gauss(std::string file, Atom* model);
+    void gaus_zmat(std::string file, Atom* model);
+    void write_mopac(std::string file, Atom* model, std::string key1, std::string key2,
+                     std::string title, bool cartesian);
+    void write_gamess(std::string file, Atom* model, QString control, QString system, QString basis,
+                      QString guess, QString solvent, QString other, QString title);
+    void write_nwchem(std::string file, Atom* model, QString task, QString basis, int method,
+                      int charge, int mult);
+
+    // Batch runs of Gaussian jobs.
+    void read_gaussjob(std::string file, gControl* set);
+    void write_gaussjob(std::string file, gControl* set);
+    void read_gausslog_batch(std::string file, gControl* set, int conformer);
+
+    // Crystal structures.
+    void read_cif(std::string path, int n);
+
+    // The shared model and panel objects; never owned.
+    Atom* atom;
+    ForceField* forcefield;
+    Parameters* parameters;
+    Compute* compute;
+    Vorn* vorn;
+    Fixed* fixed;
+    OrbData* orbdata;
+    FreqData* freqdata;
+    dlgOrbControl* dlgorbcontrol;
+    dlgProperties* dlgproperties;
+    UnitCell* unitcell;
+    gControl* gcontrol;
+
+signals:
+    // A structure was read through the open command: the recent-files menu
+    // needs rebuilding.
+    void updateReadFile();
+
+private:
+    int numstr = 0;
+    int selectedstr = -1;
+    bool append = false;
+    QString input_file;
+    QString full_read_name;
+    int input_file_type = 1;
+    QString output_file;
+    QString full_write_name;
+    int output_file_type = 1;
+    int num_recent_files = 0;
+    std::array<QString, MAX_RECENT_FILES> recent_names;
+    std::array<QString, MAX_RECENT_FILES> recent_paths;
+    std::array<int, MAX_RECENT_FILES> recent_types{};
+    QString quarvexDir;
+    std::string qvxOutname;
+    std::string qvxBakname;
+};
+
+#endif

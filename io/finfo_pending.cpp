@@ -1,0 +1,59 @@
+#include "io/finfo.h"
+
+// Readers and writers whose formats are not built yet. Each reads or writes
+// nothing and returns its failure value; its format's own file replaces it.
+
+void Finfo::readfile(int) {}  // reads nothing yet
+
+void Finfo::read_qvx(std::string, int) {}  // reads nothing yet
+void Finfo::write_qvx(std::string) {}      // writes nothing yet
+void Finfo::read_sdf(std::string, int) {}  // reads nothing yet
+void Finfo::write_sdf(std::string) {}      // writes nothing yet
+void Finfo::read_mol2(std::string, int) {}  // reads nothing yet
+void Finfo::write_mol2(std::string) {}      // writes nothing yet
+void Finfo::read_pdb(std::string, int) {}  // reads nothing yet
+void Finfo::write_pdb(std::string) {}      // writes nothing yet
+void Finfo::read_mm3(std::string, int) {}  // reads nothing yet
+void Finfo::write_mm3(std::string) {}      // writes nothing yet
+void Finfo::read_xyz(std::string, int) {}  // reads nothing yet
+void Finfo::write_xyz(std::string) {}      // writes nothing yet
+void Finfo::read_smiles(std::string, int) {}  // reads nothing yet
+void Finfo::write_smiles(std::string) {}      // writes nothing yet
+void Finfo::read_cml(std::string, int) {}  // reads nothing yet
+void Finfo::write_cml(std::string) {}      // writes nothing yet
+void Finfo::read_tinker(std::string, int) {}  // reads nothing yet
+void Finfo::write_tinker(std::string) {}      // writes nothing yet
+int Finfo::read_chemdrawcdx(std::string, int) { return 0; }    // reads nothing yet
+int Finfo::read_chemdrawcdxml(std::string, int) { return 0; }  // reads nothing yet
+void Finfo::read_lammp_dump(std::string) {}               // reads nothing yet
+int Finfo::read_lammp_movie(std::string, int) { return 0; }  // reads nothing yet
+void Finfo::write_lammps(std::string, int) {}             // writes nothing yet
+
+void Finfo::read_gausjob(std::string, int) {}    // reads nothing yet
+void Finfo::read_gauslog(std::string, int) {}    // reads nothing yet
+void Finfo::read_gausfchk(std::string, int) {}   // reads nothing yet
+void Finfo::read_gauss_cube(std::string) {}      // reads nothing yet
+void Finfo::read_mopac(std::string, int) {}      // reads nothing yet
+void Finfo::read_arcfile(std::string, int) {}    // reads nothing yet
+void Finfo::read_auxfile(std::string, int) {}    // reads nothing yet
+void Finfo::read_mopac_log(std::string, int) {}  // reads nothing yet
+void Finfo::read_gamess_input(std::string) {}    // reads nothing yet
+void Finfo::read_gamess(std::string, int) {}     // reads nothing yet
+void Finfo::read_nwchem_input(std::string) {}    // reads nothing yet
+void Finfo::read_nwchem_output(std::string, int) {}  // reads nothing yet
+void Finfo::read_turbomole(std::string, int) {}  // reads nothing yet
+void Finfo::read_tm_vib(std::string) {}          // reads nothing yet
+void Finfo::read_adf(std::string, int) {}        // reads nothing yet
+void Finfo::read_vib(std::string) {}             // reads nothing yet
+void Finfo::write_gauss(std::string, Atom*) {}   // writes nothing yet
+void Finfo::gaus_zmat(std::string, Atom*) {}     // writes nothing yet
+void Finfo::write_mopac(std::string, Atom*, std::string, std::string, std::string, bool) {}  // writes nothing yet
+void Finfo::write_gamess(std::string, Atom*, QString, QString, QString, QString, QString, QString,
+                         QString) {}  // writes nothing yet
+void Finfo::write_nwchem(std::string, Atom*, QString, QString, int, int, int) {}  // writes nothing yet
+
+void Finfo::read_gaussjob(std::string, gControl*) {}             // reads nothing yet
+void Finfo::write_gaussjob(std::string, gControl*) {}            // writes nothing yet
+void Finfo::read_gausslog_batch(std::string, gControl*, int) {}  // reads nothing yet
+
+void Finfo::read_cif(std::string, int) {}  // reads nothing yet

@@ -1,0 +1,341 @@
+#ifndef QUARVEX_ATOM_H
+#define QUARVEX_ATOM_H
+
+// The molecule model: the current structure, which may hold several
+// molecules, in parallel per-atom columns indexed from 0, with its
+// per-structure values, the user's selection, the view's mouse state, the
+// element colours and the perception objects that work on it.
+//
+// Every column is max_atom long; only atoms 0 .. natom-1 are atoms. Each atom
+// has MAXBOND bond slots: a partner (-1 = empty) and an order (1 to 3; 9 is a
+// coordination bond to a metal). A bond stands once on each side.
+
+#include "model/atomflags.h"
+#include "model/records.h"
+
+#include <Eigen/Core>
+#include <QColor>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Parameters;
+class ForceField;
+class Rings;
+class AtomTyper;
+class AddHydrogen;
+class Aromatic;
+class CoordBonds;
+
+constexpr int MAXBOND = 15;
+
+// One bond of the derived bond list; i < j when generate_bonds builds it.
+struct BondList {
+    int i;
+    int j;
+    int order;
+};
+
+class Atom {
+public:
+    struct SelBond {
+        int a;
+        int b;
+    };
+    struct molGroup {
+        int weight;
+        std::string formula;
+        std::vector<int> molecules;
+    };
+
+    Atom(Parameters* parameters, ForceField* forcefield);
+    ~Atom();
+    Atom(const Atom&) = delete;
+    Atom& operator=(const Atom&) = delete;
+
+    // Lifecycle and capacity.
+    void init();
+    void clear_data();
+    int allocate_molecule(int n);
+
+    // Per-atom columns; no range checks, i must lie below max_atom.
+    double get_x(int i) const { return x[i]; }
+    double get_y(int i) const { return y[i]; }
+    double get_z(int i) const { return z[i]; }
+    void set_x(int i, double v) { x[i] = v; }
+    void set_y(int i, double v) { y[i] = v; }
+    void set_z(int i, double v) { z[i] = v; }
+    int get_atomnum(int i) const { return atomnum[i]; }
+    void set_atomnum(int i, int v) { atomnum[i] = v; }
+    std::string get_atom_symbol(int i) const { return atom_symbol[i]; }
+    void set_atom_symbol(int i, std::string s) { atom_symbol[i] = std::move(s); }
+    int get_type(int i) const { return type[i]; }
+    void set_type(int i, int v) { type[i] = v; }
+    int get_mmx_type(int i) const { return mmx_type[i]; }
+    void set_mmx_type(int i, int v) { mmx_type[i] = v; }
+    int get_mm3_type(int i) const { return mm3_type[i]; }
+    void set_mm3_type(int i, int v) { mm3_type[i] = v; }
+    int get_mmff_type(int i) const { return mmff_type[i]; }
+    void set_mmff_type(int i, int v) { mmff_type[i] = v; }
+    int get_opls_type(int i) const { return opls_type[i]; }
+    void set_opls_type(int i, int v) { opls_type[i] = v; }
+    int get_oplsua_type(int i) const { return oplsua_type[i]; }
+    void set_oplsua_type(int i, int v) { oplsua_type[i] = v; }
+    int get_tclass(int i) const { return tclass[i]; }
+    void set_tclass(int i, int v) { tclass[i] = v; }
+    int get_molecule(int i) const { return molecule[i]; }
+    bool get_use(int i) const { return use[i]; }
+    void set_use(int i, bool v) { use[i] = v; }
+    double get_atomwt(int i) const { return atomwt[i]; }
+    void set_atomwt(int i, double v) { atomwt[i] = v; }
+    double get_energy(int i) const { return energy[i]; }
+    void set_energy(int i, double v) { energy[i] = v; }
+    double get_charge(int i) const { return charge[i]; }
+    void set_charge(int i, double v) { charge[i] = v; }
+    double get_radius(int i) const { return radius[i]; }
+    int get_formal_charge(int i) const { return formal_charge[i]; }
+    int get_flags(int i) const { return flags[i]; }
+    void set_flags(int i, int mask) { flags[i] |= mask; }
+    void clear_flags(int i, int mask) { flags[i] &= ~mask; }
+    void zero_flags(int i) { flags[i] = 0; }
+
+    // Whole-model values.
+    int get_natom() const { return natom; }
+    int get_nbond() const { return static_cast<int>(bond_list.size()); }
+
+    void add_selatom(int i) { selatom.push_back(i); }
+    int get_nselatom() const { return static_cast<int>(selatom.size()); }
+    int get_selatom(int k) const { return selatom[k]; }
+    void clear_selatom() { selatom.clear(); }
+    void add_selbnd(SelBond b) { selbnd.push_back(b); }
+    int get_nselbnd() const { return static_cast<int>(selbnd.size()); }
+    SelBond get_selbnd(int k) const { return selbnd[k]; }
+    void clear_selbnd() { selbnd.clear(); }
+
+    void add_user_charge(int atom, int charge) { user_charge.push_back({atom, charge}); }
+    int get_nuser_charge() const { return static_cast<int>(user_charge.size()); }
+    PAIR get_user_charge(int k) const { return user_charge[k]; }
+
+    void set_struct_energy(double e) { struct_energy = e; }
+    double get_struct_energy() const { return struct_energy; }
+    void set_struct_forcefield(int code) { struct_forcefield = code; }
+    std::string get_struct_forcefield() const;
+    void set_struct_title(std::string t);
+    std::string get_struct_title() const { return struct_title[current_molecule]; }
+    int get_nvisible() const { return static_cast<int>(molecule_visible.size()); }
+
+    // Mouse state of the 3D view.
+    int get_clickmode() const { return clickmode; }
+    void set_clickmode(int m) { clickmode = m; }
+    void set_last_atom(int i) { last_atom = i; }
+    int get_last_atom() const { return last_atom; }
+    void set_current_type(int t) { current_type = t; }
+    int get_current_type() const { return current_type; }
+    void set_hitcount(int n) { hitcount = n; }
+    int get_hitcount() const { return hitcount; }
+
+    // Colours: slot k belongs to atomic number k + 1.
+    int get_atom_color(int z) const;
+    void set_atom_color(int k, double r, double g, double b);
+    void restore_atom_color(int k, QColor c);
+    void get_atom_colorF(int k, double* r, double* g, double* b) const;
+    QColor get_atomQcolor(int k) const;
+
+    // Building and editing atoms.
+    int make_atom(std::string symbol, double x, double y, double z);
+    int make_typed_atom(int type, int ffcode, double x, double y, double z, std::string symbol);
+    void set_atomtype(int i, int mmx, int mm3, int mmff, int opls, int oplsua);
+    void set_atomdata(int i, int type, int atomnum, double mass, std::string symbol);
+    void delete_atom(int i);
+    void reseq();
+
+    // Bonds.
+    void make_bond(int i, int j, int order);
+    void delete_bond(int i, int j);
+    int get_iat(int i, int k) const { return iat[i][k]; }
+    int get_bo(int i, int k) const { return bo[i][k]; }
+    void set_iat(int i, int k, int partner) { iat[i][k] = partner; }
+    void set_bo(int i, int k, int order) { bo[i][k] = order; }
+    int is_bond(int i, int j) const;
+    int bond_order(int i, int j) const;
+    int is_angle(int i, int j) const;
+    int count_attachments(int i) const;
+    int count_attachments_nolp(int i) const;
+    int count_bond_order(int i) const;
+    int count_heavy_attach(int i) const;
+
+    // Lists derived from the bond slots by generate_bonds.
+    void generate_bonds();
+    BondList get_bond(int k) const;
+    void add_bond(int i, int j, int order) { bond_list.push_back({i, j, order}); }
+    int get_nheavy() const { return static_cast<int>(heavyAtom.size()); }
+    int get_heavyAtom(int k) const { return heavyAtom[k]; }
+    int get_nhbond() const { return static_cast<int>(hydrogenAtom.size()); }
+    int get_hydrogenAtom(int k) const { return hydrogenAtom[k]; }
+
+    Eigen::Vector3d get_coord(int i) const { return {x[i], y[i], z[i]}; }
+    void set_coord(int i, const Eigen::Vector3d& v);
+
+    // Perception and checks.
+    void make_all_bonds(int first, int last);
+    bool bump_check();
+    void hadd();
+
+    // Internal coordinates: distances, angles, torsions, vicinal couplings,
+    // and moves that set a torsion or flap a ring corner.
+    double distjm(int i, int j) const;
+    double angljm(int a, int b, int c) const;
+    double dihdrl(int a, int b, int c, int d) const;
+    void chain(int i, int j, int bit);
+    void rotb(int a, int b, int c, int d, double angle);
+    void corner_flap(Eigen::Vector3d p1, Eigen::Vector3d p2, Eigen::Vector3d p3, Eigen::Vector3d p4,
+                     int ring_a, int corner, int ring_b, double angle);
+    double couple(int a, int b, int c, int d) const;
+    // Stereocentres and the ranking of their branches by atomic numbers.
+    void epimer(int a, int b, int c);
+    int find_chirality(int i);
+    int get_attach_count(int a, int b) const;
+    int get_third_level(int a, int b) const;
+    int get_fourth_level(int a, int b) const;
+    void ksort2(int n, int* values, int* partner) const;
+
+    // Coordinates, view box and placement.
+    void initialTransform();
+    double get_xmin() const { return xmin; }
+    double get_ymin() const { return ymin; }
+    double get_zmin() const { return zmin; }
+    double get_xmax() const { return xmax; }
+    double get_ymax() const { return ymax; }
+    double get_zmax() const { return zmax; }
+    double get_xrange() const { return xrange; }
+    double get_yrange() const { return yrange; }
+    double get_zrange() const { return zrange; }
+    double get_mol_radius() const { return mol_radius; }
+    Eigen::Vector3d center() const { return box_center; }
+    Eigen::Vector3d normal_vector() const { return normal; }
+    void translateMolecule(double dx, double dy, double dz);
+    void translateAtom(int i, double dx, double dy, double dz);
+    void scaleAtom(int i, double sx, double sy, double sz);
+    void centerMolecule();
+    void centerByAtom(int a);
+    int save_coordinates(std::vector<double>& vx, std::vector<double>& vy, std::vector<double>& vz);
+    void restore_coordinates(std::vector<double> vx, std::vector<double> vy, std::vector<double> vz);
+    void average_bondlengths();
+    void substr_scale();
+    void orientxy(int a, int b, int c);
+
+    // Molecules: numbering as connected pieces, titles, visibility, formulas,
+    // weights and groups of identical molecules.
+    void increment_molecule();
+    int get_nmolecule() const { return nmolecule; }
+    int get_current_molecule() const { return current_molecule; }
+    void set_current_molecule(int m) { current_molecule = m; }
+    int get_selected_molecule() const { return selected_molecule; }
+    void set_selected_molecule(int m) { selected_molecule = m; }
+    void set_molecule(int i, int m) { molecule[i] = m; }
+    void molecule_reset();
+    bool get_molecule_visible(int m);
+    void set_molecule_visible(int m, int v) { molecule_visible[m] = v != 0; }
+    void find_all_molecules();
+    void find_molecules(int start, int m);
+    std::string molecule_formula(int m) const;
+    double molecule_weight(int m) const;
+    void rebuild_molecule_lists();
+    void rebuild_group_lists();
+    void delete_molecule(int m);
+    int get_nmol_formula() const { return static_cast<int>(mol_formula.size()); }
+    std::string get_mol_formula(int k) const { return mol_formula[k]; }
+    int get_mol_wt(int k) const { return mol_wt[k]; }
+    int get_nmol_group() const { return static_cast<int>(mol_group.size()); }
+    molGroup get_mol_group(int k) const { return mol_group[k]; }
+    void clear_mol_group() { mol_group.clear(); }
+    void add_mol_group(molGroup g) { mol_group.push_back(std::move(g)); }
+
+    // Bonds and bond orders perceived from coordinates.
+    void mopaco(int first, int last);
+    void check_bonds();
+
+    Parameters* parameters;
+    ForceField* forcefield;
+    Rings* rings;
+    AtomTyper* atomtyper;
+    AddHydrogen* addhydrogen;
+    Aromatic* aromatic;
+    CoordBonds* coordbonds;
+
+    int nmolecule;
+    int current_molecule;
+    int selected_molecule;
+    double struct_energy;
+    int struct_forcefield;
+    int ngroup;
+    int max_atom;
+    int natom;
+
+    std::vector<double> x, y, z;
+    std::vector<std::array<int, MAXBOND>> iat;
+    std::vector<std::array<int, MAXBOND>> bo;
+    std::vector<int> atomnum;
+    std::vector<int> flags;
+    std::vector<bool> use;
+    std::vector<int> type;
+    std::vector<int> mmx_type;
+    std::vector<int> mmff_type;
+    std::vector<int> molecule;
+    std::vector<int> mm3_type;
+    std::vector<double> atomwt;
+    std::vector<double> energy;
+    std::vector<double> charge;
+    std::vector<double> radius;
+    std::vector<int> formal_charge;
+    std::vector<std::string> atom_symbol;
+    std::vector<int> opls_type;
+    std::vector<int> oplsua_type;
+    std::vector<int> tclass;
+
+    std::vector<int> selatom;
+    std::vector<SelBond> selbnd;
+    std::vector<bool> molecule_visible;
+    std::vector<std::string> struct_title;
+    std::vector<int> mol_wt;
+    std::vector<std::string> mol_formula;
+    std::vector<molGroup> mol_group;
+    std::vector<PAIR> user_charge;
+
+    int nresidue;
+    std::vector<int> chain_start, chain_end;
+    std::vector<int> calpha, namide, ccarb, ocarb;
+    std::vector<Eigen::Vector3d> strand1, strand2, strand3, strand4;
+
+    std::vector<BondList> bond_list;
+    std::vector<int> heavyAtom;
+    std::vector<int> hydrogenAtom;
+
+    double xmin, ymin, zmin, xmax, ymax, zmax;
+    double xrange, yrange, zrange, mol_radius;
+    Eigen::Vector3d box_center;
+    Eigen::Vector3d normal;
+
+    int clickmode;
+    int hitcount;
+    int last_atom;
+    int current_type;
+    std::array<std::array<float, 3>, 104> atom_colorF;
+    std::array<QColor, 104> atomQcolor;
+
+private:
+    void grow_if_full();
+    void spread_molecule(std::vector<int>& queue, int m);
+    void raise_orders_with_hydrogens(int first, int last);
+    void raise_orders_without_hydrogens(int first, int last);
+    void raise_ring_bond(int a, int b);
+    void apply_pair_rules(int m, int n);
+    int first_slot_of(int i, int j) const;
+    int first_empty_slot(int i) const;
+    int tally_slots(int i, bool skip_lone_pairs, bool sum_orders) const;
+    void rotate_all(int skip1, int skip2, double c, double s, std::vector<double>& u,
+                    std::vector<double>& v);
+};
+
+#endif

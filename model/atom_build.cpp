@@ -1,0 +1,160 @@
+#include "model/atom.h"
+
+#include "forcefield/forcefield.h"
+#include "model/elements.h"
+#include "perception/atomtyper.h"
+
+#include <cctype>
+#include <iostream>
+
+int Atom::make_atom(std::string symbol, double xx, double yy, double zz)
+{
+    grow_if_full();
+    if (symbol.size() == 2)
+        symbol[1] = static_cast<char>(std::tolower(static_cast<unsigned char>(symbol[1])));
+    int number = 0;
+    int mmx = 0;
+    double mass = 0.0;
+    if (!get_element_data(symbol, &number, &mass, &mmx))
+        return natom;
+    const int i = natom;
+    atom_symbol[i] = symbol;
+    x[i] = xx;
+    y[i] = yy;
+    z[i] = zz;
+    type[i] = mmx_type[i] = mmff_type[i] = mm3_type[i] = mmx;
+    opls_type[i] = oplsua_type[i] = 0;
+    atomnum[i] = number;
+    atomwt[i] = mass;
+    flags[i] = 0;
+    molecule[i] = nmolecule;
+    radius[i] = get_element_radius(number);
+    return ++natom;
+}
+
+int Atom::make_typed_atom(int itype, int ffcode, double xx, double yy, double zz, std::string symbol)
+{
+    grow_if_full();
+    const int i = natom;
+    type[i] = itype;
+    x[i] = xx;
+    y[i] = yy;
+    z[i] = zz;
+    atom_symbol[i] = symbol;
+    int number = 0;
+    int mmx = 0;
+    double mass = 0.0;
+    if (ffcode == 1 && symbol == "LP") {
+        atomnum[i] = 104;
+        atomwt[i] = 0.0001;
+        flags[i] = 0;
+        molecule[i] = nmolecule;
+        radius[i] = 0.3;
+    } else if (get_element_data(symbol, &number, &mass, &mmx)) {
+        atomnum[i] = number;
+        atomwt[i] = mass;
+        flags[i] = 0;
+        molecule[i] = nmolecule;
+        radius[i] = get_element_radius(number);
+    } else {
+        std::cout << "Make typed atom name error: " << symbol << " " << atomnum[i] << " " << itype
+                  << std::endl;
+    }
+
+    int t1 = 0, t2 = 0, t3 = 0, t4 = 0;
+    switch (ffcode) {
+    case 1:
+        atomtyper->mmx_to_other(itype, &t1, &t2, &t3, &t4);
+        set_atomtype(i, itype, t1, t2, t3, t4);
+        if (forcefield->get_type() != 1 && forcefield->get_type() != 3 && forcefield->get_type() != 7)
+            type[i] = itype;
+        break;
+    case 3:
+        atomtyper->mm3_to_other(symbol, &t1, &t2, &t3, &t4);
+        set_atomtype(i, t1, itype, t2, t3, t4);
+        type[i] = itype;
+        break;
+    case 7:
+        atomtyper->mmff_to_other(symbol, itype, &t1, &t2, &t3, &t4);
+        set_atomtype(i, t1, t2, itype, t3, t4);
+        type[i] = itype;
+        break;
+    case 9:
+        atomtyper->opls_to_other(symbol, &t1, &t2, &t3, &t4);
+        set_atomtype(i, t1, t2, t3, itype, t4);
+        type[i] = itype;
+        break;
+    case 8:
+        atomtyper->oplsua_to_other(symbol, &t1, &t2, &t3, &t4);
+        set_atomtype(i, t1, t2, t3, t4, itype);
+        type[i] = itype;
+        break;
+    default:
+        break;
+    }
+    return ++natom;
+}
+
+void Atom::set_atomtype(int i, int mmx, int mm3, int mmff, int opls, int oplsua)
+{
+    mmx_type[i] = mmx;
+    mm3_type[i] = mm3;
+    mmff_type[i] = mmff;
+    opls_type[i] = opls;
+    oplsua_type[i] = oplsua;
+    switch (forcefield->get_type()) {
+    case 1:
+        type[i] = mmx;
+        break;
+    case 3:
+        type[i] = mm3;
+        break;
+    case 7:
+        type[i] = mmff;
+        break;
+    case 9:
+        type[i] = opls;
+        break;
+    default:
+        break;
+    }
+}
+
+void Atom::set_atomdata(int i, int itype, int number, double mass, std::string symbol)
+{
+    atom_symbol[i] = std::move(symbol);
+    type[i] = mmx_type[i] = itype;
+    mmff_type[i] = mm3_type[i] = opls_type[i] = oplsua_type[i] = 0;
+    atomnum[i] = number;
+    atomwt[i] = mass;
+    flags[i] = 0;
+    radius[i] = get_element_radius(number);
+}
+
+// Blanks atom i and the hydrogens bonded to it; indices stay until reseq.
+// Bonds stand on both sides, so only the partners of i can name it.
+void Atom::delete_atom(int i)
+{
+    auto blank = [this](int k) {
+        type[k] = mmx_type[k] = atomnum[k] = 0;
+        x[k] = y[k] = z[k] = 0.0;
+        flags[k] = 0;
+    };
+    blank(i);
+    mm3_type[i] = mmff_type[i] = opls_type[i] = oplsua_type[i] = 0;
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int p = iat[i][k];
+        if (p < 0)
+            continue;
+        if (atomnum[p] == 1)
+            blank(p);
+        iat[i][k] = -1;
+        bo[i][k] = 0;
+        for (int s = 0; s < MAXBOND; ++s) {
+            if (iat[p][s] == i) {
+                iat[p][s] = -1;
+                bo[p][s] = 0;
+            }
+        }
+    }
+}

@@ -1,0 +1,194 @@
+#include "model/atom.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Fits a cubic view box around the atoms (at least 7 angstrom across) and
+// moves the box centre to the origin.
+void Atom::initialTransform()
+{
+    xmin = ymin = zmin = 10000;
+    xmax = ymax = zmax = -10000;
+    for (int i = 0; i < natom; ++i) {
+        xmin = std::min(xmin, x[i]);
+        ymin = std::min(ymin, y[i]);
+        zmin = std::min(zmin, z[i]);
+        xmax = std::max(xmax, x[i]);
+        ymax = std::max(ymax, y[i]);
+        zmax = std::max(zmax, z[i]);
+    }
+    if (natom == 0 || (xmax - xmin < 4 && ymax - ymin < 4 && zmax - zmin < 4)) {
+        xmin = ymin = zmin = -2;
+        xmax = ymax = zmax = 2;
+    }
+    const Eigen::Vector3d c((xmax + xmin) / 2, (ymax + ymin) / 2, (zmax + zmin) / 2);
+    translateMolecule(-c.x(), -c.y(), -c.z());
+    const double extent = std::max({xmax - xmin, ymax - ymin, zmax - zmin});
+    xrange = yrange = zrange = extent * 1.75;
+    mol_radius = xrange / 2;
+    box_center = c;
+    xmin = ymin = zmin = -mol_radius;
+    xmax = ymax = zmax = mol_radius;
+    generate_bonds();
+}
+
+void Atom::translateMolecule(double dx, double dy, double dz)
+{
+    for (int i = 0; i < natom; ++i)
+        translateAtom(i, dx, dy, dz);
+}
+
+void Atom::translateAtom(int i, double dx, double dy, double dz)
+{
+    x[i] += dx;
+    y[i] += dy;
+    z[i] += dz;
+}
+
+void Atom::scaleAtom(int i, double sx, double sy, double sz)
+{
+    x[i] *= sx;
+    y[i] *= sy;
+    z[i] *= sz;
+}
+
+void Atom::centerMolecule()
+{
+    if (natom == 0)
+        return;
+    Eigen::Vector3d sum(0, 0, 0);
+    for (int i = 0; i < natom; ++i)
+        sum += get_coord(i);
+    const Eigen::Vector3d mean = sum / natom;
+    translateMolecule(-mean.x(), -mean.y(), -mean.z());
+}
+
+void Atom::centerByAtom(int a)
+{
+    const Eigen::Vector3d p = get_coord(a);
+    translateMolecule(-p.x(), -p.y(), -p.z());
+}
+
+int Atom::save_coordinates(std::vector<double>& vx, std::vector<double>& vy, std::vector<double>& vz)
+{
+    if (static_cast<int>(vx.size()) < natom) {
+        vx.resize(natom, 0.0);
+        vy.resize(natom, 0.0);
+        vz.resize(natom, 0.0);
+    }
+    std::copy(x.begin(), x.begin() + natom, vx.begin());
+    std::copy(y.begin(), y.begin() + natom, vy.begin());
+    std::copy(z.begin(), z.begin() + natom, vz.begin());
+    return natom;
+}
+
+void Atom::restore_coordinates(std::vector<double> vx, std::vector<double> vy, std::vector<double> vz)
+{
+    std::copy(vx.begin(), vx.begin() + natom, x.begin());
+    std::copy(vy.begin(), vy.begin() + natom, y.begin());
+    std::copy(vz.begin(), vz.begin() + natom, z.begin());
+}
+
+// Scales a freehand drawing so that its bonds between heavy atoms average
+// 1.53, or, without such bonds, its bonds to hydrogens 1.1. A drawing whose
+// counted bonds all have length 0 is left as it is.
+void Atom::average_bondlengths()
+{
+    if (natom < 2)
+        return;
+    auto mean_length = [this](bool heavy_partner, int* count) {
+        double sum = 0.0;
+        *count = 0;
+        for (int j = 0; j < natom; ++j) {
+            if (atomnum[j] <= 1)
+                continue;
+            for (int k = 0; k < MAXBOND; ++k) {
+                const int p = iat[j][k];
+                if (p <= j || (heavy_partner && atomnum[p] <= 1))
+                    continue;
+                sum += (get_coord(j) - get_coord(p)).norm();
+                ++*count;
+            }
+        }
+        return *count > 0 ? sum / *count : 0.0;
+    };
+    int count = 0;
+    double mean = mean_length(true, &count);
+    double factor = 0.0;
+    if (count > 0) {
+        factor = 1.53 / mean;
+    } else {
+        mean = mean_length(false, &count);
+        factor = count > 0 ? 1.1 / mean : 1.2;
+    }
+    if (!std::isfinite(factor))
+        return;
+    for (int i = 0; i < natom; ++i)
+        scaleAtom(i, factor, factor, factor);
+}
+
+// Places the newest molecule to the right of the others in x and centres it
+// on them in y.
+void Atom::substr_scale()
+{
+    const int m = nmolecule;
+    if (m <= 0)
+        return;
+    double nxmin = 1000, nymin = 1000, nymax = -1000;
+    double oxmax = -1000, oymin = 1000, oymax = -1000;
+    for (int i = 0; i < natom; ++i) {
+        if (molecule[i] == m) {
+            nxmin = std::min(nxmin, x[i]);
+            nymin = std::min(nymin, y[i]);
+            nymax = std::max(nymax, y[i]);
+        } else {
+            oxmax = std::max(oxmax, x[i]);
+            oymin = std::min(oymin, y[i]);
+            oymax = std::max(oymax, y[i]);
+        }
+    }
+    const double shift_x = nxmin < oxmax ? oxmax - nxmin : 0.0;
+    const double shift_y = ((oymax - oymin) / 2 + oymin) - ((nymax - nymin) / 2 + nymin);
+    for (int i = 0; i < natom; ++i) {
+        if (molecule[i] == m)
+            translateAtom(i, shift_x, shift_y, 0.0);
+    }
+}
+
+// Turns the plane (u, v) of every atom except skip1 and skip2 by the angle
+// whose cosine and sine are c and s: u' = c u + s v, v' = c v - s u.
+void Atom::rotate_all(int skip1, int skip2, double c, double s, std::vector<double>& u,
+                      std::vector<double>& v)
+{
+    for (int i = 0; i < natom; ++i) {
+        if (i == skip1 || i == skip2)
+            continue;
+        const double nu = c * u[i] + s * v[i];
+        const double nv = c * v[i] - s * u[i];
+        u[i] = nu;
+        v[i] = nv;
+    }
+}
+
+// Puts atom a on the origin, b on the x axis and c into the xy plane.
+void Atom::orientxy(int a, int b, int c)
+{
+    const Eigen::Vector3d pa = get_coord(a);
+    for (int i = 0; i < natom; ++i) {
+        if (i != a)
+            translateAtom(i, -pa.x(), -pa.y(), -pa.z());
+    }
+    set_coord(a, Eigen::Vector3d::Zero());
+    if (std::fabs(y[b]) > 0.001) {
+        const double r = std::hypot(x[b], y[b]);
+        rotate_all(a, a, x[b] / r, y[b] / r, x, y);
+    }
+    if (std::fabs(z[b]) > 0.001) {
+        const double r = std::hypot(x[b], z[b]);
+        rotate_all(a, a, x[b] / r, z[b] / r, x, z);
+    }
+    if (std::fabs(z[c]) > 0.001) {
+        const double r = std::hypot(y[c], z[c]);
+        rotate_all(a, b, y[c] / r, z[c] / r, y, z);
+    }
+}

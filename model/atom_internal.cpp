@@ -1,0 +1,211 @@
+#include "model/atom.h"
+
+#include "model/karplus.h"
+#include "model/matrix.h"
+
+#include <Eigen/Geometry>
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+constexpr double kDegrees = 57.29578;
+
+// Marks `mask` on start and on everything reachable from it through the bond
+// slots without entering stop1 or stop2; clears it on every other atom. With
+// counted_slots only the first count_attachments slots of each atom are walked.
+void mark_side(Atom& m, int start, int stop1, int stop2, int mask, bool counted_slots)
+{
+    for (int i = 0; i < m.natom; ++i)
+        m.clear_flags(i, mask);
+    m.set_flags(start, mask);
+    std::vector<int> queue{start};
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        const int i = queue[q];
+        const int slots = counted_slots ? m.count_attachments(i) : MAXBOND;
+        for (int k = 0; k < slots; ++k) {
+            const int p = m.get_iat(i, k);
+            if (p < 0 || p >= m.natom || p == stop1 || p == stop2 || (m.get_flags(p) & mask))
+                continue;
+            m.set_flags(p, mask);
+            queue.push_back(p);
+        }
+    }
+}
+
+}
+
+double Atom::distjm(int i, int j) const
+{
+    const double dx = x[i] - x[j];
+    const double dy = y[i] - y[j];
+    const double dz = z[i] - z[j];
+    const double sum = dx * dx + dy * dy + dz * dz;
+    return sum > 0.0 ? std::sqrt(sum) : 0.0;
+}
+
+double Atom::angljm(int a, int b, int c) const
+{
+    const Eigen::Vector3d p = get_coord(a) - get_coord(b);
+    const Eigen::Vector3d q = get_coord(c) - get_coord(b);
+    const double np = p.norm();
+    const double nq = q.norm();
+    if (np > 0.01 && nq > 0.01) {
+        const double cosine = std::max(-1.0, std::min(1.0, p.dot(q) / (np * nq)));
+        return kDegrees * std::acos(cosine);
+    }
+    std::cout << "error in angljm " << a << " " << b << " " << c << " " << np << " " << nq << std::endl;
+    return 0.0;
+}
+
+double Atom::dihdrl(int a, int b, int c, int d) const
+{
+    for (int i : {a, b, c, d}) {
+        if (i < 0 || i >= natom)
+            return 0.0;
+    }
+    const Eigen::Vector3d pb = get_coord(b);
+    const Eigen::Vector3d u = get_coord(a) - pb;
+    const Eigen::Vector3d w = get_coord(c) - pb;
+    const Eigen::Vector3d v = get_coord(d) - pb;
+    const Eigen::Vector3d na = u.cross(w);
+    const Eigen::Vector3d nd = v.cross(w);
+    const double la = na.norm();
+    const double ld = nd.norm();
+    // Over a nearly straight angle the torsion is undefined; it reads as 90.
+    double cosine = 0.0;
+    if (la > 0.1 && ld > 0.1)
+        cosine = na.dot(nd) / (la * ld);
+    if (std::fabs(cosine) > 1.0)
+        cosine = cosine > 0 ? 1.0 : -1.0;
+    const double angle = kDegrees * std::acos(cosine);
+    return u.dot(nd) < 0 ? -angle : angle;
+}
+
+void Atom::chain(int i, int j, int bit)
+{
+    mark_side(*this, i, j, j, 1 << bit, false);
+}
+
+void Atom::rotb(int a, int b, int c, int d, double angle)
+{
+    chain(b, c, 26);
+    const double dx = x[c] - x[b];
+    const double dy = y[c] - y[b];
+    const double dz = z[c] - z[b];
+    double cos1 = 1.0, sin1 = 0.0;
+    const double e = std::sqrt(dx * dx + dy * dy);
+    if (std::fabs(e) >= 1e-4) {
+        cos1 = dx / e;
+        sin1 = -dy / e;
+    }
+    const double f = dx * cos1 - dy * sin1;
+    double cos2 = 1.0, sin2 = 0.0;
+    const double g = std::sqrt(f * f + dz * dz);
+    if (std::fabs(g) >= 1e-4) {
+        cos2 = f / g;
+        sin2 = dz / g;
+    }
+    const double delta = angle - dihdrl(a, b, c, d);
+
+    Matrix<double> total(4, 4, 0.0);
+    Matrix<double> step(4, 4, 0.0);
+    mattrans(total, -x[b], -y[b], -z[b]);
+    auto then = [&total, &step]() { matriply(total, step, total); };
+    matrotsc(step, 3, sin1, cos1);
+    then();
+    matrotsc(step, 2, sin2, cos2);
+    then();
+    matrotat(step, 1, delta);
+    then();
+    matrotsc(step, 2, -sin2, cos2);
+    then();
+    matrotsc(step, 3, -sin1, cos1);
+    then();
+    mattrans(step, x[b], y[b], z[b]);
+    then();
+    matxbondrot(total, 26, this);
+}
+
+void Atom::corner_flap(Eigen::Vector3d, Eigen::Vector3d, Eigen::Vector3d p3, Eigen::Vector3d,
+                       int ring_a, int corner, int ring_b, double angle)
+{
+    mark_side(*this, corner, ring_a, ring_b, MOVE_MARK, true);
+    Matrix<double> total(4, 4, 0.0);
+    Matrix<double> step(4, 4, 0.0);
+    mattrans(total, -p3.x(), -p3.y(), -p3.z());
+    matrotat(step, 1, angle);
+    matriply(total, step, total);
+    mattrans(step, p3.x(), p3.y(), p3.z());
+    matriply(total, step, total);
+    matxbondrot(total, 26, this);
+}
+
+double Atom::couple(int a, int b, int c, int d) const
+{
+    const double phi = dihdrl(a, b, c, d);
+    const double r = phi * 0.01745329052209854;
+    auto carbon_kind = [](int t) { return (t == 56 || t == 57) ? 1 : t; };
+    const int tb = carbon_kind(mmx_type[b]);
+    const int tc = carbon_kind(mmx_type[c]);
+    if ((tb != 1 && tb != 2 && tb != 22) || (tb == 2 && tc == 2))
+        return -999.9;
+    if ((tb == 1 && tc == 2) || (tb == 2 && tc == 1))
+        return karplus_sp3_sp2(phi);
+
+    // Substituent 0 of each centre is its coupled hydrogen, 1 and 2 the first
+    // two other partners in slot order.
+    const int centre[2] = {b, c};
+    const int other[2] = {c, b};
+    int sub[2][3] = {{a, -1, -1}, {d, -1, -1}};
+    for (int k = 0; k < 2; ++k) {
+        int found = 1;
+        for (int s = 0; s < MAXBOND && found < 3; ++s) {
+            const int p = iat[centre[k]][s];
+            if (p < 0 || p == other[k] || p == sub[k][0])
+                continue;
+            sub[k][found++] = p;
+        }
+        // The equation needs two substituents besides the coupled hydrogen.
+        if (found < 3)
+            return -999.9;
+    }
+    int n = 0;
+    for (const auto& row : sub)
+        for (int s : row)
+            n += (mmx_type[s] != 5 && mmx_type[s] != 36) ? 1 : 0;
+    if (n == 0)
+        return -999.99;
+
+    int xi[2][3] = {{1, 1, 1}, {1, 1, 1}};
+    for (int k = 0; k < 2; ++k)
+        for (int s = 1; s < 3; ++s)
+            if (dihdrl(sub[k][0], centre[k], other[k], sub[k][s]) < 0)
+                xi[k][s] = -1;
+
+    const double hydrogen = karplus_negativity(5);
+    double dchi[2][3];
+    for (int k = 0; k < 2; ++k)
+        for (int s = 0; s < 3; ++s) {
+            const double e = karplus_negativity(mmx_type[sub[k][s]]);
+            if (std::fabs(e) < 0.01)
+                return -999.0;
+            dchi[k][s] = e - hydrogen;
+        }
+
+    const float* p = karplus_row(n);
+    if (!p)
+        return -999.9;
+    for (int k = 0; k < 2; ++k)
+        for (int s = 0; s < 3; ++s)
+            for (int slot = 0; slot < 4; ++slot) {
+                const int h = iat[sub[k][s]][slot];
+                if (h < 0 || h >= natom || h == centre[k])
+                    continue;
+                const double e = karplus_negativity(mmx_type[h]);
+                if (e != 0.0)
+                    dchi[k][s] -= p[6] * (e - hydrogen);
+            }
+    return karplus_general(n, r, dchi, xi);
+}

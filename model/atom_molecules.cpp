@@ -1,0 +1,205 @@
+#include "model/atom.h"
+
+#include "model/elements.h"
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <utility>
+
+namespace {
+constexpr int LAST_LISTED_ELEMENT = 102;
+
+// "Cl3": the symbol, and the count when it is not 1 (or always, when asked).
+std::string formula_term(int number, int count, bool always_count)
+{
+    std::string term = get_element_name(number);
+    if (always_count || count != 1)
+        term += std::to_string(count);
+    return term;
+}
+}  // namespace
+
+void Atom::increment_molecule()
+{
+    molecule_visible.push_back(true);
+    struct_title.push_back("molecule " + std::to_string(nmolecule));
+    ++nmolecule;
+}
+
+void Atom::molecule_reset()
+{
+    molecule_visible.clear();
+    struct_title.clear();
+    mol_wt.clear();
+    mol_formula.clear();
+    nmolecule = -1;
+}
+
+// The view asks for every atom it draws, also for atoms that belong to no
+// registered molecule yet (number -1): those are drawn.
+bool Atom::get_molecule_visible(int m)
+{
+    if (m > static_cast<int>(molecule_visible.size())) {
+        std::cout << " molecule visible error " << m << std::endl;
+        return true;
+    }
+    if (molecule_visible.empty())
+        increment_molecule();
+    if (m < 0 || m >= static_cast<int>(molecule_visible.size()))
+        return true;
+    return molecule_visible[m];
+}
+
+void Atom::find_all_molecules()
+{
+    molecule_reset();
+    for (int i = 0; i < natom; ++i) {
+        molecule[i] = -1;
+        use[i] = false;
+    }
+    std::vector<int> queue;
+    for (int j = 0; j < natom; ++j) {
+        if (molecule[j] != -1 || use[j])
+            continue;
+        increment_molecule();
+        use[j] = true;
+        molecule[j] = nmolecule;
+        queue.assign(1, j);
+        spread_molecule(queue, nmolecule);
+    }
+    for (int k = 0; k <= nmolecule; ++k) {
+        mol_formula.push_back(molecule_formula(k));
+        mol_wt.push_back(static_cast<int>(molecule_weight(k)));
+    }
+}
+
+// Everything bonded to an atom that already carries m, or to start, gets m;
+// start itself is numbered by the caller.
+void Atom::find_molecules(int start, int m)
+{
+    std::vector<int> queue;
+    for (int j = 0; j < natom; ++j) {
+        if (molecule[j] == m)
+            queue.push_back(j);
+    }
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int p = iat[start][k];
+        if (p < 0)
+            continue;
+        molecule[p] = m;
+        use[p] = true;
+        queue.push_back(p);
+    }
+    spread_molecule(queue, m);
+}
+
+// Walks the bond slots outward from the atoms in queue (which carry m),
+// numbering and marking every atom reached.
+void Atom::spread_molecule(std::vector<int>& queue, int m)
+{
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        const int j = queue[q];
+        if (j >= natom)
+            continue;
+        for (int k = 0; k < MAXBOND; ++k) {
+            const int p = iat[j][k];
+            if (p < 0 || molecule[p] == m)
+                continue;
+            molecule[p] = m;
+            use[p] = true;
+            queue.push_back(p);
+        }
+    }
+}
+
+std::string Atom::molecule_formula(int m) const
+{
+    std::array<int, LAST_LISTED_ELEMENT + 1> count{};
+    for (int i = 0; i < natom; ++i) {
+        if (molecule[i] == m && atomnum[i] >= 1 && atomnum[i] <= LAST_LISTED_ELEMENT)
+            ++count[atomnum[i]];
+    }
+    const bool organic = count[6] > 0;
+    std::vector<std::pair<std::string, int>> others;
+    for (int n = 1; n <= LAST_LISTED_ELEMENT; ++n) {
+        if (count[n] > 0 && !(organic && (n == 1 || n == 6)))
+            others.emplace_back(get_element_name(n), n);
+    }
+    std::sort(others.begin(), others.end());
+
+    std::string formula;
+    if (organic) {
+        formula = formula_term(6, count[6], false);
+        if (count[1] > 0)
+            formula += formula_term(1, count[1], true);
+    }
+    for (const auto& [symbol, n] : others)
+        formula += formula_term(n, count[n], false);
+    return formula;
+}
+
+double Atom::molecule_weight(int m) const
+{
+    double weight = 0.0;
+    for (int i = 0; i < natom; ++i) {
+        if (molecule[i] == m)
+            weight += atomwt[i];
+    }
+    return weight;
+}
+
+void Atom::rebuild_molecule_lists()
+{
+    if (natom <= 1)
+        return;
+    find_all_molecules();
+    struct_title.clear();
+    molecule_visible.clear();
+    for (int k = 0; k <= nmolecule; ++k) {
+        molecule_visible.push_back(true);
+        struct_title.push_back("molecule " + std::to_string(k));
+    }
+}
+
+// Molecules with the same integer weight and the same formula form a group;
+// groups come in the order of their lowest member.
+void Atom::rebuild_group_lists()
+{
+    if (nmolecule == 0)
+        return;
+    mol_group.clear();
+    ngroup = 0;
+    if (mol_wt.size() != mol_formula.size()) {
+        std::cout << "list sizes do not match " << mol_wt.size() << " " << mol_formula.size()
+                  << std::endl;
+        return;
+    }
+    const int n = static_cast<int>(mol_wt.size());
+    std::vector<bool> taken(static_cast<std::size_t>(n), false);
+    for (int j = 0; j < n; ++j) {
+        if (taken[j])
+            continue;
+        molGroup group{mol_wt[j], mol_formula[j], {j}};
+        for (int k = j + 1; k < n; ++k) {
+            if (!taken[k] && mol_wt[k] == group.weight && mol_formula[k] == group.formula) {
+                group.molecules.push_back(k);
+                taken[k] = true;
+            }
+        }
+        mol_group.push_back(std::move(group));
+        if (j > 0)
+            ++ngroup;
+    }
+}
+
+// The other molecules keep their numbers; callers renumber afterwards.
+void Atom::delete_molecule(int m)
+{
+    for (int i = 0; i < natom; ++i) {
+        if (molecule[i] == m)
+            delete_atom(i);
+    }
+    reseq();
+    generate_bonds();
+}

@@ -1,0 +1,341 @@
+#include "model/atom.h"
+
+#include "model/elements.h"
+#include "perception/rings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace {
+constexpr int CARBON = 6;
+constexpr int NITROGEN = 7;
+constexpr int OXYGEN = 8;
+constexpr double METAL_TOLERANCE = 0.05;
+constexpr double TOLERANCE = 0.09;
+
+bool is_metal(const Atom& m, int i)
+{
+    return m.get_mmx_type(i) >= 300;
+}
+
+// The bond limit of the pair i < j: the lower atom decides the tolerance.
+double bond_limit(const Atom& m, int i, int j)
+{
+    return get_element_radius(m.get_atomnum(i)) + get_element_radius(m.get_atomnum(j)) +
+           (is_metal(m, i) ? METAL_TOLERANCE : TOLERANCE);
+}
+
+bool is_single(const Atom& m, int i, int j)
+{
+    return m.is_bond(i, j) && m.bond_order(i, j) == 1;
+}
+
+// True when the elements of a and b are p and q, in either order.
+bool elements_are(const Atom& m, int a, int b, int p, int q)
+{
+    const int ea = m.get_atomnum(a);
+    const int eb = m.get_atomnum(b);
+    return (ea == p && eb == q) || (ea == q && eb == p);
+}
+
+bool is_cno(int element)
+{
+    return element == CARBON || element == NITROGEN || element == OXYGEN;
+}
+
+// Sum of the orders in all slots of i, coordination bonds left out; emptied
+// slots still count with the order they hold.
+int slot_order_sum(const Atom& m, int i)
+{
+    int sum = 0;
+    for (int k = 0; k < MAXBOND; ++k) {
+        if (m.get_bo(i, k) != 9)
+            sum += m.get_bo(i, k);
+    }
+    return sum;
+}
+
+// Every pair i < j of atoms first .. last-1 within bonding distance, sorted
+// as the all-pairs loop would meet them. Atoms are binned into cubic cells at
+// least as wide as the longest possible bond, so only neighbouring cells are
+// compared. Atoms without finite coordinates or without an element (deleted
+// ones awaiting packing) bond to nothing.
+std::vector<std::pair<int, int>> close_pairs(const Atom& m, int first, int last)
+{
+    std::vector<int> atoms;
+    double max_radius = 0.0;
+    double lo[3] = {0, 0, 0};
+    double hi[3] = {0, 0, 0};
+    for (int i = first; i < last; ++i) {
+        const double p[3] = {m.get_x(i), m.get_y(i), m.get_z(i)};
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) ||
+            element_row(m.get_atomnum(i)) == nullptr)
+            continue;
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = atoms.empty() ? p[a] : std::min(lo[a], p[a]);
+            hi[a] = atoms.empty() ? p[a] : std::max(hi[a], p[a]);
+        }
+        max_radius = std::max(max_radius, get_element_radius(m.get_atomnum(i)));
+        atoms.push_back(i);
+    }
+    std::vector<std::pair<int, int>> pairs;
+    if (atoms.size() < 2)
+        return pairs;
+
+    // A small margin keeps pairs at the limit in neighbouring cells despite
+    // rounding; far-flung atoms widen the cells instead of multiplying them.
+    double cell = (2.0 * max_radius + TOLERANCE) * (1.0 + 1e-6);
+    const double max_cells = 8.0 * static_cast<double>(atoms.size()) + 64.0;
+    double dims[3] = {1, 1, 1};
+    while (std::isfinite(cell)) {
+        for (int a = 0; a < 3; ++a)
+            dims[a] = std::floor((hi[a] - lo[a]) / cell) + 1.0;
+        if (dims[0] * dims[1] * dims[2] <= max_cells)
+            break;
+        cell *= 2.0;
+    }
+    if (!std::isfinite(cell))
+        dims[0] = dims[1] = dims[2] = 1;
+    const std::int64_t nx = static_cast<std::int64_t>(dims[0]);
+    const std::int64_t ny = static_cast<std::int64_t>(dims[1]);
+    const std::int64_t nz = static_cast<std::int64_t>(dims[2]);
+    auto cell_of = [&](int axis, double v) {
+        const std::int64_t n = axis == 0 ? nx : axis == 1 ? ny : nz;
+        const double t = (v - lo[axis]) / cell;
+        return t < static_cast<double>(n) ? static_cast<std::int64_t>(t) : n - 1;
+    };
+
+    // Atoms sorted by cell (counting sort), each cell a run of that list.
+    std::vector<std::int64_t> cx(atoms.size()), cy(atoms.size()), cz(atoms.size());
+    std::vector<std::int64_t> start(static_cast<std::size_t>(nx * ny * nz) + 1, 0);
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+        const int i = atoms[k];
+        cx[k] = cell_of(0, m.get_x(i));
+        cy[k] = cell_of(1, m.get_y(i));
+        cz[k] = cell_of(2, m.get_z(i));
+        ++start[static_cast<std::size_t>((cx[k] * ny + cy[k]) * nz + cz[k]) + 1];
+    }
+    for (std::size_t c = 1; c < start.size(); ++c)
+        start[c] += start[c - 1];
+    std::vector<int> binned(atoms.size());
+    {
+        std::vector<std::int64_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t k = 0; k < atoms.size(); ++k)
+            binned[static_cast<std::size_t>(fill[static_cast<std::size_t>((cx[k] * ny + cy[k]) * nz + cz[k])]++)] = atoms[k];
+    }
+
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+        const int i = atoms[k];
+        for (std::int64_t ix = std::max<std::int64_t>(cx[k] - 1, 0); ix <= std::min(cx[k] + 1, nx - 1); ++ix) {
+            for (std::int64_t iy = std::max<std::int64_t>(cy[k] - 1, 0); iy <= std::min(cy[k] + 1, ny - 1); ++iy) {
+                for (std::int64_t iz = std::max<std::int64_t>(cz[k] - 1, 0); iz <= std::min(cz[k] + 1, nz - 1); ++iz) {
+                    const std::size_t c = static_cast<std::size_t>((ix * ny + iy) * nz + iz);
+                    for (std::int64_t s = start[c]; s < start[c + 1]; ++s) {
+                        const int j = binned[static_cast<std::size_t>(s)];
+                        if (j > i && m.distjm(i, j) <= bond_limit(m, i, j))
+                            pairs.emplace_back(i, j);
+                    }
+                }
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+}  // namespace
+
+// Bonds the atoms first .. last-1 by distance, then raises bond orders from
+// bond lengths: with hydrogens present by carbonyl, ring and pair rules, else
+// by element pairs alone.
+void Atom::mopaco(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, natom);
+    for (int i = first; i < last; ++i)
+        iat[i].fill(-1);
+
+    bool hydrogens = false;
+    for (int i = first; i < last - 1; ++i)
+        hydrogens = hydrogens || atomnum[i] == 1;
+    for (const auto& [i, j] : close_pairs(*this, first, last))
+        make_bond(i, j, 1);
+
+    if (hydrogens)
+        raise_orders_with_hydrogens(first, last);
+    else
+        raise_orders_without_hydrogens(first, last);
+}
+
+void Atom::raise_orders_with_hydrogens(int first, int last)
+{
+    if (!bump_check())
+        return;
+
+    for (int i = 0; i < natom - 1; ++i) {
+        if (atomnum[i] != CARBON)
+            continue;
+        for (int k = 0; k < MAXBOND; ++k) {
+            const int p = iat[i][k];
+            if (p >= 0 && atomnum[p] == OXYGEN && distjm(i, p) < 1.25 && is_single(*this, i, p))
+                make_bond(i, p, 1);
+        }
+    }
+
+    rings->find_small_rings();
+    std::vector<int> ring(6);
+    for (int size = 5; size <= 6; ++size) {
+        const int count = size == 5 ? rings->get_nring5() : rings->get_nring6();
+        for (int r = 0; r < count; ++r) {
+            if (size == 5)
+                rings->get_ring5(r, ring.data());
+            else
+                rings->get_ring6(r, ring.data());
+            for (int u = 0; u < size; ++u) {
+                for (int v = u + 1; v < size; ++v)
+                    raise_ring_bond(ring[u], ring[v]);
+            }
+        }
+    }
+
+    for (int i = 0; i < natom; ++i) {
+        const int p = iat[i][0];
+        if (atomnum[i] == OXYGEN && count_attachments(i) == 1 && p >= 0 && bo[i][0] != 9 &&
+            distjm(i, p) < 1.26 && bo[i][0] == 1)
+            make_bond(i, p, 1);
+    }
+
+    std::vector<int> partners;
+    for (int a = first; a < last - 1; ++a) {
+        partners.clear();
+        for (int k = 0; k < MAXBOND; ++k) {
+            if (iat[a][k] >= 0 && iat[a][k] < last && iat[a][k] != a)
+                partners.push_back(iat[a][k]);
+        }
+        std::sort(partners.begin(), partners.end());
+        partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
+        for (int b : partners) {
+            if (is_single(*this, a, b))
+                apply_pair_rules(a, b);
+        }
+    }
+}
+
+// Ring members a (listed first) and b: double bonds in carbon rings and
+// C=N where both atoms still have room for one.
+void Atom::raise_ring_bond(int a, int b)
+{
+    if (!is_bond(a, b) || distjm(a, b) >= 1.45)
+        return;
+    auto unsaturated_carbon = [this](int i) {
+        return atomnum[i] == CARBON && count_attachments(i) <= 3 && count_bond_order(i) <= 3;
+    };
+    auto unsaturated_nitrogen = [this](int i) {
+        return atomnum[i] == NITROGEN && count_attachments(i) <= 2 && count_bond_order(i) <= 2;
+    };
+    if (atomnum[a] == CARBON && atomnum[b] == CARBON && count_attachments(a) <= 3 &&
+        count_attachments(b) <= 3 && is_single(*this, a, b) && count_bond_order(a) < 4 &&
+        count_bond_order(b) < 4) {
+        make_bond(a, b, 1);
+        return;
+    }
+    const bool short_cn = distjm(a, b) < 1.37 && is_single(*this, a, b);
+    if (short_cn && unsaturated_nitrogen(a) && unsaturated_carbon(b)) {
+        make_bond(a, b, 1);
+        return;
+    }
+    if (short_cn && unsaturated_carbon(a) && unsaturated_nitrogen(b))
+        make_bond(a, b, 1);
+}
+
+// The pair rules for the single bond m-n of a structure with hydrogens; the
+// rules that raise from one side only wait for m < n.
+void Atom::apply_pair_rules(int m, int n)
+{
+    const double d = distjm(m, n);
+    const bool lower = m < n;
+    if (d < 1.26 + 0.02) {
+        if (elements_are(*this, m, n, CARBON, OXYGEN)) {
+            if (lower && bond_order(m, n) < 2)
+                make_bond(m, n, 1);
+        } else if (elements_are(*this, m, n, CARBON, CARBON)) {
+            if (lower && is_single(*this, m, n))
+                make_bond(m, n, 2);
+        } else if (elements_are(*this, m, n, CARBON, NITROGEN) && d <= 1.18) {
+            if (lower && is_single(*this, m, n))
+                make_bond(m, n, 2);
+        } else if (elements_are(*this, m, n, NITROGEN, OXYGEN)) {
+            if (lower && is_single(*this, m, n))
+                make_bond(m, n, 1);
+        }
+    }
+    if (d < 1.37 && elements_are(*this, m, n, CARBON, NITROGEN)) {
+        auto fits = [this](int nitrogen, int other) {
+            return atomnum[nitrogen] == NITROGEN && count_attachments(nitrogen) <= 2 &&
+                   count_attachments(other) <= 3 && count_bond_order(other) <= 3;
+        };
+        if (fits(m, n) || fits(n, m))
+            make_bond(m, n, 1);
+    }
+    if (d < 1.45 && lower && atomnum[m] == CARBON && atomnum[n] == CARBON &&
+        count_attachments(m) <= 3 && count_bond_order(m) <= 3 && count_attachments(n) <= 3 &&
+        count_bond_order(n) <= 3)
+        make_bond(m, n, 1);
+}
+
+// Without hydrogens the bond lengths between C, N and O decide alone; each
+// bond is raised from its lower-numbered atom, but the rules for C-N and N-O
+// stop the scan of an atom's slots from either side.
+void Atom::raise_orders_without_hydrogens(int first, int last)
+{
+    for (int t = first; t < last; ++t) {
+        if (!is_cno(atomnum[t]))
+            continue;
+        for (int k = 0; k < MAXBOND; ++k) {
+            const int n = iat[t][k];
+            if (n < 0 || !is_cno(atomnum[n]))
+                continue;
+            const double d = distjm(t, n);
+            const bool lower = t < n;
+            const int nitrogen = atomnum[t] == NITROGEN ? t : n;
+            const int carbon = atomnum[t] == CARBON ? t : n;
+            if (elements_are(*this, t, n, CARBON, OXYGEN) && d <= 1.26 + 0.05) {
+                if (lower && bo[t][k] < 2)
+                    make_bond(t, n, 1);
+            } else if (elements_are(*this, t, n, CARBON, CARBON) && d <= 1.25) {
+                if (lower)
+                    make_bond(t, n, 2);
+            } else if (elements_are(*this, t, n, CARBON, NITROGEN) && d <= 1.18) {
+                if (lower)
+                    make_bond(t, n, 2);
+            } else if (elements_are(*this, t, n, CARBON, NITROGEN) && d <= 1.37 &&
+                       slot_order_sum(*this, nitrogen) <= 2 && slot_order_sum(*this, carbon) <= 3) {
+                if (lower)
+                    make_bond(t, n, 1);
+                break;
+            } else if (elements_are(*this, t, n, NITROGEN, OXYGEN) && d <= 1.26 &&
+                       slot_order_sum(*this, nitrogen) <= 3) {
+                if (lower)
+                    make_bond(t, n, 1);
+                break;
+            } else if (elements_are(*this, t, n, CARBON, CARBON) && d <= 1.45 &&
+                       slot_order_sum(*this, t) <= 3 && slot_order_sum(*this, n) <= 3) {
+                if (lower)
+                    make_bond(t, n, 1);
+            }
+        }
+    }
+}
+
+void Atom::check_bonds()
+{
+    for (int i = 0; i < natom; ++i) {
+        for (int k = 0; k < MAXBOND; ++k) {
+            const int j = iat[i][k];
+            if (j > i && j < natom && is_single(*this, i, j) &&
+                distjm(i, j) > get_element_radius(atomnum[i]) + get_element_radius(atomnum[j]) + 0.15)
+                delete_bond(i, j);
+        }
+    }
+}

@@ -1,0 +1,100 @@
+#include "model/atom.h"
+
+#include "model/coordbonds.h"
+
+#include <utility>
+
+// Packs the model after deletions: the surviving atoms move down over the
+// blanked slots in their order, carrying every column, and every bond slot
+// and coordination pair is renumbered. Slots that name an atom that no
+// longer exists are cleared, wherever they stand, so no bond can later point
+// at whichever atom takes the vanished one's index.
+void Atom::reseq()
+{
+    auto exists = [this](int p) { return p >= 0 && p < max_atom && atomnum[p] != 0; };
+
+    std::vector<int> new_index(static_cast<std::size_t>(max_atom), -1);
+    int n = 0;
+    for (int i = 0; i < max_atom; ++i) {
+        if (atomnum[i] != 0)
+            new_index[i] = n++;
+    }
+
+    // Partners that exist move to the front of the slots in their order.
+    for (int i = 0; i < max_atom; ++i) {
+        const bool alive = atomnum[i] != 0;
+        int s = 0;
+        for (int k = 0; k < MAXBOND; ++k) {
+            const int p = iat[i][k];
+            const int order = bo[i][k];
+            iat[i][k] = -1;
+            bo[i][k] = 0;
+            if (alive && exists(p)) {
+                iat[i][s] = p;
+                bo[i][s++] = order;
+            }
+        }
+    }
+
+    std::vector<std::pair<int, int>> coord_pairs;
+    for (int k = 0; k < coordbonds->get_ncoord(); ++k) {
+        int a = -1, b = -1;
+        coordbonds->get_coord_bond(k, &a, &b);
+        coord_pairs.emplace_back(a, b);
+    }
+
+    for (int j = 0; j < max_atom; ++j) {
+        const int k = new_index[j];
+        if (k < 0 || k == j)
+            continue;
+        iat[k] = iat[j];
+        bo[k] = bo[j];
+        atom_symbol[k] = atom_symbol[j];
+        atomnum[k] = atomnum[j];
+        molecule[k] = molecule[j];
+        use[k] = use[j];
+        flags[k] = flags[j];
+        type[k] = type[j];
+        mmx_type[k] = mmx_type[j];
+        mmff_type[k] = mmff_type[j];
+        mm3_type[k] = mm3_type[j];
+        opls_type[k] = opls_type[j];
+        oplsua_type[k] = oplsua_type[j];
+        tclass[k] = tclass[j];
+        x[k] = x[j];
+        y[k] = y[j];
+        z[k] = z[j];
+        atomwt[k] = atomwt[j];
+        energy[k] = energy[j];
+        charge[k] = charge[j];
+        formal_charge[k] = formal_charge[j];
+        radius[k] = radius[j];
+
+        // The vacated slot is blanked; its old symbol text stays.
+        iat[j].fill(-1);
+        bo[j].fill(0);
+        atomnum[j] = molecule[j] = flags[j] = 0;
+        type[j] = mmx_type[j] = mmff_type[j] = mm3_type[j] = opls_type[j] = oplsua_type[j] = 0;
+        tclass[j] = formal_charge[j] = 0;
+        use[j] = false;
+        x[j] = y[j] = z[j] = 0.0;
+        atomwt[j] = energy[j] = charge[j] = radius[j] = 0.0;
+    }
+
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < MAXBOND && iat[i][k] >= 0; ++k)
+            iat[i][k] = new_index[iat[i][k]];
+    }
+
+    if (!coord_pairs.empty()) {
+        coordbonds->init();
+        for (const auto& [a, b] : coord_pairs) {
+            // Pairs hold the indices from before the move; a pair of a
+            // vanished atom is dropped.
+            const bool valid = a >= 0 && b >= 0 && a < max_atom && b < max_atom;
+            if (valid && new_index[a] >= 0 && new_index[b] >= 0)
+                coordbonds->make_new_coord_bond(new_index[a], new_index[b]);
+        }
+    }
+    natom = n;
+}

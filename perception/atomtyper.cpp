@@ -1,0 +1,205 @@
+#include "perception/atomtyper.h"
+
+#include "forcefield/atom_k.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "model/atom.h"
+#include "perception/aromatic.h"
+#include "perception/rings.h"
+
+#include <iostream>
+
+namespace {
+// MM3, MMFF94 and OPLS-AA types of the MMX types 1 to 66; 0 = none.
+struct OtherTypes {
+    int mm3;
+    int mmff;
+    int opls;
+};
+const OtherTypes ATOM_TYPES[66] = {
+    {1, 1, 1},    {2, 2, 10},   {3, 3, 5},    {4, 4, 24},   {5, 5, 29},   {6, 6, 47},
+    {7, 7, 49},   {8, 8, 53},   {9, 9, 55},   {10, 10, 53}, {11, 11, 62}, {12, 12, 63},
+    {13, 13, 64}, {14, 14, 65}, {15, 15, 68}, {16, 16, 68}, {17, 17, 68}, {18, 18, 68},
+    {19, 19, 0},  {0, 0, 0},    {21, 21, 36}, {22, 22, 1},  {23, 23, 32}, {24, 24, 46},
+    {25, 26, 66}, {26, 0, 26},  {27, 0, 27},  {28, 28, 27}, {29, 0, 29},  {30, 0, 30},
+    {31, 0, 31},  {32, 0, 32},  {33, 0, 33},  {34, 0, 39},  {35, 0, 35},  {36, 0, 36},
+    {37, 38, 0},  {74, 16, 0},  {0, 0, 0},    {50, 37, 40}, {39, 34, 41}, {47, 32, 42},
+    {0, 0, 0},    {0, 0, 44},   {0, 0, 0},    {70, 49, 46}, {60, 25, 47}, {0, 0, 48},
+    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},
+    {0, 0, 0},    {56, 20, 0},  {57, 30, 0},  {0, 0, 58},   {0, 0, 0},    {200, 0, 0},
+    {2, 2, 0},    {4, 4, 0},    {3, 3, 0},    {0, 0, 0},    {0, 0, 0},    {7, 32, 0},
+};
+
+// MMX/MMFF94 pairs, searched in order: the first pair of an MMFF94 type wins.
+struct MmxMmff {
+    int mmx;
+    int mmff;
+};
+const MmxMmff MMX_MMFF[84] = {
+    {1, 1},    {2, 2},    {3, 3},   {4, 4},   {5, 5},   {6, 6},    {7, 7},    {8, 8},   {9, 9},
+    {10, 42},  {11, 11},  {12, 12}, {13, 13}, {14, 14}, {15, 15},  {16, 16},  {17, 17}, {18, 18},
+    {19, 19},  {20, 0},   {21, 21}, {22, 22}, {23, 23}, {24, 24},  {25, 26},  {26, 105}, {27, 106},
+    {28, 29},  {29, 108}, {30, 109}, {31, 0}, {32, 0},  {33, 0},   {34, 0},   {35, 0},  {36, 107},
+    {37, 9},   {38, 16},  {39, 0},  {40, 37}, {41, 34}, {6, 32},   {43, 0},   {44, 0},  {45, 0},
+    {46, 49},  {47, 25},  {48, 110}, {49, 0}, {50, 0},  {51, 0},   {52, 0},   {53, 0},  {54, 0},
+    {55, 0},   {56, 20},  {57, 30}, {58, 0},  {59, 0},  {60, 0},   {61, 0},   {62, 0},  {63, 102},
+    {64, 0},   {65, 0},   {66, 32}, {67, 75}, {68, 61}, {69, 0},   {70, 0},   {71, 0},  {72, 0},
+    {73, 0},   {74, 0},   {75, 0},  {76, 0},  {77, 76}, {78, 0},   {79, 0},   {80, 0},  {81, 89},
+    {82, 90},  {83, 91},  {84, 92},
+};
+
+struct ChargedAtom {
+    const char* symbol;
+    int charge;
+    int mmx;
+    int mmff;
+};
+const ChargedAtom CHARGED_ATOMS[] = {
+    {"C", 1, 30, -1},  {"C", -1, 48, -1}, {"N", 1, 41, 34},  {"N", -1, 77, 76},
+    {"O", 1, 46, 49},  {"O", -1, 42, 32}, {"F", -1, 81, 89}, {"Cl", -1, 82, 90},
+    {"Br", -1, 83, 91}, {"I", -1, 84, 103},
+};
+}  // namespace
+
+AtomTyper::AtomTyper(Atom* atom, Rings* rings, ForceField* forcefield)
+    : atom(atom), rings(rings), forcefield(forcefield)
+{
+}
+
+AtomTyper::~AtomTyper() = default;
+
+// For now perceives the rings and aromatic rings and copies the current
+// field's type column into the working type; the atoms keep the types they
+// were made with.
+void AtomTyper::type()
+{
+    rings->find_small_rings();
+    atom->aromatic->find_aromaticity();
+    set_atomtypes();
+}
+
+// For now leaves every atom's types as they are.
+void AtomTyper::quick_type() {}
+
+void AtomTyper::set_atomtypes()
+{
+    const std::vector<int>* column = nullptr;
+    switch (forcefield->get_type()) {
+    case 1:
+        column = &atom->mmx_type;
+        break;
+    case 3:
+        column = &atom->mm3_type;
+        break;
+    case 7:
+        column = &atom->mmff_type;
+        break;
+    case 8:
+        column = &atom->oplsua_type;
+        break;
+    case 9:
+        column = &atom->opls_type;
+        break;
+    default:
+        return;
+    }
+    for (int i = 0; i < atom->get_natom(); ++i)
+        atom->set_type(i, (*column)[i]);
+}
+
+void AtomTyper::mmx_to_other(int mmx, int* mm3, int* mmff, int* opls, int* oplsua)
+{
+    *oplsua = 0;
+    if (mmx >= 1 && mmx <= 66) {
+        const OtherTypes& row = ATOM_TYPES[mmx - 1];
+        *mm3 = row.mm3;
+        *mmff = row.mmff;
+        *opls = row.opls;
+    } else if (mmx >= 300 && mmx <= 399) {
+        *mm3 = *mmff = *opls = mmx;
+    } else {
+        std::cout << "Error in mmx to other " << mmx << std::endl;
+        *mm3 = *mmff = *opls = 0;
+    }
+}
+
+void AtomTyper::element_defaults(const std::string& symbol, int* mmx, int* mm3, int* mmff,
+                                 int* opls, int* oplsua)
+{
+    *mmx = get_generic_mmx(symbol);
+    *mm3 = get_generic_mm3(symbol);
+    *mmff = get_generic_mmff(symbol);
+    *opls = get_generic_opls(symbol);
+    *oplsua = get_generic_oplsua(symbol);
+}
+
+void AtomTyper::mm3_to_other(std::string symbol, int* mmx, int* mmff, int* opls, int* oplsua)
+{
+    int given = 0;
+    element_defaults(symbol, mmx, &given, mmff, opls, oplsua);
+}
+
+void AtomTyper::mmff_to_other(std::string symbol, int mmff, int* mmx, int* mm3, int* opls, int* oplsua)
+{
+    int given = 0;
+    element_defaults(symbol, mmx, mm3, &given, opls, oplsua);
+    for (const MmxMmff& pair : MMX_MMFF) {
+        if (pair.mmff == mmff) {
+            *mmx = pair.mmx;
+            break;
+        }
+    }
+}
+
+void AtomTyper::opls_to_other(std::string symbol, int* mmx, int* mm3, int* mmff, int* oplsua)
+{
+    int given = 0;
+    element_defaults(symbol, mmx, mm3, mmff, &given, oplsua);
+}
+
+void AtomTyper::oplsua_to_other(std::string symbol, int* mmx, int* mm3, int* mmff, int* opls)
+{
+    int given = 0;
+    element_defaults(symbol, mmx, mm3, mmff, opls, &given);
+}
+
+int AtomTyper::get_generic_mmx(std::string symbol)
+{
+    return atom->parameters->atom_k->get_default_mmx_type(symbol);
+}
+
+int AtomTyper::get_generic_mm3(std::string symbol)
+{
+    return atom->parameters->atom_k->get_default_mm3_type(symbol);
+}
+
+int AtomTyper::get_generic_mmff(std::string symbol)
+{
+    return atom->parameters->atom_k->get_default_mmff_type(symbol);
+}
+
+int AtomTyper::get_generic_opls(std::string symbol)
+{
+    return atom->parameters->atom_k->get_default_opls_type(symbol);
+}
+
+int AtomTyper::get_generic_oplsua(std::string symbol)
+{
+    return atom->parameters->atom_k->get_default_oplsua_type(symbol);
+}
+
+bool AtomTyper::get_charge_type(std::string symbol, int charge, int* mmx, int* mmff)
+{
+    *mmx = -1;
+    *mmff = -1;
+    if (charge == 0)
+        return false;
+    for (const ChargedAtom& row : CHARGED_ATOMS) {
+        if (symbol == row.symbol && charge == row.charge) {
+            *mmx = row.mmx;
+            *mmff = row.mmff;
+            return true;
+        }
+    }
+    return false;
+}

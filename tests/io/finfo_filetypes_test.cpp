@@ -1,0 +1,117 @@
+#include "tests/io/finfo_fixture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+struct CodeFilter {
+    int code;
+    const char* filter;
+};
+
+// Every code that the dialogs offer, with its filter text.
+const CodeFilter two_way[] = {
+    {1, "Quarvex (*.qvx)"},
+    {2, "SDF (*.sdf *.mol)"},
+    {3, "XYZ (*.xyz)"},
+    {4, "PDB (*.pdb)"},
+    {5, "Mol2 (*.mol2)"},
+    {6, "Smiles (*.smi)"},
+    {7, "CML (*.cml)"},
+    {8, "MM3 (*.mm3)"},
+    {11, "Mopac/Ampac Input (*.mop *.inp *.dat)"},
+    {12, "Mopac/Ampac Archive (*.arc)"},
+    {13, "Mopac Aux (*.aux)"},
+    {14, "Gaussian Input (*.gjf *.com)"},
+    {15, "Gaussian Output (*.out *.log)"},
+    {16, "Gaussian IRC (*.out)"},
+    {17, "Gaussian Fchk (*.fch *.fchk)"},
+    {19, "Gamess Input (*.inp)"},
+    {20, "Gamess Output (*.out *.log)"},
+    {21, "TurboMole Coord/Gradient (grad* coord*)"},
+    {25, "Tinker (*.xyz *.xyz_*)"},
+    {28, "Lammps Dump File (dump*"},
+    {29, "Lammps Input File (*.lammp)"},
+    {30, "Mopac 6/7 Output (*.out)"},
+    {33, "CIF (*.cif)"},
+    {34, "Batch Submit Gaussian Control (*.gctrl)"},
+    {35, "Quarvex Vibration File (*.vib)"},
+    {36, "TurboMole Vibration File (*.test)"},
+    {37, "ChemDrawCDX (*.cdx)"},
+    {38, "ADF Output (*.out)"},
+    {39, "ChemDrawCDXML (*.cdxml)"},
+    {40, "Gaussian Cube (*.cube *.cub)"},
+    {43, "NWChem Input (*.nw)"},
+    {44, "NWChem Output (*.out)"},
+};
+}  // namespace
+
+TEST(FileTypes, CodesAndFiltersConvertBothWays)
+{
+    FinfoModel m;
+    for (const CodeFilter& row : two_way) {
+        EXPECT_EQ(m.finfo.ftype_to_filter(row.code), row.filter) << row.code;
+        EXPECT_EQ(m.finfo.filter_to_ftype(row.filter), row.code) << row.filter;
+    }
+}
+
+TEST(FileTypes, ConfSearchAndLogFiltersAreKnownOneWayOnly)
+{
+    FinfoModel m;
+    EXPECT_EQ(m.finfo.filter_to_ftype("Conf Search Input Files (*.vorn)"), 41);
+    EXPECT_EQ(m.finfo.filter_to_ftype("Log File (*.out)"), 99);
+    for (int code : {41, 99, 999, 0, 9, 10, 18, 22, 42, 45, -1})
+        EXPECT_TRUE(m.finfo.ftype_to_filter(code).isEmpty()) << code;
+}
+
+TEST(FileTypes, UnknownFilterGives999AndSaysSo)
+{
+    FinfoModel m;
+    for (const char* filter : {"SDF (*.sdf *.mol )", "sdf (*.sdf *.mol)", "Lammps Dump File (dump*)", ""}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(m.finfo.filter_to_ftype(filter), 999) << filter;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("Filter to Ftype :: Unknown filter string ") + filter + "\n");
+    }
+}
+
+TEST(FileTypes, ExtensionIsAppendedOnlyForCodesThatHaveOne)
+{
+    FinfoModel m;
+    struct Case {
+        int code;
+        const char* extension;
+    };
+    const Case cases[] = {{1, ".qvx"}, {2, ".sdf"}, {3, ".xyz"},  {4, ".pdb"},   {5, ".mol2"},
+                          {6, ".smi"}, {7, ".cml"}, {8, ".mm3"},  {11, ".mop"},  {14, ".gjf"},
+                          {19, ".inp"}, {35, ".vib"}, {41, ".vorn"}, {43, ".nw"}, {12, ""},
+                          {15, ""},    {25, ""},    {28, ""},     {99, ""},      {999, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(m.finfo.set_extension("/tmp/mol", c.code), QString("/tmp/mol") + c.extension) << c.code;
+}
+
+TEST(FileTypes, GaussianOutputCheckTakesTheFirstLineNamingAProgram)
+{
+    struct Case {
+        const char* text;
+        int code;
+    };
+    const Case cases[] = {
+        {" Entering Gaussian System\n GAMESS\n", 15},
+        {"header\n GAMESS VERSION = 2020\n Gaussian\n", 20},
+        {" Amsterdam Density Functional\n GAMESS\n", 38},
+        {" GAMESS run by Gaussian users\n", 15},
+        {" Amsterdam and GAMESS\n", 20},
+        {"nothing here\n", 15},
+        {"", 15},
+    };
+    QTemporaryDir dir;
+    FinfoModel m;
+    for (const Case& c : cases) {
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            QString path = write_with_line_ends(dir, "job.out", c.text, end);
+            EXPECT_EQ(m.finfo.checkFileFormat(path), c.code) << c.text;
+        }
+    }
+    EXPECT_EQ(m.finfo.checkFileFormat(dir.filePath("missing.out")), 15);
+}

@@ -1,0 +1,292 @@
+#include "forcefield/atom_k.h"
+#include "model/atom.h"
+#include "tests/support/model_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// Default types of C, N and O in every field, as parameter files give them:
+// the first row of a symbol is the element's default.
+void store_atom_types(Atom_k& k)
+{
+    struct Row {
+        int code;
+        int type;
+        const char* symbol;
+    };
+    const Row rows[] = {{1, 1, "C"},   {1, 2, "C"},   {1, 8, "N"},   {1, 6, "O"},
+                        {3, 1, "C"},   {3, 8, "N"},   {3, 7, "O"},   {7, 1, "C"},
+                        {7, 8, "N"},   {7, 6, "O"},   {9, 80, "C"},  {9, 90, "N"},
+                        {9, 96, "O"},  {8, 7, "C"},   {8, 9, "N"}};
+    for (int code : {1, 3, 7, 9, 8}) {
+        k.clear();
+        for (const Row& r : rows) {
+            if (r.code == code)
+                k.make_atom_constant(r.type, r.symbol, "", 6, 12.0, 4, r.type, 4, 0);
+        }
+        k.save_parameters(code);
+    }
+    k.clear();
+}
+
+struct Types {
+    int mmx, mm3, mmff, opls, oplsua, type;
+};
+
+Types types_of(const Atom& m, int i)
+{
+    return {m.get_mmx_type(i), m.get_mm3_type(i),  m.get_mmff_type(i),
+            m.get_opls_type(i), m.get_oplsua_type(i), m.get_type(i)};
+}
+
+void expect_types(const Types& got, const Types& want)
+{
+    EXPECT_EQ(got.mmx, want.mmx);
+    EXPECT_EQ(got.mm3, want.mm3);
+    EXPECT_EQ(got.mmff, want.mmff);
+    EXPECT_EQ(got.opls, want.opls);
+    EXPECT_EQ(got.oplsua, want.oplsua);
+    EXPECT_EQ(got.type, want.type);
+}
+}  // namespace
+
+TEST(MakeAtom, TakesElementDefaultsAndTheOpenMolecule)
+{
+    TestModel model;
+    Atom& m = model.atom;
+    m.nmolecule = 2;
+    EXPECT_EQ(m.make_atom("C", 1, 2, 3), 1);
+    EXPECT_EQ(m.get_atom_symbol(0), "C");
+    EXPECT_EQ(m.get_atomnum(0), 6);
+    expect_types(types_of(m, 0), {1, 1, 1, 0, 0, 1});
+    EXPECT_EQ(m.get_molecule(0), 2);
+    EXPECT_DOUBLE_EQ(m.get_atomwt(0), 12.011);
+    EXPECT_DOUBLE_EQ(m.get_radius(0), 0.77);
+    EXPECT_EQ(m.get_coord(0), Eigen::Vector3d(1, 2, 3));
+    EXPECT_TRUE(m.get_use(0));
+}
+
+TEST(MakeAtom, NormalisesTwoLetterSymbolsAndKeepsChargeSigns)
+{
+    TestModel model;
+    Atom& m = model.atom;
+    EXPECT_EQ(m.make_atom("CL", 0, 0, 0), 1);
+    EXPECT_EQ(m.get_atom_symbol(0), "Cl");
+    EXPECT_EQ(m.get_atomnum(0), 17);
+    EXPECT_EQ(m.make_atom("N+", 0, 0, 0), 2);
+    EXPECT_EQ(m.get_atom_symbol(1), "N+");
+    EXPECT_EQ(m.get_atomnum(1), 7);
+    EXPECT_EQ(m.make_atom("Xq", 0, 0, 0), 2);
+    EXPECT_EQ(m.make_atom("", 0, 0, 0), 2);
+    EXPECT_EQ(m.get_atomnum(2), 0);
+    EXPECT_EQ(m.get_atom_symbol(2), "");
+}
+
+TEST(MakeTypedAtom, MmxTypeGivesTheOtherFieldsFromTheTable)
+{
+    struct Case {
+        int field;
+        int working;
+    };
+    // MMX type 40 is MM3 50, MMFF94 37 and OPLS-AA 40.
+    for (const Case& c : {Case{1, 40}, Case{3, 50}, Case{7, 37}, Case{9, 40}, Case{8, 40}}) {
+        TestModel model(c.field);
+        Atom& m = model.atom;
+        EXPECT_EQ(m.make_typed_atom(40, 1, 0, 0, 0, "N"), 1);
+        SCOPED_TRACE(c.field);
+        expect_types(types_of(m, 0), {40, 50, 37, 40, 0, c.working});
+        EXPECT_EQ(m.get_atomnum(0), 7);
+    }
+    TestModel model(9);
+    model.atom.make_typed_atom(5, 1, 0, 0, 0, "H");
+    expect_types(types_of(model.atom, 0), {5, 5, 5, 29, 0, 5});
+}
+
+TEST(MakeTypedAtom, MetalTypesCarryOverAndUnknownTypesGiveZeros)
+{
+    TestModel model(7);
+    Atom& m = model.atom;
+    m.make_typed_atom(312, 1, 0, 0, 0, "Fe");
+    expect_types(types_of(m, 0), {312, 312, 312, 312, 0, 312});
+    testing::internal::CaptureStdout();
+    m.make_typed_atom(81, 1, 0, 0, 0, "F");
+    m.make_typed_atom(0, 1, 0, 0, 0, "F");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error in mmx to other 81\nError in mmx to other 0\n");
+    expect_types(types_of(m, 1), {81, 0, 0, 0, 0, 0});
+    expect_types(types_of(m, 2), {0, 0, 0, 0, 0, 0});
+}
+
+TEST(MakeTypedAtom, LonePairOnlyForMmxInput)
+{
+    TestModel model(1);
+    Atom& m = model.atom;
+    m.nmolecule = 0;
+    m.make_typed_atom(20, 1, 1, 0, 0, "LP");
+    EXPECT_EQ(m.get_atomnum(0), 104);
+    EXPECT_DOUBLE_EQ(m.get_atomwt(0), 0.0001);
+    EXPECT_DOUBLE_EQ(m.get_radius(0), 0.3);
+    EXPECT_EQ(m.get_molecule(0), 0);
+    expect_types(types_of(m, 0), {20, 0, 0, 0, 0, 20});
+
+    // Other fields look "LP" up in the element table, which knows no "Lp".
+    testing::internal::CaptureStdout();
+    m.make_typed_atom(20, 7, 1, 0, 0, "LP");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Make typed atom name error: LP 0 20\n");
+    EXPECT_EQ(m.get_natom(), 2);
+    EXPECT_EQ(m.get_atomnum(1), 0);
+}
+
+TEST(MakeTypedAtom, KeepsTheSymbolAsGiven)
+{
+    TestModel model(1);
+    Atom& m = model.atom;
+    m.make_typed_atom(12, 1, 0, 0, 0, "CL");
+    EXPECT_EQ(m.get_atom_symbol(0), "CL");
+    EXPECT_EQ(m.get_atomnum(0), 17);
+    EXPECT_DOUBLE_EQ(m.get_radius(0), 0.99);
+}
+
+TEST(MakeTypedAtom, UnknownSymbolIsReportedAndStillAppendedAsEmptySlot)
+{
+    TestModel model(1);
+    Atom& m = model.atom;
+    m.nmolecule = 3;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(m.make_typed_atom(1, 1, 1, 2, 3, "Qq"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Make typed atom name error: Qq 0 1\n");
+    EXPECT_EQ(m.get_natom(), 1);
+    EXPECT_EQ(m.get_atomnum(0), 0);
+    EXPECT_EQ(m.get_atom_symbol(0), "Qq");
+    EXPECT_EQ(m.get_molecule(0), 0);
+    EXPECT_DOUBLE_EQ(m.get_radius(0), 0.0);
+    EXPECT_EQ(m.get_coord(0), Eigen::Vector3d(1, 2, 3));
+    EXPECT_EQ(m.get_mmx_type(0), 1);
+}
+
+TEST(MakeTypedAtom, OtherFieldsTakeTheElementDefaults)
+{
+    struct Case {
+        int type;
+        int field;
+        const char* symbol;
+        Types want;
+    };
+    const Case cases[] = {
+        // MM3 input: the other four are the element's defaults.
+        {7, 3, "O", {6, 7, 6, 96, 0, 7}},
+        // MMFF94 32 pairs with MMX 6 first (not 66); MMFF94 200 is in no pair.
+        {32, 7, "O", {6, 7, 32, 96, 0, 32}},
+        {200, 7, "C", {1, 1, 200, 80, 7, 200}},
+        {9, 7, "N", {9, 8, 9, 90, 9, 9}},
+        // OPLS-AA and united-atom input.
+        {81, 9, "C", {1, 1, 1, 81, 7, 81}},
+        {3, 8, "N", {8, 8, 8, 90, 3, 3}},
+        // A symbol without rows: 1, and 0 for the united-atom field.
+        {5, 9, "Xe", {1, 1, 1, 5, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        TestModel model(c.field);
+        store_atom_types(*model.parameters.atom_k);
+        model.atom.make_typed_atom(c.type, c.field, 0, 0, 0, c.symbol);
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.symbol);
+        expect_types(types_of(model.atom, 0), c.want);
+    }
+}
+
+TEST(MakeTypedAtom, UnknownFieldKeepsTheTypeColumns)
+{
+    TestModel model(7);
+    Atom& m = model.atom;
+    m.set_mm3_type(0, 44);
+    m.make_typed_atom(17, 10, 0, 0, 0, "S");
+    expect_types(types_of(m, 0), {0, 44, 0, 0, 0, 17});
+}
+
+TEST(SetAtomtype, WorkingTypeFollowsTheCurrentField)
+{
+    const std::pair<int, int> cases[] = {{1, 2}, {3, 3}, {7, 4}, {9, 5}, {8, 99}, {10, 99}};
+    for (const auto& [field, working] : cases) {
+        TestModel model(field);
+        Atom& m = model.atom;
+        m.set_type(0, 99);
+        m.set_atomtype(0, 2, 3, 4, 5, 6);
+        SCOPED_TRACE(field);
+        expect_types(types_of(m, 0), {2, 3, 4, 5, 6, working});
+    }
+}
+
+TEST(SetAtomdata, OverwritesTypesElementAndFlagsButNotBondsOrPlace)
+{
+    auto model = build_model({{"C", 1, 2, 3}, {"C", 2.5, 2, 3}}, {{0, 1, 1}});
+    Atom& m = model->atom;
+    m.set_atomtype(0, 2, 2, 2, 3, 4);
+    m.set_flags(0, PI_ATOM);
+    m.set_atomdata(0, 6, 8, 15.9994, "O");
+    EXPECT_EQ(m.get_atom_symbol(0), "O");
+    expect_types(types_of(m, 0), {6, 0, 0, 0, 0, 6});
+    EXPECT_EQ(m.get_atomnum(0), 8);
+    EXPECT_DOUBLE_EQ(m.get_atomwt(0), 15.9994);
+    EXPECT_DOUBLE_EQ(m.get_radius(0), 0.66);
+    EXPECT_EQ(m.get_flags(0), 0);
+    EXPECT_EQ(m.bond_order(0, 1), 1);
+    EXPECT_EQ(m.get_coord(0), Eigen::Vector3d(1, 2, 3));
+}
+
+TEST(DeleteAtom, BlanksTheAtomAndItsHydrogens)
+{
+    // Ethane: C0 with H2, H3, H4; C1 with H5, H6, H7.
+    auto model = build_model({{"C", 0, 0, 0},
+                              {"C", 1.5, 0, 0},
+                              {"H", -0.4, 1, 0},
+                              {"H", -0.4, -0.5, 0.9},
+                              {"H", -0.4, -0.5, -0.9},
+                              {"H", 1.9, 1, 0},
+                              {"H", 1.9, -0.5, 0.9},
+                              {"H", 1.9, -0.5, -0.9}},
+                             {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {1, 6}, {1, 7}});
+    Atom& m = model->atom;
+    m.set_flags(2, HBOND_MARK);
+    m.delete_atom(0);
+    EXPECT_EQ(m.get_natom(), 8);
+    for (int i : {0, 2, 3, 4}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m.get_atomnum(i), 0);
+        EXPECT_EQ(m.get_type(i), 0);
+        EXPECT_EQ(m.get_mmx_type(i), 0);
+        EXPECT_EQ(m.get_flags(i), 0);
+        EXPECT_EQ(m.get_coord(i), Eigen::Vector3d::Zero());
+        EXPECT_EQ(m.count_attachments(i), 0);
+    }
+    EXPECT_EQ(m.get_mm3_type(0), 0);
+    // A deleted hydrogen keeps its other columns until the model is packed.
+    EXPECT_EQ(m.get_mm3_type(2), 5);
+    EXPECT_EQ(m.count_attachments(1), 3);
+    EXPECT_EQ(m.bond_order(1, 0), 0);
+    EXPECT_EQ(m.get_atomnum(5), 1);
+}
+
+TEST(Coordinates, GetAndSetCoord)
+{
+    auto model = build_model({{"C", 1, 2, 3}});
+    Atom& m = model->atom;
+    EXPECT_EQ(m.get_coord(0), Eigen::Vector3d(1, 2, 3));
+    m.set_coord(0, Eigen::Vector3d(-4, 5.5, 6));
+    EXPECT_DOUBLE_EQ(m.get_x(0), -4);
+    EXPECT_DOUBLE_EQ(m.get_y(0), 5.5);
+    EXPECT_DOUBLE_EQ(m.get_z(0), 6);
+}
+
+TEST(Hadd, UnitedAtomFieldChangesNothing)
+{
+    auto model = build_model({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {{0, 1}}, 8);
+    Atom& m = model->atom;
+    m.set_type(0, 77);
+    m.hadd();
+    EXPECT_EQ(m.get_natom(), 2);
+    EXPECT_EQ(m.get_type(0), 77);
+
+    model->forcefield.set_field(7);
+    m.hadd();
+    EXPECT_EQ(m.get_type(0), m.get_mmff_type(0));
+}

@@ -1,0 +1,320 @@
+#include "model/atom.h"
+#include "model/elements.h"
+#include "tests/support/cout_capture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/model_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace {
+struct Bond {
+    int i;
+    int j;
+    int order;
+    bool operator==(const Bond& o) const { return i == o.i && j == o.j && order == o.order; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Bond& b)
+{
+    return os << b.i << "-" << b.j << ":" << b.order;
+}
+
+// Perceives the whole model and lists its bonds (i < j) with their orders.
+std::vector<Bond> perceive(const std::vector<ModelAtom>& atoms, std::unique_ptr<TestModel>* keep = nullptr)
+{
+    auto model = build_model(atoms);
+    Atom& m = model->atom;
+    m.mopaco(0, m.get_natom());
+    m.generate_bonds();
+    std::vector<Bond> bonds;
+    for (int k = 0; k < m.get_nbond(); ++k)
+        bonds.push_back({m.get_bond(k).i, m.get_bond(k).j, m.get_bond(k).order});
+    if (keep)
+        *keep = std::move(model);
+    return bonds;
+}
+
+double above(double v)
+{
+    return std::nextafter(v, std::numeric_limits<double>::infinity());
+}
+
+double below(double v)
+{
+    return std::nextafter(v, -std::numeric_limits<double>::infinity());
+}
+
+// Ethene with the two carbons cc apart, each with two hydrogens at 120 degrees.
+std::vector<ModelAtom> ethene(double cc)
+{
+    return {{"C", 0, 0, 0},         {"C", cc, 0, 0},          {"H", -0.545, 0.944, 0},
+            {"H", -0.545, -0.944, 0}, {"H", cc + 0.545, 0.944, 0}, {"H", cc + 0.545, -0.944, 0}};
+}
+
+std::vector<ModelAtom> ethyne(double cc)
+{
+    return {{"C", 0, 0, 0}, {"C", cc, 0, 0}, {"H", -1.06, 0, 0}, {"H", cc + 1.06, 0, 0}};
+}
+
+std::vector<ModelAtom> pair_of(const char* a, const char* b, double d)
+{
+    return {{a, 0, 0, 0}, {b, d, 0, 0}};
+}
+
+// Benzene: carbons 0-5 around the ring, hydrogen 6 + k on carbon k.
+std::vector<ModelAtom> benzene()
+{
+    std::vector<ModelAtom> atoms;
+    const double pi = std::acos(-1.0);
+    for (int k = 0; k < 6; ++k)
+        atoms.push_back({"C", 1.39 * std::cos(k * pi / 3), 1.39 * std::sin(k * pi / 3), 0});
+    for (int k = 0; k < 6; ++k)
+        atoms.push_back({"H", 2.48 * std::cos(k * pi / 3), 2.48 * std::sin(k * pi / 3), 0});
+    return atoms;
+}
+}  // namespace
+
+TEST(Mopaco, BondsPairsUpToTheRadiusSumPlusTolerance)
+{
+    const double cc = get_element_radius(6) + get_element_radius(6) + 0.09;
+    const double c_fe = get_element_radius(6) + get_element_radius(26) + 0.09;
+    const double fe_c = get_element_radius(26) + get_element_radius(6) + 0.05;
+    struct Case {
+        const char* name;
+        const char* a;
+        const char* b;
+        double d;
+        bool bonded;
+    };
+    const Case cases[] = {
+        {"C-C 1.54", "C", "C", 1.54, true},
+        {"C-C at the limit", "C", "C", cc, true},
+        {"C-C just past the limit", "C", "C", above(cc), false},
+        {"C-H 1.09", "C", "H", 1.09, true},
+        {"H-H 1.75", "H", "H", 1.75, false},
+        {"C before Fe at 2.06", "C", "Fe", 2.06, true},
+        {"Fe before C at 2.06", "Fe", "C", 2.06, false},
+        {"C before Fe at the limit", "C", "Fe", c_fe, true},
+        {"C before Fe past the limit", "C", "Fe", above(c_fe), false},
+        {"Fe before C at the metal limit", "Fe", "C", fe_c, true},
+        {"Fe before C past the metal limit", "Fe", "C", above(fe_c), false},
+    };
+    for (const Case& c : cases) {
+        const auto bonds = perceive(pair_of(c.a, c.b, c.d));
+        EXPECT_EQ(bonds.size(), c.bonded ? 1u : 0u) << c.name;
+    }
+}
+
+TEST(Mopaco, RaisesOrdersOfMoleculesWithHydrogens)
+{
+    struct Case {
+        const char* name;
+        std::vector<ModelAtom> atoms;
+        std::vector<Bond> heavy;  // bonds between non-hydrogens
+    };
+    const Case cases[] = {
+        {"ethene", ethene(1.34), {{0, 1, 2}}},
+        {"ethene at 1.45 stays single", ethene(1.45), {{0, 1, 1}}},
+        {"ethene just below 1.45", ethene(below(1.45)), {{0, 1, 2}}},
+        {"ethyne", ethyne(1.20), {{0, 1, 3}}},
+        {"ethyne just below 1.28", ethyne(below(1.28)), {{0, 1, 3}}},
+        {"ethyne at 1.28 is double", ethyne(1.28), {{0, 1, 2}}},
+        {"formaldehyde",
+         {{"C", 0, 0, 0}, {"O", 1.21, 0, 0}, {"H", -0.54, 0.94, 0}, {"H", -0.54, -0.94, 0}},
+         {{0, 1, 2}}},
+        {"hydrogen cyanide", {{"H", -1.07, 0, 0}, {"C", 0, 0, 0}, {"N", 1.16, 0, 0}}, {{1, 2, 3}}},
+        {"C-O 1.28 with a leading hydrogen stays single",
+         {{"H", -1.09, 0, 0}, {"C", 0, 0, 0}, {"O", 1.28, 0, 0}},
+         {{1, 2, 1}}},
+        {"methanimine C=N 1.30",
+         {{"C", 0, 0, 0}, {"N", 1.30, 0, 0}, {"H", -0.54, 0.94, 0}, {"H", -0.54, -0.94, 0},
+          {"H", 1.80, 0.87, 0}},
+         {{0, 1, 2}}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TestModel> model;
+        std::vector<Bond> heavy;
+        for (const Bond& b : perceive(c.atoms, &model)) {
+            if (model->atom.get_atomnum(b.i) != 1 && model->atom.get_atomnum(b.j) != 1)
+                heavy.push_back(b);
+            else
+                EXPECT_EQ(b.order, 1) << c.name;
+        }
+        EXPECT_EQ(heavy, c.heavy) << c.name;
+    }
+}
+
+TEST(Mopaco, BenzeneWithHydrogensGetsThreeAlternatingDoubleBonds)
+{
+    std::unique_ptr<TestModel> model;
+    const auto bonds = perceive(benzene(), &model);
+    EXPECT_EQ(bonds.size(), 12u);
+    int doubles = 0;
+    for (const Bond& b : bonds)
+        doubles += b.order == 2;
+    EXPECT_EQ(doubles, 3);
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(model->atom.count_bond_order(c), 4) << c;
+        EXPECT_EQ(model->atom.get_flags(c) & RING6, RING6) << c;
+    }
+}
+
+TEST(Mopaco, RaisesOrdersWithoutHydrogensByElementPairs)
+{
+    struct Case {
+        const char* name;
+        std::vector<ModelAtom> atoms;
+        std::vector<Bond> bonds;
+    };
+    const Case cases[] = {
+        {"carbon dioxide", {{"O", -1.16, 0, 0}, {"C", 0, 0, 0}, {"O", 1.16, 0, 0}},
+         {{0, 1, 2}, {1, 2, 2}}},
+        {"C-C 1.20", pair_of("C", "C", 1.20), {{0, 1, 3}}},
+        {"C-C at 1.25", pair_of("C", "C", 1.25), {{0, 1, 3}}},
+        {"C-C just past 1.25", pair_of("C", "C", above(1.25)), {{0, 1, 2}}},
+        {"C-C at 1.45", pair_of("C", "C", 1.45), {{0, 1, 2}}},
+        {"C-C just past 1.45", pair_of("C", "C", above(1.45)), {{0, 1, 1}}},
+        {"C-N 1.16", pair_of("C", "N", 1.16), {{0, 1, 3}}},
+        {"C-N at 1.18", pair_of("N", "C", 1.18), {{0, 1, 3}}},
+        {"C-N just past 1.18", pair_of("N", "C", above(1.18)), {{0, 1, 2}}},
+        {"C-N 1.30", pair_of("C", "N", 1.30), {{0, 1, 2}}},
+        {"C-N at 1.37", pair_of("C", "N", 1.37), {{0, 1, 2}}},
+        {"C-N just past 1.37", pair_of("C", "N", above(1.37)), {{0, 1, 1}}},
+        {"C-O at 1.31", pair_of("O", "C", 1.31), {{0, 1, 2}}},
+        {"C-O just past 1.31", pair_of("O", "C", above(1.31)), {{0, 1, 1}}},
+        {"N-O at 1.26", pair_of("N", "O", 1.26), {{0, 1, 2}}},
+        {"N-O just past 1.26", pair_of("N", "O", above(1.26)), {{0, 1, 1}}},
+        {"C-O 1.28 whose only hydrogen is last",
+         {{"C", 0, 0, 0}, {"O", 1.28, 0, 0}, {"H", -1.09, 0, 0}},
+         {{0, 1, 2}, {0, 2, 1}}},
+        // C0=N1 ends the carbon's scan before N2; from N2's side the carbon
+        // passes the C-N test, which ends N2's scan before its oxygen.
+        {"a C-N pass ends the nitrogen's scan",
+         {{"C", 0, 0, 0}, {"N", 1.30, 0, 0}, {"N", -0.65, 1.126, 0}, {"O", -1.85, 1.126, 0}},
+         {{0, 1, 2}, {0, 2, 1}, {2, 3, 1}}},
+        {"the same oxygen without the carbon",
+         {{"N", -0.65, 1.126, 0}, {"O", -1.85, 1.126, 0}},
+         {{0, 1, 2}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(perceive(c.atoms), c.bonds) << c.name;
+}
+
+TEST(Mopaco, AtomsWithoutElementBondToNothing)
+{
+    auto model = build_model({{"C", 0, 0, 0}, {"C", 0.05, 0, 0}, {"C", 1.5, 0, 0}, {"C", 1.55, 0, 0}});
+    Atom& m = model->atom;
+    m.delete_atom(0);
+    m.delete_atom(1);
+    m.set_atomnum(3, 150);
+    m.mopaco(0, m.get_natom());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m.get_iat(i, 0), -1) << i;
+}
+
+TEST(Mopaco, AtomsTooCloseKeepEveryBondSingle)
+{
+    MessageRecorder recorder;
+    auto atoms = ethene(1.34);
+    atoms.push_back({"H", 10, 10, 10});
+    atoms.push_back({"H", 10.2, 10, 10});
+    CoutCapture out;
+    const auto bonds = perceive(atoms);
+    EXPECT_EQ(bonds.size(), 6u);
+    for (const Bond& b : bonds)
+        EXPECT_EQ(b.order, 1) << b;
+    EXPECT_NE(out.text().find("bad pair 6 7"), std::string::npos);
+}
+
+TEST(Mopaco, TouchesOnlyTheRangeAndEmptiesItsOldBonds)
+{
+    // Methane made first with a wrong bond, then an ethene appended; the
+    // ethene's range is perceived, with a stale bond inside it.
+    std::vector<ModelAtom> atoms{{"C", 20, 0, 0}, {"H", 21.09, 0, 0}, {"H", 25, 0, 0}};
+    for (ModelAtom a : ethene(1.34))
+        atoms.push_back(a);
+    auto model = build_model(atoms, {{0, 1}, {0, 2}, {3, 8}});
+    Atom& m = model->atom;
+    m.mopaco(3, m.get_natom());
+    EXPECT_EQ(m.bond_order(0, 2), 1);
+    EXPECT_EQ(m.bond_order(0, 1), 1);
+    EXPECT_EQ(m.bond_order(3, 4), 2);
+    EXPECT_EQ(m.is_bond(3, 8), 0);
+    EXPECT_EQ(m.count_attachments(3), 3);
+}
+
+// The bonds of a random cloud are those of the plain all-pairs loop: each
+// atom's partners in ascending order, an atom with full slots taking no more.
+TEST(Mopaco, CellGridFindsExactlyTheAllPairsBonds)
+{
+    MessageRecorder recorder;
+    CoutCapture out;
+    std::mt19937 random(4711);
+    const char* symbols[] = {"C", "H", "N", "O", "Fe", "S", "Cl"};
+    for (int trial = 0; trial < 20; ++trial) {
+        std::uniform_real_distribution<double> coordinate(0.0, 9.0 + trial);
+        std::uniform_int_distribution<int> element(0, 6);
+        std::vector<ModelAtom> atoms;
+        for (int i = 0; i < 300; ++i)
+            atoms.push_back({symbols[element(random)], coordinate(random), coordinate(random),
+                             coordinate(random)});
+        if (trial % 4 == 1)
+            atoms.push_back({"C", 1.0e6, -3.0e5, 0.0});
+        if (trial % 4 == 2)
+            atoms.push_back({"C", std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0});
+        auto model = build_model(atoms);
+        Atom& m = model->atom;
+        const int first = trial % 3 == 0 ? 0 : 40;
+        const int last = m.get_natom();
+        m.mopaco(first, last);
+
+        std::vector<std::vector<int>> partners(static_cast<std::size_t>(last));
+        for (int i = first; i < last; ++i) {
+            for (int j = i + 1; j < last; ++j) {
+                const double limit = get_element_radius(m.get_atomnum(i)) +
+                                     get_element_radius(m.get_atomnum(j)) +
+                                     (m.get_mmx_type(i) >= 300 ? 0.05 : 0.09);
+                const double dx = m.get_x(i) - m.get_x(j);
+                const double dy = m.get_y(i) - m.get_y(j);
+                const double dz = m.get_z(i) - m.get_z(j);
+                if (std::sqrt(dx * dx + dy * dy + dz * dz) <= limit && partners[i].size() < MAXBOND &&
+                    partners[j].size() < MAXBOND) {
+                    partners[i].push_back(j);
+                    partners[j].push_back(i);
+                }
+            }
+        }
+        for (int i = first; i < last; ++i) {
+            std::vector<int> found;
+            for (int k = 0; k < MAXBOND && m.get_iat(i, k) >= 0; ++k)
+                found.push_back(m.get_iat(i, k));
+            ASSERT_EQ(found, partners[i]) << "trial " << trial << " atom " << i;
+        }
+    }
+}
+
+TEST(CheckBonds, DeletesOverlongSingleBondsOnly)
+{
+    const double limit = get_element_radius(6) + get_element_radius(6) + 0.15;
+    auto model = build_model({{"C", 0, 0, 0},
+                              {"C", 2.0, 0, 0},
+                              {"C", 0, 2.0, 0},
+                              {"C", 0, 0, limit},
+                              {"C", 0, 0, -above(limit)},
+                              {"H", -1.3, 0, 0},
+                              {"H", 0, -1.1, 0}},
+                             {{0, 1}, {0, 2, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}});
+    Atom& m = model->atom;
+    m.check_bonds();
+    EXPECT_EQ(m.is_bond(0, 1), 0);
+    EXPECT_EQ(m.bond_order(0, 2), 2);
+    EXPECT_EQ(m.is_bond(0, 3), 1);
+    EXPECT_EQ(m.is_bond(0, 4), 0);
+    EXPECT_EQ(m.is_bond(0, 5), 0);
+    EXPECT_EQ(m.is_bond(0, 6), 1);
+    EXPECT_EQ(m.count_attachments(1), 0);
+}

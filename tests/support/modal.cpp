@@ -1,0 +1,17 @@
+#include "tests/support/modal.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+void when_modal(std::function<void(QWidget*)> act, int tries)
+{
+    QTimer::singleShot(10, [act, tries] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            act(modal);
+        else if (tries > 0)
+            when_modal(act, tries - 1);
+        else
+            QApplication::closeAllWindows();
+    });
+}

@@ -1,0 +1,14 @@
+#ifndef QUARVEX_MODAL_H
+#define QUARVEX_MODAL_H
+
+// Drives a modal window without blocking the test: act runs on the active
+// modal widget once the window's own loop shows it. When none shows up after
+// a few tries, every window is closed, which ends that loop.
+
+#include <functional>
+
+class QWidget;
+
+void when_modal(std::function<void(QWidget*)> act, int tries = 50);
+
+#endif
