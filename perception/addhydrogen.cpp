@@ -1,12 +1,19 @@
 #include "perception/addhydrogen.h"
 
+#include "forcefield/atom_k.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
 #include "model/atom.h"
+#include "model/elements.h"
 
+#include <Eigen/Geometry>
+#include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstdlib>
 
 namespace {
 constexpr double SMALL = 1e-5;
+constexpr double DEG = 3.14159265 / 180.0;
 
 // Turns the points 0 .. last in the plane (u, v): u' = c u + s v, v' = c v - s u.
 void turn(std::vector<double>& u, std::vector<double>& v, int last, double c, double s)
@@ -17,18 +24,277 @@ void turn(std::vector<double>& u, std::vector<double>& v, int last, double c, do
         u[i] = nu;
     }
 }
+
+double random_coordinate()
+{
+    return -1.0 + 2.0 * std::rand() / 2147483647.0;
+}
+
+Eigen::Vector3d random_unit()
+{
+    const double x = random_coordinate();
+    const double y = random_coordinate();
+    const double z = random_coordinate();
+    return Eigen::Vector3d(x, y, z).normalized();
+}
+
+// A random unit vector at 45 to 135 degrees from the unit vector u, so that
+// its cross product with u is well defined.
+Eigen::Vector3d random_across(const Eigen::Vector3d& u)
+{
+    for (;;) {
+        const Eigen::Vector3d h = random_unit();
+        const double angle =
+            std::fabs(std::acos(std::clamp(u.dot(h), -1.0, 1.0))) * 57.29577957855229;
+        if (!(angle < 45.0 || angle > 135.0))
+            return h;
+    }
+}
+
+bool usable(const Eigen::Vector3d& d)
+{
+    return d.allFinite() && d.squaredNorm() > 1e-16;
+}
+
+// MMX types whose hydrogen count goes by the bond-order sum, not by the
+// number of attached atoms.
+bool counts_bond_orders(int mmx)
+{
+    switch (mmx) {
+    case 17: case 18: case 41: case 46: case 49: case 50: case 51:
+        return true;
+    default:
+        return false;
+    }
+}
 }  // namespace
 
 AddHydrogen::AddHydrogen(Atom* atom, ForceField* forcefield) : atom(atom), forcefield(forcefield) {}
 
 AddHydrogen::~AddHydrogen() = default;
 
-// For now adds no hydrogens and no lone pairs.
-void AddHydrogen::nhadd() {}
+// Hydrogens go to every typed non-metal atom, by the ligand count of its MMX
+// type; then, under MMX, lone pairs go to N, O, S, P and carbanion carbon.
+// Atoms appended by a pass are not visited by it.
+void AddHydrogen::nhadd()
+{
+    const Atom_k* table = atom->parameters->atom_k;
+    const int n = atom->get_natom();
+    for (int i = 0; i < n; ++i) {
+        // The typing that follows retypes every atom, fixed ones included.
+        atom->clear_flags(i, TYPE_FIXED);
+        const int t = atom->get_mmx_type(i);
+        if (t == 0 || t >= 300)
+            continue;
+        const int present =
+            counts_bond_orders(t) ? atom->count_bond_order(i) : atom->count_attachments(i);
+        const float length = static_cast<float>(get_element_radius(atom->get_atomnum(i))) +
+                             static_cast<float>(get_element_radius(1));
+        add_substituents(i, table->get_def_mmx_ligands(t) - present, length, false);
+    }
+    if (forcefield->get_type() != 1)
+        return;
+    const int m = atom->get_natom();
+    for (int i = 0; i < m; ++i)
+        add_substituents(i, lone_pair_count(i), get_element_radius(atom->get_atomnum(i)) + 0.01,
+                         true);
+}
+
+int AddHydrogen::lone_pair_count(int i) const
+{
+    const int t = atom->get_mmx_type(i);
+    const int s = atom->count_bond_order(i);
+    int count = 0;
+    switch (atom->get_atomnum(i)) {
+    case 6:
+        count = t == 48 ? 4 - s : 0;
+        break;
+    case 7:
+        count = t == 9 ? 0 : 4 - s;
+        break;
+    case 8:
+        count = t == 66 && s == 1 ? 2 : 4 - s;
+        break;
+    case 15:
+        count = 4 - s;
+        break;
+    case 16:
+        count = t == 17 ? 5 - s : 4 - s;
+        break;
+    default:
+        return 0;
+    }
+    // Next to a double or triple bond one pair joins the pi system.
+    if (t == 6 || t == 15 || t == 42 || t == 48) {
+        for (const int p : neighbours(i)) {
+            for (int k = 0; k < MAXBOND; ++k) {
+                const int order = atom->get_bo(p, k);
+                if (atom->get_iat(p, k) >= 0 && (order == 2 || order == 3)) {
+                    --count;
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+void AddHydrogen::add_substituents(int i, int count, double length, bool lone_pair)
+{
+    const int valency = atom->parameters->atom_k->get_def_mmx_valency(atom->get_mmx_type(i));
+    // A ligand count from the parameter file never makes more atoms than
+    // there are bond slots to hold them.
+    int empty = 0;
+    for (int k = 0; k < MAXBOND; ++k)
+        empty += atom->get_iat(i, k) < 0 ? 1 : 0;
+    for (count = std::min(count, empty); count > 0; --count) {
+        // Never at the origin: where the rules give no direction, go away
+        // from the neighbours.
+        Eigen::Vector3d d;
+        if (!bond_direction(i, valency, &d))
+            d = fallback_direction(i);
+        const Eigen::Vector3d p = atom->get_coord(i) + length * d.normalized();
+        if (lone_pair) {
+            atom->make_typed_atom(20, 1, p.x(), p.y(), p.z(), "LP");
+        } else {
+            atom->make_atom("H", p.x(), p.y(), p.z());
+            atom->set_atomtype(atom->get_natom() - 1, 5, 5, 5, 29, 21);
+        }
+        const int k = atom->get_natom() - 1;
+        atom->make_bond(i, k, 1);
+        atom->set_molecule(k, atom->get_molecule(i));
+    }
+}
+
+std::vector<int> AddHydrogen::neighbours(int i) const
+{
+    std::vector<int> list;
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int p = atom->get_iat(i, k);
+        if (p >= 0 && atom->get_bo(i, k) != 9)
+            list.push_back(p);
+    }
+    return list;
+}
+
+Eigen::Vector3d AddHydrogen::get_bond(int i, int valency, double length) const
+{
+    Eigen::Vector3d d;
+    if (i < 0 || !bond_direction(i, valency, &d))
+        return Eigen::Vector3d::Zero();
+    return atom->get_coord(i) + length * d.normalized();
+}
+
+bool AddHydrogen::bond_direction(int i, int valency, Eigen::Vector3d* d) const
+{
+    const Eigen::Vector3d p = atom->get_coord(i);
+    const std::vector<int> list = neighbours(i);
+    if (list.empty()) {
+        *d = Eigen::Vector3d(1, 0, 0);
+        return true;
+    }
+    std::vector<Eigen::Vector3d> u;
+    for (const int k : list)
+        u.push_back((p - atom->get_coord(k)).normalized());
+    const Eigen::Vector3d zero = Eigen::Vector3d::Zero();
+    *d = zero;
+
+    if (u.size() == 1) {
+        // A reference direction w: towards the last other neighbour of the
+        // first partner, or random when that partner has no other neighbour.
+        Eigen::Vector3d w = zero;
+        const int j = atom->get_iat(i, 0);
+        const int attached = j >= 0 ? atom->count_attachments(j) : 0;
+        if (attached >= 2) {
+            for (int s = 0; s < attached; ++s) {
+                const int k = atom->get_iat(j, s);
+                if (k >= 0 && k != i && atom->get_bo(j, s) != 9)
+                    w = atom->get_coord(k) - p;
+            }
+        } else {
+            w = random_unit();
+        }
+        Eigen::Vector3d m = u[0].cross(w);
+        if (w == zero || m == zero)
+            m = u[0].cross(random_across(u[0]));
+        const Eigen::Vector3d e = u[0].cross(m).normalized();
+        switch (valency) {
+        case 2:
+        case 5:
+            *d = u[0];
+            break;
+        case 3:
+            *d = u[0] - std::tan(60.0 * DEG) * e;
+            break;
+        case 4:
+            *d = u[0] + std::tan(70.53 * DEG) * e;
+            break;
+        case 6:
+            *d = u[0] - std::tan(90.0 * DEG) * e;
+            break;
+        default:
+            break;
+        }
+    } else if (u.size() == 2) {
+        const Eigen::Vector3d b = (u[0] + u[1]).normalized();
+        switch (valency) {
+        case 3:
+            *d = b;
+            break;
+        case 4:
+            *d = u[0].cross(u[1]).normalized() + std::sqrt(2.0) / 2.0 * b;
+            break;
+        case 5:
+            *d = u[0].cross(random_across(u[0])).normalized();
+            break;
+        case 6:
+            *d = u[0].cross(u[1]);
+            break;
+        default:
+            break;
+        }
+    } else if (u.size() == 3) {
+        if (valency == 4)
+            *d = u[0] + u[1] + u[2];
+        else if (valency == 5)
+            *d = u[2];
+        else if (valency == 6)
+            *d = u[0];
+    } else if (u.size() == 4) {
+        if (valency == 5)
+            *d = std::tan(30.0 * DEG) * u[2] - u[0].cross(u[2]).normalized();
+        else if (valency == 6)
+            *d = u[1];
+    } else if (u.size() == 5 && valency == 6) {
+        *d = u[0] + u[1] + u[2] + u[3] + u[4];
+    }
+    return usable(*d);
+}
+
+Eigen::Vector3d AddHydrogen::fallback_direction(int i) const
+{
+    const Eigen::Vector3d p = atom->get_coord(i);
+    const std::vector<int> list = neighbours(i);
+    Eigen::Vector3d sum = Eigen::Vector3d::Zero();
+    for (const int k : list)
+        sum += (p - atom->get_coord(k)).normalized();
+    if (usable(sum) && sum.norm() > 1e-3)
+        return sum;
+    // The neighbours balance out: leave their plane, or their line.
+    const Eigen::Vector3d u1 = (p - atom->get_coord(list[0])).normalized();
+    for (std::size_t k = 1; k < list.size(); ++k) {
+        const Eigen::Vector3d normal = u1.cross((p - atom->get_coord(list[k])).normalized());
+        if (normal.norm() > 1e-3)
+            return normal;
+    }
+    const Eigen::Vector3d across = u1.cross(random_across(u1));
+    return usable(across) ? across : random_unit();
+}
 
 // Mode 0: hydrogens of MMX type 5 and lone pairs, except those held by a
-// metal above type 300 (one with no partner is held by nothing and goes);
-// mode 1: lone pairs; mode 2: lone pairs and every MMX type 5 hydrogen.
+// metal above type 300. The holder is the first filled slot's partner, as a
+// deleted bond may have emptied slot 0; one with no partner goes.
+// Mode 1: lone pairs; mode 2: lone pairs and every MMX type 5 hydrogen.
 void AddHydrogen::hdelete(int mode)
 {
     const int n = atom->get_natom();
@@ -37,7 +303,9 @@ void AddHydrogen::hdelete(int mode)
         const bool lone_pair = t == 20;
         bool remove = false;
         if (mode == 0) {
-            const int partner = atom->get_iat(i, 0);
+            int partner = -1;
+            for (int k = 0; k < MAXBOND && partner < 0; ++k)
+                partner = atom->get_iat(i, k);
             const bool on_metal = partner >= 0 && atom->get_mmx_type(partner) > 300;
             remove = (lone_pair || (t == 5 && atom->get_atomnum(i) == 1)) && !on_metal;
         } else if (mode == 1) {
@@ -50,6 +318,14 @@ void AddHydrogen::hdelete(int mode)
     }
     atom->reseq();
     atom->generate_bonds();
+}
+
+void AddHydrogen::move_to_origin(int i)
+{
+    const Eigen::Vector3d p = atom->get_coord(i);
+    const int last = atom->get_natom() + 3;
+    for (int k = 0; k <= last; ++k)
+        atom->set_coord(k, atom->get_coord(k) - p);
 }
 
 void AddHydrogen::getvec()

@@ -1,9 +1,13 @@
 #ifndef QUARVEX_ADDHYDROGEN_H
 #define QUARVEX_ADDHYDROGEN_H
 
-// Adds and removes the hydrogens and lone pairs of the molecule model, and
-// moves the whole model between reference frames. The frame operations carry
-// four reference points along in the coordinate slots natom .. natom+3.
+// Adds and removes the hydrogens and lone pairs of the molecule model, places
+// new substituents by the local geometry of their parent, and moves the whole
+// model between reference frames. The frame operations carry four reference
+// points along in the coordinate slots natom .. natom+3.
+
+#include <Eigen/Core>
+#include <vector>
 
 class Atom;
 class ForceField;
@@ -16,14 +20,29 @@ public:
     void nhadd();
     void hdelete(int mode);
 
+    // Position of a new substituent of `atom` at distance `length`; (0, 0, 0)
+    // when the neighbours and valency give no direction. Changes nothing.
+    Eigen::Vector3d get_bond(int atom, int valency, double length) const;
+
     void getvec();
     void revec();
     bool xaxis(double x, double y, double z);
     bool xyplan(double x, double y, double z);
+    void move_to_origin(int atom);
 
 private:
+    std::vector<int> neighbours(int i) const;
+    // The unnormalised direction of a new substituent of atom i, which has
+    // at least one neighbour; false when no rule gives a usable direction.
+    bool bond_direction(int i, int valency, Eigen::Vector3d* d) const;
+    // Away from the neighbours of atom i, for the cases bond_direction leaves open.
+    Eigen::Vector3d fallback_direction(int i) const;
+    int lone_pair_count(int i) const;
+    // Appends `count` hydrogens or lone pairs to atom i, one after another.
+    void add_substituents(int i, int count, double length, bool lone_pair);
+
     Atom* atom;
-    [[maybe_unused]] ForceField* forcefield;
+    ForceField* forcefield;
 };
 
 #endif
