@@ -11,6 +11,8 @@ public:
     Aromatic(Atom* atom, Rings* rings);
     ~Aromatic();
 
+    void find_aromaticity();
+
 private:
     [[maybe_unused]] Atom* atom;
     [[maybe_unused]] Rings* rings;

@@ -4,6 +4,8 @@
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
+#include "perception/aromatic.h"
+#include "perception/atomtyper_slots.h"
 #include "perception/rings.h"
 
 #include <iostream>
@@ -60,6 +62,16 @@ const ChargedAtom CHARGED_ATOMS[] = {
 };
 }  // namespace
 
+void AtomTypes::set(int x, int m3, int mf, int aa, int ua)
+{
+    const int given[] = {x, m3, mf, aa, ua};
+    int* column[] = {&mmx, &mm3, &mmff, &opls, &oplsua};
+    for (int c = 0; c < 5; ++c) {
+        if (given[c] != KEEP)
+            *column[c] = given[c];
+    }
+}
+
 AtomTyper::AtomTyper(Atom* atom, Rings* rings, ForceField* forcefield)
     : atom(atom), rings(rings), forcefield(forcefield)
 {
@@ -67,16 +79,62 @@ AtomTyper::AtomTyper(Atom* atom, Rings* rings, ForceField* forcefield)
 
 AtomTyper::~AtomTyper() = default;
 
-// For now perceives the rings and copies the current field's type column into
-// the working type; the atoms keep the types they were made with.
 void AtomTyper::type()
 {
     rings->find_small_rings();
+    atom->aromatic->find_aromaticity();
+    bool quick = false;
+    bool full = false;
+    choose_typer(&quick, &full);
+    if (quick)
+        quick_type();
+    if (full)
+        full_type();
     set_atomtypes();
 }
 
-// For now leaves every atom's types as they are.
-void AtomTyper::quick_type() {}
+// Carbons that still lack hydrogens call for the quick typer, which trusts the
+// MMX types the atoms bring; complete structures get the full rule chain.
+void AtomTyper::choose_typer(bool* quick, bool* full) const
+{
+    const Atom& m = *atom;
+    const int n = m.get_natom();
+    *quick = false;
+    *full = false;
+    if (n >= 20) {
+        // One carbon short of four bonds is enough.
+        for (int i = 0; i < n; ++i) {
+            if (m.get_atomnum(i) == 6 && m.count_bond_order(i) < 4) {
+                *quick = true;
+                return;
+            }
+        }
+        *full = true;
+        return;
+    }
+    int carbons = 0;
+    int hydrogens = 0;
+    bool bonded_hydrogen = false;
+    for (int i = 0; i < n; ++i) {
+        if (m.get_atomnum(i) == 6) {
+            ++carbons;
+            for (int k = 0; k < typing::leading_slots(m, i); ++k) {
+                if (typing::is_element(m, m.get_iat(i, k), 1))
+                    ++hydrogens;
+            }
+        } else if (m.get_atomnum(i) == 1 && m.get_iat(i, 0) >= 0) {
+            bonded_hydrogen = true;
+        }
+    }
+    if (!bonded_hydrogen) {
+        *quick = true;
+        *full = carbons == 0;
+    } else if (carbons > 1 && hydrogens < 2 * carbons - 2) {
+        *quick = true;
+    } else {
+        *full = true;
+    }
+}
 
 void AtomTyper::set_atomtypes()
 {

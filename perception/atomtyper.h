@@ -10,13 +10,32 @@ class Atom;
 class Rings;
 class ForceField;
 
+// The five type columns of one atom while the typing rules run on it.
+struct AtomTypes {
+    int mmx;
+    int mm3;
+    int mmff;
+    int opls;
+    int oplsua;
+
+    // Leaves a column as it is in set().
+    static constexpr int KEEP = -1000000;
+    // Sets the columns in the order MMX, MM3, MMFF94, OPLS-AA, OPLS-UA.
+    void set(int x, int m3, int mf, int aa, int ua);
+};
+
 class AtomTyper {
 public:
     AtomTyper(Atom* atom, Rings* rings, ForceField* forcefield);
     ~AtomTyper();
 
+    // Rings, aromaticity, then the quick or the full typer, then the working
+    // types of the current field.
     void type();
+    // Refines the MMX types the atoms bring, from elements and bond orders.
     void quick_type();
+    // The rule chain for complete structures (hydrogens present).
+    void full_type();
     void set_atomtypes();
 
     // The other types of a type given in one field. The MMX converter works
@@ -42,6 +61,21 @@ private:
     // Every field's default type of the element.
     void element_defaults(const std::string& symbol, int* mmx, int* mm3, int* mmff, int* opls,
                           int* oplsua);
+    // Whether the structure goes to the quick typer, and then also to the full one.
+    void choose_typer(bool* quick, bool* full) const;
+
+    // The full typer's rules of one element for atom i; t holds the atom's
+    // columns as read when its turn came and receives the results.
+    void full_type_hydrogen(int i, AtomTypes& t);
+    void full_type_boron(int i, AtomTypes& t);
+    void full_type_carbon(int i, AtomTypes& t);
+    void full_type_nitrogen(int i, AtomTypes& t);
+    void full_type_oxygen(int i, AtomTypes& t);
+    void full_type_other(int i, AtomTypes& t);
+    // The rules of a hydrogen bound to a carbon c, a nitrogen n or an oxygen o.
+    void hydrogen_on_carbon(int c, AtomTypes& t);
+    void hydrogen_on_nitrogen(int n, AtomTypes& t);
+    void hydrogen_on_oxygen(int h, int o, AtomTypes& t);
 
     Atom* atom;
     Rings* rings;

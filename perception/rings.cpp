@@ -82,3 +82,20 @@ void Rings::get_ring6(int k, int* members) const
 {
     std::copy(rings6[k].begin(), rings6[k].end(), members);
 }
+
+bool Rings::is_ring51(int i) const
+{
+    return std::any_of(rings5.begin(), rings5.end(), [i](const Ring& r) {
+        return std::find(r.begin(), r.end(), i) != r.end();
+    });
+}
+
+void Rings::get_ring51(int i, int* members) const
+{
+    for (const Ring& r : rings5) {
+        if (std::find(r.begin(), r.end(), i) != r.end()) {
+            std::copy(r.begin(), r.end(), members);
+            return;
+        }
+    }
+}

@@ -18,6 +18,10 @@ public:
     int get_nring6() const { return static_cast<int>(rings6.size()); }
     void get_ring5(int k, int* members) const;
     void get_ring6(int k, int* members) const;
+    // Whether atom i lies in a listed five-membered ring; the first such ring
+    // in list order, left unwritten when there is none.
+    bool is_ring51(int i) const;
+    void get_ring51(int i, int* members) const;
 
 private:
     using Ring = std::vector<int>;

@@ -5,17 +5,27 @@
 
 #include <gtest/gtest.h>
 
-TEST(AtomTyper, MmxToOtherFromTheTable)
+TEST(AtomTyper, MmxToOtherFollowsTheTableRowByRow)
 {
+    // MM3, MMFF94 and OPLS-AA of every MMX type from 1 to 66, then metals.
     struct Case {
         int mmx, mm3, mmff, opls;
     };
     const Case cases[] = {
-        {1, 1, 1, 1},    {2, 2, 2, 10},   {5, 5, 5, 29},     {10, 10, 10, 53}, {20, 0, 0, 0},
-        {22, 22, 22, 1}, {25, 25, 26, 66}, {34, 34, 0, 39},  {37, 37, 38, 0},  {38, 74, 16, 0},
-        {40, 50, 37, 40}, {41, 39, 34, 41}, {42, 47, 32, 42}, {46, 70, 49, 46}, {47, 60, 25, 47},
-        {48, 0, 0, 48},  {55, 0, 0, 0},   {56, 56, 20, 0},   {60, 200, 0, 0},  {63, 3, 3, 0},
-        {66, 7, 32, 0},  {300, 300, 300, 300}, {312, 312, 312, 312}, {399, 399, 399, 399},
+        {1, 1, 1, 1},     {2, 2, 2, 10},    {3, 3, 3, 5},     {4, 4, 4, 24},    {5, 5, 5, 29},
+        {6, 6, 6, 47},    {7, 7, 7, 49},    {8, 8, 8, 53},    {9, 9, 9, 55},    {10, 10, 10, 53},
+        {11, 11, 11, 62}, {12, 12, 12, 63}, {13, 13, 13, 64}, {14, 14, 14, 65}, {15, 15, 15, 68},
+        {16, 16, 16, 68}, {17, 17, 17, 68}, {18, 18, 18, 68}, {19, 19, 19, 0},  {20, 0, 0, 0},
+        {21, 21, 21, 36}, {22, 22, 22, 1},  {23, 23, 23, 32}, {24, 24, 24, 46}, {25, 25, 26, 66},
+        {26, 26, 0, 26},  {27, 27, 0, 27},  {28, 28, 28, 27}, {29, 29, 0, 29},  {30, 30, 0, 30},
+        {31, 31, 0, 31},  {32, 32, 0, 32},  {33, 33, 0, 33},  {34, 34, 0, 39},  {35, 35, 0, 35},
+        {36, 36, 0, 36},  {37, 37, 38, 0},  {38, 74, 16, 0},  {39, 0, 0, 0},    {40, 50, 37, 40},
+        {41, 39, 34, 41}, {42, 47, 32, 42}, {43, 0, 0, 0},    {44, 0, 0, 44},   {45, 0, 0, 0},
+        {46, 70, 49, 46}, {47, 60, 25, 47}, {48, 0, 0, 48},   {49, 0, 0, 0},    {50, 0, 0, 0},
+        {51, 0, 0, 0},    {52, 0, 0, 0},    {53, 0, 0, 0},    {54, 0, 0, 0},    {55, 0, 0, 0},
+        {56, 56, 20, 0},  {57, 57, 30, 0},  {58, 0, 0, 58},   {59, 0, 0, 0},    {60, 200, 0, 0},
+        {61, 2, 2, 0},    {62, 4, 4, 0},    {63, 3, 3, 0},    {64, 0, 0, 0},    {65, 0, 0, 0},
+        {66, 7, 32, 0},   {300, 300, 300, 300}, {312, 312, 312, 312}, {399, 399, 399, 399},
     };
     TestModel model;
     for (const Case& c : cases) {
@@ -55,6 +65,76 @@ TEST(AtomTyper, MmffToOtherTakesTheFirstPair)
         EXPECT_EQ(opls, 1);
         EXPECT_EQ(oplsua, 0);
     }
+}
+
+TEST(AtomTyper, MmffToOtherFollowsThePairTableRowByRow)
+{
+    // Every MMFF94 type of the pair table with the MMX type of its first pair.
+    const std::pair<int, int> cases[] = {
+        {1, 1},    {2, 2},    {3, 3},    {4, 4},    {5, 5},    {6, 6},    {7, 7},    {8, 8},
+        {9, 9},    {42, 10},  {11, 11},  {12, 12},  {13, 13},  {14, 14},  {15, 15},  {16, 16},
+        {17, 17},  {18, 18},  {19, 19},  {0, 20},   {21, 21},  {22, 22},  {23, 23},  {24, 24},
+        {26, 25},  {105, 26}, {106, 27}, {29, 28},  {108, 29}, {109, 30}, {107, 36}, {37, 40},
+        {34, 41},  {32, 6},   {49, 46},  {25, 47},  {110, 48}, {20, 56},  {30, 57},  {102, 63},
+        {75, 67},  {61, 68},  {76, 77},  {89, 81},  {90, 82},  {91, 83},  {92, 84},
+    };
+    TestModel model;
+    for (const auto& [mmff, mmx] : cases) {
+        int got = -9, mm3 = -9, opls = -9, oplsua = -9;
+        model.atom.atomtyper->mmff_to_other("N", mmff, &got, &mm3, &opls, &oplsua);
+        EXPECT_EQ(got, mmx) << mmff;
+    }
+}
+
+namespace {
+// One stored atom-type row per field for oxygen (and a later second one,
+// which never wins), none for any other element.
+void store_oxygen_rows(Atom_k& atom_k)
+{
+    const std::pair<int, int> rows[] = {{1, 6}, {3, 7}, {7, 35}, {9, 44}, {8, 11}};
+    for (const auto& [code, type] : rows) {
+        atom_k.clear();
+        atom_k.make_atom_constant(type, "O", "", 8, 16.0, 2, type, 2, 0);
+        atom_k.make_atom_constant(type + 1, "O", "", 8, 16.0, 1, type, 2, 0);
+        atom_k.save_parameters(code);
+    }
+    atom_k.clear();
+}
+}  // namespace
+
+TEST(AtomTyper, GenericTypesComeFromTheFirstStoredRowOfTheElement)
+{
+    TestModel model;
+    store_oxygen_rows(*model.parameters.atom_k);
+    AtomTyper& typer = *model.atom.atomtyper;
+    EXPECT_EQ((std::array<int, 5>{typer.get_generic_mmx("O"), typer.get_generic_mm3("O"),
+                                  typer.get_generic_mmff("O"), typer.get_generic_opls("O"),
+                                  typer.get_generic_oplsua("O")}),
+              (std::array<int, 5>{6, 7, 35, 44, 11}));
+    // No row: 1, and 0 for OPLS united atom; symbols compare exactly.
+    EXPECT_EQ((std::array<int, 5>{typer.get_generic_mmx("o"), typer.get_generic_mm3("Xx"),
+                                  typer.get_generic_mmff("Xx"), typer.get_generic_opls("Xx"),
+                                  typer.get_generic_oplsua("Xx")}),
+              (std::array<int, 5>{1, 1, 1, 1, 0}));
+}
+
+TEST(AtomTyper, TypesOfOtherFieldsGiveTheElementDefaults)
+{
+    TestModel model;
+    store_oxygen_rows(*model.parameters.atom_k);
+    AtomTyper& typer = *model.atom.atomtyper;
+    int a = -9, b = -9, c = -9, d = -9;
+    typer.mm3_to_other("O", &a, &b, &c, &d);
+    EXPECT_EQ((std::array<int, 4>{a, b, c, d}), (std::array<int, 4>{6, 35, 44, 11}));
+    typer.opls_to_other("O", &a, &b, &c, &d);
+    EXPECT_EQ((std::array<int, 4>{a, b, c, d}), (std::array<int, 4>{6, 7, 35, 11}));
+    typer.oplsua_to_other("O", &a, &b, &c, &d);
+    EXPECT_EQ((std::array<int, 4>{a, b, c, d}), (std::array<int, 4>{6, 7, 35, 44}));
+    // An MMFF94 type that no pair holds: the defaults of all four.
+    typer.mmff_to_other("O", 200, &a, &b, &c, &d);
+    EXPECT_EQ((std::array<int, 4>{a, b, c, d}), (std::array<int, 4>{6, 7, 44, 11}));
+    typer.mmff_to_other("C", 200, &a, &b, &c, &d);
+    EXPECT_EQ((std::array<int, 4>{a, b, c, d}), (std::array<int, 4>{1, 1, 1, 0}));
 }
 
 TEST(AtomTyper, ChargedAtomTypes)

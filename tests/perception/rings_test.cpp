@@ -100,3 +100,21 @@ TEST(Rings, ChelateRingThroughCoordinationBondsIsListed)
     EXPECT_EQ(ring5(*m.rings, 0), (std::vector<int>{1, 0, 4, 3, 2}));
     EXPECT_EQ(m.get_flags(0), RING5);
 }
+
+TEST(Rings, FirstFiveRingOfAnAtomIsTheFirstInListOrderHoldingIt)
+{
+    // Two cyclopentanes, atoms 0-4 and 5-9, and a lone atom 10.
+    auto model = build_model(carbons(11), {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0},
+                                           {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 5}});
+    Atom& m = model->atom;
+    m.rings->find_small_rings();
+    std::vector<int> ring(5, -1);
+    EXPECT_TRUE(m.rings->is_ring51(7));
+    m.rings->get_ring51(7, ring.data());
+    EXPECT_EQ(ring, (std::vector<int>{5, 6, 7, 8, 9}));
+
+    std::vector<int> none(5, -1);
+    EXPECT_FALSE(m.rings->is_ring51(10));
+    m.rings->get_ring51(10, none.data());
+    EXPECT_EQ(none, std::vector<int>(5, -1));
+}

@@ -22,3 +22,12 @@ std::unique_ptr<TestModel> build_model(const std::vector<ModelAtom>& atoms,
         m.make_bond(b.i, b.j, b.order);
     return model;
 }
+
+void add_hydrogens(Atom& m, int i, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        const int h = m.get_natom();
+        m.make_atom("H", 0, 0, 0);
+        m.make_bond(i, h, 1);
+    }
+}

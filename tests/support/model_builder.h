@@ -38,4 +38,7 @@ struct ModelBond {
 std::unique_ptr<TestModel> build_model(const std::vector<ModelAtom>& atoms,
                                        const std::vector<ModelBond>& bonds = {}, int field = 7);
 
+// Makes `count` hydrogens after the atoms already there, each bonded to atom i.
+void add_hydrogens(Atom& m, int i, int count);
+
 #endif

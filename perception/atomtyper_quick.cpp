@@ -1,0 +1,360 @@
+#include "perception/atomtyper.h"
+
+#include "model/atom.h"
+#include "perception/atomtyper_slots.h"
+
+// The quick typer never counts hydrogens: it refines the MMX type an atom
+// brings from its element, its bond orders and the 3- and 4-ring bits, and
+// derives the other four columns from the same tests.
+
+namespace {
+using typing::is_element;
+using typing::is_lone_pair;
+using typing::slot_order;
+constexpr int K = AtomTypes::KEEP;
+
+// Orders of all fifteen slots whose partner is no lone pair, coordination
+// bonds included.
+int order_sum(const Atom& m, int i)
+{
+    int s = 0;
+    for (int k = 0; k < MAXBOND; ++k) {
+        if (m.get_iat(i, k) >= 0 && !is_lone_pair(m, m.get_iat(i, k)))
+            s += m.get_bo(i, k);
+    }
+    return s;
+}
+
+int filled_slots(const Atom& m, int i)
+{
+    int n = 0;
+    for (int k = 0; k < MAXBOND; ++k) {
+        if (m.get_iat(i, k) >= 0)
+            ++n;
+    }
+    return n;
+}
+
+// The order (2 or 3) of the first slot holding a double or triple bond; 0 when none does.
+int first_multiple_order(const Atom& m, int i)
+{
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int order = slot_order(m, i, k);
+        if (order == 2 || order == 3)
+            return order;
+    }
+    return 0;
+}
+
+bool double_bond_after(const Atom& m, int i, int k)
+{
+    for (int j = k + 1; j < MAXBOND; ++j) {
+        if (slot_order(m, i, j) == 2)
+            return true;
+    }
+    return false;
+}
+
+void quick_carbon(const Atom& m, int i, int M, int S, AtomTypes& t)
+{
+    switch (M) {
+    case 40:
+        t.set(40, 50, 37, 7, 9);
+        return;
+    case 29:
+        t.set(29, 29, 108, 0, 0);
+        return;
+    case 30:
+        t.set(30, 0, 109, 0, 0);
+        return;
+    case 48:
+        t.set(48, 0, 110, 0, 0);
+        return;
+    default:
+        break;
+    }
+    const int free = 4 - S;
+    t.set(M == 2 ? 1 : M, 1, 1, 1, free == 3 ? 1 : free == 1 ? 3 : free == 0 ? 4 : 2);
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int order = slot_order(m, i, k);
+        const int p = m.get_iat(i, k);
+        if (order == 3) {
+            t.set(is_element(m, p, 7) ? 85 : 4, 4, 4, 4, 0);
+            return;
+        }
+        if (order != 2)
+            continue;
+        if (is_element(m, p, 8)) {
+            t.set(3, 3, 3, 5, 8);
+            if (double_bond_after(m, i, k))
+                t.set(4, 4, 4, 4, 0);
+            return;
+        }
+        if (double_bond_after(m, i, k)) {
+            t.set(4, 4, 4, 4, 0);
+            return;
+        }
+        t.set(2, 2, 2, 10, free == 2 ? 5 : free == 1 ? 6 : 7);
+    }
+    if (t.mmx != 1)
+        return;
+    if (m.get_flags(i) & RING3)
+        t.set(22, 22, 22, 28, 2);
+    else if (m.get_flags(i) & RING4)
+        t.set(56, 56, 20, 1, 2);
+}
+
+void quick_hydrogen(const Atom& m, int i, int S, AtomTypes& t)
+{
+    const int p = m.get_iat(i, 0);
+    const int z = p < 0 ? 0 : m.get_atomnum(p);
+    if (S > 1)
+        t.set(79, 5, 5, 29, 21);
+    else if (z == 7 || z == 15 || z == 16)
+        t.set(23, 23, 23, 38, z == 16 ? 23 : 22);
+    else if (z == 8 || z == 9 || z == 17 || z == 35 || z == 53)
+        t.set(21, 21, 21, 36, 21);
+    else
+        t.set(5, 5, 5, 29, 21);
+}
+
+// Some neighbour of i has a bond of order above 1 to an oxygen.
+bool next_to_multiple_bond_to_oxygen(const Atom& m, int i)
+{
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int p = m.get_iat(i, k);
+        if (p < 0)
+            continue;
+        for (int j = 0; j < MAXBOND; ++j) {
+            if (slot_order(m, p, j) > 1 && is_element(m, m.get_iat(p, j), 8))
+                return true;
+        }
+    }
+    return false;
+}
+
+void quick_nitrogen(const Atom& m, int i, int M, int F, int S, AtomTypes& t)
+{
+    t.set(M, 8, F == 0 ? 8 : F, 53, 14);
+    if (S == 4 || M == 41) {
+        t.set(41, 39, 34, 56, 17);
+        return;
+    }
+    if (M == 77) {
+        t.set(77, 8, 47, 53, 14);
+        return;
+    }
+    const int multiple = first_multiple_order(m, i);
+    if (multiple == 2)
+        t.set(37, 37, 9, 53, 14);
+    else if (multiple == 3)
+        t.set(10, 10, 42, 0, 0);
+    else if (next_to_multiple_bond_to_oxygen(m, i))
+        t.set(9, 9, 9, 53, 15);
+}
+
+// Oxygen neighbours of i among its leading slots.
+int oxygen_neighbours(const Atom& m, int i)
+{
+    int n = 0;
+    for (int k = 0; k < typing::leading_slots(m, i); ++k) {
+        if (is_element(m, m.get_iat(i, k), 8))
+            ++n;
+    }
+    return n;
+}
+
+void quick_oxygen(const Atom& m, int i, int M, int F, int S, AtomTypes& t)
+{
+    const int ua = S == 3 ? 12 : 11;
+    t.set(M, 6, F == 0 ? 6 : F, 44, ua);
+    if (M == 46 || M == 79 || S == 3) {
+        t.set(46, 163, 49, 89, ua);
+        return;
+    }
+    if (M == 42) {
+        t.set(42, 6, 32, 44, ua);
+        return;
+    }
+    const int multiple = first_multiple_order(m, i);
+    if (multiple == 2) {
+        t.set(7, 7, 7, 49, 13);
+        return;
+    }
+    if (multiple == 3) {
+        t.set(79, 163, 102, 89, ua);
+        return;
+    }
+    // Nitro and nitrate oxygens: only the first nitrogen neighbour counts.
+    for (int k = 0; k < typing::leading_slots(m, i); ++k) {
+        const int n = m.get_iat(i, k);
+        if (!is_element(m, n, 7))
+            continue;
+        const int oxygens = oxygen_neighbours(m, n);
+        if (oxygens == 2 || (oxygens == 3 && (M == 42 || M == 66)))
+            t.set(42, 6, 32, 44, ua);
+        else if (oxygens == 3)
+            t.set(6, 6, 6, 44, ua);
+        return;
+    }
+}
+
+void quick_boron(int M, int S, AtomTypes& t)
+{
+    t.set(0, 0, 0, 0, 0);
+    if (M == 26)
+        t.set(26, 26, 105, 0, 0);
+    else if (M == 27)
+        t.set(27, 26, 106, 0, 0);
+    if (S == 4)
+        t.set(27, 27, 106, 0, 0);
+}
+
+// The slots in order: -1 when a double bond to carbon ends the scan, else
+// the number of slots of order above 1.
+int multiple_bond_scan(const Atom& m, int i)
+{
+    int n = 0;
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int order = slot_order(m, i, k);
+        if (order <= 1)
+            continue;
+        if (order == 2 && is_element(m, m.get_iat(i, k), 6))
+            return -1;
+        ++n;
+    }
+    return n;
+}
+
+void quick_sulfur(const Atom& m, int i, int M, int S, AtomTypes& t)
+{
+    if (M == 16)
+        t.set(M, 16, 16, 68, 18);
+    else
+        t.set(M, 15, 15, 68, S == 1 ? 19 : 18);
+    const int multiple = multiple_bond_scan(m, i);
+    if (multiple < 0)
+        t.set(38, K, 16, K, K);
+    else if (multiple == 1)
+        t.set(17, 17, 17, K, K);
+    else if (multiple == 2)
+        t.set(18, 18, 18, K, K);
+}
+
+void quick_selenium(const Atom& m, int i, int M, int F, AtomTypes& t)
+{
+    t.set(M, 0, F == 0 ? 114 : F, K, K);
+    const int multiple = multiple_bond_scan(m, i);
+    if (multiple < 0)
+        t.set(39, K, 115, K, K);
+    else if (multiple == 1)
+        t.set(34, 34, 116, K, K);
+    else if (multiple == 2)
+        t.set(34, 34, 117, K, K);
+}
+
+void quick_metal(int z, AtomTypes& t)
+{
+    struct Metal {
+        int z, mmx, mmff;
+    };
+    static const Metal METALS[] = {{3, 301, 92},  {11, 303, 93}, {19, 305, 94},
+                                   {20, 306, 96}, {29, 315, 97}, {12, 304, 99}};
+    for (const Metal& metal : METALS) {
+        if (metal.z == z)
+            t.set(metal.mmx, 0, metal.mmff, K, K);
+    }
+}
+}  // namespace
+
+void AtomTyper::quick_type()
+{
+    Atom& m = *atom;
+    for (int i = 0; i < m.get_natom(); ++i) {
+        const int z = m.get_atomnum(i);
+        const int M = m.get_mmx_type(i);
+        if (z == 0 || (m.get_flags(i) & TYPE_FIXED) || M == 0)
+            continue;
+        const int F = m.get_mmff_type(i);
+        const int S = order_sum(m, i);
+        AtomTypes t{0, 0, 0, m.get_opls_type(i), m.get_oplsua_type(i)};
+        switch (z) {
+        case 6:
+            quick_carbon(m, i, M, S, t);
+            break;
+        case 1:
+            quick_hydrogen(m, i, S, t);
+            break;
+        case 7:
+            quick_nitrogen(m, i, M, F, S, t);
+            break;
+        case 8:
+            quick_oxygen(m, i, M, F, S, t);
+            break;
+        case 5:
+            quick_boron(M, S, t);
+            break;
+        case 14:
+            t.set(19, 19, 19, 88, 0);
+            break;
+        case 16:
+            quick_sulfur(m, i, M, S, t);
+            break;
+        case 34:
+            quick_selenium(m, i, M, F, t);
+            break;
+        case 15:
+            t.set(25, 25, 25, 66, 0);
+            if (M == 47 || filled_slots(m, i) == 5)
+                t.set(47, K, K, 67, K);
+            break;
+        case 13:
+            t.set(M, 0, 0, K, K);
+            if (M == 44)
+                t.set(K, 12, 112, 30, 0);
+            else if (M == 58)
+                t.set(58, 12, 113, 30, 0);
+            break;
+        case 17:
+            t.set(M, 12, F == 0 ? 12 : F, 30, 25);
+            if (M == 82)
+                t.set(82, K, 90, K, K);
+            if (filled_slots(m, i) == 2)
+                t.mmx = 74;
+            break;
+        case 50:
+            t.set(M, 32, 104, 0, 0);
+            break;
+        case 9:
+            t.set(M, 11, 11, K, K);
+            if (M == 81)
+                t.set(81, K, 89, K, K);
+            break;
+        case 35:
+            t.set(M, 0, 13, K, K);
+            if (M == 83)
+                t.set(83, K, 91, K, K);
+            break;
+        case 53:
+            t.set(M, 0, 14, K, K);
+            if (M == 84)
+                t.set(84, K, 103, K, K);
+            break;
+        case 26:
+            t.set(312, 312, 87, 312, K);
+            break;
+        case 3:
+        case 11:
+        case 19:
+        case 20:
+        case 29:
+        case 12:
+            quick_metal(z, t);
+            break;
+        default:
+            t.set(M, M, F, K, K);
+            break;
+        }
+        m.set_atomtype(i, t.mmx, t.mm3, t.mmff, t.opls, t.oplsua);
+    }
+}
