@@ -85,7 +85,6 @@ public:
     int get_tclass(int i) const { return tclass[i]; }
     void set_tclass(int i, int v) { tclass[i] = v; }
     int get_molecule(int i) const { return molecule[i]; }
-    void set_molecule(int i, int m) { molecule[i] = m; }
     bool get_use(int i) const { return use[i]; }
     void set_use(int i, bool v) { use[i] = v; }
     double get_atomwt(int i) const { return atomwt[i]; }
