@@ -1,3 +1,4 @@
+#include "forcefield/atom_k.h"
 #include "model/atom.h"
 #include "tests/support/model_builder.h"
 
@@ -47,6 +48,26 @@ void add_centre(std::vector<ModelAtom>& atoms, std::vector<ModelBond>& bonds, co
         atoms.push_back({others[k].first, p.x(), p.y(), p.z(), others[k].second});
         bonds.push_back({c, static_cast<int>(atoms.size()) - 1});
     }
+}
+
+// The MMX atom-type rows that the hydrogen adder reads its ligand counts
+// from, for the types these joins meet: type, symbol, atomic number, ligands.
+void add_mmx_type_rows(TestModel& model)
+{
+    struct Row {
+        int type;
+        const char* symbol;
+        int number;
+        int ligands;
+    };
+    const Row rows[] = {{1, "C", 6, 4},   {2, "C", 6, 3},   {3, "C", 6, 3},  {5, "H", 1, 1},
+                        {6, "O", 8, 2},   {7, "O", 8, 1},   {8, "N", 7, 3},  {9, "N", 7, 3},
+                        {11, "F", 9, 1},  {12, "Cl", 17, 1}, {13, "Br", 35, 1}, {20, "LP", 0, 1},
+                        {21, "H", 1, 1},  {23, "H", 1, 1},  {24, "H", 1, 1}, {28, "H", 1, 1}};
+    Atom_k& table = *model.parameters.atom_k;
+    for (const Row& r : rows)
+        table.make_atom_constant(r.type, r.symbol, "join", r.number, 1.0, r.ligands, 0, r.ligands, 0);
+    table.save_parameters(1);
 }
 
 void set_molecule_range(Atom& m, int first, int last, int number)
@@ -181,6 +202,7 @@ std::unique_ptr<TestModel> join_glycines(int kind, int flag, double* nh_length)
     add_glycine(atoms, bonds, Vec(0, 0, 0));
     add_glycine(atoms, bonds, Vec(3.0, 5.0, -2.0));
     auto model = build_model(atoms, bonds, 1);
+    add_mmx_type_rows(*model);
     Atom& m = model->atom;
     set_molecule_range(m, 10, 19, 1);
     m.nmolecule = 1;
@@ -230,6 +252,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GlycineJoin,
                          ::testing::Values(PeptideCase{0, 134.0, -62.0}, PeptideCase{1, 0.0, 180.0},
                                            PeptideCase{2, 90.0, -20.0}, PeptideCase{3, -90.0, -20.0}));
 
+TEST(GlycineJoinHydrogens, DipeptideGetsItsHydrogensBack)
+{
+    double nh = 0.0;
+    auto model = join_glycines(0, 0, &nh);
+    Atom& m = model->atom;
+    EXPECT_EQ(m.molecule_formula(0), "C4H8N2O3");
+    m.find_calpha();
+    ASSERT_EQ(m.get_ncalpha(), 2);
+    ASSERT_EQ(m.namide.size(), 1u);
+    auto hydrogens_on = [&m](int i) {
+        int n = 0;
+        for (int k = 0; k < MAXBOND; ++k)
+            n += m.get_iat(i, k) >= 0 && m.get_atomnum(m.get_iat(i, k)) == 1;
+        return n;
+    };
+    EXPECT_EQ(hydrogens_on(m.calpha[0]), 2);
+    EXPECT_EQ(hydrogens_on(m.calpha[1]), 2);
+    EXPECT_EQ(hydrogens_on(m.namide[0]), 1);
+    EXPECT_EQ(hydrogens_on(m.ccarb[0]), 0);
+}
+
 TEST(GlycineJoinFlag, ProlineFlagLeavesTheSecondTorsion)
 {
     double nh = 0.0;
@@ -243,30 +286,48 @@ TEST(GlycineJoinFlag, ProlineFlagLeavesTheSecondTorsion)
     EXPECT_GT(std::fabs(k.dihdrl(k.ccarb[1], k.calpha[1], k.namide[0], k.ccarb[0]) + 62.0), 1.0);
 }
 
-TEST(MoleculeConnect, TwoMethanesBecomeOneEthaneSkeleton)
+TEST(MoleculeConnect, TwoMethanesBecomeOneEthane)
 {
     std::vector<ModelAtom> atoms;
     std::vector<ModelBond> bonds;
     add_centre(atoms, bonds, Vec(0, 0, 0), Vec(1, 0.2, 0), {{"H", 5}, {"H", 5}, {"H", 5}});
     add_centre(atoms, bonds, Vec(4, 1, 0.5), Vec(0.3, -1, 0.2), {{"H", 5}, {"H", 5}, {"H", 5}});
     auto model = build_model(atoms, bonds, 1);
+    add_mmx_type_rows(*model);
     Atom& m = model->atom;
     set_molecule_range(m, 5, 9, 1);
     m.nmolecule = 1;
     m.molecule_connect(1, 6, 0, 1, -1, 0);
 
-    ASSERT_GE(m.get_natom(), 2);
-    int carbons = 0;
-    for (int i = 0; i < m.get_natom(); ++i) {
-        carbons += m.get_atomnum(i) == 6;
+    ASSERT_EQ(m.get_natom(), 8);
+    EXPECT_EQ(m.molecule_formula(0), "C2H6");
+    for (int i = 0; i < m.get_natom(); ++i)
         EXPECT_EQ(m.get_molecule(i), 0) << i;
-    }
-    EXPECT_EQ(carbons, 2);
     ASSERT_EQ(m.get_atomnum(0), 6);
     const int c2 = bonded_of_element(m, 0, 6);
     ASSERT_GE(c2, 0);
     EXPECT_EQ(m.bond_order(0, c2), 1);
     EXPECT_NEAR(m.distjm(0, c2), CH + 0.5, 1e-9);
+    // Six new hydrogens, three on each carbon, all at one C-H length and
+    // staggered round the carbons.
+    std::vector<double> lengths;
+    for (int c : {0, c2}) {
+        EXPECT_EQ(m.count_attachments(c), 4) << c;
+        for (int k = 0; k < MAXBOND; ++k) {
+            const int h = m.get_iat(c, k);
+            if (h < 0 || h == 0 || h == c2)
+                continue;
+            EXPECT_EQ(m.get_atomnum(h), 1);
+            lengths.push_back(m.distjm(c, h));
+            EXPECT_NEAR(m.angljm(h, c, c == 0 ? c2 : 0), 109.5, 2.0);
+        }
+    }
+    ASSERT_EQ(lengths.size(), 6u);
+    for (double l : lengths) {
+        EXPECT_NEAR(l, lengths[0], 1e-6);
+        EXPECT_GT(l, 1.0);
+        EXPECT_LT(l, 1.15);
+    }
 }
 
 TEST(MoleculeConnect, ConnectorWithoutPartnerChangesNothing)
