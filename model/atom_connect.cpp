@@ -56,7 +56,9 @@ void Atom::molecule_connect(int a1, int a2, int m1, int m2, int kind, int flag)
         return;
     const int b1 = iat[a1][0];
     const int b2 = iat[a2][0];
-    if (b1 < 0 || b2 < 0 || b1 >= natom || b2 >= natom)
+    // Connectors without a holder, or held by one atom, would bond an atom
+    // to nothing or to itself.
+    if (b1 < 0 || b2 < 0 || b1 >= natom || b2 >= natom || b1 == b2)
         return;
 
     const Eigen::Vector3d pb1 = get_coord(b1);

@@ -330,15 +330,19 @@ TEST(MoleculeConnect, TwoMethanesBecomeOneEthane)
     }
 }
 
-TEST(MoleculeConnect, ConnectorWithoutPartnerChangesNothing)
+TEST(MoleculeConnect, ConnectorWithoutHolderOrOnTheSameAtomChangesNothing)
 {
-    auto model = build_model({{"C", 0, 0, 0, 1}, {"H", 1.09, 0, 0, 5}, {"H", 5, 0, 0, 5}}, {{0, 1}}, 1);
+    auto model = build_model(
+        {{"C", 0, 0, 0, 1}, {"H", 1.09, 0, 0, 5}, {"H", 5, 0, 0, 5}, {"H", -1.09, 0, 0, 5}},
+        {{0, 1}, {0, 3}}, 1);
     Atom& m = model->atom;
     m.set_molecule(2, 1);
     m.molecule_connect(1, 2, 0, 1, -1, 0);
     m.molecule_connect(-1, 2, 0, 1, -1, 0);
     m.molecule_connect(1, 99, 0, 1, -1, 0);
-    EXPECT_EQ(m.get_natom(), 3);
+    m.molecule_connect(1, 3, 0, 0, -1, 0);
+    EXPECT_EQ(m.get_natom(), 4);
+    EXPECT_EQ(m.count_attachments(0), 2);
     EXPECT_EQ(m.get_molecule(2), 1);
     EXPECT_EQ(m.get_x(2), 5.0);
 }
