@@ -256,6 +256,44 @@ public:
     void mopaco(int first, int last);
     void check_bonds();
 
+    // Protein backbone: residue chains over the C-alpha list, the backbone
+    // lists from the PDB flags or from the bond graph, the ribbon strands, and
+    // joining two molecules by a new bond with the torsions of the new link.
+    int get_nresidue() const { return nresidue; }
+    int get_ncalpha() const { return static_cast<int>(calpha.size()); }
+    int get_calpha(int k) const;
+    int get_nchain() const { return static_cast<int>(chain_start.size()); }
+    int get_chain_start(int k) const;
+    int get_chain_end(int k) const;
+    int get_strand1_size() const { return static_cast<int>(strand1.size()); }
+    int get_strand2_size() const { return static_cast<int>(strand2.size()); }
+    int get_strand3_size() const { return static_cast<int>(strand3.size()); }
+    int get_strand4_size() const { return static_cast<int>(strand4.size()); }
+    double get_strand1_x(int k) const { return strand1[k].x(); }
+    double get_strand1_y(int k) const { return strand1[k].y(); }
+    double get_strand1_z(int k) const { return strand1[k].z(); }
+    double get_strand2_x(int k) const { return strand2[k].x(); }
+    double get_strand2_y(int k) const { return strand2[k].y(); }
+    double get_strand2_z(int k) const { return strand2[k].z(); }
+    double get_strand3_x(int k) const { return strand3[k].x(); }
+    double get_strand3_y(int k) const { return strand3[k].y(); }
+    double get_strand3_z(int k) const { return strand3[k].z(); }
+    double get_strand4_x(int k) const { return strand4[k].x(); }
+    double get_strand4_y(int k) const { return strand4[k].y(); }
+    double get_strand4_z(int k) const { return strand4[k].z(); }
+    void initialize_chain();
+    void increment_chain();
+    void finalize_chain();
+    void make_calpha();
+    void find_calpha();
+    bool is_calpha(int i) const;
+    bool is_ccarb(int i) const;
+    bool is_namide(int i) const;
+    bool is_ocarb(int i) const;
+    void molecule_connect(int a1, int a2, int m1, int m2, int kind, int flag);
+    void set_protein_angles(int b1, int b2, int kind, int flag);
+    void set_sugar_angles(int b1, int b2, int kind, int flag);
+
     Parameters* parameters;
     ForceField* forcefield;
     Rings* rings;

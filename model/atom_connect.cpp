@@ -1,0 +1,186 @@
+#include "model/atom.h"
+
+#include "model/matrix.h"
+#include "perception/addhydrogen.h"
+#include "perception/atomtyper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The first partner of i, in slot order, that passes the test; -1 when none.
+template <typename Test>
+int first_partner(const Atom& m, int i, Test test)
+{
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int p = m.get_iat(i, k);
+        if (p >= 0 && p < m.natom && test(p))
+            return p;
+    }
+    return -1;
+}
+
+int first_of_type(const Atom& m, int i, int type)
+{
+    return first_partner(m, i, [&m, type](int p) { return m.get_type(p) == type; });
+}
+
+bool hydrogen_on_heteroatom(int type)
+{
+    return type == 21 || type == 23 || type == 24;
+}
+
+// Cosine and sine that turn (u, v) onto the positive u axis, the sine given
+// with the sign of `sign`; (1, 0) when the vector is shorter than `tiny`.
+void turning(double u, double v, double sign, double tiny, double* c, double* s)
+{
+    const double r = std::sqrt(u * u + v * v);
+    *c = 1.0;
+    *s = 0.0;
+    if (r >= tiny) {
+        *c = u / r;
+        *s = sign * v / r;
+    }
+}
+
+}  // namespace
+
+// Joins molecule m2 to molecule m1: the atoms b1 and b2 that hold the
+// connectors a1 and a2 become bonded, the connectors (and hydrogens on
+// heteroatoms of b1 and b2) go, and the hydrogens are placed anew.
+void Atom::molecule_connect(int a1, int a2, int m1, int m2, int kind, int flag)
+{
+    if (a1 < 0 || a2 < 0 || a1 >= natom || a2 >= natom)
+        return;
+    const int b1 = iat[a1][0];
+    const int b2 = iat[a2][0];
+    // Connectors without a holder, or held by one atom, would bond an atom
+    // to nothing or to itself.
+    if (b1 < 0 || b2 < 0 || b1 >= natom || b2 >= natom || b1 == b2)
+        return;
+
+    const Eigen::Vector3d pb1 = get_coord(b1);
+    const Eigen::Vector3d pa2 = get_coord(a2);
+    const Eigen::Vector3d A = get_coord(a1) - pb1;
+    const Eigen::Vector3d B = get_coord(b2) - pa2;
+    double cb1, sb1, cb2, sb2, ca1, sa1, ca2, sa2;
+    turning(B.x(), B.y(), -1.0, 1e-5, &cb1, &sb1);
+    turning(std::hypot(B.x(), B.y()), B.z(), 1.0, 1e-5, &cb2, &sb2);
+    turning(A.x(), A.y(), -1.0, 1e-5, &ca1, &sa1);
+    turning(std::hypot(A.x(), A.y()), A.z(), 1.0, 1e-4, &ca2, &sa2);
+
+    // a2 to the origin, a2 -> b2 onto +x, half an angstrom out along x, then
+    // +x onto the direction b1 -> a1 and the origin onto b1.
+    Matrix<double> total(4, 4, 0.0);
+    Matrix<double> step(4, 4, 0.0);
+    mattrans(total, -pa2.x(), -pa2.y(), -pa2.z());
+    auto then = [&total, &step]() { matriply(total, step, total); };
+    matrotsc(step, 3, sb1, cb1);
+    then();
+    matrotsc(step, 2, sb2, cb2);
+    then();
+    mattrans(step, 0.5, 0.0, 0.0);
+    then();
+    matrotsc(step, 2, -sa2, ca2);
+    then();
+    matrotsc(step, 3, -sa1, ca1);
+    then();
+    mattrans(step, pb1.x(), pb1.y(), pb1.z());
+    then();
+    matxform(total, m2, this);
+
+    for (int k = 0; k < MAXBOND; ++k) {
+        for (auto [centre, connector] : {std::pair{b1, a1}, std::pair{b2, a2}}) {
+            const int p = iat[centre][k];
+            if (p >= 0 && (p == connector || hydrogen_on_heteroatom(type[p])))
+                delete_atom(p);
+        }
+    }
+    make_bond(b1, b2, 1);
+
+    if (kind >= 0 && kind <= 10) {
+        set_protein_angles(b1, b2, kind, flag);
+    } else if (kind >= 11 && kind <= 19) {
+        set_sugar_angles(b1, b2, kind, flag);
+    } else {
+        const int c1 = first_partner(*this, b1, [b2](int p) { return p != b2; });
+        const int c2 = first_partner(*this, b2, [b1](int p) { return p != b1; });
+        if (c1 >= 0 && c2 >= 0)
+            rotb(c1, b1, b2, c2, 2.0);
+    }
+
+    reseq();
+    addhydrogen->hdelete(0);
+    hadd();
+    atomtyper->type();
+    generate_bonds();
+    for (int i = 0; i < natom; ++i) {
+        if (molecule[i] == m2)
+            molecule[i] = m1;
+    }
+}
+
+void Atom::set_protein_angles(int b1, int b2, int kind, int flag)
+{
+    int c = -1;
+    int n = -1;
+    for (int b : {b1, b2}) {
+        if (type[b] == 3)
+            c = b;
+        if (type[b] == 8 || type[b] == 9)
+            n = b;
+    }
+    if (c < 0 || n < 0)
+        return;
+    const int ca = first_partner(*this, n, [this](int p) {
+        return type[p] == 1 && first_of_type(*this, p, 3) >= 0;
+    });
+    const int o = first_of_type(*this, c, 7);
+    if (ca < 0 || o < 0)
+        return;
+    rotb(ca, n, c, o, 0.0);
+    type[n] = 9;
+
+    const int c2 = first_of_type(*this, ca, 3);
+    const int o2 = c2 < 0 ? -1 : first_of_type(*this, c2, 7);
+    if (c2 < 0 || o2 < 0)
+        return;
+    // psi-like and phi-like torsions of the new residue by secondary structure.
+    struct Torsions {
+        double o_c_ca_n;
+        double c_ca_n_c;
+    };
+    static const Torsions TABLE[] = {{134.0, -62.0}, {0.0, 180.0}, {90.0, -20.0}, {-90.0, -20.0}};
+    if (kind < 0 || kind > 3)
+        return;
+    rotb(o2, c2, ca, n, TABLE[kind].o_c_ca_n);
+    if (flag == 0)
+        rotb(c2, ca, n, c, TABLE[kind].c_ca_n_c);
+}
+
+// The hydrogens on either side of a new glycosidic C-O-C' link are turned to
+// eclipse the C-O bond on the far side.
+void Atom::set_sugar_angles(int b1, int b2, int, int)
+{
+    const int c = type[b1] == 1 ? b1 : b2;
+    const int o = c == b1 ? b2 : b1;
+    const int h = first_partner(*this, c, [this, o](int p) { return p != o && type[p] == 5; });
+    const int c2 = first_partner(*this, o, [this, c](int p) { return p != c && type[p] == 1; });
+    if (h < 0 || c2 < 0)
+        return;
+    int h2 = -1;
+    int seen = 0;
+    for (int k = 0; k < MAXBOND && seen < 2; ++k) {
+        const int p = iat[c2][k];
+        if (p < 0 || p >= natom || type[p] != 5)
+            continue;
+        h2 = seen == 0 ? p : std::max(h2, p);
+        ++seen;
+    }
+    rotb(h, c, o, c2, 0.0);
+    // Without a hydrogen on C' there is nothing to turn.
+    if (h2 >= 0)
+        rotb(c, o, c2, h2, 0.0);
+}
