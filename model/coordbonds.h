@@ -21,7 +21,7 @@ public:
     bool has_coord_bond(int i) const;
 
 private:
-    Atom* atom;
+    [[maybe_unused]] Atom* atom;  // the owning model, kept for its readers
     std::vector<int> atom1;
     std::vector<int> atom2;
 };
