@@ -142,6 +142,9 @@ TEST(Z2xyz, RandomZmatricesMeasureBackTheirInternalCoordinates)
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     int exchanged = 0;
     int linear = 0;
+    // One model serves every trial: only the coordinates of its first n atoms change.
+    auto model = as_model(std::vector<double>(12), std::vector<double>(12), std::vector<double>(12));
+    Atom& m = model->atom;
     for (int trial = 0; trial < 2000; ++trial) {
         const int n = 4 + trial % 9;
         Zmatrix zm;
@@ -176,8 +179,8 @@ TEST(Z2xyz, RandomZmatricesMeasureBackTheirInternalCoordinates)
         std::vector<double> x, y, z;
         ASSERT_EQ(zm.convert(x, y, z), 0) << trial;
         ASSERT_EQ(static_cast<int>(x.size()), n);
-        auto model = as_model(x, y, z);
-        const Atom& m = model->atom;
+        for (int i = 0; i < n; ++i)
+            m.set_coord(i, Eigen::Vector3d(x[i], y[i], z[i]));
         for (int i = 4; i <= n; ++i) {
             const int me = i - 1;
             const int a = zm.na[me] - 1;
