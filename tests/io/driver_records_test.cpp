@@ -135,3 +135,22 @@ TEST(GetDdriveData, OtherFormatsAreRefused)
     EXPECT_FALSE(q.finfo.get_ddrive_data());
     EXPECT_EQ(q.fixed.get_ddrive_npts(), 0);
 }
+
+TEST(GetDdriveData, OlderFileWithRunTogetherFieldsGivesEveryPoint)
+{
+    QvxModel q;
+    q.finfo.set_read_file("driver_run.qvx", io_fixture("driver_run.qvx"), 1);
+    EXPECT_TRUE(q.finfo.get_ddrive_data());
+    ASSERT_EQ(q.fixed.get_ddrive_npts(), 2);
+    int a1 = 0, a2 = 0;
+    double e = 0.0;
+    q.fixed.get_ddrive_data(0, &a1, &a2, &e);
+    EXPECT_EQ(std::make_tuple(a1, a2, e), std::make_tuple(-180, 0, -100.25));
+    q.fixed.get_ddrive_data(1, &a1, &a2, &e);
+    EXPECT_EQ(std::make_tuple(a1, a2, e), std::make_tuple(-120, 0, 1000.5));
+    ASSERT_EQ(q.fixed.get_scan_dist_npts(), 1);
+    EXPECT_DOUBLE_EQ(q.fixed.get_scan_dist_data(0).dist2, 2.05);
+    EXPECT_DOUBLE_EQ(q.fixed.get_scan_dist_data(0).energy, -123.456);
+    ASSERT_EQ(q.fixed.get_scan_angle_npts(), 1);
+    EXPECT_DOUBLE_EQ(q.fixed.get_scan_angle_data(0).energy, -100.0);
+}

@@ -20,6 +20,7 @@ void store_test_types(Parameters& parameters)
         table.make_atom_constant(6, "O", "oxygen", 8, 15.999, 2, 6, 2, 0);
         table.make_atom_constant(7, "O", "carbonyl oxygen", 8, 15.999, 1, 7, 2, 0);
         table.make_atom_constant(87, "Fe", "iron", 26, 55.847, 6, 87, 2, 0);
+        table.make_atom_constant(301, "Fe", "iron", 26, 55.847, 6, 301, 2, 0);
         table.save_parameters(code);
     }
 }

@@ -22,7 +22,7 @@ struct QvxModel {
     Atom& atom() { return model.atom; }
 };
 
-// Types known to every field's stored table: 1 C, 5 H, 6 and 7 O, 87 Fe.
+// Types known to every field's stored table: 1 C, 5 H, 6 and 7 O, 87 and 301 Fe.
 void store_test_types(Parameters& parameters);
 
 // One atom of a structure for these tests, with its type in the current field.

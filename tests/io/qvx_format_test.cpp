@@ -115,7 +115,6 @@ TEST(WriteQvx, MetalCentreCarriesItsOptionsAndRadius)
 
     // Read back: the items are taken in and change nothing.
     q.atom().init();
-    CoutCapture out;  // the test tables know no metal types
     q.finfo.read_qvx(temp_file(dir, "m.qvx"), 1);
     EXPECT_EQ(q.atom().get_natom(), 3);
     EXPECT_EQ(q.atom().get_flags(0), TYPE_FIXED);
@@ -421,4 +420,24 @@ TEST(WriteQvx, OverwritingReplacesTheFileWholeAndAFailedWriteLeavesItAlone)
     q.finfo.write_qvx(temp_file(dir, "missing/folder.qvx"));
     EXPECT_EQ(out.text(), "error writing file: " + temp_file(dir, "missing/folder.qvx") + "\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"o.qvx"});
+}
+
+TEST(ReadQvx, FileOfAnOlderDriverRunWithACoordinatedMetal)
+{
+    QvxModel q(1);
+    const std::string path = io_fixture("driver_run.qvx").toStdString();
+    q.finfo.read_qvx(path, 3);
+    const Atom& m = q.atom();
+    ASSERT_EQ(m.get_natom(), 3);
+    EXPECT_EQ(m.get_atom_symbol(0), "Fe");
+    EXPECT_EQ(m.get_struct_title(), " ferrocene fragment");
+    EXPECT_EQ(bonds_of(m), (std::vector<std::vector<int>>{{0, 1, 9}, {0, 2, 9}, {1, 2, 2}}));
+    EXPECT_EQ(m.coordbonds->get_ncoord(), 2);
+    EXPECT_EQ(m.get_flags(0), TYPE_FIXED);
+
+    QvxModel second(1);
+    second.finfo.read_qvx(path, 2);
+    ASSERT_EQ(second.atom().get_natom(), 4);
+    EXPECT_DOUBLE_EQ(second.atom().get_z(3), -1.0);
+    EXPECT_EQ(second.fixed.get_nfix_dihed(), 1);
 }
