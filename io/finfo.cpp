@@ -1,5 +1,8 @@
 #include "io/finfo.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 
 Finfo::Links Finfo::links;
@@ -26,6 +29,20 @@ Finfo::~Finfo()
         std::remove(qvxOutname.c_str());
     if (!qvxBakname.empty())
         std::remove(qvxBakname.c_str());
+}
+
+// The directory is made with owner-only permissions and a name nobody can
+// guess; it goes, with whatever is left in it, when this object goes.
+bool Finfo::set_private_names()
+{
+    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/quarvex-XXXXXX");
+    if (!dir->isValid())
+        return false;
+    const std::string path = QFile::encodeName(dir->path()).toStdString();
+    privateDir = std::move(dir);
+    qvxOutname = path + "/quarv.out";
+    qvxBakname = path + "/quarv.bak";
+    return true;
 }
 
 void Finfo::set_read_file(QString name, QString path, int code)

@@ -16,9 +16,11 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QSettings;
+class QTemporaryDir;
 class Atom;
 class ForceField;
 class Parameters;
@@ -45,6 +47,10 @@ public:
         std::function<void(Compute*, Finfo*)> compute;
         std::function<void(Vorn*, Finfo*)> vorn;
         std::function<void(dlgOrbControl*, Finfo*)> orbcontrol;
+        // The conformer search's state for the native writer: the number of
+        // conformers stored so far and the energy of the current structure.
+        std::function<int(Vorn*)> conformers_found;
+        std::function<double(Vorn*)> conformer_energy;
     };
     static Links links;
 
@@ -65,6 +71,11 @@ public:
     std::string get_qvxOutname() const { return qvxOutname; }
     void set_qvxBakname(std::string name) { qvxBakname = name; }
     std::string get_qvxBakname() const { return qvxBakname; }
+    // Puts the output log and the backup ("quarv.out", "quarv.bak") into a
+    // directory of this process that only its owner may enter, so that no
+    // other user can redirect them and two running programs keep apart.
+    // False when no such directory can be made.
+    bool set_private_names();
 
     // Current files and counters.
     void set_read_file(QString name, QString path, int code);
@@ -103,8 +114,37 @@ public:
     void list_strnames(QStringList& names);
     int SelectStr();
 
-    // Reads structure n of the current read file into the model.
+    // Reads structure n of the current read file into the model, then places
+    // it beside the atoms that were there, checks for clashes, types every
+    // atom, rebuilds the bond list and fits the view box.
     void readfile(int n);
+    // Writes the model to the current write file.
+    void writefile();
+    // The reading half of the open command: flag 0 reads nothing; otherwise
+    // lets the user pick one of several structures, reads it and announces
+    // it. False when the pick is cancelled.
+    bool get_readfile_name(int flag);
+    // The backup is one structure in the native format, always overwritten.
+    void write_backup(std::string path);
+    void read_backup(std::string path);
+    // Appends the dihedral-driver and scan points of the current read file
+    // (native or SD) to the restraint store; false for other formats.
+    bool get_ddrive_data();
+    // Empties the model and the restrained distances, angles and torsions.
+    void clear_atom_data();
+
+    // How the read dispatch calls the reader of a file-type code: exactly one
+    // member is set for a code with a reader, none for the others.
+    struct ReadRoute {
+        void (Finfo::*numbered)(std::string, int) = nullptr;    // with the structure number
+        void (Finfo::*whole)(std::string) = nullptr;            // with the path only
+        int (Finfo::*first)(std::string, int) = nullptr;        // with the constant 1
+        void (Finfo::*batch)(std::string, gControl*) = nullptr; // with the batch control data
+    };
+    using Writer = void (Finfo::*)(std::string);
+    static ReadRoute read_route(int code);
+    // nullptr for a code without a structure writer.
+    static Writer write_route(int code);
 
     // Structure formats.
     void read_qvx(std::string filename, int n);
@@ -201,6 +241,7 @@ private:
     QString quarvexDir;
     std::string qvxOutname;
     std::string qvxBakname;
+    std::unique_ptr<QTemporaryDir> privateDir;
 };
 
 #endif

@@ -1,0 +1,73 @@
+// Reads arbitrary bytes as a native structure file: the first two structures
+// through the read dispatch (which also checks, types and bonds what it
+// read), the backup reader and the driver-data reader, then writes the model
+// and reads it back.
+
+#include "forcefield/atom_k.h"
+#include "forcefield/parameters.h"
+#include "io/finfo.h"
+#include "model/atom.h"
+#include "model/fixed.h"
+
+#include "fuzz/input_file.h"
+
+#include <QString>
+#include <iostream>
+
+namespace {
+// A few types in every field, so that numeric types find their elements.
+void store_types(Parameters& parameters)
+{
+    const struct {
+        int type;
+        const char* symbol;
+        int number;
+    } rows[] = {{1, "C", 6}, {5, "H", 1}, {6, "O", 8}, {301, "Fe", 26}};
+    Atom_k& table = *parameters.atom_k;
+    for (int code : {1, 3, 7, 8, 9}) {
+        table.clear();
+        for (const auto& r : rows)
+            table.make_atom_constant(r.type, r.symbol, "", r.number, 1.0, 4, r.type, 4, 0);
+        table.save_parameters(code);
+    }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    make_fuzz_input_file("fuzz_qvx");
+    // The readers report on standard output; the fuzzer needs no copy.
+    std::cout.setstate(std::ios::failbit);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static ForceField forcefield;
+    static Parameters parameters(&forcefield);
+    static Atom atom(&parameters, &forcefield);
+    static Fixed fixed;
+    static Finfo finfo(&atom, &forcefield, &parameters, nullptr, nullptr, &fixed, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, nullptr);
+    static const bool typed = (store_types(parameters), true);
+    (void)typed;
+
+    const std::string& path = write_fuzz_input(data, size);
+    finfo.set_read_file("input", QString::fromStdString(path), 1);
+    finfo.clear_atom_data();
+    finfo.readfile(1);
+    finfo.readfile(2);
+    finfo.read_backup(path);
+    finfo.get_ddrive_data();
+
+    const std::string copy = path + ".out";
+    finfo.set_append(false);
+    finfo.write_qvx(copy);
+    finfo.clear_atom_data();
+    finfo.read_qvx(copy, 1);
+    std::remove(copy.c_str());
+    fixed.clear_ddrive_data();
+    fixed.clear_scan_dist_data();
+    fixed.clear_scan_angle_data();
+    return 0;
+}

@@ -1,0 +1,169 @@
+#include "io/driver_records.h"
+#include "io/finfo.h"
+#include "io/my_getline.h"
+#include "model/atom.h"
+#include "model/fixed.h"
+#include "perception/atomtyper.h"
+
+#include <QFile>
+#include <fstream>
+#include <iostream>
+
+// Every read and write goes through the file-type code that the user's name
+// filter gave; readers only build atoms and bonds, and what every read needs
+// afterwards happens here once.
+
+Finfo::ReadRoute Finfo::read_route(int code)
+{
+    ReadRoute r;
+    switch (code) {
+    case 1: r.numbered = &Finfo::read_qvx; break;
+    case 2: r.numbered = &Finfo::read_sdf; break;
+    case 3: r.numbered = &Finfo::read_xyz; break;
+    case 4: r.numbered = &Finfo::read_pdb; break;
+    case 5: r.numbered = &Finfo::read_mol2; break;
+    case 6: r.numbered = &Finfo::read_smiles; break;
+    case 7: r.numbered = &Finfo::read_cml; break;
+    case 8: r.numbered = &Finfo::read_mm3; break;
+    case 11: r.numbered = &Finfo::read_mopac; break;
+    case 12: r.numbered = &Finfo::read_arcfile; break;
+    case 13: r.numbered = &Finfo::read_auxfile; break;
+    case 14: r.numbered = &Finfo::read_gausjob; break;
+    case 15: r.numbered = &Finfo::read_gauslog; break;
+    case 17: r.numbered = &Finfo::read_gausfchk; break;
+    case 19: r.whole = &Finfo::read_gamess_input; break;
+    case 20: r.numbered = &Finfo::read_gamess; break;
+    case 21: r.numbered = &Finfo::read_turbomole; break;
+    case 25: r.numbered = &Finfo::read_tinker; break;
+    case 28: r.whole = &Finfo::read_lammp_dump; break;
+    case 30: r.numbered = &Finfo::read_mopac_log; break;
+    case 33: r.numbered = &Finfo::read_cif; break;
+    case 34: r.batch = &Finfo::read_gaussjob; break;
+    case 35: r.whole = &Finfo::read_vib; break;
+    case 36: r.whole = &Finfo::read_tm_vib; break;
+    case 37: r.first = &Finfo::read_chemdrawcdx; break;
+    case 38: r.numbered = &Finfo::read_adf; break;
+    case 39: r.first = &Finfo::read_chemdrawcdxml; break;
+    case 40: r.whole = &Finfo::read_gauss_cube; break;
+    case 43: r.whole = &Finfo::read_nwchem_input; break;
+    case 44: r.numbered = &Finfo::read_nwchem_output; break;
+    default: break;
+    }
+    return r;
+}
+
+Finfo::Writer Finfo::write_route(int code)
+{
+    switch (code) {
+    case 1: return &Finfo::write_qvx;
+    case 2: return &Finfo::write_sdf;
+    case 3: return &Finfo::write_xyz;
+    case 4: return &Finfo::write_pdb;
+    case 5: return &Finfo::write_mol2;
+    case 6: return &Finfo::write_smiles;
+    case 7: return &Finfo::write_cml;
+    case 8: return &Finfo::write_mm3;
+    case 25: return &Finfo::write_tinker;
+    default: return nullptr;
+    }
+}
+
+void Finfo::readfile(int n)
+{
+    if (!atom)
+        return;
+    const bool hadAtoms = atom->get_natom() > 0;
+    atom->increment_molecule();
+
+    const std::string path = QFile::encodeName(full_read_name).toStdString();
+    const ReadRoute route = read_route(input_file_type);
+    if (route.numbered)
+        (this->*route.numbered)(path, n);
+    else if (route.whole)
+        (this->*route.whole)(path);
+    else if (route.first)
+        (this->*route.first)(path, 1);
+    else if (route.batch)
+        (this->*route.batch)(path, gcontrol);
+
+    if (atom->get_natom() == 0)
+        return;
+    if (hadAtoms)
+        atom->substr_scale();
+    if (!atom->bump_check())
+        std::cout << "failed bump check" << std::endl;
+    atom->atomtyper->type();
+    atom->generate_bonds();
+    atom->initialTransform();
+}
+
+void Finfo::writefile()
+{
+    if (const Writer writer = write_route(output_file_type))
+        (this->*writer)(QFile::encodeName(full_write_name).toStdString());
+}
+
+bool Finfo::get_readfile_name(int flag)
+{
+    if (flag == 0)
+        return true;
+    int n = 1;
+    if (numstr >= 2) {
+        n = SelectStr();
+        if (n <= 0)
+            return false;
+    }
+    readfile(n);
+    emit updateReadFile();
+    return true;
+}
+
+void Finfo::write_backup(std::string path)
+{
+    const bool appending = append;
+    append = false;
+    write_qvx(path);
+    append = appending;
+}
+
+void Finfo::read_backup(std::string path)
+{
+    read_qvx(path, 1);
+    if (atom)
+        atom->atomtyper->set_atomtypes();
+}
+
+bool Finfo::get_ddrive_data()
+{
+    std::ifstream in(QFile::encodeName(full_read_name).toStdString(), std::ios::binary);
+    if (!in)
+        return false;
+    if (input_file_type != 1 && input_file_type != 2) {
+        if (input_file_type != 5)
+            std::cout << " Error from read dihedral driver info. File format not supported"
+                      << std::endl;
+        return false;
+    }
+    if (!fixed)
+        return true;
+    std::string line;
+    int lineNumber = 0;
+    while (my_getline(in, line)) {
+        ++lineNumber;
+        if (read_driver_record(line, *fixed) == RECORD_UNREADABLE)
+            std::cout << "error in dihedral driver data: line " << lineNumber
+                      << " cannot be read: " << line << std::endl;
+    }
+    return true;
+}
+
+void Finfo::clear_atom_data()
+{
+    if (atom)
+        atom->init();
+    if (fixed) {
+        fixed->init_fixed_dist();
+        fixed->init_fixed_angle();
+        fixed->init_fixed_tor();
+    }
+}
