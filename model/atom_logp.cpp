@@ -123,9 +123,10 @@ constexpr Row SP3_CARBON[] = {
     {15, 0, 2, 2, ANY},          {16, 0, 1, 3, ANY},         {17, 0, 0, 4, ANY},
 };
 
-// The partner of the first of the first four filled slots whose order is
-// `order`, or -1.
-int partner_by_order(const Atom& m, int i, int order)
+// The partner of the first of atom i's first four filled slots for which
+// test(partner, order) holds, or -1.
+template <typename Test>
+int first_of_four(const Atom& m, int i, Test test)
 {
     int seen = 0;
     for (int k = 0; k < MAXBOND && seen < 4; ++k) {
@@ -133,10 +134,21 @@ int partner_by_order(const Atom& m, int i, int order)
         if (p < 0)
             continue;
         ++seen;
-        if (m.get_bo(i, k) == order)
+        if (test(p, m.get_bo(i, k)))
             return p;
     }
     return -1;
+}
+
+int partner_by_order(const Atom& m, int i, int order)
+{
+    return first_of_four(m, i, [order](int, int o) { return o == order; });
+}
+
+bool has_bond_to(const Atom& m, int i, int order, int element)
+{
+    return first_of_four(m, i, [&](int p, int o) { return o == order && m.get_atomnum(p) == element; })
+           >= 0;
 }
 
 int pi_carbon_class(const Atom& m, int i)
@@ -194,16 +206,14 @@ int carbon_class(const Atom& m, int i)
             return 25;
         return -1;
     }
-    case 3: {
-        const int partner = partner_by_order(m, i, 3);
-        if (partner >= 0 && m.get_atomnum(partner) == 7)
+    case 3:
+        if (has_bond_to(m, i, 3, 7))
             return 77;
         if (n.h == 1)
             return 35;
         if (n.c == 1)
             return 36;
         return -1;
-    }
     default:
         return first_row(SP3_CARBON, n);
     }
@@ -238,21 +248,6 @@ int oxygen_class(const Atom& m, int i)
     }
 }
 
-// A carbon with a double bond to oxygen in its first four filled slots.
-bool is_carbonyl(const Atom& m, int c)
-{
-    int seen = 0;
-    for (int k = 0; k < MAXBOND && seen < 4; ++k) {
-        const int p = m.get_iat(c, k);
-        if (p < 0)
-            continue;
-        ++seen;
-        if (m.get_bo(c, k) == 2 && m.get_atomnum(p) == 8)
-            return true;
-    }
-    return false;
-}
-
 int nitrogen_class(const Atom& m, int i)
 {
     const Counts n = count(m, i, MAXBOND, false, false);
@@ -283,17 +278,12 @@ int nitrogen_class(const Atom& m, int i)
             return n.c == 1 ? 55 : 56;
         return -1;
     }
-    int seen = 0;
-    for (int k = 0; k < MAXBOND && seen < 4; ++k) {
-        const int p = m.get_iat(i, k);
-        if (p < 0)
-            continue;
-        ++seen;
-        if (m.get_atomnum(p) == 6 && is_carbonyl(m, p)) {
-            if (n.h == 2 && n.c == 1)
-                return 63;
-            return n.h == 1 ? 64 : 65;
-        }
+    // An amide: a neighbouring carbon with a double bond to oxygen.
+    const auto carbonyl = [&m](int p, int) { return m.get_atomnum(p) == 6 && has_bond_to(m, p, 2, 8); };
+    if (first_of_four(m, i, carbonyl) >= 0) {
+        if (n.h == 2 && n.c == 1)
+            return 63;
+        return n.h == 1 ? 64 : 65;
     }
     if (n.h == 1 && n.c == 2)
         return 58;

@@ -181,3 +181,31 @@ TEST(Hybrid, FromMmxType)
     for (int t : {1, 5, 6, 8, 22, 300})
         EXPECT_EQ(build_model(typed({{"C", t}}))->atom.get_hybrid(0), 1) << t;
 }
+
+TEST(Xlogp, HeteroatomClassesByHand)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> atoms;
+        std::vector<ModelBond> bonds;
+        std::vector<std::pair<int, int>> hydrogens;  // atom, count
+        double want;                                 // classes added in class order
+    };
+    const Case cases[] = {
+        // Methyl 1, nitrile carbon 77, nitrile nitrogen none.
+        {"acetonitrile", {{"C", 1}, {"C", 10}, {"N", 10}}, {{0, 1}, {1, 2, 3}}, {{0, 3}},
+         0.484 + 3 * 0.046 + -0.256 + hydrophobic(1)},
+        // Methyl 1, carbonyl carbon 24, carbonyl oxygen 44, amide nitrogen 63.
+        {"acetamide", {{"C", 1}, {"C", 3}, {"O", 7}, {"N", 9}}, {{0, 1}, {1, 2, 2}, {1, 3}},
+         {{0, 3}, {3, 2}}, 0.484 + 1.637 + 5 * 0.046 + -2.057 + -0.791 + hydrophobic(1)},
+        // Methyl 1, CH2 beside oxygen 6, hydroxyl 38.
+        {"ethanol", {{"C", 1}, {"C", 1}, {"O", 6}}, {{0, 1}, {1, 2}}, {{0, 3}, {1, 2}, {2, 1}},
+         0.484 + -0.344 + 6 * 0.046 + -0.399 + hydrophobic(1)},
+    };
+    for (const Case& c : cases) {
+        auto model = build_model(typed(c.atoms), c.bonds);
+        for (const auto& [atom, count] : c.hydrogens)
+            add_hydrogens(model->atom, atom, count);
+        EXPECT_EQ(model->atom.xlogp(), c.want) << c.what;
+    }
+}
