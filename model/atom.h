@@ -200,6 +200,13 @@ public:
     int get_fourth_level(int a, int b) const;
     void ksort2(int n, int* values, int* partner) const;
 
+    // Pi system, logP and hybridisation. The pi atoms (flag PI_ATOM) are the
+    // conjugated system of the MMX and MM3 pi calculation.
+    bool is_piatom(int i) const;
+    void bbchk(bool pi_only);
+    double xlogp() const;
+    int get_hybrid(int i) const;
+
     // Coordinates, view box and placement.
     void initialTransform();
     double get_xmin() const { return xmin; }

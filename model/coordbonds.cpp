@@ -37,3 +37,12 @@ bool CoordBonds::has_coord_bond(int i) const
     return std::find(atom1.begin(), atom1.end(), i) != atom1.end()
            || std::find(atom2.begin(), atom2.end(), i) != atom2.end();
 }
+
+bool CoordBonds::has_coord_pair(int a, int b) const
+{
+    for (size_t k = 0; k < atom1.size(); ++k) {
+        if ((atom1[k] == a && atom2[k] == b) || (atom1[k] == b && atom2[k] == a))
+            return true;
+    }
+    return false;
+}

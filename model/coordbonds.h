@@ -19,6 +19,8 @@ public:
     // Pair k, or (-1, -1) when k is past the end.
     void get_coord_bond(int k, int* a, int* b) const;
     bool has_coord_bond(int i) const;
+    // True when the pair a, b is listed, in either order.
+    bool has_coord_pair(int a, int b) const;
 
 private:
     [[maybe_unused]] Atom* atom;  // the owning model, kept for its readers

@@ -1,5 +1,6 @@
 #include "model/atom.h"
 #include "tests/support/model_builder.h"
+#include "tests/support/stereo_models.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +126,14 @@ TEST(Ksort2, SortsDescendingAndCarriesPartners)
     model->atom.ksort2(4, values, partner);
     EXPECT_EQ(std::vector<int>(values, values + 4), (std::vector<int>{3, 3, 2, 1}));
     EXPECT_EQ(std::vector<int>(partner, partner + 4), (std::vector<int>{11, 13, 12, 10}));
+}
+
+TEST(FindChirality, EpimerTurnsRIntoS)
+{
+    auto model = butan_2_ol();
+    Atom& m = model->atom;
+    ASSERT_EQ(m.find_chirality(0), 1);
+    // Swapping the ethyl (2) and the methyl (3) through the centre.
+    m.epimer(0, 2, 3);
+    EXPECT_EQ(m.find_chirality(0), -1);
 }

@@ -33,3 +33,13 @@ TEST(CoordBonds, KeepsPairsInOrderWithDuplicates)
     list.get_coord_bond(0, &a, &b);
     EXPECT_EQ(a, -1);
 }
+
+TEST(CoordBonds, PairIsFoundInEitherOrder)
+{
+    CoordBonds list(nullptr);
+    list.make_new_coord_bond(5, 2);
+    EXPECT_TRUE(list.has_coord_pair(5, 2));
+    EXPECT_TRUE(list.has_coord_pair(2, 5));
+    EXPECT_FALSE(list.has_coord_pair(5, 7));
+    EXPECT_FALSE(list.has_coord_pair(2, 2));
+}

@@ -1,0 +1,90 @@
+#include "model/atom.h"
+
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int MAX_PI_MARKING = 1000;
+constexpr int MMX_AROMATIC_NO_SEED = 40;
+constexpr int MMX_SP_CARBON = 4;
+
+}
+
+bool Atom::is_piatom(int i) const
+{
+    switch (forcefield->get_type()) {
+    case 1: return parameters->atom_k->is_mmx_piatom(mmx_type[i]) != 0;
+    case 3: return parameters->atom_k->is_mm3_piatom(mm3_type[i]) != 0;
+    default: return false;
+    }
+}
+
+// Marks the conjugated pi system: aromatic seeds, spread to pi-capable
+// neighbours, every chain of four pi-capable atoms, and never a cumulated
+// centre with its two partners. pi_only is accepted for the callers that ask
+// for the pi system without phenyl rings; both mark the same atoms.
+void Atom::bbchk(bool /*pi_only*/)
+{
+    for (int i = 0; i < natom; ++i)
+        flags[i] &= ~PI_ATOM;
+    if (natom > MAX_PI_MARKING)
+        return;
+
+    std::vector<bool> capable(natom);
+    for (int i = 0; i < natom; ++i)
+        capable[i] = is_piatom(i);
+    auto pi_partner = [&](int i, int k) {
+        const int p = iat[i][k];
+        return p >= 0 && p < natom && capable[p] ? p : -1;
+    };
+
+    for (int i = 0; i < natom; ++i) {
+        if (capable[i] && (flags[i] & AROMATIC_ATOM) && mmx_type[i] != MMX_AROMATIC_NO_SEED)
+            flags[i] |= PI_ATOM;
+    }
+
+    // One pass: a partner above i is reached later and spreads further.
+    for (int i = 0; i < natom; ++i) {
+        if (!capable[i] || !(flags[i] & PI_ATOM))
+            continue;
+        for (int k = 0; k < MAXBOND; ++k) {
+            const int p = pi_partner(i, k);
+            if (p >= 0)
+                flags[p] |= PI_ATOM;
+        }
+    }
+
+    for (int i = 0; i < natom; ++i) {
+        if (!capable[i] || (flags[i] & PI_ATOM))
+            continue;
+        for (int a = 0; a < MAXBOND; ++a) {
+            const int j = pi_partner(i, a);
+            if (j < 0)
+                continue;
+            for (int b = 0; b < MAXBOND; ++b) {
+                const int k = pi_partner(j, b);
+                if (k < 0 || k == i)
+                    continue;
+                for (int c = 0; c < MAXBOND; ++c) {
+                    const int l = pi_partner(k, c);
+                    if (l < 0 || l == j || l == i)
+                        continue;
+                    for (int q : {i, j, k, l})
+                        flags[q] |= PI_ATOM;
+                }
+            }
+        }
+    }
+
+    for (int i = 0; i < natom; ++i) {
+        const int a = iat[i][0];
+        const int b = iat[i][1];
+        if (mmx_type[i] != MMX_SP_CARBON || a < 0 || b < 0 || bo[i][0] != 2 || bo[i][1] != 2)
+            continue;
+        for (int q : {i, a, b})
+            flags[q] &= ~PI_ATOM;
+    }
+}
