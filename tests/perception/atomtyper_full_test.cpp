@@ -84,10 +84,28 @@ TEST(FullType, HydrogenOnCarbon)
     });
 }
 
+// The heavy atoms keep the types the cases give them, so that the hydrogen
+// rules read exactly those.
+std::vector<TypingCase> with_heavy_atoms_fixed(std::vector<TypingCase> cases)
+{
+    for (TypingCase& c : cases) {
+        auto given = c.prepare;
+        c.prepare = [given](Atom& m) {
+            if (given)
+                given(m);
+            for (int i = 0; i < m.get_natom(); ++i) {
+                if (m.get_atomnum(i) != 1)
+                    m.set_flags(i, TYPE_FIXED);
+            }
+        };
+    }
+    return cases;
+}
+
 TEST(FullType, HydrogenOnNitrogen)
 {
     const ModelAtom H = el("H"), C = el("C"), N = el("N"), O = el("O"), S = el("S"), P = el("P");
-    check_full_typing({
+    check_full_typing(with_heavy_atoms_fixed({
         {"ammonium", {N, H, H, H, H}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 1, {24, 48, 36, 40, 22}},
         {"ammonium bound to a metal", {N, H, H, H, el("Na")}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 1,
          {23, 23, 36, 40, 22}},
@@ -137,7 +155,7 @@ TEST(FullType, HydrogenOnNitrogen)
         {"hydrazone, nitrogen of another MMFF94 type", {N, H, N, C}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1,
          {23, 28, 28, 38, 22}, set_mmff(0, 9)},
         {"methylamine", {N, H, C}, {{0, 1}, {0, 2}}, 1, {23, 23, 23, 38, 22}},
-    });
+    }));
 }
 
 TEST(FullType, HydrogenOnOxygen)
