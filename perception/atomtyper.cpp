@@ -93,6 +93,15 @@ void AtomTyper::type()
     set_atomtypes();
 }
 
+namespace {
+// The radical, cation and anion types that a reader gives a carbon with a
+// charge: such a carbon is complete with three bonds.
+bool charged_carbon(int mmx)
+{
+    return mmx == 29 || mmx == 30 || mmx == 48;
+}
+}  // namespace
+
 // Carbons that still lack hydrogens call for the quick typer, which trusts the
 // MMX types the atoms bring; complete structures get the full rule chain.
 // The counts of carbons and hydrogens below only guess at missing hydrogens:
@@ -111,7 +120,7 @@ void AtomTyper::choose_typer(bool* quick, bool* full) const
     for (int i = 0; i < n; ++i) {
         if (m.get_atomnum(i) == 6) {
             ++carbons;
-            short_carbon = short_carbon || m.count_bond_order(i) < 4;
+            short_carbon = short_carbon || (m.count_bond_order(i) < 4 && !charged_carbon(m.get_mmx_type(i)));
             for (int k = 0; k < typing::leading_slots(m, i); ++k) {
                 if (typing::is_element(m, m.get_iat(i, k), 1))
                     ++hydrogens;

@@ -88,8 +88,12 @@ void AtomTyper::full_type_carbon(int i, AtomTypes& t)
         t.set(30, 30, 109, 0, 0);
         return;
     case 48:
-        t.set(48, 0, 110, 0, 0);
-        return;
+        // An isonitrile's carbon is drawn as an anion; the triple-bond rules type it.
+        if (triples == 0) {
+            t.set(48, 0, 110, 0, 0);
+            return;
+        }
+        break;
     case 40:
         t.set(40, r5 ? 113 : 50, 37, 7, 9);
         return;

@@ -4,6 +4,7 @@
 #include "perception/atomtyper_slots.h"
 #include "perception/rings.h"
 
+#include <algorithm>
 #include <functional>
 
 // The full typer's nitrogen rules, by the number of attachments: one (nitrile,
@@ -57,6 +58,34 @@ bool has_oxide(const Atom& m, int i)
             return true;
     }
     return false;
+}
+
+// Oxygens bound to p and to nothing else, whatever the order: phosphoryl and
+// sulfonyl groups drawn with charge-separated bonds count as drawn with double ones.
+int terminal_oxygens(const Atom& m, int p)
+{
+    int n = 0;
+    for (int k = 0; k < typing::leading_slots(m, p); ++k)
+        n += typing::is_terminal(m, m.get_iat(p, k), 8);
+    return n;
+}
+
+// MMFF94 type of an amine nitrogen on the nitrogen of a C=N bond: 10, but 8
+// when that carbon carries another nitrogen (amidrazones and aminoguanidines,
+// where the C=N bond is shared).
+int hydrazone_mmff(const Atom& m, int i)
+{
+    for (int k = 0; k < leading_slots(m, i); ++k) {
+        const int p = m.get_iat(i, k);
+        if (!is_element(m, p, 7))
+            continue;
+        for (int j = 0; j < MAXBOND; ++j) {
+            const int c = m.get_iat(p, j);
+            if (slot_order(m, p, j) == 2 && is_element(m, c, 6) && count_neighbours(m, c, 7) > 1)
+                return 8;
+        }
+    }
+    return 10;
 }
 
 // Nitrogen neighbours of p with exactly three attachments.
@@ -223,6 +252,18 @@ bool AtomTyper::nitrogen_in_aromatic_5ring(int i, AtomTypes& t)
     for (int r = 0; r < nrings; ++r) {
         int ring[5] = {-1, -1, -1, -1, -1};
         rings->get_rsize(i, 5, r, ring);
+        // A cationic ring of carbons and nitrogens spreads its charge over
+        // the nitrogens: no alpha or beta position.
+        bool cationic = false;
+        bool chalcogen = false;
+        for (int p : ring) {
+            cationic = cationic || (is_element(m, p, 7) && m.count_bond_order(p) == 4 && !has_oxide(m, p));
+            chalcogen = chalcogen || is_element(m, p, 8) || is_element(m, p, 16);
+        }
+        if (cationic && !chalcogen) {
+            t.mmff = 79;
+            return true;
+        }
         int self = -1;
         int donor = -1;
         for (int q = 0; q < 5; ++q) {
@@ -408,7 +449,7 @@ bool AtomTyper::nitrogen_single_bonds(int i, AtomTypes& t)
     };
     const Row rows[] = {
         {[&](int p, int) {
-             const int o = double_bound_oxygens(m, p);
+             const int o = std::max(double_bound_oxygens(m, p), terminal_oxygens(m, p));
              return is_sulfur_or_phosphorus(m, p) && (o == 2 || o == 3);
          },
          9, 155, 43, K},
@@ -426,7 +467,7 @@ bool AtomTyper::nitrogen_single_bonds(int i, AtomTypes& t)
         {[&](int p, int) {
              return is_element(m, p, 7) && has_bond_to(m, p, 2, 6) && m.count_bond_order(p) < 4;
          },
-         9, 9, 10, 55},
+         9, 9, hydrazone_mmff(m, i), 55},
         {[&](int p, int) { return is_element(m, p, 7) && has_bond_to(m, p, 2, 7); }, 9, 9, 10, 55},
         {[&](int p, int) { return is_element(m, p, 6) && has_bond_to(m, p, 3, 7); }, 9, 8, 43, 55},
     };

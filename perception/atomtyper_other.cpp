@@ -85,6 +85,8 @@ void sulfur(const Atom& m, const Rings& rings, int i, AtomTypes& t)
             t.set(38, 74, 72, K, K);
             return;
         }
+        // A sulfur on a single bond alone, in a complete structure, is a thiolate.
+        t.mmff = 72;
     }
     if (bound == 2) {
         t.set(15, 15, 15, K, K);
