@@ -148,6 +148,11 @@ TEST(FullTypeNitrogen, EdgeCases)
         {"amidinium, the doubly bound nitrogen", {C, C, N, N, H, H}, {{0, 1}, {1, 2, 2}, {1, 3}, {2, 4}, {2, 5}},
          2, {37, 37, 55, 57, 0}, complete()},
         {"iminium", {C, N, C, C}, {{0, 1, 2}, {1, 2}, {1, 3}}, 1, {41, 37, 54, 57, 0}, complete()},
+        {"amine with a lone-pair atom: four attachments, so the fallback keeps every column",
+         {N, C, C, C, el("LP", 20)}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 0, {8, 8, 8, 0, 0}, complete()},
+        {"ammonium-typed nitrogen with a lone-pair atom takes the fallback",
+         {N, C, C, C, el("LP", 20)}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 0, {41, 39, 8, 0, 0},
+         all_of({complete(), set_mmx(0, 41)})},
     });
 }
 
