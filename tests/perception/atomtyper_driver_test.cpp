@@ -72,15 +72,20 @@ TEST(AtomTyperDriver, ChoosesTheTyperByCountingCarbonsAndHydrogens)
          "quick"},
         {"phenyl isocyanide: the isonitrile carbon, drawn as an anion, is complete",
          [] {
-             auto m = build_model({{"C"}, {"C"}, {"C"}, {"C"}, {"C"}, {"C"}, {"N", 0, 0, 0, 41}, {"C", 0, 0, 0, 48}},
-                                  {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}, {0, 6}, {6, 7, 3}});
+             std::vector<ModelAtom> atoms(6, ModelAtom{"C"});
+             atoms.push_back({"N", 0, 0, 0, 41});
+             atoms.push_back({"C", 0, 0, 0, 48});
+             auto m = build_model(atoms, {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}, {0, 6},
+                                          {6, 7, 3}});
              for (int i = 1; i < 6; ++i)
                  add_hydrogens(m->atom, i, 1);
              return m;
          },
          "full"},
         {"carbon tetrachloride: no hydrogen, the carbon has four bonds",
-         [] { return build_model(atoms_of({"C", "Cl", "Cl", "Cl", "Cl"}), {{0, 1}, {0, 2}, {0, 3}, {0, 4}}); },
+         [] {
+             return build_model(atoms_of({"C", "Cl", "Cl", "Cl", "Cl"}), {{0, 1}, {0, 2}, {0, 3}, {0, 4}});
+         },
          "full"},
         {"ethane",
          [] {
