@@ -253,9 +253,9 @@ void AtomTyper::hydrogen_on_nitrogen(int n, AtomTypes& t)
             t.set(23, 23, 28, 38, 22);
             return;
         }
-        if (phosphorus && has_slot_above_single(m, x)) {
-            // Like a sulfonamide's only when the phosphorus carries two oxygens of its own.
-            t.set(23, 28, terminal_oxygens(m, x) >= 2 ? 28 : 23, K, K);
+        if (phosphorus && (has_slot_above_single(m, x) || typing::oxo_oxygens(m, x) >= 2)) {
+            // Like a sulfonamide's only when the phosphorus carries two oxo groups.
+            t.set(23, 28, typing::oxo_oxygens(m, x) >= 2 ? 28 : 23, K, K);
             return;
         }
         if (!(carbon || nitrogen || sulfur))

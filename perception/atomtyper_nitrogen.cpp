@@ -4,7 +4,6 @@
 #include "perception/atomtyper_slots.h"
 #include "perception/rings.h"
 
-#include <algorithm>
 #include <functional>
 
 // The full typer's nitrogen rules, by the number of attachments: one (nitrile,
@@ -18,6 +17,7 @@ using typing::has_bond_to;
 using typing::is_element;
 using typing::is_metal;
 using typing::leading_slots;
+using typing::oxo_oxygens;
 using typing::slot_order;
 constexpr int K = AtomTypes::KEEP;
 
@@ -27,17 +27,6 @@ void fallback(AtomTypes& t)
 {
     if (t.mmx == 41)
         t.set(41, 39, t.mmff == 0 ? 34 : t.mmff, K, K);
-}
-
-// Oxygens bound to p with order 2.
-int double_bound_oxygens(const Atom& m, int p)
-{
-    int n = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        if (slot_order(m, p, k) == 2 && is_element(m, m.get_iat(p, k), 8))
-            ++n;
-    }
-    return n;
 }
 
 bool is_sulfur_or_phosphorus(const Atom& m, int p)
@@ -58,16 +47,6 @@ bool has_oxide(const Atom& m, int i)
             return true;
     }
     return false;
-}
-
-// Oxygens bound to p and to nothing else, whatever the order: phosphoryl and
-// sulfonyl groups drawn with charge-separated bonds count as drawn with double ones.
-int terminal_oxygens(const Atom& m, int p)
-{
-    int n = 0;
-    for (int k = 0; k < typing::leading_slots(m, p); ++k)
-        n += typing::is_terminal(m, m.get_iat(p, k), 8);
-    return n;
 }
 
 // MMFF94 type of an amine nitrogen on the nitrogen of a C=N bond: 10, but 8
@@ -202,7 +181,7 @@ void AtomTyper::nitrogen_two_neighbours(int i, AtomTypes& t)
     }
     for (int k = 0; k < leading_slots(m, i); ++k) {
         const int p = m.get_iat(i, k);
-        if (slot_order(m, i, k) == 1 && is_sulfur_or_phosphorus(m, p) && double_bound_oxygens(m, p) > 1
+        if (slot_order(m, i, k) == 1 && is_sulfur_or_phosphorus(m, p) && oxo_oxygens(m, p) > 1
             && !double_to_carbon) {
             t.set(9, 155, 43, K, K);
             return;
@@ -449,12 +428,12 @@ bool AtomTyper::nitrogen_single_bonds(int i, AtomTypes& t)
     };
     const Row rows[] = {
         {[&](int p, int) {
-             const int o = std::max(double_bound_oxygens(m, p), terminal_oxygens(m, p));
+             const int o = oxo_oxygens(m, p);
              return is_sulfur_or_phosphorus(m, p) && (o == 2 || o == 3);
          },
          9, 155, 43, K},
         {[&](int p, int order) {
-             return is_sulfur_or_phosphorus(m, p) && order == 2 && double_bound_oxygens(m, p) > 1;
+             return is_sulfur_or_phosphorus(m, p) && order == 2 && oxo_oxygens(m, p) > 1;
          },
          9, 155, 43, 55},
         {[&](int p, int) { return is_element(m, p, 6) && has_bond_to(m, p, 2, 8); }, 9, 9, 10, 55},

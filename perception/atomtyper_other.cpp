@@ -5,6 +5,8 @@
 #include "perception/atomtyper_slots.h"
 #include "perception/rings.h"
 
+#include <algorithm>
+
 // The full typer's rules of the elements other than hydrogen, boron, carbon,
 // nitrogen and oxygen: mostly by the number of neighbours and double bonds;
 // lone halides and metal ions get their ionic types.
@@ -16,6 +18,16 @@ using typing::is_lone_pair;
 using typing::is_metal;
 using typing::slot_order;
 constexpr int K = AtomTypes::KEEP;
+
+int terminal_chalcogens(const Atom& m, int i)
+{
+    int n = 0;
+    for (int k = 0; k < typing::leading_slots(m, i); ++k) {
+        const int p = m.get_iat(i, k);
+        n += typing::is_terminal(m, p, 8) || typing::is_terminal(m, p, 16);
+    }
+    return n;
+}
 
 void phosphorus(const Atom& m, int i, AtomTypes& t)
 {
@@ -95,7 +107,10 @@ void sulfur(const Atom& m, const Rings& rings, int i, AtomTypes& t)
         else if (doubles == 2)
             t.mmff = 74;
     } else if (bound == 3) {
-        t.set(17, 17, doubles == 2 ? 73 : doubles == 3 ? 18 : 17, K, K);
+        // Oxygen and sulfur bound to nothing else count as double bonds, as
+        // when drawn charge-separated.
+        const int oxo = std::max(doubles, terminal_chalcogens(m, i));
+        t.set(17, 17, oxo == 2 ? 73 : oxo == 3 ? 18 : 17, K, K);
     } else if (bound == 4) {
         t.set(18, typing::count_neighbours(m, i, 7) > 0 ? 154 : 18, 18, K, K);
     }

@@ -99,6 +99,24 @@ inline bool has_terminal_neighbour(const Atom& m, int i, int z)
     return false;
 }
 
+// Oxo groups of a sulfur or phosphorus p: its oxygens bound with order 2,
+// or, when more, its oxygens bound to nothing else, so that a sulfonyl or
+// phosphoryl group drawn with charge-separated bonds counts as drawn with
+// double ones.
+inline int oxo_oxygens(const Atom& m, int p)
+{
+    int doubles = 0;
+    int terminal = 0;
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int q = m.get_iat(p, k);
+        if (!is_element(m, q, 8))
+            continue;
+        doubles += m.get_bo(p, k) == 2;
+        terminal += m.count_attachments_nolp(q) == 1;
+    }
+    return doubles > terminal ? doubles : terminal;
+}
+
 }  // namespace typing
 
 #endif

@@ -147,6 +147,8 @@ TEST(FullType, HydrogenOnNitrogen)
          {23, 28, 23, 38, 22}},
         {"on a phosphoryl with two oxygens", {N, H, P, O, O}, {{0, 1}, {0, 2}, {2, 3, 2}, {2, 4}}, 1,
          {23, 28, 28, 38, 22}},
+        {"on a phosphoryl drawn charge-separated", {N, H, P, O, O}, {{0, 1}, {0, 2}, {2, 3}, {2, 4}}, 1,
+         {23, 28, 28, 38, 22}},
         {"cyanamide, nitrogen of MMFF94 type 8", {N, H, C, N}, {{0, 1}, {0, 2}, {2, 3, 3}}, 1,
          {23, 23, 23, 38, 22}},
         {"cyanamide, nitrogen of another MMFF94 type", {N, H, C, N}, {{0, 1}, {0, 2}, {2, 3, 3}}, 1,
