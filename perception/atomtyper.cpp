@@ -93,31 +93,34 @@ void AtomTyper::type()
     set_atomtypes();
 }
 
+namespace {
+// The radical, cation and anion types that a reader gives a carbon with a
+// charge: such a carbon is complete with three bonds.
+bool charged_carbon(int mmx)
+{
+    return mmx == 29 || mmx == 30 || mmx == 48;
+}
+}  // namespace
+
 // Carbons that still lack hydrogens call for the quick typer, which trusts the
 // MMX types the atoms bring; complete structures get the full rule chain.
+// The counts of carbons and hydrogens below only guess at missing hydrogens:
+// a benzene or a molecule without hydrogens whose every carbon has its four
+// bonds is complete, and goes to the full typer.
 void AtomTyper::choose_typer(bool* quick, bool* full) const
 {
     const Atom& m = *atom;
     const int n = m.get_natom();
     *quick = false;
     *full = false;
-    if (n >= 20) {
-        // One carbon short of four bonds is enough.
-        for (int i = 0; i < n; ++i) {
-            if (m.get_atomnum(i) == 6 && m.count_bond_order(i) < 4) {
-                *quick = true;
-                return;
-            }
-        }
-        *full = true;
-        return;
-    }
+    bool short_carbon = false;
     int carbons = 0;
     int hydrogens = 0;
     bool bonded_hydrogen = false;
     for (int i = 0; i < n; ++i) {
         if (m.get_atomnum(i) == 6) {
             ++carbons;
+            short_carbon = short_carbon || (m.count_bond_order(i) < 4 && !charged_carbon(m.get_mmx_type(i)));
             for (int k = 0; k < typing::leading_slots(m, i); ++k) {
                 if (typing::is_element(m, m.get_iat(i, k), 1))
                     ++hydrogens;
@@ -126,10 +129,13 @@ void AtomTyper::choose_typer(bool* quick, bool* full) const
             bonded_hydrogen = true;
         }
     }
-    if (!bonded_hydrogen) {
+    if (n >= 20) {
+        *quick = short_carbon;
+        *full = !short_carbon;
+    } else if (!bonded_hydrogen && carbons == 0) {
         *quick = true;
-        *full = carbons == 0;
-    } else if (carbons > 1 && hydrogens < 2 * carbons - 2) {
+        *full = true;
+    } else if (short_carbon && (!bonded_hydrogen || (carbons > 1 && hydrogens < 2 * carbons - 2))) {
         *quick = true;
     } else {
         *full = true;

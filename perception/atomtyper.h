@@ -72,6 +72,15 @@ private:
     void full_type_nitrogen(int i, AtomTypes& t);
     void full_type_oxygen(int i, AtomTypes& t);
     void full_type_other(int i, AtomTypes& t);
+    // Parts of the carbon rules.
+    void carbon_double_bond(int i, AtomTypes& t);
+    bool carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t);
+    void carbon_in_aromatic_6ring(int i, AtomTypes& t);
+    // Parts of the nitrogen rules.
+    void nitrogen_two_neighbours(int i, AtomTypes& t);
+    bool nitrogen_in_aromatic_5ring(int i, AtomTypes& t);
+    void nitrogen_three_neighbours(int i, AtomTypes& t);
+    bool nitrogen_single_bonds(int i, AtomTypes& t);
     // The rules of a hydrogen bound to a carbon c, a nitrogen n or an oxygen o.
     void hydrogen_on_carbon(int c, AtomTypes& t);
     void hydrogen_on_nitrogen(int n, AtomTypes& t);

@@ -203,9 +203,10 @@ void AtomTyper::hydrogen_on_nitrogen(int n, AtomTypes& t)
         break;
     }
     // A carbon neighbour with a single double bond: amides, amidines and the like.
+    // An imine's own double bond makes no amide: its hydrogen is decided below.
     for (int k = 0; k < slots; ++k) {
         const int cn = m.get_iat(n, k);
-        if (!is_element(m, cn, 6))
+        if (!is_element(m, cn, 6) || m.get_bo(n, k) == 2)
             continue;
         int nitrogens = 0;
         int n2 = -1;
@@ -219,7 +220,10 @@ void AtomTyper::hydrogen_on_nitrogen(int n, AtomTypes& t)
         }
         if (nitrogens <= 2 && typing::count_slots_of_order(m, cn, 2) == 1) {
             t.set(23, 23, 28, 38, 22);
-            if (n2 >= 0 && terminal_oxygens(m, n2) == 0)
+            // A charged partner inside an aromatic six-ring (aminopyridinium)
+            // leaves an aniline-like nitrogen, whose hydrogen keeps 28.
+            const bool ring_cation = n2 >= 0 && (m.get_flags(n2) & AROMATIC_ATOM) && rings->is_ring61(n2);
+            if (n2 >= 0 && terminal_oxygens(m, n2) == 0 && !ring_cation)
                 t.mmff = 36;
             return;
         }
@@ -249,8 +253,9 @@ void AtomTyper::hydrogen_on_nitrogen(int n, AtomTypes& t)
             t.set(23, 23, 28, 38, 22);
             return;
         }
-        if (phosphorus && has_slot_above_single(m, x)) {
-            t.set(23, 28, 28, K, K);
+        if (phosphorus && (has_slot_above_single(m, x) || typing::oxo_oxygens(m, x) >= 2)) {
+            // Like a sulfonamide's only when the phosphorus carries two oxo groups.
+            t.set(23, 28, typing::oxo_oxygens(m, x) >= 2 ? 28 : 23, K, K);
             return;
         }
         if (!(carbon || nitrogen || sulfur))
@@ -268,7 +273,8 @@ void AtomTyper::hydrogen_on_nitrogen(int n, AtomTypes& t)
                     t.mmff = 28;
                 return;
             }
-            if (xorder == 2 && (is_element(m, p, 8) || is_element(m, p, 16))) {
+            // A sulfinyl group is no carbonyl; sulfonyl partners were decided above.
+            if (xorder == 2 && (is_element(m, p, 8) || is_element(m, p, 16)) && !sulfur) {
                 t.set(23, 28, 28, 39, 22);
                 return;
             }

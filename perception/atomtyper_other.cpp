@@ -1,5 +1,222 @@
 #include "perception/atomtyper.h"
 
-// For now the full typer leaves the types of the elements other than
-// hydrogen, boron, carbon, nitrogen and oxygen as they are.
-void AtomTyper::full_type_other(int, AtomTypes&) {}
+#include "model/atom.h"
+#include "model/coordbonds.h"
+#include "perception/atomtyper_slots.h"
+#include "perception/rings.h"
+
+#include <algorithm>
+
+// The full typer's rules of the elements other than hydrogen, boron, carbon,
+// nitrogen and oxygen: mostly by the number of neighbours and double bonds;
+// lone halides and metal ions get their ionic types.
+
+namespace {
+using typing::filled_slots;
+using typing::is_element;
+using typing::is_lone_pair;
+using typing::is_metal;
+using typing::slot_order;
+constexpr int K = AtomTypes::KEEP;
+
+int terminal_chalcogens(const Atom& m, int i)
+{
+    int n = 0;
+    for (int k = 0; k < typing::leading_slots(m, i); ++k) {
+        const int p = m.get_iat(i, k);
+        n += typing::is_terminal(m, p, 8) || typing::is_terminal(m, p, 16);
+    }
+    return n;
+}
+
+void phosphorus(const Atom& m, int i, AtomTypes& t)
+{
+    t.set(25, 25, 25, 66, K);
+    for (int k = 0; k < MAXBOND; ++k) {
+        if (slot_order(m, i, k) != 2)
+            continue;
+        const int p = m.get_iat(i, k);
+        if (is_element(m, p, 6)) {
+            t.set(67, K, 75, 67, K);
+            return;
+        }
+        if (is_element(m, p, 8))
+            t.mm3 = 153;
+    }
+    const int filled = filled_slots(m, i);
+    if (filled >= 5)
+        t.set(47, 60, K, 67, K);
+    else if (filled == 3)
+        t.set(25, K, 26, K, K);
+}
+
+void sulfur(const Atom& m, const Rings& rings, int i, AtomTypes& t)
+{
+    t.set(15, 15, 15, 69, K);
+    const int p0 = m.get_iat(i, 0);
+    const int p1 = m.get_iat(i, 1);
+    if (m.count_attachments(i) == 2 && (is_element(m, p0, 1) || is_element(m, p1, 1)))
+        t.opls = 68;
+    int bound = 0;
+    int doubles = 0;
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int p = m.get_iat(i, k);
+        if (p < 0 || is_lone_pair(m, p) || is_metal(m, p))
+            continue;
+        ++bound;
+        doubles += m.get_bo(i, k) == 2;
+    }
+    if (bound == 1 && doubles == 1) {
+        if (is_element(m, p0, 16)) {
+            t.mmff = 72;
+            return;
+        }
+        if (is_element(m, p0, 6)) {
+            int mmff = 72;
+            if (slot_order(m, i, 0) == 2) {
+                mmff = 16;
+                for (int k = 0; k < typing::leading_slots(m, p0); ++k) {
+                    const int q = m.get_iat(p0, k);
+                    if (q != i && is_element(m, q, 16) && filled_slots(m, q) == 1)
+                        mmff = 72;
+                }
+            }
+            t.set(38, 74, mmff, K, K);
+            return;
+        }
+        if (is_element(m, p0, 15)) {
+            t.set(38, 74, 72, K, K);
+            return;
+        }
+    } else if (bound == 1 && doubles == 0) {
+        if (is_element(m, p0, 6) && typing::count_slots_of_order(m, p0, 2) > 0) {
+            t.mmff = 72;
+            return;
+        }
+        if (is_element(m, p0, 15)) {
+            t.set(38, 74, 72, K, K);
+            return;
+        }
+        // A sulfur on a single bond alone, in a complete structure, is a thiolate.
+        t.mmff = 72;
+    }
+    if (bound == 2) {
+        t.set(15, 15, 15, K, K);
+        if (rings.is_ring51(i) && (m.get_flags(i) & AROMATIC_ATOM))
+            t.set(K, 42, 44, K, K);
+        else if (doubles == 2)
+            t.mmff = 74;
+    } else if (bound == 3) {
+        // Oxygen and sulfur bound to nothing else count as double bonds, as
+        // when drawn charge-separated.
+        const int oxo = std::max(doubles, terminal_chalcogens(m, i));
+        t.set(17, 17, oxo == 2 ? 73 : oxo == 3 ? 18 : 17, K, K);
+    } else if (bound == 4) {
+        t.set(18, typing::count_neighbours(m, i, 7) > 0 ? 154 : 18, 18, K, K);
+    }
+}
+
+// Lithium, sodium, potassium, zinc, calcium, copper and magnesium: their
+// MMX (and MM3) type and MMFF94 ion type; true when z is one of them.
+bool simple_metal(int z, bool coordinated, AtomTypes& t)
+{
+    struct Metal {
+        int z, mmx, mmff;
+    };
+    static const Metal METALS[] = {{3, 301, 92},  {11, 303, 93}, {19, 305, 94}, {30, 316, 95},
+                                   {20, 306, 96}, {29, 315, 98}, {12, 304, 99}};
+    for (const Metal& metal : METALS) {
+        if (metal.z == z) {
+            t.set(metal.mmx, metal.mmx, coordinated ? metal.mmx : metal.mmff, K, K);
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+void AtomTyper::full_type_other(int i, AtomTypes& t)
+{
+    const Atom& m = *atom;
+    const int z = m.get_atomnum(i);
+    const int filled = filled_slots(m, i);
+    const int bound = m.count_attachments_nolp(i);
+    const bool coordinated = atom->coordbonds->has_coord_bond(i);
+    switch (z) {
+    case 13:
+        t.set(44, 0, 112, K, K);
+        if (filled == 4)
+            t.set(58, K, 113, K, K);
+        return;
+    case 15:
+        phosphorus(m, i, t);
+        return;
+    case 16:
+        sulfur(m, *rings, i, t);
+        return;
+    case 17:
+        if (t.mmx == 82) {
+            t.mmff = 90;
+            return;
+        }
+        t.set(12, 12, 12, 63, 25);
+        if (bound == 2)
+            t.mmx = 74;
+        else if (bound == 4)
+            t.mmff = 77;
+        else if (bound == 0)
+            t.set(82, K, 90, K, K);
+        return;
+    case 34: {
+        t.set(34, 34, 114, K, K);
+        const int doubles = typing::count_slots_of_order(m, i, 2);
+        if (doubles == 1)
+            t.set(39, K, 116, K, K);
+        else if (doubles == 2)
+            t.mmff = 117;
+        return;
+    }
+    case 9:
+        if (t.mmx == 81) {
+            t.mmff = 89;
+            return;
+        }
+        t.set(11, 11, 11, 62, 24);
+        if (filled == 0)
+            t.set(81, K, 89, K, K);
+        return;
+    case 35:
+        if (t.mmx == 83) {
+            t.mmff = 91;
+            return;
+        }
+        t.set(13, 13, 13, 64, 26);
+        if (bound == 0)
+            t.set(83, K, 91, K, K);
+        return;
+    case 53:
+        if (t.mmx == 54) {
+            t.set(54, 0, 0, K, K);
+            return;
+        }
+        t.set(14, 14, 14, 65, 27);
+        if (bound == 0)
+            t.set(84, K, 103, K, K);
+        return;
+    case 14:
+        t.set(19, 19, 19, 88, K);
+        return;
+    case 50:
+        t.set(32, 32, 104, K, K);
+        return;
+    case 26:
+        t.set(312, 312, coordinated ? 312 : 87, 312, K);
+        return;
+    default:
+        break;
+    }
+    if (simple_metal(z, coordinated, t))
+        return;
+    if (t.mmx >= 300)
+        t.set(K, t.mmx, t.mmff == 0 ? t.mmx : K, t.mmx, K);
+}

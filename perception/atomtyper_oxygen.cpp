@@ -1,4 +1,291 @@
 #include "perception/atomtyper.h"
 
-// For now the full typer leaves the types of oxygen as they are.
-void AtomTyper::full_type_oxygen(int, AtomTypes&) {}
+#include "model/atom.h"
+#include "perception/atomtyper_slots.h"
+#include "perception/rings.h"
+
+// The full typer's oxygen rules: oxonium oxygens, multiply bound oxygens by
+// their partner (carbonyl, carboxylate, nitro, sulfonyl, phosphoryl), singly
+// bound ones (alcohols, ethers, water, furan) and the anionic oxygens of MMX
+// type 42.
+
+namespace {
+using typing::count_neighbours;
+using typing::has_bond_to;
+using typing::is_element;
+using typing::is_lone_pair;
+using typing::is_metal;
+using typing::is_terminal;
+using typing::leading_slots;
+using typing::slot_order;
+constexpr int K = AtomTypes::KEEP;
+
+// The kind of the first partner of p's double bonds that is oxygen (3),
+// carbon (2) or phosphorus (4); 0 when none is.
+int double_bond_kind(const Atom& m, int p)
+{
+    if (p < 0)
+        return 0;
+    for (int k = 0; k < MAXBOND; ++k) {
+        if (slot_order(m, p, k) != 2)
+            continue;
+        switch (m.get_atomnum(m.get_iat(p, k))) {
+        case 8:
+            return 3;
+        case 6:
+            return 2;
+        case 15:
+            return 4;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
+// Oxygens bound to p with an order other than 2.
+int singly_bound_oxygens(const Atom& m, int p)
+{
+    int n = 0;
+    for (int k = 0; k < leading_slots(m, p); ++k) {
+        if (is_element(m, m.get_iat(p, k), 8) && m.get_bo(p, k) != 2)
+            ++n;
+    }
+    return n;
+}
+
+bool holds_element(const Atom& m, int i, int k, int z)
+{
+    return is_element(m, m.get_iat(i, k), z);
+}
+
+// Oxygen with single bonds only, of MMX type 6, 7 or 66.
+void single_bonded_oxygen(const Atom& m, const Rings& rings, int i, AtomTypes& t)
+{
+    int heavy = 0;
+    int h = 0;
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int p = m.get_iat(i, k);
+        if (p < 0)
+            continue;
+        h += is_element(m, p, 1);
+        heavy += !is_lone_pair(m, p) && !is_metal(m, p);
+    }
+    const int x = m.get_iat(i, 0);
+    const int y = m.get_iat(i, 1);
+    if (heavy == 1) {
+        t.opls = 52;
+        if (is_element(m, x, 6) && has_bond_to(m, x, 2, 8)) {
+            t.opls = 50;
+            return;
+        }
+        if (is_element(m, x, 7)) {
+            t.set(66, 69, 32, 50, K);
+            return;
+        }
+        if (is_element(m, x, 15) || is_element(m, x, 16)) {
+            t.set(66, 7, 32, 50, K);
+            return;
+        }
+    }
+    if (rings.is_ring31(i)) {
+        t.set(K, 49, 6, K, K);
+        return;
+    }
+    if (rings.is_ring51(i) && (m.get_flags(i) & AROMATIC_ATOM)) {
+        t.set(K, 41, 59, 47, K);
+        return;
+    }
+    if (heavy == 2 && h == 2) {
+        t.set(K, K, 70, 51, K);
+        return;
+    }
+    if (heavy == 2 && h == 1) {
+        t.set(K, 6, 6, 44, K);
+        const bool x_aromatic = x >= 0 && (m.get_flags(x) & AROMATIC_ATOM);
+        const bool y_aromatic = y >= 0 && (m.get_flags(y) & AROMATIC_ATOM);
+        if (x_aromatic || y_aromatic)
+            t.mm3 = 41;
+        if (is_element(m, x, 6) && m.count_attachments(x) < 4 && typing::count_slots_of_order(m, x, 2) > 0)
+            t.mm3 = 41;
+        if (x >= 0 && has_bond_to(m, x, 2, 8))
+            t.set(K, 75, K, 46, K);
+        if (count_neighbours(m, i, 7) > 0)
+            t.mm3 = 145;
+        return;
+    }
+    if (heavy == 2 && !is_element(m, x, 15) && !is_element(m, y, 15)) {
+        t.set(K, K, 6, 47, K);
+        const int ox = x >= 0 ? singly_bound_oxygens(m, x) : 0;
+        const int oy = y >= 0 ? singly_bound_oxygens(m, y) : 0;
+        if (ox == 2 || ox == 3 || oy == 2 || oy == 3)
+            t.opls = 48;
+        const int kx = double_bond_kind(m, x);
+        const int ky = double_bond_kind(m, y);
+        if (kx == 3 && ky == 3)
+            t.mm3 = 148;
+        else if (kx == 3 || ky == 3)
+            t.mm3 = 75;
+        else if (kx == 4 || ky == 4)
+            t.mm3 = 159;
+        else if (kx == 2 || ky == 2)
+            t.mm3 = 41;
+        else
+            t.mm3 = 6;
+        return;
+    }
+    if (heavy == 2) {
+        t.set(6, 159, 6, 47, K);
+        return;
+    }
+    if (t.mmx != 66)
+        t.set(6, 6, 6, 47, K);
+}
+
+// The first double bond of this oxygen, to x.
+void double_bonded_oxygen(const Atom& m, int i, int x, AtomTypes& t)
+{
+    t.set(7, 7, 7, 49, K);
+    if (is_element(m, x, 15)) {
+        for (int k = 0; k < leading_slots(m, x); ++k) {
+            const int p = m.get_iat(x, k);
+            if (p != i && is_terminal(m, p, 8) && m.get_mmx_type(p) == 42)
+                t.set(66, 7, K, K, K);
+        }
+        t.set(K, K, 32, 50, K);
+        return;
+    }
+    if (is_element(m, x, 16)) {
+        for (int k = 0; k < leading_slots(m, x); ++k) {
+            const int p = m.get_iat(x, k);
+            if (p != i && is_terminal(m, p, 8) && m.count_bond_order(p) == 1 && m.get_mmx_type(p) == 42) {
+                t.set(66, 47, 32, 50, K);
+                return;
+            }
+        }
+    }
+    if (is_element(m, x, 6)) {
+        t.mmff = 7;
+        for (int k = 0; k < leading_slots(m, x); ++k) {
+            const int p = m.get_iat(x, k);
+            if (p == i || !is_element(m, p, 8))
+                continue;
+            const int bound = m.count_attachments_nolp(p);
+            if (bound == 1) {
+                t.set(66, 47, 32, 50, K);
+                return;
+            }
+            if (bound == 2) {
+                const bool hydrogen = holds_element(m, p, 0, 1) || holds_element(m, p, 1, 1);
+                t.set(K, hydrogen ? 77 : 78, K, 49, K);
+                return;
+            }
+        }
+        if (count_neighbours(m, x, 7) > 0) {
+            t.set(K, 7, K, 49, K);
+            return;
+        }
+        for (int k = 0; k < leading_slots(m, x); ++k) {
+            const int p = m.get_iat(x, k);
+            if (is_element(m, p, 6) && typing::count_slots_of_order(m, p, 2) > 0) {
+                t.mm3 = 81;
+                return;
+            }
+        }
+    }
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int z = m.get_iat(x, k);
+        if (z < 0 || z == i)
+            continue;
+        const int order = m.get_bo(x, k);
+        if (is_element(m, z, 8) && order == 1) {
+            if (m.count_attachments_nolp(z) == 1) {
+                t.set(66, is_element(m, x, 7) ? 7 : 47, 32, 50, K);
+                return;
+            }
+            continue;
+        }
+        if (is_element(m, z, 8) && order == 2) {
+            t.set(K, K, 32, 50, K);
+            return;
+        }
+        if (is_element(m, z, 16) && order == 2) {
+            t.mmff = 32;
+            if (m.count_attachments_nolp(z) == 1)
+                t.set(66, 47, K, 50, K);
+            return;
+        }
+        if (is_element(m, z, 7) && order == 2) {
+            t.set(K, 7, 32, K, K);
+            return;
+        }
+    }
+}
+
+// Anionic oxygen (MMX type 42).
+void anionic_oxygen(const Atom& m, int i, AtomTypes& t)
+{
+    t.set(K, K, 32, 52, K);
+    if (m.count_attachments(i) == 1 && holds_element(m, i, 0, 1)) {
+        t.mmff = 35;
+        return;
+    }
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int p = m.get_iat(i, k);
+        if (p < 0)
+            continue;
+        if (is_element(m, p, 16) || is_element(m, p, 15)) {
+            t.set(66, 47, 32, 50, K);
+            return;
+        }
+        if (is_element(m, p, 7)) {
+            int sum = 0;
+            for (int j = 0; j < MAXBOND; ++j)
+                sum += m.get_iat(p, j) >= 0 ? m.get_bo(p, j) : 0;
+            if (sum < 4)
+                t.set(42, 69, 35, K, K);
+            else
+                t.set(66, 7, 32, 50, K);
+            return;
+        }
+        if (is_element(m, p, 6)) {
+            t.mmff = 35;
+            if (has_bond_to(m, p, 2, 8, i))
+                t.set(66, 47, 32, 50, K);
+            return;
+        }
+    }
+}
+}  // namespace
+
+void AtomTyper::full_type_oxygen(int i, AtomTypes& t)
+{
+    const Atom& m = *atom;
+    if (t.mmx == 53) {
+        t.set(53, 0, 0, K, K);
+        return;
+    }
+    if (m.count_bond_order(i) == 3) {
+        t.set(79, 163, typing::count_slots_of_order(m, i, 2) > 0 ? 51 : 49, 89, K);
+        return;
+    }
+    if (t.mmx == 66)
+        t.set(K, 47, 32, 50, K);
+    if (t.mmx == 6 || t.mmx == 7 || t.mmx == 66) {
+        for (int k = 0; k < MAXBOND; ++k) {
+            const int order = slot_order(m, i, k);
+            if (order == 3) {
+                t.set(46, K, 53, K, K);
+                return;
+            }
+            if (order == 2) {
+                double_bonded_oxygen(m, i, m.get_iat(i, k), t);
+                return;
+            }
+        }
+        single_bonded_oxygen(m, *rings, i, t);
+        return;
+    }
+    if (t.mmx == 42)
+        anionic_oxygen(m, i, t);
+}

@@ -8,6 +8,7 @@
 // derives the other four columns from the same tests.
 
 namespace {
+using typing::filled_slots;
 using typing::is_element;
 using typing::is_lone_pair;
 using typing::slot_order;
@@ -23,16 +24,6 @@ int order_sum(const Atom& m, int i)
             s += m.get_bo(i, k);
     }
     return s;
-}
-
-int filled_slots(const Atom& m, int i)
-{
-    int n = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        if (m.get_iat(i, k) >= 0)
-            ++n;
-    }
-    return n;
 }
 
 // The order (2 or 3) of the first slot holding a double or triple bond; 0 when none does.

@@ -37,6 +37,17 @@ inline int leading_slots(const Atom& m, int i)
     return m.count_attachments(i);
 }
 
+// Filled slots of i, all fifteen.
+inline int filled_slots(const Atom& m, int i)
+{
+    int n = 0;
+    for (int k = 0; k < MAXBOND; ++k) {
+        if (m.get_iat(i, k) >= 0)
+            ++n;
+    }
+    return n;
+}
+
 // Number of slots of i (all fifteen) holding the given order.
 inline int count_slots_of_order(const Atom& m, int i, int order)
 {
@@ -46,6 +57,64 @@ inline int count_slots_of_order(const Atom& m, int i, int order)
             ++n;
     }
     return n;
+}
+
+// i has a slot (all fifteen) of the given order whose partner is of atomic
+// number z (any element when z is 0) and is not `other`.
+inline bool has_bond_to(const Atom& m, int i, int order, int z, int other = -1)
+{
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int p = m.get_iat(i, k);
+        if (p >= 0 && p != other && m.get_bo(i, k) == order && (z == 0 || m.get_atomnum(p) == z))
+            return true;
+    }
+    return false;
+}
+
+// Neighbours of i (leading slots) of atomic number z.
+inline int count_neighbours(const Atom& m, int i, int z)
+{
+    int n = 0;
+    for (int k = 0; k < leading_slots(m, i); ++k) {
+        if (is_element(m, m.get_iat(i, k), z))
+            ++n;
+    }
+    return n;
+}
+
+// p is an atom of atomic number z bound to nothing but one atom (lone pairs
+// not counted).
+inline bool is_terminal(const Atom& m, int p, int z)
+{
+    return is_element(m, p, z) && m.count_attachments_nolp(p) == 1;
+}
+
+// Some neighbour of i (leading slots) is a terminal atom of atomic number z.
+inline bool has_terminal_neighbour(const Atom& m, int i, int z)
+{
+    for (int k = 0; k < leading_slots(m, i); ++k) {
+        if (is_terminal(m, m.get_iat(i, k), z))
+            return true;
+    }
+    return false;
+}
+
+// Oxo groups of a sulfur or phosphorus p: its oxygens bound with order 2,
+// or, when more, its oxygens bound to nothing else, so that a sulfonyl or
+// phosphoryl group drawn with charge-separated bonds counts as drawn with
+// double ones.
+inline int oxo_oxygens(const Atom& m, int p)
+{
+    int doubles = 0;
+    int terminal = 0;
+    for (int k = 0; k < MAXBOND; ++k) {
+        const int q = m.get_iat(p, k);
+        if (!is_element(m, q, 8))
+            continue;
+        doubles += m.get_bo(p, k) == 2;
+        terminal += m.count_attachments_nolp(q) == 1;
+    }
+    return doubles > terminal ? doubles : terminal;
 }
 
 }  // namespace typing

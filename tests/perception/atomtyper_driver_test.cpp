@@ -52,7 +52,7 @@ TEST(AtomTyperDriver, ChoosesTheTyperByCountingCarbonsAndHydrogens)
         const char* typers;
     };
     const Case cases[] = {
-        {"benzene: 6 carbon hydrogens, fewer than 2 * 6 - 2",
+        {"benzene: few hydrogens by the count, but every carbon has four bonds",
          [] {
              auto m = build_model(std::vector<ModelAtom>(6, ModelAtom{"C"}),
                                   {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}});
@@ -60,7 +60,33 @@ TEST(AtomTyperDriver, ChoosesTheTyperByCountingCarbonsAndHydrogens)
                  add_hydrogens(m->atom, i, 1);
              return m;
          },
+         "full"},
+        {"benzene short of one hydrogen",
+         [] {
+             auto m = build_model(std::vector<ModelAtom>(6, ModelAtom{"C"}),
+                                  {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}});
+             for (int i = 0; i < 5; ++i)
+                 add_hydrogens(m->atom, i, 1);
+             return m;
+         },
          "quick"},
+        {"phenyl isocyanide: the isonitrile carbon, drawn as an anion, is complete",
+         [] {
+             std::vector<ModelAtom> atoms(6, ModelAtom{"C"});
+             atoms.push_back({"N", 0, 0, 0, 41});
+             atoms.push_back({"C", 0, 0, 0, 48});
+             auto m = build_model(atoms, {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}, {0, 6},
+                                          {6, 7, 3}});
+             for (int i = 1; i < 6; ++i)
+                 add_hydrogens(m->atom, i, 1);
+             return m;
+         },
+         "full"},
+        {"carbon tetrachloride: no hydrogen, the carbon has four bonds",
+         [] {
+             return build_model(atoms_of({"C", "Cl", "Cl", "Cl", "Cl"}), {{0, 1}, {0, 2}, {0, 3}, {0, 4}});
+         },
+         "full"},
         {"ethane",
          [] {
              auto m = chain(2);

@@ -84,10 +84,28 @@ TEST(FullType, HydrogenOnCarbon)
     });
 }
 
+// The heavy atoms keep the types the cases give them, so that the hydrogen
+// rules read exactly those.
+std::vector<TypingCase> with_heavy_atoms_fixed(std::vector<TypingCase> cases)
+{
+    for (TypingCase& c : cases) {
+        auto given = c.prepare;
+        c.prepare = [given](Atom& m) {
+            if (given)
+                given(m);
+            for (int i = 0; i < m.get_natom(); ++i) {
+                if (m.get_atomnum(i) != 1)
+                    m.set_flags(i, TYPE_FIXED);
+            }
+        };
+    }
+    return cases;
+}
+
 TEST(FullType, HydrogenOnNitrogen)
 {
     const ModelAtom H = el("H"), C = el("C"), N = el("N"), O = el("O"), S = el("S"), P = el("P");
-    check_full_typing({
+    check_full_typing(with_heavy_atoms_fixed({
         {"ammonium", {N, H, H, H, H}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 1, {24, 48, 36, 40, 22}},
         {"ammonium bound to a metal", {N, H, H, H, el("Na")}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 1,
          {23, 23, 36, 40, 22}},
@@ -125,19 +143,29 @@ TEST(FullType, HydrogenOnNitrogen)
         {"doubly bound to phosphorus", {N, H, P}, {{0, 1}, {0, 2, 2}}, 1, {23, 23, 28, 38, 22}},
         {"on a sulfur of MMFF94 type 18", {N, H, S}, {{0, 1}, {0, 2}}, 1, {23, 23, 28, 38, 22},
          set_mmff(2, 18)},
-        {"on a phosphoryl", {N, H, P, O}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1, {23, 28, 28, 38, 22}},
+        {"on a phosphoryl with one oxygen", {N, H, P, O}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1,
+         {23, 28, 23, 38, 22}},
+        {"on a phosphoryl with two oxygens", {N, H, P, O, O}, {{0, 1}, {0, 2}, {2, 3, 2}, {2, 4}}, 1,
+         {23, 28, 28, 38, 22}},
+        {"on a phosphoryl drawn charge-separated", {N, H, P, O, O}, {{0, 1}, {0, 2}, {2, 3}, {2, 4}}, 1,
+         {23, 28, 28, 38, 22}},
         {"cyanamide, nitrogen of MMFF94 type 8", {N, H, C, N}, {{0, 1}, {0, 2}, {2, 3, 3}}, 1,
          {23, 23, 23, 38, 22}},
         {"cyanamide, nitrogen of another MMFF94 type", {N, H, C, N}, {{0, 1}, {0, 2}, {2, 3, 3}}, 1,
          {23, 23, 28, 38, 22}, set_mmff(0, 9)},
         {"ethynylamine", {N, H, C, C}, {{0, 1}, {0, 2}, {2, 3, 3}}, 1, {23, 23, 28, 38, 22}},
         {"nitrosamine", {N, H, N, O}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1, {23, 28, 28, 39, 22}},
-        {"sulfinamide", {N, H, S, O, C}, {{0, 1}, {0, 2}, {2, 3, 2}, {2, 4}}, 1, {23, 28, 28, 39, 22}},
+        {"sulfinamide: a sulfinyl group is no carbonyl", {N, H, S, O, C},
+         {{0, 1}, {0, 2}, {2, 3, 2}, {2, 4}}, 1, {23, 23, 23, 38, 22}},
+        {"on the nitrogen of an imine", {N, H, C, C}, {{0, 1}, {0, 2, 2}, {2, 3}}, 1, {23, 23, 27, 38, 22}},
+        {"aminopyridinium: amine hydrogen", {N, C, C, C, C, C, H, N, H},
+         {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}, {0, 6}, {1, 7}, {7, 8}}, 8,
+         {23, 23, 28, 38, 22}, set_aromatic({0, 1, 2, 3, 4, 5})},
         {"hydrazone", {N, H, N, C}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1, {23, 28, 23, 38, 22}},
         {"hydrazone, nitrogen of another MMFF94 type", {N, H, N, C}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1,
          {23, 28, 28, 38, 22}, set_mmff(0, 9)},
         {"methylamine", {N, H, C}, {{0, 1}, {0, 2}}, 1, {23, 23, 23, 38, 22}},
-    });
+    }));
 }
 
 TEST(FullType, HydrogenOnOxygen)

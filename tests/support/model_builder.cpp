@@ -1,5 +1,6 @@
 #include "tests/support/model_builder.h"
 
+#include <algorithm>
 #include <map>
 
 TestModel::TestModel(int field) : parameters(&forcefield), atom(&parameters, &forcefield)
@@ -55,13 +56,13 @@ std::vector<ModelBond> ring_bonds(const std::vector<int>& atoms, const std::vect
     return bonds;
 }
 
-void fill_hydrogens(Atom& atom)
+void fill_hydrogens(Atom& atom, const std::vector<int>& bare)
 {
     static const std::map<int, int> VALENCE = {{6, 4}, {7, 3}, {8, 2}, {16, 2}};
     const int heavy = atom.get_natom();
     for (int i = 0; i < heavy; ++i) {
         const auto v = VALENCE.find(atom.get_atomnum(i));
-        if (v == VALENCE.end())
+        if (v == VALENCE.end() || std::find(bare.begin(), bare.end(), i) != bare.end())
             continue;
         for (int h = atom.count_bond_order(i); h < v->second; ++h) {
             const int n = atom.make_atom("H", atom.get_x(i), atom.get_y(i), atom.get_z(i) + 1.1);

@@ -51,8 +51,9 @@ std::vector<ModelBond> ring_bonds(const std::vector<int>& atoms,
                                   const std::vector<int>& orders = {});
 
 // Adds hydrogens to every C, N, O and S atom until its bond orders sum to
-// its neutral valence (4, 3, 2, 2), each 1.1 angstrom above its atom.
-void fill_hydrogens(Atom& atom);
+// its neutral valence (4, 3, 2, 2), each 1.1 angstrom above its atom; the
+// atoms listed in bare (ions) get none.
+void fill_hydrogens(Atom& atom, const std::vector<int>& bare = {});
 
 // Makes `count` hydrogens after the atoms already there, each bonded to atom i.
 void add_hydrogens(Atom& m, int i, int count);

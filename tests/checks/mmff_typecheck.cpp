@@ -1,0 +1,126 @@
+// Types every molecule of the published MMFF94 validation suite and compares
+// the MMFF94 types with the reference types.
+//
+// Usage: mmff_typecheck [suite folder] [--dative] [--min N]
+// The folder (default ../shared/ref/mmff94-suite) holds the molecules and
+// types.tsv. The molecules are read from MMFF94_hypervalent.sdf, with
+// sulfonyl and like groups drawn with double bonds as this program draws
+// them, or with --dative from MMFF94_dative.sdf, where they are drawn
+// charge-separated. Prints every molecule whose types differ and, last,
+// "typed exactly: N of M". Exits 1 when N is below the --min level, 77 when
+// the suite is absent.
+
+#include "perception/atomtyper.h"
+#include "tests/checks/v2000_reader.h"
+#include "tests/support/model_builder.h"
+
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+constexpr int SKIPPED = 77;
+
+// Reference MMFF94 type by atom serial (from 1), by molecule name. The
+// reference leaves out atoms it does not type (the lone ions beside water).
+using ReferenceTypes = std::map<std::string, std::map<int, int>>;
+
+bool read_types(const std::string& file, ReferenceTypes* types)
+{
+    std::ifstream in(file);
+    if (!in)
+        return false;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string name;
+        int count = 0;
+        if (!(s >> name >> count) || count < 0 || count > 999)
+            continue;
+        std::map<int, int> serial_types;
+        std::string entry;
+        while (s >> entry) {
+            const size_t colon = entry.find(':');
+            if (colon == std::string::npos)
+                continue;
+            const int serial = std::atoi(entry.substr(0, colon).c_str());
+            if (serial >= 1 && serial <= 999)
+                serial_types[serial] = std::atoi(entry.substr(colon + 1).c_str());
+        }
+        (*types)[name] = serial_types;
+    }
+    return true;
+}
+
+// Prints the differences of one typed molecule; true when there are none.
+bool compare(const std::string& name, const Atom& m, const std::map<int, int>& reference)
+{
+    std::ostringstream out;
+    for (const auto& [serial, type] : reference) {
+        const int i = serial - 1;
+        if (i >= m.get_natom()) {
+            out << "  atom " << serial << " of the reference was not read\n";
+            continue;
+        }
+        if (m.get_mmff_type(i) != type)
+            out << "  atom " << serial << " " << m.get_atom_symbol(i) << ": ours " << m.get_mmff_type(i)
+                << ", reference " << type << "\n";
+    }
+    if (out.str().empty())
+        return true;
+    std::cout << name << "\n" << out.str();
+    return false;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string folder = "../shared/ref/mmff94-suite";
+    std::string molecules = "MMFF94_hypervalent.sdf";
+    int minimum = 0;
+    for (int a = 1; a < argc; ++a) {
+        const std::string arg = argv[a];
+        if (arg == "--dative")
+            molecules = "MMFF94_dative.sdf";
+        else if (arg == "--min" && a + 1 < argc)
+            minimum = std::atoi(argv[++a]);
+        else
+            folder = arg;
+    }
+    ReferenceTypes reference;
+    std::ifstream sdf(folder + "/" + molecules);
+    if (!sdf || !read_types(folder + "/types.tsv", &reference)) {
+        std::cout << "no MMFF94 suite in " << folder << ": skipped" << std::endl;
+        return SKIPPED;
+    }
+
+    V2000Reader reader(sdf);
+    int exact = 0;
+    int compared = 0;
+    while (true) {
+        TestModel model(7);
+        Atom& m = model.atom;
+        m.nmolecule = 0;
+        std::string name;
+        if (!reader.read_record(m, &name)) {
+            if (reader.error().empty())
+                break;
+            std::cout << reader.error() << "\n";
+            continue;
+        }
+        if (!reader.error().empty())
+            std::cout << reader.error() << "\n";
+        const auto ref = reference.find(name);
+        if (ref == reference.end())
+            continue;
+        m.atomtyper->type();
+        ++compared;
+        if (compare(name, m, ref->second))
+            ++exact;
+    }
+    std::cout << "typed exactly: " << exact << " of " << compared << std::endl;
+    return exact < minimum ? 1 : 0;
+}
