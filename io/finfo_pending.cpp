@@ -7,10 +7,6 @@ void Finfo::readfile(int) {}  // reads nothing yet
 
 void Finfo::read_qvx(std::string, int) {}  // reads nothing yet
 void Finfo::write_qvx(std::string) {}      // writes nothing yet
-void Finfo::read_sdf(std::string, int) {}  // reads nothing yet
-void Finfo::write_sdf(std::string) {}      // writes nothing yet
-void Finfo::read_mol2(std::string, int) {}  // reads nothing yet
-void Finfo::write_mol2(std::string) {}      // writes nothing yet
 void Finfo::read_pdb(std::string, int) {}  // reads nothing yet
 void Finfo::write_pdb(std::string) {}      // writes nothing yet
 void Finfo::read_mm3(std::string, int) {}  // reads nothing yet
