@@ -9,6 +9,9 @@
 #include "perception/atomtyper.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
@@ -129,18 +132,52 @@ int forcefield_code(const std::string& text)
     return 0;
 }
 
-// Skips to record n (from 1): past the (n - 1)-th "$$$$" line.
-bool find_record(std::istream& in, int n)
+// Whether the line starting at p (up to end) has "$$$$" as its first word.
+bool record_end_at(const char* p, const char* end)
 {
-    std::string line;
-    for (int seen = 0; seen < n - 1;) {
-        if (!my_getline(in, line))
-            return false;
-        Tokenizer words(line, STANDARD_DELIMITERS);
-        if (words.next() == "$$$$")
-            ++seen;
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    if (end - p < 4 || std::memcmp(p, "$$$$", 4) != 0)
+        return false;
+    p += 4;
+    return p == end || std::isspace(static_cast<unsigned char>(*p));
+}
+
+// The offset of record n (from 1): just past the (n - 1)-th "$$$$" line; -1
+// when the file ends first. Files of conformers are read record by record,
+// so the lines before are scanned in blocks rather than read one by one.
+long record_offset(std::istream& in, int n)
+{
+    if (n <= 1)
+        return 0;
+    std::vector<char> block(1 << 16);
+    std::string carry;  // the start of a line that runs past the block
+    long base = 0;
+    int seen = 0;
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const char* p = block.data();
+        const char* end = p + in.gcount();
+        while (p < end) {
+            const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (!eol) {
+                carry.append(p, std::min<std::size_t>(static_cast<std::size_t>(end - p), 64));
+                break;
+            }
+            bool hit;
+            if (carry.empty()) {
+                hit = record_end_at(p, eol);
+            } else {
+                carry.append(p, std::min<std::size_t>(static_cast<std::size_t>(eol - p), 64));
+                hit = record_end_at(carry.data(), carry.data() + carry.size());
+                carry.clear();
+            }
+            p = eol + 1;
+            if (hit && ++seen == n - 1)
+                return base + (p - block.data());
+        }
+        base += in.gcount();
     }
-    return true;
+    return -1;
 }
 
 void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
@@ -396,7 +433,9 @@ void Finfo::read_sdf(std::string filename, int n)
     {
         std::ifstream in(QFile::encodeName(QString::fromStdString(filename)).toStdString(),
                          std::ios::binary);
-        if (in && find_record(in, n)) {
+        const long offset = in ? record_offset(in, n) : -1;
+        in.clear();
+        if (offset >= 0 && in.seekg(offset)) {
             read_atoms_and_bonds(in, r);
             if (r.error.empty())
                 read_properties(in, r);

@@ -347,3 +347,25 @@ TEST(SdfFormat, ReadSdf_UnknownElementEndsAtomsAndDropsTheirBonds)
     EXPECT_EQ(bonds_of(m.atom()), (std::vector<std::tuple<int, int, int>>{{0, 1, 1}}));
 }
 }  // namespace
+
+namespace {
+// Records are found past the blocks in which the reader scans for them.
+TEST(SdfFormat, ReadSdf_RecordFarIntoALargeFileIsFound)
+{
+    std::string text;
+    for (int k = 1; k <= 2000; ++k)
+        text += "r" + std::to_string(k) +
+                "\n\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n    0.0000    0.0000    0.0000 C   0  0\n"
+                "M  END\n$$$$\n";
+    ASSERT_GT(text.size(), 3u * 65536u);
+    QTemporaryDir dir;
+    for (const char* ending : {"\n", "\r\n"}) {
+        const QString file = write_with_line_ends(dir, "many.sdf", text, ending);
+        for (int n : {1, 700, 1500, 2000}) {
+            FormatModel m;
+            m.finfo->read_sdf(file.toStdString(), n);
+            EXPECT_EQ(m.atom().get_struct_title(), "r" + std::to_string(n));
+        }
+    }
+}
+}  // namespace
