@@ -177,6 +177,7 @@ public:
         const std::size_t n = atoms.size();
         std::vector<int> degree(n, 0);
         std::vector<bool> has_double(n, false);
+        std::vector<bool> aromatic(n, false);
         std::vector<int> z(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
             int number = 0, type = 0;
@@ -191,10 +192,14 @@ public:
                 has_double[b.a] = true;
                 has_double[b.b] = true;
             }
+            if (b.order == AROMATIC) {
+                aromatic[b.a] = true;
+                aromatic[b.b] = true;
+            }
         }
         wants.assign(n, false);
         for (std::size_t i = 0; i < n; ++i)
-            wants[i] = !has_double[i] && wants_double_bond(z[i], degree[i]);
+            wants[i] = aromatic[i] && !has_double[i] && wants_double_bond(z[i], degree[i]);
         neighbours.assign(n, {});
         for (std::size_t k = 0; k < bonds.size(); ++k) {
             const Mol2Bond& b = bonds[k];
@@ -209,9 +214,10 @@ public:
     void assign()
     {
         greedy();
+        visited.assign(mate.size(), 0);
         for (std::size_t i = 0; i < mate.size(); ++i) {
-            if (wants[i] && mate[i] < 0) {
-                visited.assign(mate.size(), false);
+            if (mate[i] < 0 && !neighbours[i].empty()) {
+                ++stamp;
                 augment(static_cast<int>(i));
             }
         }
@@ -274,7 +280,7 @@ private:
             std::size_t next;
         };
         std::vector<Step> path{{start, -1, 0}};
-        visited[start] = true;
+        visited[start] = stamp;
         while (!path.empty()) {
             Step& top = path.back();
             if (top.next >= neighbours[top.atom].size()) {
@@ -282,9 +288,9 @@ private:
                 continue;
             }
             const int j = other(neighbours[top.atom][top.next++], top.atom);
-            if (visited[j])
+            if (visited[j] == stamp)
                 continue;
-            visited[j] = true;
+            visited[j] = stamp;
             if (mate[j] < 0) {
                 for (std::size_t p = 0; p < path.size(); ++p) {
                     const int partner = p + 1 < path.size() ? path[p + 1].via : j;
@@ -294,9 +300,9 @@ private:
                 return true;
             }
             const int k = mate[j];
-            if (visited[k])
+            if (visited[k] == stamp)
                 continue;
-            visited[k] = true;
+            visited[k] = stamp;
             path.push_back({k, j, 0});
         }
         return false;
@@ -306,7 +312,9 @@ private:
     std::vector<bool> wants;
     std::vector<std::vector<int>> neighbours;
     std::vector<int> mate;
-    std::vector<bool> visited;
+    // Atoms reached by the current search carry its stamp.
+    std::vector<int> visited;
+    int stamp = 0;
 };
 }  // namespace
 
