@@ -158,8 +158,9 @@ long record_offset(std::istream& in, int n)
         const char* p = block.data();
         const char* end = p + in.gcount();
         while (p < end) {
-            const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-            if (!eol) {
+            // Lines end as the line reader ends them: at a line feed or a carriage return.
+            const char* eol = std::find_if(p, end, [](char c) { return c == '\n' || c == '\r'; });
+            if (eol == end) {
                 carry.append(p, std::min<std::size_t>(static_cast<std::size_t>(end - p), 64));
                 break;
             }
@@ -172,8 +173,13 @@ long record_offset(std::istream& in, int n)
                 carry.clear();
             }
             p = eol + 1;
-            if (hit && ++seen == n - 1)
-                return base + (p - block.data());
+            if (hit && ++seen == n - 1) {
+                // The line feed of a carriage return and line feed belongs to this line.
+                const long offset = base + (p - block.data());
+                in.clear();
+                in.seekg(offset);
+                return *eol == '\r' && in.peek() == '\n' ? offset + 1 : offset;
+            }
         }
         base += in.gcount();
     }

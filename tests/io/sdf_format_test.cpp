@@ -224,7 +224,7 @@ const char* const TWO_RECORDS =
 
 TEST(SdfFormat, ReadSdf_CrlfRecordTwoIsFound)
 {
-    for (const char* ending : {"\n", "\r\n"}) {
+    for (const char* ending : {"\n", "\r\n", "\r"}) {
         QTemporaryDir dir;
         const QString file = write_with_line_ends(dir, "two.sdf", TWO_RECORDS, ending);
         FormatModel m;
@@ -359,7 +359,7 @@ TEST(SdfFormat, ReadSdf_RecordFarIntoALargeFileIsFound)
                 "M  END\n$$$$\n";
     ASSERT_GT(text.size(), 3u * 65536u);
     QTemporaryDir dir;
-    for (const char* ending : {"\n", "\r\n"}) {
+    for (const char* ending : {"\n", "\r\n", "\r"}) {
         const QString file = write_with_line_ends(dir, "many.sdf", text, ending);
         for (int n : {1, 700, 1500, 2000}) {
             FormatModel m;
