@@ -137,8 +137,8 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
                 int a = 0, b = 0;
                 if (!(fields >> id >> a >> b >> type))
                     return false;
-                if (a < 1 || a > natoms || b < 1 || b > natoms) {
-                    s.error = "a bond names an atom that is not in the structure:\n" + text;
+                if (a < 1 || a > natoms || b < 1 || b > natoms || a == b) {
+                    s.error = "a bond does not join two atoms of the structure:\n" + text;
                     return false;
                 }
                 s.bonds.push_back({a - 1, b - 1, bond_order(type)});

@@ -232,8 +232,8 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
             return;
         }
         SdfBond b{column_int(line, 0), column_int(line, 3), column_int(line, 6)};
-        if (b.a < 1 || b.a > natoms || b.b < 1 || b.b > natoms) {
-            r.error = "bond " + std::to_string(k + 1) + " names an atom that is not in the record:\n" + line;
+        if (b.a < 1 || b.a > natoms || b.b < 1 || b.b > natoms || b.a == b.b) {
+            r.error = "bond " + std::to_string(k + 1) + " does not join two atoms of the record:\n" + line;
             return;
         }
         if (b.order == 4) {

@@ -184,6 +184,7 @@ TEST(Mol2Format, ReadMol2_BadRecordsGiveMessageAndKeepModel)
     const std::vector<std::string> bad = {
         mol2_of({"C.3", "C.3"}, {"1 3 1"}),
         mol2_of({"C.3", "C.3"}, {"0 2 1"}),
+        mol2_of({"C.3", "C.3"}, {"2 2 1"}),
         "@<TRIPOS>MOLECULE\nshort\n3 0\n@<TRIPOS>ATOM\n1 C 0 0 0 C.3\n@<TRIPOS>BOND\n",
         "@<TRIPOS>MOLECULE\nbroken\n1 0\n@<TRIPOS>ATOM\n1 C zero 0 0 C.3\n",
     };

@@ -295,6 +295,7 @@ TEST(SdfFormat, ReadSdf_BadAtomNumbersGiveMessageAndKeepModel)
     const std::vector<std::string> bad = {
         "  1  3  1  0\nM  END\n$$$$\n",                   // bond to atom 3 of 2
         "  0  2  1  0\nM  END\n$$$$\n",                   // bond to atom 0
+        "  2  2  1  0\nM  END\n$$$$\n",                   // bond of an atom to itself
         "  1  2  1  0\nM  CHG  1   5   1\nM  END\n$$$$\n",  // charge on atom 5
         "  1  2  1  0\nM  END\n> <METALDATA>\n Metal 9 Coord 1\n\n$$$$\n",
     };
