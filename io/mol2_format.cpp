@@ -6,6 +6,7 @@
 #include "model/messages.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -146,6 +147,13 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
             };
             if (!read_block(in, nbonds, "bond", s, bond_line))
                 return;
+        }
+    }
+    // The counts promised atoms that no atom block gave.
+    for (const Mol2Bond& b : s.bonds) {
+        if (std::max(b.a, b.b) >= static_cast<int>(s.atoms.size())) {
+            s.error = "its bonds name atoms that it does not hold";
+            return;
         }
     }
 }

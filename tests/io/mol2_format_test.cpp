@@ -187,6 +187,7 @@ TEST(Mol2Format, ReadMol2_BadRecordsGiveMessageAndKeepModel)
         mol2_of({"C.3", "C.3"}, {"2 2 1"}),
         "@<TRIPOS>MOLECULE\nshort\n3 0\n@<TRIPOS>ATOM\n1 C 0 0 0 C.3\n@<TRIPOS>BOND\n",
         "@<TRIPOS>MOLECULE\nbroken\n1 0\n@<TRIPOS>ATOM\n1 C zero 0 0 C.3\n",
+        "@<TRIPOS>MOLECULE\nno atoms\n2 1\n@<TRIPOS>BOND\n1 1 2 ar\n",
     };
     for (const std::string& text : bad) {
         SCOPED_TRACE(text);
