@@ -202,3 +202,22 @@ TEST(Mol2Format, ReadMol2_BadRecordsGiveMessageAndKeepModel)
     }
 }
 }  // namespace
+
+namespace {
+// Mol2 has no coordination bonds; SD files keep them with order 9.
+TEST(Mol2Format, WriteMol2_CoordinationBondsLeftOutThatSdfKeeps)
+{
+    QTemporaryDir dir;
+    FormatModel m(build_model({{"Fe", 0, 0, 0}, {"N", 2.0, 0, 0}, {"C", 3.2, 0, 0}}, {{0, 1, 9}, {1, 2, 3}}));
+    const std::string mol2 = path_in(dir, "complex.mol2");
+    const std::string sdf = path_in(dir, "complex.sdf");
+    m.finfo->write_mol2(mol2);
+    m.finfo->write_sdf(sdf);
+    const std::vector<std::string> lines = lines_of(mol2);
+    EXPECT_EQ(lines[2], "3   1 0 0 0 ");
+    EXPECT_EQ(lines.back(), "     1     3     2     3");
+    const std::vector<std::string> sd = lines_of(sdf);
+    EXPECT_EQ(sd[7], "  1  2  9  0");
+    EXPECT_EQ(sd[8], "  2  3  3  0");
+}
+}  // namespace
