@@ -3,10 +3,6 @@
 // Readers and writers whose formats are not built yet. Each reads or writes
 // nothing and returns its failure value; its format's own file replaces it.
 
-void Finfo::read_sdf(std::string, int) {}  // reads nothing yet
-void Finfo::write_sdf(std::string) {}      // writes nothing yet
-void Finfo::read_mol2(std::string, int) {}  // reads nothing yet
-void Finfo::write_mol2(std::string) {}      // writes nothing yet
 void Finfo::read_pdb(std::string, int) {}  // reads nothing yet
 void Finfo::write_pdb(std::string) {}      // writes nothing yet
 void Finfo::read_mm3(std::string, int) {}  // reads nothing yet

@@ -1,0 +1,48 @@
+#ifndef QUARVEX_FUZZ_FORMAT_READER_H
+#define QUARVEX_FUZZ_FORMAT_READER_H
+
+// Runs a structure reader of the file information on arbitrary bytes: the
+// first two structures, each into an empty model and then beside the atoms
+// already there, and writes what was read back in the same format.
+
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "io/finfo.h"
+#include "model/atom.h"
+#include "model/fixed.h"
+#include "model/messages.h"
+
+#include "fuzz/input_file.h"
+
+#include <iostream>
+#include <string>
+
+using FormatReader = void (Finfo::*)(std::string, int);
+using FormatWriter = void (Finfo::*)(std::string);
+
+inline void fuzz_format_setup(const char* target)
+{
+    make_fuzz_input_file(target);
+    set_message_handler([](const MessageRequest&) { return static_cast<int>(MSG_OK); });
+    std::cout.setstate(std::ios::failbit);  // the readers' diagnostics
+}
+
+inline void fuzz_format(const uint8_t* data, size_t size, FormatReader read, FormatWriter write)
+{
+    static ForceField forcefield;
+    static Parameters parameters(&forcefield);
+    static Atom atom(&parameters, &forcefield);
+    static Fixed fixed;
+    static Finfo finfo(&atom, &forcefield, &parameters, nullptr, nullptr, &fixed, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, nullptr);
+    const std::string path = write_fuzz_input(data, size);
+    atom.init();
+    fixed.init_fixed_tor();
+    for (int n = 1; n <= 2; ++n) {
+        (finfo.*read)(path, n);
+        (finfo.*read)(path, n);
+    }
+    (finfo.*write)(path);
+}
+
+#endif

@@ -1,0 +1,403 @@
+#include "io/finfo.h"
+#include "io/my_getline.h"
+#include "io/written_atoms.h"
+#include "model/atom.h"
+#include "model/elements.h"
+#include "model/messages.h"
+
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Tripos Mol2 files. The writer names every atom's Sybyl type from its MMFF94
+// type; the reader takes elements, coordinates and bonds.
+
+namespace {
+// Row k holds the Sybyl type of MMFF94 type k + 1.
+const std::array<const char*, 70> SYBNAME = {
+    "C.3",   "C.2",   "C.2",   "C.1",   "H",     "O.3",   "O.2",   "N.3",   "N.2",   "N.am",
+    "F",     "Cl",    "Br",    "I",     "S.2",   "S.1",   "S.O",   "S.O2",  "Si",    "C.3",
+    "H",     "C.3",   "H",     "H",     "P.3",   "P.3",   "H",     "H",     "H",     "C.3",
+    "H",     "O.co2", "H",     "N.4",   "O.co2", "H",     "C.ar",  "N.ar",  "N.ar",  "N.2",
+    "C.2",   "N.1",   "N.am",  "S.2",   "N.pl3", "N.2",   "O.2",   "N.2",   "O.3",   "H",
+    "O.2",   "N.pl3", "N.pl3", "N.pl3", "N.pl3", "N.pl3", "C.2",   "N.pl3", "O.2",   "C.1",
+    "N.2",   "X",     "C.ar",  "C.ar",  "N.ar",  "N.ar",  "N.pl3", "N.4",   "N.pl3", "O.3",
+};
+
+bool contains(const std::string& line, const char* text)
+{
+    return line.find(text) != std::string::npos;
+}
+
+// Aromatic bonds are kept apart until the rings get their Kekulé structure.
+constexpr int AROMATIC = -1;
+
+int bond_order(const std::string& word)
+{
+    if (word == "am" || word == "AM")
+        return 1;
+    if (word == "ar" || word == "AR")
+        return AROMATIC;
+    if (word == "un" || word == "UN")
+        return 2;
+    return std::atoi(word.c_str());
+}
+
+struct Mol2Atom {
+    std::string symbol;
+    double x, y, z;
+};
+
+struct Mol2Bond {
+    int a, b, order;  // positions in the atom block, from 0
+};
+
+struct Mol2Structure {
+    bool found = false;
+    std::string title;
+    std::vector<Mol2Atom> atoms;
+    std::vector<Mol2Bond> bonds;
+    std::string error;
+};
+
+bool block_end(const std::string& line)
+{
+    return line.compare(0, 9, "@<TRIPOS>") == 0;
+}
+
+// Reads count records of a block; false (with the error set) when the block
+// or the file ends first.
+template <class Record>
+bool read_block(std::istream& in, int count, const char* what, Mol2Structure& s, Record record)
+{
+    std::string line;
+    for (int k = 0; k < count; ++k) {
+        if (!my_getline(in, line) || block_end(line)) {
+            s.error = "its " + std::string(what) + " block ends after " + std::to_string(k) + " of " +
+                      std::to_string(count) + " lines";
+            return false;
+        }
+        if (!record(line)) {
+            if (s.error.empty())
+                s.error = "its " + std::string(what) + " line " + std::to_string(k + 1) +
+                          " is not valid:\n" + line;
+            return false;
+        }
+    }
+    return true;
+}
+
+void read_structure(std::istream& in, int n, Mol2Structure& s)
+{
+    std::string line;
+    for (int seen = 0; seen < (n < 2 ? 1 : n);) {
+        if (!my_getline(in, line))
+            return;
+        if (contains(line, "@<TRIPOS>MOLECULE"))
+            ++seen;
+    }
+    s.found = true;
+    my_getline(in, s.title);
+    int natoms = 0, nbonds = 0;
+    if (my_getline(in, line)) {
+        std::istringstream counts(line);
+        if (!(counts >> natoms))
+            natoms = 0;
+        if (!(counts >> nbonds))
+            nbonds = 0;
+    }
+    if (natoms < 0 || nbonds < 0) {
+        s.error = "its counts line is not valid:\n" + line;
+        return;
+    }
+    while (my_getline(in, line) && !contains(line, "@<TRIPOS>MOLECULE")) {
+        if (contains(line, "<TRIPOS>ATOM")) {
+            auto atom_line = [&s](const std::string& text) {
+                std::istringstream fields(text);
+                std::string id, name, type;
+                Mol2Atom a;
+                if (!(fields >> id >> name >> a.x >> a.y >> a.z >> type))
+                    return false;
+                a.symbol = type.substr(0, type.find('.'));
+                s.atoms.push_back(a);
+                return true;
+            };
+            if (!read_block(in, natoms, "atom", s, atom_line))
+                return;
+        } else if (contains(line, "<TRIPOS>BOND")) {
+            auto bond_line = [&s, natoms](const std::string& text) {
+                std::istringstream fields(text);
+                std::string id, type;
+                int a = 0, b = 0;
+                if (!(fields >> id >> a >> b >> type))
+                    return false;
+                if (a < 1 || a > natoms || b < 1 || b > natoms || a == b) {
+                    s.error = "a bond does not join two atoms of the structure:\n" + text;
+                    return false;
+                }
+                s.bonds.push_back({a - 1, b - 1, bond_order(type)});
+                return true;
+            };
+            if (!read_block(in, nbonds, "bond", s, bond_line))
+                return;
+        }
+    }
+    // The counts promised atoms that no atom block gave.
+    for (const Mol2Bond& b : s.bonds) {
+        if (std::max(b.a, b.b) >= static_cast<int>(s.atoms.size())) {
+            s.error = "its bonds name atoms that it does not hold";
+            return;
+        }
+    }
+}
+
+// Whether a ring atom of element z with `degree` neighbours takes part in a
+// double bond of its aromatic system: carbon always, two-connected nitrogen
+// and phosphorus (pyridine), and the terminal oxygens of carboxylates and
+// nitro groups; pyrrole nitrogen, furan oxygen and thiophene sulphur do not.
+bool wants_double_bond(int z, int degree)
+{
+    switch (z) {
+    case 6: return degree <= 3;
+    case 7:
+    case 15: return degree <= 2;
+    case 8:
+    case 16: return degree == 1;
+    default: return false;
+    }
+}
+
+// Gives each aromatic system a Kekulé structure: a matching of its atoms that
+// want a double bond, over the aromatic bonds, found greedily from the most
+// constrained atom and completed by augmenting paths. Matched bonds become
+// double bonds, the others single.
+class Kekule {
+public:
+    Kekule(const std::vector<Mol2Atom>& atoms, std::vector<Mol2Bond>& bonds) : bonds(bonds)
+    {
+        const std::size_t n = atoms.size();
+        std::vector<int> degree(n, 0);
+        std::vector<bool> has_double(n, false);
+        std::vector<bool> aromatic(n, false);
+        std::vector<int> z(n, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            int number = 0, type = 0;
+            double mass = 0;
+            if (get_element_data(atoms[i].symbol, &number, &mass, &type))
+                z[i] = number;
+        }
+        for (const Mol2Bond& b : bonds) {
+            ++degree[b.a];
+            ++degree[b.b];
+            if (b.order >= 2) {
+                has_double[b.a] = true;
+                has_double[b.b] = true;
+            }
+            if (b.order == AROMATIC) {
+                aromatic[b.a] = true;
+                aromatic[b.b] = true;
+            }
+        }
+        wants.assign(n, false);
+        for (std::size_t i = 0; i < n; ++i)
+            wants[i] = aromatic[i] && !has_double[i] && wants_double_bond(z[i], degree[i]);
+        neighbours.assign(n, {});
+        for (std::size_t k = 0; k < bonds.size(); ++k) {
+            const Mol2Bond& b = bonds[k];
+            if (b.order == AROMATIC && b.a != b.b && wants[b.a] && wants[b.b]) {
+                neighbours[b.a].push_back(static_cast<int>(k));
+                neighbours[b.b].push_back(static_cast<int>(k));
+            }
+        }
+        mate.assign(n, -1);
+    }
+
+    void assign()
+    {
+        greedy();
+        visited.assign(mate.size(), 0);
+        for (std::size_t i = 0; i < mate.size(); ++i) {
+            if (mate[i] < 0 && !neighbours[i].empty()) {
+                ++stamp;
+                augment(static_cast<int>(i));
+            }
+        }
+        for (Mol2Bond& b : bonds) {
+            if (b.order == AROMATIC)
+                b.order = mate[b.a] == b.b && mate[b.b] == b.a ? 2 : 1;
+        }
+    }
+
+private:
+    int other(int k, int i) const { return bonds[k].a == i ? bonds[k].b : bonds[k].a; }
+
+    int free_options(int i) const
+    {
+        int count = 0;
+        for (int k : neighbours[i])
+            count += mate[other(k, i)] < 0 ? 1 : 0;
+        return count;
+    }
+
+    void greedy()
+    {
+        for (;;) {
+            int best = -1, fewest = 0;
+            for (std::size_t i = 0; i < mate.size(); ++i) {
+                if (mate[i] >= 0 || !wants[i])
+                    continue;
+                const int options = free_options(static_cast<int>(i));
+                if (options > 0 && (best < 0 || options < fewest)) {
+                    best = static_cast<int>(i);
+                    fewest = options;
+                }
+            }
+            if (best < 0)
+                return;
+            int partner = -1, partner_options = 0;
+            for (int k : neighbours[best]) {
+                const int j = other(k, best);
+                if (mate[j] >= 0)
+                    continue;
+                const int options = free_options(j);
+                if (partner < 0 || options < partner_options) {
+                    partner = j;
+                    partner_options = options;
+                }
+            }
+            mate[best] = partner;
+            mate[partner] = best;
+        }
+    }
+
+    // Looks for an alternating path from the unmatched atom start to another
+    // unmatched atom and flips it. Iterative, so large systems cannot
+    // exhaust the stack.
+    bool augment(int start)
+    {
+        struct Step {
+            int atom;
+            int via;  // the matched partner of atom, reached from the step before
+            std::size_t next;
+        };
+        std::vector<Step> path{{start, -1, 0}};
+        visited[start] = stamp;
+        while (!path.empty()) {
+            Step& top = path.back();
+            if (top.next >= neighbours[top.atom].size()) {
+                path.pop_back();
+                continue;
+            }
+            const int j = other(neighbours[top.atom][top.next++], top.atom);
+            if (visited[j] == stamp)
+                continue;
+            visited[j] = stamp;
+            if (mate[j] < 0) {
+                for (std::size_t p = 0; p < path.size(); ++p) {
+                    const int partner = p + 1 < path.size() ? path[p + 1].via : j;
+                    mate[path[p].atom] = partner;
+                    mate[partner] = path[p].atom;
+                }
+                return true;
+            }
+            const int k = mate[j];
+            if (visited[k] == stamp)
+                continue;
+            visited[k] = stamp;
+            path.push_back({k, j, 0});
+        }
+        return false;
+    }
+
+    std::vector<Mol2Bond>& bonds;
+    std::vector<bool> wants;
+    std::vector<std::vector<int>> neighbours;
+    std::vector<int> mate;
+    // Atoms reached by the current search carry its stamp.
+    std::vector<int> visited;
+    int stamp = 0;
+};
+}  // namespace
+
+void Finfo::write_mol2(std::string filename)
+{
+    const WrittenAtoms written(*atom);
+    const int n = written.count();
+    struct Line {
+        int high, low, order;
+    };
+    std::vector<Line> bonds;
+    for (int k = 0; k < n; ++k) {
+        for (int s = 0; s < MAXBOND; ++s) {
+            int p = -1, order = 0;
+            if (written.partner(k, s, &p, &order) && p < k && order != 9)
+                bonds.push_back({k + 1, p + 1, order});
+        }
+    }
+    std::ofstream out(QFile::encodeName(QString::fromStdString(filename)).toStdString(),
+                      get_append() ? std::ios::app : std::ios::trunc);
+    if (!out)
+        return;
+    out << "@<TRIPOS>MOLECULE \n" << atom->get_struct_title() << "\n";
+    out << n << "   " << bonds.size() << " 0 0 0 \nSMALL\nUSER_CHARGES\n\n@<TRIPOS>ATOM \n";
+    out << std::fixed;
+    for (int k = 0; k < n; ++k) {
+        const int i = written.atom(k);
+        const int t = atom->get_mmff_type(i);
+        const std::string symbol = get_element_name(atom->get_atomnum(i));
+        const std::string type = t >= 1 && t <= 70 ? SYBNAME[t - 1] : symbol;
+        out << std::setw(6) << k + 1 << std::setw(3) << symbol << std::setprecision(4) << std::setw(10)
+            << atom->get_x(i) << std::setw(10) << atom->get_y(i) << std::setw(10) << atom->get_z(i) << "   "
+            << std::left << std::setw(5) << type << std::right << "   1  LIG  " << std::setprecision(3)
+            << std::setw(7) << atom->get_charge(i) << "\n";
+    }
+    out << "@<TRIPOS>BOND\n";
+    for (std::size_t b = 0; b < bonds.size(); ++b)
+        out << std::setw(6) << b + 1 << std::setw(6) << bonds[b].high << std::setw(6) << bonds[b].low
+            << std::setw(6) << bonds[b].order << "\n";
+}
+
+void Finfo::read_mol2(std::string filename, int n)
+{
+    const int first = atom->get_natom();
+    Mol2Structure s;
+    {
+        std::ifstream in(QFile::encodeName(QString::fromStdString(filename)).toStdString(),
+                         std::ios::binary);
+        if (!in)
+            return;
+        read_structure(in, n, s);
+    }
+    // A damaged structure leaves the model as it was.
+    if (!s.error.empty()) {
+        message_box(MSG_WARNING, "Mol2 File",
+                    "Structure " + std::to_string(n < 2 ? 1 : n) + " of " + filename +
+                        " cannot be read: " + s.error + "\nThe current structure is unchanged.");
+        return;
+    }
+    if (!s.found)
+        return;
+    if (!s.title.empty() && first == 0)
+        atom->set_struct_title(s.title);
+    Kekule(s.atoms, s.bonds).assign();
+
+    // Atoms without an element (dummies, lone pairs) are not made; the bonds
+    // that name them are passed over and the others keep their atoms.
+    std::vector<int> index(s.atoms.size(), -1);
+    for (std::size_t k = 0; k < s.atoms.size(); ++k) {
+        const int before = atom->get_natom();
+        if (atom->make_atom(s.atoms[k].symbol, s.atoms[k].x, s.atoms[k].y, s.atoms[k].z) > before)
+            index[k] = before;
+    }
+    for (const Mol2Bond& b : s.bonds) {
+        if (index[b.a] >= 0 && index[b.b] >= 0 && b.order > 0)
+            atom->make_bond(index[b.a], index[b.b], b.order);
+    }
+}

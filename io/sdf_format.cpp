@@ -1,0 +1,513 @@
+#include "io/finfo.h"
+#include "io/my_getline.h"
+#include "io/written_atoms.h"
+#include "model/atom.h"
+#include "model/elements.h"
+#include "model/fixed.h"
+#include "model/messages.h"
+#include "model/tokenizer.h"
+#include "perception/atomtyper.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// MDL SD files, V2000 connection tables. Besides the atoms, bonds and "M  CHG"
+// lines a record carries the title, force field and energy, the driven
+// torsions, the last driver or scan point and the metal marks as data items.
+
+namespace {
+// The V2000 count fields are three characters wide.
+constexpr int V2000_LIMIT = 999;
+
+bool contains(const std::string& line, const char* text)
+{
+    return line.find(text) != std::string::npos;
+}
+
+// The MDL charge code of atom i and the charge that goes into the "M  CHG"
+// list (0 for none). A radical keeps its code 4 and no list entry.
+int charge_code(const Atom& atom, const WrittenAtoms& written, int k, int* listed)
+{
+    const int i = written.atom(k);
+    const double q = atom.get_charge(i);
+    int m = static_cast<int>(q);
+    int code = 0;
+    if (q >= 1) {
+        code = 3;
+        if (q >= 2)
+            code = 4 - m;
+    }
+    if (q <= -1)
+        code = 5;
+    if (code == 0) {
+        const int t = atom.get_mmx_type(i);
+        if (t == 41 || t == 30)
+            code = 3;
+        else if (t == 42 || t == 48)
+            code = 5;
+        else if (t == 29)
+            code = 4;
+        else if (t == 66) {
+            // The first bond that is written counts, as if lone pairs were gone.
+            for (int s = 0; s < MAXBOND; ++s) {
+                int p = -1, order = 0;
+                if (written.partner(k, s, &p, &order)) {
+                    if (order == 1)
+                        code = 5;
+                    break;
+                }
+            }
+        }
+        if (code == 3)
+            m = 1;
+        else if (code == 5)
+            m = -1;
+    }
+    *listed = m;
+    return code;
+}
+
+struct SdfAtom {
+    std::string symbol;
+    double x, y, z;
+    int charge;  // 4 marks a doublet radical
+};
+
+struct SdfBond {
+    int a, b, order;
+};
+
+struct SdfTorsion {
+    int a, b, c, d, start, stop, step;
+};
+
+// One record as read, before any of it enters the model.
+struct SdfRecord {
+    bool found = false;
+    std::string header_title;
+    std::vector<SdfAtom> atoms;
+    std::vector<SdfBond> bonds;
+    std::vector<std::pair<int, int>> charges;
+    std::vector<std::pair<int, int>> metals;
+    std::vector<SdfTorsion> torsions;
+    bool has_name = false;
+    std::string name;
+    int forcefield = 0;
+    bool has_energy = false;
+    double energy = 0.0;
+    bool aromatic = false;
+    std::string error;  // empty when the record can be used
+};
+
+// The integer in columns [first, first + 3) of a fixed-column line, 0 when
+// blank or not a number.
+int column_int(const std::string& line, std::size_t first)
+{
+    if (line.size() <= first)
+        return 0;
+    return std::atoi(line.substr(first, 3).c_str());
+}
+
+int forcefield_code(const std::string& text)
+{
+    if (text == "MMFF94")
+        return 7;
+    if (text == "MMX")
+        return 1;
+    if (text == "MM3")
+        return 3;
+    if (text == "OPLSAA")
+        return 9;
+    if (text == "United Atom")
+        return 8;
+    return 0;
+}
+
+// Whether the line starting at p (up to end) has "$$$$" as its first word.
+bool record_end_at(const char* p, const char* end)
+{
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    if (end - p < 4 || std::memcmp(p, "$$$$", 4) != 0)
+        return false;
+    p += 4;
+    return p == end || std::isspace(static_cast<unsigned char>(*p));
+}
+
+// The offset of record n (from 1): just past the (n - 1)-th "$$$$" line; -1
+// when the file ends first. Files of conformers are read record by record,
+// so the lines before are scanned in blocks rather than read one by one.
+long record_offset(std::istream& in, int n)
+{
+    if (n <= 1)
+        return 0;
+    std::vector<char> block(1 << 16);
+    std::string carry;  // the start of a line that runs past the block
+    long base = 0;
+    int seen = 0;
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const char* p = block.data();
+        const char* end = p + in.gcount();
+        while (p < end) {
+            // Lines end as the line reader ends them: at a line feed or a carriage return.
+            const char* eol = std::find_if(p, end, [](char c) { return c == '\n' || c == '\r'; });
+            if (eol == end) {
+                carry.append(p, std::min<std::size_t>(static_cast<std::size_t>(end - p), 64));
+                break;
+            }
+            bool hit;
+            if (carry.empty()) {
+                hit = record_end_at(p, eol);
+            } else {
+                carry.append(p, std::min<std::size_t>(static_cast<std::size_t>(eol - p), 64));
+                hit = record_end_at(carry.data(), carry.data() + carry.size());
+                carry.clear();
+            }
+            p = eol + 1;
+            if (hit && ++seen == n - 1) {
+                // The line feed of a carriage return and line feed belongs to this line.
+                const long offset = base + (p - block.data());
+                in.clear();
+                in.seekg(offset);
+                return *eol == '\r' && in.peek() == '\n' ? offset + 1 : offset;
+            }
+        }
+        base += in.gcount();
+    }
+    return -1;
+}
+
+void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
+{
+    std::string line;
+    if (!my_getline(in, line))
+        return;
+    r.header_title = line;
+    my_getline(in, line);
+    my_getline(in, line);
+    // Blank lines after the last record are no record.
+    if (!my_getline(in, line))
+        return;
+    r.found = true;
+    const int natoms = column_int(line, 0);
+    const int nbonds = column_int(line, 3);
+    if (natoms < 0 || nbonds < 0) {
+        r.error = "its counts line is not valid:\n" + line;
+        return;
+    }
+    for (int k = 0; k < natoms; ++k) {
+        if (!my_getline(in, line)) {
+            r.error = "the file ends after " + std::to_string(k) + " of its " + std::to_string(natoms) +
+                      " atom lines";
+            return;
+        }
+        std::istringstream fields(line);
+        SdfAtom a{"", 0.0, 0.0, 0.0, 0};
+        int mass_difference = 0, code = 0;
+        if (!(fields >> a.x))
+            a.x = 0.0;
+        if (!(fields >> a.y))
+            a.y = 0.0;
+        if (!(fields >> a.z))
+            a.z = 0.0;
+        fields >> a.symbol;
+        if (!(fields >> mass_difference) || !(fields >> code))
+            code = 0;
+        a.charge = code == 0 ? 0 : code == 4 ? 4 : 4 - code;
+        r.atoms.push_back(a);
+    }
+    for (int k = 0; k < nbonds; ++k) {
+        if (!my_getline(in, line)) {
+            r.error = "the file ends after " + std::to_string(k) + " of its " + std::to_string(nbonds) +
+                      " bond lines";
+            return;
+        }
+        SdfBond b{column_int(line, 0), column_int(line, 3), column_int(line, 6)};
+        if (b.a < 1 || b.a > natoms || b.b < 1 || b.b > natoms || b.a == b.b) {
+            r.error = "bond " + std::to_string(k + 1) + " does not join two atoms of the record:\n" + line;
+            return;
+        }
+        if (b.order == 4) {
+            b.order = 1;
+            r.aromatic = true;
+        }
+        r.bonds.push_back(b);
+    }
+}
+
+void read_properties(std::istream& in, SdfRecord& r)
+{
+    const int natoms = static_cast<int>(r.atoms.size());
+    std::string line;
+    bool more = static_cast<bool>(my_getline(in, line));
+    while (more && !contains(line, "$$$$")) {
+        if (contains(line, "M  CHG")) {
+            std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
+            for (std::size_t k = 3; k + 1 < t.size(); k += 2) {
+                const int a = std::atoi(t[k].c_str());
+                if (a < 1 || a > natoms) {
+                    r.error = "a charge names atom " + t[k] + ", which is not in the record:\n" + line;
+                    return;
+                }
+                r.charges.emplace_back(a, std::atoi(t[k + 1].c_str()));
+            }
+        }
+        if (contains(line, "<DD>") && my_getline(in, line)) {
+            std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
+            if (t.size() >= 10) {
+                auto v = [&t](int k) { return std::atoi(t[k].c_str()); };
+                r.torsions.push_back({v(0), v(1), v(2), v(3), v(5), v(7), v(9)});
+            } else {
+                std::cout << "driven torsion skipped: " << line << std::endl;
+            }
+        }
+        if (contains(line, "<NAME>") && my_getline(in, line)) {
+            r.has_name = true;
+            r.name = line;
+        }
+        if (contains(line, "<forcefield>") && my_getline(in, line))
+            r.forcefield = forcefield_code(line);
+        if (contains(line, "<energy>") && my_getline(in, line)) {
+            r.has_energy = true;
+            r.energy = std::atof(line.c_str());
+        }
+        if (contains(line, "<METALDATA>")) {
+            while ((more = static_cast<bool>(my_getline(in, line))) && contains(line, "Metal")) {
+                std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
+                if (t.size() != 4)
+                    continue;
+                const int a = std::atoi(t[1].c_str());
+                if (a < 1 || a > natoms) {
+                    r.error = "a metal mark names atom " + t[1] + ", which is not in the record:\n" + line;
+                    return;
+                }
+                r.metals.emplace_back(a, std::atoi(t[3].c_str()));
+            }
+            // The line that ends the list is examined only for the record's end.
+            if (!more || contains(line, "$$$$"))
+                break;
+        }
+        more = static_cast<bool>(my_getline(in, line));
+    }
+}
+
+int metal_bits(int code)
+{
+    switch (code) {
+    case 1: return METAL_E1;
+    case 2: return METAL_E2;
+    case 6: return METAL_E1 | METAL_E2 | METAL_E3;
+    case 7: return METAL_E1 | METAL_E2 | METAL_E4;
+    default: return 0;
+    }
+}
+
+int metal_code(int flags)
+{
+    return ((flags & METAL_E1) ? 1 : 0) + ((flags & METAL_E2) ? 2 : 0) + ((flags & METAL_E3) ? 3 : 0) +
+           ((flags & METAL_E4) ? 4 : 0);
+}
+}  // namespace
+
+void Finfo::write_sdf(std::string filename)
+{
+    const WrittenAtoms written(*atom);
+    const int n = written.count();
+    struct Line {
+        int a, b, order;
+    };
+    std::vector<Line> bonds;
+    for (int k = 0; k < n; ++k) {
+        for (int s = 0; s < MAXBOND; ++s) {
+            int p = -1, order = 0;
+            if (written.partner(k, s, &p, &order) && p > k)
+                bonds.push_back({k + 1, p + 1, order});
+        }
+    }
+    // Wider counts would run into each other and corrupt the file, so an
+    // existing file is left as it is.
+    if (n > V2000_LIMIT || static_cast<int>(bonds.size()) > V2000_LIMIT) {
+        message_box(MSG_WARNING, "SDF File",
+                    "This structure has " + std::to_string(n) + " atoms and " +
+                        std::to_string(bonds.size()) +
+                        " bonds, but an SD file holds at most 999 of each.\n"
+                        "Nothing was written; save it in another format, such as Mol2.");
+        return;
+    }
+
+    std::ofstream out(QFile::encodeName(QString::fromStdString(filename)).toStdString(),
+                      get_append() ? std::ios::app : std::ios::trunc);
+    if (!out)
+        return;
+    out << "\n QUARVEX  v10.0   1.00000     0.00000\n\n";
+    out << std::setw(3) << n << std::setw(3) << bonds.size() << "  0  0  0  0              1 V2000\n";
+    std::vector<std::pair<int, int>> charges;
+    for (int k = 0; k < n; ++k) {
+        const int i = written.atom(k);
+        int listed = 0;
+        const int code = charge_code(*atom, written, k, &listed);
+        out << std::fixed << std::setprecision(4) << std::setw(10) << atom->get_x(i) << std::setw(10)
+            << atom->get_y(i) << std::setw(10) << atom->get_z(i) << " " << std::left << std::setw(2)
+            << get_element_name(atom->get_atomnum(i)) << std::right << "  0" << std::setw(3) << code
+            << "  0  0  0  0 \n";
+        if (listed != 0)
+            charges.emplace_back(k + 1, listed);
+    }
+    for (const Line& b : bonds)
+        out << std::setw(3) << b.a << std::setw(3) << b.b << std::setw(3) << b.order << "  0\n";
+    if (!charges.empty()) {
+        std::cout << "mchrg " << charges.size() << std::endl;
+        for (std::size_t first = 0; first < charges.size(); first += 8) {
+            const std::size_t count = std::min<std::size_t>(8, charges.size() - first);
+            out << "M  CHG" << std::setw(3) << count;
+            for (std::size_t k = first; k < first + count; ++k)
+                out << " " << std::setw(3) << charges[k].first << " " << std::setw(3) << charges[k].second;
+            out << "\n";
+        }
+    }
+    out << "M  END\n";
+
+    out << ">  <NAME>\n" << atom->get_struct_title() << "\n\n";
+    out << ">  <forcefield>\n" << atom->get_struct_forcefield() << "\n\n";
+    out << ">  <energy>\n" << atom->get_struct_energy() << "\n\n";
+    if (fixed) {
+        // Restraints name model atoms; the file numbers them as written.
+        auto file_index = [&written](int i) {
+            const int p = written.position(i);
+            return p >= 0 ? p : i;
+        };
+        const int ntor = fixed->get_nfix_dihed();
+        for (int k = 0; k < ntor && k < (ntor == 2 ? 2 : 1); ++k) {
+            int a, b, c, d, start, stop, step;
+            fixed->get_fixed_tor_data(k, &a, &b, &c, &d, &start, &stop, &step);
+            out << "> <DD>\n"
+                << file_index(a) << " " << file_index(b) << " " << file_index(c) << " " << file_index(d)
+                << " FROM " << start << " TO " << stop << " BY " << step << "\n\n";
+        }
+        if (const int npts = fixed->get_ddrive_npts(); npts > 0) {
+            int a1, a2;
+            double e;
+            fixed->get_ddrive_data(npts - 1, &a1, &a2, &e);
+            out << "> <DDRIVE>\nddrive " << npts - 1 << "  " << a1 << "  " << a2 << "  " << e << "\n\n";
+        }
+        // A blank before every value keeps wide values apart from their neighbours.
+        auto value = [&out](double v) { out << " " << std::setw(8) << v; };
+        if (const int npts = fixed->get_scan_dist_npts(); npts > 0) {
+            const SCAN_DIST_DATA d = fixed->get_scan_dist_data(npts - 1);
+            out << "> <SCANDIST>\nscandist " << npts - 1 << std::fixed << std::setprecision(4);
+            value(d.dist1);
+            value(d.dist2);
+            value(d.energy);
+            out << "\n\n";
+        }
+        if (const int npts = fixed->get_scan_angle_npts(); npts > 0) {
+            const SCAN_ANGLE_DATA d = fixed->get_scan_angle_data(npts - 1);
+            out << "> <SCANANGLE>\nscanangle " << npts - 1 << std::fixed << std::setprecision(4);
+            value(d.angle);
+            value(d.energy);
+            out << "\n\n";
+        }
+    }
+    bool metals = false;
+    for (int k = 0; k < n; ++k) {
+        const int i = written.atom(k);
+        if (atom->get_mmx_type(i) <= 300)
+            continue;
+        if (!metals)
+            out << "> <METALDATA>\n";
+        metals = true;
+        out << " Metal " << k + 1 << " Coord " << metal_code(atom->get_flags(i)) << "\n";
+    }
+    if (metals)
+        out << "\n";
+    out << "$$$$\n";
+}
+
+void Finfo::read_sdf(std::string filename, int n)
+{
+    const int base = atom->get_natom();
+    SdfRecord r;
+    {
+        std::ifstream in(QFile::encodeName(QString::fromStdString(filename)).toStdString(),
+                         std::ios::binary);
+        const long offset = in ? record_offset(in, n) : -1;
+        in.clear();
+        if (offset >= 0 && in.seekg(offset)) {
+            read_atoms_and_bonds(in, r);
+            if (r.error.empty())
+                read_properties(in, r);
+        }
+    }
+    // A damaged record leaves the model as it was.
+    if (!r.error.empty()) {
+        message_box(MSG_WARNING, "SDF File",
+                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename +
+                        " cannot be read: " + r.error + "\nThe current structure is unchanged.");
+        return;
+    }
+    if (r.found) {
+        if (!r.header_title.empty() && base == 0)
+            atom->set_struct_title(r.header_title);
+        if (r.has_name)
+            atom->set_struct_title(r.name);
+        if (r.forcefield != 0)
+            atom->set_struct_forcefield(r.forcefield);
+        if (r.has_energy)
+            atom->set_struct_energy(r.energy);
+        if (fixed) {
+            for (const SdfTorsion& t : r.torsions)
+                fixed->set_fixed_tor_data(t.a, t.b, t.c, t.d, t.start, t.stop, t.step);
+        }
+    }
+    for (const auto& [a, q] : r.charges)
+        r.atoms[a - 1].charge = q;
+
+    int made = 0;
+    for (const SdfAtom& a : r.atoms) {
+        int mmx = -1, mmff = -1, z = 0;
+        double mass = 0.0;
+        bool typed = false;
+        if (!get_element_data(a.symbol, &z, &mass, &mmx)) {
+            std::cout << "unknown element " << a.symbol << ": atoms from " << made + 1 << " on not read"
+                      << std::endl;
+            break;
+        }
+        if (a.charge == 4) {
+            mmx = 29;
+            mmff = 108;
+            typed = true;
+        } else if (a.charge != 0) {
+            typed = atom->atomtyper->get_charge_type(a.symbol, a.charge, &mmx, &mmff);
+        }
+        const int before = atom->get_natom();
+        if (typed) {
+            atom->make_typed_atom(mmx, 1, a.x, a.y, a.z, a.symbol);
+            atom->set_mmff_type(before, mmff);
+        } else {
+            atom->make_atom(a.symbol, a.x, a.y, a.z);
+        }
+        if (atom->get_natom() == before)
+            break;
+        ++made;
+    }
+    for (const auto& [a, code] : r.metals) {
+        if (a <= made)
+            atom->set_flags(base + a - 1, METAL_MARK | metal_bits(code));
+    }
+    for (const SdfBond& b : r.bonds) {
+        if (b.a <= made && b.b <= made)
+            atom->make_bond(b.a + base - 1, b.b + base - 1, b.order);
+    }
+    if (r.aromatic)
+        atom->mopaco(0, atom->get_natom());
+    atom->centerMolecule();
+}

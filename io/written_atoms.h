@@ -1,0 +1,33 @@
+#ifndef QUARVEX_WRITTEN_ATOMS_H
+#define QUARVEX_WRITTEN_ATOMS_H
+
+// Formats without lone pairs write the model as if its lone pairs were
+// deleted, without touching the model: the writers number the other atoms
+// through this map, so the atom numbers, types and restraints of the model
+// stay as they are after a save.
+
+#include <vector>
+
+class Atom;
+
+class WrittenAtoms {
+public:
+    explicit WrittenAtoms(const Atom& atom);
+
+    int count() const { return static_cast<int>(model_index.size()); }
+    // The model atom written at position k (from 0).
+    int atom(int k) const { return model_index[k]; }
+    // The position of model atom i in the file (from 0), -1 for a lone pair
+    // or an index outside the model.
+    int position(int i) const;
+    // The partner in bond slot s of written atom k and the bond order, or
+    // false when the slot is empty or holds a lone pair.
+    bool partner(int k, int s, int* position, int* order) const;
+
+private:
+    const Atom& model;
+    std::vector<int> model_index;
+    std::vector<int> file_position;
+};
+
+#endif

@@ -1,0 +1,372 @@
+#include "tests/io/finfo_fixture.h"
+#include "tests/io/format_fixture.h"
+#include "tests/support/cout_capture.h"
+#include "tests/support/message_recorder.h"
+
+#include "model/atom.h"
+#include "model/fixed.h"
+#include "model/tokenizer.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+std::string path_in(const QTemporaryDir& dir, const char* name)
+{
+    return dir.filePath(name).toStdString();
+}
+
+// Formaldehyde-like pieces with an ammonium nitrogen, a radical carbon, a
+// chloride and an iron marked as a metal.
+std::unique_ptr<TestModel> mixed_model()
+{
+    auto m = build_model({{"C", 0.0, 0.0, 0.0},
+                          {"O", 1.2, 0.1, -0.1},
+                          {"N", -1.0, 1.0, 0.5, 41},
+                          {"C", -2.0, 1.5, 0.5, 29},
+                          {"Cl", 3.0, 3.0, 3.0},
+                          {"Fe", -3.0, -3.0, 1.0}},
+                         {{0, 1, 2}, {0, 2, 1}, {2, 3, 1}});
+    m->atom.set_flags(5, METAL_MARK | METAL_E1 | METAL_E2 | METAL_E3);
+    m->atom.set_charge(4, -1.0);
+    m->atom.set_struct_title("mixed bag");
+    m->atom.set_struct_forcefield(3);
+    m->atom.set_struct_energy(-12.5);
+    return m;
+}
+
+TEST(SdfFormat, WriteSdf_RecordReadsBackWithAtomsBondsItemsAndMarks)
+{
+    QTemporaryDir dir;
+    FormatModel source(mixed_model());
+    ASSERT_GT(source.atom().get_mmx_type(5), 300);
+    source.fixed.set_fixed_tor_data(0, 1, 2, 3, -180, 180, 15);
+    source.fixed.set_fixed_tor_data(1, 2, 3, 4, 0, 90, 30);
+    const std::string file = path_in(dir, "mixed.sdf");
+    source.finfo->write_sdf(file);
+
+    FormatModel read;
+    read.finfo->read_sdf(file, 1);
+    const Atom& a = read.atom();
+    ASSERT_EQ(a.get_natom(), 6);
+    EXPECT_EQ(elements_of(a), elements_of(source.atom()));
+    EXPECT_EQ(bonds_of(a), bonds_of(source.atom()));
+    for (int i = 1; i < 6; ++i) {
+        // The reader centres the structure; distances from atom 0 survive.
+        EXPECT_NEAR(a.get_x(i) - a.get_x(0), source.atom().get_x(i), 1e-4);
+        EXPECT_NEAR(a.get_y(i) - a.get_y(0), source.atom().get_y(i), 1e-4);
+        EXPECT_NEAR(a.get_z(i) - a.get_z(0), source.atom().get_z(i), 1e-4);
+    }
+    EXPECT_EQ(a.get_struct_title(), "mixed bag");
+    EXPECT_EQ(a.get_struct_forcefield(), "MM3");
+    EXPECT_DOUBLE_EQ(a.get_struct_energy(), -12.5);
+    EXPECT_EQ(a.get_mmx_type(2), 41);  // ammonium, from charge code 3
+    EXPECT_EQ(a.get_mmx_type(3), 29);  // radical, from charge code 4
+    EXPECT_EQ(a.get_mmff_type(3), 108);
+    EXPECT_EQ(a.get_mmx_type(4), 82);  // chloride, from the "M  CHG" entry
+    EXPECT_EQ(a.get_flags(5), METAL_MARK | METAL_E1 | METAL_E2 | METAL_E3);
+    ASSERT_EQ(read.fixed.get_nfix_dihed(), 2);
+    int t[7];
+    read.fixed.get_fixed_tor_data(1, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6]);
+    EXPECT_EQ(std::vector<int>(t, t + 7), (std::vector<int>{1, 2, 3, 4, 0, 90, 30}));
+}
+
+TEST(SdfFormat, WriteSdf_EmptyModelWritesZeroCountsAndItems)
+{
+    QTemporaryDir dir;
+    FormatModel empty;
+    const std::string file = path_in(dir, "empty.sdf");
+    empty.finfo->write_sdf(file);
+    const std::vector<std::string> lines = lines_of(file);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[1], " QUARVEX  v10.0   1.00000     0.00000");
+    EXPECT_EQ(lines[3], "  0  0  0  0  0  0              1 V2000");
+    EXPECT_EQ(lines[4], "M  END");
+    EXPECT_EQ(lines[5], ">  <NAME>");
+    EXPECT_EQ(lines.back(), "$$$$");
+}
+
+// Charge code and "M  CHG" entry of one atom from its partial charge and MMX type.
+struct ChargeCase {
+    double charge;
+    int mmx;
+    const char* code;
+    const char* entry;  // "" when the atom has none
+};
+
+TEST(SdfFormat, WriteSdf_ChargeCodesFollowChargeAndType)
+{
+    const ChargeCase cases[] = {
+        {0.9, 1, "  0", ""},        {0.3, 41, "  3", "   1   1"}, {-2.0, 1, "  5", "   1  -2"},
+        {2.0, 1, "  2", "   1   2"}, {0.0, 42, "  5", "   1  -1"}, {0.5, 29, "  4", ""},
+        {1.0, 1, "  3", "   1   1"}, {0.0, 48, "  5", "   1  -1"}, {0.0, 30, "  3", "   1   1"},
+    };
+    for (const ChargeCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.charge) + " type " + std::to_string(c.mmx));
+        QTemporaryDir dir;
+        FormatModel m(build_model({{"C", 0, 0, 0, c.mmx}}));
+        m.atom().set_charge(0, c.charge);
+        const std::string file = path_in(dir, "one.sdf");
+        CoutCapture quiet;
+        m.finfo->write_sdf(file);
+        const std::vector<std::string> lines = lines_of(file);
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_EQ(lines[4].substr(36, 3), c.code);
+        EXPECT_EQ(lines[5] == "M  END" ? "" : lines[5].substr(9), std::string(c.entry));
+    }
+}
+
+TEST(SdfFormat, WriteSdf_NineChargesGiveLinesOfEightAndOne)
+{
+    QTemporaryDir dir;
+    FormatModel m(build_model(atoms_of(std::vector<std::string>(9, "Cl"))));
+    for (int i = 0; i < 9; ++i)
+        m.atom().set_charge(i, -1.0);
+    const std::string file = path_in(dir, "ions.sdf");
+    CoutCapture out;
+    m.finfo->write_sdf(file);
+    EXPECT_NE(out.text().find("mchrg 9"), std::string::npos);
+    const std::vector<std::string> lines = lines_of(file);
+    ASSERT_GE(lines.size(), 16u);
+    EXPECT_EQ(lines[13], "M  CHG  8   1  -1   2  -1   3  -1   4  -1   5  -1   6  -1   7  -1   8  -1");
+    EXPECT_EQ(lines[14], "M  CHG  1   9  -1");
+
+    FormatModel read;
+    read.finfo->read_sdf(file, 1);
+    ASSERT_EQ(read.atom().get_natom(), 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(read.atom().get_mmx_type(i), 82) << i;
+}
+
+TEST(SdfFormat, WriteSdf_MoreThan999AtomsIsRefusedAndFileKept)
+{
+    QTemporaryDir dir;
+    FormatModel m(build_model(carbon_atoms(1000)));
+    const QString file = write_with_line_ends(dir, "old.sdf", "old contents\n", "\n");
+    MessageRecorder recorder;
+    m.finfo->write_sdf(file.toStdString());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.saw_text("999"));
+    EXPECT_EQ(read_text(file), "old contents\n");
+    EXPECT_EQ(m.atom().get_natom(), 1000);
+}
+
+TEST(SdfFormat, WriteSdf_MoreThan999BondsIsRefused)
+{
+    QTemporaryDir dir;
+    std::vector<ModelBond> chain;
+    for (int i = 0; i + 1 < 990; ++i)
+        chain.push_back({i, i + 1, 1});
+    for (int i = 0; i + 20 < 990; i += 20)
+        chain.push_back({i, i + 20, 1});
+    FormatModel m(build_model(carbon_atoms(990), chain));
+    MessageRecorder recorder;
+    const std::string file = path_in(dir, "chain.sdf");
+    m.finfo->write_sdf(file);
+    EXPECT_EQ(recorder.messages.size(), 1u);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+}
+
+TEST(SdfFormat, WriteSdf_LonePairsLeftOutAndModelUnchanged)
+{
+    QTemporaryDir dir;
+    FormatModel m(build_model({{"O", 0, 0, 0}, {"LP", 0.5, 0.5, 0, 20}, {"H", 0.9, 0, 0}, {"LP", -0.5, 0.5, 0, 20}, {"H", -0.3, 0.9, 0}},
+                              {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}}));
+    m.fixed.set_fixed_tor_data(4, 0, 2, 3, 0, 0, 0);
+    const std::vector<std::tuple<int, int, int>> bonds = bonds_of(m.atom());
+    const std::string file = path_in(dir, "water.sdf");
+    m.finfo->write_sdf(file);
+
+    EXPECT_EQ(m.atom().get_natom(), 5);
+    EXPECT_EQ(m.atom().get_mmx_type(1), 20);
+    EXPECT_EQ(bonds_of(m.atom()), bonds);
+    const std::vector<std::string> lines = lines_of(file);
+    EXPECT_EQ(lines[3].substr(0, 6), "  3  2");
+    EXPECT_EQ(lines[7], "  1  2  1  0");
+    EXPECT_EQ(lines[8], "  1  3  1  0");
+    // The restraint names the atoms as the file numbers them.
+    const auto dd = std::find(lines.begin(), lines.end(), "> <DD>");
+    ASSERT_NE(dd, lines.end());
+    EXPECT_EQ(*(dd + 1), "2 0 1 3 FROM 0 TO 0 BY 0");
+}
+
+TEST(SdfFormat, WriteSdf_ScanValuesStaySeparate)
+{
+    QTemporaryDir dir;
+    FormatModel m(build_model({{"C", 0, 0, 0}}));
+    m.fixed.set_scan_angle_data(120.0, -12.3456);
+    m.fixed.set_scan_dist_data(1.5, 100.25, -123.5);
+    m.fixed.set_ddrive_data(-150, 30, -5.25);
+    const std::string file = path_in(dir, "scan.sdf");
+    m.finfo->write_sdf(file);
+    std::vector<std::vector<std::string>> records;
+    for (const std::string& line : lines_of(file)) {
+        std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
+        if (!t.empty() && (t[0] == "scandist" || t[0] == "scanangle" || t[0] == "ddrive"))
+            records.push_back(t);
+    }
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0], (std::vector<std::string>{"ddrive", "0", "-150", "30", "-5.2500"}));
+    EXPECT_EQ(records[1], (std::vector<std::string>{"scandist", "0", "1.5000", "100.2500", "-123.5000"}));
+    EXPECT_EQ(records[2], (std::vector<std::string>{"scanangle", "0", "120.0000", "-12.3456"}));
+}
+
+const char* const TWO_RECORDS =
+    "first\n RDKit\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n"
+    "    0.0000    0.0000    0.0000 C   0  0\n    1.5000    0.0000    0.0000 C   0  0\n"
+    "  1  2  1  0\nM  END\n$$$$\n"
+    "second\n RDKit\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+    "    0.0000    0.0000    0.0000 O   0  0\n    0.9600    0.0000    0.0000 H   0  0\n"
+    "   -0.2400    0.9300    0.0000 H   0  0\n  1  2  1  0\n  1  3  1  0\nM  END\n$$$$\n";
+
+TEST(SdfFormat, ReadSdf_CrlfRecordTwoIsFound)
+{
+    for (const char* ending : {"\n", "\r\n", "\r"}) {
+        QTemporaryDir dir;
+        const QString file = write_with_line_ends(dir, "two.sdf", TWO_RECORDS, ending);
+        FormatModel m;
+        m.finfo->read_sdf(file.toStdString(), 2);
+        EXPECT_EQ(elements_of(m.atom()), (std::vector<std::string>{"O", "H", "H"}));
+        EXPECT_EQ(m.atom().get_struct_title(), "second");
+    }
+}
+
+TEST(SdfFormat, ReadSdf_RecordPastTheLastReadsNothing)
+{
+    QTemporaryDir dir;
+    const QString file = write_with_line_ends(dir, "two.sdf", TWO_RECORDS, "\n");
+    FormatModel m;
+    m.finfo->read_sdf(file.toStdString(), 3);
+    EXPECT_EQ(m.atom().get_natom(), 0);
+}
+
+TEST(SdfFormat, ReadSdf_AddsAfterAtomsAndShiftsBondsAndMetalsButNotTorsions)
+{
+    QTemporaryDir dir;
+    FormatModel source(mixed_model());
+    source.fixed.set_fixed_tor_data(0, 1, 2, 3, 0, 0, 0);
+    const std::string file = path_in(dir, "mixed.sdf");
+    source.finfo->write_sdf(file);
+
+    FormatModel m(build_model({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {{0, 1, 1}}));
+    m.atom().set_struct_title("kept?");
+    m.finfo->read_sdf(file, 1);
+    ASSERT_EQ(m.atom().get_natom(), 8);
+    EXPECT_EQ(m.atom().bond_order(2, 3), 2);
+    EXPECT_EQ(m.atom().bond_order(4, 5), 1);
+    EXPECT_NE(m.atom().get_flags(7) & METAL_MARK, 0);
+    EXPECT_EQ(m.atom().get_struct_title(), "mixed bag");  // the NAME item always sets it
+    int t[7];
+    m.fixed.get_fixed_tor_data(0, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6]);
+    EXPECT_EQ(t[0], 0);
+}
+
+TEST(SdfFormat, ReadSdf_AromaticBondsArePerceivedAgain)
+{
+    std::string ring = "benzene\n\n\n  6  6  0  0  0  0  0  0  0  0999 V2000\n";
+    for (int k = 0; k < 6; ++k) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f C   0  0\n", 1.39 * std::cos(k * M_PI / 3),
+                      1.39 * std::sin(k * M_PI / 3), 0.0);
+        ring += line;
+    }
+    for (int k = 0; k < 6; ++k) {
+        char line[40];
+        std::snprintf(line, sizeof line, "%3d%3d  4  0\n", k + 1, (k + 1) % 6 + 1);
+        ring += line;
+    }
+    ring += "M  END\n$$$$\n";
+    QTemporaryDir dir;
+    const QString file = write_with_line_ends(dir, "benzene.sdf", ring, "\n");
+    // An unbonded pair already in the model, far from the ring, is perceived too.
+    FormatModel m(build_model({{"C", 20, 0, 0}, {"C", 21.5, 0, 0}}));
+    m.finfo->read_sdf(file.toStdString(), 1);
+    ASSERT_EQ(m.atom().get_natom(), 8);
+    EXPECT_EQ(m.atom().is_bond(0, 1), 1);
+    EXPECT_EQ(bonds_of(m.atom()).size(), 7u);
+}
+
+// A record with a bad atom number leaves the model as it was.
+TEST(SdfFormat, ReadSdf_BadAtomNumbersGiveMessageAndKeepModel)
+{
+    const std::vector<std::string> bad = {
+        "  1  3  1  0\nM  END\n$$$$\n",                   // bond to atom 3 of 2
+        "  0  2  1  0\nM  END\n$$$$\n",                   // bond to atom 0
+        "  2  2  1  0\nM  END\n$$$$\n",                   // bond of an atom to itself
+        "  1  2  1  0\nM  CHG  1   5   1\nM  END\n$$$$\n",  // charge on atom 5
+        "  1  2  1  0\nM  END\n> <METALDATA>\n Metal 9 Coord 1\n\n$$$$\n",
+    };
+    for (const std::string& tail : bad) {
+        SCOPED_TRACE(tail);
+        QTemporaryDir dir;
+        const std::string text = "bad\n\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n"
+                                 "    0.0000    0.0000    0.0000 C   0  0\n"
+                                 "    1.5000    0.0000    0.0000 C   0  0\n" +
+                                 tail;
+        const QString file = write_with_line_ends(dir, "bad.sdf", text, "\n");
+        FormatModel m(build_model({{"N", 5, 5, 5}}));
+        MessageRecorder recorder;
+        m.finfo->read_sdf(file.toStdString(), 1);
+        EXPECT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(m.atom().get_natom(), 1);
+        EXPECT_EQ(m.atom().get_x(0), 5.0);
+        EXPECT_EQ(m.atom().get_struct_title(), "untitled");
+    }
+}
+
+TEST(SdfFormat, ReadSdf_TruncatedBlocksGiveMessage)
+{
+    const std::vector<std::string> cut = {
+        "cut\n\n\n  3  0  0  0  0  0  0  0  0  0999 V2000\n    0.0000    0.0000    0.0000 C   0  0\n",
+        "cut\n\n\n  2  2  0  0\n    0.0 0.0 0.0 C\n 1.5 0 0 C\n  1  2  1  0\n",
+    };
+    for (const std::string& text : cut) {
+        QTemporaryDir dir;
+        const QString file = write_with_line_ends(dir, "cut.sdf", text, "\n");
+        FormatModel m;
+        MessageRecorder recorder;
+        m.finfo->read_sdf(file.toStdString(), 1);
+        EXPECT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(m.atom().get_natom(), 0);
+    }
+}
+
+TEST(SdfFormat, ReadSdf_UnknownElementEndsAtomsAndDropsTheirBonds)
+{
+    QTemporaryDir dir;
+    const QString file = write_with_line_ends(
+        dir, "r.sdf",
+        "r\n\n\n  3  2  0  0\n 0 0 0 C\n 1.5 0 0 C\n 3 0 0 R#\n  1  2  1  0\n  2  3  1  0\nM  END\n$$$$\n",
+        "\n");
+    FormatModel m;
+    CoutCapture quiet;
+    m.finfo->read_sdf(file.toStdString(), 1);
+    EXPECT_EQ(m.atom().get_natom(), 2);
+    EXPECT_EQ(bonds_of(m.atom()), (std::vector<std::tuple<int, int, int>>{{0, 1, 1}}));
+}
+}  // namespace
+
+namespace {
+// Records are found past the blocks in which the reader scans for them.
+TEST(SdfFormat, ReadSdf_RecordFarIntoALargeFileIsFound)
+{
+    std::string text;
+    for (int k = 1; k <= 2000; ++k)
+        text += "r" + std::to_string(k) +
+                "\n\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n    0.0000    0.0000    0.0000 C   0  0\n"
+                "M  END\n$$$$\n";
+    ASSERT_GT(text.size(), 3u * 65536u);
+    QTemporaryDir dir;
+    for (const char* ending : {"\n", "\r\n", "\r"}) {
+        const QString file = write_with_line_ends(dir, "many.sdf", text, ending);
+        for (int n : {1, 700, 1500, 2000}) {
+            FormatModel m;
+            m.finfo->read_sdf(file.toStdString(), n);
+            EXPECT_EQ(m.atom().get_struct_title(), "r" + std::to_string(n));
+        }
+    }
+}
+}  // namespace
