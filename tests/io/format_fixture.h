@@ -21,8 +21,6 @@ struct FormatModel {
     Atom& atom() { return model->atom; }
 };
 
-// Bonds as (lower atom, higher atom, order) from the bond slots, sorted.
-std::vector<std::tuple<int, int, int>> bonds_of(const Atom& atom);
 
 // Element symbols of the atoms in index order.
 std::vector<std::string> elements_of(const Atom& atom);

@@ -38,20 +38,6 @@ void add_typed_atoms(Atom& m, const std::vector<TypedAtom>& atoms, const std::ve
         m.make_bond(base + b.i, base + b.j, b.order);
 }
 
-std::vector<std::vector<int>> bonds_of(const Atom& m)
-{
-    std::vector<std::vector<int>> list;
-    for (int i = 0; i < m.get_natom(); ++i) {
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int p = m.get_iat(i, k);
-            if (p > i)
-                list.push_back({i, p, m.get_bo(i, k)});
-        }
-    }
-    std::sort(list.begin(), list.end());
-    return list;
-}
-
 std::string temp_file(const QTemporaryDir& dir, const std::string& name)
 {
     return dir.filePath(QString::fromStdString(name)).toStdString();

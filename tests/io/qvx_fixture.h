@@ -38,9 +38,6 @@ struct TypedAtom {
 void add_typed_atoms(Atom& m, const std::vector<TypedAtom>& atoms,
                      const std::vector<ModelBond>& bonds = {});
 
-// The bonds of m as (lower index, higher index, order), from the bond slots,
-// in increasing order.
-std::vector<std::vector<int>> bonds_of(const Atom& m);
 
 // A path in a fresh temporary folder.
 std::string temp_file(const QTemporaryDir& dir, const std::string& name);

@@ -210,7 +210,7 @@ TEST(QvxRoundTrip, AppendedBlockIsReadAsStructureTwo)
     ASSERT_EQ(back.atom().get_natom(), 2);
     EXPECT_EQ(back.atom().get_atom_symbol(0), "O");
     EXPECT_EQ(back.atom().get_struct_title(), " second");
-    EXPECT_EQ(bonds_of(back.atom()), (std::vector<std::vector<int>>{{0, 1, 1}}));
+    EXPECT_EQ(bonds_of(back.atom()), (std::vector<std::tuple<int, int, int>>{{0, 1, 1}}));
 
     // A structure past the last block reads nothing.
     back.finfo.read_qvx(path, 3);
@@ -256,7 +256,7 @@ TEST(ReadQvx, IntoAModelWithAtomsShiftsBondsButNotTorsionsAndKeepsTheTitle)
                "DD 0 1 2 3 FROM  10 TO  20 BY 5\n"
                "}\n");
     ASSERT_EQ(q.atom().get_natom(), 4);
-    EXPECT_EQ(bonds_of(q.atom()), (std::vector<std::vector<int>>{{0, 1, 1}, {2, 3, 1}}));
+    EXPECT_EQ(bonds_of(q.atom()), (std::vector<std::tuple<int, int, int>>{{0, 1, 1}, {2, 3, 1}}));
     EXPECT_EQ(q.atom().get_struct_title(), "old");
     int t[7];
     q.fixed.get_fixed_tor_data(0, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6]);
@@ -281,7 +281,7 @@ TEST(ReadQvx, ItemsAndRecordsOfOtherOrigin)
     EXPECT_EQ(m.get_flags(0), HBOND_MARK);  // an element symbol: typed after reading
     EXPECT_EQ(m.get_flags(1), PI_ATOM);     // "ZZ" ends the line before "H"
     EXPECT_EQ(m.get_flags(2), HBOND_MARK);  // "B" with no pairs
-    EXPECT_EQ(bonds_of(m), (std::vector<std::vector<int>>{{0, 1, 1}, {0, 2, 1}}));
+    EXPECT_EQ(bonds_of(m), (std::vector<std::tuple<int, int, int>>{{0, 1, 1}, {0, 2, 1}}));
 }
 
 TEST(ReadQvx, TypeTwentyIsALonePairOnlyInMmx)
@@ -317,7 +317,7 @@ TEST(ReadQvx, BondToAnAtomThatDoesNotExistIsRefusedWithAMessage)
                                        "AT 3 C 3 0 0 B\n"
                                        "}\n");
     EXPECT_EQ(q.atom().get_natom(), 3);
-    EXPECT_EQ(bonds_of(q.atom()), (std::vector<std::vector<int>>{{0, 1, 1}}));
+    EXPECT_EQ(bonds_of(q.atom()), (std::vector<std::tuple<int, int, int>>{{0, 1, 1}}));
     for (const char* partner : {"atom 7,", "atom 0,", "atom -3,"})
         EXPECT_NE(out.find(std::string("is bonded to ") + partner + " which does not exist"),
                   std::string::npos)
@@ -431,7 +431,7 @@ TEST(ReadQvx, FileOfAnOlderDriverRunWithACoordinatedMetal)
     ASSERT_EQ(m.get_natom(), 3);
     EXPECT_EQ(m.get_atom_symbol(0), "Fe");
     EXPECT_EQ(m.get_struct_title(), " ferrocene fragment");
-    EXPECT_EQ(bonds_of(m), (std::vector<std::vector<int>>{{0, 1, 9}, {0, 2, 9}, {1, 2, 2}}));
+    EXPECT_EQ(bonds_of(m), (std::vector<std::tuple<int, int, int>>{{0, 1, 9}, {0, 2, 9}, {1, 2, 2}}));
     EXPECT_EQ(m.coordbonds->get_ncoord(), 2);
     EXPECT_EQ(m.get_flags(0), TYPE_FIXED);
 

@@ -79,3 +79,17 @@ void add_hydrogens(Atom& m, int i, int count)
         m.make_bond(i, h, 1);
     }
 }
+
+std::vector<std::tuple<int, int, int>> bonds_of(const Atom& atom)
+{
+    std::vector<std::tuple<int, int, int>> bonds;
+    for (int i = 0; i < atom.get_natom(); ++i) {
+        for (int s = 0; s < MAXBOND; ++s) {
+            const int p = atom.get_iat(i, s);
+            if (p > i)
+                bonds.emplace_back(i, p, atom.get_bo(i, s));
+        }
+    }
+    std::sort(bonds.begin(), bonds.end());
+    return bonds;
+}

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 struct TestModel {
@@ -57,5 +58,8 @@ void fill_hydrogens(Atom& atom, const std::vector<int>& bare = {});
 
 // Makes `count` hydrogens after the atoms already there, each bonded to atom i.
 void add_hydrogens(Atom& m, int i, int count);
+
+// Every bond once, as (lower index, higher index, order), sorted.
+std::vector<std::tuple<int, int, int>> bonds_of(const Atom& atom);
 
 #endif
