@@ -8,43 +8,20 @@
 #include <sstream>
 
 namespace {
-std::ostringstream& value_field(std::ostringstream& out, double value)
+std::ostringstream& value_field(std::ostringstream& out, double value, int decimals)
 {
-    out << ' ' << std::fixed << std::setprecision(3) << std::setw(8) << value;
+    out << ' ' << std::fixed << std::setprecision(decimals) << std::setw(8) << value;
     return out;
 }
 
-std::string scan_record(const char* keyword, int index, std::initializer_list<double> values)
+std::string scan_record(const char* keyword, int index, std::initializer_list<double> values,
+                        int decimals)
 {
     std::ostringstream out;
     out << keyword << index;
     for (double v : values)
-        value_field(out, v);
+        value_field(out, v, decimals);
     return out.str();
-}
-
-// The tokens of a line, with runs of fixed-notation numbers taken apart.
-std::vector<std::string> value_tokens(const std::string& line, int decimals)
-{
-    Tokenizer tokenizer(line, STANDARD_DELIMITERS);
-    std::vector<std::string> tokens;
-    for (const std::string& token : tokenizer.split()) {
-        for (std::string& piece : split_fixed(token, decimals))
-            tokens.push_back(std::move(piece));
-    }
-    return tokens;
-}
-
-bool all_doubles(const std::vector<std::string>& tokens, std::size_t first, std::size_t count,
-                 double* values)
-{
-    if (tokens.size() < first + count)
-        return false;
-    for (std::size_t k = 0; k < count; ++k) {
-        if (!leading_double(tokens[first + k], values[k]))
-            return false;
-    }
-    return true;
 }
 
 // The column layout of the driver line: "ddrive " and three integers of
@@ -84,35 +61,35 @@ std::string ddrive_record(int index, int angle1, int angle2, double energy)
     std::ostringstream out;
     out << "ddrive " << std::setw(4) << index << ' ' << std::setw(4) << angle1 << ' '
         << std::setw(4) << angle2;
-    value_field(out, energy);
+    value_field(out, energy, QVX_DECIMALS);
     return out.str();
 }
 
-std::string scandist_record(int index, const SCAN_DIST_DATA& point)
+std::string scandist_record(int index, const SCAN_DIST_DATA& point, int decimals)
 {
-    return scan_record("scandist ", index, {point.dist1, point.dist2, point.energy});
+    return scan_record("scandist ", index, {point.dist1, point.dist2, point.energy}, decimals);
 }
 
-std::string scanangle_record(int index, const SCAN_ANGLE_DATA& point)
+std::string scanangle_record(int index, const SCAN_ANGLE_DATA& point, int decimals)
 {
-    return scan_record("scanangle ", index, {point.angle, point.energy});
+    return scan_record("scanangle ", index, {point.angle, point.energy}, decimals);
 }
 
-DriverRecord read_driver_record(const std::string& line, Fixed& fixed)
+DriverRecord read_driver_record(const std::string& line, Fixed& fixed, int decimals)
 {
     Tokenizer tokenizer(line, STANDARD_DELIMITERS);
     const std::string keyword = tokenizer.next();
-    double v[3] = {0.0, 0.0, 0.0};
+    std::vector<double> v;
     if (keyword == "ddrive")
         return read_ddrive(line, fixed);
     if (keyword == "scandist") {
-        if (!all_doubles(value_tokens(line, 3), 2, 3, v))
+        if (!read_scan_values(line, 3, decimals, &v))
             return RECORD_UNREADABLE;
         fixed.set_scan_dist_data(v[0], v[1], v[2]);
         return RECORD_READ;
     }
     if (keyword == "scanangle") {
-        if (!all_doubles(value_tokens(line, 3), 2, 2, v))
+        if (!read_scan_values(line, 2, decimals, &v))
             return RECORD_UNREADABLE;
         fixed.set_scan_angle_data(v[0], v[1]);
         return RECORD_READ;
@@ -135,4 +112,39 @@ std::vector<std::string> split_fixed(const std::string& token, int decimals)
     }
     pieces.push_back(token.substr(start));
     return pieces;
+}
+
+bool read_scan_values(const std::string& line, int count, int decimals, std::vector<double>* values)
+{
+    values->clear();
+    // The keyword, the index and the values, with runs of values taken apart.
+    std::vector<std::string> pieces;
+    for (const std::string& word : Tokenizer(line, STANDARD_DELIMITERS).split()) {
+        for (std::string& piece : split_fixed(word, decimals))
+            pieces.push_back(std::move(piece));
+    }
+    if (pieces.size() < 2)
+        return false;
+    std::size_t first = 2;
+    if (pieces[1].find('.') != std::string::npos) {
+        // The first value ran into the index; the index never has a sign.
+        const std::size_t field = 8;
+        const std::string& merged = pieces[1];
+        const std::size_t sign = merged.find('-');
+        const std::size_t start =
+            sign != std::string::npos ? sign : merged.size() > field ? merged.size() - field : 0;
+        pieces[1] = merged.substr(start);
+        first = 1;
+    }
+    if (pieces.size() < first + static_cast<std::size_t>(count))
+        return false;
+    for (int k = 0; k < count; ++k) {
+        double v = 0.0;
+        if (!leading_double(pieces[first + k], v)) {
+            values->clear();
+            return false;
+        }
+        values->push_back(v);
+    }
+    return true;
 }

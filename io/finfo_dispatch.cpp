@@ -146,11 +146,12 @@ bool Finfo::get_ddrive_data()
     }
     if (!fixed)
         return true;
+    const int decimals = input_file_type == 2 ? SDF_DECIMALS : QVX_DECIMALS;
     std::string line;
     int lineNumber = 0;
     while (my_getline(in, line)) {
         ++lineNumber;
-        if (read_driver_record(line, *fixed) == RECORD_UNREADABLE)
+        if (read_driver_record(line, *fixed, decimals) == RECORD_UNREADABLE)
             std::cout << "error in dihedral driver data: line " << lineNumber
                       << " cannot be read: " << line << std::endl;
     }

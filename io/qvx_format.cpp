@@ -312,9 +312,9 @@ void Finfo::write_qvx(std::string filename)
             out << ddrive_record(n - 1, a1, a2, e) << '\n';
         }
         if (const int n = fixed->get_scan_dist_npts(); n > 0)
-            out << scandist_record(n - 1, fixed->get_scan_dist_data(n - 1)) << '\n';
+            out << scandist_record(n - 1, fixed->get_scan_dist_data(n - 1), QVX_DECIMALS) << '\n';
         if (const int n = fixed->get_scan_angle_npts(); n > 0)
-            out << scanangle_record(n - 1, fixed->get_scan_angle_data(n - 1)) << '\n';
+            out << scanangle_record(n - 1, fixed->get_scan_angle_data(n - 1), QVX_DECIMALS) << '\n';
     }
     if (vorn && links.conformers_found && links.conformer_energy) {
         if (const int found = links.conformers_found(vorn); found > 0)

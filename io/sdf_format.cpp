@@ -1,3 +1,4 @@
+#include "io/driver_records.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/written_atoms.h"
@@ -399,23 +400,13 @@ void Finfo::write_sdf(std::string filename)
             fixed->get_ddrive_data(npts - 1, &a1, &a2, &e);
             out << "> <DDRIVE>\nddrive " << npts - 1 << "  " << a1 << "  " << a2 << "  " << e << "\n\n";
         }
-        // A blank before every value keeps wide values apart from their neighbours.
-        auto value = [&out](double v) { out << " " << std::setw(8) << v; };
-        if (const int npts = fixed->get_scan_dist_npts(); npts > 0) {
-            const SCAN_DIST_DATA d = fixed->get_scan_dist_data(npts - 1);
-            out << "> <SCANDIST>\nscandist " << npts - 1 << std::fixed << std::setprecision(4);
-            value(d.dist1);
-            value(d.dist2);
-            value(d.energy);
-            out << "\n\n";
-        }
-        if (const int npts = fixed->get_scan_angle_npts(); npts > 0) {
-            const SCAN_ANGLE_DATA d = fixed->get_scan_angle_data(npts - 1);
-            out << "> <SCANANGLE>\nscanangle " << npts - 1 << std::fixed << std::setprecision(4);
-            value(d.angle);
-            value(d.energy);
-            out << "\n\n";
-        }
+        if (const int npts = fixed->get_scan_dist_npts(); npts > 0)
+            out << "> <SCANDIST>\n"
+                << scandist_record(npts - 1, fixed->get_scan_dist_data(npts - 1), SDF_DECIMALS) << "\n\n";
+        if (const int npts = fixed->get_scan_angle_npts(); npts > 0)
+            out << "> <SCANANGLE>\n"
+                << scanangle_record(npts - 1, fixed->get_scan_angle_data(npts - 1), SDF_DECIMALS)
+                << "\n\n";
     }
     bool metals = false;
     for (int k = 0; k < n; ++k) {
