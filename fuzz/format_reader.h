@@ -27,22 +27,33 @@ inline void fuzz_format_setup(const char* target)
     std::cout.setstate(std::ios::failbit);  // the readers' diagnostics
 }
 
+// The model the readers fill, made once for the run as the program makes it.
+struct FuzzModel {
+    ForceField forcefield;
+    Parameters parameters{&forcefield};
+    Atom atom{&parameters, &forcefield};
+    Fixed fixed;
+    Finfo finfo{&atom, &forcefield, &parameters, nullptr, nullptr, &fixed, nullptr, nullptr,
+                nullptr, nullptr, nullptr, nullptr};
+};
+
+inline FuzzModel& fuzz_model()
+{
+    static FuzzModel model;
+    return model;
+}
+
 inline void fuzz_format(const uint8_t* data, size_t size, FormatReader read, FormatWriter write)
 {
-    static ForceField forcefield;
-    static Parameters parameters(&forcefield);
-    static Atom atom(&parameters, &forcefield);
-    static Fixed fixed;
-    static Finfo finfo(&atom, &forcefield, &parameters, nullptr, nullptr, &fixed, nullptr, nullptr,
-                       nullptr, nullptr, nullptr, nullptr);
+    FuzzModel& m = fuzz_model();
     const std::string path = write_fuzz_input(data, size);
-    atom.init();
-    fixed.init_fixed_tor();
+    m.atom.init();
+    m.fixed.init_fixed_tor();
     for (int n = 1; n <= 2; ++n) {
-        (finfo.*read)(path, n);
-        (finfo.*read)(path, n);
+        (m.finfo.*read)(path, n);
+        (m.finfo.*read)(path, n);
     }
-    (finfo.*write)(path);
+    (m.finfo.*write)(path);
 }
 
 #endif

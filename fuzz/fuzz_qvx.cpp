@@ -4,12 +4,8 @@
 // and reads it back.
 
 #include "forcefield/atom_k.h"
-#include "forcefield/parameters.h"
-#include "io/finfo.h"
-#include "model/atom.h"
-#include "model/fixed.h"
 
-#include "fuzz/input_file.h"
+#include "fuzz/format_reader.h"
 
 #include <QString>
 #include <iostream>
@@ -43,13 +39,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ForceField forcefield;
-    static Parameters parameters(&forcefield);
-    static Atom atom(&parameters, &forcefield);
-    static Fixed fixed;
-    static Finfo finfo(&atom, &forcefield, &parameters, nullptr, nullptr, &fixed, nullptr, nullptr,
-                       nullptr, nullptr, nullptr, nullptr);
-    static const bool typed = (store_types(parameters), true);
+    FuzzModel& m = fuzz_model();
+    Finfo& finfo = m.finfo;
+    static const bool typed = (store_types(m.parameters), true);
     (void)typed;
 
     const std::string& path = write_fuzz_input(data, size);
@@ -66,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     finfo.clear_atom_data();
     finfo.read_qvx(copy, 1);
     std::remove(copy.c_str());
-    fixed.clear_ddrive_data();
-    fixed.clear_scan_dist_data();
-    fixed.clear_scan_angle_data();
+    m.fixed.clear_ddrive_data();
+    m.fixed.clear_scan_dist_data();
+    m.fixed.clear_scan_angle_data();
     return 0;
 }
