@@ -72,11 +72,11 @@ private:
     void full_type_nitrogen(int i, AtomTypes& t);
     void full_type_oxygen(int i, AtomTypes& t);
     void full_type_other(int i, AtomTypes& t);
-    // Parts of the carbon rules.
+    // Steps of the carbon rules.
     void carbon_double_bond(int i, AtomTypes& t);
     bool carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t);
     void carbon_in_aromatic_6ring(int i, AtomTypes& t);
-    // Parts of the nitrogen rules.
+    // Steps of the nitrogen rules.
     void nitrogen_two_neighbours(int i, AtomTypes& t);
     bool nitrogen_in_aromatic_5ring(int i, AtomTypes& t);
     void nitrogen_three_neighbours(int i, AtomTypes& t);
