@@ -1,0 +1,190 @@
+// Stereocentre labels against RDKit's CIP labeller: the molecules of
+// tests/data/perception/cip_mols.sdf and, where the reference folder is
+// present, the published MMFF94 suite. tools/make_cip_fixtures.py wrote the
+// labels once; every atom they do not list is no stereocentre. A pseudo-
+// asymmetric centre (r, s) is left undecided, and so is a centre that only the
+// stereo rules order (marked so in the tables).
+
+#include "model/atom.h"
+#include "tests/checks/v2000_reader.h"
+#include "tests/support/model_builder.h"
+#include "tests/support/refdata.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Expected find_chirality per atom (from 0) of each molecule; atoms not listed give 0.
+using Labels = std::map<std::string, std::map<int, int>>;
+
+Labels read_labels(const std::string& file)
+{
+    Labels labels;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string name;
+        std::string label;
+        std::string decided_by;
+        int serial = 0;
+        if (!(s >> name >> serial >> label >> decided_by))
+            continue;
+        const int want = decided_by != "rule1" ? 0 : (label == "R" ? 1 : (label == "S" ? -1 : 0));
+        labels[name][serial - 1] = want;
+    }
+    return labels;
+}
+
+struct Molecule {
+    std::string name;
+    std::unique_ptr<TestModel> model;
+};
+
+std::vector<Molecule> read_molecules(const std::string& file)
+{
+    std::vector<Molecule> molecules;
+    std::ifstream sdf(file);
+    V2000Reader reader(sdf);
+    while (true) {
+        Molecule mol{"", std::make_unique<TestModel>(7)};
+        mol.model->atom.nmolecule = 0;
+        if (!reader.read_record(mol.model->atom, &mol.name)) {
+            if (reader.error().empty())
+                break;
+            continue;
+        }
+        molecules.push_back(std::move(mol));
+    }
+    return molecules;
+}
+
+// Every atom whose label differs from the table, as "atom: ours, wanted".
+std::string differences(const std::string& name, Atom& m, const Labels& labels)
+{
+    const auto listed = labels.find(name);
+    std::ostringstream out;
+    for (int i = 0; i < m.get_natom(); ++i) {
+        int want = 0;
+        if (listed != labels.end() && listed->second.count(i))
+            want = listed->second.at(i);
+        const int got = m.find_chirality(i);
+        if (got != want)
+            out << " " << i + 1 << m.get_atom_symbol(i) << ": " << got << " not " << want << ";";
+    }
+    return out.str();
+}
+
+// The molecule with atom i renumbered as order[i]: same elements, places and bonds.
+std::unique_ptr<TestModel> renumbered(const Atom& m, const std::vector<int>& order)
+{
+    const int n = m.get_natom();
+    std::vector<ModelAtom> atoms(n);
+    std::vector<ModelBond> bonds;
+    for (int i = 0; i < n; ++i) {
+        atoms[order[i]] = {m.get_atom_symbol(i), m.get_x(i), m.get_y(i), m.get_z(i)};
+        for (int k = 0; k < MAXBOND; ++k) {
+            const int p = m.get_iat(i, k);
+            if (p > i)
+                bonds.push_back({order[i], order[p], m.get_bo(i, k)});
+        }
+    }
+    return build_model(atoms, bonds);
+}
+
+const std::string FIXTURES = test_data_dir() + "/perception/";
+
+}  // namespace
+
+TEST(ChiralCip, FixtureMoleculesAgreeWithTheCipLabeller)
+{
+    const Labels labels = read_labels(FIXTURES + "cip_labels.tsv");
+    std::vector<Molecule> molecules = read_molecules(FIXTURES + "cip_mols.sdf");
+    ASSERT_EQ(molecules.size(), 40u);
+    int centres = 0;
+    for (Molecule& mol : molecules) {
+        EXPECT_EQ(differences(mol.name, mol.model->atom, labels), "") << mol.name;
+        if (labels.count(mol.name))
+            centres += static_cast<int>(labels.at(mol.name).size());
+    }
+    EXPECT_GT(centres, 60);
+}
+
+TEST(ChiralCip, CentresWithTwoAlikeBranchesGiveZero)
+{
+    // Cage CH, the ring carbon of a 4-aryl-1,4-dihydropyridine with two equal
+    // esters and the quaternary ring carbon of gabapentin are no stereocentres.
+    const std::vector<std::string> named = {"adamantane", "cubane", "nifedipine", "gabapentin",
+                                            "3-methylpentane"};
+    for (Molecule& mol : read_molecules(FIXTURES + "cip_mols.sdf")) {
+        if (std::find(named.begin(), named.end(), mol.name) == named.end())
+            continue;
+        Atom& m = mol.model->atom;
+        for (int i = 0; i < m.get_natom(); ++i)
+            EXPECT_EQ(m.find_chirality(i), 0) << mol.name << " atom " << i + 1;
+    }
+}
+
+TEST(ChiralCip, RenumberedMoleculesKeepTheirLabels)
+{
+    std::mt19937 random(7);
+    for (Molecule& mol : read_molecules(FIXTURES + "cip_mols.sdf")) {
+        const Atom& m = mol.model->atom;
+        const int n = m.get_natom();
+        std::vector<int> reversed(n);
+        std::iota(reversed.rbegin(), reversed.rend(), 0);
+        std::vector<int> shuffled(n);
+        std::iota(shuffled.begin(), shuffled.end(), 0);
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+        auto plain = renumbered(m, atom_range(0, n));
+        for (const std::vector<int>& order : {reversed, shuffled}) {
+            auto other = renumbered(m, order);
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(other->atom.find_chirality(order[i]), plain->atom.find_chirality(i))
+                    << mol.name << " atom " << i + 1;
+        }
+    }
+}
+
+TEST(ChiralCip, MirrorImagesGiveOppositeLabels)
+{
+    const Labels labels = read_labels(FIXTURES + "cip_labels.tsv");
+    for (Molecule& mol : read_molecules(FIXTURES + "cip_mols.sdf")) {
+        Atom& m = mol.model->atom;
+        for (int i = 0; i < m.get_natom(); ++i)
+            m.set_coord(i, {m.get_x(i), m.get_y(i), -m.get_z(i)});
+        Labels mirrored;
+        if (labels.count(mol.name)) {
+            for (const auto& [atom, want] : labels.at(mol.name))
+                mirrored[mol.name][atom] = -want;
+        }
+        EXPECT_EQ(differences(mol.name, m, mirrored), "") << mol.name;
+    }
+}
+
+TEST(ChiralCip, Mmff94SuiteAgreesWithTheCipLabeller)
+{
+    const std::string ref = reference_data_dir();
+    if (ref.empty())
+        GTEST_SKIP() << "no reference data beside the project";
+    const Labels labels = read_labels(FIXTURES + "cip_suite.tsv");
+    std::vector<Molecule> molecules = read_molecules(ref + "/mmff94-suite/MMFF94_dative.sdf");
+    ASSERT_GT(molecules.size(), 500u);
+    int agree = 0;
+    for (Molecule& mol : molecules) {
+        const std::string diff = differences(mol.name, mol.model->atom, labels);
+        EXPECT_EQ(diff, "") << mol.name;
+        agree += diff.empty() ? 1 : 0;
+    }
+    std::cout << "labels agree in " << agree << " of " << molecules.size() << " molecules\n";
+}
