@@ -1,6 +1,7 @@
 // Ring perception on large structures: a graphene flake, a chain of
 // twelve-membered rings and one large macrocycle, each about 5000 atoms, and
-// a close-packed metal cluster of about 500 atoms with twelve bonds each.
+// close-packed metal clusters of about 700 and 2000 atoms with up to twelve
+// bonds each.
 
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -111,13 +112,14 @@ struct Structure {
         else if (kind == 2)
             build_macrocycle(atom, 1700);
         else
-            build_metal_cluster(atom, 14.0);
-        if (kind != 3)
+            build_metal_cluster(atom, kind == 3 ? 14.0 : 20.0);
+        if (kind < 3)
             add_hydrogens(atom);
     }
 };
 
-const char* const NAMES[] = {"flake", "ring chain", "macrocycle", "metal cluster"};
+const char* const NAMES[] = {"flake", "ring chain", "macrocycle", "metal cluster",
+                             "large metal cluster"};
 
 void BM_FindSmallRings(benchmark::State& state)
 {
@@ -144,5 +146,5 @@ void BM_FindLargeRings(benchmark::State& state)
     state.counters["atoms"] = s.atom.get_natom();
     state.counters["rings"] = s.atom.rings->get_nrings();
 }
-BENCHMARK(BM_FindLargeRings)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindLargeRings)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 }  // namespace
