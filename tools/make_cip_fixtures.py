@@ -24,8 +24,9 @@ import os
 import sys
 
 from rdkit import Chem
-from rdkit.Chem import AllChem
 from rdkit.Chem import rdCIPLabeler
+
+from make_interop_fixtures import build
 
 # Drug-like molecules and textbook cases; the first ones have centres that
 # look like stereocentres but are not.
@@ -101,15 +102,6 @@ def label_atoms(mol):
         rule = "stereo" if alike_neighbours(mol, a.GetIdx()) else "rule1"
         labels.append((a.GetIdx() + 1, a.GetProp("_CIPCode"), rule))
     return labels
-
-
-def build(name, smiles):
-    mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
-    AllChem.EmbedMolecule(mol, randomSeed=42)
-    AllChem.MMFFOptimizeMolecule(mol)
-    mol.SetProp("_Name", name)
-    Chem.Kekulize(mol, clearAromaticFlags=True)
-    return mol
 
 
 def write_labels(path, named_mols):
