@@ -231,7 +231,7 @@ const std::vector<int>& Chiral::children(int node)
 int Chiral::compare(int a, int b)
 {
     const int by_number = compare_by(a, b, Rule::AtomicNumber);
-    return by_number != 0 ? by_number : compare_by(a, b, Rule::ClosureDistance);
+    return by_number != 0 ? by_number : compare_by(a, b, Rule::OriginDepth);
 }
 
 // Breadth first through both digraphs at once: at each sphere the sets of

@@ -46,7 +46,7 @@ private:
         std::vector<int> children;  // highest rank first, once expanded
     };
 
-    enum class Rule { AtomicNumber, ClosureDistance };
+    enum class Rule { AtomicNumber, OriginDepth };
 
     int add_node(int atom, int parent, int z, bool duplicate, int origin);
     int depth_on_path(int node, int atom) const;
