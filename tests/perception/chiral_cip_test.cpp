@@ -6,7 +6,7 @@
 // stereo rules order (marked so in the tables).
 
 #include "model/atom.h"
-#include "tests/checks/v2000_reader.h"
+#include "tests/perception/sd_molecules.h"
 #include "tests/support/model_builder.h"
 #include "tests/support/refdata.h"
 
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -44,29 +45,6 @@ Labels read_labels(const std::string& file)
         labels[name][serial - 1] = want;
     }
     return labels;
-}
-
-struct Molecule {
-    std::string name;
-    std::unique_ptr<TestModel> model;
-};
-
-std::vector<Molecule> read_molecules(const std::string& file)
-{
-    std::vector<Molecule> molecules;
-    std::ifstream sdf(file);
-    V2000Reader reader(sdf);
-    while (true) {
-        Molecule mol{"", std::make_unique<TestModel>(7)};
-        mol.model->atom.nmolecule = 0;
-        if (!reader.read_record(mol.model->atom, &mol.name)) {
-            if (reader.error().empty())
-                break;
-            continue;
-        }
-        molecules.push_back(std::move(mol));
-    }
-    return molecules;
 }
 
 // Every atom whose label differs from the table, as "atom: ours, wanted".
@@ -109,14 +87,13 @@ const std::string FIXTURES = test_data_dir() + "/perception/";
 TEST(ChiralCip, FixtureMoleculesAgreeWithTheCipLabeller)
 {
     const Labels labels = read_labels(FIXTURES + "cip_labels.tsv");
-    std::vector<Molecule> molecules = read_molecules(FIXTURES + "cip_mols.sdf");
-    ASSERT_EQ(molecules.size(), 40u);
     int centres = 0;
-    for (Molecule& mol : molecules) {
-        EXPECT_EQ(differences(mol.name, mol.model->atom, labels), "") << mol.name;
-        if (labels.count(mol.name))
-            centres += static_cast<int>(labels.at(mol.name).size());
-    }
+    const int count = for_each_molecule(FIXTURES + "cip_mols.sdf", [&](const std::string& name, Atom& m) {
+        EXPECT_EQ(differences(name, m, labels), "") << name;
+        if (labels.count(name))
+            centres += static_cast<int>(labels.at(name).size());
+    });
+    EXPECT_EQ(count, 40);
     EXPECT_GT(centres, 60);
 }
 
@@ -126,20 +103,21 @@ TEST(ChiralCip, CentresWithTwoAlikeBranchesGiveZero)
     // esters and the quaternary ring carbon of gabapentin are no stereocentres.
     const std::vector<std::string> named = {"adamantane", "cubane", "nifedipine", "gabapentin",
                                             "3-methylpentane"};
-    for (Molecule& mol : read_molecules(FIXTURES + "cip_mols.sdf")) {
-        if (std::find(named.begin(), named.end(), mol.name) == named.end())
-            continue;
-        Atom& m = mol.model->atom;
+    int seen = 0;
+    for_each_molecule(FIXTURES + "cip_mols.sdf", [&](const std::string& name, Atom& m) {
+        if (std::find(named.begin(), named.end(), name) == named.end())
+            return;
+        ++seen;
         for (int i = 0; i < m.get_natom(); ++i)
-            EXPECT_EQ(m.find_chirality(i), 0) << mol.name << " atom " << i + 1;
-    }
+            EXPECT_EQ(m.find_chirality(i), 0) << name << " atom " << i + 1;
+    });
+    EXPECT_EQ(seen, static_cast<int>(named.size()));
 }
 
 TEST(ChiralCip, RenumberedMoleculesKeepTheirLabels)
 {
     std::mt19937 random(7);
-    for (Molecule& mol : read_molecules(FIXTURES + "cip_mols.sdf")) {
-        const Atom& m = mol.model->atom;
+    for_each_molecule(FIXTURES + "cip_mols.sdf", [&](const std::string& name, Atom& m) {
         const int n = m.get_natom();
         std::vector<int> reversed(n);
         std::iota(reversed.rbegin(), reversed.rend(), 0);
@@ -151,25 +129,24 @@ TEST(ChiralCip, RenumberedMoleculesKeepTheirLabels)
             auto other = renumbered(m, order);
             for (int i = 0; i < n; ++i)
                 EXPECT_EQ(other->atom.find_chirality(order[i]), plain->atom.find_chirality(i))
-                    << mol.name << " atom " << i + 1;
+                    << name << " atom " << i + 1;
         }
-    }
+    });
 }
 
 TEST(ChiralCip, MirrorImagesGiveOppositeLabels)
 {
     const Labels labels = read_labels(FIXTURES + "cip_labels.tsv");
-    for (Molecule& mol : read_molecules(FIXTURES + "cip_mols.sdf")) {
-        Atom& m = mol.model->atom;
+    for_each_molecule(FIXTURES + "cip_mols.sdf", [&](const std::string& name, Atom& m) {
         for (int i = 0; i < m.get_natom(); ++i)
             m.set_coord(i, {m.get_x(i), m.get_y(i), -m.get_z(i)});
         Labels mirrored;
-        if (labels.count(mol.name)) {
-            for (const auto& [atom, want] : labels.at(mol.name))
-                mirrored[mol.name][atom] = -want;
+        if (labels.count(name)) {
+            for (const auto& [atom, want] : labels.at(name))
+                mirrored[name][atom] = -want;
         }
-        EXPECT_EQ(differences(mol.name, m, mirrored), "") << mol.name;
-    }
+        EXPECT_EQ(differences(name, m, mirrored), "") << name;
+    });
 }
 
 TEST(ChiralCip, Mmff94SuiteAgreesWithTheCipLabeller)
@@ -178,13 +155,13 @@ TEST(ChiralCip, Mmff94SuiteAgreesWithTheCipLabeller)
     if (ref.empty())
         GTEST_SKIP() << "no reference data beside the project";
     const Labels labels = read_labels(FIXTURES + "cip_suite.tsv");
-    std::vector<Molecule> molecules = read_molecules(ref + "/mmff94-suite/MMFF94_dative.sdf");
-    ASSERT_GT(molecules.size(), 500u);
     int agree = 0;
-    for (Molecule& mol : molecules) {
-        const std::string diff = differences(mol.name, mol.model->atom, labels);
-        EXPECT_EQ(diff, "") << mol.name;
-        agree += diff.empty() ? 1 : 0;
-    }
-    std::cout << "labels agree in " << agree << " of " << molecules.size() << " molecules\n";
+    const int count = for_each_molecule(ref + "/mmff94-suite/MMFF94_dative.sdf",
+                                        [&](const std::string& name, Atom& m) {
+                                            const std::string diff = differences(name, m, labels);
+                                            EXPECT_EQ(diff, "") << name;
+                                            agree += diff.empty() ? 1 : 0;
+                                        });
+    EXPECT_GT(count, 500);
+    std::cout << "labels agree in " << agree << " of " << count << " molecules\n";
 }

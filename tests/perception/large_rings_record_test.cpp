@@ -5,7 +5,7 @@
 
 #include "model/atom.h"
 #include "perception/rings.h"
-#include "tests/checks/v2000_reader.h"
+#include "tests/perception/sd_molecules.h"
 #include "tests/support/model_builder.h"
 #include "tests/support/refdata.h"
 
@@ -49,24 +49,11 @@ std::map<std::string, std::string> read_record()
 void expect_recorded(const std::string& file, const std::string& prefix,
                      const std::map<std::string, std::string>& record)
 {
-    std::ifstream sdf(file);
-    V2000Reader reader(sdf);
-    int compared = 0;
-    while (true) {
-        TestModel model(7);
-        model.atom.nmolecule = 0;
-        std::string name;
-        if (!reader.read_record(model.atom, &name)) {
-            if (reader.error().empty())
-                break;
-            continue;
-        }
+    const int count = for_each_molecule(file, [&](const std::string& name, Atom& m) {
         const auto want = record.find(prefix + name);
-        const std::string got = ring_lists(model.atom);
-        EXPECT_EQ(got, want == record.end() ? "" : want->second) << prefix << name;
-        ++compared;
-    }
-    EXPECT_GT(compared, 0) << file;
+        EXPECT_EQ(ring_lists(m), want == record.end() ? "" : want->second) << prefix << name;
+    });
+    EXPECT_GT(count, 0) << file;
 }
 
 // n atoms, each bonded to every other.
