@@ -38,13 +38,19 @@ bool refuse(const std::string& path, const QString& reason)
 bool append_text(const std::string& path, const std::string& text)
 {
     QFile file(QFile::decodeName(path.c_str()));
+    const bool existed = file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return refuse(path, file.errorString());
     const qint64 before = file.size();
     if (write_all(file, text))
         return true;
     const QString reason = file.errorString();
-    // Take back a block that did not go in whole.
+    // Take back a block that did not go in whole, and a file that the
+    // append itself began.
+    if (!existed) {
+        file.remove();
+        return refuse(path, reason);
+    }
     if (!file.resize(before))
         return refuse(path, reason + "\nThe file could not be cut back to its old length.");
     return refuse(path, reason);

@@ -228,7 +228,9 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
                 xyz.push_back(std::move(piece));
         }
         xyz.resize(3);
-        auto field = [&fields, f](std::size_t k) { return f + k < fields.size() ? fields[f + k] : std::string(); };
+        auto field = [&fields, f](std::size_t k) {
+            return f + k < fields.size() ? fields[f + k] : std::string();
+        };
         SdfAtom a{field(0), double_or_zero(xyz[0]), double_or_zero(xyz[1]), double_or_zero(xyz[2]), 0};
         const int code = int_or_zero(field(2));
         a.charge = code == 0 ? 0 : code == 4 ? 4 : 4 - code;

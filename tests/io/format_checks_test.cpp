@@ -136,13 +136,13 @@ TEST(ReadMol2, DummyAndUnconnectedBondsJoinNothing)
 TEST(WriteFormats, CoordinatesWiderThanTheirFieldsAreRefused)
 {
     struct Case {
-        Finfo::Writer writer;
+        int code;
         const char* file;
         double fits_high, fits_low, too_high, too_low;
     };
     const Case cases[] = {
-        {&Finfo::write_sdf, "wide.sdf", 99999.9999, -9999.9999, 100000.0, -10000.0},
-        {&Finfo::write_mol2, "wide.mol2", 9999.9999, -999.9999, 10000.0, -1000.0},
+        {2, "wide.sdf", 99999.9999, -9999.9999, 100000.0, -10000.0},
+        {5, "wide.mol2", 9999.9999, -999.9999, 10000.0, -1000.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -151,17 +151,17 @@ TEST(WriteFormats, CoordinatesWiderThanTheirFieldsAreRefused)
         for (double wide : {c.too_high, c.too_low, std::numeric_limits<double>::quiet_NaN()}) {
             FormatModel m(build_model({{"C", 0, 0, 0}, {"C", 1.5, wide, 0}}, {{0, 1, 1}}));
             MessageRecorder recorder;
-            (m.finfo.get()->*c.writer)(path.toStdString());
+            (m.finfo.get()->*Finfo::write_route(c.code))(path.toStdString());
             ASSERT_EQ(recorder.messages.size(), 1u) << wide;
             EXPECT_TRUE(recorder.saw_text("Atom 2 lies at")) << recorder.messages[0].text;
             EXPECT_EQ(read_text(path), "old\n");
         }
         FormatModel m(build_model({{"C", c.fits_low, c.fits_high, c.fits_low}, {"C", 0, 0, 0}}));
         MessageRecorder recorder;
-        (m.finfo.get()->*c.writer)(path.toStdString());
+        (m.finfo.get()->*Finfo::write_route(c.code))(path.toStdString());
         EXPECT_TRUE(recorder.messages.empty());
         FormatModel back;
-        (back.finfo.get()->*Finfo::read_route(c.writer == &Finfo::write_sdf ? 2 : 5).numbered)(path.toStdString(), 1);
+        (back.finfo.get()->*Finfo::read_route(c.code).numbered)(path.toStdString(), 1);
         ASSERT_EQ(back.atom().get_natom(), 2);
         // The SD reader centres what it reads; differences stay.
         const Atom& a = back.atom();

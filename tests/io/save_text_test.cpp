@@ -66,7 +66,8 @@ void expect_failed_save_keeps_old_file(const SaveCase& c, const QString& dir)
     MessageRecorder recorder;
     c.save(*m.finfo, path);
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text.rfind("error writing file: " + path, 0), 0u) << recorder.messages[0].text;
+    EXPECT_EQ(recorder.messages[0].text.rfind("error writing file: " + path, 0), 0u)
+        << recorder.messages[0].text;
     EXPECT_EQ(read_text(QString::fromStdString(path)), OLD_TEXT);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), before);
     EXPECT_EQ(m.finfo->get_append(), c.append);
@@ -141,6 +142,19 @@ TEST(SaveText, FailingDeviceLeavesEveryOldFileByteForByte)
         write_old_file(dir.path(), c.file);
         FailingDevice device;
         expect_failed_save_keeps_old_file(c, dir.path());
+    }
+}
+
+TEST(SaveText, FailedSaveToANewFileLeavesNoFile)
+{
+    for (bool append : {false, true}) {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("new.txt").toStdString();
+        FailingDevice device;
+        MessageRecorder recorder;
+        EXPECT_FALSE(save_text(path, "a block that does not go in whole\n", append));
+        EXPECT_EQ(recorder.messages.size(), 1u);
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << append;
     }
 }
 
