@@ -80,6 +80,24 @@ std::unique_ptr<TestModel> renumbered(const Atom& m, const std::vector<int>& ord
     return build_model(atoms, bonds);
 }
 
+// The labels of the molecule renumbered in the given orders (atom i becomes
+// order[i]) equal its own, atom for atom.
+void expect_labels_kept(const std::string& name, Atom& m, const std::vector<std::vector<int>>& orders)
+{
+    for (const std::vector<int>& order : orders) {
+        auto other = renumbered(m, order);
+        for (int i = 0; i < m.get_natom(); ++i)
+            EXPECT_EQ(other->atom.find_chirality(order[i]), m.find_chirality(i)) << name << " atom " << i + 1;
+    }
+}
+
+std::vector<int> reversed_order(int n)
+{
+    std::vector<int> order(n);
+    std::iota(order.rbegin(), order.rend(), 0);
+    return order;
+}
+
 const std::string FIXTURES = test_data_dir() + "/perception/";
 
 }  // namespace
@@ -118,19 +136,9 @@ TEST(ChiralCip, RenumberedMoleculesKeepTheirLabels)
 {
     std::mt19937 random(7);
     for_each_molecule(FIXTURES + "cip_mols.sdf", [&](const std::string& name, Atom& m) {
-        const int n = m.get_natom();
-        std::vector<int> reversed(n);
-        std::iota(reversed.rbegin(), reversed.rend(), 0);
-        std::vector<int> shuffled(n);
-        std::iota(shuffled.begin(), shuffled.end(), 0);
+        std::vector<int> shuffled = reversed_order(m.get_natom());
         std::shuffle(shuffled.begin(), shuffled.end(), random);
-        auto plain = renumbered(m, atom_range(0, n));
-        for (const std::vector<int>& order : {reversed, shuffled}) {
-            auto other = renumbered(m, order);
-            for (int i = 0; i < n; ++i)
-                EXPECT_EQ(other->atom.find_chirality(order[i]), plain->atom.find_chirality(i))
-                    << name << " atom " << i + 1;
-        }
+        expect_labels_kept(name, m, {reversed_order(m.get_natom()), shuffled});
     });
 }
 
@@ -149,7 +157,7 @@ TEST(ChiralCip, MirrorImagesGiveOppositeLabels)
     });
 }
 
-TEST(ChiralCip, Mmff94SuiteAgreesWithTheCipLabeller)
+TEST(ChiralCip, Mmff94SuiteAgreesWithTheCipLabellerInAnyNumbering)
 {
     const std::string ref = reference_data_dir();
     if (ref.empty())
@@ -161,6 +169,7 @@ TEST(ChiralCip, Mmff94SuiteAgreesWithTheCipLabeller)
                                             const std::string diff = differences(name, m, labels);
                                             EXPECT_EQ(diff, "") << name;
                                             agree += diff.empty() ? 1 : 0;
+                                            expect_labels_kept(name, m, {reversed_order(m.get_natom())});
                                         });
     EXPECT_GT(count, 500);
     std::cout << "labels agree in " << agree << " of " << count << " molecules\n";
