@@ -12,15 +12,15 @@
 // an atom nearer the centre (rule 1b). In rings of alternating double bonds
 // the duplicates take the mean number of the possible partners, so that the
 // Kekule form drawn does not matter; the double bonds of sulfoxides, sulfones
-// and phosphoryl groups count as single. Branches that these
-// rules cannot tell apart leave the centre undecided: so do pseudo-asymmetric
-// centres and those that only the stereo rules (isotopes, double-bond and
-// descriptor rules) would order. Lone pairs rank lowest.
+// and phosphoryl groups count as single. Branches that these rules cannot
+// tell apart leave the centre undecided: so do pseudo-asymmetric centres and
+// those that only the stereo rules (isotopes, double-bond and descriptor
+// rules) would order. Lone pairs rank lowest.
 //
-// A centre is an atom with four neighbours, or a sulfur, selenium or
-// phosphorus with three and a lone pair (drawn or not); an amine nitrogen
-// inverts and is never one. A Chiral answers one question and is then thrown
-// away.
+// A centre is an atom with four neighbours, or a sulfur or selenium with
+// three and a lone pair (drawn or not); an amine nitrogen inverts and is
+// never one, nor is a phosphine. Cages whose digraph outgrows a bound are left
+// undecided. A Chiral answers one question and is then thrown away.
 
 #include <map>
 #include <utility>
