@@ -174,3 +174,27 @@ TEST(ChiralCip, Mmff94SuiteAgreesWithTheCipLabellerInAnyNumbering)
     EXPECT_GT(count, 500);
     std::cout << "labels agree in " << agree << " of " << count << " molecules\n";
 }
+
+TEST(ChiralCip, Mmff94SuiteGivesTheSameLabelsDrawnWithChargeSeparatedBonds)
+{
+    // Sulfonyl, phosphoryl and nitro groups drawn with double bonds, or
+    // charge-separated: the same centres either way.
+    const std::string ref = reference_data_dir();
+    if (ref.empty())
+        GTEST_SKIP() << "no reference data beside the project";
+    std::map<std::string, std::vector<int>> hypervalent;
+    for_each_molecule(ref + "/mmff94-suite/MMFF94_hypervalent.sdf", [&](const std::string& name, Atom& m) {
+        for (int i = 0; i < m.get_natom(); ++i)
+            hypervalent[name].push_back(m.find_chirality(i));
+    });
+    int compared = 0;
+    for_each_molecule(ref + "/mmff94-suite/MMFF94_dative.sdf", [&](const std::string& name, Atom& m) {
+        const auto other = hypervalent.find(name);
+        if (other == hypervalent.end() || static_cast<int>(other->second.size()) != m.get_natom())
+            return;
+        ++compared;
+        for (int i = 0; i < m.get_natom(); ++i)
+            EXPECT_EQ(m.find_chirality(i), other->second[i]) << name << " atom " << i + 1;
+    });
+    EXPECT_GT(compared, 500);
+}
