@@ -1,6 +1,5 @@
 #include "energy/angles.h"
 #include "energy/bonds.h"
-#include "tests/energy/angle_params.h"
 #include "tests/energy/term_kit.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +77,7 @@ TEST(Angles, ListCasesAndTheHighCoordinationSwitch)
 {
     for (const ListCase& c : list_cases()) {
         SCOPED_TRACE(c.name);
-        TermFixture kit(mm3_angle_params());
+        TermFixture kit(fixture_text("angle_mm3.prm"));
         kit.build(c.atoms, c.bonds);
         Bonds bonds(&kit.atom(), &kit.parameters(), &kit.forcefield(), kit.derivs.get(), &kit.fixed,
                     kit.logname);
@@ -106,7 +105,7 @@ TEST(Angles, ListCasesAndTheHighCoordinationSwitch)
 
 TEST(Angles, RangeCheckedLookUps)
 {
-    TermFixture kit(mm3_angle_params());
+    TermFixture kit(fixture_text("angle_mm3.prm"));
     // Propane: C0-C1-C2 with one hydrogen on C1.
     kit.build({atom_of("C", 1), atom_of("C", 1), atom_of("C", 1), atom_of("H", 5)},
               {{0, 1}, {1, 2}, {1, 3}});

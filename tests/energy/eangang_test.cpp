@@ -1,6 +1,5 @@
 #include "energy/angles.h"
 #include "energy/bonds.h"
-#include "tests/energy/angle_params.h"
 #include "tests/energy/term_kit.h"
 
 #include <algorithm>
@@ -21,7 +20,7 @@ const std::vector<ModelBond> CHAIN_BONDS = {{0, 1}, {1, 2}, {1, 3}, {1, 4}};
 struct AngAngFixture {
     explicit AngAngFixture(const std::vector<KitAtom>& atoms = chain_atoms(),
                            const std::vector<ModelBond>& bonds = CHAIN_BONDS)
-        : kit(mm3_angle_params())
+        : kit(fixture_text("angle_mm3.prm"))
     {
         kit.build(atoms, bonds);
         bonds_ = kit.make_bonds();

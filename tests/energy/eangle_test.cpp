@@ -1,6 +1,5 @@
 #include "energy/angles.h"
 #include "energy/bonds.h"
-#include "tests/energy/angle_params.h"
 #include "tests/energy/term_kit.h"
 
 #include <cmath>
@@ -20,7 +19,7 @@ const std::vector<ModelBond> KETONE_BONDS = {{0, 1}, {1, 2, 2}, {1, 3}, {0, 4}, 
 
 struct BendFixture {
     BendFixture(const std::vector<KitAtom>& atoms, const std::vector<ModelBond>& bonds,
-                const std::string& params = mm3_angle_params())
+                const std::string& params = fixture_text("angle_mm3.prm"))
         : kit(params)
     {
         kit.build(atoms, bonds);
@@ -91,7 +90,7 @@ TEST(Eangle, InPlaneAnglesMatchCentralDifferencesIncludingTheFourthAtom)
 
 TEST(Eangle, InPlaneFlagIsIgnoredUnderMmff94)
 {
-    std::string params = mm3_angle_params();
+    std::string params = fixture_text("angle_mm3.prm");
     params.replace(params.find("MM3-1996"), 8, "MMFF94");
     BendFixture plain(ketone_atoms(), KETONE_BONDS, params);
     BendFixture flagged(ketone_atoms(), KETONE_BONDS, params);

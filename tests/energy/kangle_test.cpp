@@ -7,49 +7,6 @@
 
 namespace {
 
-std::string mmx_angle_params()
-{
-    return "forcefield MMX\n" + atom_record(1, "C", 6, 12.0, 4, 4, 1) +
-           atom_record(2, "C", 6, 12.0, 3, 4, 2) + atom_record(5, "H", 1, 1.008, 1, 1, 5) +
-           atom_record(6, "O", 8, 16.0, 2, 2, 6) + atom_record(15, "S", 16, 32.0, 2, 2, 15) +
-           atom_record(16, "S", 16, 32.0, 2, 2, 16) + atom_record(22, "C", 6, 12.0, 4, 4, 22) +
-           atom_record(23, "C", 6, 12.0, 4, 4, 23) + atom_record(40, "C", 6, 12.0, 3, 4, 40) +
-           atom_record(3, "C", 6, 12.0, 4, 4, 7) +
-           "bond 1 1 4.4 1.53\n"
-           "piangle 2 2 2 0.11 121.0\n"
-           "angle3 1 1 1 0.33 60.5 61.5 62.5\n"
-           "angle4 1 1 1 0.44 88.5 89.5 90.5\n"
-           "angle5 1 1 1 0.55 104.0 105.0 106.0\n"
-           "angle5 0 23 0 0.57 103.0\n"
-           "angle 1 1 1 0.67 109.5 110.5 111.5\n"
-           "angle 1 2 1 0.45 116.0 0.0 118.0\n"
-           "angle 2 2 2 0.12 120.5\n"
-           "angle 22 22 22 0.14 111.0\n"
-           "angle 7 1 7 0.73 107.0 108.0 109.0\n"
-           "angle 0 6 1 0.81 101.0\n"
-           "angle 0 15 0 0.9 99.0\n"
-           "angle 0 16 0 0.91 98.0\n"
-           "angle 7 16 7 0.92 97.0\n"
-           "angle 1 1 300 0.13 95.5\n";
-}
-
-std::string mmff_angle_params()
-{
-    return "forcefield MMFF94\n" + atom_record(1, "C", 6, 12.0, 4, 4, 1) +
-           atom_record(2, "C", 6, 12.0, 3, 4, 2) + atom_record(3, "C", 6, 12.0, 3, 4, 3, 9) +
-           "bond 1 2 4.5 1.5\n"
-           "bond 2 2 9.5 1.33\n"
-           "bonddel 2 2 5.0 1.45\n"
-           "angledel1 2 2 2 0.21 121.1\n"
-           "angledel2 2 2 2 0.22 122.2\n"
-           "angle3del1 1 2 2 0.31 61.1\n"
-           "angle3del2 2 2 2 0.32 62.2\n"
-           "angle3 1 2 2 0.35 60.0\n"
-           "angle4del1 1 2 2 0.41 91.1\n"
-           "angle4del2 2 2 2 0.42 92.2\n"
-           "angle 9 2 9 0.25 118.0\n";
-}
-
 std::vector<KitAtom> typed(const std::vector<int>& types)
 {
     std::vector<KitAtom> atoms;
@@ -173,12 +130,12 @@ void check_cases(const std::string& params, const std::vector<AngleCase>& cases)
 
 TEST(Kangle, EverySearchStepAndKeyUnderMmx)
 {
-    check_cases(mmx_angle_params(), mmx_cases());
+    check_cases(fixture_text("kangle_mmx.prm"), mmx_cases());
 }
 
 TEST(Kangle, Mmff94DelocalisedAndSecondClassRows)
 {
-    check_cases(mmff_angle_params(), mmff_cases());
+    check_cases(fixture_text("kangle_mmff94.prm"), mmff_cases());
 }
 
 TEST(Kangle, CycangRules)
@@ -228,7 +185,7 @@ TEST(Kangle, CycangRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TermFixture kit(mmx_angle_params());
+        TermFixture kit(fixture_text("kangle_mmx.prm"));
         kit.build(typed(std::vector<int>(c.natom, 1)), c.bonds);
         std::unique_ptr<Bonds> bonds = kit.make_bonds();
         std::unique_ptr<Angles> angles = kit.make_angles(*bonds);

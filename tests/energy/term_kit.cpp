@@ -4,6 +4,7 @@
 #include "energy/bonds.h"
 #include "forcefield/parameters.h"
 #include "tests/support/cout_capture.h"
+#include "tests/support/refdata.h"
 #include "io/finfo.h"
 #include "perception/rings.h"
 
@@ -32,6 +33,11 @@ std::string atom_record(int type, const std::string& symbol, int number, double 
     std::snprintf(line, sizeof line, "atom %5d  %-8s %-23.23s %d %.4f %d %d %d %d\n", type,
                   symbol.c_str(), "KIT TYPE", number, mass, ligands, valency, tclass, tclass1);
     return line;
+}
+
+std::string fixture_text(const std::string& name)
+{
+    return read_text(test_data_dir() + "/energy/" + name);
 }
 
 std::string read_text(const std::string& path)

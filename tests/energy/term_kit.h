@@ -70,6 +70,9 @@ private:
 std::string atom_record(int type, const std::string& symbol, int number, double mass, int ligands,
                         int valency, int tclass, int tclass1 = 0);
 
+// The text of a parameter fixture (tests/data/energy/<name>).
+std::string fixture_text(const std::string& name);
+
 // Writes text to a new file in the test's temporary folder; returns its path.
 std::string write_temp_file(const std::string& text, const std::string& suffix);
 // The whole file, or "" when it cannot be read.
