@@ -94,11 +94,13 @@ void AtomTyper::type()
 }
 
 namespace {
-// The radical, cation and anion types that a reader gives a carbon with a
-// charge: such a carbon is complete with three bonds.
-bool charged_carbon(int mmx)
+// Carbons complete with fewer than four bonds: the radical, cation and anion
+// types that a reader gives a charged carbon, and the types the full typer
+// gives an isonitrile carbon and a terminal carbonyl on a metal. Typing a
+// typed molecule again must not take these for carbons lacking hydrogens.
+bool complete_short_carbon(int mmx)
 {
-    return mmx == 29 || mmx == 30 || mmx == 48;
+    return mmx == 29 || mmx == 30 || mmx == 48 || mmx == 63 || mmx == 85;
 }
 }  // namespace
 
@@ -120,7 +122,7 @@ void AtomTyper::choose_typer(bool* quick, bool* full) const
     for (int i = 0; i < n; ++i) {
         if (m.get_atomnum(i) == 6) {
             ++carbons;
-            short_carbon = short_carbon || (m.count_bond_order(i) < 4 && !charged_carbon(m.get_mmx_type(i)));
+            short_carbon = short_carbon || (m.count_bond_order(i) < 4 && !complete_short_carbon(m.get_mmx_type(i)));
             for (int k = 0; k < typing::leading_slots(m, i); ++k) {
                 if (typing::is_element(m, m.get_iat(i, k), 1))
                     ++hydrogens;

@@ -64,6 +64,8 @@ private:
     // Whether the structure goes to the quick typer, and then also to the full one.
     void choose_typer(bool* quick, bool* full) const;
 
+    // The full typer's rules for atom i, stored in its columns.
+    void full_type_atom(int i);
     // The full typer's rules of one element for atom i; t holds the atom's
     // columns as read when its turn came and receives the results.
     void full_type_hydrogen(int i, AtomTypes& t);
