@@ -61,6 +61,8 @@ private:
     // Every field's default type of the element.
     void element_defaults(const std::string& symbol, int* mmx, int* mm3, int* mmff, int* opls,
                           int* oplsua);
+    // Fills the MM3, MMFF94 and OPLS-AA columns that the typers left at 0.
+    void fill_empty_columns();
     // Whether the structure goes to the quick typer, and then also to the full one.
     void choose_typer(bool* quick, bool* full) const;
 
