@@ -150,7 +150,8 @@ void AtomTyper::choose_typer(bool* quick, bool* full) const
     for (int i = 0; i < n; ++i) {
         if (m.get_atomnum(i) == 6) {
             ++carbons;
-            short_carbon = short_carbon || (m.count_bond_order(i) < 4 && !complete_short_carbon(m.get_mmx_type(i)));
+            short_carbon = short_carbon
+                           || (m.count_bond_order(i) < 4 && !complete_short_carbon(m.get_mmx_type(i)));
             for (int k = 0; k < typing::leading_slots(m, i); ++k) {
                 if (typing::is_element(m, m.get_iat(i, k), 1))
                     ++hydrogens;

@@ -242,8 +242,10 @@ void double_bonded_oxygen(const Atom& m, int i, int x, AtomTypes& t)
 void anionic_oxygen(const Atom& m, int i, AtomTypes& t)
 {
     t.set(K, K, 32, 52, K);
+    // Hydroxide, alkoxide and phenolate: MM3 has no anion type, so the
+    // oxygen of water, the alcohol or the phenol.
     if (m.count_attachments(i) == 1 && holds_element(m, i, 0, 1)) {
-        t.mmff = 35;
+        t.set(K, 6, 35, K, K);
         return;
     }
     for (int k = 0; k < MAXBOND; ++k) {
@@ -265,8 +267,6 @@ void anionic_oxygen(const Atom& m, int i, AtomTypes& t)
             return;
         }
         if (is_element(m, p, 6)) {
-            // Alkoxide and phenolate: MM3 has no anion type, so the oxygen
-            // of the alcohol or phenol.
             t.set(K, 6, 35, K, K);
             if (has_bond_to(m, p, 2, 8, i))
                 t.set(66, 47, 32, 50, K);

@@ -123,8 +123,11 @@ bool stable_on_retyping(const std::string& name, Atom& m)
         if (first[i] == second[i])
             continue;
         out << "  atom " << i + 1 << " " << m.get_atom_symbol(static_cast<int>(i)) << ":";
-        for (int c = 0; c < 5; ++c)
-            out << " " << first[i][c] << (first[i][c] == second[i][c] ? "" : "->" + std::to_string(second[i][c]));
+        for (int c = 0; c < 5; ++c) {
+            out << " " << first[i][c];
+            if (first[i][c] != second[i][c])
+                out << "->" << second[i][c];
+        }
         out << "\n";
     }
     if (out.str().empty())
