@@ -2,10 +2,12 @@
 """Writes a renumbered copy of the MMFF94 validation suite.
 
 Usage: reorder_suite.py SUITE_FOLDER OUT_FOLDER ORDER
-ORDER is "hydrogens-first", "reversed" or "random:SEED". The copy holds
-MMFF94_hypervalent.sdf with every molecule's atoms renumbered and types.tsv
-with the reference types moved to the new serials, so that mmff_typecheck
-reads it like the suite itself. Exits 77 when the suite is absent.
+ORDER is "hydrogens-first", "reversed", "random:SEED" or "without-hydrogens"
+(the heavy atoms alone, in file order: skeletons for the quick typer). The
+copy holds MMFF94_hypervalent.sdf with every molecule's atoms renumbered and
+types.tsv with the reference types moved to the new serials, so that
+mmff_typecheck reads it like the suite itself. Exits 77 when the suite is
+absent.
 """
 
 import os
@@ -18,8 +20,10 @@ TYPES = "types.tsv"
 
 
 def new_order(symbols, order, rng):
-    """The old indices (from 0) in their new order."""
+    """The old indices (from 0) that are kept, in their new order."""
     n = len(symbols)
+    if order == "without-hydrogens":
+        return [i for i in range(n) if symbols[i] != "H"]
     if order == "hydrogens-first":
         return [i for i in range(n) if symbols[i] == "H"] + [i for i in range(n) if symbols[i] != "H"]
     if order == "reversed":
@@ -34,11 +38,11 @@ def renumber_property(line, serial):
     key = line[:6]
     fields = line[6:].split()
     count = int(fields[0])
-    pairs = fields[1:1 + 2 * count]
-    out = [key, "%3d" % count]
-    for k in range(count):
-        out.append(" %3d %3d" % (serial[int(pairs[2 * k])], int(pairs[2 * k + 1])))
-    return "".join(out)
+    pairs = [(int(fields[1 + 2 * k]), int(fields[2 + 2 * k])) for k in range(count)]
+    kept = [(serial[a], v) for a, v in pairs if a in serial]
+    if not kept:
+        return None
+    return key + "%3d" % len(kept) + "".join(" %3d %3d" % p for p in kept)
 
 
 def reorder_record(lines, order, rng):
@@ -52,14 +56,18 @@ def reorder_record(lines, order, rng):
     symbols = [a[31:34].strip() for a in atoms]
     perm = new_order(symbols, order, rng)
     serial = {old + 1: new + 1 for new, old in enumerate(perm)}
-    out = lines[:4] + [atoms[old] for old in perm]
+    kept_bonds = []
     for b in bonds:
-        a1 = serial[int(b[0:3])]
-        a2 = serial[int(b[3:6])]
-        out.append("%3d%3d%s" % (a1, a2, b[6:]))
+        a1, a2 = int(b[0:3]), int(b[3:6])
+        if a1 in serial and a2 in serial:
+            kept_bonds.append("%3d%3d%s" % (serial[a1], serial[a2], b[6:]))
+    counts = "%3d%3d%s" % (len(perm), len(kept_bonds), counts[6:])
+    out = lines[:3] + [counts] + [atoms[old] for old in perm] + kept_bonds
     for line in rest:
         if line.startswith(("M  CHG", "M  ISO", "M  RAD")):
             line = renumber_property(line, serial)
+            if line is None:
+                continue
         out.append(line)
     return out, serial
 
@@ -69,7 +77,7 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     suite, out_dir, order = argv[1], argv[2], argv[3]
-    if order not in ("hydrogens-first", "reversed") and not order.startswith("random:"):
+    if order not in ("hydrogens-first", "reversed", "without-hydrogens") and not order.startswith("random:"):
         sys.stderr.write("unknown order %s\n" % order)
         return 2
     sdf_path = os.path.join(suite, MOLECULES)
@@ -108,7 +116,8 @@ def main(argv):
         entries = []
         for entry in fields[2].split():
             old, t = entry.split(":")
-            entries.append((serial[int(old)], t))
+            if int(old) in serial:
+                entries.append((serial[int(old)], t))
         entries.sort()
         fields[2] = " ".join("%d:%s" % e for e in entries)
         out_types.append("\t".join(fields))
