@@ -234,6 +234,8 @@ class Writer:
     def write_atoms(self):
         self.section("atom types: type, symbol, description, atomic number, mass, "
                      "attached atoms, valency, class, second class")
+        self.write_metal_centres()
+        self.section("published types")
         for atype in self.t.types:
             levels, text = self.t.definitions[atype]
             props = self.t.props[atype]
@@ -251,7 +253,11 @@ class Writer:
                 tclass, tclass1 = levels[2], levels[3]
             self.out(atom_line(atype, symbol, text, number, mass, ligands, val,
                                tclass, tclass1))
-        self.section("metal centres")
+
+    def write_metal_centres(self):
+        # An element's default type is its first row: the metal centres come
+        # before the published ions (87-99), which have no bonded parameters.
+        self.section("metal centres, first so that each is its element's default type")
         for mmx, number in self.metals:
             symbol, mass, _ = self.elements[number]
             self.out(atom_line(mmx, symbol, symbol.upper() + " METAL CENTRE", number, mass,
