@@ -37,10 +37,16 @@ void Charge_k::update_charge_mmff_constant(int type, double charge, double facto
     live.mmff.update({type, charge, factor, formal_charge});
 }
 
+// The first charge row of the type that lists an MMFF94 row: a plain charge
+// row of the same type, before it or after it, does not hide the MMFF94 data.
 const Charge_k::MmffRow* Charge_k::listed_mmff(int type) const
 {
-    const ChargeRow* row = live.charges.first(type);
-    return row && row->mmff >= 0 ? &live.mmff[row->mmff] : nullptr;
+    for (int i = 0; i < live.charges.size(); ++i) {
+        const ChargeRow& row = live.charges[i];
+        if (row.key == type && row.mmff >= 0)
+            return &live.mmff[row.mmff];
+    }
+    return nullptr;
 }
 
 double Charge_k::get_formchrg(int type) const

@@ -37,7 +37,7 @@ public:
     void update_charge_mmff_constant(int type, double charge, double factor, double formal_charge);
 
     // The sharing factor and the formal charge of the first live charge row of
-    // the type, when that row lists an MMFF94 row; 0.0 otherwise.
+    // the type that lists an MMFF94 row; 0.0 when none does.
     double get_formchrg(int type) const;
     double get_typechrg(int type) const;
 
