@@ -36,8 +36,8 @@ void Atom::make_all_bonds(int first, int last)
     for (int i = first; i < last - 1; ++i) {
         if (!is_multiple_bond_element(atomnum[i]))
             continue;
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int j = iat[i][k];
+        for (const Partner p : partners(i)) {
+            const int j = p.atom;
             if (j <= i || !is_multiple_bond_element(atomnum[j]))
                 continue;
             const double dx = x[i] - x[j];
@@ -73,11 +73,16 @@ void Atom::make_all_bonds(int first, int last)
 
 // Looks for atoms closer than 0.5 by the sum of the absolute coordinate
 // differences; past ten such pairs the structure is refused with a box.
+// Atoms without finite coordinates are close to nothing, as in bond perception.
 bool Atom::bump_check()
 {
     std::vector<std::string> pairs;
     for (int j = 0; j < natom; ++j) {
+        if (!has_finite_coord(j))
+            continue;
         for (int k = j + 1; k < natom; ++k) {
+            if (!has_finite_coord(k))
+                continue;
             const double dx = std::fabs(x[j] - x[k]);
             if (dx >= 0.5)
                 continue;

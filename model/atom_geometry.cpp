@@ -102,11 +102,10 @@ void Atom::average_bondlengths()
         for (int j = 0; j < natom; ++j) {
             if (atomnum[j] <= 1)
                 continue;
-            for (int k = 0; k < MAXBOND; ++k) {
-                const int p = iat[j][k];
-                if (p <= j || (heavy_partner && atomnum[p] <= 1))
+            for (const Partner p : partners(j)) {
+                if (p.atom <= j || (heavy_partner && atomnum[p.atom] <= 1))
                     continue;
-                sum += (get_coord(j) - get_coord(p)).norm();
+                sum += (get_coord(j) - get_coord(p.atom)).norm();
                 ++*count;
             }
         }

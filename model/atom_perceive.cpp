@@ -69,10 +69,9 @@ std::vector<std::pair<int, int>> close_pairs(const Atom& m, int first, int last)
     double lo[3] = {0, 0, 0};
     double hi[3] = {0, 0, 0};
     for (int i = first; i < last; ++i) {
-        const double p[3] = {m.get_x(i), m.get_y(i), m.get_z(i)};
-        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) ||
-            element_row(m.get_atomnum(i)) == nullptr)
+        if (!m.has_finite_coord(i) || element_row(m.get_atomnum(i)) == nullptr)
             continue;
+        const double p[3] = {m.get_x(i), m.get_y(i), m.get_z(i)};
         for (int a = 0; a < 3; ++a) {
             lo[a] = atoms.empty() ? p[a] : std::min(lo[a], p[a]);
             hi[a] = atoms.empty() ? p[a] : std::max(hi[a], p[a]);
@@ -176,9 +175,9 @@ void Atom::raise_orders_with_hydrogens(int first, int last)
     for (int i = 0; i < natom - 1; ++i) {
         if (atomnum[i] != CARBON)
             continue;
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int p = iat[i][k];
-            if (p >= 0 && atomnum[p] == OXYGEN && distjm(i, p) < 1.25 && is_single(*this, i, p))
+        for (const Partner slot : partners(i)) {
+            const int p = slot.atom;
+            if (atomnum[p] == OXYGEN && distjm(i, p) < 1.25 && is_single(*this, i, p))
                 make_bond(i, p, 1);
         }
     }
@@ -206,16 +205,16 @@ void Atom::raise_orders_with_hydrogens(int first, int last)
             make_bond(i, p, 1);
     }
 
-    std::vector<int> partners;
+    std::vector<int> bonded;
     for (int a = first; a < last - 1; ++a) {
-        partners.clear();
-        for (int k = 0; k < MAXBOND; ++k) {
-            if (iat[a][k] >= 0 && iat[a][k] < last && iat[a][k] != a)
-                partners.push_back(iat[a][k]);
+        bonded.clear();
+        for (const Partner p : partners(a)) {
+            if (p.atom < last && p.atom != a)
+                bonded.push_back(p.atom);
         }
-        std::sort(partners.begin(), partners.end());
-        partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
-        for (int b : partners) {
+        std::sort(bonded.begin(), bonded.end());
+        bonded.erase(std::unique(bonded.begin(), bonded.end()), bonded.end());
+        for (int b : bonded) {
             if (is_single(*this, a, b))
                 apply_pair_rules(a, b);
         }
@@ -292,16 +291,16 @@ void Atom::raise_orders_without_hydrogens(int first, int last)
     for (int t = first; t < last; ++t) {
         if (!is_cno(atomnum[t]))
             continue;
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int n = iat[t][k];
-            if (n < 0 || !is_cno(atomnum[n]))
+        for (const Partner slot : partners(t)) {
+            const int n = slot.atom;
+            if (!is_cno(atomnum[n]))
                 continue;
             const double d = distjm(t, n);
             const bool lower = t < n;
             const int nitrogen = atomnum[t] == NITROGEN ? t : n;
             const int carbon = atomnum[t] == CARBON ? t : n;
             if (elements_are(*this, t, n, CARBON, OXYGEN) && d <= 1.26 + 0.05) {
-                if (lower && bo[t][k] < 2)
+                if (lower && bo[t][slot.slot] < 2)
                     make_bond(t, n, 1);
             } else if (elements_are(*this, t, n, CARBON, CARBON) && d <= 1.25) {
                 if (lower)
@@ -331,8 +330,8 @@ void Atom::raise_orders_without_hydrogens(int first, int last)
 void Atom::check_bonds()
 {
     for (int i = 0; i < natom; ++i) {
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int j = iat[i][k];
+        for (const Partner p : partners(i)) {
+            const int j = p.atom;
             if (j > i && j < natom && is_single(*this, i, j) &&
                 distjm(i, j) > get_element_radius(atomnum[i]) + get_element_radius(atomnum[j]) + 0.15)
                 delete_bond(i, j);
