@@ -386,8 +386,6 @@ private:
     int first_slot_of(int i, int j) const;
     int first_empty_slot(int i) const;
     int tally_slots(int i, bool skip_lone_pairs, bool sum_orders) const;
-    void rotate_all(int skip1, int skip2, double c, double s, std::vector<double>& u,
-                    std::vector<double>& v);
 };
 
 #endif

@@ -239,7 +239,7 @@ TEST(Mopaco, AtomWithoutFiniteCoordinatesLeavesTheOthersPerceived)
         SCOPED_TRACE(bad);
         MessageRecorder recorder;
         auto atoms = ethene(1.34);
-        atoms.push_back({"H", 5, bad, 0});
+        atoms.push_back({"H", bad, 0.5, 0});
         CoutCapture out;
         const auto bonds = perceive(atoms);
         EXPECT_EQ(bonds.size(), 5u);
