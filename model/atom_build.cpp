@@ -2,6 +2,7 @@
 
 #include "forcefield/forcefield.h"
 #include "model/elements.h"
+#include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
 
 #include <cctype>
@@ -168,4 +169,13 @@ void Atom::reset_slot(int i)
     use[i] = true;
     energy[i] = charge[i] = 0.0;
     tclass[i] = formal_charge[i] = 0;
+}
+
+void Atom::hadd()
+{
+    if (forcefield->get_type() == 8)
+        return;
+    atomtyper->quick_type();
+    addhydrogen->nhadd();
+    atomtyper->type();
 }

@@ -98,6 +98,24 @@ TEST(Reseq, DeletingTheMiddleOfAChainMovesTheRestDown)
     expect_empty_past_atoms(m);
 }
 
+namespace {
+// C-O-N whose atoms carry charges, energies, classes and use flags of their
+// own, none of them the values a fresh slot has.
+std::unique_ptr<TestModel> chain_with_own_columns()
+{
+    auto model = build_model({{"C", 0, 0, 0}, {"O", 1, 0, 0}, {"N", 2, 0, 0}}, {{0, 1}, {1, 2}});
+    Atom& m = model->atom;
+    for (int i = 0; i < 3; ++i) {
+        m.set_charge(i, 0.5 + i);
+        m.set_energy(i, 2.0 + i);
+        m.set_tclass(i, 7 + i);
+        m.set_use(i, false);
+        m.formal_charge[i] = 1;
+    }
+    return model;
+}
+}  // namespace
+
 // Whether its slot was vacated by a move, deleted in place at the end, never
 // used or added by growth, a new atom starts from the values init gives.
 TEST(Reseq, NewAtomInAFreedSlotInheritsNothing)
@@ -115,15 +133,8 @@ TEST(Reseq, NewAtomInAFreedSlotInheritsNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto model = build_model({{"C", 0, 0, 0}, {"O", 1, 0, 0}, {"N", 2, 0, 0}}, {{0, 1}, {1, 2}});
+        auto model = chain_with_own_columns();
         Atom& m = model->atom;
-        for (int i = 0; i < 3; ++i) {
-            m.set_charge(i, 0.5 + i);
-            m.set_energy(i, 2.0 + i);
-            m.set_tclass(i, 7 + i);
-            m.set_use(i, false);
-            m.formal_charge[i] = 1;
-        }
         if (c.remove >= 0) {
             m.delete_atom(c.remove);
             m.reseq();
@@ -156,15 +167,8 @@ TEST(Reseq, FreedSlotsGetTheInitValues)
 {
     for (int removed : {0, 2}) {
         SCOPED_TRACE(removed);
-        auto model = build_model({{"C", 0, 0, 0}, {"O", 1, 0, 0}, {"N", 2, 0, 0}}, {{0, 1}, {1, 2}});
+        auto model = chain_with_own_columns();
         Atom& m = model->atom;
-        for (int i = 0; i < 3; ++i) {
-            m.set_charge(i, 0.5 + i);
-            m.set_energy(i, 2.0 + i);
-            m.set_tclass(i, 7 + i);
-            m.set_use(i, false);
-            m.formal_charge[i] = 1;
-        }
         m.delete_atom(removed);
         m.reseq();
         ASSERT_EQ(m.get_natom(), 2);

@@ -44,6 +44,15 @@ Zmatrix start(int partner3 = 2)
     return zm;
 }
 
+// The three of start() and two more, each placed by a dihedral.
+Zmatrix five_atoms()
+{
+    Zmatrix zm = start();
+    zm.add(1.5, 110, 60, 3, 2, 1);
+    zm.add(1.5, 110, 60, 4, 3, 2);
+    return zm;
+}
+
 // The converted atoms as carbons of a model, to be measured.
 std::unique_ptr<TestModel> as_model(const std::vector<double>& x, const std::vector<double>& y,
                                     const std::vector<double>& z)
@@ -254,9 +263,7 @@ TEST(Z2xyz, BadPartnersNameTheFirstBadRowAndPlaceNothing)
         {"sound", 5, 4, 3, 2, 0},
     };
     for (const Case& c : cases) {
-        Zmatrix zm = start();
-        zm.add(1.5, 110, 60, 3, 2, 1);
-        zm.add(1.5, 110, 60, 4, 3, 2);
+        Zmatrix zm = five_atoms();
         zm.na[c.row - 1] = c.na;
         zm.nb[c.row - 1] = c.nb;
         zm.nc[c.row - 1] = c.nc;
@@ -326,9 +333,7 @@ TEST(Z2xyz, NonFiniteLengthsAndAnglesNameTheirRow)
         {"row 1 is not read", 1, nan, inf, nan, 0},
     };
     for (const Case& c : cases) {
-        Zmatrix zm = start();
-        zm.add(1.5, 110, 60, 3, 2, 1);
-        zm.add(1.5, 110, 60, 4, 3, 2);
+        Zmatrix zm = five_atoms();
         zm.bond[c.row - 1] = c.bond;
         zm.angle[c.row - 1] = c.angle;
         zm.dihedral[c.row - 1] = c.dihedral;
