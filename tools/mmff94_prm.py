@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes data/mmff94.prm, the MMFF94 parameter file, from the published MMFF94 tables.
 
-The source is the set of MMFF94 tables (mmff*.par) that Debian's openbabel package installs
+The source is the set of MMFF94 tables (mmff*.par) that Debian's libopenbabel7 package installs
 in /usr/share/openbabel/<version>/. The program's element table (model/elements.cpp) gives
 element symbols and masses. data/README.md says where every set of values comes from and
 which values are the program's own.
@@ -550,7 +550,7 @@ def main():
         return report_counts(DATA_FILE, source)
     if not source or not os.path.isfile(os.path.join(source, "mmffdef.par")):
         print("mmff94_prm: the MMFF94 tables are not installed "
-              "(apt-get install openbabel); nothing to do")
+              "(apt-get install libopenbabel7); nothing to do")
         return SKIP
     text = Writer(Tables(source), read_elements()).write()
     if args.check:
