@@ -120,6 +120,21 @@ for _mmx, _row in sorted(MMX_TYPES.items()):
     if _row[4] is not None:
         MMX_OF_MM2.setdefault(_row[4], []).append(_mmx)
 
+# Rows of a published type that also serve an MMX type, after the rows of the type's own
+# source: (MMX type, published type, only rows with a lone pair). The typer gives one MMX
+# type where MM2 has several (hydrogen on amide and pyrrole nitrogen 23, on ammonium 24;
+# nitro nitrogen 41, pyrrole nitrogen 9, furan oxygen 6, thiophene sulfur 15; aromatic carbon 40
+# stands for 2 wherever the set-up looks it up as 40), and the hydrogen adder gives lone pairs to atoms that MM2 draws
+# without them (carbonyl oxygen, sp and sp2 nitrogen).
+MMX_ALIASES = [(9, 40, False), (6, 41, False), (15, 42, False), (40, 2, False),
+               (23, 28, False), (24, 48, False), (41, 46, False), (42, 6, False),
+               (66, 7, False), (7, 6, True), (66, 6, True), (42, 6, True), (10, 8, True),
+               (37, 8, True)]
+LONE_PAIR = 20
+# Types whose atoms are linear (sp carbon and nitrogen, allene and ketene centres).
+MMX_LINEAR = (4, 10, 61, 62, 63, 65, 68, 85)
+MM3_LINEAR = (4, 10, 68, 106)
+
 MMX_SETTINGS = [
     ("bondunit", "71.94"), ("bond-cubic", "-2.0"), ("bond-quartic", "1.25"),
     ("angleunit", "0.02191418"), ("angle-cubic", "0.0"), ("angle-quartic", "0.0"),
@@ -233,9 +248,11 @@ def torsion_pairs(values):
 class Field:
     """One force field's file: its types and the published rows renumbered into them."""
 
-    def __init__(self, records, renumber):
+    def __init__(self, records, renumber, aliases=(), linear=()):
         self.records = records
         self.renumber = renumber  # published type -> list of our types
+        self.aliases = aliases
+        self.linear = set(linear)
         self.lines = []
 
     def rows(self, keyword, ntypes):
@@ -251,6 +268,29 @@ class Field:
                 combos = [c + [o] for c in combos for o in options]
             for combo in combos:
                 yield combo, fields[ntypes:]
+        for combo, values in self.alias_rows(keyword, ntypes):
+            yield combo, values
+
+    def alias_rows(self, keyword, ntypes):
+        """Rows of published types written again for the types that they also serve, each
+        combination that takes at least one such type."""
+        for kw, fields in self.records:
+            if kw != keyword:
+                continue
+            types = [int(t) for t in fields[:ntypes]]
+            served = [[target for target, source, lone_pair_only in self.aliases
+                       if source == t and (LONE_PAIR in types or not lone_pair_only)]
+                      for t in types]
+            if not any(served):
+                continue
+            combos = [([], False)]
+            for t, extra in zip(types, served):
+                options = [(o, False) for o in ([0] if t == 0 else self.renumber.get(t, []))]
+                options += [(o, True) for o in extra]
+                combos = [(c + [o], aliased or a) for c, aliased in combos for o, a in options]
+            for combo, aliased in combos:
+                if aliased:
+                    yield combo, fields[ntypes:]
 
     def emit(self, text):
         self.lines.append(text)
@@ -320,8 +360,22 @@ class Field:
             pairs = "  ".join("%7s %2d" % (num(v, 3), n) for v, n in torsion_pairs(values))
             self.emit("%-10s %s  %s" % (ours, " ".join("%4s" % key3(t) for t in types), pairs))
 
+    def linear_torsions(self):
+        """No barrier about a linear atom: one wild-card row per bonded pair with one."""
+        pairs = set()
+        for (a, b), _ in self.rows("bond", 2):
+            if a in self.linear or b in self.linear:
+                pairs.add(order_pair(a, b))
+        for a, b in sorted(pairs):
+            self.emit("torsion     000 %4s %4s  000      0.0  1      0.0  2      0.0  3"
+                      % (key3(a), key3(b)))
+
     def vdw(self):
+        seen = set()
         for (t,), values in self.rows("vdw", 1):
+            if t in seen:
+                continue
+            seen.add(t)
             self.emit("vdw        %4d %9s %9s 0 0 0" % (t, values[0], values[1]))
 
     def vdw_pairs(self, published):
@@ -399,7 +453,7 @@ def header(name, settings, title):
 def write_mmx(source, elements):
     records = read_source(os.path.join(source, "mm2.prm"))
     published = {int(f[0]): f for kw, f in records if kw == "atom"}
-    field = Field(records, MMX_OF_MM2)
+    field = Field(records, MMX_OF_MM2, MMX_ALIASES, MMX_LINEAR)
     field.lines = header("MMX", MMX_SETTINGS, "MMX")
     numbers = {}
     for t, (symbol, description, ligands, valency, src, tclass) in sorted(MMX_TYPES.items()):
@@ -431,7 +485,7 @@ def write_mm3(source, elements):
     records = read_source(os.path.join(source, "mm3.prm"))
     atoms = {int(f[0]): f for kw, f in records if kw == "atom"}
     renumber = {t: [t] for t in atoms if t not in MM3_DROPPED}
-    field = Field(records, renumber)
+    field = Field(records, renumber, linear=MM3_LINEAR)
     field.lines = header("MM3-1996", MM3_SETTINGS, "MM3")
     numbers = {}
     types = sorted(set(renumber) | set(MM3_OWN_TYPES))
@@ -481,6 +535,7 @@ def write_terms(field, numbers, hydrogen, extra):
         strtors(field)
     field.emit("")
     field.torsions("torsion", "torsion")
+    field.linear_torsions()
     field.torsions("torsion4", "torsion4")
     if extra:
         field.torsions("torsion5", "torsion5")
