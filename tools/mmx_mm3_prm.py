@@ -92,8 +92,8 @@ MMX_TYPES = {
     52: ("C", "CARBON AS GIVEN", 4, 4, None, 1),
     53: ("O", "OXYGEN AS GIVEN", 2, 4, None, 6),
     54: ("I", "IODINE AS GIVEN", 1, 4, None, 14),
-    56: ("C", "CSP3 CYCLOBUTANE", 4, 4, None, 1),
-    57: ("C", "CSP2 CYCLOBUTENE", 3, 3, None, 2),
+    56: ("C", "CSP3 CYCLOBUTANE", 4, 4, 1, 1),
+    57: ("C", "CSP2 CYCLOBUTENE", 3, 3, 2, 2),
     58: ("Al", "AL TETRAHEDRAL", 4, 4, None, 58),
     60: ("H", "CAP HYDROGEN", 1, 1, None, 5),
     61: ("C", "=C= ON A METAL", 2, 2, None, 4),
@@ -123,13 +123,14 @@ for _mmx, _row in sorted(MMX_TYPES.items()):
 # Rows of a published type that also serve an MMX type, after the rows of the type's own
 # source: (MMX type, published type, only rows with a lone pair). The typer gives one MMX
 # type where MM2 has several (hydrogen on amide and pyrrole nitrogen 23, on ammonium 24;
-# nitro nitrogen 41, pyrrole nitrogen 9, furan oxygen 6, thiophene sulfur 15; aromatic carbon 40
+# hydrogen on sulfur 21; nitro nitrogen 41, pyrrole nitrogen 9, furan and epoxide oxygen 6,
+# thiophene sulfur 15; aromatic carbon 40
 # stands for 2 wherever the set-up looks it up as 40), and the hydrogen adder gives lone pairs to atoms that MM2 draws
-# without them (carbonyl oxygen, sp and sp2 nitrogen).
-MMX_ALIASES = [(9, 40, False), (6, 41, False), (15, 42, False), (40, 2, False),
-               (23, 28, False), (24, 48, False), (41, 46, False), (42, 6, False),
-               (66, 7, False), (7, 6, True), (66, 6, True), (42, 6, True), (10, 8, True),
-               (37, 8, True)]
+# without them (carbonyl oxygen, sp and sp2 nitrogen, sulfur).
+MMX_ALIASES = [(9, 40, False), (6, 41, False), (6, 49, False), (15, 42, False),
+               (40, 2, False), (23, 28, False), (24, 48, False), (21, 44, False),
+               (41, 46, False), (42, 6, False), (66, 7, False), (7, 6, True), (66, 6, True),
+               (42, 6, True), (15, 6, True), (10, 8, True), (37, 8, True)]
 LONE_PAIR = 20
 # Types whose atoms are linear (sp carbon and nitrogen, allene and ketene centres).
 MMX_LINEAR = (4, 10, 61, 62, 63, 65, 68, 85)
@@ -171,6 +172,12 @@ MM3_OWN_TYPES = {
     163: ("O", "O+ OXONIUM", 3, 4, 70),
     200: ("H", "CAP HYDROGEN", 1, 1, 5),
 }
+
+# Rows of a published MM3 type that also serve a type the typer gives in its place: hydrogen
+# on amide nitrogen 23 (published 28), single-bonded carboxyl oxygen 75 (ether oxygen 6), and
+# the carbonyl oxygens of particular neighbours 76-103 and 115-121 (carbonyl oxygen 7).
+MM3_ALIASES = [(23, 28, False), (75, 6, False)] + \
+    [(t, 7, False) for t in list(range(76, 104)) + list(range(115, 122))]
 
 # Valency (positions around the atom, lone pairs included) of the published MM3 types where
 # it is not the number of attached atoms.
@@ -485,7 +492,7 @@ def write_mm3(source, elements):
     records = read_source(os.path.join(source, "mm3.prm"))
     atoms = {int(f[0]): f for kw, f in records if kw == "atom"}
     renumber = {t: [t] for t in atoms if t not in MM3_DROPPED}
-    field = Field(records, renumber, linear=MM3_LINEAR)
+    field = Field(records, renumber, MM3_ALIASES, MM3_LINEAR)
     field.lines = header("MM3-1996", MM3_SETTINGS, "MM3")
     numbers = {}
     types = sorted(set(renumber) | set(MM3_OWN_TYPES))
