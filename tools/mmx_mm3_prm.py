@@ -16,9 +16,10 @@ which values are the program's own.
 
 import argparse
 import os
+import re
 import sys
 
-from mmff94_prm import atom_line, read_elements
+from mmff94_prm import ELEMENTS_SOURCE, atom_line, read_elements
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_SOURCE = os.path.join(os.path.dirname(ROOT), "shared", "ref", "tinker-params")
@@ -34,7 +35,16 @@ SLATER = {6: 1.625, 7: 1.95, 8: 2.275, 9: 2.6, 14: 1.383, 15: 1.6, 16: 1.817, 17
 # Metal centres: every element whose MMX type in the element table is 300 or more.
 D_OR_F_BLOCK = set(range(21, 31)) | set(range(39, 49)) | set(range(57, 81)) | set(range(89, 104))
 
+# Well depth of a metal centre without a published row: that of the published iron, cobalt
+# and nickel rows.
+METAL_EPS = "0.0200"
+
 # ---- MMX
+
+# Lone-pair value of the MMX types that carry lone pairs: the weight of their lone pairs in
+# hydrogen bonds and the attraction of a coordination bond through them.
+MMX_LONE_PAIR_VALUE = 100
+MMX_LONE_PAIR_TYPES = {6, 7, 8, 10, 15, 25, 37, 42, 66, 77}
 
 # The program's MMX types: type -> (symbol, description, ligands, valency, MM2 type whose
 # values it takes (None: none), class). Ligands are the atoms the hydrogen adder completes
@@ -377,13 +387,29 @@ class Field:
             self.emit("torsion     000 %4s %4s  000      0.0  1      0.0  2      0.0  3"
                       % (key3(a), key3(b)))
 
-    def vdw(self):
+    def vdw(self, lone_pair_types=()):
         seen = set()
         for (t,), values in self.rows("vdw", 1):
             if t in seen:
                 continue
             seen.add(t)
-            self.emit("vdw        %4d %9s %9s 0 0 0" % (t, values[0], values[1]))
+            lpd = MMX_LONE_PAIR_VALUE if t in lone_pair_types else 0
+            self.emit("vdw        %4d %9s %9s %d 0 0" % (t, values[0], values[1], lpd))
+
+    def metal_vdw(self, elements):
+        """Metal centres: the published row of the element's metal type where the set has
+        one, else the element's van der Waals radius with the published metals' well depth."""
+        numbers = {int(f[0]): int(f[3]) for kw, f in self.records if kw == "atom"}
+        published = {}
+        for kw, f in self.records:
+            if kw == "vdw" and int(f[0]) in numbers:
+                published.setdefault(numbers[int(f[0])], (f[1], f[2]))
+        radii = element_vdw_radii()
+        for number in sorted(elements):
+            mmx = elements[number][2]
+            if mmx >= 300:
+                rad, eps = published.get(number, ("%.4f" % radii[number], METAL_EPS))
+                self.emit("vdw        %4d %9s %9s 0 0 0" % (mmx, rad, eps))
 
     def vdw_pairs(self, published):
         for (a, b), values in self.rows(published, 2):
@@ -438,6 +464,13 @@ class Field:
                          values[0], values[1]))
 
 
+def element_vdw_radii():
+    """Van der Waals radius by atomic number, from the program's element table."""
+    pattern = re.compile(r'\{"\w+", (\d+), [0-9.]+, [0-9.]+, ([0-9.]+),')
+    with open(ELEMENTS_SOURCE, encoding="utf-8") as f:
+        return {int(n): float(r) for n, r in pattern.findall(f.read())}
+
+
 def metal_lines(elements):
     lines = []
     for number in sorted(elements):
@@ -475,7 +508,7 @@ def write_mmx(source, elements):
         field.emit(atom_line(t, symbol, description, number, mass, ligands, valency, tclass,
                              tclass))
     field.lines += metal_lines(elements)
-    write_terms(field, numbers, hydrogen={t for t, n in numbers.items() if n == 1},
+    write_terms(field, numbers, elements, hydrogen={t for t, n in numbers.items() if n == 1},
                 extra=False)
     return "\n".join(field.lines) + "\n"
 
@@ -511,12 +544,12 @@ def write_mm3(source, elements):
         field.emit(atom_line(t, symbol, description, number, mass, ligands, valency, tclass,
                              tclass))
     field.lines += metal_lines(elements)
-    write_terms(field, numbers, hydrogen={t for t, n in numbers.items() if n == 1},
+    write_terms(field, numbers, elements, hydrogen={t for t, n in numbers.items() if n == 1},
                 extra=True)
     return "\n".join(field.lines) + "\n"
 
 
-def write_terms(field, numbers, hydrogen, extra):
+def write_terms(field, numbers, elements, hydrogen, extra):
     field.emit("")
     field.bonds("bond", "bond")
     field.bonds("bond3", "bond3")
@@ -547,7 +580,8 @@ def write_terms(field, numbers, hydrogen, extra):
     if extra:
         field.torsions("torsion5", "torsion5")
     field.emit("")
-    field.vdw()
+    field.vdw(() if extra else MMX_LONE_PAIR_TYPES)
+    field.metal_vdw(elements)
     field.vdw_pairs("vdwpair")
     if extra:
         field.vdw_pairs("hbond")

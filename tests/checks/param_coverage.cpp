@@ -169,7 +169,7 @@ public:
             }
         }
         for (int t : types)
-            report(t >= 300 || p.vdw_k->find_vdw(t), "van der Waals row for type " + text(t));
+            report(p.vdw_k->find_vdw(t), "van der Waals row for type " + text(t));
     }
 
 private:

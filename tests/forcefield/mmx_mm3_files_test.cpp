@@ -131,6 +131,32 @@ TEST(MmxMm3Files, FirstRecordOfAnElementIsItsDefaultType)
     }
 }
 
+// The coordination-bond term combines the metal's van der Waals row with the
+// ligand's, and attracts through the ligand's lone-pair value under MMX.
+TEST(MmxMm3Files, MetalCentresAndLigandsHaveVanDerWaalsRows)
+{
+    struct Case {
+        int field, type;
+        double radius, eps;
+        int lpd;
+    };
+    const Case cases[] = {
+        {1, 312, 2.2, 0.02, 0}, {1, 304, 2.2, 0.015, 0}, {1, 301, 2.0, 0.02, 0},
+        {1, 6, 1.74, 0.05, 100}, {1, 8, 1.82, 0.055, 100}, {1, 5, 1.5, 0.047, 0},
+        {3, 306, 2.81, 0.134, 0}, {3, 301, 2.55, 0.007, 0}, {3, 312, 2.2, 0.02, 0},
+    };
+    for (const Case& c : cases) {
+        Loaded& files = loaded();
+        files.types(c.field);
+        const Vdw_k& v = *files.params.vdw_k;
+        SCOPED_TRACE("field " + std::to_string(c.field) + " type " + std::to_string(c.type));
+        ASSERT_TRUE(v.find_vdw(c.type));
+        EXPECT_DOUBLE_EQ(v.get_rad(c.type), c.radius);
+        EXPECT_DOUBLE_EQ(v.get_eps(c.type), c.eps);
+        EXPECT_EQ(v.get_lpd(c.type), c.lpd);
+    }
+}
+
 // Index of the first of `count` rows whose key equals `wanted`, or -1: the
 // row that a look-up by key finds.
 template <class KeyOf>
