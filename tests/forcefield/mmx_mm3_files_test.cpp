@@ -13,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,8 +25,15 @@ namespace {
 struct Loaded {
     ForceField ff;
     Parameters params{&ff};
-    MessageRecorder boxes;
-    Loaded() { params.read_startup_files(data_directory()); }
+    bool mmx_box = false;
+    bool mm3_box = false;
+    Loaded()
+    {
+        MessageRecorder boxes;
+        params.read_startup_files(data_directory());
+        mmx_box = boxes.saw_text("mmxconst.prm");
+        mm3_box = boxes.saw_text("mm3.prm");
+    }
     const Atom_k& types(int field)
     {
         ff.set_field(field);
@@ -71,12 +82,53 @@ std::vector<int> typer_types(int field)
 TEST(MmxMm3Files, LoadAtStartupWithoutABox)
 {
     Loaded& files = loaded();
-    EXPECT_FALSE(files.boxes.saw_text("mmxconst.prm"));
-    EXPECT_FALSE(files.boxes.saw_text("mm3.prm"));
+    EXPECT_FALSE(files.mmx_box);
+    EXPECT_FALSE(files.mm3_box);
     EXPECT_EQ(files.types(1).get_number(1), 6);
     EXPECT_EQ(files.ff.get_type(), 1);
     EXPECT_EQ(files.types(3).get_number(1), 6);
     EXPECT_EQ(files.ff.get_type(), 3);
+}
+
+// Lines per keyword of a data file.
+std::map<std::string, int> keyword_lines(const std::string& path)
+{
+    std::map<std::string, int> counts;
+    std::ifstream in(path);
+    std::string line, keyword;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        if (words >> keyword)
+            ++counts[keyword];
+    }
+    return counts;
+}
+
+// Every record is read: the reader skips a malformed line without a word.
+TEST(MmxMm3Files, EveryRecordReachesItsTable)
+{
+    for (const auto& [field, file] : {std::pair<int, const char*>{1, "/mmxconst.prm"},
+                                      std::pair<int, const char*>{3, "/mm3.prm"}}) {
+        SCOPED_TRACE(file);
+        std::map<std::string, int> lines = keyword_lines(data_directory() + file);
+        Loaded& files = loaded();
+        files.types(field);
+        const Parameters& p = files.params;
+        const std::pair<const char*, int> stored[] = {
+            {"atom", p.atom_k->get_natomtype()},   {"piatom", p.atom_k->get_npiatom()},
+            {"bond", p.bond_k->get_nbnd()},         {"bond5", p.bond_k->get_nbnd5()},
+            {"pibond", p.bond_k->get_npibond()},    {"dipole", p.bond_k->get_ndipole()},
+            {"angle", p.angle_k->get_nang()},       {"angle4", p.angle_k->get_nang4()},
+            {"torsion", p.torsion_k->get_ntor()},   {"torsion4", p.torsion_k->get_ntor4()},
+            {"torsion5", p.torsion_k->get_ntor5()}, {"strbnd", p.crossterm_k->get_nstrbnd()},
+            {"opbend", p.crossterm_k->get_nopbend()}, {"strtors", p.crossterm_k->get_nstrtor()},
+            {"angang", p.crossterm_k->get_nangang()}, {"vdwpr", p.vdw_k->get_nvdwpr()},
+        };
+        for (const auto& [keyword, rows] : stored)
+            EXPECT_EQ(rows, lines[keyword]) << keyword;
+        EXPECT_GT(lines["atom"], 100);
+        EXPECT_GT(lines["torsion"], 500);
+    }
 }
 
 TEST(MmxMm3Files, EveryTyperTypeHasAnAtomRecord)
