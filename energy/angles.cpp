@@ -16,9 +16,9 @@ void Angles::get_angles()
     imetal13.clear();
     for (int i = 0; i < atom->get_natom(); ++i) {
         std::vector<int> q;
-        for (int s = 0; s < MAXBOND; ++s)
-            if (atom->get_iat(i, s) != -1 && atom->get_bo(i, s) != 9)
-                q.push_back(atom->get_iat(i, s));
+        for (Partner p : atom->partners(i))
+            if (p.order != 9)
+                q.push_back(p.atom);
         const int k = static_cast<int>(q.size());
         const bool metal = atom->get_type(i) >= 300;
         if (k == 3 && !metal) {

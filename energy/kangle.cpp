@@ -175,11 +175,10 @@ bool Angles::assign_angle(int n)
     // ordinary bonds only.
     auto hydrogens = [&](bool ordinary_only) {
         int nh = 0;
-        for (int s = 0; s < MAXBOND; ++s) {
-            const int x = atom->get_iat(b, s);
-            if (x < 0 || x == a || x == c || (ordinary_only && atom->get_bo(b, s) == 9))
+        for (Partner p : atom->partners(b)) {
+            if (p.atom == a || p.atom == c || (ordinary_only && p.order == 9))
                 continue;
-            if (atom->get_atomnum(x) == 1)
+            if (atom->get_atomnum(p.atom) == 1)
                 ++nh;
         }
         return nh;

@@ -275,8 +275,8 @@ int Bonds::is_delocalbond(int i, int j) const
         return 0;
     // A multiple bond elsewhere on the atom; coordination bonds count.
     auto multiple = [this](int a) {
-        for (int s = 0; s < MAXBOND; ++s)
-            if (atom->get_iat(a, s) >= 0 && atom->get_bo(a, s) >= 2)
+        for (Partner p : atom->partners(a))
+            if (p.order >= 2)
                 return true;
         return false;
     };
@@ -324,11 +324,8 @@ int Bonds::find_metalbond(int i, int j, const std::string& key, double* k, doubl
     } else if (state == 1) {
         *l += 0.15;
     }
-    for (int s = 0; s < MAXBOND; ++s) {
-        const int nb = atom->get_iat(ligand, s);
-        if (nb < 0)
-            continue;
-        const int nt = atom->get_type(nb);
+    for (Partner p : atom->partners(ligand)) {
+        const int nt = atom->get_type(p.atom);
         if (lt == 10 && (nt == 4 || nt == 10)) {
             *l = 1.91;
             *k = 2.0;

@@ -153,8 +153,9 @@ public:
     // Bonds.
     void make_bond(int i, int j, int order);
     void delete_bond(int i, int j);
-    // The filled slots of atom i: for (Partner p : partners(i)) ...
-    Partners partners(int i) const { return {iat[i], bo[i]}; }
+    // The filled slots of atom i: for (Partner p : partners(i)) ...; with
+    // `slots`, only those among its first `slots` slots.
+    Partners partners(int i, int slots = MAXBOND) const { return {iat[i], bo[i], slots}; }
     int get_iat(int i, int k) const { return iat[i][k]; }
     int get_bo(int i, int k) const { return bo[i][k]; }
     void set_iat(int i, int k, int partner) { iat[i][k] = partner; }

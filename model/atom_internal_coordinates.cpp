@@ -24,9 +24,7 @@ void mark_side(Atom& m, int start, int stop1, int stop2, int mask, bool counted_
     for (std::size_t q = 0; q < queue.size(); ++q) {
         const int i = queue[q];
         const int slots = counted_slots ? m.count_attachments(i) : MAXBOND;
-        for (const Partner p : m.partners(i)) {
-            if (p.slot >= slots)
-                break;
+        for (const Partner p : m.partners(i, slots)) {
             if (p.atom >= m.natom || p.atom == stop1 || p.atom == stop2 ||
                 (m.get_flags(p.atom) & mask))
                 continue;
@@ -199,11 +197,12 @@ double Atom::couple(int a, int b, int c, int d) const
     const float* p = karplus_row(n);
     if (!p)
         return -999.9;
+    // The second-sphere correction reads each substituent's first four slots.
     for (int k = 0; k < 2; ++k)
         for (int s = 0; s < 3; ++s)
-            for (int slot = 0; slot < 4; ++slot) {
-                const int h = iat[sub[k][s]][slot];
-                if (h < 0 || h >= natom || h == centre[k])
+            for (Partner q : partners(sub[k][s], 4)) {
+                const int h = q.atom;
+                if (h >= natom || h == centre[k])
                     continue;
                 const double e = karplus_negativity(mmx_type[h]);
                 if (e != 0.0)

@@ -7,20 +7,22 @@
 
 namespace {
 
+// The ranks look at an atom's first four slots only, as at a tetrahedral centre.
+constexpr int RANKED_SLOTS = 4;
+
 // Sums rank(p) over the partners p in b's first four slots, a left out.
 template <typename Rank>
 int sum_over_branches(const Atom& m, int a, int b, Rank rank)
 {
     int sum = 0;
-    for (int k = 0; k < 4; ++k) {
-        const int p = m.get_iat(b, k);
-        if (p >= 0 && p != a)
-            sum += rank(p);
+    for (Partner p : m.partners(b, RANKED_SLOTS)) {
+        if (p.atom != a)
+            sum += rank(p.atom);
     }
     return sum;
 }
 
-}
+}  // namespace
 
 void Atom::epimer(int a, int b, int c)
 {
@@ -53,16 +55,15 @@ int Atom::find_chirality(int i)
 int Atom::get_attach_count(int a, int b) const
 {
     // Each partner counts once per bond order; the four largest numbers are kept.
-    int numbers[12] = {};
-    int order[12] = {};
+    int numbers[3 * RANKED_SLOTS] = {};
+    int order[3 * RANKED_SLOTS] = {};
     int n = 0;
-    for (int k = 0; k < 4; ++k) {
-        const int p = iat[b][k];
-        if (p < 0 || p == a)
+    for (Partner p : partners(b, RANKED_SLOTS)) {
+        if (p.atom == a)
             continue;
-        const int copies = bo[b][k] == 3 ? 3 : (bo[b][k] == 2 ? 2 : 1);
+        const int copies = p.order == 3 ? 3 : (p.order == 2 ? 2 : 1);
         for (int c = 0; c < copies; ++c)
-            numbers[n++] = atomnum[p];
+            numbers[n++] = atomnum[p.atom];
     }
     ksort2(n, numbers, order);
     return numbers[0] * 1000 + numbers[1] * 100 + numbers[2] * 10 + numbers[3];

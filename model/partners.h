@@ -2,9 +2,10 @@
 #define QUARVEX_PARTNERS_H
 
 // The bonded partners of one atom: its filled bond slots (partner not -1) in
-// slot order, each with its bond order and slot index. A light view over the
-// atom's slot arrays; it reads the slots as it advances, so the current slot
-// may be emptied or changed while walking.
+// slot order, each with its bond order and slot index; optionally only those
+// among the leading slots. A light view over the atom's slot arrays; it reads
+// the slots as it advances, so the current slot may be emptied or changed
+// while walking.
 
 #include <array>
 
@@ -22,7 +23,10 @@ public:
 
     class iterator {
     public:
-        iterator(const Slots* iat, const Slots* bo, int k) : iat(iat), bo(bo), k(k) { skip_empty(); }
+        iterator(const Slots* iat, const Slots* bo, int k, int last) : iat(iat), bo(bo), k(k), last(last)
+        {
+            skip_empty();
+        }
         Partner operator*() const { return {(*iat)[k], (*bo)[k], k}; }
         iterator& operator++()
         {
@@ -36,21 +40,24 @@ public:
     private:
         void skip_empty()
         {
-            while (k < MAXBOND && (*iat)[k] < 0)
+            while (k < last && (*iat)[k] < 0)
                 ++k;
         }
         const Slots* iat;
         const Slots* bo;
         int k;
+        int last;
     };
 
-    Partners(const Slots& iat, const Slots& bo) : iat(&iat), bo(&bo) {}
-    iterator begin() const { return {iat, bo, 0}; }
-    iterator end() const { return {iat, bo, MAXBOND}; }
+    // The filled slots among slots 0 .. last - 1.
+    Partners(const Slots& iat, const Slots& bo, int last = MAXBOND) : iat(&iat), bo(&bo), last(last) {}
+    iterator begin() const { return {iat, bo, 0, last}; }
+    iterator end() const { return {iat, bo, last, last}; }
 
 private:
     const Slots* iat;
     const Slots* bo;
+    int last;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "model/atom.h"
 #include "model/elements.h"
 #include "model/matrix.h"
+#include "perception/atomtyper_slots.h"
 
 #include <Eigen/Geometry>
 #include <algorithm>
@@ -118,9 +119,8 @@ int AddHydrogen::lone_pair_count(int i) const
     // Next to a double or triple bond one pair joins the pi system.
     if (t == 6 || t == 15 || t == 42 || t == 48) {
         for (const int p : neighbours(i)) {
-            for (int k = 0; k < MAXBOND; ++k) {
-                const int order = atom->get_bo(p, k);
-                if (atom->get_iat(p, k) >= 0 && (order == 2 || order == 3)) {
+            for (Partner q : atom->partners(p)) {
+                if (q.order == 2 || q.order == 3) {
                     --count;
                     break;
                 }
@@ -135,9 +135,7 @@ void AddHydrogen::add_substituents(int i, int count, double length, bool lone_pa
     const int valency = atom->parameters->atom_k->get_def_mmx_valency(atom->get_mmx_type(i));
     // A ligand count from the parameter file never makes more atoms than
     // there are bond slots to hold them.
-    int empty = 0;
-    for (int k = 0; k < MAXBOND; ++k)
-        empty += atom->get_iat(i, k) < 0 ? 1 : 0;
+    const int empty = MAXBOND - typing::filled_slots(*atom, i);
     for (count = std::min(count, empty); count > 0; --count) {
         // Never at the origin: where the rules give no direction, go away
         // from the neighbours.
@@ -160,10 +158,9 @@ void AddHydrogen::add_substituents(int i, int count, double length, bool lone_pa
 std::vector<int> AddHydrogen::neighbours(int i) const
 {
     std::vector<int> list;
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = atom->get_iat(i, k);
-        if (p >= 0 && atom->get_bo(i, k) != 9)
-            list.push_back(p);
+    for (Partner p : atom->partners(i)) {
+        if (p.order != 9)
+            list.push_back(p.atom);
     }
     return list;
 }
@@ -295,8 +292,10 @@ void AddHydrogen::hdelete(int mode)
         bool remove = false;
         if (mode == 0) {
             int partner = -1;
-            for (int k = 0; k < MAXBOND && partner < 0; ++k)
-                partner = atom->get_iat(i, k);
+            for (Partner p : atom->partners(i)) {
+                partner = p.atom;
+                break;
+            }
             const bool on_metal = partner >= 0 && atom->get_mmx_type(partner) > 300;
             remove = (lone_pair || (t == 5 && atom->get_atomnum(i) == 1)) && !on_metal;
         } else if (mode == 1) {

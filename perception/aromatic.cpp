@@ -90,9 +90,9 @@ int Aromatic::count_electrons(const int* ring, int size, int* nh_nitrogens) cons
             if (d > 0)
                 continue;
             // A double bond out of the ring counts only toward a marked ring.
-            for (int s = 0; s < MAXBOND; ++s) {
-                const int y = atom->get_iat(x, s);
-                if (y < 0 || atom->get_bo(x, s) != 2)
+            for (Partner p : atom->partners(x)) {
+                const int y = p.atom;
+                if (p.order != 2)
                     continue;
                 const int zy = atom->get_atomnum(y);
                 if (zy == 8 || zy == 16)
@@ -143,11 +143,10 @@ int Aromatic::count_nitrogen_ring(const int* ring) const
                 ++e;
                 continue;
             }
-            for (int s = 0; s < MAXBOND; ++s) {
-                const int y = atom->get_iat(x, s);
-                if (y < 0 || atom->get_bo(x, s) != 2)
+            for (Partner p : atom->partners(x)) {
+                if (p.order != 2)
                     continue;
-                const int zy = atom->get_atomnum(y);
+                const int zy = atom->get_atomnum(p.atom);
                 if (zy == 8 || zy == 16)
                     return FAIL;
                 if (zy == 6 || zy == 7) {

@@ -22,9 +22,8 @@ constexpr int K = AtomTypes::KEEP;
 // A nitrogen that no slot binds with order 2 to an atom other than `skip`.
 bool no_double_bond(const Atom& m, int n, int skip = -1)
 {
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = m.get_iat(n, k);
-        if (p >= 0 && p != skip && !typing::is_lone_pair(m, p) && m.get_bo(n, k) == 2)
+    for (Partner p : m.partners(n)) {
+        if (p.atom != skip && !typing::is_lone_pair(m, p.atom) && p.order == 2)
             return false;
     }
     return true;
@@ -133,15 +132,14 @@ void AtomTyper::full_type_carbon(int i, AtomTypes& t)
         t.set(22, 22, 22, K, K);
         if (doubles == 0)
             return;
-        for (int k = 0; k < MAXBOND; ++k) {
-            if (slot_order(m, i, k) != 2)
+        for (Partner p : m.partners(i)) {
+            if (p.order != 2)
                 continue;
-            const int p = m.get_iat(i, k);
-            if (is_element(m, p, 8)) {
+            if (is_element(m, p.atom, 8)) {
                 t.set(3, 67, 3, K, K);
                 return;
             }
-            if (is_element(m, p, 6)) {
+            if (is_element(m, p.atom, 6)) {
                 t.set(2, 38, 2, K, K);
                 return;
             }
@@ -161,16 +159,16 @@ void AtomTyper::full_type_carbon(int i, AtomTypes& t)
             t.mmx = 63;
             return;
         }
-        for (int k = 0; k < MAXBOND; ++k) {
-            if (is_metal(m, m.get_iat(i, k)) && m.get_bo(i, k) == 3)
+        for (Partner p : m.partners(i)) {
+            if (is_metal(m, p.atom) && p.order == 3)
                 t.mmx = 62;
         }
         return;
     }
     if (doubles == 2) {
         t.set(4, 68, 4, K, 7);
-        for (int k = 0; k < MAXBOND; ++k) {
-            if (is_metal(m, m.get_iat(i, k)))
+        for (Partner p : m.partners(i)) {
+            if (is_metal(m, p.atom))
                 t.mmx = 61;
         }
         return;
@@ -186,9 +184,8 @@ void AtomTyper::full_type_carbon(int i, AtomTypes& t)
         t.set(56, 56, 20, 1, 2);
         return;
     }
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = m.get_iat(i, k);
-        if (is_element(m, p, 6) && typing::count_slots_of_order(m, p, 3) > 0) {
+    for (Partner p : m.partners(i)) {
+        if (is_element(m, p.atom, 6) && typing::count_slots_of_order(m, p.atom, 3) > 0) {
             const int h = count_neighbours(m, i, 1);
             t.opls = h == 0 ? 27 : h == 1 ? 26 : 25;
             return;
@@ -208,9 +205,11 @@ void AtomTyper::carbon_double_bond(int i, AtomTypes& t)
 {
     const Atom& m = *atom;
     int x = -1;
-    for (int k = 0; k < MAXBOND && x < 0; ++k) {
-        if (slot_order(m, i, k) == 2)
-            x = m.get_iat(i, k);
+    for (Partner p : m.partners(i)) {
+        if (p.order == 2) {
+            x = p.atom;
+            break;
+        }
     }
     const bool r4 = rings->is_ring41(i);
     switch (x < 0 ? 0 : m.get_atomnum(x)) {
@@ -367,8 +366,8 @@ bool AtomTyper::carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t)
         for (int f : across) {
             if (is_element(m, f, 7)) {
                 bool ring_double = false;
-                for (int k = 0; k < MAXBOND; ++k) {
-                    if (slot_order(m, f, k) == 2 && in_ring(ring, 5, m.get_iat(f, k)))
+                for (Partner p : m.partners(f)) {
+                    if (p.order == 2 && in_ring(ring, 5, p.atom))
                         ring_double = true;
                 }
                 if (!ring_double)

@@ -63,8 +63,8 @@ bool other_ring_nitrogen_is_cationic(const Atom& m, const int* ring, int n)
 
 bool has_slot_above_single(const Atom& m, int i)
 {
-    for (int k = 0; k < MAXBOND; ++k) {
-        if (slot_order(m, i, k) > 1)
+    for (Partner p : m.partners(i)) {
+        if (p.order > 1)
             return true;
     }
     return false;
@@ -261,11 +261,11 @@ void AtomTyper::hydrogen_on_nitrogen(int n, AtomTypes& t)
         if (!(carbon || nitrogen || sulfur))
             continue;
         const int amine_mmff = m.get_mmff_type(n) == 8 ? 23 : 28;
-        for (int j = 0; j < MAXBOND; ++j) {
-            const int p = m.get_iat(x, j);
-            if (p < 0 || p == n)
+        for (Partner q : m.partners(x)) {
+            const int p = q.atom;
+            if (p == n)
                 continue;
-            const int xorder = m.get_bo(x, j);
+            const int xorder = q.order;
             if (xorder == 3) {
                 if (is_element(m, p, 7))
                     t.set(23, 23, amine_mmff, K, K);

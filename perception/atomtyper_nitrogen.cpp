@@ -58,9 +58,8 @@ int hydrazone_mmff(const Atom& m, int i)
         const int p = m.get_iat(i, k);
         if (!is_element(m, p, 7))
             continue;
-        for (int j = 0; j < MAXBOND; ++j) {
-            const int c = m.get_iat(p, j);
-            if (slot_order(m, p, j) == 2 && is_element(m, c, 6) && count_neighbours(m, c, 7) > 1)
+        for (Partner c : m.partners(p)) {
+            if (c.order == 2 && is_element(m, c.atom, 6) && count_neighbours(m, c.atom, 7) > 1)
                 return 8;
         }
     }
@@ -345,9 +344,8 @@ void AtomTyper::nitrogen_three_neighbours(int i, AtomTypes& t)
             if (!is_element(m, p, 8))
                 continue;
             int bound = 0;
-            for (int j = 0; j < MAXBOND; ++j) {
-                const int q = m.get_iat(p, j);
-                if (q >= 0 && m.get_bo(p, j) != 9 && m.get_mmx_type(q) < 300)
+            for (Partner q : m.partners(p)) {
+                if (q.order != 9 && m.get_mmx_type(q.atom) < 300)
                     ++bound;
             }
             if (bound == 1)

@@ -32,15 +32,14 @@ int terminal_chalcogens(const Atom& m, int i)
 void phosphorus(const Atom& m, int i, AtomTypes& t)
 {
     t.set(25, 25, 25, 66, K);
-    for (int k = 0; k < MAXBOND; ++k) {
-        if (slot_order(m, i, k) != 2)
+    for (Partner p : m.partners(i)) {
+        if (p.order != 2)
             continue;
-        const int p = m.get_iat(i, k);
-        if (is_element(m, p, 6)) {
+        if (is_element(m, p.atom, 6)) {
             t.set(67, K, 75, 67, K);
             return;
         }
-        if (is_element(m, p, 8))
+        if (is_element(m, p.atom, 8))
             t.mm3 = 153;
     }
     const int filled = filled_slots(m, i);
@@ -59,12 +58,11 @@ void sulfur(const Atom& m, const Rings& rings, int i, AtomTypes& t)
         t.opls = 68;
     int bound = 0;
     int doubles = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = m.get_iat(i, k);
-        if (p < 0 || is_lone_pair(m, p) || is_metal(m, p))
+    for (Partner p : m.partners(i)) {
+        if (is_lone_pair(m, p.atom) || is_metal(m, p.atom))
             continue;
         ++bound;
-        doubles += m.get_bo(i, k) == 2;
+        doubles += p.order == 2;
     }
     if (bound == 1 && doubles == 1) {
         if (is_element(m, p0, 16)) {

@@ -17,7 +17,6 @@ using typing::is_lone_pair;
 using typing::is_metal;
 using typing::is_terminal;
 using typing::leading_slots;
-using typing::slot_order;
 constexpr int K = AtomTypes::KEEP;
 
 // The kind of the first partner of p's double bonds that is oxygen (3),
@@ -26,10 +25,10 @@ int double_bond_kind(const Atom& m, int p)
 {
     if (p < 0)
         return 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        if (slot_order(m, p, k) != 2)
+    for (Partner q : m.partners(p)) {
+        if (q.order != 2)
             continue;
-        switch (m.get_atomnum(m.get_iat(p, k))) {
+        switch (m.get_atomnum(q.atom)) {
         case 8:
             return 3;
         case 6:
@@ -78,12 +77,9 @@ void single_bonded_oxygen(const Atom& m, const Rings& rings, int i, AtomTypes& t
 {
     int heavy = 0;
     int h = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = m.get_iat(i, k);
-        if (p < 0)
-            continue;
-        h += is_element(m, p, 1);
-        heavy += !is_lone_pair(m, p) && !is_metal(m, p);
+    for (Partner p : m.partners(i)) {
+        h += is_element(m, p.atom, 1);
+        heavy += !is_lone_pair(m, p.atom) && !is_metal(m, p.atom);
     }
     const int x = m.get_iat(i, 0);
     const int y = m.get_iat(i, 1);
@@ -209,11 +205,11 @@ void double_bonded_oxygen(const Atom& m, int i, int x, AtomTypes& t)
             }
         }
     }
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int z = m.get_iat(x, k);
-        if (z < 0 || z == i)
+    for (Partner p : m.partners(x)) {
+        const int z = p.atom;
+        if (z == i)
             continue;
-        const int order = m.get_bo(x, k);
+        const int order = p.order;
         if (is_element(m, z, 8) && order == 1) {
             if (m.count_attachments_nolp(z) == 1) {
                 t.set(66, is_element(m, x, 7) ? 7 : 47, 32, 50, K);
@@ -248,18 +244,16 @@ void anionic_oxygen(const Atom& m, int i, AtomTypes& t)
         t.set(K, 6, 35, K, K);
         return;
     }
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = m.get_iat(i, k);
-        if (p < 0)
-            continue;
+    for (Partner q : m.partners(i)) {
+        const int p = q.atom;
         if (is_element(m, p, 16) || is_element(m, p, 15)) {
             t.set(66, 47, 32, 50, K);
             return;
         }
         if (is_element(m, p, 7)) {
             int sum = 0;
-            for (int j = 0; j < MAXBOND; ++j)
-                sum += m.get_iat(p, j) >= 0 ? m.get_bo(p, j) : 0;
+            for (Partner r : m.partners(p))
+                sum += r.order;
             if (sum < 4)
                 t.set(42, 69, 35, K, K);
             else
@@ -290,14 +284,13 @@ void AtomTyper::full_type_oxygen(int i, AtomTypes& t)
     if (t.mmx == 66)
         t.set(K, 47, 32, 50, K);
     if (t.mmx == 6 || t.mmx == 7 || t.mmx == 66) {
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int order = slot_order(m, i, k);
-            if (order == 3) {
+        for (Partner p : m.partners(i)) {
+            if (p.order == 3) {
                 t.set(46, K, 53, K, K);
                 return;
             }
-            if (order == 2) {
-                double_bonded_oxygen(m, i, m.get_iat(i, k), t);
+            if (p.order == 2) {
+                double_bonded_oxygen(m, i, p.atom, t);
                 return;
             }
         }

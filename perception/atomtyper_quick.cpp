@@ -11,7 +11,6 @@ namespace {
 using typing::filled_slots;
 using typing::is_element;
 using typing::is_lone_pair;
-using typing::slot_order;
 constexpr int K = AtomTypes::KEEP;
 
 // Orders of all fifteen slots whose partner is no lone pair, coordination
@@ -19,9 +18,9 @@ constexpr int K = AtomTypes::KEEP;
 int order_sum(const Atom& m, int i)
 {
     int s = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        if (m.get_iat(i, k) >= 0 && !is_lone_pair(m, m.get_iat(i, k)))
-            s += m.get_bo(i, k);
+    for (Partner p : m.partners(i)) {
+        if (!is_lone_pair(m, p.atom))
+            s += p.order;
     }
     return s;
 }
@@ -29,18 +28,17 @@ int order_sum(const Atom& m, int i)
 // The order (2 or 3) of the first slot holding a double or triple bond; 0 when none does.
 int first_multiple_order(const Atom& m, int i)
 {
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int order = slot_order(m, i, k);
-        if (order == 2 || order == 3)
-            return order;
+    for (Partner p : m.partners(i)) {
+        if (p.order == 2 || p.order == 3)
+            return p.order;
     }
     return 0;
 }
 
 bool double_bond_after(const Atom& m, int i, int k)
 {
-    for (int j = k + 1; j < MAXBOND; ++j) {
-        if (slot_order(m, i, j) == 2)
+    for (Partner p : m.partners(i)) {
+        if (p.slot > k && p.order == 2)
             return true;
     }
     return false;
@@ -70,22 +68,20 @@ void quick_carbon(const Atom& m, int i, int M, int S, AtomTypes& t)
     // again keeps them.
     const bool saturated = M == 2 || M == 22 || M == 56;
     t.set(saturated ? 1 : M, 1, 1, 1, free == 3 ? 1 : free == 1 ? 3 : free == 0 ? 4 : 2);
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int order = slot_order(m, i, k);
-        const int p = m.get_iat(i, k);
-        if (order == 3) {
-            t.set(is_element(m, p, 7) ? 85 : 4, 4, 4, 4, 0);
+    for (Partner p : m.partners(i)) {
+        if (p.order == 3) {
+            t.set(is_element(m, p.atom, 7) ? 85 : 4, 4, 4, 4, 0);
             return;
         }
-        if (order != 2)
+        if (p.order != 2)
             continue;
-        if (is_element(m, p, 8)) {
+        if (is_element(m, p.atom, 8)) {
             t.set(3, 3, 3, 5, 8);
-            if (double_bond_after(m, i, k))
+            if (double_bond_after(m, i, p.slot))
                 t.set(4, 4, 4, 4, 0);
             return;
         }
-        if (double_bond_after(m, i, k)) {
+        if (double_bond_after(m, i, p.slot)) {
             t.set(4, 4, 4, 4, 0);
             return;
         }
@@ -116,12 +112,9 @@ void quick_hydrogen(const Atom& m, int i, int S, AtomTypes& t)
 // Some neighbour of i has a bond of order above 1 to an oxygen.
 bool next_to_multiple_bond_to_oxygen(const Atom& m, int i)
 {
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = m.get_iat(i, k);
-        if (p < 0)
-            continue;
-        for (int j = 0; j < MAXBOND; ++j) {
-            if (slot_order(m, p, j) > 1 && is_element(m, m.get_iat(p, j), 8))
+    for (Partner p : m.partners(i)) {
+        for (Partner q : m.partners(p.atom)) {
+            if (q.order > 1 && is_element(m, q.atom, 8))
                 return true;
         }
     }
@@ -210,11 +203,10 @@ void quick_boron(int M, int S, AtomTypes& t)
 int multiple_bond_scan(const Atom& m, int i)
 {
     int n = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int order = slot_order(m, i, k);
-        if (order <= 1)
+    for (Partner p : m.partners(i)) {
+        if (p.order <= 1)
             continue;
-        if (order == 2 && is_element(m, m.get_iat(i, k), 6))
+        if (p.order == 2 && is_element(m, p.atom, 6))
             return -1;
         ++n;
     }

@@ -41,19 +41,17 @@ inline int leading_slots(const Atom& m, int i)
 inline int filled_slots(const Atom& m, int i)
 {
     int n = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        if (m.get_iat(i, k) >= 0)
-            ++n;
-    }
+    for ([[maybe_unused]] Partner p : m.partners(i))
+        ++n;
     return n;
 }
 
-// Number of slots of i (all fifteen) holding the given order.
+// Number of filled slots of i (all fifteen) holding the given order.
 inline int count_slots_of_order(const Atom& m, int i, int order)
 {
     int n = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        if (slot_order(m, i, k) == order)
+    for (Partner p : m.partners(i)) {
+        if (p.order == order)
             ++n;
     }
     return n;
@@ -63,9 +61,8 @@ inline int count_slots_of_order(const Atom& m, int i, int order)
 // number z (any element when z is 0) and is not `other`.
 inline bool has_bond_to(const Atom& m, int i, int order, int z, int other = -1)
 {
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = m.get_iat(i, k);
-        if (p >= 0 && p != other && m.get_bo(i, k) == order && (z == 0 || m.get_atomnum(p) == z))
+    for (Partner p : m.partners(i)) {
+        if (p.atom != other && p.order == order && (z == 0 || m.get_atomnum(p.atom) == z))
             return true;
     }
     return false;
@@ -107,12 +104,11 @@ inline int oxo_oxygens(const Atom& m, int p)
 {
     int doubles = 0;
     int terminal = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int q = m.get_iat(p, k);
-        if (!is_element(m, q, 8))
+    for (Partner q : m.partners(p)) {
+        if (!is_element(m, q.atom, 8))
             continue;
-        doubles += m.get_bo(p, k) == 2;
-        terminal += m.count_attachments_nolp(q) == 1;
+        doubles += q.order == 2;
+        terminal += m.count_attachments_nolp(q.atom) == 1;
     }
     return doubles > terminal ? doubles : terminal;
 }

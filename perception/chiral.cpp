@@ -34,10 +34,8 @@ int Chiral::get_chirality(int atom)
     if (atom < 0 || atom >= model->get_natom())
         return 0;
     int neighbours = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        int partner = 0;
-        int order = 0;
-        if (neighbour(atom, k, partner, order))
+    for (Partner p : model->partners(atom)) {
+        if (neighbour(atom, p))
             ++neighbours;
     }
     const int z = model->get_atomnum(atom);
@@ -94,18 +92,16 @@ int Chiral::depth_on_path(int node, int atom) const
 
 // Partner and bond order of an ordinary bond in slot k; coordination bonds
 // and lone pairs take no part in the ranking.
-bool Chiral::neighbour(int atom, int k, int& partner, int& order) const
+bool Chiral::neighbour(int atom, Partner& p) const
 {
-    partner = model->get_iat(atom, k);
-    order = model->get_bo(atom, k);
-    if (partner < 0 || partner >= model->get_natom() || order == 9)
+    if (p.atom >= model->get_natom() || p.order == 9)
         return false;
-    if (model->get_atomnum(partner) == LONE_PAIR_Z || model->get_mmx_type(partner) == LONE_PAIR_MMX)
+    if (model->get_atomnum(p.atom) == LONE_PAIR_Z || model->get_mmx_type(p.atom) == LONE_PAIR_MMX)
         return false;
     // The double bonds of a sulfoxide, sulfone or phosphoryl group count as
     // the single bonds of their charge-separated form.
-    if (order == 2 && (expanded_octet(atom) || expanded_octet(partner)))
-        order = 1;
+    if (p.order == 2 && (expanded_octet(atom) || expanded_octet(p.atom)))
+        p.order = 1;
     return true;
 }
 
@@ -117,12 +113,10 @@ bool Chiral::expanded_octet(int atom) const
     if (valence == 0)
         return false;
     int bonds = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = model->get_iat(atom, k);
-        const int order = model->get_bo(atom, k);
-        if (p >= 0 && p < model->get_natom() && order != 9 && model->get_atomnum(p) != LONE_PAIR_Z &&
-            model->get_mmx_type(p) != LONE_PAIR_MMX)
-            bonds += order;
+    for (Partner p : model->partners(atom)) {
+        if (p.atom < model->get_natom() && p.order != 9 && model->get_atomnum(p.atom) != LONE_PAIR_Z &&
+            model->get_mmx_type(p.atom) != LONE_PAIR_MMX)
+            bonds += p.order;
     }
     return bonds > valence;
 }
@@ -146,14 +140,15 @@ bool Chiral::ring_bond(int a, int b)
     while (!stack.empty() && !found) {
         const int x = stack.back();
         stack.pop_back();
-        for (int k = 0; k < MAXBOND && !found; ++k) {
-            int y = 0;
-            int order = 0;
-            if (!neighbour(x, k, y, order) || seen[y] || (x == a && y == b))
+        for (Partner p : model->partners(x)) {
+            const int y = p.atom;
+            if (!neighbour(x, p) || seen[y] || (x == a && y == b))
                 continue;
             found = y == b;
             seen[y] = true;
             stack.push_back(y);
+            if (found)
+                break;
         }
     }
     ring_bonds[key] = found;
@@ -166,16 +161,15 @@ int Chiral::mancude_number(int atom)
 {
     int sum = 0;
     int count = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        int n = 0;
-        int order = 0;
-        if (!neighbour(atom, k, n, order) || !ring_bond(atom, n))
+    for (Partner p : model->partners(atom)) {
+        const int n = p.atom;
+        if (!neighbour(atom, p) || !ring_bond(atom, n))
             continue;
         bool conjugated = false;
-        for (int j = 0; j < MAXBOND && !conjugated; ++j) {
-            int m = 0;
-            int o = 0;
-            conjugated = neighbour(n, j, m, o) && o == 2 && ring_bond(n, m);
+        for (Partner q : model->partners(n)) {
+            conjugated = neighbour(n, q) && q.order == 2 && ring_bond(n, q.atom);
+            if (conjugated)
+                break;
         }
         if (conjugated) {
             sum += number(n);
@@ -198,11 +192,11 @@ const std::vector<int>& Chiral::children(int node)
     const int parent = nodes[node].parent;
     const int from = parent < 0 ? -1 : nodes[parent].atom;
     std::vector<int> kids;
-    for (int k = 0; k < MAXBOND; ++k) {
-        int b = 0;
-        int order = 0;
-        if (!neighbour(a, k, b, order))
+    for (Partner p : model->partners(a)) {
+        if (!neighbour(a, p))
             continue;
+        const int b = p.atom;
+        const int order = p.order;
         const int copies = std::max(1, std::min(order, 3));
         const int z = number(b);
         // In a ring of alternating double bonds the duplicate does not depend

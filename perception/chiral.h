@@ -22,6 +22,8 @@
 // never one, nor is a phosphine. Cages whose digraph outgrows a bound are left
 // undecided. A Chiral answers one question and is then thrown away.
 
+#include "model/partners.h"
+
 #include <map>
 #include <utility>
 #include <vector>
@@ -51,7 +53,7 @@ private:
     int add_node(int atom, int parent, int z, bool duplicate, int origin);
     int depth_on_path(int node, int atom) const;
     const std::vector<int>& children(int node);
-    bool neighbour(int atom, int k, int& partner, int& order) const;
+    bool neighbour(int atom, Partner& p) const;
     bool expanded_octet(int atom) const;
     int number(int atom) const;
     bool ring_bond(int a, int b);

@@ -39,11 +39,10 @@ Rings::Graph Rings::bond_graph(bool coordination) const
     const int n = atom->get_natom();
     Graph graph(n);
     for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int p = atom->get_iat(i, k);
-            if (p < 0 || p >= n || (!coordination && atom->get_bo(i, k) == 9))
+        for (Partner p : atom->partners(i)) {
+            if (p.atom >= n || (!coordination && p.order == 9))
                 continue;
-            graph[i].push_back(p);
+            graph[i].push_back(p.atom);
         }
     }
     return graph;

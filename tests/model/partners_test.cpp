@@ -6,10 +6,10 @@
 #include <vector>
 
 namespace {
-std::vector<int> walked(const Atom& m, int i)
+std::vector<int> walked(const Atom& m, int i, int slots = MAXBOND)
 {
     std::vector<int> seen;
-    for (const Partner p : m.partners(i)) {
+    for (const Partner p : m.partners(i, slots)) {
         EXPECT_EQ(m.get_iat(i, p.slot), p.atom);
         EXPECT_EQ(m.get_bo(i, p.slot), p.order);
         seen.push_back(p.atom);
@@ -56,4 +56,22 @@ TEST(Partners, CurrentSlotMayBeEmptiedWhileWalking)
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(m.count_attachments(0), 0);
+}
+
+// A walk over the leading slots stops before slot `slots`, holes inside the
+// range skipped; no leading slot at all gives nothing.
+TEST(Partners, LeadingSlotsOnly)
+{
+    auto model = build_model(carbon_atoms(7), {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}});
+    Atom& m = model->atom;
+    m.set_iat(0, 1, -1);
+    m.set_iat(0, 4, -1);
+    const struct {
+        int slots;
+        std::vector<int> partners;
+    } cases[] = {
+        {0, {}}, {1, {1}}, {2, {1}}, {4, {1, 3, 4}}, {5, {1, 3, 4}}, {6, {1, 3, 4, 6}}, {MAXBOND, {1, 3, 4, 6}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(walked(m, 0, c.slots), c.partners) << c.slots << " slots";
 }
