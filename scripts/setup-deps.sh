@@ -12,10 +12,14 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
 )
 
-# The fuzz targets build with clang and libFuzzer.
-if [ "${1:-}" = "--fuzz" ]; then
-  PACKAGES+=(clang libclang-rt-14-dev)
-fi
+# The fuzz targets build with clang and libFuzzer; the tests check our
+# structure files against RDKit and Open Babel, the test oracles.
+for option in "$@"; do
+  case "$option" in
+    --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
+    --oracles) PACKAGES+=(python3-rdkit openbabel) ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

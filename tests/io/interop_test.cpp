@@ -1,17 +1,20 @@
 // Files written by RDKit and Open Babel (tools/make_interop_fixtures.py) read
-// with the atoms and bonds those programs meant, and our SD file of the same
-// molecules, which RDKit reads back to the same InChI
-// (tools/check_rdkit_readback.py), stays as the writer makes it.
+// with the atoms, bonds, charges and radicals those programs meant; our SD
+// files of the same molecules read back by both programs as the molecules
+// they wrote (tools/check_interop.py, skipped where they are not installed).
 
 #include "tests/io/finfo_fixture.h"
 #include "tests/io/format_fixture.h"
 
 #include "model/atom.h"
+#include "model/atomflags.h"
 #include "perception/atomtyper.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -26,6 +29,7 @@ struct Molecule {
     std::vector<std::string> elements;
     std::vector<int> charges;
     Bonds bonds;  // 0-based, lower atom first, Kekulé orders
+    std::vector<int> unpaired;
 };
 
 std::vector<std::string> words(const std::string& text)
@@ -46,11 +50,13 @@ std::vector<Molecule> molecules()
         std::istringstream columns(line);
         for (std::string f; std::getline(columns, f, '\t');)
             field.push_back(f);
-        if (field.size() < 4)
+        if (field.size() < 7)
             continue;
-        Molecule m{field[0], words(field[1]), {}, {}};
+        Molecule m{field[0], words(field[1]), {}, {}, {}};
         for (const std::string& q : words(field[2]))
             m.charges.push_back(std::stoi(q));
+        for (const std::string& u : words(field[6]))
+            m.unpaired.push_back(std::stoi(u));
         for (const std::string& b : words(field[3])) {
             int i = 0, j = 0, order = 0;
             std::sscanf(b.c_str(), "%d-%d-%d", &i, &j, &order);
@@ -73,6 +79,21 @@ std::vector<int> valences(const Bonds& bonds, std::size_t n)
     return v;
 }
 
+// Every atom keeps the charge and the unpaired electron the file gave it;
+// an ion the typer knows also gets its types.
+void expect_charges_and_radicals(Atom& a, const Molecule& mol)
+{
+    for (int i = 0; i < a.get_natom(); ++i) {
+        EXPECT_EQ(a.get_formal_charge(i), mol.charges[i]) << "atom " << i;
+        EXPECT_EQ((a.get_flags(i) & RADICAL_MARK) != 0, mol.unpaired[i] == 1) << "atom " << i;
+        int mmx = -1, mmff = -1;
+        if (a.atomtyper->get_charge_type(mol.elements[i], mol.charges[i], &mmx, &mmff)) {
+            EXPECT_EQ(a.get_mmx_type(i), mmx) << "atom " << i;
+            EXPECT_EQ(a.get_mmff_type(i), mmff) << "atom " << i;
+        }
+    }
+}
+
 Bonds without_orders(Bonds bonds)
 {
     for (auto& b : bonds)
@@ -80,33 +101,26 @@ Bonds without_orders(Bonds bonds)
     return bonds;
 }
 
-TEST(Interop, ReadSdf_RdkitAndOpenBabelRecordsKeepAtomsBondsAndIons)
+TEST(Interop, ReadSdf_RdkitAndOpenBabelRecordsKeepAtomsBondsIonsAndRadicals)
 {
     const std::vector<Molecule> list = molecules();
-    ASSERT_EQ(list.size(), 13u);
+    ASSERT_GE(list.size(), 100u);
     for (const char* fixture : {"rdkit_mols.sdf", "obabel_mols.sdf"}) {
         for (std::size_t k = 0; k < list.size(); ++k) {
             const Molecule& mol = list[k];
             SCOPED_TRACE(std::string(fixture) + " " + mol.name);
             FormatModel m;
             m.finfo->read_sdf(io_fixture(fixture).toStdString(), static_cast<int>(k + 1));
-            const Atom& a = m.atom();
+            Atom& a = m.atom();
             EXPECT_EQ(elements_of(a), mol.elements);
             EXPECT_EQ(bonds_of(a), mol.bonds);
             EXPECT_EQ(a.get_struct_title(), mol.name);
-            for (int i = 0; i < a.get_natom(); ++i) {
-                if (mol.charges[i] == 0)
-                    continue;
-                int mmx = -1, mmff = -1;
-                ASSERT_TRUE(m.atom().atomtyper->get_charge_type(mol.elements[i], mol.charges[i], &mmx, &mmff));
-                EXPECT_EQ(a.get_mmx_type(i), mmx) << "atom " << i;
-                EXPECT_EQ(a.get_mmff_type(i), mmff) << "atom " << i;
-            }
+            expect_charges_and_radicals(m.atom(), mol);
         }
     }
 }
 
-TEST(Interop, ReadMol2_OpenBabelStructuresKeepAtomsBondsAndValences)
+TEST(Interop, ReadMol2_OpenBabelStructuresKeepAtomsBondsValencesChargesAndRadicals)
 {
     const std::vector<Molecule> list = molecules();
     for (std::size_t k = 0; k < list.size(); ++k) {
@@ -118,6 +132,7 @@ TEST(Interop, ReadMol2_OpenBabelStructuresKeepAtomsBondsAndValences)
         const Bonds bonds = bonds_of(m.atom());
         EXPECT_EQ(without_orders(bonds), without_orders(mol.bonds));
         EXPECT_EQ(valences(bonds, mol.elements.size()), valences(mol.bonds, mol.elements.size()));
+        expect_charges_and_radicals(m.atom(), mol);
     }
 }
 
@@ -133,5 +148,47 @@ TEST(Interop, WriteSdf_RdkitMoleculesGiveTheCommittedFile)
         m.finfo->write_sdf(written);
     }
     EXPECT_EQ(read_text(QString::fromStdString(written)), read_text(io_fixture("quarvex_written.sdf")));
+}
+
+// Every molecule of a source file through our reader and SD writer; RDKit
+// and Open Babel must read at least the given share back as the molecule
+// they wrote.
+TEST(Interop, WriteSdf_OtherProgramsReadBackTheSourceMolecules)
+{
+    struct Case {
+        const char* source;
+        bool mol2;
+        double percent;
+    };
+    const Case cases[] = {{"rdkit_mols.sdf", false, 98}, {"obabel_mols.sdf", false, 98}, {"obabel_mols.mol2", true, 95}};
+    const std::size_t count = molecules().size();
+    QTemporaryDir dir;
+    bool skipped = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string written = dir.filePath(QString(c.source) + ".sdf").toStdString();
+        for (std::size_t k = 0; k < count; ++k) {
+            FormatModel m;
+            const std::string source = io_fixture(c.source).toStdString();
+            if (c.mol2)
+                m.finfo->read_mol2(source, static_cast<int>(k + 1));
+            else
+                m.finfo->read_sdf(source, static_cast<int>(k + 1));
+            m.finfo->set_append(k > 0);
+            m.finfo->write_sdf(written);
+        }
+        QProcess check;
+        check.start(QString(QUARVEX_SOURCE_DIR) + "/tools/check_interop.py",
+                    {QString::fromStdString(written), QString::number(c.percent)});
+        ASSERT_TRUE(check.waitForFinished(300000));
+        const std::string output = check.readAllStandardOutput().toStdString();
+        std::cout << c.source << ":\n" << output;
+        skipped = check.exitCode() == 77;
+        if (skipped)
+            break;
+        EXPECT_EQ(check.exitCode(), 0) << output;
+    }
+    if (skipped)
+        GTEST_SKIP() << "RDKit or Open Babel is not installed";
 }
 }  // namespace

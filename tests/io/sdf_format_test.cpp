@@ -89,20 +89,36 @@ TEST(SdfFormat, WriteSdf_EmptyModelWritesZeroCountsAndItems)
     EXPECT_EQ(lines.back(), "$$$$");
 }
 
-// Charge code and "M  CHG" entry of one atom from its partial charge and MMX type.
+// Charge code, "M  CHG" entry and "M  RAD" entry of one atom from its partial
+// charge and MMX type.
 struct ChargeCase {
     double charge;
     int mmx;
     const char* code;
-    const char* entry;  // "" when the atom has none
+    const char* entry;    // "" when the atom has none
+    const char* radical;  // likewise
 };
+
+// The entries of the first line that begins with the keyword, "" for none.
+std::string entries(const std::vector<std::string>& lines, const std::string& keyword)
+{
+    for (const std::string& line : lines) {
+        if (line.compare(0, keyword.size(), keyword) == 0)
+            return line.substr(9);
+    }
+    return "";
+}
 
 TEST(SdfFormat, WriteSdf_ChargeCodesFollowChargeAndType)
 {
     const ChargeCase cases[] = {
-        {0.9, 1, "  0", ""},        {0.3, 41, "  3", "   1   1"}, {-2.0, 1, "  5", "   1  -2"},
-        {2.0, 1, "  2", "   1   2"}, {0.0, 42, "  5", "   1  -1"}, {0.5, 29, "  4", ""},
-        {1.0, 1, "  3", "   1   1"}, {0.0, 48, "  5", "   1  -1"}, {0.0, 30, "  3", "   1   1"},
+        {0.9, 1, "  0", "", ""},          {0.3, 41, "  3", "   1   1", ""},
+        {-2.0, 1, "  6", "   1  -2", ""}, {2.0, 1, "  2", "   1   2", ""},
+        {0.0, 42, "  5", "   1  -1", ""}, {0.5, 29, "  4", "", "   1   2"},
+        {1.0, 1, "  3", "   1   1", ""},  {0.0, 48, "  5", "   1  -1", ""},
+        {0.0, 30, "  3", "   1   1", ""}, {0.0, 46, "  3", "   1   1", ""},
+        {0.0, 77, "  5", "   1  -1", ""}, {0.0, 81, "  5", "   1  -1", ""},
+        {0.0, 82, "  5", "   1  -1", ""}, {0.0, 84, "  5", "   1  -1", ""},
     };
     for (const ChargeCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.charge) + " type " + std::to_string(c.mmx));
@@ -115,7 +131,8 @@ TEST(SdfFormat, WriteSdf_ChargeCodesFollowChargeAndType)
         const std::vector<std::string> lines = lines_of(file);
         ASSERT_GE(lines.size(), 6u);
         EXPECT_EQ(lines[4].substr(36, 3), c.code);
-        EXPECT_EQ(lines[5] == "M  END" ? "" : lines[5].substr(9), std::string(c.entry));
+        EXPECT_EQ(entries(lines, "M  CHG"), c.entry);
+        EXPECT_EQ(entries(lines, "M  RAD"), c.radical);
     }
 }
 
