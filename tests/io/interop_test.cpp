@@ -8,6 +8,7 @@
 
 #include "model/atom.h"
 #include "model/atomflags.h"
+#include "model/datadir.h"
 #include "perception/atomtyper.h"
 
 #include <QProcess>
@@ -190,5 +191,57 @@ TEST(Interop, WriteSdf_OtherProgramsReadBackTheSourceMolecules)
     }
     if (skipped)
         GTEST_SKIP() << "RDKit or Open Babel is not installed";
+}
+}  // namespace
+
+namespace {
+// The MMFF94 tables live, as at start-up: the native reader names its atoms
+// from them.
+void load_mmff94(FormatModel& m)
+{
+    Parameters& p = m.model->parameters;
+    ASSERT_EQ(p.readfile(data_directory() + "/mmff94.prm"), 1);
+    p.save_parameters(7);
+    p.get_parameters(7);
+}
+
+// An SD file without its metal-centre items. A native file of another field
+// than MMX holds the metal centre's type of that field, which the typer turns
+// back into a plain MMX type of the element, so the mark is not kept yet.
+std::string without_metal_marks(const std::string& text)
+{
+    const std::size_t start = text.find("> <METALDATA>\n");
+    if (start == std::string::npos)
+        return text;
+    const std::size_t end = text.find("\n\n", start);
+    return text.substr(0, start) + (end == std::string::npos ? "" : text.substr(end + 2));
+}
+
+// Through a native file and back, every molecule of the set gives the SD file
+// it gave before: charges and radicals survive even where the types of the
+// native file's field do not express them.
+TEST(Interop, WriteSdf_NativeRoundTripChangesNothingWritten)
+{
+    QTemporaryDir dir;
+    const std::string direct = dir.filePath("direct.sdf").toStdString();
+    const std::string native = dir.filePath("native.qvx").toStdString();
+    const std::string again = dir.filePath("again.sdf").toStdString();
+    const std::size_t count = molecules().size();
+    for (std::size_t k = 0; k < count; ++k) {
+        FormatModel first;
+        load_mmff94(first);
+        first.finfo->read_sdf(io_fixture("rdkit_mols.sdf").toStdString(), static_cast<int>(k + 1));
+        first.finfo->write_sdf(direct);
+        first.finfo->write_qvx(native);
+        FormatModel second;
+        load_mmff94(second);
+        second.finfo->read_qvx(native, 1);
+        // The native reader keeps the blank after "{QVX" in the title.
+        second.atom().set_struct_title(first.atom().get_struct_title());
+        second.finfo->write_sdf(again);
+        EXPECT_EQ(without_metal_marks(read_text(QString::fromStdString(again))),
+                  without_metal_marks(read_text(QString::fromStdString(direct))))
+            << molecules()[k].name;
+    }
 }
 }  // namespace
