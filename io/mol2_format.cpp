@@ -267,6 +267,14 @@ public:
                 }
             }
         }
+        // The terminal oxygen of a cationic ring nitrogen is its N-oxide anion.
+        for (const Mol2Bond& b : bonds) {
+            for (const auto& [n, o] : {std::pair(b.a, b.b), std::pair(b.b, b.a)}) {
+                if (!charges_given && b.order == 1 && atoms[n].charge == 1 && open[n] && z[o] == 8 &&
+                    degree[o] == 1 && atoms[o].charge == 0)
+                    atoms[o].charge = -1;
+            }
+        }
         // The oxygen of a carboxylate that keeps its single bond is the anion.
         for (std::size_t i = 0; i < wants.size(); ++i) {
             if (!charges_given && wants[i] && mate[i] < 0 && (z[i] == 8 || z[i] == 16) && degree[i] == 1)

@@ -245,3 +245,46 @@ TEST(Interop, WriteSdf_NativeRoundTripChangesNothingWritten)
     }
 }
 }  // namespace
+
+namespace {
+// Open Babel's Mol2 file without its atom attributes, as files that give no
+// formal charges come.
+std::string mol2_without_charges(const QTemporaryDir& dir)
+{
+    const std::string path = dir.filePath("uncharged.mol2").toStdString();
+    std::ofstream out(path, std::ios::binary);
+    bool attributes = false;
+    for (const std::string& line : lines_of(io_fixture("obabel_mols.mol2").toStdString())) {
+        if (line.compare(0, 9, "@<TRIPOS>") == 0)
+            attributes = line == "@<TRIPOS>UNITY_ATOM_ATTR";
+        if (!attributes)
+            out << line << "\n";
+    }
+    return path;
+}
+
+// Cationic aromatic rings leave one double bond over for a ring nitrogen or
+// oxygen: without formal charges in the file it gets the double bond and the
+// charge, and an N-oxide's oxygen the negative one.
+TEST(Interop, ReadMol2_CationicRingsWithoutFormalChargesGetTheirCation)
+{
+    QTemporaryDir dir;
+    const std::string file = mol2_without_charges(dir);
+    const std::vector<Molecule> list = molecules();
+    int checked = 0;
+    for (const char* name : {"pyridinium", "n_methylpyridinium", "quinolinium", "imidazolium", "thiazolium",
+                             "pyrylium", "pyridine_n_oxide"}) {
+        SCOPED_TRACE(name);
+        const auto found = std::find_if(list.begin(), list.end(), [&](const Molecule& m) { return m.name == name; });
+        ASSERT_NE(found, list.end());
+        const Molecule& mol = *found;
+        FormatModel m;
+        m.finfo->read_mol2(file, static_cast<int>(found - list.begin()) + 1);
+        ASSERT_EQ(elements_of(m.atom()), mol.elements);
+        EXPECT_EQ(valences(bonds_of(m.atom()), mol.elements.size()), valences(mol.bonds, mol.elements.size()));
+        expect_charges_and_radicals(m.atom(), mol);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 7);
+}
+}  // namespace
