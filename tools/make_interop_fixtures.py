@@ -13,6 +13,7 @@ by RDKit (Debian's python3-rdkit) and converted by Open Babel (openbabel):
 Run from the project root: tools/make_interop_fixtures.py
 The output does not change between runs (fixed embedding seeds)."""
 
+import re
 import subprocess
 import sys
 
@@ -171,6 +172,11 @@ def main():
         subprocess.run(["obabel", "-isdf", OUT + "rdkit_mols.sdf", "-o" + fmt,
                         "-O", OUT + "obabel_mols." + fmt], check=True,
                        stderr=subprocess.DEVNULL)
+    # Open Babel stamps each record's program line with the date and time.
+    with open(OUT + "obabel_mols.sdf") as f:
+        text = re.sub(r"^( OpenBabel)\d{10}", r"\g<1>0000000000", f.read(), flags=re.M)
+    with open(OUT + "obabel_mols.sdf", "w") as f:
+        f.write(text)
     with open(OUT + "interop_mols.tsv", "w") as out:
         for (kind, name, _), m in zip(MOLECULES, mols):
             elements = " ".join(a.GetSymbol() for a in m.GetAtoms())
