@@ -464,7 +464,11 @@ void Finfo::write_mol2(std::string filename)
         const int i = written.atom(k);
         const int t = atom->get_mmff_type(i);
         const std::string symbol = get_element_name(atom->get_atomnum(i));
-        const std::string type = t >= 1 && t <= 70 ? SYBNAME[t - 1] : symbol;
+        std::string type = t >= 1 && t <= 70 ? SYBNAME[t - 1] : symbol;
+        // An MMFF94 type of another element (tin has none of its own) would
+        // turn the atom into that element.
+        if (type.substr(0, type.find('.')) != symbol)
+            type = symbol;
         out << std::setw(6) << k + 1 << std::setw(3) << symbol << std::setprecision(4) << std::setw(10)
             << atom->get_x(i) << std::setw(10) << atom->get_y(i) << std::setw(10) << atom->get_z(i) << "   "
             << std::left << std::setw(5) << type << std::right << "   1  LIG  " << std::setprecision(3)

@@ -288,3 +288,25 @@ TEST(Interop, ReadMol2_CationicRingsWithoutFormalChargesGetTheirCation)
     EXPECT_EQ(checked, 7);
 }
 }  // namespace
+
+namespace {
+// Our Mol2 file gives the formal charges as atom attributes, and an unpaired
+// electron shows as a missing bond: both come back through our reader.
+TEST(Interop, WriteMol2_ChargesAndRadicalsReadBack)
+{
+    QTemporaryDir dir;
+    const std::string written = dir.filePath("written.mol2").toStdString();
+    const std::vector<Molecule> list = molecules();
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        SCOPED_TRACE(list[k].name);
+        FormatModel first;
+        first.finfo->read_sdf(io_fixture("rdkit_mols.sdf").toStdString(), static_cast<int>(k + 1));
+        first.finfo->write_mol2(written);
+        FormatModel second;
+        second.finfo->read_mol2(written, 1);
+        ASSERT_EQ(elements_of(second.atom()), list[k].elements);
+        EXPECT_EQ(bonds_of(second.atom()), list[k].bonds);
+        expect_charges_and_radicals(second.atom(), list[k]);
+    }
+}
+}  // namespace
