@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""Reads an SD file of the interoperability molecules that Quarvex wrote
-(record k holds molecule k of tests/data/io/interop_mols.tsv) with RDKit and
-with Open Babel, and compares each molecule with the same program's reading
+"""Reads an SD or Mol2 file of the interoperability molecules that Quarvex
+wrote (record k holds molecule k of tests/data/io/interop_mols.tsv) with RDKit
+(SD files only) and with Open Babel, and compares each molecule with the same program's reading
 of the source molecules (tests/data/io/rdkit_mols.sdf):
 
   RDKit       isomeric canonical SMILES (charges, radicals, stereo from 3D)
-  Open Babel  canonical SMILES and InChI
+  Open Babel  canonical SMILES and InChI; InChI alone for Mol2, whose
+              reader keeps Kekule bonds where the SD reader finds aromatic
+              ones (an unpaired electron then shows as a missing hydrogen)
 
-Usage: tools/check_interop.py WRITTEN.sdf [MIN_PERCENT]
+Usage: tools/check_interop.py WRITTEN.sdf|WRITTEN.mol2 [MIN_PERCENT]
 Prints one line per molecule that differs, one summary line per program and
 a last line "N passed, N failed"; exits 0 when both programs find at least
 MIN_PERCENT (default 100) of the molecules the same, 1 otherwise, and 77 when
@@ -26,7 +28,7 @@ except ImportError:
     Chem = None
 
 
-def rdkit_keys(path):
+def rdkit_keys(path, _):
     RDLogger.DisableLog("rdApp.*")
     keys = []
     for mol in Chem.SDMolSupplier(path, removeHs=False):
@@ -38,14 +40,15 @@ def rdkit_keys(path):
     return keys
 
 
-def obabel_keys(path):
-    result = subprocess.run(["obabel", "-isdf", path, "-ocan", "--append", "InChI"],
+def obabel_keys(path, inchi_only):
+    result = subprocess.run(["obabel", "-i" + os.path.splitext(path)[1][1:], path, "-ocan", "--append", "InChI"],
                             capture_output=True, text=True)
     keys = []
     for line in result.stdout.splitlines():
         smiles, _, rest = line.partition("\t")
         words = [w for w in rest.split() if w.startswith("InChI=")]
-        keys.append(smiles + " " + (words[-1] if words else "(no InChI)"))
+        inchi = words[-1] if words else "(no InChI)"
+        keys.append(inchi if inchi_only else smiles + " " + inchi)
     return keys
 
 
@@ -61,9 +64,13 @@ def main():
             fields = line.rstrip("\n").split("\t")
             rows.append((fields[0], fields[5]))
     passed = failed = 0
-    for program, keys in (("RDKit", rdkit_keys), ("Open Babel", obabel_keys)):
-        expected = keys(os.path.join(SOURCE, "rdkit_mols.sdf"))
-        got = keys(written)
+    mol2 = written.endswith(".mol2")
+    programs = [("Open Babel", obabel_keys)]
+    if not mol2:
+        programs.insert(0, ("RDKit", rdkit_keys))
+    for program, keys in programs:
+        expected = keys(os.path.join(SOURCE, "rdkit_mols.sdf"), mol2)
+        got = keys(written, mol2)
         if len(got) != len(expected):
             print("%s read %d records of %s, expected %d" % (program, len(got), written, len(expected)))
         same = 0

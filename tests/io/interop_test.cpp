@@ -151,23 +151,28 @@ TEST(Interop, WriteSdf_RdkitMoleculesGiveTheCommittedFile)
     EXPECT_EQ(read_text(QString::fromStdString(written)), read_text(io_fixture("quarvex_written.sdf")));
 }
 
-// Every molecule of a source file through our reader and SD writer; RDKit
-// and Open Babel must read at least the given share back as the molecule
-// they wrote.
+// Every molecule of a source file through our reader and our SD (or Mol2)
+// writer; RDKit and Open Babel (Open Babel alone for Mol2) must read at least
+// the given share back as the molecule they wrote.
 TEST(Interop, WriteSdf_OtherProgramsReadBackTheSourceMolecules)
 {
     struct Case {
         const char* source;
         bool mol2;
         double percent;
+        const char* written;
     };
-    const Case cases[] = {{"rdkit_mols.sdf", false, 98}, {"obabel_mols.sdf", false, 98}, {"obabel_mols.mol2", true, 95}};
+    const Case cases[] = {{"rdkit_mols.sdf", false, 98, ".sdf"},
+                          {"obabel_mols.sdf", false, 98, ".sdf"},
+                          {"obabel_mols.mol2", true, 95, ".sdf"},
+                          {"rdkit_mols.sdf", false, 95, ".mol2"}};
     const std::size_t count = molecules().size();
     QTemporaryDir dir;
     bool skipped = false;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.source);
-        const std::string written = dir.filePath(QString(c.source) + ".sdf").toStdString();
+        SCOPED_TRACE(std::string(c.source) + " written as " + c.written);
+        const std::string written = dir.filePath(QString(c.source) + c.written).toStdString();
+        const bool sdf = std::string(c.written) == ".sdf";
         for (std::size_t k = 0; k < count; ++k) {
             FormatModel m;
             const std::string source = io_fixture(c.source).toStdString();
@@ -176,14 +181,17 @@ TEST(Interop, WriteSdf_OtherProgramsReadBackTheSourceMolecules)
             else
                 m.finfo->read_sdf(source, static_cast<int>(k + 1));
             m.finfo->set_append(k > 0);
-            m.finfo->write_sdf(written);
+            if (sdf)
+                m.finfo->write_sdf(written);
+            else
+                m.finfo->write_mol2(written);
         }
         QProcess check;
         check.start(QString(QUARVEX_SOURCE_DIR) + "/tools/check_interop.py",
                     {QString::fromStdString(written), QString::number(c.percent)});
         ASSERT_TRUE(check.waitForFinished(300000));
         const std::string output = check.readAllStandardOutput().toStdString();
-        std::cout << c.source << ":\n" << output;
+        std::cout << c.source << " written as " << c.written << ":\n" << output;
         skipped = check.exitCode() == 77;
         if (skipped)
             break;
