@@ -12,7 +12,6 @@
 
 #include "model/records.h"
 
-#include <Eigen/Core>
 #include <string>
 #include <vector>
 

@@ -86,14 +86,20 @@ BendForm bend_form(const ForceField& ff)
 
 BendForm harmonic_form(const ForceField& ff) { return {ff.angleunit, 0.0, 0.0, 0.0, 0.0}; }
 
+// The committed angle restraints on atoms of this molecule, with their arms.
 std::vector<Restraint> restraints(const Fixed& fixed, const Atom& atom)
 {
-    std::vector<Restraint> list(fixed.get_nfix_angle());
+    std::vector<Restraint> list;
+    const int natom = atom.get_natom();
+    auto present = [natom](int x) { return x >= 0 && x < natom; };
     for (int k = 0; k < fixed.get_nfix_angle(); ++k) {
-        Restraint& r = list[k];
+        Restraint r;
         fixed.get_fixed_angle(k, &r.a, &r.b, &r.c, &r.target, &r.k);
+        if (!present(r.a) || !present(r.b) || !present(r.c))
+            continue;
         r.ra = atom.get_coord(r.a) - atom.get_coord(r.b);
         r.rc = atom.get_coord(r.c) - atom.get_coord(r.b);
+        list.push_back(r);
     }
     return list;
 }
@@ -278,19 +284,19 @@ void Angles::eangle2(int i)
 {
     const BendForm form = bend_form(*forcefield);
     for (int n = 0; n < get_nang(); ++n) {
+        const QUAD q = i13[n];
+        if (q.a != i && q.b != i && q.c != i && q.d != i)
+            continue;
         Measured m;
         if (!measure(n, &m))
             continue;
-        const QUAD q = i13[n];
         if (!m.inplane) {
-            if ((q.a != i && q.b != i && q.c != i) || m.rc.cross(m.ra).norm() <= HESSIAN_CROSS)
+            if (q.d == i || m.rc.cross(m.ra).norm() <= HESSIAN_CROSS)
                 continue;
             const BendValue v = angle_bend(bond_angle(m.ra, m.rc) - anat[n], acon[n], form);
             add_analytic_hessian(i, q.a, q.b, q.c, v.dedd, v.d2edd2);
             continue;
         }
-        if (q.a != i && q.b != i && q.c != i && q.d != i)
-            continue;
         const int at[4] = {q.a, q.b, q.c, q.d};
         add_forward_difference_rows(*atom, *derivs, i, at, 4, derivs->g_angle, INPLANE_STEP,
                                     [this, n] { eangle2b(n); });

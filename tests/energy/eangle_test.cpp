@@ -195,3 +195,13 @@ TEST(Eangle, ListingLinesByteForByte)
               "Angle 1-3:  C(  1) -  C(  2) -  C(  3) :  120.000 109.500   0.670 =    1.390\n"
               "Fixed Angle:  C(  1) -  C(  2) -  C(  3) :  120.000 118.000   0.250 =    0.022\n");
 }
+
+TEST(Eangle, RestraintOnAtomsThatAreNotThereIsSkipped)
+{
+    BendFixture f(ketone_atoms(), KETONE_BONDS);
+    const double e = f.driver().energy();
+    f.kit.fixed.set_fixed_angle(0, 1, 9, 110.0, 0.5);
+    MiniDriver& d = f.driver();
+    EXPECT_EQ(d.energy(), e);
+    expect_derivatives_match(d, 1e-6, 1e-4, 1e-10);
+}

@@ -249,3 +249,16 @@ TEST(Ebond, MethanolFileWithShippedMmff94Parameters)
     expect_derivatives_match(d, 1e-6, 1e-4);
     expect_rigid_invariance(d);
 }
+
+TEST(Ebond, RestraintOnAtomsThatAreNotThereIsSkipped)
+{
+    StretchFixture f(stretch_params(1.0, 0.0, 0.0), {{"C", 0, 0, 0, 1}, {"C", 1.6, 0, 0, 1}},
+                     {{0, 1}});
+    f.kit.fixed.set_fixed_dist(0, 7, 1.5, 10.0);
+    f.kit.fixed.set_fixed_dist(-1, 1, 1.5, 10.0);
+    MiniDriver& d = f.driver();
+    EXPECT_NEAR(d.energy(), 0.044, 1e-12);
+    expect_derivatives_match(d);
+    EXPECT_NEAR(d.listing(), 0.044, 1e-12);
+    EXPECT_EQ(read_text(f.kit.logname).find("Fix Dist"), std::string::npos);
+}
