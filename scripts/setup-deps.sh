@@ -12,11 +12,11 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
 )
 
-# The fuzz targets build with clang and libFuzzer; the tests check our
-# structure files against RDKit and Open Babel, the test oracles.
-for option in "$@"; do
-  case "$option" in
+for arg in "$@"; do
+  case "$arg" in
+    # The fuzz targets build with clang and libFuzzer.
     --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
+    # The test oracles that the fixture tools in tools/ run on.
     --oracles) PACKAGES+=(python3-rdkit openbabel) ;;
   esac
 done
