@@ -105,6 +105,11 @@ TEST(Ktorsion, Mmff94TablesInOrderAndTheDelocalisedTypeRule)
                     // key's row of type 1 is.
                     {"delocalised: first row of a key only", typed({2, 2, 2, 2}),
                      {{0, 1, 2}, {1, 2}, {2, 3, 2}}, 0, 1, 2, 3, 0.67, 0.68, 0.69, PLAIN},
+                    // 0=1-2=3 with 2-4-5: an end bond delocalised, the
+                    // middle one not: the row must be of type 2.
+                    {"delocalised end bond", typed({2, 2, 2, 2, 1, 5}),
+                     {{0, 1, 2}, {1, 2}, {2, 3, 2}, {2, 4}, {4, 5}}, 1, 2, 4, 5, 0.81, 0.82, 0.83,
+                     PLAIN},
                     {"four-ring rows before delocalised", typed({2, 2, 2, 2}),
                      ring_bonds({0, 1, 2, 3}, {2, 1, 2, 1}), 0, 1, 2, 3, 0.41, 0.42, 0.43, PLAIN},
                     {"five-ring rows before general", typed({1, 1, 1, 1, 1}),
