@@ -34,15 +34,16 @@ bool holds(const QUAD& q, int p) { return q.a == p || q.b == p || q.c == p || q.
 
 }  // namespace
 
-// Calls visit(n, q, value) for every Fourier torsion n that takes part
-// and whose normal product exceeds the guard.
+// Calls visit(n, q, value) for every Fourier torsion n whose normal product
+// exceeds the guard and that takes part; with an atom p >= 0, for those
+// that hold p instead, whatever the use flags (the Hessian driver tests p).
 template <class Visit>
-void Torsions::for_each_torsion(double guard, Visit visit) const
+void Torsions::for_each_torsion(double guard, int p, Visit visit) const
 {
     const double unit = forcefield->torsionunit;
     for (int n = 0; n < get_ntor(); ++n) {
         const QUAD& q = i14[n];
-        if (!taking_part(*atom, q))
+        if (p >= 0 ? !holds(q, p) : !taking_part(*atom, q))
             continue;
         const Dihedral g = measure(*atom, q);
         if (g.rtru <= guard)
@@ -88,7 +89,7 @@ void Torsions::etorsion()
         derivs->e_torsion += v.energy;
         add_shares(q, v.energy);
     };
-    for_each_torsion(ENERGY_RTRU, add);
+    for_each_torsion(ENERGY_RTRU, -1, add);
     for_each_restraint(add);
 }
 
@@ -114,7 +115,7 @@ void Torsions::add_gradient(const QUAD& q, double dedphi, bool virial)
 
 void Torsions::etorsion1()
 {
-    for_each_torsion(ENERGY_RTRU, [this](int, const QUAD& q, const TorsionValue& v) {
+    for_each_torsion(ENERGY_RTRU, -1, [this](int, const QUAD& q, const TorsionValue& v) {
         derivs->e_torsion += v.energy;
         add_gradient(q, v.dedphi, true);
     });
@@ -144,19 +145,9 @@ void Torsions::add_hessian_rows(int p, const QUAD& q, double dedphi, double d2ed
 
 void Torsions::etorsion2(int p)
 {
-    const double unit = forcefield->torsionunit;
-    for (int n = 0; n < get_ntor(); ++n) {
-        const QUAD& q = i14[n];
-        if (!holds(q, p))
-            continue;
-        const Dihedral g = measure(*atom, q);
-        if (g.rtru <= LISTING_RTRU)
-            continue;
-        const FourierBarriers f{V1[n], V2[n], V3[n], double(phase1[n]), double(phase2[n]),
-                                double(phase3[n])};
-        const TorsionValue v = torsion_fourier(g.cosine, g.sine, f, unit);
+    for_each_torsion(LISTING_RTRU, p, [this, p](int, const QUAD& q, const TorsionValue& v) {
         add_hessian_rows(p, q, v.dedphi, v.d2edphi2);
-    }
+    });
     // The restraints' rows are the second derivatives of their energy by
     // the signed angle, as the energy and gradient measure it.
     for_each_restraint([this, p](int, const QUAD& q, const TorsionValue& v) {
@@ -187,7 +178,7 @@ void Torsions::etorsion3()
         listing.values(values);
         listing.energy(e);
     };
-    for_each_torsion(LISTING_RTRU, [&](int n, const QUAD& q, const TorsionValue& v) {
+    for_each_torsion(LISTING_RTRU, -1, [&](int n, const QUAD& q, const TorsionValue& v) {
         line("Tor: ", q, {atom->dihdrl(q.a, q.b, q.c, q.d), V1[n], V2[n], V3[n]}, v.energy);
     });
     for_each_restraint([&](int, const QUAD& q, const TorsionValue& v) {

@@ -64,7 +64,7 @@ private:
     struct Keys;
     bool assign_torsion(int n);
     template <class Visit>
-    void for_each_torsion(double guard, Visit visit) const;
+    void for_each_torsion(double guard, int p, Visit visit) const;
     template <class Visit>
     void for_each_restraint(Visit visit) const;
     void add_shares(const QUAD& q, double e) const;
