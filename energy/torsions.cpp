@@ -16,7 +16,9 @@ int Torsions::is_linear(int i) const
 
 void Torsions::get_torsions()
 {
+    // Both lists anew, so that building again gives the same list.
     i14.clear();
+    iallene.clear();
     auto metal = [this](int x) { return atom->get_type(x) >= 300; };
     const int natom = atom->get_natom();
     for (int a = 0; a < natom; ++a)

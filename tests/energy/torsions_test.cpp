@@ -98,6 +98,11 @@ TEST(Torsions, PropadieneHasFourAlleneTorsionsAtTheEnd)
         EXPECT_EQ(f.torsions->get_v3(n), 0.0);
     }
 
+    // Building again gives the same lists.
+    f.torsions->get_torsions();
+    EXPECT_EQ(listed(*f.torsions), expected);
+    EXPECT_EQ(f.torsions->get_nallene(), 4);
+
     // An end with no substituent gives no allene torsion.
     TorsionFixture bare(fixture_text("torsion_mmx.prm"), typed({2, 4, 2, 5, 5}),
                         {{1, 0, 2}, {1, 2, 2}, {0, 3}, {0, 4}}, false);
