@@ -82,8 +82,8 @@ WilsonAngle wilson_angle(const Eigen::Vector3d& i, const Eigen::Vector3d& j,
     vxx.block<3, 3>(6, 3) = vxx.block<3, 3>(3, 6).transpose();
 
     Eigen::Matrix<double, 6, 6> Gxx;
-    Gxx.block<3, 3>(0, 0) = 2.0 * B * I3;
-    Gxx.block<3, 3>(3, 3) = 2.0 * A * I3;
+    Gxx.block<3, 3>(0, 0) = 2.0 * (B * I3 - r3 * r3.transpose());
+    Gxx.block<3, 3>(3, 3) = 2.0 * (A * I3 - r1 * r1.transpose());
     Gxx.block<3, 3>(0, 3) = 4.0 * r1 * r3.transpose() - 2.0 * r3 * r1.transpose() - 2.0 * D * I3;
     Gxx.block<3, 3>(3, 0) = Gxx.block<3, 3>(0, 3).transpose();
     Eigen::Matrix<double, 6, 1> Gx;
