@@ -34,7 +34,8 @@ inline StretchBendValue stretch_bend(const Eigen::Vector3d& u, const Eigen::Vect
                      (a2.used ? a2.k * (r2 - a2.natural) : 0.0);
     StretchBendValue out;
     out.theta = t.theta;
-    out.energy = unit * dtheta * s;
+    // + 0.0 turns a negative zero (no stretch, angle below natural) into 0.000 in listings.
+    out.energy = unit * dtheta * s + 0.0;
     // dS by (i, j, k): the arm lengths move with their end and the centre.
     Eigen::Matrix<double, 9, 1> ds = Eigen::Matrix<double, 9, 1>::Zero();
     const Eigen::Vector3d e1 = u / r1, e2 = v / r2;
