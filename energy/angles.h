@@ -122,9 +122,12 @@ private:
     template <class Visit>
     void for_each_opbend(double guard, Visit visit) const;
     template <class Visit>
-    void for_each_wilson(Visit visit) const;
+    void for_each_wilson(bool first, bool second, Visit visit) const;
     template <class Visit>
     void for_each_strbnd(bool by_cross, Visit visit) const;
+    // An out-of-plane term on angle n that is evaluated: marked, an atom in use.
+    bool opbend_counts(int n) const;
+    void add_quad_shares(const QUAD& q, double e) const;
     bool opbend_row(const std::string& k1, const std::string& k2, const std::string& k3,
                     double* con) const;
     void add_square_planar_angles(int metal, double con);

@@ -26,6 +26,19 @@ BendForm opbend_form(const ForceField& ff)
 
 }  // namespace
 
+bool Angles::opbend_counts(int n) const
+{
+    const QUAD q = i13[n];
+    return angin[n] == 1 &&
+           (atom->get_use(q.a) || atom->get_use(q.b) || atom->get_use(q.c) || atom->get_use(q.d));
+}
+
+void Angles::add_quad_shares(const QUAD& q, double e) const
+{
+    for (int x : {q.a, q.b, q.c, q.d})
+        atom->set_energy(x, atom->get_energy(x) + e);
+}
+
 // Calls visit(n, q, angle, bend) for every marked angle with an atom in use
 // whose out-of-plane angle passes the guard.
 template <class Visit>
@@ -34,12 +47,9 @@ void Angles::for_each_opbend(double guard, Visit visit) const
     const BendForm form = opbend_form(*forcefield);
     const bool gradient = guard == GRADIENT_GUARD;
     for (int n = 0; n < get_nang(); ++n) {
-        if (angin[n] != 1)
+        if (!opbend_counts(n))
             continue;
         const QUAD q = i13[n];
-        if (!atom->get_use(q.a) && !atom->get_use(q.b) && !atom->get_use(q.c) &&
-            !atom->get_use(q.d))
-            continue;
         const OopAngle w = oop_angle(atom->get_coord(q.a), atom->get_coord(q.b),
                                      atom->get_coord(q.c), atom->get_coord(q.d), guard, gradient);
         if (!w.valid)
@@ -52,8 +62,7 @@ void Angles::eopbend()
 {
     for_each_opbend(ENERGY_GUARD, [this](int, const QUAD& q, const OopAngle&, const BendValue& b) {
         derivs->e_opbend += b.energy;
-        for (int x : {q.a, q.b, q.c, q.d})
-            atom->set_energy(x, atom->get_energy(x) + b.energy);
+        add_quad_shares(q, b.energy);
     });
 }
 
@@ -105,8 +114,7 @@ void Angles::eopbend3()
                   "      At1       At2       At3       At4         Angle   Oopconst   Eoop");
     for_each_opbend(ENERGY_GUARD, [&](int n, const QUAD& q, const OopAngle& w, const BendValue& b) {
         derivs->e_opbend += b.energy;
-        for (int x : {q.a, q.b, q.c, q.d})
-            atom->set_energy(x, atom->get_energy(x) + b.energy);
+        add_quad_shares(q, b.energy);
         listing.line("OOP: ", {q.a, q.b, q.c, q.d}, {w.theta, copb[n]}, b.energy);
     });
 }

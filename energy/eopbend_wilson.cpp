@@ -10,18 +10,24 @@
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
-// Calls visit(n, q) for every marked angle with an atom in use.
+#include <algorithm>
+
+// Calls visit(n, q, w, chi, energy) for every marked angle with an atom in
+// use whose arms are long enough; w has the derivatives asked for.
 template <class Visit>
-void Angles::for_each_wilson(Visit visit) const
+void Angles::for_each_wilson(bool first, bool second, Visit visit) const
 {
+    const double unit = forcefield->angleunit;
     for (int n = 0; n < get_nang(); ++n) {
-        if (angin[n] != 1)
+        if (!opbend_counts(n))
             continue;
         const QUAD q = i13[n];
-        if (!atom->get_use(q.a) && !atom->get_use(q.b) && !atom->get_use(q.c) &&
-            !atom->get_use(q.d))
+        const WilsonAngle w = wilson_angle(atom->get_coord(q.a), atom->get_coord(q.b),
+                                           atom->get_coord(q.c), atom->get_coord(q.d), first, second);
+        if (w.skipped)
             continue;
-        visit(n, q);
+        const double chi = wilson_chi(w.s);
+        visit(n, q, w, chi, unit * copb[n] * chi * chi);
     }
 }
 
@@ -31,40 +37,19 @@ double Angles::term1aa(double p1, double p2, double p3, double p4, double p5, do
     return p2 / p5 - p3 * p4 / p6 - p1 * p3 / p7;
 }
 
-namespace {
-
-WilsonAngle measure_wilson(const Atom& atom, const QUAD& q, bool first, bool second)
-{
-    return wilson_angle(atom.get_coord(q.a), atom.get_coord(q.b), atom.get_coord(q.c),
-                        atom.get_coord(q.d), first, second);
-}
-
-}  // namespace
-
 void Angles::eopbend_wilson()
 {
-    const double unit = forcefield->angleunit;
-    for_each_wilson([&](int n, const QUAD& q) {
-        const WilsonAngle w = measure_wilson(*atom, q, false, false);
-        if (w.skipped)
-            return;
-        const double chi = wilson_chi(w.s);
-        const double e = unit * copb[n] * chi * chi;
+    for_each_wilson(false, false, [this](int, const QUAD& q, const WilsonAngle&, double, double e) {
         derivs->e_opbend += e;
-        for (int x : {q.a, q.b, q.c, q.d})
-            atom->set_energy(x, atom->get_energy(x) + e);
+        add_quad_shares(q, e);
     });
 }
 
 void Angles::eopbend_wilson1()
 {
     const double unit = forcefield->angleunit;
-    for_each_wilson([&](int n, const QUAD& q) {
-        const WilsonAngle w = measure_wilson(*atom, q, true, false);
-        if (w.skipped)
-            return;
-        const double chi = wilson_chi(w.s);
-        derivs->e_opbend += unit * copb[n] * chi * chi;
+    for_each_wilson(true, false, [&](int n, const QUAD& q, const WilsonAngle& w, double chi, double e) {
+        derivs->e_opbend += e;
         const double f = 2.0 * unit * copb[n] * chi * DEGREES_PER_RADIAN * wilson_dchi(w.s);
         const int at[4] = {q.a, q.b, q.c, q.d};
         for (int k = 0; k < 4; ++k)
@@ -77,17 +62,16 @@ void Angles::eopbend_wilson2(int i)
 {
     const double unit = forcefield->angleunit;
     GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
-    for_each_wilson([&](int n, const QUAD& q) {
+    for (int n = 0; n < get_nang(); ++n) {
+        const QUAD q = i13[n];
         const int at[4] = {q.a, q.b, q.c, q.d};
-        int slot = -1;
-        for (int k = 0; k < 4; ++k)
-            if (at[k] == i)
-                slot = k;
-        if (slot < 0)
-            return;
-        const WilsonAngle w = measure_wilson(*atom, q, true, true);
+        const int slot = static_cast<int>(std::find(at, at + 4, i) - at);
+        if (slot == 4 || !opbend_counts(n))
+            continue;
+        const WilsonAngle w = wilson_angle(atom->get_coord(q.a), atom->get_coord(q.b),
+                                           atom->get_coord(q.c), atom->get_coord(q.d), true, true);
         if (w.skipped)
-            return;
+            continue;
         const double phi = wilson_chi(w.s) / DEGREES_PER_RADIAN;
         const double dphi = wilson_dchi(w.s);  // 1 / sqrt(1 - s^2)
         const double W = 2.0 * unit * copb[n] * DEGREES_PER_RADIAN * DEGREES_PER_RADIAN;
@@ -98,7 +82,7 @@ void Angles::eopbend_wilson2(int i)
             for (int k = 0; k < 4; ++k)
                 for (int m = 0; m < 3; ++m)
                     (*rows[u])[at[k]][m] += h(3 * slot + u, 3 * k + m);
-    });
+    }
 }
 
 void Angles::eopbend_wilson3()
@@ -108,16 +92,9 @@ void Angles::eopbend_wilson3()
         return;
     listing.begin("Wilson Out of Plane Bending Terms",
                   "      At1       At2       At3       At4         Angle   Oopconst   Eoop");
-    const double unit = forcefield->angleunit;
-    for_each_wilson([&](int n, const QUAD& q) {
-        const WilsonAngle w = measure_wilson(*atom, q, false, false);
-        if (w.skipped)
-            return;
-        const double chi = wilson_chi(w.s);
-        const double e = unit * copb[n] * chi * chi;
+    for_each_wilson(false, false, [&](int n, const QUAD& q, const WilsonAngle&, double chi, double e) {
         derivs->e_opbend += e;
-        for (int x : {q.a, q.b, q.c, q.d})
-            atom->set_energy(x, atom->get_energy(x) + e);
+        add_quad_shares(q, e);
         listing.line("OOP: ", {q.a, q.b, q.c, q.d}, {chi, copb[n]}, e);
     });
 }
