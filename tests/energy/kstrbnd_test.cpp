@@ -120,6 +120,7 @@ TEST(Kstrbnd, Mmff94DefaultTableByPeriodicRowsBothWaysRound)
         {{at("C", 0, 0, 1), h1, at("O", -0.5, 1.3, 6)}, 1, 0.10, 0.30},    // H-C-O, row 0 1 1
         {{at("C", 0, 0, 1), at("O", -0.5, 1.3, 6), h1}, 1, 0.30, 0.10},    // O-C-H, reversed
         {{at("N", 0, 0, 8), h1, h2}, 1, 0.15, 0.15},                       // H-N-H
+        {{at("C", 0, 0, 1), h1, at("Pb", -0.7, 2.0, 90)}, 1, 0.15, 0.15},  // Pb counts as row 0
         {{at("S", 0, 0, 15), h1, h2}, 1, 0.0, 0.0},                        // H-S-H, zero kept
         {{at("C", 0, 0, 1), h1, at("I", -2.1, 0.1, 53)}, 0, 0, 0},         // natural 175.0
         {{at("C", 0, 0, 1), at("I", 2.1, 0, 53), at("I", -2.1, 0.1, 53)}, 1, 0.5, 0.5},  // 174.9
