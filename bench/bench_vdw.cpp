@@ -31,12 +31,12 @@ struct ChainBox {
         forcefield.set_field(forcefield.get_type());
         atom.init();
         atom.nmolecule = 0;
-        // Zigzag chains along x, on a grid of 13.5 by 4.3 by 4.3 angstrom.
+        // Zigzag chains along x, on a grid of 14.8 by 4.3 by 4.3 angstrom.
         const int chains = natom / CHAIN;
         const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<double>(chains))));
         for (int c = 0; c < chains; ++c) {
             const double y0 = 4.3 * (c % side), z0 = 4.3 * ((c / side) % side);
-            const double x0 = 13.5 * (c / (side * side));
+            const double x0 = 14.8 * (c / (side * side));
             for (int k = 0; k < CHAIN; ++k) {
                 const int i = atom.get_natom();
                 atom.make_atom("C", x0 + 1.26 * k, y0 + 0.89 * (k % 2), z0);
@@ -54,43 +54,35 @@ struct ChainBox {
     }
 };
 
-void BM_BufferedEnergyGradient(benchmark::State& state)
+// One pass of a term; the gradient passes clear the gradient as the
+// calculation driver does.
+template <void (Nonbond::*Pass)(), bool GRADIENT>
+void BM_VdwPass(benchmark::State& state)
 {
     ChainBox box(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         box.derivs->zero_energies();
-        box.derivs->zero_gradient();
-        box.nonbond->ehal1();
-        benchmark::DoNotOptimize(box.derivs->e_vdw);
-    }
-    state.counters["atoms"] = box.atom.get_natom();
-    state.counters["E"] = box.derivs->e_vdw + box.derivs->e_vdw14;
-}
-BENCHMARK(BM_BufferedEnergyGradient)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-void BM_BufferedEnergy(benchmark::State& state)
-{
-    ChainBox box(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        box.derivs->zero_energies();
-        box.nonbond->ehal();
+        if (GRADIENT)
+            box.derivs->zero_gradient();
+        (box.nonbond.get()->*Pass)();
         benchmark::DoNotOptimize(box.derivs->e_vdw);
     }
     state.counters["atoms"] = box.atom.get_natom();
 }
-BENCHMARK(BM_BufferedEnergy)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-void BM_LennardJonesEnergyGradient(benchmark::State& state)
-{
-    ChainBox box(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        box.derivs->zero_energies();
-        box.derivs->zero_gradient();
-        box.nonbond->elj1();
-        benchmark::DoNotOptimize(box.derivs->e_vdw);
-    }
-    state.counters["atoms"] = box.atom.get_natom();
-}
-BENCHMARK(BM_LennardJonesEnergyGradient)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_VdwPass, &Nonbond::ehal1, true)
+    ->Name("BufferedEnergyGradient")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_VdwPass, &Nonbond::ehal, false)
+    ->Name("BufferedEnergy")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_VdwPass, &Nonbond::elj1, true)
+    ->Name("LennardJonesEnergyGradient")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

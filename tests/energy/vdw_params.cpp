@@ -51,22 +51,23 @@ VdwFixture::VdwFixture(const std::string& params, const std::vector<KitAtom>& at
         nonbond->kvdw();
 }
 
+MiniDriver& VdwFixture::driver(TermFunctions functions)
+{
+    mini = std::make_unique<MiniDriver>(kit.atom(), *kit.derivs,
+                                        std::vector<TermFunctions>{std::move(functions)});
+    return *mini;
+}
+
 MiniDriver& VdwFixture::hal()
 {
     Nonbond* n = nonbond.get();
-    mini = std::make_unique<MiniDriver>(
-        kit.atom(), *kit.derivs,
-        std::vector<TermFunctions>{{[n] { n->ehal(); }, [n] { n->ehal1(); },
-                                    [n](int a) { n->ehal2(a); }, [n] { n->ehal3(); }}});
-    return *mini;
+    return driver({[n] { n->ehal(); }, [n] { n->ehal1(); }, [n](int a) { n->ehal2(a); },
+                   [n] { n->ehal3(); }});
 }
 
 MiniDriver& VdwFixture::lj()
 {
     Nonbond* n = nonbond.get();
-    mini = std::make_unique<MiniDriver>(
-        kit.atom(), *kit.derivs,
-        std::vector<TermFunctions>{{[n] { n->elj(); }, [n] { n->elj1(); },
-                                    [n](int a) { n->elj2(a); }, [n] { n->elj3(); }}});
-    return *mini;
+    return driver({[n] { n->elj(); }, [n] { n->elj1(); }, [n](int a) { n->elj2(a); },
+                   [n] { n->elj3(); }});
 }

@@ -34,6 +34,9 @@ struct VdwFixture {
     TermFixture kit;
     std::unique_ptr<Nonbond> nonbond;
     std::unique_ptr<MiniDriver> mini;
+
+private:
+    MiniDriver& driver(TermFunctions functions);
 };
 
 #endif
