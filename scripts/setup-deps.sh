@@ -10,12 +10,20 @@ PACKAGES=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  python3
+  # The published MMFF94 tables, which tools/mmff94_prm.py converts and its
+  # reproduction test reads.
+  libopenbabel7
 )
 
-# The fuzz targets build with clang and libFuzzer.
-if [ "${1:-}" = "--fuzz" ]; then
-  PACKAGES+=(clang libclang-rt-14-dev)
-fi
+for arg in "$@"; do
+  case "$arg" in
+    # The fuzz targets build with clang and libFuzzer.
+    --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
+    # The test oracles that the fixture tools in tools/ run on.
+    --oracles) PACKAGES+=(python3-rdkit openbabel) ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

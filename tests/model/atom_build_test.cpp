@@ -108,13 +108,16 @@ TEST(MakeTypedAtom, MetalTypesCarryOverAndUnknownTypesGiveZeros)
     Atom& m = model.atom;
     m.make_typed_atom(312, 1, 0, 0, 0, "Fe");
     expect_types(types_of(m, 0), {312, 312, 312, 312, 0, 312});
+    // A fluoride ion has a row of its own; a type without one gives zeros.
     testing::internal::CaptureStdout();
     m.make_typed_atom(81, 1, 0, 0, 0, "F");
+    m.make_typed_atom(69, 1, 0, 0, 0, "F");
     m.make_typed_atom(0, 1, 0, 0, 0, "F");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error in mmx to other 81\nError in mmx to other 0\n");
-    expect_types(types_of(m, 1), {81, 0, 0, 0, 0, 0});
-    expect_types(types_of(m, 2), {0, 0, 0, 0, 0, 0});
+              "Error in mmx to other 69\nError in mmx to other 0\n");
+    expect_types(types_of(m, 1), {81, 11, 89, 62, 0, 89});
+    expect_types(types_of(m, 2), {69, 0, 0, 0, 0, 0});
+    expect_types(types_of(m, 3), {0, 0, 0, 0, 0, 0});
 }
 
 TEST(MakeTypedAtom, LonePairOnlyForMmxInput)
@@ -264,6 +267,22 @@ TEST(DeleteAtom, BlanksTheAtomAndItsHydrogens)
     EXPECT_EQ(m.count_attachments(1), 3);
     EXPECT_EQ(m.bond_order(1, 0), 0);
     EXPECT_EQ(m.get_atomnum(5), 1);
+}
+
+// A slot naming the deleted atom is emptied wherever it stands, also when
+// the deleted atom's own slots do not name that atom back.
+TEST(DeleteAtom, EmptiesOneSidedReferencesToTheAtom)
+{
+    auto model = build_model({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"O", 3, 0, 0}}, {{0, 1}});
+    Atom& m = model->atom;
+    m.set_iat(2, 3, 0);  // a reference to atom 0 that atom 0 does not return
+    m.set_bo(2, 3, 2);
+    m.delete_atom(0);
+    EXPECT_EQ(m.get_iat(2, 3), -1);
+    EXPECT_EQ(m.get_bo(2, 3), 0);
+    EXPECT_EQ(m.count_attachments(1), 0);
+    m.generate_bonds();
+    EXPECT_EQ(m.get_nbond(), 0);
 }
 
 TEST(Coordinates, GetAndSetCoord)
