@@ -232,11 +232,9 @@ void Nonbond::reduce_hbond_radius(int i, int j)
         return (atom->get_flags(a) & HBOND_MARK) || atom->get_mmx_type(a) == LONE_PAIR;
     };
     auto neighbour_qualifies = [&](int a) {
-        for (int s = 0; s < MAXBOND; ++s) {
-            const int b = atom->get_iat(a, s);
-            if (b >= 0 && qualifies(b))
+        for (const Partner p : atom->partners(a))
+            if (qualifies(p.atom))
                 return true;
-        }
         return false;
     };
     const bool reduce = qualifies(i) ? neighbour_qualifies(j)

@@ -49,22 +49,22 @@ void Nonbond::get_attached()
         std::vector<int>& l14 = list14[i];
         l13.clear();
         l14.clear();
-        for (int s = 0; s < MAXBOND; ++s) {
-            const int b = atom->get_iat(i, s);
-            if (b < 0 || metal(b) || !atom->is_bond(i, b))
+        for (const Partner pb : atom->partners(i)) {
+            const int b = pb.atom;
+            if (metal(b) || !atom->is_bond(i, b))
                 continue;
             const bool crowded = atom->count_attachments(b) >= CROWDED;
-            for (int sb = 0; sb < MAXBOND; ++sb) {
-                const int k = atom->get_iat(b, sb);
-                if (k < 0 || k == i)
+            for (const Partner pk : atom->partners(b)) {
+                const int k = pk.atom;
+                if (k == i)
                     continue;
                 if (!crowded && !atom->is_bond(i, k))
                     l13.push_back(k);
                 if (metal(k) || !atom->is_bond(b, k))
                     continue;
-                for (int sk = 0; sk < MAXBOND; ++sk) {
-                    const int t = atom->get_iat(k, sk);
-                    if (t >= 0 && t != k && t != b && t != i && atom->is_bond(k, t) &&
+                for (const Partner pt : atom->partners(k)) {
+                    const int t = pt.atom;
+                    if (t != k && t != b && t != i && atom->is_bond(k, t) &&
                         !atom->is_bond(i, t) && !atom->is_angle(i, t))
                         l14.push_back(t);
                 }
@@ -99,11 +99,8 @@ void Nonbond::mark_reset()
 void Nonbond::mark_bonded(int i)
 {
     const int excluded = atom->get_natom() + 1;
-    for (int s = 0; s < MAXBOND; ++s) {
-        const int b = atom->get_iat(i, s);
-        if (b >= 0)
-            pair_mark[b] = excluded;
-    }
+    for (const Partner p : atom->partners(i))
+        pair_mark[p.atom] = excluded;
 }
 
 void Nonbond::mark_13(int i)

@@ -168,8 +168,8 @@ TEST(Nonbond, HydrogenBondPairsOfPolarHydrogensAndLonePairs)
     EXPECT_EQ(nb.ishbond(1, 6), 0);  // its own oxygen's lone pair
     EXPECT_EQ(nb.ishbond(5, 3), 0);  // a hydrogen on carbon
     EXPECT_EQ(nb.ishbond(1, 2), 0);
-    // No parent: the lone pair's empty slot matches the missing partner.
-    EXPECT_EQ(nb.ishbond(7, 3), 0);
+    // A hydrogen without a parent shares no atom with the lone pair.
+    EXPECT_EQ(nb.ishbond(7, 3), 1);
     nb.mark_reset();
     nb.mark_hbond_pairs(1);
     EXPECT_EQ(nb.get_pair_mark(3), 9);
