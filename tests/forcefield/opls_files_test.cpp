@@ -6,6 +6,7 @@
 
 #include "tests/checks/v2000_reader.h"
 #include "tests/forcefield/opls_lookup.h"
+#include "tests/forcefield/param_key.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/model_builder.h"
 #include "tests/support/refdata.h"
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <iostream>
 #include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -159,12 +161,12 @@ TEST(OplsFiles, FirstRecordOfAnElementIsItsDefaultType)
 {
     OplsModel model(OPLSAA);
     const Atom_k& k = *model.parameters.atom_k;
-    EXPECT_EQ(k.get_default_opls_type("C"), 1);
-    EXPECT_EQ(k.get_default_opls_type("H"), 29);
-    EXPECT_EQ(k.get_default_opls_type("N"), 53);
-    EXPECT_EQ(k.get_default_opls_type("O"), 44);
-    EXPECT_EQ(k.get_default_oplsua_type("C"), 1);
-    EXPECT_EQ(k.get_default_oplsua_type("O"), 11);
+    const std::vector<std::tuple<const char*, int, int>> cases = {
+        {"C", 1, 1}, {"H", 29, 21}, {"N", 53, 14}, {"O", 44, 11}, {"S", 68, 18}, {"Cl", 63, 25}};
+    for (const auto& [symbol, aa, ua] : cases) {
+        EXPECT_EQ(k.get_default_opls_type(symbol), aa) << symbol;
+        EXPECT_EQ(k.get_default_oplsua_type(symbol), ua) << symbol;
+    }
 }
 
 TEST(OplsFiles, CorpusUnderOplsAaFindsEveryLookup)

@@ -1,24 +1,14 @@
 #include "tests/forcefield/opls_lookup.h"
 
+#include "tests/forcefield/param_key.h"
+
 #include "forcefield/parameters.h"
 #include "model/atom.h"
 #include "model/elements.h"
 #include "perception/rings.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
-
-std::string param_key(std::initializer_list<int> types)
-{
-    std::string k;
-    char piece[16];
-    for (int t : types) {
-        std::snprintf(piece, sizeof piece, "%03d", t);
-        k += piece;
-    }
-    return k;
-}
 
 namespace {
 

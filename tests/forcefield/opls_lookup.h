@@ -41,7 +41,4 @@ private:
     const Parameters& p;
 };
 
-// Types joined by the parameter-key rule: three digits each, zero-filled.
-std::string param_key(std::initializer_list<int> types);
-
 #endif
