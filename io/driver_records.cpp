@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <iomanip>
+#include <locale>
 #include <sstream>
 
 namespace {
@@ -18,6 +19,7 @@ std::string scan_record(const char* keyword, int index, std::initializer_list<do
                         int decimals)
 {
     std::ostringstream out;
+    out.imbue(std::locale::classic());
     out << keyword << index;
     for (double v : values)
         value_field(out, v, decimals);
@@ -59,6 +61,7 @@ DriverRecord read_ddrive(const std::string& line, Fixed& fixed)
 std::string ddrive_record(int index, int angle1, int angle2, double energy)
 {
     std::ostringstream out;
+    out.imbue(std::locale::classic());
     out << "ddrive " << std::setw(4) << index << ' ' << std::setw(4) << angle1 << ' '
         << std::setw(4) << angle2;
     value_field(out, energy, QVX_DECIMALS);

@@ -1,11 +1,11 @@
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/selectstrdialog.h"
+#include "io/token_numbers.h"
 #include "model/atom.h"
 
 #include <QFile>
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <string_view>
@@ -57,10 +57,7 @@ bool contains(const std::string& line, const char* text)
 // as its atom count.
 bool frame_count(const std::string& line, int& k)
 {
-    std::string_view w = word(line, 0);
-    if (!w.empty() && w[0] == '+')
-        w.remove_prefix(1);
-    return std::from_chars(w.data(), w.data() + w.size(), k).ec == std::errc() && k > 0;
+    return leading_int(std::string(word(line, 0)), k) && k > 0;
 }
 
 void skip_lines(std::istream& in, int k)

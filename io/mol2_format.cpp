@@ -1,5 +1,8 @@
+#include "io/coordinate_width.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
+#include "io/save_text.h"
+#include "io/token_numbers.h"
 #include "io/written_atoms.h"
 #include "model/atom.h"
 #include "model/elements.h"
@@ -8,10 +11,10 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +41,8 @@ bool contains(const std::string& line, const char* text)
 
 // Aromatic bonds are kept apart until the rings get their Kekulé structure.
 constexpr int AROMATIC = -1;
+// A bond type that no Mol2 file holds.
+constexpr int INVALID_ORDER = -2;
 
 int bond_order(const std::string& word)
 {
@@ -47,7 +52,11 @@ int bond_order(const std::string& word)
         return AROMATIC;
     if (word == "un" || word == "UN")
         return 2;
-    return std::atoi(word.c_str());
+    // Dummy and unconnected bonds join nothing.
+    if (word == "du" || word == "DU" || word == "nc" || word == "NC")
+        return 0;
+    int order = 0;
+    return leading_int(word, order) && order >= 1 && order <= 3 ? order : INVALID_ORDER;
 }
 
 struct Mol2Atom {
@@ -107,11 +116,9 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
     my_getline(in, s.title);
     int natoms = 0, nbonds = 0;
     if (my_getline(in, line)) {
-        std::istringstream counts(line);
-        if (!(counts >> natoms))
-            natoms = 0;
-        if (!(counts >> nbonds))
-            nbonds = 0;
+        const std::vector<std::string> counts = white_words(line);
+        natoms = counts.size() > 0 ? int_or_zero(counts[0]) : 0;
+        nbonds = counts.size() > 1 ? int_or_zero(counts[1]) : 0;
     }
     if (natoms < 0 || nbonds < 0) {
         s.error = "its counts line is not valid:\n" + line;
@@ -120,11 +127,12 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
     while (my_getline(in, line) && !contains(line, "@<TRIPOS>MOLECULE")) {
         if (contains(line, "<TRIPOS>ATOM")) {
             auto atom_line = [&s](const std::string& text) {
-                std::istringstream fields(text);
-                std::string id, name, type;
+                const std::vector<std::string> fields = white_words(text);
                 Mol2Atom a;
-                if (!(fields >> id >> name >> a.x >> a.y >> a.z >> type))
+                if (fields.size() < 6 || !leading_double(fields[2], a.x) || !leading_double(fields[3], a.y) ||
+                    !leading_double(fields[4], a.z))
                     return false;
+                const std::string& type = fields[5];
                 a.symbol = type.substr(0, type.find('.'));
                 s.atoms.push_back(a);
                 return true;
@@ -133,16 +141,21 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
                 return;
         } else if (contains(line, "<TRIPOS>BOND")) {
             auto bond_line = [&s, natoms](const std::string& text) {
-                std::istringstream fields(text);
-                std::string id, type;
+                const std::vector<std::string> fields = white_words(text);
                 int a = 0, b = 0;
-                if (!(fields >> id >> a >> b >> type))
+                if (fields.size() < 4 || !leading_int(fields[1], a) || !leading_int(fields[2], b))
                     return false;
+                const int order = bond_order(fields[3]);
+                if (order == INVALID_ORDER) {
+                    s.error = "a bond has the type \"" + fields[3] +
+                              "\", which is none of 1, 2, 3, am, ar, du, un and nc:\n" + text;
+                    return false;
+                }
                 if (a < 1 || a > natoms || b < 1 || b > natoms || a == b) {
                     s.error = "a bond does not join two atoms of the structure:\n" + text;
                     return false;
                 }
-                s.bonds.push_back({a - 1, b - 1, bond_order(type)});
+                s.bonds.push_back({a - 1, b - 1, order});
                 return true;
             };
             if (!read_block(in, nbonds, "bond", s, bond_line))
@@ -341,10 +354,13 @@ void Finfo::write_mol2(std::string filename)
                 bonds.push_back({k + 1, p + 1, order});
         }
     }
-    std::ofstream out(QFile::encodeName(QString::fromStdString(filename)).toStdString(),
-                      get_append() ? std::ios::app : std::ios::trunc);
-    if (!out)
+    // Coordinates stand in fields of 10 with nothing between them, so each
+    // needs a blank of its own to stay apart.
+    if (!coordinates_fit(*atom, written, 9, "Mol2 File", "a Mol2 file"))
         return;
+
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
     out << "@<TRIPOS>MOLECULE \n" << atom->get_struct_title() << "\n";
     out << n << "   " << bonds.size() << " 0 0 0 \nSMALL\nUSER_CHARGES\n\n@<TRIPOS>ATOM \n";
     out << std::fixed;
@@ -362,6 +378,7 @@ void Finfo::write_mol2(std::string filename)
     for (std::size_t b = 0; b < bonds.size(); ++b)
         out << std::setw(6) << b + 1 << std::setw(6) << bonds[b].high << std::setw(6) << bonds[b].low
             << std::setw(6) << bonds[b].order << "\n";
+    save_text(filename, out.str(), get_append());
 }
 
 void Finfo::read_mol2(std::string filename, int n)

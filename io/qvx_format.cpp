@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <locale>
 #include <sstream>
 
 // The native format: one block per structure, "{QVX title" ... "}", with the
@@ -291,6 +292,7 @@ void Finfo::write_qvx(std::string filename)
     if (!is_field(field))
         field = 1;
     std::ostringstream out;
+    out.imbue(std::locale::classic());
     out << std::fixed;
     out << "{QVX " << one_line(m.get_struct_title()) << '\n';
     out << "NA " << m.get_natom() << '\n';
@@ -322,8 +324,7 @@ void Finfo::write_qvx(std::string filename)
                 << links.conformer_energy(vorn) << '\n';
     }
     out << "}\n";
-    if (!save_text(filename, out.str(), append))
-        std::cout << "error writing file: " << filename << std::endl;
+    save_text(filename, out.str(), append);
 }
 
 void Finfo::read_qvx(std::string filename, int n)

@@ -1,14 +1,26 @@
 #ifndef QUARVEX_SAVE_TEXT_H
 #define QUARVEX_SAVE_TEXT_H
 
-// Puts a whole formatted file, or a whole block of one, on disk so that no
-// half-written file is ever left under the target's name: overwriting goes
-// to a temporary file in the same folder that replaces the target only once
-// everything is written; appending adds the block in one write to the end.
+// The one way every writer puts a file on disk, so that no failed save ever
+// costs the user a file: overwriting goes to a temporary file in the same
+// folder that replaces the target only after every byte is written, flushed
+// and checked; appending adds the block to the end and, when any of it
+// fails, cuts the file back to its old length.
 
+#include <functional>
 #include <string>
 
-// False when the file could not be written; the target is then unchanged.
+class QIODevice;
+
+// False when the file could not be written: the target is then byte for
+// byte as it was, and the user has been told with a box that starts
+// "error writing file: " and the name.
 bool save_text(const std::string& path, const std::string& text, bool append);
+
+// The bytes of a save reach the open file through this call: the bytes
+// written, or -1. Tests put in one that fails like a full device; an empty
+// writer restores the real one. Returns the writer it replaces.
+using SaveWriter = std::function<long long(QIODevice& file, const char* data, long long size)>;
+SaveWriter set_save_writer(SaveWriter writer);
 
 #endif

@@ -1,6 +1,9 @@
+#include "io/coordinate_width.h"
 #include "io/driver_records.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
+#include "io/save_text.h"
+#include "io/token_numbers.h"
 #include "io/written_atoms.h"
 #include "model/atom.h"
 #include "model/elements.h"
@@ -13,10 +16,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,9 +116,8 @@ struct SdfRecord {
 // blank or not a number.
 int column_int(const std::string& line, std::size_t first)
 {
-    if (line.size() <= first)
-        return 0;
-    return std::atoi(line.substr(first, 3).c_str());
+    int value = 0;
+    return field_int(line, first, 3, value) ? value : 0;
 }
 
 int forcefield_code(const std::string& text)
@@ -199,6 +201,10 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
     if (!my_getline(in, line))
         return;
     r.found = true;
+    if (contains(line, "V3000")) {
+        r.error = "it is a V3000 connection table, and V3000 is not read; save it as V2000";
+        return;
+    }
     const int natoms = column_int(line, 0);
     const int nbonds = column_int(line, 3);
     if (natoms < 0 || nbonds < 0) {
@@ -211,18 +217,22 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
                       " atom lines";
             return;
         }
-        std::istringstream fields(line);
-        SdfAtom a{"", 0.0, 0.0, 0.0, 0};
-        int mass_difference = 0, code = 0;
-        if (!(fields >> a.x))
-            a.x = 0.0;
-        if (!(fields >> a.y))
-            a.y = 0.0;
-        if (!(fields >> a.z))
-            a.z = 0.0;
-        fields >> a.symbol;
-        if (!(fields >> mass_difference) || !(fields >> code))
-            code = 0;
+        // Coordinates that fill their ten columns run together; they are
+        // taken apart after their four decimals.
+        const std::vector<std::string> fields = white_words(line);
+        std::vector<std::string> xyz;
+        std::size_t f = 0;
+        double value = 0.0;
+        while (xyz.size() < 3 && f < fields.size() && leading_double(fields[f], value)) {
+            for (std::string& piece : split_fixed(fields[f++], 4))
+                xyz.push_back(std::move(piece));
+        }
+        xyz.resize(3);
+        auto field = [&fields, f](std::size_t k) {
+            return f + k < fields.size() ? fields[f + k] : std::string();
+        };
+        SdfAtom a{field(0), double_or_zero(xyz[0]), double_or_zero(xyz[1]), double_or_zero(xyz[2]), 0};
+        const int code = int_or_zero(field(2));
         a.charge = code == 0 ? 0 : code == 4 ? 4 : 4 - code;
         r.atoms.push_back(a);
     }
@@ -235,6 +245,11 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
         SdfBond b{column_int(line, 0), column_int(line, 3), column_int(line, 6)};
         if (b.a < 1 || b.a > natoms || b.b < 1 || b.b > natoms || b.a == b.b) {
             r.error = "bond " + std::to_string(k + 1) + " does not join two atoms of the record:\n" + line;
+            return;
+        }
+        if (b.order < 1 || (b.order > 4 && b.order != 9)) {
+            r.error = "bond " + std::to_string(k + 1) + " has order " + std::to_string(b.order) +
+                      ", which is none of 1, 2, 3, 4 (aromatic) and 9 (coordination):\n" + line;
             return;
         }
         if (b.order == 4) {
@@ -254,18 +269,18 @@ void read_properties(std::istream& in, SdfRecord& r)
         if (contains(line, "M  CHG")) {
             std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
             for (std::size_t k = 3; k + 1 < t.size(); k += 2) {
-                const int a = std::atoi(t[k].c_str());
+                const int a = int_or_zero(t[k]);
                 if (a < 1 || a > natoms) {
                     r.error = "a charge names atom " + t[k] + ", which is not in the record:\n" + line;
                     return;
                 }
-                r.charges.emplace_back(a, std::atoi(t[k + 1].c_str()));
+                r.charges.emplace_back(a, int_or_zero(t[k + 1]));
             }
         }
         if (contains(line, "<DD>") && my_getline(in, line)) {
             std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
             if (t.size() >= 10) {
-                auto v = [&t](int k) { return std::atoi(t[k].c_str()); };
+                auto v = [&t](int k) { return int_or_zero(t[k]); };
                 r.torsions.push_back({v(0), v(1), v(2), v(3), v(5), v(7), v(9)});
             } else {
                 std::cout << "driven torsion skipped: " << line << std::endl;
@@ -279,19 +294,20 @@ void read_properties(std::istream& in, SdfRecord& r)
             r.forcefield = forcefield_code(line);
         if (contains(line, "<energy>") && my_getline(in, line)) {
             r.has_energy = true;
-            r.energy = std::atof(line.c_str());
+            const std::vector<std::string> value = white_words(line);
+            r.energy = value.empty() ? 0.0 : double_or_zero(value[0]);
         }
         if (contains(line, "<METALDATA>")) {
             while ((more = static_cast<bool>(my_getline(in, line))) && contains(line, "Metal")) {
                 std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
                 if (t.size() != 4)
                     continue;
-                const int a = std::atoi(t[1].c_str());
+                const int a = int_or_zero(t[1]);
                 if (a < 1 || a > natoms) {
                     r.error = "a metal mark names atom " + t[1] + ", which is not in the record:\n" + line;
                     return;
                 }
-                r.metals.emplace_back(a, std::atoi(t[3].c_str()));
+                r.metals.emplace_back(a, int_or_zero(t[3]));
             }
             // The line that ends the list is examined only for the record's end.
             if (!more || contains(line, "$$$$"))
@@ -345,10 +361,11 @@ void Finfo::write_sdf(std::string filename)
         return;
     }
 
-    std::ofstream out(QFile::encodeName(QString::fromStdString(filename)).toStdString(),
-                      get_append() ? std::ios::app : std::ios::trunc);
-    if (!out)
+    if (!coordinates_fit(*atom, written, 10, "SDF File", "an SD file"))
         return;
+
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
     out << "\n QUARVEX  v10.0   1.00000     0.00000\n\n";
     out << std::setw(3) << n << std::setw(3) << bonds.size() << "  0  0  0  0              1 V2000\n";
     std::vector<std::pair<int, int>> charges;
@@ -421,6 +438,7 @@ void Finfo::write_sdf(std::string filename)
     if (metals)
         out << "\n";
     out << "$$$$\n";
+    save_text(filename, out.str(), get_append());
 }
 
 void Finfo::read_sdf(std::string filename, int n)

@@ -1,6 +1,9 @@
 #include "io/token_numbers.h"
 
+#include "model/tokenizer.h"
+
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <system_error>
 
@@ -36,4 +39,30 @@ bool leading_double(const std::string& token, double& value)
         return false;
     value = v;
     return true;
+}
+
+int int_or_zero(const std::string& token)
+{
+    int value = 0;
+    return leading_int(token, value) ? value : 0;
+}
+
+double double_or_zero(const std::string& token)
+{
+    double value = 0.0;
+    return leading_double(token, value) ? value : 0.0;
+}
+
+std::vector<std::string> white_words(const std::string& line)
+{
+    return Tokenizer(line, " \t\v\n\r\f").split();
+}
+
+bool field_int(const std::string& line, std::size_t first, std::size_t width, int& value)
+{
+    if (first >= line.size())
+        return false;
+    const std::string field = line.substr(first, width);
+    const std::size_t start = field.find_first_not_of(' ');
+    return start != std::string::npos && leading_int(field.substr(start), value);
 }

@@ -3,6 +3,7 @@
 #include "tests/io/finfo_fixture.h"
 #include "tests/io/qvx_fixture.h"
 #include "tests/support/cout_capture.h"
+#include "tests/support/message_recorder.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -416,9 +417,11 @@ TEST(WriteQvx, OverwritingReplacesTheFileWholeAndAFailedWriteLeavesItAlone)
     EXPECT_EQ(read_text(QString::fromStdString(path)).rfind("{QVX untitled\nNA 1\n", 0), 0u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"o.qvx"});
 
-    CoutCapture out;
+    MessageRecorder recorder;
     q.finfo.write_qvx(temp_file(dir, "missing/folder.qvx"));
-    EXPECT_EQ(out.text(), "error writing file: " + temp_file(dir, "missing/folder.qvx") + "\n");
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text.rfind("error writing file: " + temp_file(dir, "missing/folder.qvx"), 0),
+              0u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"o.qvx"});
 }
 

@@ -1,0 +1,101 @@
+#ifndef QUARVEX_BONDS_H
+#define QUARVEX_BONDS_H
+
+// The covalent bonds of one calculation, each once with the lower atom
+// first (coordination bonds left out), with their stretching constants,
+// natural lengths, class indices and bond dipoles; the assignment of the
+// stretching parameters for the five force fields; and the bond-stretch
+// energy term, which also evaluates the user's distance restraints.
+//
+// A bond number is the 0-based position of a bond in this list; the other
+// terms refer to bonds by it.
+
+#include "model/records.h"
+
+#include <string>
+#include <vector>
+
+class Atom;
+class Derivs;
+class Fixed;
+class ForceField;
+class Parameters;
+struct StretchForm;
+
+class Bonds {
+public:
+    // The pointed-to objects are not owned; the listings and the
+    // missing-parameter line are appended to the log of the given name.
+    Bonds(Atom* atom, Parameters* parameters, ForceField* forcefield, Derivs* derivs, Fixed* fixed,
+          std::string logname);
+
+    // Builds the list from the model's bond slots; once per object.
+    void get_bonds();
+
+    int get_nbnd() const { return static_cast<int>(i12.size()); }
+    PAIR get_i12(int n) const { return i12[n]; }
+    PAIR get_idpl(int n) const { return idpl[n]; }
+    double get_bk(int n) const { return bk[n]; }
+    double get_bl(int n) const { return bl[n]; }
+    double get_bmom(int n) const { return bmom[n]; }
+    // Class index of bond n (1 for constants from the delocalised rows);
+    // -1 with a line on standard output for a bond number out of range.
+    int get_index(int n) const;
+    void set_bk(int n, double k);
+    void set_bl(int n, double l);
+    void set_bmom(int n, double m);
+
+    // The first bond joining i and j in either order, -1 when none.
+    int find_bond(int i, int j) const;
+    // Length of the first general row for the two atoms' types, 1.53 without one.
+    double get_bondlength(int i, int j) const;
+    // Constants of the first bond whose atoms have types ti and tj in either
+    // order; both 0 when no bond has.
+    void get_bond_constants(int ti, int tj, double* k, double* l) const;
+
+    // Parameter assignment: 1 when every bond got constants, 0 after the
+    // first bond that has none (a message box and a log line say which).
+    int kbond();
+    int is_delocalbond(int i, int j) const;
+    int is_ring_aromatic6(const int* ring) const;
+    int find_metalbond(int i, int j, const std::string& key, double* k, double* l) const;
+    bool guess_bond(int i, int j, double* l, double* k) const;
+    static double deltaks(double dl, double l0);
+
+    // The bond-stretch term: energy; energy and gradient; the Hessian rows
+    // of atom i; energy with the listing.
+    void ebond();
+    void ebond1();
+    void ebond2(int i);
+    void ebond3();
+
+private:
+    bool assign_from_rows(int n, int i, int j, int ti, int tj, const std::string& type_key,
+                          const std::string& class_key);
+    bool assign_metal(int n, int i, int j, int ti, int tj, const std::string& class_key);
+    void report_missing(int i, int j, int ti, int tj) const;
+    void electronegativity_corrections();
+    double electronegativity_sum(int a, int b, int code) const;
+    StretchForm stretch_form() const;
+    // Calls visit(a, b, r0, k, restraint) for every bond, then every
+    // restraint, of which at least one atom is used.
+    template <class Visit>
+    void for_each_counted(Visit visit) const;
+    void add_hessian_block(int i, int j, double r0, double k, const StretchForm& form);
+
+    Atom* atom;
+    Parameters* parameters;
+    ForceField* forcefield;
+    Derivs* derivs;
+    Fixed* fixed;
+    std::string logname;
+
+    std::vector<PAIR> i12;
+    std::vector<PAIR> idpl;
+    std::vector<int> index;
+    std::vector<double> bk;
+    std::vector<double> bl;
+    std::vector<double> bmom;
+};
+
+#endif

@@ -1,0 +1,56 @@
+#include "energy/derivs.h"
+
+Derivs::Derivs(int n) : natom(n)
+{
+    const std::array<double, 3> zero{0.0, 0.0, 0.0};
+    for (GradientArray* g : term_gradients())
+        g->assign(natom, zero);
+    g_total.assign(natom, zero);
+    g_born.assign(natom, 0.0);
+    hess_x.assign(natom, zero);
+    hess_y.assign(natom, zero);
+    hess_z.assign(natom, zero);
+}
+
+std::array<GradientArray*, 14> Derivs::term_gradients()
+{
+    return {&g_bond,  &g_angle,  &g_strbnd, &g_opbend, &g_torsion, &g_vdw14,  &g_vdw,
+            &g_elec,  &g_angang, &g_strtor, &g_hbond,  &g_imptor,  &g_spare, &g_solv};
+}
+
+void Derivs::zero_energies()
+{
+    e_total = e_bond = e_angle = e_strbnd = e_vdw14 = e_vdw = e_torsion = e_elec = 0.0;
+    e_opbend = e_angang = e_strtor = e_hbond = e_spare1 = e_imptor = e_solv = e_spare2 = 0.0;
+    virial_x = virial_y = virial_z = 0.0;
+}
+
+double Derivs::get_total_energy()
+{
+    e_total = e_bond;
+    for (double e : {e_angle, e_strbnd, e_vdw14, e_vdw, e_torsion, e_elec, e_opbend, e_angang,
+                     e_strtor, e_hbond, e_spare1, e_imptor, e_solv, e_spare2})
+        e_total += e;
+    return e_total;
+}
+
+void Derivs::zero_gradient()
+{
+    const std::array<double, 3> zero{0.0, 0.0, 0.0};
+    for (GradientArray* g : term_gradients())
+        g->assign(natom, zero);
+    g_total.assign(natom, zero);
+    g_born.assign(natom, 0.0);
+}
+
+void Derivs::compute_total_gradient()
+{
+    const auto terms = term_gradients();
+    for (int i = 0; i < natom; ++i)
+        for (int k = 0; k < 3; ++k) {
+            double sum = 0.0;
+            for (const GradientArray* g : terms)
+                sum += (*g)[i][k];
+            g_total[i][k] = sum;
+        }
+}

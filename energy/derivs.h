@@ -1,0 +1,78 @@
+#ifndef QUARVEX_DERIVS_H
+#define QUARVEX_DERIVS_H
+
+// The energy and derivative store of one calculation: one energy and one
+// Cartesian gradient per energy term with their sums, the virial sums, the
+// Born-radius derivatives of the solvation term, and the Hessian rows of one
+// atom at a time. The terms only add into it; the driver clears it before
+// each pass. Energies in kcal/mol, gradients in kcal/mol per angstrom.
+
+#include <array>
+#include <vector>
+
+using GradientArray = std::vector<std::array<double, 3>>;
+
+class Derivs {
+public:
+    explicit Derivs(int natom);
+
+    double e_total = 0.0;
+    double e_bond = 0.0;  // distance restraints included
+    double e_angle = 0.0;  // angle restraints included
+    double e_strbnd = 0.0;
+    double e_vdw14 = 0.0;
+    double e_vdw = 0.0;  // with the high-coordination and coordination-bond terms
+    double e_torsion = 0.0;  // dihedral restraints included
+    double e_elec = 0.0;
+    double e_opbend = 0.0;
+    double e_angang = 0.0;
+    double e_strtor = 0.0;
+    double e_hbond = 0.0;
+    double e_spare1 = 0.0;
+    double e_imptor = 0.0;
+    double e_solv = 0.0;
+    double e_spare2 = 0.0;
+    double virial_x = 0.0;
+    double virial_y = 0.0;
+    double virial_z = 0.0;
+
+    GradientArray g_total;
+    GradientArray g_bond;
+    GradientArray g_angle;
+    GradientArray g_strbnd;
+    GradientArray g_opbend;
+    GradientArray g_torsion;
+    GradientArray g_vdw14;
+    GradientArray g_vdw;
+    GradientArray g_elec;
+    GradientArray g_angang;
+    GradientArray g_strtor;
+    GradientArray g_hbond;
+    GradientArray g_imptor;
+    GradientArray g_solv;
+    GradientArray g_spare;
+    std::vector<double> g_born;
+
+    // Row [j][k] of hess_x is d2E / dx_i d(coordinate k of atom j) for the
+    // atom i whose rows the driver asked for; hess_y and hess_z likewise.
+    GradientArray hess_x;
+    GradientArray hess_y;
+    GradientArray hess_z;
+
+    int natom;
+
+    // The fifteen term energies, the total and the virial sums to 0.
+    void zero_energies();
+    // The sum of the fifteen term energies, stored in e_total.
+    double get_total_energy();
+    // Every gradient array, g_total and g_born included, to 0.
+    void zero_gradient();
+    // g_total as the sum of the fourteen term gradients.
+    void compute_total_gradient();
+
+private:
+    // The term gradients in the order of their sum.
+    std::array<GradientArray*, 14> term_gradients();
+};
+
+#endif

@@ -1,0 +1,124 @@
+// The bond-stretch term over the bond list and the user's distance
+// restraints, which share its polynomial; restraints need not be bonds.
+
+#include "energy/bond_stretch.h"
+#include "energy/bonds.h"
+#include "energy/derivs.h"
+#include "energy/energylisting.h"
+#include "forcefield/forcefield.h"
+#include "model/atom.h"
+#include "model/fixed.h"
+
+#include <Eigen/Core>
+
+namespace {
+
+// Below these the direction of a pair is undefined: no gradient, no Hessian.
+constexpr double MIN_GRADIENT_DISTANCE = 0.001;
+constexpr double MIN_HESSIAN_DISTANCE2 = 0.001;
+
+}  // namespace
+
+StretchForm Bonds::stretch_form() const
+{
+    return {forcefield->bondunit, forcefield->bondcubic, forcefield->bondquartic};
+}
+
+template <class Visit>
+void Bonds::for_each_counted(Visit visit) const
+{
+    auto counted = [this](int a, int b) { return atom->get_use(a) || atom->get_use(b); };
+    for (int n = 0; n < get_nbnd(); ++n)
+        if (counted(i12[n].a, i12[n].b))
+            visit(i12[n].a, i12[n].b, bl[n], bk[n], false);
+    for (int r = 0; r < fixed->get_nfix_dist(); ++r) {
+        int a = 0, b = 0;
+        double d0 = 0.0, kf = 0.0;
+        fixed->get_fixed_distance(r, &a, &b, &d0, &kf);
+        if (counted(a, b))
+            visit(a, b, d0, kf, true);
+    }
+}
+
+void Bonds::ebond()
+{
+    const StretchForm form = stretch_form();
+    for_each_counted([&](int a, int b, double r0, double k, bool) {
+        const double r = (atom->get_coord(a) - atom->get_coord(b)).norm();
+        derivs->e_bond += bond_stretch(r - r0, k, form).energy;
+    });
+}
+
+void Bonds::ebond1()
+{
+    const StretchForm form = stretch_form();
+    derivs->e_bond = 0.0;
+    for_each_counted([&](int a, int b, double r0, double k, bool) {
+        const Eigen::Vector3d d = atom->get_coord(a) - atom->get_coord(b);
+        const double r = d.norm();
+        const StretchValue s = bond_stretch(r - r0, k, form);
+        derivs->e_bond += s.energy;
+        const double g = r < MIN_GRADIENT_DISTANCE ? 0.0 : s.dedr / r;
+        for (int m = 0; m < 3; ++m) {
+            derivs->g_bond[a][m] += g * d[m];
+            derivs->g_bond[b][m] -= g * d[m];
+        }
+    });
+}
+
+void Bonds::add_hessian_block(int i, int j, double r0, double k, const StretchForm& form)
+{
+    const Eigen::Vector3d d = atom->get_coord(i) - atom->get_coord(j);
+    const double r2 = d.squaredNorm();
+    if (r2 < MIN_HESSIAN_DISTANCE2)
+        return;
+    const double r = std::sqrt(r2);
+    const StretchValue s = bond_stretch(r - r0, k, form);
+    const double de = s.dedr / r;
+    const double d2e = (s.d2edr2 - de) / r2;
+    const Eigen::Matrix3d block = d2e * d * d.transpose() + de * Eigen::Matrix3d::Identity();
+    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    for (int c = 0; c < 3; ++c)
+        for (int m = 0; m < 3; ++m) {
+            (*rows[c])[i][m] += block(m, c);
+            (*rows[c])[j][m] -= block(m, c);
+        }
+}
+
+void Bonds::ebond2(int i)
+{
+    const StretchForm form = stretch_form();
+    for (int n = 0; n < get_nbnd(); ++n) {
+        if (i12[n].a == i)
+            add_hessian_block(i, i12[n].b, bl[n], bk[n], form);
+        else if (i12[n].b == i)
+            add_hessian_block(i, i12[n].a, bl[n], bk[n], form);
+    }
+    // Every restraint on the atom, bonded or not, so that the Hessian is
+    // the true curvature of the energy the other passes compute.
+    for (int r = 0; r < fixed->get_nfix_dist(); ++r) {
+        int a = 0, b = 0;
+        double d0 = 0.0, kf = 0.0;
+        fixed->get_fixed_distance(r, &a, &b, &d0, &kf);
+        if (a == i)
+            add_hessian_block(i, b, d0, kf, form);
+        else if (b == i)
+            add_hessian_block(i, a, d0, kf, form);
+    }
+}
+
+void Bonds::ebond3()
+{
+    EnergyListing listing(logname, atom);
+    if (!listing.is_open())
+        return;
+    listing.begin("Bond Terms ", "        At1       At2          R       BLen    Bconst      Eb");
+    derivs->e_bond = 0.0;
+    const StretchForm form = stretch_form();
+    for_each_counted([&](int a, int b, double r0, double k, bool restraint) {
+        const double r = (atom->get_coord(a) - atom->get_coord(b)).norm();
+        const double e = bond_stretch(r - r0, k, form).energy;
+        derivs->e_bond += e;
+        listing.line(restraint ? "Fix Dist: " : "Bond: ", {a, b}, {r, r0, k}, e);
+    });
+}

@@ -1,0 +1,32 @@
+#ifndef QUARVEX_ENERGYLISTING_H
+#define QUARVEX_ENERGYLISTING_H
+
+// The listing of one energy term appended to the output log: an empty line,
+// a title and a column header, then one line per interaction: a tag, each
+// atom as its element symbol (width 2) and 1-based number (width 3), the
+// values in fixed notation with 3 decimals in width 8, " = " and the energy.
+// Every line is flushed as it is written.
+
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+class Atom;
+
+class EnergyListing {
+public:
+    // Opens the log for appending; nothing is written when it cannot be opened.
+    EnergyListing(const std::string& logname, const Atom* atom);
+
+    bool is_open() const { return out.is_open(); }
+    // The empty line, the title and the header.
+    void begin(const std::string& title, const std::string& header);
+    void line(const std::string& tag, std::initializer_list<int> atoms,
+              std::initializer_list<double> values, double energy);
+
+private:
+    std::ofstream out;
+    const Atom* atom;
+};
+
+#endif

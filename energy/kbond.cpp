@@ -1,0 +1,434 @@
+// Stretching parameters of every bond: specialised row sets first, then type
+// classes, a metal rule and an estimate from element data; MM3 adds its
+// electronegativity corrections of the natural lengths.
+
+#include "energy/bonds.h"
+
+#include "energy/typekey.h"
+#include "forcefield/parameters.h"
+#include "model/atom.h"
+#include "model/atomflags.h"
+#include "model/elements.h"
+#include "model/messages.h"
+#include "perception/rings.h"
+
+#include <QString>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+constexpr int MMX = 1;
+constexpr int MM3 = 3;
+constexpr int MMFF94 = 7;
+constexpr int METAL_TYPE = 300;
+
+// One row set of the bond table, by its accessors.
+struct RowSet {
+    int (Bond_k::*count)() const;
+    std::string (Bond_k::*key)(int) const;
+    double (Bond_k::*constant)(int) const;
+    double (Bond_k::*length)(int) const;
+};
+
+const RowSet PIBOND{&Bond_k::get_npibond, &Bond_k::get_kbpi, &Bond_k::get_bk, &Bond_k::get_bl};
+const RowSet BOND3{&Bond_k::get_nbnd3, &Bond_k::get_kb3, &Bond_k::get_s3, &Bond_k::get_t3};
+const RowSet BOND4{&Bond_k::get_nbnd4, &Bond_k::get_kb4, &Bond_k::get_s4, &Bond_k::get_t4};
+const RowSet BOND5{&Bond_k::get_nbnd5, &Bond_k::get_kb5, &Bond_k::get_s5, &Bond_k::get_t5};
+const RowSet BONDDEL{&Bond_k::get_ndeloc, &Bond_k::get_kbdel, &Bond_k::get_sdel, &Bond_k::get_tdel};
+const RowSet BOND{&Bond_k::get_nbnd, &Bond_k::get_kb, &Bond_k::get_s, &Bond_k::get_t};
+
+// Constants of the first row of the set whose key is `key`.
+bool first_row(const Bond_k& table, const RowSet& set, const std::string& key, double* k, double* l)
+{
+    const int n = (table.*set.count)();
+    for (int r = 0; r < n; ++r)
+        if ((table.*set.key)(r) == key) {
+            *k = (table.*set.constant)(r);
+            *l = (table.*set.length)(r);
+            return true;
+        }
+    return false;
+}
+
+bool has_rows(const Bond_k& table, const RowSet& set) { return (table.*set.count)() > 0; }
+
+bool is_metal_type(int type) { return type >= METAL_TYPE; }
+
+// Element data of the estimate.
+struct ElementRow {
+    int number;
+    int valence;
+    double negativity;
+    double radius;
+};
+
+const std::array<ElementRow, 12> ESTIMATE_ELEMENTS{{{1, 1, 2.088, 0.376},
+                                                    {5, 2, 2.019, 0.802},
+                                                    {6, 4, 2.09, 0.776},
+                                                    {7, 3, 3.04, 0.741},
+                                                    {8, 2, 3.397, 0.7},
+                                                    {9, 1, 3.637, 0.799},
+                                                    {14, 4, 1.494, 1.14},
+                                                    {15, 4, 2.396, 1.06},
+                                                    {16, 4, 2.108, 0.996},
+                                                    {17, 1, 2.867, 1.086},
+                                                    {35, 1, 3.854, 1.356},
+                                                    {53, 1, 3.715, 1.533}}};
+
+const ElementRow* estimate_element(int number)
+{
+    for (const ElementRow& row : ESTIMATE_ELEMENTS)
+        if (row.number == number)
+            return &row;
+    return nullptr;
+}
+
+// The (a, b) of the estimated force constant for atomic numbers z1 <= z2.
+void estimate_coefficients(int z1, int z2, double* a, double* b)
+{
+    if (z1 == 1) {
+        *a = 2.32;
+        if (z2 == 1)
+            *b = 0.5;
+        else if (z2 == 7 || z2 == 8)
+            *b = 0.487;
+        else if (z2 < 10)
+            *b = 0.335;
+        else if (z2 < 18)
+            *b = 0.779;
+        else if (z2 < 36)
+            *b = 0.85;
+        else
+            *b = 0.9;
+    } else if (z1 == 6 && z2 >= 6 && z2 <= 8) {
+        *a = 1.72;
+        *b = z2 == 6 ? 0.744 : z2 == 7 ? 0.674 : 0.628;
+    } else if (z1 < 10 && z2 < 54) {
+        *a = 1.72;
+        *b = z2 < 10 ? 0.664 : z2 < 18 ? 0.913 : z2 < 36 ? 1.001 : 1.172;
+    } else if (z1 < 18 && z2 < 54) {
+        *a = 1.98;
+        *b = z2 < 18 ? 1.235 : z2 < 36 ? 1.39 : 1.48;
+    } else if (z1 < 36) {
+        *a = 1.98;
+        *b = 1.48;
+    } else {
+        *a = 2.04;
+        *b = 1.76;
+    }
+}
+
+// The spin and geometry marks that the metal-marking dialog sets.
+int metal_state(int flags)
+{
+    const int marks = flags & (METAL_E1 | METAL_E2 | METAL_E3 | METAL_E4);
+    if ((marks & METAL_E2) && !(marks & METAL_E1))
+        return 1;
+    if (marks == (METAL_E1 | METAL_E2 | METAL_E3))
+        return 2;
+    if (marks == (METAL_E1 | METAL_E2 | METAL_E4))
+        return 3;
+    return 0;
+}
+
+}  // namespace
+
+int Bonds::kbond()
+{
+    const int field = forcefield->get_type();
+    for (int n = 0; n < get_nbnd(); ++n) {
+        const int i = i12[n].a;
+        const int j = i12[n].b;
+        int ti = atom->get_type(i);
+        int tj = atom->get_type(j);
+        const int ci = ti > METAL_TYPE ? METAL_TYPE : parameters->atom_k->get_tclass(ti);
+        const int cj = tj > METAL_TYPE ? METAL_TYPE : parameters->atom_k->get_tclass(tj);
+        // MMX type 40 (aromatic carbon) takes the vinylic rows unless its
+        // partner is itself sp2, sp or aromatic.
+        if (field == MMX) {
+            auto unsaturated = [](int t) { return t == 2 || t == 3 || t == 4 || t == 40; };
+            if (ti == 40 && !unsaturated(tj))
+                ti = 2;
+            if (tj == 40 && !unsaturated(ti))
+                tj = 2;
+        }
+        const std::string tkey = bond_key(ti, tj);
+        const std::string ckey = bond_key(ci, cj);
+        if (assign_from_rows(n, i, j, ti, tj, tkey, ckey) || assign_metal(n, i, j, ti, tj, ckey))
+            continue;
+        double k = 0.0, l = 0.0;
+        if (guess_bond(i, j, &l, &k)) {
+            bk[n] = k;
+            bl[n] = l;
+            continue;
+        }
+        report_missing(i, j, ti, tj);
+        return 0;
+    }
+    if (field == MM3)
+        electronegativity_corrections();
+    return 1;
+}
+
+bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::string& tkey,
+                             const std::string& ckey)
+{
+    const Bond_k& table = *parameters->bond_k;
+    const Rings& rings = *atom->rings;
+    double* k = &bk[n];
+    double* l = &bl[n];
+    index[n] = 0;
+    if (forcefield->get_use_picalc() && (atom->get_flags(i) & PI_ATOM) &&
+        (atom->get_flags(j) & PI_ATOM) && first_row(table, PIBOND, tkey, k, l))
+        return true;
+    if (has_rows(table, BOND3) && rings.is_ring31(i) && rings.is_ring31(j) &&
+        first_row(table, BOND3, tkey, k, l))
+        return true;
+    if (has_rows(table, BOND4) && rings.is_ring41(i) && rings.is_ring41(j) &&
+        first_row(table, BOND4, tkey, k, l))
+        return true;
+    if (has_rows(table, BOND5) && (rings.is_ring51(i) || rings.is_ring51(j)) &&
+        first_row(table, BOND5, tkey, k, l))
+        return true;
+    if (has_rows(table, BONDDEL) && is_delocalbond(i, j) && atom->bond_order(i, j) == 1 &&
+        first_row(table, BONDDEL, tkey, k, l)) {
+        index[n] = 1;
+        return true;
+    }
+    if (first_row(table, BOND, tkey, k, l)) {
+        // MMX: a single bond between two vinylic carbons is conjugated.
+        if (forcefield->get_type() == MMX && ti == 2 && tj == 2 && atom->bond_order(i, j) == 1)
+            *l = 1.48;
+        return true;
+    }
+    std::cout << "kbond gen " << n << " " << ckey << " " << tkey << std::endl;
+    if (first_row(table, BOND, ckey, k, l)) {
+        std::cout << "gen bond " << i << " " << j << " " << ti << " " << tj << " " << *l << " "
+                  << *k << std::endl;
+        return true;
+    }
+    return false;
+}
+
+bool Bonds::assign_metal(int n, int i, int j, int ti, int tj, const std::string& ckey)
+{
+    const bool metal = is_metal_type(ti) || is_metal_type(tj) ||
+                       (forcefield->get_type() == MMFF94 &&
+                        (is_metal_type(atom->get_mmx_type(i)) || is_metal_type(atom->get_mmx_type(j))));
+    if (!metal)
+        return false;
+    double k = 0.0, l = 0.0;
+    find_metalbond(i, j, ckey, &k, &l);
+    bk[n] = k;
+    bl[n] = l;
+    return true;
+}
+
+void Bonds::report_missing(int i, int j, int ti, int tj) const
+{
+    message_box(MSG_INFORMATION, "Missing Bond Parameters",
+                QString("Missing bond parameters for atoms: %1 - %2 \nAtom Types: %3 - %4")
+                    .arg(i)
+                    .arg(j)
+                    .arg(ti)
+                    .arg(tj)
+                    .toStdString(),
+                MSG_OK);
+    std::ofstream log(logname, std::ios::out | std::ios::app);
+    if (log)
+        log << "Kbond missing constants. Atom " << i << " " << j << " Atom types: " << ti << " "
+            << tj << std::endl;
+}
+
+int Bonds::is_ring_aromatic6(const int* ring) const
+{
+    for (int k = 0; k < 6; ++k)
+        if (!(atom->get_flags(ring[k]) & AROMATIC_ATOM))
+            return 0;
+    return 1;
+}
+
+int Bonds::is_delocalbond(int i, int j) const
+{
+    const Rings& rings = *atom->rings;
+    auto aromatic = [this](int a) { return (atom->get_flags(a) & AROMATIC_ATOM) != 0; };
+    const bool both_aromatic = aromatic(i) && aromatic(j);
+    const bool both_37 = atom->get_type(i) == 37 && atom->get_type(j) == 37;
+    if (both_aromatic && rings.is_ring62(i, j)) {
+        int ring[6];
+        rings.get_ring62(i, j, ring);
+        if (is_ring_aromatic6(ring))
+            return 0;
+    }
+    if (both_37 && (rings.is_ring62(i, j) || rings.is_ring52(i, j)))
+        return 0;
+    if (both_aromatic && rings.is_ring52(i, j))
+        return 0;
+    bool single = false;
+    for (int s = 0; s < atom->count_attachments(i); ++s)
+        if (atom->get_iat(i, s) == j && atom->get_bo(i, s) == 1)
+            single = true;
+    if (!single)
+        return 0;
+    // A multiple bond elsewhere on the atom; coordination bonds count.
+    auto multiple = [this](int a) {
+        for (int s = 0; s < MAXBOND; ++s)
+            if (atom->get_iat(a, s) >= 0 && atom->get_bo(a, s) >= 2)
+                return true;
+        return false;
+    };
+    const bool mi = multiple(i);
+    const bool mj = multiple(j);
+    return ((mi && mj) || (mi && aromatic(j)) || (mj && aromatic(i))) ? 1 : 0;
+}
+
+int Bonds::find_metalbond(int i, int j, const std::string& key, double* k, double* l) const
+{
+    const Bond_k& table = *parameters->bond_k;
+    bool from_row = false;
+    for (int r = 0; r < table.get_nbnd(); ++r)
+        if (table.get_kb(r) == key) {
+            *k = table.get_s(r);
+            *l = table.get_t(r);
+            from_row = true;
+        }
+    // MMFF94 always, and every field without a class row: the sum of the
+    // covalent radii, never a zero or near-zero length.
+    if (forcefield->get_type() == MMFF94 || !from_row) {
+        *l = get_element_radius(atom->get_atomnum(i)) + get_element_radius(atom->get_atomnum(j));
+        *k = 2.0;
+        from_row = false;
+    }
+    const bool mi = is_metal_type(atom->get_type(i));
+    const bool mj = is_metal_type(atom->get_type(j));
+    if (mi == mj)
+        return 1;
+    const int m = mi ? i : j;
+    const int ligand = mi ? j : i;
+    // A class row gives the length to a reference metal of radius 1.26.
+    if (from_row)
+        *l += get_element_radius(atom->get_atomnum(m)) - 1.26;
+    *k = 2.0;
+    const int lt = atom->get_type(ligand);
+    const int state = metal_state(atom->get_flags(m));
+    if (state == 2 || state == 3) {
+        if (lt == 2)
+            *l -= 0.15;
+        else if (lt == 6 || lt == 15)
+            *l -= 0.1;
+        else if (lt >= 11 && lt <= 14)
+            *l -= 0.2;
+    } else if (state == 1) {
+        *l += 0.15;
+    }
+    for (int s = 0; s < MAXBOND; ++s) {
+        const int nb = atom->get_iat(ligand, s);
+        if (nb < 0)
+            continue;
+        const int nt = atom->get_type(nb);
+        if (lt == 10 && (nt == 4 || nt == 10)) {
+            *l = 1.91;
+            *k = 2.0;
+        } else if (lt == 7 && nt == 3) {
+            *l = 1.7;
+            *k = 2.0;
+        } else if (lt == 41 && nt == 7) {
+            *l = 1.67;
+        } else if (lt == 41 && (nt == 37 || nt == 41)) {
+            *l = 1.73;
+        }
+    }
+    return 1;
+}
+
+bool Bonds::guess_bond(int i, int j, double* l, double* k) const
+{
+    if (atom->count_attachments(i) > 4 || atom->count_attachments(j) > 4)
+        return false;
+    const ElementRow* ei = estimate_element(atom->get_atomnum(i));
+    const ElementRow* ej = estimate_element(atom->get_atomnum(j));
+    if (!ei || !ej)
+        return false;
+    auto radius = [this](int a, const ElementRow& e) {
+        if (e.number >= 10)
+            return e.radius;
+        switch (e.valence - atom->count_attachments(a)) {
+        case -1: return e.radius * 1.033;
+        case 1: return e.radius * 0.8916;
+        case 2: return e.radius * 0.7786;
+        default: return e.radius;
+        }
+    };
+    const double length = radius(i, *ei) + radius(j, *ej) -
+                          0.0739 * std::pow(std::fabs(ei->negativity - ej->negativity), 1.344);
+    double a = 0.0, b = 0.0;
+    estimate_coefficients(std::min(ei->number, ej->number), std::max(ei->number, ej->number), &a,
+                          &b);
+    *l = length;
+    *k = 10.0 / std::pow(a * (length - b), 3);
+    return true;
+}
+
+double Bonds::deltaks(double dl, double l0)
+{
+    const double pi = std::acos(-1.0);
+    const double c = 2.9979e10;
+    return 4.0 * pi * pi * c * c * 1.008 * 1.660531e-24 * 1e-5 * 2.0 * dl * (l0 - 1.3982) /
+           (1.023e-4 * 1.023e-4);
+}
+
+void Bonds::electronegativity_corrections()
+{
+    std::ofstream log(logname, std::ios::out | std::ios::app);
+    for (int n = 0; n < get_nbnd(); ++n) {
+        const int i = i12[n].a;
+        const int j = i12[n].b;
+        const int ci = atom->get_tclass(i);
+        const int cj = atom->get_tclass(j);
+        const int a = ci <= cj ? i : j;
+        const int b = ci <= cj ? j : i;
+        const int code = std::min(ci, cj) * 1000 + std::max(ci, cj);
+        const double sum = electronegativity_sum(a, b, code);
+        bl[n] += sum;
+        if (log)
+            log << "Electronegativity Correction:: atoms " << a + 1 << " " << b + 1
+                << " Correction: " << bl[n] << " " << sum << std::endl;
+        if (std::fabs(sum) > 0.001 && (code == 1005 || code == 5022 || code == 5056))
+            bk[n] += deltaks(sum, bl[n] - sum);
+    }
+}
+
+double Bonds::electronegativity_sum(int a, int b, int code) const
+{
+    const Bond_k& table = *parameters->bond_k;
+    std::vector<double> corrections;
+    // Substituents of `at` (other than `other`) of the given class.
+    auto collect = [&](int at, int other, int cls, double corr) {
+        for (int s = 0; s < atom->count_attachments(at); ++s) {
+            const int sub = atom->get_iat(at, s);
+            if (sub >= 0 && sub != other && atom->get_tclass(sub) == cls)
+                corrections.push_back(corr);
+        }
+    };
+    const bool same_class = atom->get_tclass(a) == atom->get_tclass(b);
+    for (int r = 0; r < table.get_nelecti(); ++r) {
+        if (table.get_ibond(r) != code)
+            continue;
+        collect(a, b, table.get_iattach(r), table.get_icorr(r));
+        if (same_class)
+            collect(b, a, table.get_iattach(r), table.get_icorr(r));
+    }
+    for (int r = 0; r < table.get_nelectj(); ++r)
+        if (table.get_jbond(r) == code)
+            collect(b, a, table.get_jattach(r), table.get_jcorr(r));
+    double sum = 0.0;
+    double weight = 1.0;
+    for (double c : corrections) {
+        sum += c * weight;
+        weight *= 0.62;
+    }
+    return sum;
+}

@@ -1,0 +1,20 @@
+#ifndef QUARVEX_COORDINATE_WIDTH_H
+#define QUARVEX_COORDINATE_WIDTH_H
+
+// Formats that give each coordinate a fixed field (4 decimals) cannot hold a
+// coordinate that needs more characters: it would run into its neighbour and
+// be read back as other numbers. Their writers refuse such a structure.
+
+#include <string>
+
+class Atom;
+class WrittenAtoms;
+
+// True when every written atom's x, y and z fit in `width` characters with 4
+// decimals. Otherwise shows a box titled `title` that names the first atom
+// that does not fit and says that nothing was written (`format` names the
+// kind of file in the text), and returns false.
+bool coordinates_fit(const Atom& atom, const WrittenAtoms& written, int width, const std::string& title,
+                     const std::string& format);
+
+#endif

@@ -1,0 +1,227 @@
+#include "io/token_numbers.h"
+#include "tests/io/finfo_fixture.h"
+#include "tests/io/format_fixture.h"
+#include "tests/support/message_recorder.h"
+
+#include "model/atom.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <string>
+#include <vector>
+
+// What the SD and Mol2 readers refuse, what their writers refuse, and numbers
+// read the same in every locale.
+
+namespace {
+std::string sdf_with_bond(const std::string& bond_line)
+{
+    return "refused\n\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n"
+           "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0\n"
+           "    1.5000    0.0000    0.0000 C   0  0  0  0  0  0\n" +
+           bond_line + "\nM  END\n>  <energy>\n-12.5000\n\n$$$$\n";
+}
+
+std::string mol2_with_bond_type(const std::string& type)
+{
+    return "@<TRIPOS>MOLECULE\nrefused\n2 1\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n"
+           "1 C1 0.0000 0.0000 0.0000 C.3 1 UNL 0.0\n"
+           "2 C2 1.5000 0.0000 0.0000 C.3 1 UNL 0.0\n"
+           "@<TRIPOS>BOND\n1 1 2 " +
+           type + "\n";
+}
+
+// Reads the text as structure 1 into a model holding one nitrogen and
+// checks that the model is left alone with exactly one box that holds `says`.
+void expect_refused(void (Finfo::*reader)(std::string, int), const std::string& text, const std::string& says)
+{
+    SCOPED_TRACE(text);
+    QTemporaryDir dir;
+    const QString file = write_with_line_ends(dir, "refused.txt", text, "\n");
+    FormatModel m(build_model({{"N", 5, 5, 5}}));
+    MessageRecorder recorder;
+    (m.finfo.get()->*reader)(file.toStdString(), 1);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.saw_text(says)) << recorder.messages[0].text;
+    EXPECT_EQ(m.atom().get_natom(), 1);
+    EXPECT_EQ(m.atom().get_x(0), 5.0);
+    EXPECT_TRUE(bonds_of(m.atom()).empty());
+}
+
+// A decimal comma and a point that groups thousands, in the C++ streams and,
+// where the system has the locale, in the C library, while it lives.
+class GermanNumbers {
+public:
+    GermanNumbers() : cpp(std::locale::global(std::locale(std::locale::classic(), new Punct)))
+    {
+        c = std::setlocale(LC_ALL, nullptr);
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+            if (std::setlocale(LC_ALL, name))
+                break;
+        }
+    }
+    ~GermanNumbers()
+    {
+        std::setlocale(LC_ALL, c.c_str());
+        std::locale::global(cpp);
+    }
+    GermanNumbers(const GermanNumbers&) = delete;
+    GermanNumbers& operator=(const GermanNumbers&) = delete;
+
+private:
+    struct Punct : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    std::locale cpp;
+    std::string c;
+};
+}  // namespace
+
+TEST(ReadSdf, BondOrdersOutsideTheFormatRefuseTheRecord)
+{
+    for (const char* line : {"  1  2  0  0", "  1  2  5  0", "  1  2  8  0", "  1  2 -1  0", "  1  2 99  0"})
+        expect_refused(&Finfo::read_sdf, sdf_with_bond(line), "order");
+}
+
+TEST(ReadSdf, BondOrdersOfTheFormatAreRead)
+{
+    for (int order : {1, 2, 3, 9}) {
+        QTemporaryDir dir;
+        const QString file =
+            write_with_line_ends(dir, "b.sdf", sdf_with_bond("  1  2  " + std::to_string(order) + "  0"), "\n");
+        FormatModel m;
+        MessageRecorder recorder;
+        m.finfo->read_sdf(file.toStdString(), 1);
+        EXPECT_TRUE(recorder.messages.empty()) << order;
+        EXPECT_EQ(bonds_of(m.atom()), (std::vector<std::tuple<int, int, int>>{{0, 1, order}}));
+    }
+}
+
+TEST(ReadSdf, V3000RecordSaysItIsNotRead)
+{
+    const std::string v3000 = "v3000\n  program\n\n  0  0  0     0  0            999 V3000\n"
+                              "M  V30 BEGIN CTAB\nM  V30 COUNTS 1 0 0 0 0\nM  V30 BEGIN ATOM\n"
+                              "M  V30 1 C 0 0 0 0\nM  V30 END ATOM\nM  V30 END CTAB\nM  END\n$$$$\n";
+    expect_refused(&Finfo::read_sdf, v3000, "V3000 is not read");
+}
+
+TEST(ReadMol2, BondTypesOutsideTheFormatRefuseTheStructure)
+{
+    for (const char* type : {"0", "5", "8", "-1", "99", "xx"})
+        expect_refused(&Finfo::read_mol2, mol2_with_bond_type(type), type);
+}
+
+TEST(ReadMol2, DummyAndUnconnectedBondsJoinNothing)
+{
+    for (const char* type : {"du", "nc"}) {
+        QTemporaryDir dir;
+        const QString file = write_with_line_ends(dir, "b.mol2", mol2_with_bond_type(type), "\n");
+        FormatModel m;
+        MessageRecorder recorder;
+        m.finfo->read_mol2(file.toStdString(), 1);
+        EXPECT_TRUE(recorder.messages.empty()) << type;
+        EXPECT_EQ(m.atom().get_natom(), 2);
+        EXPECT_TRUE(bonds_of(m.atom()).empty()) << type;
+    }
+}
+
+// A coordinate that fills its field runs into the next one; the writer
+// refuses the structure and leaves an existing file as it was.
+TEST(WriteFormats, CoordinatesWiderThanTheirFieldsAreRefused)
+{
+    struct Case {
+        int code;
+        const char* file;
+        double fits_high, fits_low, too_high, too_low;
+    };
+    const Case cases[] = {
+        {2, "wide.sdf", 99999.9999, -9999.9999, 100000.0, -10000.0},
+        {5, "wide.mol2", 9999.9999, -999.9999, 10000.0, -1000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir dir;
+        const QString path = write_with_line_ends(dir, c.file, "old\n", "\n");
+        for (double wide : {c.too_high, c.too_low, std::numeric_limits<double>::quiet_NaN()}) {
+            FormatModel m(build_model({{"C", 0, 0, 0}, {"C", 1.5, wide, 0}}, {{0, 1, 1}}));
+            MessageRecorder recorder;
+            (m.finfo.get()->*Finfo::write_route(c.code))(path.toStdString());
+            ASSERT_EQ(recorder.messages.size(), 1u) << wide;
+            EXPECT_TRUE(recorder.saw_text("Atom 2 lies at")) << recorder.messages[0].text;
+            EXPECT_EQ(read_text(path), "old\n");
+        }
+        FormatModel m(build_model({{"C", c.fits_low, c.fits_high, c.fits_low}, {"C", 0, 0, 0}}));
+        MessageRecorder recorder;
+        (m.finfo.get()->*Finfo::write_route(c.code))(path.toStdString());
+        EXPECT_TRUE(recorder.messages.empty());
+        FormatModel back;
+        (back.finfo.get()->*Finfo::read_route(c.code).numbered)(path.toStdString(), 1);
+        ASSERT_EQ(back.atom().get_natom(), 2);
+        // The SD reader centres what it reads; differences stay.
+        const Atom& a = back.atom();
+        EXPECT_NEAR(a.get_x(0) - a.get_x(1), c.fits_low, 1e-6);
+        EXPECT_NEAR(a.get_y(0) - a.get_y(1), c.fits_high, 1e-6);
+        EXPECT_NEAR(a.get_z(0) - a.get_z(1), c.fits_low, 1e-6);
+    }
+}
+
+TEST(TokenNumbers, ReadAsTheClassicLocaleReadsThem)
+{
+    GermanNumbers german;
+    double d = 0.0;
+    int i = 0;
+    EXPECT_TRUE(leading_double("-12.5000", d));
+    EXPECT_EQ(d, -12.5);
+    EXPECT_TRUE(leading_double("+1.5e2x", d));
+    EXPECT_EQ(d, 150.0);
+    EXPECT_TRUE(leading_double("1,5", d));
+    EXPECT_EQ(d, 1.0);
+    EXPECT_FALSE(leading_double("nan", d));
+    EXPECT_FALSE(leading_double("x1", d));
+    EXPECT_TRUE(leading_int("1.000", i));
+    EXPECT_EQ(i, 1);
+    EXPECT_TRUE(field_int("  1  2 -1  0", 6, 3, i));
+    EXPECT_EQ(i, -1);
+    EXPECT_FALSE(field_int("  1  2", 6, 3, i));
+    EXPECT_FALSE(field_int("  1  2   ", 6, 3, i));
+    EXPECT_EQ(white_words(" a\tb  c\r"), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// Written and read back where the decimal point is a comma, numbers keep
+// their values: the energy, every coordinate and the scan values.
+TEST(TokenNumbers, SdfAndMol2RoundTripsUnderAGermanLocale)
+{
+    GermanNumbers german;
+    QTemporaryDir dir;
+    {
+        const QString file = write_with_line_ends(dir, "e.sdf", sdf_with_bond("  1  2  1  0"), "\n");
+        FormatModel m;
+        m.finfo->read_sdf(file.toStdString(), 1);
+        EXPECT_EQ(m.atom().get_struct_energy(), -12.5);
+        ASSERT_EQ(m.atom().get_natom(), 2);
+        EXPECT_NEAR(m.atom().get_x(1) - m.atom().get_x(0), 1.5, 1e-9);
+    }
+    for (int code : {2, 5}) {
+        SCOPED_TRACE(code);
+        FormatModel m(build_model({{"C", 1.25, -2.5, 1000.125}, {"O", 2.5, -2.5, 1000.125}}, {{0, 1, 2}}));
+        m.atom().set_struct_energy(-1234.5);
+        const std::string path = dir.filePath(code == 2 ? "r.sdf" : "r.mol2").toStdString();
+        (m.finfo.get()->*Finfo::write_route(code))(path);
+        FormatModel back;
+        (back.finfo.get()->*Finfo::read_route(code).numbered)(path, 1);
+        ASSERT_EQ(back.atom().get_natom(), 2);
+        EXPECT_NEAR(back.atom().get_x(1) - back.atom().get_x(0), 1.25, 1e-9);
+        if (code == 2) {
+            EXPECT_EQ(back.atom().get_struct_energy(), -1234.5);
+        } else {
+            EXPECT_EQ(back.atom().get_z(0), 1000.125);
+            EXPECT_EQ(back.atom().get_y(1), -2.5);
+        }
+    }
+}
