@@ -4,45 +4,26 @@
 // neutral molecules carry no net OPLS-AA charge, and a few energies from the tables agree
 // with the published OPLS-AA values worked out by hand.
 
-#include "tests/checks/v2000_reader.h"
+#include "tests/forcefield/opls_corpus.h"
 #include "tests/forcefield/opls_lookup.h"
 #include "tests/forcefield/param_key.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/model_builder.h"
-#include "tests/support/refdata.h"
 
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
 #include "model/datadir.h"
-#include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
-#include "perception/rings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <numeric>
 #include <tuple>
 
 namespace {
-
-constexpr int OPLSUA = 8;
-constexpr int OPLSAA = 9;
-
-// Reads both OPLS files of the data directory into the model's tables, the field's own
-// last, and makes the field current.
-void load_opls(TestModel& t, int field)
-{
-    for (int code : {field == OPLSAA ? OPLSUA : OPLSAA, field}) {
-        t.parameters.readfile(data_directory() + (code == OPLSAA ? "/oplsaa.prm" : "/oplsua.prm"));
-        t.parameters.save_parameters(code);
-    }
-    t.parameters.get_parameters(field);
-    t.forcefield.set_field(field);
-}
 
 struct OplsModel : TestModel {
     explicit OplsModel(int field) : TestModel(field) { load_opls(*this, field); }
@@ -55,32 +36,13 @@ struct CorpusMolecule {
     double net_charge = 0.0;
 };
 
-// Every molecule of the corpus typed under the field (united atom: hydrogens on carbon
-// removed and the structure typed again, as the calculation set-up does).
+// The look-ups of every molecule of the corpus typed under the field.
 std::vector<CorpusMolecule> type_corpus(int field)
 {
-    std::ifstream sdf(std::string(QUARVEX_SOURCE_DIR) + "/tests/data/params/opls_corpus.sdf");
-    V2000Reader reader(sdf);
     std::vector<CorpusMolecule> out;
-    while (true) {
-        OplsModel model(field);
-        Atom& m = model.atom;
-        m.nmolecule = 0;
-        CorpusMolecule mol;
-        if (!reader.read_record(m, &mol.name))
-            break;
-        m.atomtyper->type();
-        if (field == OPLSUA) {
-            m.addhydrogen->hdelete(0);
-            m.rings->find_small_rings();
-            m.atomtyper->quick_type();
-            // The quick typer copies the united-atom column into the working type only
-            // through this call.
-            m.atomtyper->set_atomtypes();
-        }
-        OplsLookup lookup(m, model.parameters);
-        mol.missing = lookup.missing();
-        mol.typing_faults = lookup.typing_faults();
+    for (const TypedMolecule& typed : opls_corpus(field)) {
+        OplsLookup lookup(typed.model->atom, typed.model->parameters);
+        CorpusMolecule mol{typed.name, lookup.missing(), lookup.typing_faults()};
         if (field == OPLSAA) {
             const std::vector<double> q = lookup.charges();
             mol.net_charge = std::accumulate(q.begin(), q.end(), 0.0);

@@ -1,14 +1,11 @@
 #include "tests/forcefield/param_key.h"
 
-#include <cstdio>
+#include "forcefield/paramrecord.h"
 
 std::string param_key(std::initializer_list<int> types)
 {
     std::string k;
-    char piece[16];
-    for (int t : types) {
-        std::snprintf(piece, sizeof piece, "%03d", t);
-        k += piece;
-    }
+    for (int t : types)
+        k += key_piece(std::to_string(t));
     return k;
 }
