@@ -10,12 +10,32 @@
 #include "model/fixed.h"
 
 #include <Eigen/Core>
+#include <vector>
 
 namespace {
 
 // Below these the direction of a pair is undefined: no gradient, no Hessian.
 constexpr double MIN_GRADIENT_DISTANCE = 0.001;
 constexpr double MIN_HESSIAN_DISTANCE2 = 0.001;
+
+struct DistanceRestraint {
+    int a, b;
+    double d0, kf;
+};
+
+// The committed distance restraints on atoms of this molecule; one left
+// over from a larger structure would name atoms that are not there.
+std::vector<DistanceRestraint> distance_restraints(const Fixed& fixed, int natom)
+{
+    std::vector<DistanceRestraint> list;
+    for (int r = 0; r < fixed.get_nfix_dist(); ++r) {
+        DistanceRestraint d{};
+        fixed.get_fixed_distance(r, &d.a, &d.b, &d.d0, &d.kf);
+        if (d.a >= 0 && d.a < natom && d.b >= 0 && d.b < natom)
+            list.push_back(d);
+    }
+    return list;
+}
 
 }  // namespace
 
@@ -31,13 +51,9 @@ void Bonds::for_each_counted(Visit visit) const
     for (int n = 0; n < get_nbnd(); ++n)
         if (counted(i12[n].a, i12[n].b))
             visit(i12[n].a, i12[n].b, bl[n], bk[n], false);
-    for (int r = 0; r < fixed->get_nfix_dist(); ++r) {
-        int a = 0, b = 0;
-        double d0 = 0.0, kf = 0.0;
-        fixed->get_fixed_distance(r, &a, &b, &d0, &kf);
-        if (counted(a, b))
-            visit(a, b, d0, kf, true);
-    }
+    for (const DistanceRestraint& r : distance_restraints(*fixed, atom->get_natom()))
+        if (counted(r.a, r.b))
+            visit(r.a, r.b, r.d0, r.kf, true);
 }
 
 void Bonds::ebond()
@@ -96,14 +112,11 @@ void Bonds::ebond2(int i)
     }
     // Every restraint on the atom, bonded or not, so that the Hessian is
     // the true curvature of the energy the other passes compute.
-    for (int r = 0; r < fixed->get_nfix_dist(); ++r) {
-        int a = 0, b = 0;
-        double d0 = 0.0, kf = 0.0;
-        fixed->get_fixed_distance(r, &a, &b, &d0, &kf);
-        if (a == i)
-            add_hessian_block(i, b, d0, kf, form);
-        else if (b == i)
-            add_hessian_block(i, a, d0, kf, form);
+    for (const DistanceRestraint& r : distance_restraints(*fixed, atom->get_natom())) {
+        if (r.a == i)
+            add_hessian_block(i, r.b, r.d0, r.kf, form);
+        else if (r.b == i)
+            add_hessian_block(i, r.a, r.d0, r.kf, form);
     }
 }
 

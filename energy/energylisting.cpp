@@ -14,17 +14,34 @@ void EnergyListing::begin(const std::string& title, const std::string& header)
     out << "\n" << title << "\n" << header << std::endl;
 }
 
-void EnergyListing::line(const std::string& tag, std::initializer_list<int> atoms,
-                         std::initializer_list<double> values, double energy)
+void EnergyListing::line(const std::string& tag, std::initializer_list<int> list,
+                         std::initializer_list<double> numbers, double e)
+{
+    atoms(tag, list);
+    values(numbers);
+    energy(e);
+}
+
+void EnergyListing::atoms(const std::string& tag, std::initializer_list<int> list)
 {
     out << tag;
     size_t n = 0;
-    for (int i : atoms) {
+    for (int i : list)
         out << std::setw(2) << atom->get_atom_symbol(i) << "(" << std::setw(3) << i + 1
-            << (++n == atoms.size() ? ") : " : ") - ");
-    }
+            << (++n == list.size() ? ") : " : ") - ");
+}
+
+void EnergyListing::values(std::initializer_list<double> numbers)
+{
     out << std::fixed << std::setprecision(3);
-    for (double v : values)
+    for (double v : numbers)
         out << std::setw(8) << v;
-    out << " = " << std::setw(8) << energy << std::defaultfloat << std::endl;
+    out << std::defaultfloat;
+}
+
+void EnergyListing::energy(double e)
+{
+    out << " = ";
+    values({e});
+    out << std::endl;
 }

@@ -21,8 +21,15 @@ public:
     bool is_open() const { return out.is_open(); }
     // The empty line, the title and the header.
     void begin(const std::string& title, const std::string& header);
+    // A whole line: tag, atoms, values and energy.
     void line(const std::string& tag, std::initializer_list<int> atoms,
               std::initializer_list<double> values, double energy);
+
+    // A line in pieces, for terms that separate their values.
+    void atoms(const std::string& tag, std::initializer_list<int> atoms);
+    void values(std::initializer_list<double> values);
+    void text(const std::string& t) { out << t; }
+    void energy(double e);
 
 private:
     std::ofstream out;

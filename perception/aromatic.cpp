@@ -13,33 +13,41 @@ Aromatic::Aromatic(Atom* atom, Rings* rings) : atom(atom), rings(rings) {}
 
 Aromatic::~Aromatic() = default;
 
-// Five-membered rings, six-membered rings twice, then five-membered rings
-// again: a ring of a fused system whose double bond leaves it counts that
-// bond only once the ring on the other side is marked.
+// Five-membered rings, then six- and five-membered rings again until no ring
+// is added: a ring of a fused system whose double bond leaves it counts that
+// bond only once the ring on the other side is marked, and in a large fused
+// system (pyrene in some Kekule forms) that can take several rounds. Bits are
+// never cleared within a run, so the rounds end.
 void Aromatic::find_aromaticity()
 {
     for (int i = 0; i < atom->get_natom(); ++i)
         atom->clear_flags(i, AROMATIC_ATOM);
     mark_rings(5);
-    mark_rings(6);
-    mark_rings(6);
-    mark_rings(5);
+    bool added = true;
+    while (added) {
+        added = mark_rings(6);
+        added = mark_rings(5) || added;
+    }
 }
 
-void Aromatic::mark_rings(int size)
+bool Aromatic::mark_rings(int size)
 {
     const int count = size == 5 ? rings->get_nring5() : rings->get_nring6();
     int ring[6];
+    bool added = false;
     for (int n = 0; n < count; ++n) {
         if (size == 5)
             rings->get_ring5(n, ring);
         else
             rings->get_ring6(n, ring);
         if (size == 5 ? aromatic_5(ring) : aromatic_6(ring)) {
-            for (int k = 0; k < size; ++k)
+            for (int k = 0; k < size; ++k) {
+                added = added || !flagged(ring[k]);
                 atom->set_flags(ring[k], AROMATIC_ATOM);
+            }
         }
     }
+    return added;
 }
 
 bool Aromatic::flagged(int i) const

@@ -22,7 +22,8 @@ public:
     bool aromatic_6(const int* ring) const;
 
 private:
-    void mark_rings(int size);
+    // Marks the aromatic rings of one size; true when an atom gained the bit.
+    bool mark_rings(int size);
     bool flagged(int i) const;
     bool is_sp2_carbon(int i) const;
     int ring_double_bonds(int i, const int* ring, int size) const;

@@ -11,25 +11,52 @@
 #include <iostream>
 
 namespace {
-// MM3, MMFF94 and OPLS-AA types of the MMX types 1 to 66; 0 = none.
+// MM3, MMFF94 and OPLS-AA types of the MMX types 1 to 66; 0 = none. Where a
+// field had no type for an atom that the typers produce, the row holds the
+// nearest one (data/README.md lists them).
 struct OtherTypes {
     int mm3;
     int mmff;
     int opls;
 };
 const OtherTypes ATOM_TYPES[66] = {
-    {1, 1, 1},    {2, 2, 10},   {3, 3, 5},    {4, 4, 24},   {5, 5, 29},   {6, 6, 47},
-    {7, 7, 49},   {8, 8, 53},   {9, 9, 55},   {10, 10, 53}, {11, 11, 62}, {12, 12, 63},
-    {13, 13, 64}, {14, 14, 65}, {15, 15, 68}, {16, 16, 68}, {17, 17, 68}, {18, 18, 68},
-    {19, 19, 0},  {0, 0, 0},    {21, 21, 36}, {22, 22, 1},  {23, 23, 32}, {24, 24, 46},
-    {25, 26, 66}, {26, 0, 26},  {27, 0, 27},  {28, 28, 27}, {29, 0, 29},  {30, 0, 30},
-    {31, 0, 31},  {32, 0, 32},  {33, 0, 33},  {34, 0, 39},  {35, 0, 35},  {36, 0, 36},
-    {37, 38, 0},  {74, 16, 0},  {0, 0, 0},    {50, 37, 40}, {39, 34, 41}, {47, 32, 42},
-    {0, 0, 0},    {0, 0, 44},   {0, 0, 0},    {70, 49, 46}, {60, 25, 47}, {0, 0, 48},
-    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},
-    {0, 0, 0},    {56, 20, 0},  {57, 30, 0},  {0, 0, 58},   {0, 0, 0},    {200, 0, 0},
-    {2, 2, 0},    {4, 4, 0},    {3, 3, 0},    {0, 0, 0},    {0, 0, 0},    {7, 32, 0},
+    {1, 1, 1},    {2, 2, 10},   {3, 3, 5},    {4, 4, 24},   {5, 5, 29},    {6, 6, 47},
+    {7, 7, 49},   {8, 8, 53},   {9, 9, 55},   {10, 10, 53}, {11, 11, 62},  {12, 12, 63},
+    {13, 13, 64}, {14, 14, 65}, {15, 15, 68}, {16, 16, 68}, {17, 17, 68},  {18, 18, 68},
+    {19, 19, 88}, {0, 0, 0},    {21, 21, 36}, {22, 22, 1},  {23, 23, 32},  {24, 24, 46},
+    {25, 26, 66}, {26, 105, 26}, {27, 106, 27}, {28, 28, 27}, {29, 108, 29}, {30, 109, 30},
+    {31, 0, 31},  {32, 104, 32}, {33, 0, 33}, {34, 114, 39}, {35, 0, 35},  {36, 107, 36},
+    {37, 38, 60}, {74, 16, 69}, {0, 0, 0},    {50, 37, 40}, {39, 34, 41},  {47, 32, 42},
+    {0, 0, 0},    {0, 0, 44},   {0, 0, 0},    {70, 49, 46}, {60, 25, 47},  {1, 110, 48},
+    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},     {0, 0, 0},
+    {0, 0, 0},    {56, 20, 1},  {57, 30, 10}, {0, 0, 58},   {0, 0, 0},     {200, 0, 0},
+    {2, 2, 10},   {4, 4, 24},   {3, 3, 5},    {0, 0, 0},    {0, 0, 0},     {7, 32, 50},
 };
+
+// MMX types above the table that the typers give: ions, the isonitrile pair,
+// the anionic nitrogen, the oxonium oxygen and the like, with their nearest
+// types in the other fields.
+struct AddedType {
+    int mmx;
+    OtherTypes other;
+};
+const AddedType ADDED_TYPES[] = {
+    {67, {25, 75, 67}},  {68, {10, 61, 53}},  {70, {5, 5, 29}},    {74, {12, 12, 63}},
+    {77, {8, 76, 53}},   {79, {163, 49, 89}}, {81, {11, 89, 62}},  {82, {12, 90, 63}},
+    {83, {13, 91, 64}},  {84, {14, 103, 65}}, {85, {4, 60, 24}},
+};
+
+// The table row of an MMX type, or none.
+const OtherTypes* other_types(int mmx)
+{
+    if (mmx >= 1 && mmx <= 66)
+        return &ATOM_TYPES[mmx - 1];
+    for (const AddedType& row : ADDED_TYPES) {
+        if (row.mmx == mmx)
+            return &row.other;
+    }
+    return nullptr;
+}
 
 // MMX/MMFF94 pairs, searched in order: the first pair of an MMFF94 type wins.
 struct MmxMmff {
@@ -90,15 +117,18 @@ void AtomTyper::type()
         quick_type();
     if (full)
         full_type();
+    fill_empty_columns();
     set_atomtypes();
 }
 
 namespace {
-// The radical, cation and anion types that a reader gives a carbon with a
-// charge: such a carbon is complete with three bonds.
-bool charged_carbon(int mmx)
+// Carbons complete with fewer than four bonds: the radical, cation and anion
+// types that a reader gives a charged carbon, and the types the full typer
+// gives an isonitrile carbon and a terminal carbonyl on a metal. Typing a
+// typed molecule again must not take these for carbons lacking hydrogens.
+bool complete_short_carbon(int mmx)
 {
-    return mmx == 29 || mmx == 30 || mmx == 48;
+    return mmx == 29 || mmx == 30 || mmx == 48 || mmx == 63 || mmx == 85;
 }
 }  // namespace
 
@@ -120,7 +150,8 @@ void AtomTyper::choose_typer(bool* quick, bool* full) const
     for (int i = 0; i < n; ++i) {
         if (m.get_atomnum(i) == 6) {
             ++carbons;
-            short_carbon = short_carbon || (m.count_bond_order(i) < 4 && !charged_carbon(m.get_mmx_type(i)));
+            short_carbon = short_carbon
+                           || (m.count_bond_order(i) < 4 && !complete_short_carbon(m.get_mmx_type(i)));
             for (int k = 0; k < typing::leading_slots(m, i); ++k) {
                 if (typing::is_element(m, m.get_iat(i, k), 1))
                     ++hydrogens;
@@ -171,16 +202,48 @@ void AtomTyper::set_atomtypes()
 void AtomTyper::mmx_to_other(int mmx, int* mm3, int* mmff, int* opls, int* oplsua)
 {
     *oplsua = 0;
-    if (mmx >= 1 && mmx <= 66) {
-        const OtherTypes& row = ATOM_TYPES[mmx - 1];
-        *mm3 = row.mm3;
-        *mmff = row.mmff;
-        *opls = row.opls;
+    if (const OtherTypes* row = other_types(mmx)) {
+        *mm3 = row->mm3;
+        *mmff = row->mmff;
+        *opls = row->opls;
     } else if (mmx >= 300 && mmx <= 399) {
         *mm3 = *mmff = *opls = mmx;
     } else {
         std::cout << "Error in mmx to other " << mmx << std::endl;
         *mm3 = *mmff = *opls = 0;
+    }
+}
+
+// A column that the rules left empty takes the converted type of the atom's
+// MMX type, and where there is none the field's default type of the element,
+// so that every typed atom has a type in each of these four fields. OPLS-UA
+// leaves hydrogens out by design and keeps its zeros.
+void AtomTyper::fill_empty_columns()
+{
+    Atom& m = *atom;
+    for (int i = 0; i < m.get_natom(); ++i) {
+        const int mmx = m.get_mmx_type(i);
+        if (m.get_atomnum(i) == 0 || (m.get_flags(i) & TYPE_FIXED) || (mmx >= 100 && mmx <= 103)
+            || typing::is_lone_pair(m, i))
+            continue;
+        int mm3 = m.get_mm3_type(i);
+        int mmff = m.get_mmff_type(i);
+        int opls = m.get_opls_type(i);
+        if (mm3 != 0 && mmff != 0 && opls != 0)
+            continue;
+        OtherTypes row{0, 0, 0};
+        if (const OtherTypes* found = other_types(mmx))
+            row = *found;
+        else if (mmx >= 300 && mmx <= 399)
+            row = {mmx, mmx, mmx};
+        const std::string symbol = m.get_atom_symbol(i);
+        if (mm3 == 0)
+            mm3 = row.mm3 != 0 ? row.mm3 : get_generic_mm3(symbol);
+        if (mmff == 0)
+            mmff = row.mmff != 0 ? row.mmff : get_generic_mmff(symbol);
+        if (opls == 0)
+            opls = row.opls != 0 ? row.opls : get_generic_opls(symbol);
+        m.set_atomtype(i, mmx, mm3, mmff, opls, m.get_oplsua_type(i));
     }
 }
 

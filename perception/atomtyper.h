@@ -61,9 +61,13 @@ private:
     // Every field's default type of the element.
     void element_defaults(const std::string& symbol, int* mmx, int* mm3, int* mmff, int* opls,
                           int* oplsua);
+    // Fills the MM3, MMFF94 and OPLS-AA columns that the typers left at 0.
+    void fill_empty_columns();
     // Whether the structure goes to the quick typer, and then also to the full one.
     void choose_typer(bool* quick, bool* full) const;
 
+    // The full typer's rules for atom i, stored in its columns.
+    void full_type_atom(int i);
     // The full typer's rules of one element for atom i; t holds the atom's
     // columns as read when its turn came and receives the results.
     void full_type_hydrogen(int i, AtomTypes& t);

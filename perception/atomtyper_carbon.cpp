@@ -44,6 +44,21 @@ bool in_ring(const int* ring, int size, int p)
     return false;
 }
 
+// A cationic azole ring whose nitrogens include a charged one (bond-order sum
+// 4, no oxide oxygen) and a neutral one with single bonds only, wherever
+// they stand in the ring: the imidazolium-like rings.
+bool cationic_azolium(const Atom& m, const int* ring_n, int count)
+{
+    bool charged = false;
+    bool neutral = false;
+    for (int q = 0; q < count; ++q) {
+        const int sum = m.count_bond_order(ring_n[q]);
+        charged = charged || (sum == 4 && !typing::has_terminal_neighbour(m, ring_n[q], 8));
+        neutral = neutral || (sum == 3 && no_double_bond(m, ring_n[q]));
+    }
+    return charged && neutral;
+}
+
 // The amidine and guanidine tests of a carbon doubly bound to nitrogen x,
 // with y and z its other two neighbours: true when they decide.
 bool amidine_tests(const Atom& m, int c, int x, int y, int z, AtomTypes& t)
@@ -326,19 +341,9 @@ bool AtomTyper::carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t)
             t.mmff = 80;
             return true;
         }
-        if (cationic && nring_n >= 2) {
-            const int x = ring_n[0];
-            const int y = ring_n[1];
-            const int sx = m.count_bond_order(x);
-            const int sy = m.count_bond_order(y);
-            const int charged = sx == 4 ? x : y;
-            const bool oxide = typing::has_terminal_neighbour(m, charged, 8);
-            if (((sx == 4 && sy == 3 && no_double_bond(m, y))
-                 || (sx == 3 && sy == 4 && no_double_bond(m, x)))
-                && !oxide) {
-                t.mmff = 78;
-                return true;
-            }
+        if (cationic && cationic_azolium(m, ring_n, nring_n)) {
+            t.mmff = 78;
+            return true;
         }
         if (a >= 0 && b >= 0 && !is_element(m, a, 6) && !is_element(m, b, 6)
             && ((sa == 4 && sb == 2) || (sa == 2 && sb == 4))) {

@@ -154,11 +154,10 @@ void AtomTyper::full_type_other(int i, AtomTypes& t)
     case 16:
         sulfur(m, *rings, i, t);
         return;
+    // A halide ion as read (MMX 81 to 83) goes through the element's rules
+    // like any other halogen, so that it gets the ion's row in every field
+    // and not whatever the reader or the quick typer left in the others.
     case 17:
-        if (t.mmx == 82) {
-            t.mmff = 90;
-            return;
-        }
         t.set(12, 12, 12, 63, 25);
         if (bound == 2)
             t.mmx = 74;
@@ -177,19 +176,11 @@ void AtomTyper::full_type_other(int i, AtomTypes& t)
         return;
     }
     case 9:
-        if (t.mmx == 81) {
-            t.mmff = 89;
-            return;
-        }
         t.set(11, 11, 11, 62, 24);
         if (filled == 0)
             t.set(81, K, 89, K, K);
         return;
     case 35:
-        if (t.mmx == 83) {
-            t.mmff = 91;
-            return;
-        }
         t.set(13, 13, 13, 64, 26);
         if (bound == 0)
             t.set(83, K, 91, K, K);

@@ -59,6 +59,20 @@ bool holds_element(const Atom& m, int i, int k, int z)
     return is_element(m, m.get_iat(i, k), z);
 }
 
+// An oxygen with a single bond and nothing else: an anion, whether a charge
+// marked it (MMX 42) or an earlier typing already gave it its group's type.
+bool anionic_end(const Atom& m, int p)
+{
+    return is_terminal(m, p, 8) && m.count_bond_order(p) == 1;
+}
+
+// The oxide oxygen on nitrogen p: a nitro or nitrate oxygen (p also has a
+// double bond) is MM3's carbonyl-like type, an amine oxide's its own.
+int nitrogen_oxide_mm3(const Atom& m, int p)
+{
+    return typing::count_slots_of_order(m, p, 2) > 0 ? 7 : 69;
+}
+
 // Oxygen with single bonds only, of MMX type 6, 7 or 66.
 void single_bonded_oxygen(const Atom& m, const Rings& rings, int i, AtomTypes& t)
 {
@@ -79,12 +93,14 @@ void single_bonded_oxygen(const Atom& m, const Rings& rings, int i, AtomTypes& t
             t.opls = 50;
             return;
         }
+        // The same columns as the anionic rules give, so that typing again
+        // (which finds this oxygen at MMX 66) changes nothing.
         if (is_element(m, x, 7)) {
-            t.set(66, 69, 32, 50, K);
+            t.set(66, m.count_bond_order(x) >= 4 ? nitrogen_oxide_mm3(m, x) : 69, 32, 50, K);
             return;
         }
         if (is_element(m, x, 15) || is_element(m, x, 16)) {
-            t.set(66, 7, 32, 50, K);
+            t.set(66, 47, 32, 50, K);
             return;
         }
     }
@@ -149,7 +165,7 @@ void double_bonded_oxygen(const Atom& m, int i, int x, AtomTypes& t)
     if (is_element(m, x, 15)) {
         for (int k = 0; k < leading_slots(m, x); ++k) {
             const int p = m.get_iat(x, k);
-            if (p != i && is_terminal(m, p, 8) && m.get_mmx_type(p) == 42)
+            if (p != i && anionic_end(m, p))
                 t.set(66, 7, K, K, K);
         }
         t.set(K, K, 32, 50, K);
@@ -158,7 +174,7 @@ void double_bonded_oxygen(const Atom& m, int i, int x, AtomTypes& t)
     if (is_element(m, x, 16)) {
         for (int k = 0; k < leading_slots(m, x); ++k) {
             const int p = m.get_iat(x, k);
-            if (p != i && is_terminal(m, p, 8) && m.count_bond_order(p) == 1 && m.get_mmx_type(p) == 42) {
+            if (p != i && anionic_end(m, p)) {
                 t.set(66, 47, 32, 50, K);
                 return;
             }
@@ -226,8 +242,10 @@ void double_bonded_oxygen(const Atom& m, int i, int x, AtomTypes& t)
 void anionic_oxygen(const Atom& m, int i, AtomTypes& t)
 {
     t.set(K, K, 32, 52, K);
+    // Hydroxide, alkoxide and phenolate: MM3 has no anion type, so the
+    // oxygen of water, the alcohol or the phenol.
     if (m.count_attachments(i) == 1 && holds_element(m, i, 0, 1)) {
-        t.mmff = 35;
+        t.set(K, 6, 35, K, K);
         return;
     }
     for (int k = 0; k < MAXBOND; ++k) {
@@ -245,11 +263,11 @@ void anionic_oxygen(const Atom& m, int i, AtomTypes& t)
             if (sum < 4)
                 t.set(42, 69, 35, K, K);
             else
-                t.set(66, 7, 32, 50, K);
+                t.set(66, nitrogen_oxide_mm3(m, p), 32, 50, K);
             return;
         }
         if (is_element(m, p, 6)) {
-            t.mmff = 35;
+            t.set(K, 6, 35, K, K);
             if (has_bond_to(m, p, 2, 8, i))
                 t.set(66, 47, 32, 50, K);
             return;

@@ -65,7 +65,11 @@ void quick_carbon(const Atom& m, int i, int M, int S, AtomTypes& t)
         break;
     }
     const int free = 4 - S;
-    t.set(M == 2 ? 1 : M, 1, 1, 1, free == 3 ? 1 : free == 1 ? 3 : free == 0 ? 4 : 2);
+    // The small-ring types are this typer's own results for a saturated
+    // carbon: they are decided again from the ring flags below, so that typing
+    // again keeps them.
+    const bool saturated = M == 2 || M == 22 || M == 56;
+    t.set(saturated ? 1 : M, 1, 1, 1, free == 3 ? 1 : free == 1 ? 3 : free == 0 ? 4 : 2);
     for (int k = 0; k < MAXBOND; ++k) {
         const int order = slot_order(m, i, k);
         const int p = m.get_iat(i, k);

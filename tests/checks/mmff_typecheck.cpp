@@ -1,24 +1,29 @@
 // Types every molecule of the published MMFF94 validation suite and compares
 // the MMFF94 types with the reference types.
 //
-// Usage: mmff_typecheck [suite folder] [--dative] [--min N]
+// Usage: mmff_typecheck [suite folder] [--dative] [--twice] [--filled] [--min N]
 // The folder (default ../shared/ref/mmff94-suite) holds the molecules and
 // types.tsv. The molecules are read from MMFF94_hypervalent.sdf, with
 // sulfonyl and like groups drawn with double bonds as this program draws
 // them, or with --dative from MMFF94_dative.sdf, where they are drawn
 // charge-separated. Prints every molecule whose types differ and, last,
 // "typed exactly: N of M". Exits 1 when N is below the --min level, 77 when
-// the suite is absent.
+// the suite is absent. With --twice every molecule is typed a second time and
+// all five type columns must stay as the first typing left them; molecules
+// that change are listed and make the exit 1. With --filled every atom must
+// have a type other than 0 in the MMX, MM3, MMFF94 and OPLS-AA columns.
 
 #include "perception/atomtyper.h"
 #include "tests/checks/v2000_reader.h"
 #include "tests/support/model_builder.h"
 
+#include <array>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int SKIPPED = 77;
@@ -74,6 +79,62 @@ bool compare(const std::string& name, const Atom& m, const std::map<int, int>& r
     std::cout << name << "\n" << out.str();
     return false;
 }
+
+// The five type columns of every atom, MMX, MM3, MMFF94, OPLS-AA, OPLS-UA.
+std::vector<std::array<int, 5>> type_columns(const Atom& m)
+{
+    std::vector<std::array<int, 5>> columns;
+    for (int i = 0; i < m.get_natom(); ++i)
+        columns.push_back({m.get_mmx_type(i), m.get_mm3_type(i), m.get_mmff_type(i), m.get_opls_type(i),
+                           m.get_oplsua_type(i)});
+    return columns;
+}
+
+// Prints the atoms with an empty MMX, MM3, MMFF94 or OPLS-AA column, and
+// tells whether there are none.
+bool columns_filled(const std::string& name, const Atom& m)
+{
+    std::ostringstream out;
+    const auto columns = type_columns(m);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto& c = columns[i];
+        if (c[0] != 0 && c[1] != 0 && c[2] != 0 && c[3] != 0)
+            continue;
+        out << "  atom " << i + 1 << " " << m.get_atom_symbol(static_cast<int>(i)) << ":";
+        for (int t : c)
+            out << " " << t;
+        out << "\n";
+    }
+    if (out.str().empty())
+        return true;
+    std::cout << name << " has empty type columns (MMX MM3 MMFF94 OPLS-AA OPLS-UA)\n" << out.str();
+    return false;
+}
+
+// Types the molecule again; prints the atoms whose columns change, and tells
+// whether none did.
+bool stable_on_retyping(const std::string& name, Atom& m)
+{
+    const auto first = type_columns(m);
+    m.atomtyper->type();
+    const auto second = type_columns(m);
+    std::ostringstream out;
+    for (size_t i = 0; i < first.size(); ++i) {
+        if (first[i] == second[i])
+            continue;
+        out << "  atom " << i + 1 << " " << m.get_atom_symbol(static_cast<int>(i)) << ":";
+        for (int c = 0; c < 5; ++c) {
+            out << " " << first[i][c];
+            if (first[i][c] != second[i][c])
+                out << "->" << second[i][c];
+        }
+        out << "\n";
+    }
+    if (out.str().empty())
+        return true;
+    std::cout << name << " changes when typed again (MMX MM3 MMFF94 OPLS-AA OPLS-UA)\n" << out.str();
+    return false;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -81,10 +142,16 @@ int main(int argc, char** argv)
     std::string folder = "../shared/ref/mmff94-suite";
     std::string molecules = "MMFF94_hypervalent.sdf";
     int minimum = 0;
+    bool twice = false;
+    bool filled = false;
     for (int a = 1; a < argc; ++a) {
         const std::string arg = argv[a];
         if (arg == "--dative")
             molecules = "MMFF94_dative.sdf";
+        else if (arg == "--twice")
+            twice = true;
+        else if (arg == "--filled")
+            filled = true;
         else if (arg == "--min" && a + 1 < argc)
             minimum = std::atoi(argv[++a]);
         else
@@ -100,6 +167,8 @@ int main(int argc, char** argv)
     V2000Reader reader(sdf);
     int exact = 0;
     int compared = 0;
+    int changed = 0;
+    int empty = 0;
     while (true) {
         TestModel model(7);
         Atom& m = model.atom;
@@ -120,7 +189,15 @@ int main(int argc, char** argv)
         ++compared;
         if (compare(name, m, ref->second))
             ++exact;
+        if (filled && !columns_filled(name, m))
+            ++empty;
+        if (twice && !stable_on_retyping(name, m))
+            ++changed;
     }
+    if (twice)
+        std::cout << "changed when typed again: " << changed << " of " << compared << std::endl;
+    if (filled)
+        std::cout << "with empty type columns: " << empty << " of " << compared << std::endl;
     std::cout << "typed exactly: " << exact << " of " << compared << std::endl;
-    return exact < minimum ? 1 : 0;
+    return exact < minimum || changed > 0 || empty > 0 ? 1 : 0;
 }

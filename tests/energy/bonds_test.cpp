@@ -1,5 +1,4 @@
 #include "energy/bonds.h"
-#include "tests/energy/bond_params.h"
 #include "tests/energy/term_kit.h"
 #include "tests/support/cout_capture.h"
 
@@ -9,7 +8,7 @@ namespace {
 
 struct ListFixture {
     ListFixture(const std::vector<KitAtom>& atoms, const std::vector<ModelBond>& bonds)
-        : kit(mmx_bond_params())
+        : kit(fixture_text("bond_mmx.prm"))
     {
         kit.build(atoms, bonds);
         list = std::make_unique<Bonds>(&kit.atom(), &kit.parameters(), &kit.forcefield(),

@@ -30,15 +30,9 @@ struct StretchFixture {
     // After the restraints are in place.
     MiniDriver& driver()
     {
-        bonds = std::make_unique<Bonds>(&kit.atom(), &kit.parameters(), &kit.forcefield(),
-                                        kit.derivs.get(), &kit.fixed, kit.logname);
-        bonds->get_bonds();
-        EXPECT_EQ(bonds->kbond(), 1);
-        Bonds* b = bonds.get();
-        mini = std::make_unique<MiniDriver>(
-            kit.atom(), *kit.derivs,
-            std::vector<TermFunctions>{{[b] { b->ebond(); }, [b] { b->ebond1(); },
-                                        [b](int i) { b->ebond2(i); }, [b] { b->ebond3(); }}});
+        bonds = kit.make_bonds();
+        mini = std::make_unique<MiniDriver>(kit.atom(), *kit.derivs,
+                                            std::vector<TermFunctions>{bond_term(*bonds)});
         return *mini;
     }
     TermFixture kit;
@@ -246,17 +240,25 @@ TEST(Ebond, MethanolFileWithShippedMmff94Parameters)
     TermFixture kit(read_text(std::string(QUARVEX_SOURCE_DIR) + "/data/mmff94.prm"));
     ASSERT_EQ(kit.forcefield().get_type(), 7);
     ASSERT_TRUE(kit.read_structure(test_data_dir() + "/energy/methanol.qvx"));
-    Bonds bonds(&kit.atom(), &kit.parameters(), &kit.forcefield(), kit.derivs.get(), &kit.fixed,
-                kit.logname);
-    bonds.get_bonds();
-    ASSERT_EQ(bonds.get_nbnd(), 5);
-    ASSERT_EQ(bonds.kbond(), 1);
-    EXPECT_EQ(bonds.get_bk(bonds.find_bond(1, 5)), 7.794);
-    MiniDriver d(kit.atom(), *kit.derivs,
-                 {{[&] { bonds.ebond(); }, [&] { bonds.ebond1(); }, [&](int i) { bonds.ebond2(i); },
-                   [&] { bonds.ebond3(); }}});
+    std::unique_ptr<Bonds> bonds = kit.make_bonds();
+    ASSERT_EQ(bonds->get_nbnd(), 5);
+    EXPECT_EQ(bonds->get_bk(bonds->find_bond(1, 5)), 7.794);
+    MiniDriver d(kit.atom(), *kit.derivs, {bond_term(*bonds)});
     // Summed independently from the rows 1-5, 1-6 and 6-21 of the file.
     EXPECT_NEAR(d.energy(), 0.2498946722152292, 1e-12);
     expect_derivatives_match(d, 1e-6, 1e-4);
     expect_rigid_invariance(d);
+}
+
+TEST(Ebond, RestraintOnAtomsThatAreNotThereIsSkipped)
+{
+    StretchFixture f(stretch_params(1.0, 0.0, 0.0), {{"C", 0, 0, 0, 1}, {"C", 1.6, 0, 0, 1}},
+                     {{0, 1}});
+    f.kit.fixed.set_fixed_dist(0, 7, 1.5, 10.0);
+    f.kit.fixed.set_fixed_dist(-1, 1, 1.5, 10.0);
+    MiniDriver& d = f.driver();
+    EXPECT_NEAR(d.energy(), 0.044, 1e-12);
+    expect_derivatives_match(d);
+    EXPECT_NEAR(d.listing(), 0.044, 1e-12);
+    EXPECT_EQ(read_text(f.kit.logname).find("Fix Dist"), std::string::npos);
 }

@@ -1,7 +1,6 @@
 #include "energy/bonds.h"
 #include "model/atomflags.h"
 #include "model/elements.h"
-#include "tests/energy/bond_params.h"
 #include "tests/energy/term_kit.h"
 #include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
@@ -100,7 +99,7 @@ TEST(Kbond, EveryBranchTakesItsOwnRows)
 {
     for (const BranchCase& c : mmx_branches()) {
         SCOPED_TRACE(c.branch);
-        BondFixture f(mmx_bond_params());
+        BondFixture f(fixture_text("bond_mmx.prm"));
         f.kit.forcefield().set_use_picalc(c.picalc ? 1 : 0);
         f.build(c.atoms, c.bonds);
         ASSERT_EQ(f.kbond(), 1);
@@ -115,7 +114,7 @@ TEST(Kbond, EveryBranchTakesItsOwnRows)
 TEST(Kbond, SameConstantsWhenRenumberedOrRunTwice)
 {
     // Cyclopentane with an exocyclic carbon, numbered two ways.
-    BondFixture a(mmx_bond_params()), b(mmx_bond_params());
+    BondFixture a(fixture_text("bond_mmx.prm")), b(fixture_text("bond_mmx.prm"));
     a.build(typed({1, 1, 1, 1, 1, 1}), {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {0, 5}});
     b.build(typed({1, 1, 1, 1, 1, 1}), {{5, 4}, {4, 3}, {3, 2}, {2, 1}, {1, 5}, {5, 0}});
     ASSERT_EQ(a.kbond(), 1);
@@ -145,7 +144,7 @@ TEST(Kbond, ClassRowBetweenVinylicCarbonsKeepsItsLength)
 
 TEST(Kbond, BondWithoutParametersStopsWithBoxAndLogLine)
 {
-    BondFixture f(mmx_bond_params());
+    BondFixture f(fixture_text("bond_mmx.prm"));
     f.build({{"C", 0, 0, 0, 1}, {"Se", 0, 0, 0, 60}, {"C", 0, 0, 0, 1}}, {{0, 1}, {1, 2}});
     MessageRecorder boxes;
     EXPECT_EQ(f.kbond(), 0);
@@ -159,7 +158,7 @@ TEST(Kbond, BondWithoutParametersStopsWithBoxAndLogLine)
 
 TEST(Kbond, MmffMetalByMmxTypeWithoutRowGetsCovalentRadii)
 {
-    BondFixture f(mmff_bond_params());
+    BondFixture f(fixture_text("bond_mmff94.prm"));
     KitAtom fe{"Fe", 0, 0, 0, 87};
     fe.mmx = 301;
     f.build({fe, {"N", 0, 0, 0, 8}}, {{0, 1}});
@@ -170,7 +169,7 @@ TEST(Kbond, MmffMetalByMmxTypeWithoutRowGetsCovalentRadii)
 
 TEST(Kbond, Mm3ElectronegativityCorrectionsDecayByPowersOf062)
 {
-    BondFixture f(mm3_bond_params());
+    BondFixture f(fixture_text("bond_mm3.prm"));
     // H3C-O with H(1), O(2), F(3) on the carbon.
     f.build({{"C", 0, 0, 0, 1}, {"H", 0, 0, 0, 5}, {"O", 0, 0, 0, 6}, {"F", 0, 0, 0, 11}},
             {{0, 1}, {0, 2}, {0, 3}});
@@ -189,7 +188,7 @@ TEST(Kbond, Mm3ElectronegativityCorrectionsDecayByPowersOf062)
 
 TEST(Kbond, Mm3HigherClassCorrectionsFollowTheLowerOnes)
 {
-    BondFixture f(mm3_bond_params());
+    BondFixture f(fixture_text("bond_mm3.prm"));
     // O-C with a second carbon on the oxygen: code 1006, electroj class 1 on O.
     f.build({{"C", 0, 0, 0, 1}, {"O", 0, 0, 0, 6}, {"C", 0, 0, 0, 1}}, {{0, 1}, {1, 2}});
     ASSERT_EQ(f.kbond(), 1);
@@ -233,7 +232,7 @@ TEST(Kbond, DelocalisedBondTest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BondFixture f(mmx_bond_params());
+        BondFixture f(fixture_text("bond_mmx.prm"));
         f.build(c.atoms, c.bonds);
         EXPECT_EQ(f.list->is_delocalbond(c.i, c.j), c.expected);
     }
@@ -241,7 +240,7 @@ TEST(Kbond, DelocalisedBondTest)
 
 TEST(Kbond, EstimateNeedsKnownElementsAndAtMostFourNeighbours)
 {
-    BondFixture f(mmx_bond_params());
+    BondFixture f(fixture_text("bond_mmx.prm"));
     // Si with five hydrogens, and an Se-H pair.
     std::vector<KitAtom> atoms = {{"Si", 0, 0, 0, 70}};
     std::vector<ModelBond> bonds;
@@ -257,7 +256,7 @@ TEST(Kbond, EstimateNeedsKnownElementsAndAtMostFourNeighbours)
     EXPECT_FALSE(f.list->guess_bond(0, 1, &l, &k));
     EXPECT_FALSE(f.list->guess_bond(6, 7, &l, &k));
     // C-N: a carbon with one neighbour and a nitrogen with one (radius x 0.7786).
-    BondFixture g(mmx_bond_params());
+    BondFixture g(fixture_text("bond_mmx.prm"));
     g.build({{"C", 0, 0, 0, 80}, {"N", 0, 0, 0, 81}}, {{0, 1}});
     ASSERT_TRUE(g.list->guess_bond(0, 1, &l, &k));
     const double expected = 0.776 + 0.741 * 0.7786 - 0.0739 * std::pow(3.04 - 2.09, 1.344);
@@ -293,7 +292,7 @@ TEST(Kbond, MetalRuleAdjustsForMarksAndLigands)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BondFixture f(mmx_bond_params());
+        BondFixture f(fixture_text("bond_mmx.prm"));
         std::vector<KitAtom> atoms = {{"Fe", 0, 0, 0, 301, c.marks}, {"C", 0, 0, 0, c.ligand_type}};
         std::vector<ModelBond> bonds = {{0, 1}};
         for (int t : c.ligand_neighbours) {

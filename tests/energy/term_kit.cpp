@@ -1,6 +1,10 @@
 #include "tests/energy/term_kit.h"
 
+#include "energy/angles.h"
+#include "energy/bonds.h"
 #include "forcefield/parameters.h"
+#include "tests/support/cout_capture.h"
+#include "tests/support/refdata.h"
 #include "io/finfo.h"
 #include "perception/rings.h"
 
@@ -23,12 +27,17 @@ std::string write_temp_file(const std::string& text, const std::string& suffix)
 }
 
 std::string atom_record(int type, const std::string& symbol, int number, double mass, int ligands,
-                        int valency, int tclass)
+                        int valency, int tclass, int tclass1)
 {
     char line[160];
-    std::snprintf(line, sizeof line, "atom %5d  %-8s %-23.23s %d %.4f %d %d %d\n", type,
-                  symbol.c_str(), "KIT TYPE", number, mass, ligands, valency, tclass);
+    std::snprintf(line, sizeof line, "atom %5d  %-8s %-23.23s %d %.4f %d %d %d %d\n", type,
+                  symbol.c_str(), "KIT TYPE", number, mass, ligands, valency, tclass, tclass1);
     return line;
+}
+
+std::string fixture_text(const std::string& name)
+{
+    return read_text(test_data_dir() + "/energy/" + name);
 }
 
 std::string read_text(const std::string& path)
@@ -96,6 +105,42 @@ void TermFixture::prepare_calculation()
     m.generate_bonds();
     m.rings->find_small_rings();
     derivs = std::make_unique<Derivs>(m.get_natom());
+}
+
+std::unique_ptr<Bonds> TermFixture::make_bonds()
+{
+    auto bonds = std::make_unique<Bonds>(&atom(), &parameters(), &forcefield(), derivs.get(), &fixed,
+                                         logname);
+    bonds->get_bonds();
+    CoutCapture quiet;  // the class-row look-ups report on standard output
+    EXPECT_EQ(bonds->kbond(), 1);
+    return bonds;
+}
+
+std::unique_ptr<Angles> TermFixture::make_angles(Bonds& bonds)
+{
+    auto angles = std::make_unique<Angles>(&atom(), &parameters(), &forcefield(), derivs.get(),
+                                           &bonds, &fixed, logname);
+    angles->get_angles();
+    return angles;
+}
+
+TermFunctions bond_term(Bonds& b)
+{
+    return {[&b] { b.ebond(); }, [&b] { b.ebond1(); }, [&b](int i) { b.ebond2(i); },
+            [&b] { b.ebond3(); }};
+}
+
+TermFunctions angle_term(Angles& a)
+{
+    return {[&a] { a.eangle(); }, [&a] { a.eangle1(); }, [&a](int i) { a.eangle2(i); },
+            [&a] { a.eangle3(); }};
+}
+
+TermFunctions angang_term(Angles& a)
+{
+    return {[&a] { a.eangang(); }, [&a] { a.eangang1(); }, [&a](int i) { a.eangang2(i); },
+            [&a] { a.eangang3(); }};
 }
 
 MiniDriver::MiniDriver(Atom& a, Derivs& d, std::vector<TermFunctions> t)
@@ -214,7 +259,8 @@ Eigen::MatrixXd numeric_hessian(MiniDriver& driver, double h)
     return hess;
 }
 
-void expect_derivatives_match(MiniDriver& driver, double gradient_tol, double hessian_tol)
+void expect_derivatives_match(MiniDriver& driver, double gradient_tol, double hessian_tol,
+                              double symmetry_tol)
 {
     Eigen::VectorXd g;
     driver.gradient(&g);
@@ -227,7 +273,7 @@ void expect_derivatives_match(MiniDriver& driver, double gradient_tol, double he
     EXPECT_LE((h - nh).cwiseAbs().maxCoeff(), hessian_tol) << "analytic\n"
                                                            << h << "\nnumeric\n"
                                                            << nh;
-    EXPECT_LE((h - h.transpose()).cwiseAbs().maxCoeff(), 1e-10);
+    EXPECT_LE((h - h.transpose()).cwiseAbs().maxCoeff(), symmetry_tol);
 }
 
 void move_rigidly(MiniDriver& driver, const Eigen::Matrix3d& r, const Eigen::Vector3d& t)

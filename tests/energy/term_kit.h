@@ -31,6 +31,9 @@ struct KitAtom {
     int mmx = 0;
 };
 
+class Angles;
+class Bonds;
+
 class TermFixture {
 public:
     // Reads the parameter text (with its "forcefield" line) into the live
@@ -43,6 +46,12 @@ public:
     // Reads structure n of a native file, gives every atom the current
     // field's type from the file, and sizes the store; false when no atom came.
     bool read_structure(const std::string& path, int n = 1);
+
+    // The term objects of a calculation on the fixture: the bond list with
+    // its parameters (kbond must succeed), and the angle list on it (no
+    // parameters assigned yet).
+    std::unique_ptr<Bonds> make_bonds();
+    std::unique_ptr<Angles> make_angles(Bonds& bonds);
 
     Atom& atom() { return model->atom; }
     Parameters& parameters() { return model->parameters; }
@@ -59,7 +68,10 @@ private:
 
 // An "atom" record of a parameter file, in its columns.
 std::string atom_record(int type, const std::string& symbol, int number, double mass, int ligands,
-                        int valency, int tclass);
+                        int valency, int tclass, int tclass1 = 0);
+
+// The text of a parameter fixture (tests/data/energy/<name>).
+std::string fixture_text(const std::string& name);
 
 // Writes text to a new file in the test's temporary folder; returns its path.
 std::string write_temp_file(const std::string& text, const std::string& suffix);
@@ -73,6 +85,11 @@ struct TermFunctions {
     std::function<void(int)> e2;
     std::function<void()> e3;
 };
+
+// The four functions of the bond-stretch, angle-bending and angle-angle terms.
+TermFunctions bond_term(Bonds& bonds);
+TermFunctions angle_term(Angles& angles);
+TermFunctions angang_term(Angles& angles);
 
 // Runs terms with the calculation driver's clearing rules.
 class MiniDriver {
@@ -109,9 +126,10 @@ Eigen::VectorXd numeric_gradient(MiniDriver& driver, double h = 1e-5);
 Eigen::MatrixXd numeric_hessian(MiniDriver& driver, double h = 1e-5);
 
 // Expects the analytic gradient and Hessian to equal central differences
-// within the given absolute tolerances, and the Hessian to be symmetric.
+// within the given absolute tolerances, and the Hessian to be symmetric
+// within its own.
 void expect_derivatives_match(MiniDriver& driver, double gradient_tol = 1e-6,
-                              double hessian_tol = 1e-5);
+                              double hessian_tol = 1e-5, double symmetry_tol = 1e-10);
 
 // Rotates all atoms by r and moves them by t.
 void move_rigidly(MiniDriver& driver, const Eigen::Matrix3d& r, const Eigen::Vector3d& t);

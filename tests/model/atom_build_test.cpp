@@ -108,13 +108,16 @@ TEST(MakeTypedAtom, MetalTypesCarryOverAndUnknownTypesGiveZeros)
     Atom& m = model.atom;
     m.make_typed_atom(312, 1, 0, 0, 0, "Fe");
     expect_types(types_of(m, 0), {312, 312, 312, 312, 0, 312});
+    // A fluoride ion has a row of its own; a type without one gives zeros.
     testing::internal::CaptureStdout();
     m.make_typed_atom(81, 1, 0, 0, 0, "F");
+    m.make_typed_atom(69, 1, 0, 0, 0, "F");
     m.make_typed_atom(0, 1, 0, 0, 0, "F");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error in mmx to other 81\nError in mmx to other 0\n");
-    expect_types(types_of(m, 1), {81, 0, 0, 0, 0, 0});
-    expect_types(types_of(m, 2), {0, 0, 0, 0, 0, 0});
+              "Error in mmx to other 69\nError in mmx to other 0\n");
+    expect_types(types_of(m, 1), {81, 11, 89, 62, 0, 89});
+    expect_types(types_of(m, 2), {69, 0, 0, 0, 0, 0});
+    expect_types(types_of(m, 3), {0, 0, 0, 0, 0, 0});
 }
 
 TEST(MakeTypedAtom, LonePairOnlyForMmxInput)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 std::vector<ModelBond> join(std::vector<ModelBond> a, const std::vector<ModelBond>& b)
 {
@@ -58,6 +60,28 @@ std::vector<ModelBond> indole()
 {
     return {{0, 1}, {1, 2, 2}, {2, 3}, {3, 8}, {8, 0},
             {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 7}, {7, 8, 2}};
+}
+
+// Pyrene: perimeter 0-13 with the inner atoms 14 (bound to 13 and 3) and 15
+// (bound to 6 and 10). Drawn with its inner bond double and the perimeter
+// alternating, only one ring has three double bonds, and each further ring
+// counts 6 only once a neighbour is marked.
+std::vector<ModelBond> pyrene(int shift)
+{
+    std::vector<ModelBond> bonds;
+    for (int i = 0; i < 14; ++i)
+        bonds.push_back({i, (i + 1) % 14, (i + shift) % 2 == 0 ? 2 : 1});
+    for (ModelBond b : std::vector<ModelBond>{{14, 13}, {14, 3}, {14, 15, 2}, {15, 6}, {15, 10}})
+        bonds.push_back(b);
+    return bonds;
+}
+
+std::vector<ModelBond> renumbered(const std::vector<ModelBond>& bonds, const std::vector<int>& index)
+{
+    std::vector<ModelBond> out;
+    for (const ModelBond& b : bonds)
+        out.push_back({index[b.i], index[b.j], b.order});
+    return out;
 }
 
 struct AromaticCase {
@@ -169,4 +193,30 @@ TEST(Aromatic, TypingPerceivesRingsAndAromaticity)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(model->atom.get_flags(i), RING6 | AROMATIC_ATOM) << i;
     EXPECT_EQ(model->atom.get_flags(6), 0) << "stale bit of a hydrogen";
+}
+
+TEST(Aromatic, PyreneInEitherPerimeterKekuleFormUnderAnyNumbering)
+{
+    // The rings are listed in an order that follows the numbering; in some
+    // orders the marks take more than two rounds to spread over the four rings.
+    std::vector<std::vector<int>> numberings = {atom_range(0, 16)};
+    std::vector<int> reversed = atom_range(0, 16);
+    std::reverse(reversed.begin(), reversed.end());
+    numberings.push_back(reversed);
+    for (int turn : {3, 7, 10}) {
+        std::vector<int> turned;
+        for (int i = 0; i < 14; ++i)
+            turned.push_back((i + turn) % 14);
+        turned.push_back(turn % 2 == 0 ? 14 : 15);
+        turned.push_back(turn % 2 == 0 ? 15 : 14);
+        numberings.push_back(turned);
+    }
+    for (int shift : {0, 1}) {
+        for (const std::vector<int>& index : numberings) {
+            auto model = molecule(std::vector<std::string>(16, "C"), renumbered(pyrene(shift), index));
+            model->atom.aromatic->find_aromaticity();
+            EXPECT_EQ(aromatic_atoms(model->atom), atom_range(0, 16))
+                << "shift " << shift << ", first " << index[0];
+        }
+    }
 }

@@ -15,13 +15,15 @@ std::string typers_run(Atom& m)
     m.make_atom("B", 0, 0, 0);
     m.set_atomtype(b, 27, 0, 0, 5, 5);
     m.atomtyper->type();
+    // The quick typer empties the boron's OPLS-AA column (which the driver
+    // then fills); the full typer keeps it.
     const int mm3 = m.get_mm3_type(b);
-    const int opls = m.get_opls_type(b);
-    if (mm3 == 26 && opls == 0)
+    const bool kept = m.get_opls_type(b) == 5;
+    if (mm3 == 26 && !kept)
         return "quick";
-    if (mm3 == 27 && opls == 5)
+    if (mm3 == 27 && kept)
         return "full";
-    if (mm3 == 27 && opls == 0)
+    if (mm3 == 27 && !kept)
         return "quick, full";
     return "unknown";
 }

@@ -222,24 +222,24 @@ TEST(FullType, Boron)
     });
 }
 
-// Rules that read a neighbour's type see it as it is when the atom's turn
-// comes. A hydrogen numbered before its nitrogen reads the nitrogen's type
-// from before this pass; one numbered after it reads the type that the
-// nitrogen's own rules have just given it.
-TEST(FullType, HydrogenNumberedBeforeItsNitrogenReadsTheEarlierType)
+// Hydrogens are typed after every heavy atom: a hydrogen reads the type that
+// its nitrogen's rules have just given, wherever it is numbered, and a stale
+// type from an earlier typing leaks into neither.
+TEST(FullType, HydrogenReadsItsNitrogensNewTypeWhereverNumbered)
 {
     // Dimethylamine-like: an earlier typing left the nitrogen at MMFF94 56.
     auto before = build_model({{"H"}, {"N"}, {"C"}, {"C"}}, {{1, 0}, {1, 2}, {1, 3}});
     before->atom.set_mmff_type(1, 56);
     before->atom.atomtyper->full_type();
-    EXPECT_EQ(before->atom.get_mmff_type(0), 36);
 
     auto after = build_model({{"N"}, {"C"}, {"C"}, {"H"}}, {{0, 3}, {0, 1}, {0, 2}});
     after->atom.set_mmff_type(0, 56);
     after->atom.atomtyper->full_type();
-    const int nitrogen = after->atom.get_mmff_type(0);
-    const bool cationic = nitrogen == 55 || nitrogen == 56 || nitrogen == 81;
-    EXPECT_EQ(after->atom.get_mmff_type(3), cationic ? 36 : 23) << nitrogen;
+
+    EXPECT_EQ(before->atom.get_mmff_type(1), 8);
+    EXPECT_EQ(after->atom.get_mmff_type(0), 8);
+    EXPECT_EQ(before->atom.get_mmff_type(0), 23);
+    EXPECT_EQ(after->atom.get_mmff_type(3), 23);
 }
 
 TEST(FullType, StoresWorkingTypesOfTheCurrentField)

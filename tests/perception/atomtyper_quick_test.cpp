@@ -22,8 +22,12 @@ TEST(QuickType, Carbon)
          {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 0, {1, 1, 1, 1, 4}},
         {"two single bonds (free valence 2)", {C, C, C}, {{0, 1}, {0, 2}}, 0, {1, 1, 1, 1, 2}},
         {"cyclopropane", {C, C, C}, {{0, 1}, {1, 2}, {2, 0}}, 0, {22, 22, 22, 28, 2}},
+        // Typing again gives the same columns.
         {"cyclopropane carbon already of type 22", {el("C", 22), C, C}, {{0, 1}, {1, 2}, {2, 0}}, 0,
-         {22, 1, 1, 1, 2}},
+         {22, 22, 22, 28, 2}},
+        {"cyclobutane carbon already of type 56", {el("C", 56), C, C, C}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}},
+         0, {56, 56, 20, 1, 2}},
+        {"open-chain carbon left at type 22", {el("C", 22), C, C}, {{0, 1}, {0, 2}}, 0, {1, 1, 1, 1, 2}},
         {"cyclobutane", {C, C, C, C}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}, 0, {56, 56, 20, 1, 2}},
         {"cyclopropene double-bond carbon keeps type 2", {C, C, C}, {{0, 1, 2}, {1, 2}, {2, 0}}, 0,
          {2, 2, 2, 10, 6}},

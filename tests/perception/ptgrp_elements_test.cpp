@@ -28,11 +28,13 @@ int proper_axis(const Structure& s, Vector3d* b, Coords* working)
     Ptgrp finder(s.mass);
     *working = s.xyz;
     Coords scratch(s.xyz.size());
-    Vector3d a;
+    // The centre is written only when an axis is found.
+    const Vector3d untouched(7.0, 7.0, 7.0);
+    Vector3d a = untouched;
     int n = 0;
     const bool found = finder.findcn(*working, scratch, &a, b, &n);
     EXPECT_EQ(found, n > 1);
-    EXPECT_EQ(a, Vector3d::Zero());
+    EXPECT_EQ(a, found ? Vector3d::Zero() : untouched);
     return n;
 }
 

@@ -1,0 +1,108 @@
+#include "energy/angles.h"
+
+#include "forcefield/forcefield.h"
+#include "model/atom.h"
+
+Angles::Angles(Atom* a, Parameters* p, ForceField* ff, Derivs* d, Bonds* b, Fixed* f,
+               std::string log)
+    : atom(a), parameters(p), forcefield(ff), derivs(d), bonds(b), fixed(f), logname(std::move(log))
+{
+}
+
+void Angles::get_angles()
+{
+    forcefield->set_use_highcoord(0);
+    i13.clear();
+    imetal13.clear();
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        std::vector<int> q;
+        for (int s = 0; s < MAXBOND; ++s)
+            if (atom->get_iat(i, s) != -1 && atom->get_bo(i, s) != 9)
+                q.push_back(atom->get_iat(i, s));
+        const int k = static_cast<int>(q.size());
+        const bool metal = atom->get_type(i) >= 300;
+        if (k == 3 && !metal) {
+            // Each neighbour in turn is the fourth atom of the other two's angle.
+            i13.push_back({q[0], i, q[1], q[2]});
+            i13.push_back({q[0], i, q[2], q[1]});
+            i13.push_back({q[1], i, q[2], q[0]});
+            continue;
+        }
+        std::vector<QUAD>& list = (metal || k > 4) ? imetal13 : i13;
+        for (int a = 0; a < k; ++a)
+            for (int b = a + 1; b < k; ++b)
+                list.push_back({q[a], i, q[b], -1});
+    }
+    const size_t n = i13.size();
+    angin.assign(n, 0);
+    angle_kind.assign(n, 0);
+    acon.assign(n, 0.0);
+    anat.assign(n, 0.0);
+    copb.assign(n, 0.0);
+    if (!imetal13.empty())
+        forcefield->set_use_highcoord(1);
+}
+
+void Angles::set_angin(int n, int flag)
+{
+    if (n >= 0 && n < get_nang())
+        angin[n] = flag;
+}
+
+void Angles::get_angle_atoms(int n, int* i, int* j, int* k) const
+{
+    if (n < 0 || n >= get_nang()) {
+        *i = *j = *k = -1;
+        return;
+    }
+    *i = i13[n].a;
+    *j = i13[n].b;
+    *k = i13[n].c;
+}
+
+void Angles::get_angle_constants(int n, double* con, double* nat) const
+{
+    const bool in = n >= 0 && n < get_nang();
+    *con = in ? acon[n] : 0.0;
+    *nat = in ? anat[n] : 0.0;
+}
+
+void Angles::get_angle_constants(int ti, int tj, int tk, double* con, double* nat) const
+{
+    for (int n = 0; n < get_nang(); ++n) {
+        const int a = atom->get_type(i13[n].a);
+        const int c = atom->get_type(i13[n].c);
+        if (atom->get_type(i13[n].b) == tj && ((a == ti && c == tk) || (a == tk && c == ti))) {
+            *con = acon[n];
+            *nat = anat[n];
+            return;
+        }
+    }
+    *con = 0.0;
+    *nat = 0.0;
+}
+
+void Angles::get_imptor_atoms(int n, int* a, int* b, int* c, int* d) const
+{
+    if (n < 0 || n >= get_nimptors()) {
+        *a = *b = *c = *d = -1;
+        return;
+    }
+    *a = iiprop[n].a;
+    *b = iiprop[n].b;
+    *c = iiprop[n].c;
+    *d = iiprop[n].d;
+}
+
+void Angles::get_imptor_constants(int ta, int tb, int tc, int td, double* v) const
+{
+    for (int n = 0; n < get_nimptors(); ++n) {
+        const QUAD& q = iiprop[n];
+        if (atom->get_type(q.a) == ta && atom->get_type(q.b) == tb && atom->get_type(q.c) == tc &&
+            atom->get_type(q.d) == td) {
+            *v = imptor_v2[n];
+            return;
+        }
+    }
+    *v = 0.0;
+}

@@ -1,0 +1,123 @@
+#ifndef QUARVEX_ANGLES_H
+#define QUARVEX_ANGLES_H
+
+// The bond angles of one calculation and the data of the angle-based terms:
+// the angle list with its constants, natural angles, kinds and in-plane
+// flags, the list of angles at metal and hypervalent centres, the
+// stretch-bend, angle-angle and improper-torsion lists; the angle parameter
+// assignment; and the angle-bending (with the user's angle restraints) and
+// angle-angle terms.
+//
+// An angle number is the 0-based position of an angle in the angle list.
+
+#include "model/records.h"
+
+#include <string>
+#include <vector>
+
+class Atom;
+class Bonds;
+class Derivs;
+class Fixed;
+class ForceField;
+class Parameters;
+
+class Angles {
+public:
+    // The pointed-to objects are not owned; listings go to the log of the given name.
+    Angles(Atom* atom, Parameters* parameters, ForceField* forcefield, Derivs* derivs,
+           Bonds* bonds, Fixed* fixed, std::string logname);
+
+    // Builds the angle list and the metal angle list; switches the
+    // high-coordination term on exactly when the metal list is not empty.
+    void get_angles();
+
+    int get_nang() const { return static_cast<int>(i13.size()); }
+    QUAD get_i13(int n) const { return i13[n]; }
+    int get_angin(int n) const { return angin[n]; }
+    double get_acon(int n) const { return acon[n]; }
+    double get_anat(int n) const { return anat[n]; }
+    int get_angle_kind(int n) const { return angle_kind[n]; }
+    // Marks angle n as measured in the plane of its ends and fourth atom.
+    void set_angin(int n, int flag);
+    int get_nmetal_ang() const { return static_cast<int>(imetal13.size()); }
+    QUAD get_imetal13(int n) const { return imetal13[n]; }
+    int get_nstrbnd() const { return static_cast<int>(isb.size()); }
+    TRIPLE get_isb(int n) const { return isb[n]; }
+    double get_ksb1(int n) const { return ksb1[n]; }
+    double get_ksb2(int n) const { return ksb2[n]; }
+    int get_nangang() const { return static_cast<int>(iaa.size()); }
+    PAIR get_iaa(int n) const { return iaa[n]; }
+    double get_fa(int n) const { return fa[n]; }
+    int get_nimptors() const { return static_cast<int>(iiprop.size()); }
+    QUAD get_iiprop(int n) const { return iiprop[n]; }
+
+    // Range-checked look-ups: -1 atoms or zero constants when out of range
+    // or when nothing matches.
+    void get_angle_atoms(int n, int* i, int* j, int* k) const;
+    void get_angle_constants(int n, double* con, double* nat) const;
+    void get_angle_constants(int ti, int tj, int tk, double* con, double* nat) const;
+    void get_imptor_atoms(int n, int* a, int* b, int* c, int* d) const;
+    void get_imptor_constants(int ta, int tb, int tc, int td, double* v) const;
+
+    // Angle parameters; every angle gets values, by estimate at the last.
+    void kangle();
+    // The natural-angle correction for small rings on the angle's bonds.
+    double cycang(int a, int b, int c) const;
+    // Angle-angle pairs (MM3).
+    void kangang();
+
+    // Angle bending with the angle restraints: energy; energy and gradient;
+    // Hessian rows of atom i; energy with the listing.
+    void eangle();
+    void eangle1();
+    void eangle2(int i);
+    void eangle3();
+
+    // Angle-angle term, the same four passes.
+    void eangang();
+    void eangang1();
+    void eangang2(int i);
+    void eangang3();
+
+private:
+    struct Measured;
+    bool assign_angle(int n);
+    bool measure(int n, Measured* m) const;
+    void add_shares(int a, int b, int c, double e) const;
+    template <class Visit>
+    void for_each_bend(double angle_guard, Visit visit) const;
+    void add_analytic_hessian(int i, int a, int b, int c, double dedd, double d2edd2);
+    void eangle2b(int n);
+    void eangang2b(int n);
+    struct AngAngPair;
+    AngAngPair angang_pair(int n) const;
+    void add_angang_gradient(const AngAngPair& pair, bool virial);
+    template <class Visit>
+    void for_each_angang(double guard, Visit visit) const;
+
+    Atom* atom;
+    Parameters* parameters;
+    ForceField* forcefield;
+    Derivs* derivs;
+    Bonds* bonds;
+    Fixed* fixed;
+    std::string logname;
+
+    std::vector<QUAD> i13;
+    std::vector<int> angle_kind;
+    std::vector<int> angin;
+    std::vector<double> acon;
+    std::vector<double> anat;
+    std::vector<double> copb;
+    std::vector<QUAD> imetal13;
+    std::vector<TRIPLE> isb;
+    std::vector<double> ksb1, ksb2;
+    std::vector<PAIR> iaa;
+    std::vector<double> fa;
+    std::vector<QUAD> iiprop;
+    std::vector<double> imptor_v1, imptor_v2, imptor_v3;
+    std::vector<int> imptor_s1, imptor_s2, imptor_s3;
+};
+
+#endif

@@ -1,0 +1,176 @@
+// The MM3 angle-angle term: two angles at one centre coupled through the
+// product of their deviations from their natural angles.
+
+#include "energy/angle_geometry.h"
+#include "energy/angles.h"
+#include "energy/derivs.h"
+#include "energy/energylisting.h"
+#include "energy/forward_difference.h"
+#include "forcefield/forcefield.h"
+#include "model/atom.h"
+
+#include <Eigen/Geometry>
+#include <array>
+
+namespace {
+
+constexpr double ENERGY_ARMS = 0.001;   // product of the four squared arm lengths
+constexpr double LISTING_ARMS = 0.01;
+constexpr double GRADIENT_CROSS = 0.01;  // product of the two cross-product norms
+constexpr double STEP = 1e-5;            // forward difference of the pair gradient
+
+}  // namespace
+
+// The five atoms of a pair (A, B, C of angle p; D, E the ends of angle q, at
+// B), its arms from B, angles, deviations and constant.
+struct Angles::AngAngPair {
+    int atoms[5];
+    Eigen::Vector3d arm[4];  // rA, rC, rD, rE
+    double tp, tq;           // the two angles, degrees
+    double dp, dq;           // their deviations
+    double f;
+};
+
+Angles::AngAngPair Angles::angang_pair(int n) const
+{
+    AngAngPair pair;
+    const QUAD p = i13[iaa[n].a];
+    const QUAD q = i13[iaa[n].b];
+    const int at[5] = {p.a, p.b, p.c, q.a, q.c};
+    const Eigen::Vector3d centre = atom->get_coord(p.b);
+    for (int k = 0; k < 5; ++k)
+        pair.atoms[k] = at[k];
+    const int ends[4] = {p.a, p.c, q.a, q.c};
+    for (int k = 0; k < 4; ++k)
+        pair.arm[k] = atom->get_coord(ends[k]) - centre;
+    pair.tp = bond_angle(pair.arm[0], pair.arm[1]);
+    pair.tq = bond_angle(pair.arm[2], pair.arm[3]);
+    pair.dp = pair.tp - anat[iaa[n].a];
+    pair.dq = pair.tq - anat[iaa[n].b];
+    pair.f = fa[n];
+    return pair;
+}
+
+// Calls visit(pair, energy) for every pair of which an atom takes part and
+// whose product of squared arm lengths exceeds the guard.
+template <class Visit>
+void Angles::for_each_angang(double guard, Visit visit) const
+{
+    for (int n = 0; n < get_nangang(); ++n) {
+        const AngAngPair pair = angang_pair(n);
+        bool used = false;
+        for (int x : pair.atoms)
+            used = used || atom->get_use(x);
+        double arms = 1.0;
+        for (const Eigen::Vector3d& r : pair.arm)
+            arms *= r.squaredNorm();
+        if (used && arms > guard)
+            visit(pair, forcefield->angangunit * pair.f * pair.dp * pair.dq);
+    }
+}
+
+void Angles::eangang()
+{
+    for_each_angang(ENERGY_ARMS, [this](const AngAngPair& pair, double e) {
+        derivs->e_angang += e;
+        for (int x : pair.atoms)
+            atom->set_energy(x, atom->get_energy(x) + e);
+    });
+}
+
+void Angles::eangang3()
+{
+    EnergyListing listing(logname, atom);
+    if (!listing.is_open())
+        return;
+    listing.begin(" Angle-Angle Interactions ",
+                  "             Angle 1                     Angle2          Thet1     Thet0      "
+                  "Thet2    Thet0   Const         Eaa");
+    for_each_angang(LISTING_ARMS, [&](const AngAngPair& pair, double e) {
+        derivs->e_angang += e;
+        for (int x : pair.atoms)
+            atom->set_energy(x, atom->get_energy(x) + e);
+        const int* a = pair.atoms;
+        listing.atoms("AA: ", {a[0], a[1], a[2], a[3], a[1], a[4]});
+        listing.values({pair.tp, pair.tp - pair.dp});
+        listing.text("  -  ");
+        listing.values({pair.tq, pair.tq - pair.dq, pair.f});
+        listing.energy(e);
+    });
+}
+
+// Adds the pair's gradient when its angles are not linear.
+void Angles::add_angang_gradient(const AngAngPair& pair, bool virial)
+{
+    const Eigen::Vector3d p = pair.arm[1].cross(pair.arm[0]);
+    const Eigen::Vector3d q = pair.arm[3].cross(pair.arm[2]);
+    if (p.norm() * q.norm() <= GRADIENT_CROSS)
+        return;
+    const double unit = DEGREES_PER_RADIAN * forcefield->angangunit * pair.f;
+    const double gp = unit * pair.dq;
+    const double gq = unit * pair.dp;
+    const Eigen::Vector3d* r = pair.arm;
+    const Eigen::Vector3d g[4] = {-gp / (r[0].squaredNorm() * p.norm()) * r[0].cross(p),
+                                  gp / (r[1].squaredNorm() * p.norm()) * r[1].cross(p),
+                                  -gq / (r[2].squaredNorm() * q.norm()) * r[2].cross(q),
+                                  gq / (r[3].squaredNorm() * q.norm()) * r[3].cross(q)};
+    const int ends[4] = {pair.atoms[0], pair.atoms[2], pair.atoms[3], pair.atoms[4]};
+    GradientArray& grad = derivs->g_angang;
+    for (int k = 0; k < 4; ++k)
+        for (int m = 0; m < 3; ++m) {
+            grad[ends[k]][m] += g[k][m];
+            grad[pair.atoms[1]][m] -= g[k][m];
+        }
+    if (!virial)
+        return;
+    for (int k = 0; k < 4; ++k) {
+        derivs->virial_x += r[k].x() * g[k].x();
+        derivs->virial_y += r[k].y() * g[k].y();
+        derivs->virial_z += r[k].z() * g[k].z();
+    }
+}
+
+void Angles::eangang1()
+{
+    for (int n = 0; n < get_nangang(); ++n) {
+        const AngAngPair pair = angang_pair(n);
+        bool used = false;
+        for (int x : pair.atoms)
+            used = used || atom->get_use(x);
+        const Eigen::Vector3d p = pair.arm[1].cross(pair.arm[0]);
+        const Eigen::Vector3d q = pair.arm[3].cross(pair.arm[2]);
+        if (!used || p.norm() * q.norm() <= GRADIENT_CROSS)
+            continue;
+        derivs->e_angang += forcefield->angangunit * pair.f * pair.dp * pair.dq;
+        add_angang_gradient(pair, true);
+    }
+}
+
+void Angles::eangang2b(int n)
+{
+    const AngAngPair pair = angang_pair(n);
+    for (int x : pair.atoms)
+        derivs->g_angang[x] = {0.0, 0.0, 0.0};
+    add_angang_gradient(pair, false);
+}
+
+void Angles::eangang2(int i)
+{
+    for (int n = 0; n < get_nangang(); ++n) {
+        const QUAD p = i13[iaa[n].a];
+        const QUAD q = i13[iaa[n].b];
+        if (p.a != i && p.b != i && p.c != i && q.a != i && q.c != i)
+            continue;
+        // The distinct atoms of the pair.
+        int atoms[5] = {p.a, p.b, p.c, q.a, q.c};
+        int count = 5;
+        if (q.a == p.a || q.a == p.c) {
+            atoms[3] = q.c;
+            count = 4;
+        } else if (q.c == p.a || q.c == p.c) {
+            count = 4;
+        }
+        add_forward_difference_rows(*atom, *derivs, i, atoms, count, derivs->g_angang, STEP,
+                                    [this, n] { eangang2b(n); });
+    }
+}

@@ -1,0 +1,313 @@
+// The angle-bending term over the angle list and the user's angle
+// restraints. At centres with an out-of-plane term (except under MMFF94) the
+// angle is measured at the foot of the centre on the plane of the two ends
+// and the fourth atom.
+
+#include "energy/angle_bend.h"
+#include "energy/angle_geometry.h"
+#include "energy/angles.h"
+#include "energy/derivs.h"
+#include "energy/energylisting.h"
+#include "energy/forward_difference.h"
+#include "forcefield/forcefield.h"
+#include "model/atom.h"
+#include "model/fixed.h"
+
+#include <Eigen/Geometry>
+
+namespace {
+
+constexpr int MMFF94 = 7;
+constexpr double ENERGY_ARM2 = 0.01;        // squared arm lengths, energy pass
+constexpr double LISTING_ARM2 = 0.1;        // and listing pass
+constexpr double GRADIENT_CROSS = 1e-6;     // |rc x ra| below this: linear
+constexpr double HESSIAN_CROSS = 0.001;
+constexpr double INPLANE_STEP = 1e-7;       // forward difference of in-plane gradients
+
+enum EntryKind { ORDINARY, INPLANE, RESTRAINT };
+
+struct Restraint {
+    int a, b, c;
+    double target, k;
+    Eigen::Vector3d ra, rc;  // arms from the centre b
+};
+
+}  // namespace
+
+// An angle as measured: its atoms, vertex and arms; for an in-plane angle
+// also the normal n of the plane through a, c, d and the parameter t of the
+// projected centre p = b + t n.
+struct Angles::Measured {
+    int a, b, c, d;
+    bool inplane;
+    Eigen::Vector3d p, ra, rc, n;
+    double t;
+};
+
+bool Angles::measure(int k, Measured* m) const
+{
+    const QUAD q = i13[k];
+    m->a = q.a;
+    m->b = q.b;
+    m->c = q.c;
+    m->d = q.d;
+    m->inplane = angin[k] == 1 && forcefield->get_type() != MMFF94 && q.d >= 0;
+    const Eigen::Vector3d a = atom->get_coord(q.a);
+    const Eigen::Vector3d b = atom->get_coord(q.b);
+    const Eigen::Vector3d c = atom->get_coord(q.c);
+    if (!m->inplane) {
+        m->p = b;
+    } else {
+        const Eigen::Vector3d d = atom->get_coord(q.d);
+        m->n = (a - d).cross(c - d);
+        const double n2 = m->n.squaredNorm();
+        if (n2 == 0.0)
+            return false;
+        m->t = -m->n.dot(b - d) / n2;
+        m->p = b + m->t * m->n;
+    }
+    m->ra = a - m->p;
+    m->rc = c - m->p;
+    return true;
+}
+
+void Angles::add_shares(int a, int b, int c, double e) const
+{
+    for (int x : {a, b, c})
+        atom->set_energy(x, atom->get_energy(x) + e);
+}
+
+namespace {
+
+BendForm bend_form(const ForceField& ff)
+{
+    return {ff.angleunit, ff.anglecubic, ff.anglequartic, ff.anglepentic, ff.anglesextic};
+}
+
+BendForm harmonic_form(const ForceField& ff) { return {ff.angleunit, 0.0, 0.0, 0.0, 0.0}; }
+
+// The committed angle restraints on atoms of this molecule, with their arms.
+std::vector<Restraint> restraints(const Fixed& fixed, const Atom& atom)
+{
+    std::vector<Restraint> list;
+    const int natom = atom.get_natom();
+    auto present = [natom](int x) { return x >= 0 && x < natom; };
+    for (int k = 0; k < fixed.get_nfix_angle(); ++k) {
+        Restraint r;
+        fixed.get_fixed_angle(k, &r.a, &r.b, &r.c, &r.target, &r.k);
+        if (!present(r.a) || !present(r.b) || !present(r.c))
+            continue;
+        r.ra = atom.get_coord(r.a) - atom.get_coord(r.b);
+        r.rc = atom.get_coord(r.c) - atom.get_coord(r.b);
+        list.push_back(r);
+    }
+    return list;
+}
+
+bool taking_part(const Atom& atom, int a, int b, int c)
+{
+    return atom.get_use(a) || atom.get_use(b) || atom.get_use(c);
+}
+
+void add_row(GradientArray& g, int i, const Eigen::Vector3d& v)
+{
+    for (int m = 0; m < 3; ++m)
+        g[i][m] += v[m];
+}
+
+}  // namespace
+
+// Calls visit(kind, a, b, c, theta, theta0, k, energy) for every angle and
+// then every restraint of which an end or the centre takes part and whose
+// squared arm lengths exceed the guard (for restraints always ENERGY_ARM2).
+template <class Visit>
+void Angles::for_each_bend(double angle_guard, Visit visit) const
+{
+    const BendForm form = bend_form(*forcefield);
+    for (int n = 0; n < get_nang(); ++n) {
+        Measured m;
+        if (!measure(n, &m) || !taking_part(*atom, m.a, m.b, m.c))
+            continue;
+        if (m.ra.squaredNorm() <= angle_guard || m.rc.squaredNorm() <= angle_guard)
+            continue;
+        const double theta = bond_angle(m.ra, m.rc);
+        visit(m.inplane ? INPLANE : ORDINARY, m.a, m.b, m.c, theta, anat[n], acon[n],
+              angle_bend(theta - anat[n], acon[n], form).energy);
+    }
+    const BendForm harmonic = harmonic_form(*forcefield);
+    for (const Restraint& r : restraints(*fixed, *atom)) {
+        if (!taking_part(*atom, r.a, r.b, r.c))
+            continue;
+        if (r.ra.squaredNorm() <= ENERGY_ARM2 || r.rc.squaredNorm() <= ENERGY_ARM2)
+            continue;
+        const double theta = bond_angle(r.ra, r.rc);
+        visit(RESTRAINT, r.a, r.b, r.c, theta, r.target, r.k,
+              angle_bend(theta - r.target, r.k, harmonic).energy);
+    }
+}
+
+void Angles::eangle()
+{
+    for_each_bend(ENERGY_ARM2, [this](int, int a, int b, int c, double, double, double, double e) {
+        derivs->e_angle += e;
+        add_shares(a, b, c, e);
+    });
+}
+
+void Angles::eangle3()
+{
+    EnergyListing listing(logname, atom);
+    if (!listing.is_open())
+        return;
+    listing.begin("Angle Terms ",
+                  "             At1      At2        At3       Angle     Thet0   Tconst    Ebend");
+    for_each_bend(LISTING_ARM2, [&](int kind, int a, int b, int c, double theta, double theta0,
+                                    double k, double e) {
+        derivs->e_angle += e;
+        add_shares(a, b, c, e);
+        const char* tag = kind == ORDINARY ? "Angle 1-3: " : kind == INPLANE ? "Angle InP: "
+                                                                              : "Fixed Angle: ";
+        listing.line(tag, {a, b, c}, {theta, theta0, k}, e);
+    });
+}
+
+// The gradient of one in-plane angle on a, b, c and d: at fixed p first,
+// then carried through the dependence of p on all four atoms.
+static void inplane_gradient(const Eigen::Vector3d& a, const Eigen::Vector3d& b,
+                             const Eigen::Vector3d& c, const Eigen::Vector3d& d,
+                             const Eigen::Vector3d& ra, const Eigen::Vector3d& rc,
+                             const Eigen::Vector3d& n, double t, double dedd, Eigen::Vector3d g[4])
+{
+    const Eigen::Vector3d m = rc.cross(ra);
+    const double mn = m.norm();
+    const Eigen::Vector3d ga = -DEGREES_PER_RADIAN * dedd * ra.cross(m) / (ra.squaredNorm() * mn);
+    const Eigen::Vector3d gc = DEGREES_PER_RADIAN * dedd * rc.cross(m) / (rc.squaredNorm() * mn);
+    const Eigen::Vector3d gp = -(ga + gc);
+    const double e = gp.dot(n) / n.squaredNorm();
+    const Eigen::Vector3d ad = a - d, bd = b - d, cd = c - d;
+    g[0] = ga + t * cd.cross(gp) + (bd.cross(cd) + 2.0 * t * n.cross(cd)) * e;
+    g[1] = gp;
+    g[2] = gc + t * gp.cross(ad) + (ad.cross(bd) + 2.0 * t * ad.cross(n)) * e;
+    g[3] = -(g[0] + g[1] + g[2]);
+}
+
+void Angles::eangle1()
+{
+    const BendForm form = bend_form(*forcefield);
+    GradientArray& grad = derivs->g_angle;
+    auto add_virial = [this](const Eigen::Vector3d& r, const Eigen::Vector3d& g) {
+        derivs->virial_x += r.x() * g.x();
+        derivs->virial_y += r.y() * g.y();
+        derivs->virial_z += r.z() * g.z();
+    };
+    for (int n = 0; n < get_nang(); ++n) {
+        Measured m;
+        if (!measure(n, &m) || !taking_part(*atom, m.a, m.b, m.c))
+            continue;
+        if (m.rc.cross(m.ra).norm() <= GRADIENT_CROSS)
+            continue;
+        const BendValue v = angle_bend(bond_angle(m.ra, m.rc) - anat[n], acon[n], form);
+        derivs->e_angle += v.energy;
+        if (m.inplane) {
+            const Eigen::Vector3d d = atom->get_coord(m.d);
+            Eigen::Vector3d g[4];
+            inplane_gradient(atom->get_coord(m.a), atom->get_coord(m.b), atom->get_coord(m.c), d,
+                             m.ra, m.rc, m.n, m.t, v.dedd, g);
+            const int at[4] = {m.a, m.b, m.c, m.d};
+            for (int k = 0; k < 4; ++k)
+                add_row(grad, at[k], g[k]);
+            add_virial(atom->get_coord(m.a) - d, g[0]);
+            add_virial(atom->get_coord(m.b) - d, g[1]);
+            add_virial(atom->get_coord(m.c) - d, g[2]);
+            continue;
+        }
+        const AngleDerivatives t = bond_angle_derivatives(m.ra, m.rc, false);
+        const Eigen::Vector3d ga = v.dedd * t.first.segment<3>(0);
+        const Eigen::Vector3d gc = v.dedd * t.first.segment<3>(6);
+        add_row(grad, m.a, ga);
+        add_row(grad, m.b, v.dedd * t.first.segment<3>(3));
+        add_row(grad, m.c, gc);
+        add_virial(m.ra, ga);
+        add_virial(m.rc, gc);
+    }
+    const BendForm harmonic = harmonic_form(*forcefield);
+    for (const Restraint& r : restraints(*fixed, *atom)) {
+        if (!taking_part(*atom, r.a, r.b, r.c))
+            continue;
+        if (r.rc.cross(r.ra).squaredNorm() == 0.0)
+            continue;
+        const AngleDerivatives t = bond_angle_derivatives(r.ra, r.rc, false);
+        const BendValue v = angle_bend(t.theta - r.target, r.k, harmonic);
+        derivs->e_angle += v.energy;
+        add_row(grad, r.a, v.dedd * t.first.segment<3>(0));
+        add_row(grad, r.b, v.dedd * t.first.segment<3>(3));
+        add_row(grad, r.c, v.dedd * t.first.segment<3>(6));
+    }
+}
+
+void Angles::add_analytic_hessian(int i, int a, int b, int c, double dedd, double d2edd2)
+{
+    const Eigen::Vector3d ra = atom->get_coord(a) - atom->get_coord(b);
+    const Eigen::Vector3d rc = atom->get_coord(c) - atom->get_coord(b);
+    const AngleDerivatives t = bond_angle_derivatives(ra, rc, true);
+    const Eigen::Matrix<double, 9, 9> h =
+        dedd * t.second + d2edd2 * t.first * t.first.transpose();
+    const int at[3] = {a, b, c};
+    const int row = i == a ? 0 : i == b ? 3 : 6;
+    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    for (int u = 0; u < 3; ++u)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                (*rows[u])[at[j]][k] += h(row + u, 3 * j + k);
+}
+
+void Angles::eangle2b(int n)
+{
+    GradientArray& grad = derivs->g_angle;
+    const QUAD q = i13[n];
+    for (int x : {q.a, q.b, q.c, q.d})
+        grad[x] = {0.0, 0.0, 0.0};
+    Measured m;
+    if (!measure(n, &m) || m.rc.cross(m.ra).norm() <= HESSIAN_CROSS)
+        return;
+    const BendValue v =
+        angle_bend(bond_angle(m.ra, m.rc) - anat[n], acon[n], bend_form(*forcefield));
+    Eigen::Vector3d g[4];
+    inplane_gradient(atom->get_coord(m.a), atom->get_coord(m.b), atom->get_coord(m.c),
+                     atom->get_coord(m.d), m.ra, m.rc, m.n, m.t, v.dedd, g);
+    const int at[4] = {m.a, m.b, m.c, m.d};
+    for (int k = 0; k < 4; ++k)
+        add_row(grad, at[k], g[k]);
+}
+
+void Angles::eangle2(int i)
+{
+    const BendForm form = bend_form(*forcefield);
+    for (int n = 0; n < get_nang(); ++n) {
+        const QUAD q = i13[n];
+        if (q.a != i && q.b != i && q.c != i && q.d != i)
+            continue;
+        Measured m;
+        if (!measure(n, &m))
+            continue;
+        if (!m.inplane) {
+            if (q.d == i || m.rc.cross(m.ra).norm() <= HESSIAN_CROSS)
+                continue;
+            const BendValue v = angle_bend(bond_angle(m.ra, m.rc) - anat[n], acon[n], form);
+            add_analytic_hessian(i, q.a, q.b, q.c, v.dedd, v.d2edd2);
+            continue;
+        }
+        const int at[4] = {q.a, q.b, q.c, q.d};
+        add_forward_difference_rows(*atom, *derivs, i, at, 4, derivs->g_angle, INPLANE_STEP,
+                                    [this, n] { eangle2b(n); });
+    }
+    const BendForm harmonic = harmonic_form(*forcefield);
+    for (const Restraint& r : restraints(*fixed, *atom)) {
+        if (r.a != i && r.b != i && r.c != i)
+            continue;
+        if (r.rc.cross(r.ra).squaredNorm() == 0.0)
+            continue;
+        const BendValue v = angle_bend(bond_angle(r.ra, r.rc) - r.target, r.k, harmonic);
+        add_analytic_hessian(i, r.a, r.b, r.c, v.dedd, v.d2edd2);
+    }
+}

@@ -1,0 +1,324 @@
+// Bending parameters of every angle: pi-system, small-ring, MMFF94
+// delocalised and general rows, each searched from the exact key to wild
+// cards; natural angles by the number of hydrogens on the centre and, for
+// some rows, corrected for small rings; an estimate at the last.
+
+#include "energy/angles.h"
+
+#include "energy/bonds.h"
+#include "energy/typekey.h"
+#include "forcefield/parameters.h"
+#include "model/atom.h"
+#include "model/atomflags.h"
+#include "perception/rings.h"
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+// One table of angle rows, by its accessors.
+struct AngleRowSet {
+    int (Angle_k::*count)() const;
+    std::string (Angle_k::*key)(int) const;
+    double (Angle_k::*constant)(int) const;
+    tripleF (Angle_k::*angles)(int) const;
+};
+
+constexpr int MMX = 1;
+constexpr int MMFF94 = 7;
+
+const AngleRowSet PIANGLE{&Angle_k::get_npiang, &Angle_k::get_kpa, &Angle_k::get_pacon,
+                          &Angle_k::get_panat};
+const AngleRowSet ANGLE3DEL1{&Angle_k::get_ndel31, &Angle_k::get_kdel31, &Angle_k::get_condel31,
+                             &Angle_k::get_angledel31};
+const AngleRowSet ANGLE3DEL2{&Angle_k::get_ndel32, &Angle_k::get_kdel32, &Angle_k::get_condel32,
+                             &Angle_k::get_angledel32};
+const AngleRowSet ANGLE3{&Angle_k::get_nang3, &Angle_k::get_ktype3, &Angle_k::get_con3,
+                         &Angle_k::get_ang3};
+const AngleRowSet ANGLE4DEL1{&Angle_k::get_ndel41, &Angle_k::get_kdel41, &Angle_k::get_condel41,
+                             &Angle_k::get_angledel41};
+const AngleRowSet ANGLE4DEL2{&Angle_k::get_ndel42, &Angle_k::get_kdel42, &Angle_k::get_condel42,
+                             &Angle_k::get_angledel42};
+const AngleRowSet ANGLE4{&Angle_k::get_nang4, &Angle_k::get_ktype4, &Angle_k::get_con4,
+                         &Angle_k::get_ang4};
+const AngleRowSet ANGLE5{&Angle_k::get_nang5, &Angle_k::get_ktype5, &Angle_k::get_con5,
+                         &Angle_k::get_ang5};
+const AngleRowSet ANGLEDEL1{&Angle_k::get_ndel1, &Angle_k::get_kdel1, &Angle_k::get_condel1,
+                            &Angle_k::get_angledel1};
+const AngleRowSet ANGLEDEL2{&Angle_k::get_ndel2, &Angle_k::get_kdel2, &Angle_k::get_condel2,
+                            &Angle_k::get_angledel2};
+const AngleRowSet ANGLE{&Angle_k::get_nang, &Angle_k::get_ktype, &Angle_k::get_con,
+                        &Angle_k::get_ang};
+
+// The five keys of an angle.
+using AngleKeys = std::array<std::string, 5>;
+
+// The key of ends x and z at centre y, the smaller end value first.
+std::string angle_key(int x, int y, int z)
+{
+    return x <= z ? type_key({x, y, z}) : type_key({z, y, x});
+}
+
+struct RowMatch {
+    double constant = 0.0;
+    tripleF angles{0.0, 0.0, 0.0};
+    int group = -1;  // which key group matched, in search order
+};
+
+bool has_rows(const Angle_k& table, const AngleRowSet& set) { return (table.*set.count)() > 0; }
+
+// Searches the key groups in order; within a group one pass takes the first
+// row matching any of its keys.
+bool search(const Angle_k& table, const AngleRowSet& set,
+            std::initializer_list<std::initializer_list<int>> groups, const AngleKeys& keys,
+            RowMatch* match)
+{
+    const int n = (table.*set.count)();
+    int g = 0;
+    for (const auto& group : groups) {
+        for (int r = 0; r < n; ++r) {
+            const std::string key = (table.*set.key)(r);
+            for (int k : group)
+                if (key == keys[k]) {
+                    match->constant = (table.*set.constant)(r);
+                    match->angles = (table.*set.angles)(r);
+                    match->group = g;
+                    return true;
+                }
+        }
+        ++g;
+    }
+    return false;
+}
+
+
+// Key orders: K1; K2; K3 or K4; K5 for the ring tables, and K1; K2; K3; K5
+// for the MMFF94 delocalised ones, as indices into AngleKeys.
+bool search_ring_order(const Angle_k& table, const AngleRowSet& set, const AngleKeys& keys,
+                       RowMatch* match)
+{
+    return search(table, set, {{0}, {1}, {2, 3}, {4}}, keys, match);
+}
+
+bool search_delocalised_order(const Angle_k& table, const AngleRowSet& set, const AngleKeys& keys,
+                              RowMatch* match)
+{
+    return search(table, set, {{0}, {1}, {2}, {4}}, keys, match);
+}
+
+// The natural angle for nh hydrogens on the centre besides the angle's ends.
+// A row without a one-hydrogen value keeps its first angle there, as it does
+// for two hydrogens, instead of a natural angle of 0.
+double hydrogen_rule(const tripleF& t, int nh)
+{
+    if (std::fabs(t.second) < 1.0 && std::fabs(t.third) < 1.0)
+        return t.first;
+    if (nh == 2)
+        return std::fabs(t.third) > 0.1 ? t.third : t.first;
+    if (nh == 1)
+        return std::fabs(t.second) > 0.1 ? t.second : t.first;
+    return t.first;
+}
+
+}  // namespace
+
+void Angles::kangle()
+{
+    for (int n = 0; n < get_nang(); ++n)
+        if (!assign_angle(n)) {
+            const int b = i13[n].b;
+            acon[n] = 0.2;
+            angle_kind[n] = 0;
+            const int z = atom->get_atomnum(b);
+            switch (atom->count_attachments(b)) {
+            case 3: anat[n] = 120.0; break;
+            case 2: anat[n] = z == 8 ? 105.0 : z <= 10 ? 180.0 : 95.0; break;
+            default: anat[n] = 109.5; break;
+            }
+        }
+}
+
+bool Angles::assign_angle(int n)
+{
+    const Angle_k& table = *parameters->angle_k;
+    const Rings& rings = *atom->rings;
+    const int field = forcefield->get_type();
+    const int a = i13[n].a;
+    const int b = i13[n].b;
+    const int c = i13[n].c;
+    auto end_class = [this](int x) { return atom->get_type(x) >= 300 ? 300 : atom->get_tclass(x); };
+    const int ca = end_class(a);
+    const int cc = end_class(c);
+    auto working_type = [this, field](int x) {
+        const int t = atom->get_type(x);
+        return field == MMX && t == 40 ? 2 : t;
+    };
+    const int ta = working_type(a);
+    const int tb = working_type(b);
+    const int tc = working_type(c);
+    AngleKeys keys;
+    keys[0] = angle_key(ta, tb, tc);
+    keys[1] = angle_key(ca, tb, cc);
+    if (field == MMFF94) {
+        keys[2] = angle_key(parameters->atom_k->get_tclass1(ta), tb,
+                            parameters->atom_k->get_tclass1(tc));
+        keys[3] = keys[2];
+    } else {
+        keys[2] = type_key({0, tb, ta});
+        keys[3] = type_key({0, tb, tc});
+    }
+    keys[4] = type_key({0, tb, 0});
+
+    // Hydrogens on the centre besides the ends, over every slot or over the
+    // ordinary bonds only.
+    auto hydrogens = [&](bool ordinary_only) {
+        int nh = 0;
+        for (int s = 0; s < MAXBOND; ++s) {
+            const int x = atom->get_iat(b, s);
+            if (x < 0 || x == a || x == c || (ordinary_only && atom->get_bo(b, s) == 9))
+                continue;
+            if (atom->get_atomnum(x) == 1)
+                ++nh;
+        }
+        return nh;
+    };
+    auto take = [&](const RowMatch& m, double natural, int kind) {
+        acon[n] = m.constant;
+        anat[n] = natural;
+        angle_kind[n] = kind;
+        return true;
+    };
+    // MMFF94: the sum of the class indices of the two bonds.
+    auto delocalised = [&]() {
+        return bonds->get_index(bonds->find_bond(a, b)) + bonds->get_index(bonds->find_bond(b, c));
+    };
+    RowMatch m;
+
+    if (forcefield->get_use_picalc() && (atom->get_flags(b) & PI_ATOM) &&
+        search(table, PIANGLE, {{0, 1, 2, 3, 4}}, keys, &m))
+        return take(m, m.angles.first, 0);
+    const bool closed3 = atom->is_bond(a, c) != 0;
+    if (field == MMFF94 && has_rows(table, ANGLE3DEL1) && closed3) {
+        const int d = delocalised();
+        if ((d == 1 && search_delocalised_order(table, ANGLE3DEL1, keys, &m)) ||
+            (d == 2 && search_delocalised_order(table, ANGLE3DEL2, keys, &m)))
+            return take(m, m.angles.first, d == 1 ? 5 : 6);
+    }
+    if (rings.get_nring3() > 0 && has_rows(table, ANGLE3) && closed3 &&
+        search_ring_order(table, ANGLE3, keys, &m))
+        return take(m, hydrogen_rule(m.angles, hydrogens(false)), 3);
+    const bool ring4 = rings.is_ring43(a, b, c);
+    if (field == MMFF94 && has_rows(table, ANGLE4DEL1) && ring4) {
+        const int d = delocalised();
+        if ((d == 1 && search_delocalised_order(table, ANGLE4DEL1, keys, &m)) ||
+            (d == 2 && search_delocalised_order(table, ANGLE4DEL2, keys, &m)))
+            return take(m, m.angles.first, d == 1 ? 7 : 8);
+    }
+    if (rings.get_nring4() > 0 && has_rows(table, ANGLE4) && ring4 &&
+        search_ring_order(table, ANGLE4, keys, &m))
+        return take(m, hydrogen_rule(m.angles, hydrogens(false)), 4);
+    if (rings.get_nring5() > 0 && has_rows(table, ANGLE5) && rings.is_ring53(a, b, c)) {
+        const double d = cycang(a, b, c);
+        if (search_ring_order(table, ANGLE5, keys, &m))
+            return take(m, hydrogen_rule(m.angles, hydrogens(false)) + (m.group == 0 ? d : 0.0),
+                        0);
+    }
+    if (field == MMFF94 && has_rows(table, ANGLEDEL1)) {
+        const int d = delocalised();
+        if ((d == 1 && search_delocalised_order(table, ANGLEDEL1, keys, &m)) ||
+            (d == 2 && search_delocalised_order(table, ANGLEDEL2, keys, &m)))
+            return take(m, m.angles.first, d);
+    }
+    if (search(table, ANGLE, {{0}}, keys, &m))
+        return take(m, hydrogen_rule(m.angles, hydrogens(true)) + cycang(a, b, c), 0);
+    if (search(table, ANGLE, {{1, 2, 3, 4}}, keys, &m))
+        return take(m, m.angles.first, 0);
+    return false;
+}
+
+double Angles::cycang(int a, int b, int c) const
+{
+    static const double coor3[3] = {3.0, 11.0, -10.0};
+    static const double coor4[3] = {0.7, 4.4, -1.8};
+    static const double coor34[3] = {0.0, 6.7, -9.0};
+    static const double coor35[3] = {0.0, 0.0, -4.3};
+    const Rings& rings = *atom->rings;
+    const int r3a = rings.get_num_ring_size2(a, b, 3);
+    const int r4a = rings.get_num_ring_size2(a, b, 4);
+    const int r5a = rings.get_num_ring_size2(a, b, 5);
+    const int r3c = rings.get_num_ring_size2(c, b, 3);
+    const int r4c = rings.get_num_ring_size2(c, b, 4);
+    const int r5c = rings.get_num_ring_size2(c, b, 5);
+    const std::array<int, 6> counts{r3a, r4a, r5a, r3c, r4c, r5c};
+    auto is = [&counts](std::array<int, 6> pattern) { return counts == pattern; };
+    // Bridged and fused systems where the ring corrections cancel.
+    if ((r3a == 1 && r5a == 1 && r5c == 1) || (r5a == 1 && r3c == 1 && r5c == 1) ||
+        (r3a == 1 && r5a == 1 && r4c >= 1) || (r3c == 1 && r5c == 1 && r4a >= 1))
+        return 0.0;
+    if (is({1, 0, 0, 0, 0, 0}) || is({0, 0, 0, 1, 0, 0}))
+        return coor3[0];
+    if (is({0, 1, 0, 0, 0, 0}) || is({0, 0, 0, 0, 1, 0}))
+        return coor4[0];
+    if (is({1, 0, 0, 1, 0, 0}))
+        return coor3[2];
+    if (is({0, 1, 0, 0, 1, 0}))
+        return coor4[2];
+    if (is({0, 1, 0, 1, 0, 0}) || is({1, 0, 0, 0, 1, 0}))
+        return coor34[2];
+    if (is({0, 0, 1, 1, 0, 0}) || is({1, 0, 0, 0, 0, 1}))
+        return coor35[2];
+    if (is({1, 0, 1, 0, 0, 0}) || is({0, 0, 0, 1, 0, 1}))
+        return coor35[1];
+    if (is({1, 1, 0, 0, 0, 0}) || is({0, 0, 0, 1, 1, 0}))
+        return coor34[1];
+    if (r4a == 1 || r4a == 2)
+        return coor4[r4a - 1];
+    if (r4c == 1 || r4c == 2)
+        return coor4[r4c - 1];
+    if (r3a == 1 || r3a == 2)
+        return coor3[r3a - 1];
+    if (r3c == 1 || r3c == 2)
+        return coor3[r3c - 1];
+    return 0.0;
+}
+
+void Angles::kangang()
+{
+    const Crossterm_k& table = *parameters->crossterm_k;
+    // The constant of an angle at centre m by the hydrogens on its ends.
+    auto constant = [&](int m, const QUAD& angle) {
+        const int h = (atom->get_atomnum(angle.a) <= 1) + (atom->get_atomnum(angle.c) <= 1);
+        const int t = atom->get_type(m);
+        const int q = atom->get_tclass(m);
+        for (int r = 0; r < table.get_nangang(); ++r)
+            if (table.get_angang(r) == t || table.get_angang(r) == q) {
+                const tripleF f = table.get_aacon(r);
+                return h == 0 ? f.first : h == 1 ? f.second : f.third;
+            }
+        return 0.0;
+    };
+    auto ordinary_ends = [this](const QUAD& angle) {
+        return atom->get_type(angle.a) < 200 && atom->get_type(angle.c) < 200;
+    };
+    const int natom = atom->get_natom();
+    for (int m = 0; m < natom; ++m) {
+        if (atom->count_attachments(m) < 2)
+            continue;
+        for (int p = 0; p < get_nang() - 1; ++p) {
+            if (i13[p].b != m || !ordinary_ends(i13[p]))
+                continue;
+            const double f1 = constant(m, i13[p]);
+            for (int q = p + 1; q < get_nang(); ++q) {
+                if (i13[q].b != m)
+                    continue;
+                const double f2 = ordinary_ends(i13[q]) ? constant(m, i13[q]) : 0.0;
+                if (f1 * f2 != 0.0) {
+                    iaa.push_back({p, q});
+                    fa.push_back(f1 * f2);
+                }
+            }
+        }
+    }
+}

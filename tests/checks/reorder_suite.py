@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Writes a renumbered copy of the MMFF94 validation suite.
+
+Usage: reorder_suite.py SUITE_FOLDER OUT_FOLDER ORDER
+ORDER is "hydrogens-first", "reversed", "random:SEED" or "without-hydrogens"
+(the heavy atoms alone, in file order: skeletons for the quick typer). The
+copy holds MMFF94_hypervalent.sdf with every molecule's atoms renumbered and
+types.tsv with the reference types moved to the new serials, so that
+mmff_typecheck reads it like the suite itself. Exits 77 when the suite is
+absent.
+"""
+
+import os
+import random
+import sys
+
+SKIPPED = 77
+MOLECULES = "MMFF94_hypervalent.sdf"
+TYPES = "types.tsv"
+
+
+def new_order(symbols, order, rng):
+    """The old indices (from 0) that are kept, in their new order."""
+    n = len(symbols)
+    if order == "without-hydrogens":
+        return [i for i in range(n) if symbols[i] != "H"]
+    if order == "hydrogens-first":
+        return [i for i in range(n) if symbols[i] == "H"] + [i for i in range(n) if symbols[i] != "H"]
+    if order == "reversed":
+        return list(range(n - 1, -1, -1))
+    perm = list(range(n))
+    rng.shuffle(perm)
+    return perm
+
+
+def renumber_property(line, serial):
+    """An "M  CHG"-like line ("M  XXXnnn aaa vvv ...") with its atom serials mapped."""
+    key = line[:6]
+    fields = line[6:].split()
+    count = int(fields[0])
+    pairs = [(int(fields[1 + 2 * k]), int(fields[2 + 2 * k])) for k in range(count)]
+    kept = [(serial[a], v) for a, v in pairs if a in serial]
+    if not kept:
+        return None
+    return key + "%3d" % len(kept) + "".join(" %3d %3d" % p for p in kept)
+
+
+def reorder_record(lines, order, rng):
+    """One SD record (its lines up to "$$$$") renumbered; and the map old serial -> new serial."""
+    counts = lines[3]
+    natom = int(counts[0:3])
+    nbond = int(counts[3:6])
+    atoms = lines[4:4 + natom]
+    bonds = lines[4 + natom:4 + natom + nbond]
+    rest = lines[4 + natom + nbond:]
+    symbols = [a[31:34].strip() for a in atoms]
+    perm = new_order(symbols, order, rng)
+    serial = {old + 1: new + 1 for new, old in enumerate(perm)}
+    kept_bonds = []
+    for b in bonds:
+        a1, a2 = int(b[0:3]), int(b[3:6])
+        if a1 in serial and a2 in serial:
+            kept_bonds.append("%3d%3d%s" % (serial[a1], serial[a2], b[6:]))
+    counts = "%3d%3d%s" % (len(perm), len(kept_bonds), counts[6:])
+    out = lines[:3] + [counts] + [atoms[old] for old in perm] + kept_bonds
+    for line in rest:
+        if line.startswith(("M  CHG", "M  ISO", "M  RAD")):
+            line = renumber_property(line, serial)
+            if line is None:
+                continue
+        out.append(line)
+    return out, serial
+
+
+def main(argv):
+    if len(argv) != 4:
+        sys.stderr.write(__doc__)
+        return 2
+    suite, out_dir, order = argv[1], argv[2], argv[3]
+    if order not in ("hydrogens-first", "reversed", "without-hydrogens") and not order.startswith("random:"):
+        sys.stderr.write("unknown order %s\n" % order)
+        return 2
+    sdf_path = os.path.join(suite, MOLECULES)
+    types_path = os.path.join(suite, TYPES)
+    if not (os.path.isfile(sdf_path) and os.path.isfile(types_path)):
+        print("no MMFF94 suite in %s: skipped" % suite)
+        return SKIPPED
+    rng = random.Random(int(order.split(":")[1]) if order.startswith("random:") else 0)
+
+    with open(sdf_path) as f:
+        text = f.read().splitlines()
+    records = []
+    current = []
+    for line in text:
+        current.append(line)
+        if line == "$$$$":
+            records.append(current)
+            current = []
+
+    maps = {}
+    out_lines = []
+    for record in records:
+        renumbered, serial = reorder_record(record, order, rng)
+        maps[record[0].strip()] = serial
+        out_lines.extend(renumbered)
+
+    with open(types_path) as f:
+        type_lines = f.read().splitlines()
+    out_types = [type_lines[0]]
+    for line in type_lines[1:]:
+        fields = line.split("\t")
+        serial = maps.get(fields[0])
+        if serial is None or len(fields) < 3:
+            out_types.append(line)
+            continue
+        entries = []
+        for entry in fields[2].split():
+            old, t = entry.split(":")
+            if int(old) in serial:
+                entries.append((serial[int(old)], t))
+        entries.sort()
+        fields[2] = " ".join("%d:%s" % e for e in entries)
+        out_types.append("\t".join(fields))
+
+    os.makedirs(out_dir, exist_ok=True)
+    with open(os.path.join(out_dir, MOLECULES), "w") as f:
+        f.write("\n".join(out_lines) + "\n")
+    with open(os.path.join(out_dir, TYPES), "w") as f:
+        f.write("\n".join(out_types) + "\n")
+    print("%d molecules renumbered (%s) into %s" % (len(records), order, out_dir))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
