@@ -1,5 +1,7 @@
 // Ring perception on large structures: a graphene flake, a chain of
-// twelve-membered rings and one large macrocycle, each about 5000 atoms.
+// twelve-membered rings and one large macrocycle, each about 5000 atoms, and
+// close-packed metal clusters of about 700 and 2000 atoms with up to twelve
+// bonds each.
 
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -8,6 +10,8 @@
 #include "perception/rings.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 namespace {
 // Fills every carbon up to four bonds with hydrogens, which the large-ring
@@ -65,6 +69,33 @@ void build_macrocycle(Atom& m, int n)
         m.make_bond(j, (j + 1) % n, 1);
 }
 
+// A ball cut from a face-centred cubic lattice, every atom bonded to its
+// nearest neighbours (up to twelve).
+void build_metal_cluster(Atom& m, double radius)
+{
+    const double a = 4.08;
+    const int cells = static_cast<int>(radius / a) + 1;
+    const double basis[4][3] = {{0, 0, 0}, {0.5, 0.5, 0}, {0.5, 0, 0.5}, {0, 0.5, 0.5}};
+    for (int i = -cells; i <= cells; ++i) {
+        for (int j = -cells; j <= cells; ++j) {
+            for (int k = -cells; k <= cells; ++k) {
+                for (const auto& b : basis) {
+                    const double x = a * (i + b[0]), y = a * (j + b[1]), z = a * (k + b[2]);
+                    if (x * x + y * y + z * z <= radius * radius)
+                        m.make_atom("Au", x, y, z);
+                }
+            }
+        }
+    }
+    const double bond = a / std::sqrt(2.0) + 0.1;
+    for (int i = 0; i < m.get_natom(); ++i) {
+        for (int j = i + 1; j < m.get_natom(); ++j) {
+            if ((m.get_coord(i) - m.get_coord(j)).norm() < bond)
+                m.make_bond(i, j, 1);
+        }
+    }
+}
+
 struct Structure {
     ForceField forcefield;
     Parameters parameters{&forcefield};
@@ -78,13 +109,17 @@ struct Structure {
             build_flake(atom, 100, 48);
         else if (kind == 1)
             build_ring_chain(atom, 150);
-        else
+        else if (kind == 2)
             build_macrocycle(atom, 1700);
-        add_hydrogens(atom);
+        else
+            build_metal_cluster(atom, kind == 3 ? 14.0 : 20.0);
+        if (kind < 3)
+            add_hydrogens(atom);
     }
 };
 
-const char* const NAMES[] = {"flake", "ring chain", "macrocycle"};
+const char* const NAMES[] = {"flake", "ring chain", "macrocycle", "metal cluster",
+                             "large metal cluster"};
 
 void BM_FindSmallRings(benchmark::State& state)
 {
@@ -111,5 +146,5 @@ void BM_FindLargeRings(benchmark::State& state)
     state.counters["atoms"] = s.atom.get_natom();
     state.counters["rings"] = s.atom.rings->get_nrings();
 }
-BENCHMARK(BM_FindLargeRings)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindLargeRings)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 }  // namespace

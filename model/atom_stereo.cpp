@@ -46,17 +46,6 @@ void Atom::epimer(int a, int b, int c)
 
 int Atom::find_chirality(int i)
 {
-    const int n = count_attachments(i);
-    if (n <= 3)
-        return 0;
-    int light = 0;
-    for (int k = 0; k < n; ++k) {
-        const int p = iat[i][k];
-        if (p >= 0 && (atomnum[p] == 1 || mmx_type[p] == 20))
-            ++light;
-    }
-    if (light >= 2)
-        return 0;
     Chiral chiral(this);
     return chiral.get_chirality(i);
 }

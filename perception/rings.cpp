@@ -62,6 +62,12 @@ void Rings::walk_cycles(const Graph& graph, int size, bool chordless,
 
 // Only the closing step asks for a bond back to the start atom, so a ring
 // needs just one ordinary bond to close over.
+//
+// The chordless walk keeps to cycles without chords, each from its lowest
+// atom: a cycle with a chord holds a smaller cycle, listed before it or
+// itself holding a listed one, so the envelope filter would drop it, and a
+// chordless cycle is met first from its lowest atom, in the same direction.
+// This bounds the walk on dense graphs (metal clusters) and lists the same rings.
 void Rings::extend(const Graph& graph, Ring& path, int size, bool chordless,
                    const std::function<void(const Ring&)>& log) const
 {
@@ -75,6 +81,8 @@ void Rings::extend(const Graph& graph, Ring& path, int size, bool chordless,
         } else if (chordless && path.size() >= 2 && atom->is_bond(path.front(), next)) {
             continue;
         }
+        if (chordless && (next < path.front() || has_chord(path, next)))
+            continue;
         path.push_back(next);
         if (closing)
             log(path);
@@ -82,6 +90,16 @@ void Rings::extend(const Graph& graph, Ring& path, int size, bool chordless,
             extend(graph, path, size, chordless, log);
         path.pop_back();
     }
+}
+
+// True when the atom is bonded to a path atom between the first and the last.
+bool Rings::has_chord(const Ring& path, int next) const
+{
+    for (size_t j = 1; j + 1 < path.size(); ++j) {
+        if (atom->is_bond(path[j], next))
+            return true;
+    }
+    return false;
 }
 
 void Rings::find_small_rings()

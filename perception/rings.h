@@ -91,12 +91,12 @@ private:
 
     // Every simple cycle of the given size over the neighbour lists, started
     // from each atom in increasing order and handed to log as walked; when
-    // chordless is set the atoms after the second must not be bonded to the
-    // start atom.
+    // chordless is set only cycles without chords, each from its lowest atom.
     void walk_cycles(const Graph& graph, int size, bool chordless,
                      const std::function<void(const Ring&)>& log) const;
     void extend(const Graph& graph, Ring& path, int size, bool chordless,
                 const std::function<void(const Ring&)>& log) const;
+    bool has_chord(const Ring& path, int next) const;
 
     Graph bond_graph(bool coordination) const;
     static void strip(Graph& graph);

@@ -12,10 +12,14 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
 )
 
-# The fuzz targets build with clang and libFuzzer.
-if [ "${1:-}" = "--fuzz" ]; then
-  PACKAGES+=(clang libclang-rt-14-dev)
-fi
+for arg in "$@"; do
+  case "$arg" in
+    # The fuzz targets build with clang and libFuzzer.
+    --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
+    # The test oracles that the fixture tools in tools/ run on.
+    --oracles) PACKAGES+=(python3-rdkit openbabel) ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -3,7 +3,7 @@
 # The exit status is the tests'.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup-deps.sh
+./scripts/setup-deps.sh --oracles
 ./scripts/build.sh build Release
 cd build
 # The 3D view tests need a real X server; the others run offscreen.

@@ -33,26 +33,24 @@ std::vector<ModelAtom> with_lone_pair(std::vector<ModelAtom> atoms, int i)
 const std::vector<Centre>& centres()
 {
     static const std::vector<Centre> cases = {
-        // Bromine and hydrogen ranked at sphere 0; chlorine and fluorine by
-        // their sums once the methane beside them leaves atoms to visit.
+        // Four elements: atomic numbers alone, whatever else the model holds.
         {"CHFClBr beside methane", atoms_of({"C", "Br", "Cl", "F", "H", "C", "H", "H", "H", "H"}),
          {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {5, 6}, {5, 7}, {5, 8}, {5, 9}}, 7, {1, 2, 3, 4}},
-        // O, N, C and H: the middle two wait for sphere 1, where the fluorine
-        // beyond the carbon outranks the hydrogens of the nitrogen.
+        // O, N, C and H: the atoms themselves decide; the fluorine beyond the
+        // carbon does not lift it above the nitrogen.
         {"four elements", atoms_of({"C", "N", "O", "C", "H", "H", "H", "H", "F", "H", "H"}),
          {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {1, 6}, {2, 7}, {3, 8}, {3, 9}, {3, 10}}, 7,
-         {2, 3, 1, 4}},
-        // Tertiary amine under MMX: the lone pair first, methyl last at sphere
-        // 1, propyl above ethyl at sphere 2.
+         {2, 1, 3, 4}},
+        // Tertiary amine under MMX: the nitrogen inverts through its lone
+        // pair, so it is no stereocentre even with three different branches.
         {"tertiary amine with lone pair",
          with_lone_pair(atoms_of({"N", "C", "C", "LP", "C", "C", "C", "C"}), 3),
-         {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {2, 5}, {4, 6}, {6, 7}}, 1, {3, 4, 2, 1}},
+         {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {2, 5}, {4, 6}, {6, 7}}, 1, {}},
         // 3-methylpentane at C3: two ethyl branches alike through every sphere.
         {"3-methylpentane", atoms_of({"C", "C", "C", "C", "H", "C", "C"}),
          {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {2, 6}}, 7, {}},
-        // Alone in the model the search stops once every atom is visited.
         {"CHFClBr alone", atoms_of({"C", "Br", "Cl", "F", "H"}), {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 7,
-         {}},
+         {1, 2, 3, 4}},
         {"two hydrogens", atoms_of({"C", "H", "H", "Cl", "F"}), {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 7,
          {}},
         {"three neighbours", atoms_of({"C", "Br", "Cl", "F"}), {{0, 1}, {0, 2}, {0, 3}}, 7, {}},
@@ -95,17 +93,17 @@ TEST(Chiral, R2ButanolIsPlusOneAndSIsMinusOne)
     EXPECT_EQ(butan_2_ol(true)->atom.find_chirality(0), -1);
 }
 
-TEST(Chiral, CentreInRingIsRankedThroughTheLowerBranchFirst)
+TEST(Chiral, CentreInRingSeesBothWaysRoundTheRingAlike)
 {
     // Ring 0-1-2-3 with a bare carbon (4) and a hydrogen (5) on the centre:
-    // ring atom 2 belongs to branch 1, so branch 3 sees only its hydrogens at
-    // sphere 1 and ranks below it.
+    // both ring branches reach ring atom 2, so they tie and the centre,
+    // whose mirror image is itself, is none.
     std::vector<ModelAtom> atoms = atoms_of({"C", "C", "C", "C", "C", "H", "H", "H", "H", "H"});
     std::vector<ModelBond> bonds = {{0, 1}, {0, 3}, {0, 4}, {0, 5}, {1, 2}, {2, 3},
                                     {1, 6}, {1, 7}, {3, 8}, {3, 9}};
     auto model = build_centre(atoms, bonds);
     Atom& m = model->atom;
-    EXPECT_EQ(Chiral(&m).get_chirality(0), sign_of(m, {1, 3, 4, 5}));
+    EXPECT_EQ(Chiral(&m).get_chirality(0), 0);
 }
 
 TEST(Chiral, AmineWithHydrogenAndLonePairIsNoCentreUnderMmx)
