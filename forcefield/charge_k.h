@@ -24,55 +24,55 @@ public:
 
     // Charge rows by atom type.
     void make_charge_constant(int type, double charge);
-    bool find_charge_constant(int type) const { return live.charges.contains(type); }
+    bool find_charge_constant(int type) const { return rows.live.charges.contains(type); }
     void update_charge_constant(int type, double charge);
-    int get_ncharge() const { return live.charges.size(); }
-    int get_type(int i) const { return live.charges[i].key; }
+    int get_ncharge() const { return rows.live.charges.size(); }
+    int get_type(int i) const { return rows.live.charges[i].key; }
     double get_charge(int i) const;
 
     // MMFF94 rows: the type's charge, formal-charge sharing factor and formal
     // charge. No accessors by row: get_formchrg and get_typechrg read them.
     void make_charge_mmff_constant(int type, double charge, double factor, double formal_charge);
-    bool find_charge_mmff(int type) const { return live.mmff.contains(type); }
+    bool find_charge_mmff(int type) const { return rows.live.mmff.contains(type); }
     void update_charge_mmff_constant(int type, double charge, double factor, double formal_charge);
 
     // The sharing factor and the formal charge of the first live charge row of
-    // the type, when that row lists an MMFF94 row; 0.0 otherwise.
+    // the type that lists an MMFF94 row; 0.0 when none does.
     double get_formchrg(int type) const;
     double get_typechrg(int type) const;
 
     // OPLS-AA charges: found and updated by type alone, although a type may
     // have several rows with different environment strings.
     void make_charge_opls_constant(int type, double charge, std::string environment);
-    bool find_charge_opls(int type) const { return live.opls.contains(type); }
+    bool find_charge_opls(int type) const { return rows.live.opls.contains(type); }
     void update_charge_opls_constant(int type, double charge, std::string environment);
-    int get_nchrgopls() const { return live.opls.size(); }
-    int get_typeopls(int i) const { return live.opls[i].key; }
-    std::string get_chrgstring(int i) const { return live.opls[i].environment; }
-    double get_chrgopls(int i) const { return live.opls[i].charge; }
+    int get_nchrgopls() const { return rows.live.opls.size(); }
+    int get_typeopls(int i) const { return rows.live.opls[i].key; }
+    std::string get_chrgstring(int i) const { return rows.live.opls[i].environment; }
+    double get_chrgopls(int i) const { return rows.live.opls[i].charge; }
 
     // Bond charge increments, ordinary and delocalised.
-    void make_bndchrg_constant(int key, double increment) { live.bond.append({key, increment}); }
-    bool find_bcharge(int key) const { return live.bond.contains(key); }
-    void update_bndchrg_constant(int key, double increment) { live.bond.update({key, increment}); }
-    int get_nbndchrg() const { return live.bond.size(); }
-    int get_btype(int i) const { return live.bond[i].key; }
-    double get_bcharge(int i) const { return live.bond[i].increment; }
+    void make_bndchrg_constant(int key, double increment) { rows.live.bond.append({key, increment}); }
+    bool find_bcharge(int key) const { return rows.live.bond.contains(key); }
+    void update_bndchrg_constant(int key, double increment) { rows.live.bond.update({key, increment}); }
+    int get_nbndchrg() const { return rows.live.bond.size(); }
+    int get_btype(int i) const { return rows.live.bond[i].key; }
+    double get_bcharge(int i) const { return rows.live.bond[i].increment; }
     void make_charge_deloc_constant(int key, double increment)
     {
-        live.deloc.append({key, increment});
+        rows.live.deloc.append({key, increment});
     }
-    bool find_charge_deloc(int key) const { return live.deloc.contains(key); }
+    bool find_charge_deloc(int key) const { return rows.live.deloc.contains(key); }
     void update_charge_deloc_constant(int key, double increment)
     {
-        live.deloc.update({key, increment});
+        rows.live.deloc.update({key, increment});
     }
-    int get_nbndchrgdel() const { return live.deloc.size(); }
-    int get_btypedel(int i) const { return live.deloc[i].key; }
-    double get_bchargedel(int i) const { return live.deloc[i].increment; }
+    int get_nbndchrgdel() const { return rows.live.deloc.size(); }
+    int get_btypedel(int i) const { return rows.live.deloc[i].key; }
+    double get_bchargedel(int i) const { return rows.live.deloc[i].increment; }
 
     // Empties the live rows; the stored copies stay.
-    void clear() { live = Set(); }
+    void clear() { rows.clear(); }
     // save_parameters(code), get_parameters(code) and the named copies.
     FIELD_COPY_OPERATIONS
 
@@ -105,12 +105,11 @@ private:
         RowList<IncrementRow> deloc;
     };
 
-    void copy_to(int slot) { stored[slot] = live; }
+    void copy_to(int slot) { rows.store(slot); }
     void copy_from(int slot);
     const MmffRow* listed_mmff(int type) const;
 
-    Set live;
-    std::array<Set, NFIELD_SLOTS> stored;
+    FieldCopies<Set> rows;
 };
 
 #endif

@@ -25,77 +25,77 @@ public:
     // angles with no, one or two outer hydrogens.
     void make_angang_constant(int type, double k1, double k2, double k3)
     {
-        live.angang.append({type, {k1, k2, k3}});
+        rows.live.angang.append({type, {k1, k2, k3}});
     }
-    bool find_angang(int type) const { return live.angang.contains(type); }
+    bool find_angang(int type) const { return rows.live.angang.contains(type); }
     void update_angang(int type, double k1, double k2, double k3)
     {
-        live.angang.update({type, {k1, k2, k3}});
+        rows.live.angang.update({type, {k1, k2, k3}});
     }
-    int get_nangang() const { return live.angang.size(); }
-    int get_angang(int i) const { return live.angang[i].key; }
-    tripleF get_aacon(int i) const { return live.angang[i].con; }
+    int get_nangang() const { return rows.live.angang.size(); }
+    int get_angang(int i) const { return rows.live.angang[i].key; }
+    tripleF get_aacon(int i) const { return rows.live.angang[i].con; }
 
     // Stretch-bend constants; the index is 0 when the record gives none.
     void make_strbnd_constant(std::string key, double k1, double k2, double k3, int index)
     {
-        live.strbnd.append({std::move(key), {k1, k2, k3}, index});
+        rows.live.strbnd.append({std::move(key), {k1, k2, k3}, index});
     }
-    bool find_strbnd(const std::string& key) const { return live.strbnd.contains(key); }
+    bool find_strbnd(const std::string& key) const { return rows.live.strbnd.contains(key); }
     void update_strbnd(std::string key, double k1, double k2, double k3, int index)
     {
-        live.strbnd.update({std::move(key), {k1, k2, k3}, index});
+        rows.live.strbnd.update({std::move(key), {k1, k2, k3}, index});
     }
-    int get_nstrbnd() const { return live.strbnd.size(); }
-    std::string get_stbn(int i) const { return live.strbnd[i].key; }
-    tripleF get_stbncon(int i) const { return live.strbnd[i].con; }
-    int get_stbnindex(int i) const { return live.strbnd[i].index; }
+    int get_nstrbnd() const { return rows.live.strbnd.size(); }
+    std::string get_stbn(int i) const { return rows.live.strbnd[i].key; }
+    tripleF get_stbncon(int i) const { return rows.live.strbnd[i].con; }
+    int get_stbnindex(int i) const { return rows.live.strbnd[i].index; }
 
     // Stretch-torsion constants.
     void make_strtor_constant(std::string key, double k)
     {
-        live.strtor.append({std::move(key), k});
+        rows.live.strtor.append({std::move(key), k});
     }
-    bool find_strtor(const std::string& key) const { return live.strtor.contains(key); }
-    void update_strtor(std::string key, double k) { live.strtor.update({std::move(key), k}); }
-    int get_nstrtor() const { return live.strtor.size(); }
-    std::string get_str_tor(int i) const { return live.strtor[i].key; }
-    double get_str_torcon(int i) const { return live.strtor[i].con; }
+    bool find_strtor(const std::string& key) const { return rows.live.strtor.contains(key); }
+    void update_strtor(std::string key, double k) { rows.live.strtor.update({std::move(key), k}); }
+    int get_nstrtor() const { return rows.live.strtor.size(); }
+    std::string get_str_tor(int i) const { return rows.live.strtor[i].key; }
+    double get_str_torcon(int i) const { return rows.live.strtor[i].con; }
 
     // Improper torsions.
     void make_imptor_constant(std::string key, double v1, int phase1, double v2, int phase2,
                               double v3, int phase3)
     {
-        live.imptor.append({std::move(key), v1, phase1, v2, phase2, v3, phase3});
+        rows.live.imptor.append({std::move(key), v1, phase1, v2, phase2, v3, phase3});
     }
-    bool find_imptor(const std::string& key) const { return live.imptor.contains(key); }
+    bool find_imptor(const std::string& key) const { return rows.live.imptor.contains(key); }
     void update_imptor(std::string key, double v1, int phase1, double v2, int phase2, double v3,
                        int phase3)
     {
-        live.imptor.update({std::move(key), v1, phase1, v2, phase2, v3, phase3});
+        rows.live.imptor.update({std::move(key), v1, phase1, v2, phase2, v3, phase3});
     }
-    int get_nimptor() const { return live.imptor.size(); }
-    std::string get_kv(int i) const { return live.imptor[i].key; }
-    double get_v1(int i) const { return live.imptor[i].v1; }
-    double get_v2(int i) const { return live.imptor[i].v2; }
-    double get_v3(int i) const { return live.imptor[i].v3; }
-    int get_ph1(int i) const { return live.imptor[i].phase1; }
-    int get_ph2(int i) const { return live.imptor[i].phase2; }
-    int get_ph3(int i) const { return live.imptor[i].phase3; }
+    int get_nimptor() const { return rows.live.imptor.size(); }
+    std::string get_kv(int i) const { return rows.live.imptor[i].key; }
+    double get_v1(int i) const { return rows.live.imptor[i].v1; }
+    double get_v2(int i) const { return rows.live.imptor[i].v2; }
+    double get_v3(int i) const { return rows.live.imptor[i].v3; }
+    int get_ph1(int i) const { return rows.live.imptor[i].phase1; }
+    int get_ph2(int i) const { return rows.live.imptor[i].phase2; }
+    int get_ph3(int i) const { return rows.live.imptor[i].phase3; }
 
     // Out-of-plane bending constants.
     void make_ooplane_constant(std::string key, double k)
     {
-        live.opbend.append({std::move(key), k});
+        rows.live.opbend.append({std::move(key), k});
     }
-    bool find_opbend(const std::string& key) const { return live.opbend.contains(key); }
-    void update_opbend(std::string key, double k) { live.opbend.update({std::move(key), k}); }
-    int get_nopbend() const { return live.opbend.size(); }
-    std::string get_iopb(int i) const { return live.opbend[i].key; }
-    double get_copb(int i) const { return live.opbend[i].con; }
+    bool find_opbend(const std::string& key) const { return rows.live.opbend.contains(key); }
+    void update_opbend(std::string key, double k) { rows.live.opbend.update({std::move(key), k}); }
+    int get_nopbend() const { return rows.live.opbend.size(); }
+    std::string get_iopb(int i) const { return rows.live.opbend[i].key; }
+    double get_copb(int i) const { return rows.live.opbend[i].con; }
 
     // Empties the live rows; the stored copies stay.
-    void clear() { live = CrosstermSet(); }
+    void clear() { rows.clear(); }
     // save_parameters(code), get_parameters(code) and the named copies.
     FIELD_COPY_OPERATIONS
 
@@ -131,11 +131,10 @@ private:
         RowList<ConstantRow> opbend;
     };
 
-    void copy_to(int slot) { stored[slot] = live; }
-    void copy_from(int slot) { live = stored[slot]; }
+    void copy_to(int slot) { rows.store(slot); }
+    void copy_from(int slot) { rows.restore(slot); }
 
-    CrosstermSet live;
-    std::array<CrosstermSet, NFIELD_SLOTS> stored;
+    FieldCopies<CrosstermSet> rows;
 };
 
 #endif

@@ -1,17 +1,24 @@
 #include "forcefield/eheat_k.h"
 
+namespace {
+// Only the MMX and MM3 heats of formation use these rows.
+constexpr unsigned EHEAT_FIELDS = FIELD_MMX | FIELD_MM3;
+
+int eheat_slot(int code)
+{
+    const int slot = field_slot(code);
+    return slot >= 0 && field_holds(EHEAT_FIELDS, slot) ? slot : -1;
+}
+}  // namespace
+
 void Eheat_k::save_parameters(int code)
 {
-    if (code == 1)
-        copy_to_mmx();
-    else if (code == 3)
-        copy_to_mm3();
+    if (eheat_slot(code) >= 0)
+        rows.store(eheat_slot(code));
 }
 
 void Eheat_k::get_parameters(int code)
 {
-    if (code == 1)
-        copy_from_mmx();
-    else if (code == 3)
-        copy_from_mm3();
+    if (eheat_slot(code) >= 0)
+        rows.restore(eheat_slot(code));
 }

@@ -94,21 +94,9 @@ void ForceField::set_field(int code)
     }
 }
 
-int ForceField::record_slot(int code)
-{
-    switch (code) {
-    case 1: return 0;
-    case 3: return 1;
-    case 7: return 2;
-    case 8: return 3;
-    case 9: return 4;
-    default: return -1;
-    }
-}
-
 void ForceField::save_field_units(int code)
 {
-    int slot = record_slot(code);
+    const int slot = field_slot(code);
     if (slot < 0)
         return;
     UnitRecord& r = records[slot];
@@ -120,7 +108,7 @@ void ForceField::save_field_units(int code)
 
 void ForceField::get_field_units(int code)
 {
-    int slot = record_slot(code);
+    const int slot = field_slot(code);
     if (slot < 0)
         return;
     const UnitRecord& r = records[slot];

@@ -6,6 +6,8 @@
 // van der Waals rule words that its parameter file sets, with one stored
 // copy of those values per field.
 
+#include "forcefield/keyed_rows.h"
+
 #include <array>
 #include <string>
 
@@ -119,7 +121,6 @@ private:
     };
     static const std::array<double ForceField::*, NVALUES> VALUE_MEMBERS;
     static const std::array<std::string ForceField::*, NWORDS> WORD_MEMBERS;
-    static int record_slot(int code);
 
     std::string name;
     int type = 1;
@@ -151,7 +152,7 @@ private:
     int use_gast = 0;
     int use_gbsa = 0;
 
-    std::array<UnitRecord, 5> records;
+    std::array<UnitRecord, NFIELD_SLOTS> records;
 };
 
 // The process-wide solvation flag.

@@ -89,15 +89,20 @@ T column_or(const Row* row, T Row::*member, T absent)
     return row ? row->*member : absent;
 }
 
-// One kind: its live rows and one stored copy per field.
-template <class Row>
-struct KeyedKind {
-    RowList<Row> live;
-    std::array<RowList<Row>, NFIELD_SLOTS> stored;
+// Live rows and one stored copy per field: of one kind of row, or of a
+// table's whole set of kinds.
+template <class Set>
+struct FieldCopies {
+    Set live;
+    std::array<Set, NFIELD_SLOTS> stored;
 
     void store(int slot) { stored[slot] = live; }
     void restore(int slot) { live = stored[slot]; }
+    void clear() { live = Set(); }
 };
+
+template <class Row>
+using KeyedKind = FieldCopies<RowList<Row>>;
 
 // Visitors for a table's for_each_kind(visitor), which calls
 // visitor(kind, fields) for each of its kinds with the mask of the fields

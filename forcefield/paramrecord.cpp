@@ -55,6 +55,30 @@ bool is_integer(const std::string& s)
     return digits < s.size() && skip_digits(s, digits) == s.size();
 }
 
+// True when a checked decimal token that is not zero lies below 1 in
+// magnitude: the power of ten of its leading non-zero digit plus its exponent
+// is negative.
+bool below_one(const std::string& s)
+{
+    std::string::size_type i = skip_sign(s, 0);
+    long long power = static_cast<long long>(skip_digits(s, i) - i) - 1;
+    for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+        if (s[i] == '.')
+            continue;
+        if (s[i] != '0')
+            break;
+        --power;
+    }
+    const std::string::size_type e = s.find_first_of("eE");
+    if (e == std::string::npos)
+        return power < 0;
+    const std::string::size_type start = skip_sign(s, e + 1);
+    long long exponent = 0;
+    for (std::string::size_type k = start; k < s.size() && exponent < 1000000; ++k)
+        exponent = exponent * 10 + (s[k] - '0');
+    return power + (s[e + 1] == '-' ? -exponent : exponent) < 0;
+}
+
 // A checked token as a number; false when it is out of the type's range.
 template <class T>
 bool convert(const std::string& token, T& out)
@@ -67,6 +91,18 @@ bool convert(const std::string& token, T& out)
     if (result.ec != std::errc() || result.ptr != end)
         return false;
     out = value;
+    return true;
+}
+
+// A real too small for a double reads as zero of its sign, as the nearest
+// value there is; one too large stays out of range.
+bool convert_real(const std::string& token, double& out)
+{
+    if (convert(token, out))
+        return true;
+    if (!below_one(token))
+        return false;
+    out = token[0] == '-' ? -0.0 : 0.0;
     return true;
 }
 }  // namespace
@@ -102,7 +138,7 @@ bool ParamRecord::integer(int& out)
 bool ParamRecord::real(double& out)
 {
     std::string token;
-    return word(token) && is_decimal(token) && convert(token, out);
+    return word(token) && is_decimal(token) && convert_real(token, out);
 }
 
 bool ParamRecord::type_key(int count, std::string& key)

@@ -28,103 +28,89 @@ Vdw_k::VdwRow Vdw_k::vdw_row(int type, double rad, double eps, double lpd, doubl
 void Vdw_k::make_vdw_constant(int type, double rad, double eps, double lpd, double ihdon,
                               double ihtyp)
 {
-    live.vdw.append(vdw_row(type, rad, eps, lpd, ihdon, ihtyp));
+    rows.live.vdw.append(vdw_row(type, rad, eps, lpd, ihdon, ihtyp));
 }
 
 void Vdw_k::update_vdw(int type, double rad, double eps, double lpd, double ihdon, double ihtyp)
 {
-    live.vdw.update(vdw_row(type, rad, eps, lpd, ihdon, ihtyp));
+    rows.live.vdw.update(vdw_row(type, rad, eps, lpd, ihdon, ihtyp));
 }
 
 double Vdw_k::get_rad(int type) const
 {
-    return column_or(live.vdw.first(type), &VdwRow::rad, 0.0);
+    return column_or(rows.live.vdw.first(type), &VdwRow::rad, 0.0);
 }
 
 double Vdw_k::get_eps(int type) const
 {
-    return column_or(live.vdw.first(type), &VdwRow::eps, 0.0);
+    return column_or(rows.live.vdw.first(type), &VdwRow::eps, 0.0);
 }
 
 int Vdw_k::get_lpd(int type) const
 {
-    return column_or(live.vdw.first(type), &VdwRow::lpd, 0);
+    return column_or(rows.live.vdw.first(type), &VdwRow::lpd, 0);
 }
 
 int Vdw_k::get_ihtyp(int type) const
 {
-    return column_or(live.vdw.first(type), &VdwRow::ihtyp, 0);
+    return column_or(rows.live.vdw.first(type), &VdwRow::ihtyp, 0);
 }
 
 int Vdw_k::get_ihdon(int type) const
 {
-    return column_or(live.vdw.first(type), &VdwRow::ihdon, 0);
+    return column_or(rows.live.vdw.first(type), &VdwRow::ihdon, 0);
 }
 
 void Vdw_k::make_vdw_mmff_constant(int type, double alpha, double n, double a, double g,
                                    std::string da)
 {
-    live.mmff.append({type, alpha, n, a, g, std::move(da)});
+    rows.live.mmff.append({type, alpha, n, a, g, std::move(da)});
 }
 
 void Vdw_k::update_vdw_mmff(int type, double alpha, double n, double a, double g, std::string da)
 {
-    live.mmff.update({type, alpha, n, a, g, std::move(da)});
+    rows.live.mmff.update({type, alpha, n, a, g, std::move(da)});
 }
 
 double Vdw_k::get_alpha(int type) const
 {
-    return column_or(live.mmff.first(type), &MmffRow::alpha, 0.0);
+    return column_or(rows.live.mmff.first(type), &MmffRow::alpha, 0.0);
 }
 
 double Vdw_k::get_n(int type) const
 {
-    return column_or(live.mmff.first(type), &MmffRow::n, 0.0);
+    return column_or(rows.live.mmff.first(type), &MmffRow::n, 0.0);
 }
 
 double Vdw_k::get_a(int type) const
 {
-    return column_or(live.mmff.first(type), &MmffRow::a, 0.0);
+    return column_or(rows.live.mmff.first(type), &MmffRow::a, 0.0);
 }
 
 double Vdw_k::get_g(int type) const
 {
-    return column_or(live.mmff.first(type), &MmffRow::g, 0.0);
+    return column_or(rows.live.mmff.first(type), &MmffRow::g, 0.0);
 }
 
 std::string Vdw_k::get_da(int type) const
 {
-    return column_or(live.mmff.first(type), &MmffRow::da, std::string());
+    return column_or(rows.live.mmff.first(type), &MmffRow::da, std::string());
 }
 
 void Vdw_k::make_vdw_pair_constant(std::string kv, int ia1, int ia2, double radius, double epsilon)
 {
-    live.pairs.append({std::move(kv), ia1, ia2, radius, epsilon});
+    rows.live.pairs.append({std::move(kv), ia1, ia2, radius, epsilon});
 }
 
 void Vdw_k::update_vdwpr(std::string kv, int ia1, int ia2, double radius, double epsilon)
 {
-    live.pairs.update({std::move(kv), ia1, ia2, radius, epsilon});
-}
-
-void Vdw_k::save_parameters(int code)
-{
-    const int slot = field_slot(code);
-    if (slot >= 0)
-        copy_to(slot);
-}
-
-void Vdw_k::get_parameters(int code)
-{
-    const int slot = field_slot(code);
-    if (slot >= 0)
-        copy_from(slot);
+    rows.live.pairs.update({std::move(kv), ia1, ia2, radius, epsilon});
 }
 
 // MMFF94's record keeps no pair rows, so making it live leaves none.
 void Vdw_k::copy_to(int slot)
 {
-    saved[slot] = live;
+    rows.store(slot);
     if (slot == SLOT_MMFF)
-        saved[slot].pairs.clear();
+        rows.stored[slot].pairs.clear();
 }

@@ -20,7 +20,7 @@ public:
     // toward zero; note that ihdon comes before ihtyp here.
     void make_vdw_constant(int type, double rad, double eps, double lpd, double ihdon,
                            double ihtyp);
-    bool find_vdw(int type) const { return live.vdw.contains(type); }
+    bool find_vdw(int type) const { return rows.live.vdw.contains(type); }
     void update_vdw(int type, double rad, double eps, double lpd, double ihdon, double ihtyp);
     // Absent types give 0.0 or 0.
     double get_rad(int type) const;
@@ -33,7 +33,7 @@ public:
     // electrons N, scale factors A and G, and "D" donor or "A" acceptor.
     void make_vdw_mmff_constant(int type, double alpha, double n, double a, double g,
                                 std::string da);
-    bool find_vdw_mmff(int type) const { return live.mmff.contains(type); }
+    bool find_vdw_mmff(int type) const { return rows.live.mmff.contains(type); }
     void update_vdw_mmff(int type, double alpha, double n, double a, double g, std::string da);
     // Absent types give 0.0 or "".
     double get_alpha(int type) const;
@@ -44,22 +44,20 @@ public:
 
     // Pair rows, keyed by the text key of the two types as the caller built it.
     void make_vdw_pair_constant(std::string kv, int ia1, int ia2, double radius, double epsilon);
-    bool find_vdwpr(const std::string& kv) const { return live.pairs.contains(kv); }
+    bool find_vdwpr(const std::string& kv) const { return rows.live.pairs.contains(kv); }
     void update_vdwpr(std::string kv, int ia1, int ia2, double radius, double epsilon);
-    int get_nvdwpr() const { return live.pairs.size(); }
-    std::string get_kv(int i) const { return live.pairs[i].key; }
-    int get_ia1(int i) const { return live.pairs[i].ia1; }
-    int get_ia2(int i) const { return live.pairs[i].ia2; }
-    double get_radius(int i) const { return live.pairs[i].radius; }
-    double get_epsilon(int i) const { return live.pairs[i].epsilon; }
+    int get_nvdwpr() const { return rows.live.pairs.size(); }
+    std::string get_kv(int i) const { return rows.live.pairs[i].key; }
+    int get_ia1(int i) const { return rows.live.pairs[i].ia1; }
+    int get_ia2(int i) const { return rows.live.pairs[i].ia2; }
+    double get_radius(int i) const { return rows.live.pairs[i].radius; }
+    double get_epsilon(int i) const { return rows.live.pairs[i].epsilon; }
 
     // Empties the live rows; the stored records stay.
-    void clear() { live = SavedRows(); }
-    // Codes 1, 3, 7, 8 and 9 store the live rows as that field's record, or
-    // make the record live; MMFF94's record never holds pair rows. Other
-    // codes do nothing.
-    void save_parameters(int code);
-    void get_parameters(int code);
+    void clear() { rows.clear(); }
+    // save_parameters(code), get_parameters(code) and the named copies.
+    // MMFF94's copy never holds pair rows.
+    FIELD_COPY_OPERATIONS
 
 private:
     struct VdwRow {
@@ -80,8 +78,8 @@ private:
         int ia1, ia2;
         double radius, epsilon;
     };
-    // The rows of one set: the live rows, or one field's stored record.
-    struct SavedRows {
+    // The rows of one set: the live rows, or one field's stored copy.
+    struct VdwSet {
         RowList<VdwRow> vdw;
         RowList<MmffRow> mmff;
         RowList<PairRow> pairs;
@@ -89,10 +87,9 @@ private:
 
     static VdwRow vdw_row(int type, double rad, double eps, double lpd, double ihdon, double ihtyp);
     void copy_to(int slot);
-    void copy_from(int slot) { live = saved[slot]; }
+    void copy_from(int slot) { rows.restore(slot); }
 
-    SavedRows live;
-    std::array<SavedRows, NFIELD_SLOTS> saved;
+    FieldCopies<VdwSet> rows;
 };
 
 #endif

@@ -11,11 +11,13 @@
 // coordination bond to a metal). A bond stands once on each side.
 
 #include "model/atomflags.h"
+#include "model/partners.h"
 #include "model/records.h"
 
 #include <Eigen/Core>
 #include <QColor>
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,8 +29,6 @@ class AtomTyper;
 class AddHydrogen;
 class Aromatic;
 class CoordBonds;
-
-constexpr int MAXBOND = 15;
 
 // One bond of the derived bond list; i < j when generate_bonds builds it.
 struct BondList {
@@ -153,6 +153,8 @@ public:
     // Bonds.
     void make_bond(int i, int j, int order);
     void delete_bond(int i, int j);
+    // The filled slots of atom i: for (Partner p : partners(i)) ...
+    Partners partners(int i) const { return {iat[i], bo[i]}; }
     int get_iat(int i, int k) const { return iat[i][k]; }
     int get_bo(int i, int k) const { return bo[i][k]; }
     void set_iat(int i, int k, int partner) { iat[i][k] = partner; }
@@ -175,6 +177,10 @@ public:
     int get_hydrogenAtom(int k) const { return hydrogenAtom[k]; }
 
     Eigen::Vector3d get_coord(int i) const { return {x[i], y[i], z[i]}; }
+    bool has_finite_coord(int i) const
+    {
+        return std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(z[i]);
+    }
     void set_coord(int i, const Eigen::Vector3d& v);
 
     // Perception and checks.
@@ -371,6 +377,7 @@ public:
 
 private:
     void grow_if_full();
+    void reset_slot(int i);
     void spread_molecule(std::vector<int>& queue, int m);
     void raise_orders_with_hydrogens(int first, int last);
     void raise_orders_without_hydrogens(int first, int last);
@@ -379,8 +386,6 @@ private:
     int first_slot_of(int i, int j) const;
     int first_empty_slot(int i) const;
     int tally_slots(int i, bool skip_lone_pairs, bool sum_orders) const;
-    void rotate_all(int skip1, int skip2, double c, double s, std::vector<double>& u,
-                    std::vector<double>& v);
 };
 
 #endif

@@ -1,17 +1,21 @@
 #include "model/atom.h"
 
+#include <algorithm>
+
 int Atom::first_slot_of(int i, int j) const
 {
-    for (int k = 0; k < MAXBOND; ++k) {
-        if (iat[i][k] == j)
-            return k;
+    for (const Partner p : partners(i)) {
+        if (p.atom == j)
+            return p.slot;
     }
     return -1;
 }
 
 int Atom::first_empty_slot(int i) const
 {
-    return first_slot_of(i, -1);
+    const auto& slots = iat[i];
+    const auto empty = std::find(slots.begin(), slots.end(), -1);
+    return empty == slots.end() ? -1 : static_cast<int>(empty - slots.begin());
 }
 
 // Makes the bond i-j, or raises an existing one by order (up to a triple
@@ -48,12 +52,12 @@ void Atom::make_bond(int i, int j, int order)
 void Atom::delete_bond(int i, int j)
 {
     auto lower = [this](int a, int b) {
-        for (int k = 0; k < MAXBOND; ++k) {
-            if (iat[a][k] != b)
+        for (const Partner p : partners(a)) {
+            if (p.atom != b)
                 continue;
-            if (--bo[a][k] < 1) {
-                iat[a][k] = -1;
-                bo[a][k] = 0;
+            if (--bo[a][p.slot] < 1) {
+                iat[a][p.slot] = -1;
+                bo[a][p.slot] = 0;
             }
         }
     };
@@ -63,8 +67,8 @@ void Atom::delete_bond(int i, int j)
 
 int Atom::is_bond(int i, int j) const
 {
-    for (int k = 0; k < MAXBOND; ++k) {
-        if (iat[i][k] == j && bo[i][k] != 9)
+    for (const Partner p : partners(i)) {
+        if (p.atom == j && p.order != 9)
             return 1;
     }
     return 0;
@@ -78,9 +82,8 @@ int Atom::bond_order(int i, int j) const
 
 int Atom::is_angle(int i, int j) const
 {
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = iat[i][k];
-        if (p >= 0 && first_slot_of(p, j) >= 0)
+    for (const Partner p : partners(i)) {
+        if (first_slot_of(p.atom, j) >= 0)
             return 1;
     }
     return 0;
@@ -106,11 +109,10 @@ int Atom::count_bond_order(int i) const
 int Atom::tally_slots(int i, bool skip_lone_pairs, bool sum_orders) const
 {
     int n = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = iat[i][k];
-        if (p < 0 || bo[i][k] == 9 || (skip_lone_pairs && mmx_type[p] == 20))
+    for (const Partner p : partners(i)) {
+        if (p.order == 9 || (skip_lone_pairs && mmx_type[p.atom] == 20))
             continue;
-        n += sum_orders ? bo[i][k] : 1;
+        n += sum_orders ? p.order : 1;
     }
     return n;
 }
@@ -127,10 +129,9 @@ void Atom::generate_bonds()
 {
     bond_list.clear();
     for (int i = 0; i < natom; ++i) {
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int p = iat[i][k];
-            if (i < p && p < natom)
-                bond_list.push_back({i, p, bo[i][k]});
+        for (const Partner p : partners(i)) {
+            if (i < p.atom && p.atom < natom)
+                bond_list.push_back({i, p.atom, p.order});
         }
     }
     heavyAtom.clear();

@@ -2,6 +2,7 @@
 
 #include "forcefield/forcefield.h"
 #include "model/elements.h"
+#include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
 
 #include <cctype>
@@ -18,6 +19,7 @@ int Atom::make_atom(std::string symbol, double xx, double yy, double zz)
     if (!get_element_data(symbol, &number, &mass, &mmx))
         return natom;
     const int i = natom;
+    reset_slot(i);
     atom_symbol[i] = symbol;
     x[i] = xx;
     y[i] = yy;
@@ -36,6 +38,7 @@ int Atom::make_typed_atom(int itype, int ffcode, double xx, double yy, double zz
 {
     grow_if_full();
     const int i = natom;
+    reset_slot(i);
     type[i] = itype;
     x[i] = xx;
     y[i] = yy;
@@ -132,7 +135,8 @@ void Atom::set_atomdata(int i, int itype, int number, double mass, std::string s
 }
 
 // Blanks atom i and the hydrogens bonded to it; indices stay until reseq.
-// Bonds stand on both sides, so only the partners of i can name it.
+// Every slot that names i is emptied, also a one-sided one, so no bond to the
+// blank atom survives until the model is packed.
 void Atom::delete_atom(int i)
 {
     auto blank = [this](int k) {
@@ -142,19 +146,36 @@ void Atom::delete_atom(int i)
     };
     blank(i);
     mm3_type[i] = mmff_type[i] = opls_type[i] = oplsua_type[i] = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = iat[i][k];
-        if (p < 0)
-            continue;
-        if (atomnum[p] == 1)
-            blank(p);
-        iat[i][k] = -1;
-        bo[i][k] = 0;
-        for (int s = 0; s < MAXBOND; ++s) {
-            if (iat[p][s] == i) {
-                iat[p][s] = -1;
-                bo[p][s] = 0;
+    for (const Partner p : partners(i)) {
+        if (atomnum[p.atom] == 1)
+            blank(p.atom);
+        iat[i][p.slot] = -1;
+        bo[i][p.slot] = 0;
+    }
+    for (int j = 0; j < natom; ++j) {
+        for (const Partner p : partners(j)) {
+            if (p.atom == i) {
+                iat[j][p.slot] = -1;
+                bo[j][p.slot] = 0;
             }
         }
     }
+}
+
+// The columns a new atom does not set from its element or types start as
+// init leaves them, whatever a former atom or scratch work left in the slot.
+void Atom::reset_slot(int i)
+{
+    use[i] = true;
+    energy[i] = charge[i] = 0.0;
+    tclass[i] = formal_charge[i] = 0;
+}
+
+void Atom::hadd()
+{
+    if (forcefield->get_type() == 8)
+        return;
+    atomtyper->quick_type();
+    addhydrogen->nhadd();
+    atomtyper->type();
 }

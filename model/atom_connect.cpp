@@ -14,10 +14,9 @@ namespace {
 template <typename Test>
 int first_partner(const Atom& m, int i, Test test)
 {
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = m.get_iat(i, k);
-        if (p >= 0 && p < m.natom && test(p))
-            return p;
+    for (const Partner p : m.partners(i)) {
+        if (p.atom < m.natom && test(p.atom))
+            return p.atom;
     }
     return -1;
 }
@@ -91,11 +90,10 @@ void Atom::molecule_connect(int a1, int a2, int m1, int m2, int kind, int flag)
     then();
     matxform(total, m2, this);
 
-    for (int k = 0; k < MAXBOND; ++k) {
-        for (auto [centre, connector] : {std::pair{b1, a1}, std::pair{b2, a2}}) {
-            const int p = iat[centre][k];
-            if (p >= 0 && (p == connector || hydrogen_on_heteroatom(type[p])))
-                delete_atom(p);
+    for (auto [centre, connector] : {std::pair{b1, a1}, std::pair{b2, a2}}) {
+        for (const Partner p : partners(centre)) {
+            if (p.atom == connector || hydrogen_on_heteroatom(type[p.atom]))
+                delete_atom(p.atom);
         }
     }
     make_bond(b1, b2, 1);
@@ -172,11 +170,12 @@ void Atom::set_sugar_angles(int b1, int b2, int, int)
         return;
     int h2 = -1;
     int seen = 0;
-    for (int k = 0; k < MAXBOND && seen < 2; ++k) {
-        const int p = iat[c2][k];
-        if (p < 0 || p >= natom || type[p] != 5)
+    for (const Partner p : partners(c2)) {
+        if (seen == 2)
+            break;
+        if (p.atom >= natom || type[p.atom] != 5)
             continue;
-        h2 = seen == 0 ? p : std::max(h2, p);
+        h2 = seen == 0 ? p.atom : std::max(h2, p.atom);
         ++seen;
     }
     rotb(h, c, o, c2, 0.0);

@@ -61,11 +61,10 @@ Counts count(const Atom& m, int i, int limit, bool carbon_rule, bool pi_from_c_o
 {
     Counts n;
     int seen = 0;
-    for (int k = 0; k < MAXBOND && seen < limit; ++k) {
-        const int p = m.get_iat(i, k);
-        if (p < 0)
-            continue;
-        ++seen;
+    for (const Partner slot : m.partners(i)) {
+        if (seen++ == limit)
+            break;
+        const int p = slot.atom;
         const int z = m.get_atomnum(p);
         const bool carbon = z == 6;
         const bool hetero = carbon_rule ? carbon_hetero(m, p) : heavy_hetero(m, p);
@@ -129,13 +128,11 @@ template <typename Test>
 int first_of_four(const Atom& m, int i, Test test)
 {
     int seen = 0;
-    for (int k = 0; k < MAXBOND && seen < 4; ++k) {
-        const int p = m.get_iat(i, k);
-        if (p < 0)
-            continue;
-        ++seen;
-        if (test(p, m.get_bo(i, k)))
-            return p;
+    for (const Partner p : m.partners(i)) {
+        if (seen++ == 4)
+            break;
+        if (test(p.atom, p.order))
+            return p.atom;
     }
     return -1;
 }
@@ -301,16 +298,13 @@ int sulfur_class(const Atom& m, int i)
     int doubles = 0;
     int first_two[2] = {-1, -1};
     int seen = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = m.get_iat(i, k);
-        if (p < 0)
-            continue;
+    for (const Partner p : m.partners(i)) {
         if (seen < 2)
-            first_two[seen] = p;
+            first_two[seen] = p.atom;
         ++seen;
-        hydrogens += m.get_atomnum(p) == 1;
-        oxygens += m.get_atomnum(p) == 8;
-        doubles += m.get_bo(i, k) == 2;
+        hydrogens += m.get_atomnum(p.atom) == 1;
+        oxygens += m.get_atomnum(p.atom) == 8;
+        doubles += p.order == 2;
     }
     if (oxygens == 2)
         return 71;
@@ -374,12 +368,10 @@ double Atom::xlogp() const
             continue;
         int nf = 0;
         int nhal = 0;
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int p = iat[i][k];
-            if (p < 0)
-                continue;
-            nf += atomnum[p] == 9;
-            nhal += atomnum[p] == 17 || atomnum[p] == 35 || atomnum[p] == 53;
+        for (const Partner p : partners(i)) {
+            const int z = atomnum[p.atom];
+            nf += z == 9;
+            nhal += z == 17 || z == 35 || z == 53;
         }
         if ((nf >= 1 && nhal >= 1) || nf >= 2)
             ++kf;

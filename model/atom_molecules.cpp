@@ -68,6 +68,11 @@ void Atom::find_all_molecules()
         queue.assign(1, j);
         spread_molecule(queue, nmolecule);
     }
+    if (nmolecule < 0) {
+        // No atoms: the title of the empty structure, as a fresh model has.
+        struct_title.assign(1, "untitled");
+        current_molecule = 0;
+    }
     for (int k = 0; k <= nmolecule; ++k) {
         mol_formula.push_back(molecule_formula(k));
         mol_wt.push_back(static_cast<int>(molecule_weight(k)));
@@ -83,13 +88,10 @@ void Atom::find_molecules(int start, int m)
         if (molecule[j] == m)
             queue.push_back(j);
     }
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = iat[start][k];
-        if (p < 0)
-            continue;
-        molecule[p] = m;
-        use[p] = true;
-        queue.push_back(p);
+    for (const Partner p : partners(start)) {
+        molecule[p.atom] = m;
+        use[p.atom] = true;
+        queue.push_back(p.atom);
     }
     spread_molecule(queue, m);
 }
@@ -102,13 +104,12 @@ void Atom::spread_molecule(std::vector<int>& queue, int m)
         const int j = queue[q];
         if (j >= natom)
             continue;
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int p = iat[j][k];
-            if (p < 0 || molecule[p] == m)
+        for (const Partner p : partners(j)) {
+            if (molecule[p.atom] == m)
                 continue;
-            molecule[p] = m;
-            use[p] = true;
-            queue.push_back(p);
+            molecule[p.atom] = m;
+            use[p.atom] = true;
+            queue.push_back(p.atom);
         }
     }
 }

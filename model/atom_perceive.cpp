@@ -1,11 +1,15 @@
 #include "model/atom.h"
 
 #include "model/elements.h"
+#include "model/messages.h"
 #include "perception/rings.h"
 
+#include <QCoreApplication>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iostream>
 #include <utility>
 
 namespace {
@@ -14,6 +18,11 @@ constexpr int NITROGEN = 7;
 constexpr int OXYGEN = 8;
 constexpr double METAL_TOLERANCE = 0.05;
 constexpr double TOLERANCE = 0.09;
+
+bool is_multiple_bond_element(int n)
+{
+    return n == 6 || n == 7 || n == 8 || n == 15 || n == 16;
+}
 
 bool is_metal(const Atom& m, int i)
 {
@@ -69,10 +78,9 @@ std::vector<std::pair<int, int>> close_pairs(const Atom& m, int first, int last)
     double lo[3] = {0, 0, 0};
     double hi[3] = {0, 0, 0};
     for (int i = first; i < last; ++i) {
-        const double p[3] = {m.get_x(i), m.get_y(i), m.get_z(i)};
-        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) ||
-            element_row(m.get_atomnum(i)) == nullptr)
+        if (!m.has_finite_coord(i) || element_row(m.get_atomnum(i)) == nullptr)
             continue;
+        const double p[3] = {m.get_x(i), m.get_y(i), m.get_z(i)};
         for (int a = 0; a < 3; ++a) {
             lo[a] = atoms.empty() ? p[a] : std::min(lo[a], p[a]);
             hi[a] = atoms.empty() ? p[a] : std::max(hi[a], p[a]);
@@ -176,9 +184,9 @@ void Atom::raise_orders_with_hydrogens(int first, int last)
     for (int i = 0; i < natom - 1; ++i) {
         if (atomnum[i] != CARBON)
             continue;
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int p = iat[i][k];
-            if (p >= 0 && atomnum[p] == OXYGEN && distjm(i, p) < 1.25 && is_single(*this, i, p))
+        for (const Partner slot : partners(i)) {
+            const int p = slot.atom;
+            if (atomnum[p] == OXYGEN && distjm(i, p) < 1.25 && is_single(*this, i, p))
                 make_bond(i, p, 1);
         }
     }
@@ -206,16 +214,16 @@ void Atom::raise_orders_with_hydrogens(int first, int last)
             make_bond(i, p, 1);
     }
 
-    std::vector<int> partners;
+    std::vector<int> bonded;
     for (int a = first; a < last - 1; ++a) {
-        partners.clear();
-        for (int k = 0; k < MAXBOND; ++k) {
-            if (iat[a][k] >= 0 && iat[a][k] < last && iat[a][k] != a)
-                partners.push_back(iat[a][k]);
+        bonded.clear();
+        for (const Partner p : partners(a)) {
+            if (p.atom < last && p.atom != a)
+                bonded.push_back(p.atom);
         }
-        std::sort(partners.begin(), partners.end());
-        partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
-        for (int b : partners) {
+        std::sort(bonded.begin(), bonded.end());
+        bonded.erase(std::unique(bonded.begin(), bonded.end()), bonded.end());
+        for (int b : bonded) {
             if (is_single(*this, a, b))
                 apply_pair_rules(a, b);
         }
@@ -292,16 +300,16 @@ void Atom::raise_orders_without_hydrogens(int first, int last)
     for (int t = first; t < last; ++t) {
         if (!is_cno(atomnum[t]))
             continue;
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int n = iat[t][k];
-            if (n < 0 || !is_cno(atomnum[n]))
+        for (const Partner slot : partners(t)) {
+            const int n = slot.atom;
+            if (!is_cno(atomnum[n]))
                 continue;
             const double d = distjm(t, n);
             const bool lower = t < n;
             const int nitrogen = atomnum[t] == NITROGEN ? t : n;
             const int carbon = atomnum[t] == CARBON ? t : n;
             if (elements_are(*this, t, n, CARBON, OXYGEN) && d <= 1.26 + 0.05) {
-                if (lower && bo[t][k] < 2)
+                if (lower && bo[t][slot.slot] < 2)
                     make_bond(t, n, 1);
             } else if (elements_are(*this, t, n, CARBON, CARBON) && d <= 1.25) {
                 if (lower)
@@ -331,11 +339,102 @@ void Atom::raise_orders_without_hydrogens(int first, int last)
 void Atom::check_bonds()
 {
     for (int i = 0; i < natom; ++i) {
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int j = iat[i][k];
+        for (const Partner p : partners(i)) {
+            const int j = p.atom;
             if (j > i && j < natom && is_single(*this, i, j) &&
                 distjm(i, j) > get_element_radius(atomnum[i]) + get_element_radius(atomnum[j]) + 0.15)
                 delete_bond(i, j);
         }
     }
+}
+
+void Atom::make_all_bonds(int first, int last)
+{
+    for (int i = first; i < last; ++i) {
+        for (int j = i + 1; j < last; ++j) {
+            const double dx = x[i] - x[j];
+            const double dy = y[i] - y[j];
+            const double dz = z[i] - z[j];
+            if (std::fabs(dx) >= 4.0 || std::fabs(dy) >= 4.0 || std::fabs(dz) >= 4.0)
+                continue;
+            if (std::sqrt(dx * dx + dy * dy + dz * dz) < radius[i] + radius[j] + 0.1)
+                make_bond(i, j, 1);
+        }
+    }
+
+    // Raises bonds between C, N, O, P and S by their lengths; the first rule
+    // whose pair and distance match decides, also when its condition fails.
+    for (int i = first; i < last - 1; ++i) {
+        if (!is_multiple_bond_element(atomnum[i]))
+            continue;
+        for (const Partner p : partners(i)) {
+            const int j = p.atom;
+            if (j <= i || !is_multiple_bond_element(atomnum[j]))
+                continue;
+            const double dx = x[i] - x[j];
+            const double dy = y[i] - y[j];
+            const double dz = z[i] - z[j];
+            if (std::fabs(dx) > 2.3 || std::fabs(dy) > 2.3 || std::fabs(dz) > 2.3)
+                continue;
+            const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+            const int a = atomnum[i];
+            const int b = atomnum[j];
+            auto pair = [a, b](int p, int q) { return (a == p && b == q) || (a == q && b == p); };
+            const int carbon = a == 6 ? i : j;
+            const int nitrogen = a == 7 ? i : j;
+            if (pair(6, 8) && d < 1.41) {
+                make_bond(i, j, 1);
+            } else if (pair(6, 6) && d < 1.25) {
+                make_bond(i, j, 2);
+            } else if (pair(6, 7) && d < 1.18) {
+                make_bond(i, j, 2);
+            } else if (pair(6, 7) && d < 1.37) {
+                if (count_attachments(nitrogen) <= 2 && count_attachments(carbon) <= 3)
+                    make_bond(i, j, 1);
+            } else if (pair(7, 8) && d < 1.26) {
+                if (count_attachments(nitrogen) <= 3)
+                    make_bond(i, j, 1);
+            } else if (pair(6, 6) && d < 1.42) {
+                if (count_attachments(i) <= 3 && count_attachments(j) <= 3)
+                    make_bond(i, j, 1);
+            }
+        }
+    }
+}
+
+// Looks for atoms closer than 0.5 by the sum of the absolute coordinate
+// differences; past ten such pairs the structure is refused with a box.
+// Atoms without finite coordinates are close to nothing, as in bond perception.
+bool Atom::bump_check()
+{
+    std::vector<std::string> pairs;
+    for (int j = 0; j < natom; ++j) {
+        if (!has_finite_coord(j))
+            continue;
+        for (int k = j + 1; k < natom; ++k) {
+            if (!has_finite_coord(k))
+                continue;
+            const double dx = std::fabs(x[j] - x[k]);
+            if (dx >= 0.5)
+                continue;
+            const double measure = dx + std::fabs(y[j] - y[k]) + std::fabs(z[j] - z[k]);
+            if (measure >= 0.5)
+                continue;
+            pairs.push_back("Atoms: " + std::to_string(j) + " : " + std::to_string(k));
+            std::cout << "bad pair " << j << " " << k << " " << measure << std::endl;
+            if (pairs.size() > 10) {
+                const QString text = QCoreApplication::translate(
+                    "Atom",
+                    "More than 10 atoms are too close for this structure to be processed! "
+                    "See %1\n %2\n %3\n")
+                    .arg(QString::fromStdString(pairs[0]), QString::fromStdString(pairs[1]),
+                         QString::fromStdString(pairs[2]));
+                message_box(MSG_INFORMATION,
+                            QCoreApplication::translate("Atom", "Atoms too Close").toStdString(),
+                            text.toStdString(), MSG_OK);
+                return false;
+            }
+        }
+    }
+    return pairs.empty();
 }

@@ -36,10 +36,7 @@ void Atom::bbchk(bool /*pi_only*/)
     std::vector<bool> capable(natom);
     for (int i = 0; i < natom; ++i)
         capable[i] = is_piatom(i);
-    auto pi_partner = [&](int i, int k) {
-        const int p = iat[i][k];
-        return p >= 0 && p < natom && capable[p] ? p : -1;
-    };
+    auto pi_capable = [&](int p) { return p < natom && capable[p]; };
 
     for (int i = 0; i < natom; ++i) {
         if (capable[i] && (flags[i] & AROMATIC_ATOM) && mmx_type[i] != MMX_AROMATIC_NO_SEED)
@@ -50,27 +47,26 @@ void Atom::bbchk(bool /*pi_only*/)
     for (int i = 0; i < natom; ++i) {
         if (!capable[i] || !(flags[i] & PI_ATOM))
             continue;
-        for (int k = 0; k < MAXBOND; ++k) {
-            const int p = pi_partner(i, k);
-            if (p >= 0)
-                flags[p] |= PI_ATOM;
+        for (const Partner p : partners(i)) {
+            if (pi_capable(p.atom))
+                flags[p.atom] |= PI_ATOM;
         }
     }
 
     for (int i = 0; i < natom; ++i) {
         if (!capable[i] || (flags[i] & PI_ATOM))
             continue;
-        for (int a = 0; a < MAXBOND; ++a) {
-            const int j = pi_partner(i, a);
-            if (j < 0)
+        for (const Partner pj : partners(i)) {
+            const int j = pj.atom;
+            if (!pi_capable(j))
                 continue;
-            for (int b = 0; b < MAXBOND; ++b) {
-                const int k = pi_partner(j, b);
-                if (k < 0 || k == i)
+            for (const Partner pk : partners(j)) {
+                const int k = pk.atom;
+                if (!pi_capable(k) || k == i)
                     continue;
-                for (int c = 0; c < MAXBOND; ++c) {
-                    const int l = pi_partner(k, c);
-                    if (l < 0 || l == j || l == i)
+                for (const Partner pl : partners(k)) {
+                    const int l = pl.atom;
+                    if (!pi_capable(l) || l == j || l == i)
                         continue;
                     for (int q : {i, j, k, l})
                         flags[q] |= PI_ATOM;

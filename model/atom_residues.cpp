@@ -4,27 +4,13 @@
 
 namespace {
 
-// The bonded partners of atom i in slot order. Slots may hold holes (-1)
-// anywhere until reseq packs them, so every slot is read and the holes
-// skipped.
-std::vector<int> partners(const Atom& m, int i)
-{
-    std::vector<int> out;
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = m.get_iat(i, k);
-        if (p >= 0 && p < m.natom)
-            out.push_back(p);
-    }
-    return out;
-}
-
 // The last partner of i, in slot order, that carries the flag bit; -1 when none.
 int last_flagged(const Atom& m, int i, int bit)
 {
     int found = -1;
-    for (int p : partners(m, i)) {
-        if (m.get_flags(p) & bit)
-            found = p;
+    for (const Partner p : m.partners(i)) {
+        if (p.atom < m.natom && (m.get_flags(p.atom) & bit))
+            found = p.atom;
     }
     return found;
 }
@@ -33,10 +19,9 @@ int last_flagged(const Atom& m, int i, int bit)
 std::vector<int> double_bonded(const Atom& m, int i, int element)
 {
     std::vector<int> out;
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = m.get_iat(i, k);
-        if (p >= 0 && p < m.natom && m.get_atomnum(p) == element && m.get_bo(i, k) == 2)
-            out.push_back(p);
+    for (const Partner p : m.partners(i)) {
+        if (p.atom < m.natom && m.get_atomnum(p.atom) == element && p.order == 2)
+            out.push_back(p.atom);
     }
     return out;
 }
@@ -102,10 +87,12 @@ bool Atom::is_calpha(int i) const
 {
     bool nitrogen = false;
     bool carbonyl = false;
-    for (int p : partners(*this, i)) {
-        if (atomnum[p] == 7)
+    for (const Partner p : partners(i)) {
+        if (p.atom >= natom)
+            continue;
+        if (atomnum[p.atom] == 7)
             nitrogen = true;
-        else if (atomnum[p] == 6 && is_ccarb(p))
+        else if (atomnum[p.atom] == 6 && is_ccarb(p.atom))
             carbonyl = true;
     }
     return nitrogen && carbonyl;
@@ -115,11 +102,11 @@ bool Atom::is_namide(int i) const
 {
     bool alpha = false;
     bool carbonyl = false;
-    for (int p : partners(*this, i)) {
-        if (atomnum[p] != 6)
+    for (const Partner p : partners(i)) {
+        if (p.atom >= natom || atomnum[p.atom] != 6)
             continue;
-        alpha = alpha || is_calpha(p);
-        carbonyl = carbonyl || is_ccarb(p);
+        alpha = alpha || is_calpha(p.atom);
+        carbonyl = carbonyl || is_ccarb(p.atom);
     }
     return alpha && carbonyl;
 }
@@ -199,10 +186,10 @@ void Atom::find_calpha()
     if (first >= 0) {
         calpha.push_back(first);
         int carbonyl = -1;
-        for (int p : partners(*this, first)) {
-            if (flags[p] & BACKBONE_C) {
-                ccarb.push_back(p);
-                carbonyl = p;
+        for (const Partner p : partners(first)) {
+            if (p.atom < natom && (flags[p.atom] & BACKBONE_C)) {
+                ccarb.push_back(p.atom);
+                carbonyl = p.atom;
             }
         }
         const int n0 = last_flagged(*this, first, BACKBONE_N);

@@ -2,6 +2,7 @@
 
 #include "model/coordbonds.h"
 
+#include <algorithm>
 #include <utility>
 
 // Packs the model after deletions: the surviving atoms move down over the
@@ -15,9 +16,12 @@ void Atom::reseq()
 
     std::vector<int> new_index(static_cast<std::size_t>(max_atom), -1);
     int n = 0;
+    int old_end = natom;
     for (int i = 0; i < max_atom; ++i) {
-        if (atomnum[i] != 0)
+        if (atomnum[i] != 0) {
             new_index[i] = n++;
+            old_end = std::max(old_end, i + 1);
+        }
     }
 
     // Partners that exist move to the front of the slots in their order.
@@ -69,21 +73,23 @@ void Atom::reseq()
         charge[k] = charge[j];
         formal_charge[k] = formal_charge[j];
         radius[k] = radius[j];
-
-        // The vacated slot is blanked; its old symbol text stays.
+    }
+    // Every slot past the packed atoms, vacated or deleted in place, is blank
+    // as after init (its old symbol text stays): nothing of a former atom
+    // reaches the next one made there.
+    for (int j = n; j < old_end; ++j) {
         iat[j].fill(-1);
         bo[j].fill(0);
         atomnum[j] = molecule[j] = flags[j] = 0;
         type[j] = mmx_type[j] = mmff_type[j] = mm3_type[j] = opls_type[j] = oplsua_type[j] = 0;
-        tclass[j] = formal_charge[j] = 0;
-        use[j] = false;
         x[j] = y[j] = z[j] = 0.0;
-        atomwt[j] = energy[j] = charge[j] = radius[j] = 0.0;
+        atomwt[j] = radius[j] = 0.0;
+        reset_slot(j);
     }
 
     for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < MAXBOND && iat[i][k] >= 0; ++k)
-            iat[i][k] = new_index[iat[i][k]];
+        for (const Partner p : partners(i))
+            iat[i][p.slot] = new_index[p.atom];
     }
 
     if (!coord_pairs.empty()) {

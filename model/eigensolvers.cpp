@@ -398,10 +398,19 @@ void tred2(std::vector<std::vector<double>>& a, int n, std::vector<double>& d,
     // A row whose entries are all at rounding level of the whole matrix is
     // already reduced. The threshold is relative so that matrices of small
     // magnitude are reduced like any other.
+    // An infinite or undefined entry would become the scale and hide itself;
+    // it leaves d and e undefined instead, so that tqli reports the failure.
     double largest = 0.0;
-    for (int i = 0; i < n; ++i)
-        for (int k = 0; k <= i; ++k)
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k <= i; ++k) {
+            if (!std::isfinite(a[i][k])) {
+                std::fill(d.begin(), d.begin() + n, std::numeric_limits<double>::quiet_NaN());
+                std::fill(e.begin(), e.begin() + n, std::numeric_limits<double>::quiet_NaN());
+                return;
+            }
             largest = MAX(largest, std::fabs(a[i][k]));
+        }
+    }
     const double negligible = std::numeric_limits<double>::epsilon() * largest;
 
     for (int i = n - 1; i > 0; --i) {
@@ -485,6 +494,11 @@ void selection_sort(double* d, int n, First first, Exchange exchange)
     }
 }
 
+bool all_finite(const std::vector<double>& v, int n)
+{
+    return std::all_of(v.begin(), v.begin() + n, [](double x) { return std::isfinite(x); });
+}
+
 }  // namespace
 
 int tqli(std::vector<double>& d, std::vector<double>& e, int n,
@@ -492,6 +506,8 @@ int tqli(std::vector<double>& d, std::vector<double>& e, int n,
 {
     if (n < 1)
         return 1;
+    if (!all_finite(d, n) || !all_finite(e, n))
+        return 0;
     for (int i = 1; i < n; ++i)
         e[i - 1] = e[i];
     e[n - 1] = 0.0;

@@ -21,6 +21,7 @@ int hqrii(double* a, int n, int m, double* e, double (*v)[3]);
 // values; only the lower triangle is read) to tridiagonal form: d receives
 // the diagonal, e the sub-diagonal (e[i] couples rows i-1 and i, e[0] = 0),
 // and a the orthogonal matrix of the reduction. d and e hold at least n.
+// An infinite or undefined entry leaves d and e undefined (NaN).
 void tred2(std::vector<std::vector<double>>& a, int n, std::vector<double>& d,
            std::vector<double>& e);
 
@@ -28,7 +29,8 @@ void tred2(std::vector<std::vector<double>>& a, int n, std::vector<double>& d,
 // eigenvalues in descending order (equal values: the later one first) and
 // column k of z the eigenvector of d[k]; e is destroyed. Returns 1, or 0
 // when one eigenvalue took 30 iterations: then it stops at once and the
-// values are neither all converged nor sorted.
+// values are neither all converged nor sorted. Also 0, with nothing done, when
+// d or e holds a value that is not finite.
 int tqli(std::vector<double>& d, std::vector<double>& e, int n,
          std::vector<std::vector<double>>& z);
 

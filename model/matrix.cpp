@@ -102,3 +102,15 @@ void matxbondrot(const Matrix<double>& m, int bit, Atom* atom)
     const int mask = 1 << bit;
     transform_atoms(m, atom, [&](int i) { return (atom->flags[i] & mask) != 0; });
 }
+
+void turn_plane(std::vector<double>& u, std::vector<double>& v, int count, double c, double s,
+                int skip1, int skip2)
+{
+    for (int i = 0; i < count; ++i) {
+        if (i == skip1 || i == skip2)
+            continue;
+        const double nu = c * u[i] + s * v[i];
+        v[i] = c * v[i] - s * u[i];
+        u[i] = nu;
+    }
+}

@@ -54,4 +54,10 @@ void matxform(const Matrix<double>& m, int molecule, Atom* atom);
 void matxbondrot(const Matrix<double>& m, int bit, Atom* atom);
 void printmatrix(const Matrix<double>& m);
 
+// Turns the points 0 .. count-1 in the plane (u, v) by the angle whose cosine
+// and sine are c and s: u' = c u + s v, v' = c v - s u. Points skip1 and skip2
+// stay where they are.
+void turn_plane(std::vector<double>& u, std::vector<double>& v, int count, double c, double s,
+                int skip1 = -1, int skip2 = -1);
+
 #endif

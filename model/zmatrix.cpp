@@ -14,18 +14,27 @@ constexpr double LINEAR = 0.9999999999;
 // the single-precision 0.1.
 const double STEEP = static_cast<double>(0.1f);
 
-int first_bad_row(int n, const int* bond_partner, const int* angle_partner,
-                  const int* dihedral_partner)
+// The first row (1-based) whose partners are not distinct earlier atoms or
+// whose length or angles, as far as the row's placement reads them, are not
+// finite; 0 when all n rows are sound.
+int first_bad_row(int n, const double* bond, const double* angle, const double* dihedral,
+                  const int* bond_partner, const int* angle_partner, const int* dihedral_partner)
 {
     auto earlier = [](int partner, int row) { return partner >= 1 && partner < row; };
-    for (int row = 3; row <= n; ++row) {
-        const int a = bond_partner[row - 1];
+    for (int row = 2; row <= n; ++row) {
+        const int i = row - 1;
+        if (!std::isfinite(bond[i]) || (row >= 3 && !std::isfinite(angle[i])) ||
+            (row >= 4 && !std::isfinite(dihedral[i])))
+            return row;
+        if (row == 2)
+            continue;
+        const int a = bond_partner[i];
         if (!earlier(a, row))
             return row;
         if (row == 3)
             continue;
-        const int b = angle_partner[row - 1];
-        const int c = dihedral_partner[row - 1];
+        const int b = angle_partner[i];
+        const int c = dihedral_partner[i];
         if (!earlier(b, row) || !earlier(c, row) || a == b || a == c || b == c)
             return row;
     }
@@ -132,17 +141,19 @@ int z2xyz_2(int n, std::vector<double> bond, std::vector<double> angle,
 {
     if (n < 1)
         return 0;
-    x.assign(static_cast<std::size_t>(n), 0.0);
-    y.assign(static_cast<std::size_t>(n), 0.0);
-    z.assign(static_cast<std::size_t>(n), 0.0);
+    // The rows are checked before anything is sized: a count larger than the
+    // lists must not allocate for atoms that do not exist.
     const std::size_t rows = std::min({bond.size(), angle.size(), dihedral.size(),
                                        bond_partner.size(), angle_partner.size(),
                                        dihedral_partner.size()});
     const int complete = static_cast<int>(std::min(rows, static_cast<std::size_t>(n)));
-    int bad = first_bad_row(complete, bond_partner.data(), angle_partner.data(),
-                            dihedral_partner.data());
+    int bad = first_bad_row(complete, bond.data(), angle.data(), dihedral.data(),
+                            bond_partner.data(), angle_partner.data(), dihedral_partner.data());
     if (bad == 0 && complete < n)
         bad = complete + 1;
+    x.assign(static_cast<std::size_t>(complete), 0.0);
+    y.assign(static_cast<std::size_t>(complete), 0.0);
+    z.assign(static_cast<std::size_t>(complete), 0.0);
     if (bad != 0)
         return bad;
     place_atoms(n, bond.data(), angle.data(), dihedral.data(), bond_partner.data(),
@@ -155,7 +166,8 @@ int z2xyz(int n, const double* bond, const double* angle, const double* dihedral
           double* x, double* y, double* z)
 {
     const int count = std::max(n, 2);
-    const int bad = first_bad_row(n, bond_partner, angle_partner, dihedral_partner);
+    const int bad =
+        first_bad_row(n, bond, angle, dihedral, bond_partner, angle_partner, dihedral_partner);
     if (bad != 0) {
         std::fill(x, x + count, 0.0);
         std::fill(y, y + count, 0.0);

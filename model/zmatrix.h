@@ -8,14 +8,15 @@
 //
 // Partner numbers come from files, so both conversions check them first: the
 // bond partner of atom 3, and all three partners from atom 4 on, must be
-// distinct earlier atoms. The result is 0 when every row is sound, otherwise
-// the number of the first bad row (atom), and then every atom is left at the
-// origin.
+// distinct earlier atoms, and the lengths and angles a row is placed by must
+// be finite. The result is 0 when every row is sound, otherwise the number of
+// the first bad row (atom), and then every atom is left at the origin.
 
 #include <vector>
 
 // Places atoms 1 .. n into x, y and z, resized to n; n below 1 does nothing.
-// A row missing from a list shorter than n is bad.
+// A row missing from a list shorter than n is bad, and then x, y and z are
+// sized to the rows the lists hold.
 int z2xyz_2(int n, std::vector<double> bond, std::vector<double> angle,
             std::vector<double> dihedral, std::vector<int> bond_partner,
             std::vector<int> angle_partner, std::vector<int> dihedral_partner,

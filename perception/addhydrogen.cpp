@@ -5,6 +5,7 @@
 #include "forcefield/parameters.h"
 #include "model/atom.h"
 #include "model/elements.h"
+#include "model/matrix.h"
 
 #include <Eigen/Geometry>
 #include <algorithm>
@@ -14,16 +15,6 @@
 namespace {
 constexpr double SMALL = 1e-5;
 constexpr double DEG = 3.14159265 / 180.0;
-
-// Turns the points 0 .. last in the plane (u, v): u' = c u + s v, v' = c v - s u.
-void turn(std::vector<double>& u, std::vector<double>& v, int last, double c, double s)
-{
-    for (int i = 0; i <= last; ++i) {
-        const double nu = c * u[i] + s * v[i];
-        v[i] = c * v[i] - s * u[i];
-        u[i] = nu;
-    }
-}
 
 double random_coordinate()
 {
@@ -342,12 +333,12 @@ bool AddHydrogen::xaxis(double x, double y, double z)
     const int last = atom->get_natom() + 3;
     const double r = std::sqrt(x * x + y * y);
     if (r > SMALL) {
-        turn(atom->x, atom->y, last, x / r, y / r);
+        turn_plane(atom->x, atom->y, last + 1, x / r, y / r);
         x = r;
     }
     const double h = std::sqrt(x * x + z * z);
     if (h > SMALL) {
-        turn(atom->x, atom->z, last, x / h, z / h);
+        turn_plane(atom->x, atom->z, last + 1, x / h, z / h);
         x = h;
     }
     return x > 0;
@@ -358,7 +349,7 @@ bool AddHydrogen::xyplan(double, double y, double z)
     const int last = atom->get_natom() + 3;
     const double d = std::sqrt(y * y + z * z);
     if (d > SMALL) {
-        turn(atom->y, atom->z, last, y / d, z / d);
+        turn_plane(atom->y, atom->z, last + 1, y / d, z / d);
         y = d;
     }
     return y > 0;

@@ -10,6 +10,10 @@ PACKAGES=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  python3
+  # The published MMFF94 tables, which tools/mmff94_prm.py converts and its
+  # reproduction test reads.
+  libopenbabel7
 )
 
 for arg in "$@"; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes data/mmff94.prm, the MMFF94 parameter file, from the published MMFF94 tables.
 
-The source is the set of MMFF94 tables (mmff*.par) that Debian's openbabel package installs
+The source is the set of MMFF94 tables (mmff*.par) that Debian's libopenbabel7 package installs
 in /usr/share/openbabel/<version>/. The program's element table (model/elements.cpp) gives
 element symbols and masses. data/README.md says where every set of values comes from and
 which values are the program's own.
@@ -234,6 +234,8 @@ class Writer:
     def write_atoms(self):
         self.section("atom types: type, symbol, description, atomic number, mass, "
                      "attached atoms, valency, class, second class")
+        self.write_metal_centres()
+        self.section("published types")
         for atype in self.t.types:
             levels, text = self.t.definitions[atype]
             props = self.t.props[atype]
@@ -251,7 +253,11 @@ class Writer:
                 tclass, tclass1 = levels[2], levels[3]
             self.out(atom_line(atype, symbol, text, number, mass, ligands, val,
                                tclass, tclass1))
-        self.section("metal centres")
+
+    def write_metal_centres(self):
+        # An element's default type is its first row: the metal centres come
+        # before the published ions (87-99), which have no bonded parameters.
+        self.section("metal centres, first so that each is its element's default type")
         for mmx, number in self.metals:
             symbol, mass, _ = self.elements[number]
             self.out(atom_line(mmx, symbol, symbol.upper() + " METAL CENTRE", number, mass,
@@ -544,7 +550,7 @@ def main():
         return report_counts(DATA_FILE, source)
     if not source or not os.path.isfile(os.path.join(source, "mmffdef.par")):
         print("mmff94_prm: the MMFF94 tables are not installed "
-              "(apt-get install openbabel); nothing to do")
+              "(apt-get install libopenbabel7); nothing to do")
         return SKIP
     text = Writer(Tables(source), read_elements()).write()
     if args.check:

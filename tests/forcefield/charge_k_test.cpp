@@ -207,6 +207,32 @@ TEST(ChargeK, MixedKindsKeepTheirOwnValues)
     EXPECT_EQ(t.get_formchrg(33), 0.0);
 }
 
+// A plain charge row of a type with an MMFF94 row, read before or after it,
+// leaves the MMFF94 formal-charge data reachable; the plain row still comes
+// first among the charge rows.
+TEST(ChargeK, PlainChargeRowOfAnMmffTypeDoesNotHideItsFormalChargeData)
+{
+    for (bool plain_first : {true, false}) {
+        SCOPED_TRACE(plain_first);
+        Charge_k t;
+        if (plain_first)
+            t.make_charge_constant(32, 0.1);
+        t.make_charge_mmff_constant(32, -0.7, 0.5, -0.5);
+        if (!plain_first)
+            t.make_charge_constant(32, 0.1);
+        t.save_parameters(7);
+        t.get_parameters(7);
+        ASSERT_EQ(t.get_ncharge(), 2);
+        EXPECT_EQ(t.get_charge(0), 0.1);
+        EXPECT_EQ(t.get_charge(1), -0.7);
+        EXPECT_EQ(t.get_formchrg(32), 0.5);
+        EXPECT_EQ(t.get_typechrg(32), -0.5);
+        t.update_charge_mmff_constant(32, -0.8, 0.25, 1.0);
+        EXPECT_EQ(t.get_formchrg(32), 0.25);
+        EXPECT_EQ(t.get_typechrg(32), 1.0);
+    }
+}
+
 TEST(ChargeK, OplsUpdateReplacesChargeAndEnvironmentOfFirstRowOnly)
 {
     Charge_k t;

@@ -158,6 +158,20 @@ TEST(Mmff94File, AtomTypesMatchPublishedRows)
     EXPECT_NEAR(a.get_weight(107), 2.0141, TOL);
 }
 
+// The first row of an element is its default type: the metal centre, with
+// bonded parameters, not the free ion, for the elements MMFF94 has ions of.
+TEST(Mmff94File, MetalCentreIsTheDefaultTypeOfItsElement)
+{
+    const Atom_k& a = *mmff().params.atom_k;
+    const std::pair<const char*, int> cases[] = {
+        {"Li", 301}, {"Na", 303}, {"Mg", 304}, {"K", 305}, {"Ca", 306},
+        {"Fe", 312}, {"Cu", 315}, {"Zn", 316}, {"Co", 313},
+        {"C", 1},    {"Cl", 12},  {"H", 5},
+    };
+    for (const auto& [symbol, type] : cases)
+        EXPECT_EQ(a.get_default_mmff_type(symbol), type) << symbol;
+}
+
 struct PairCase {
     bool delocalised;
     std::string key;

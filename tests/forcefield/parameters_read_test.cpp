@@ -2,6 +2,7 @@
 
 #include "tests/forcefield/param_file.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -308,6 +309,34 @@ TEST(ReadDatafile, NumbersMayHaveSignFractionAndExponent)
     EXPECT_DOUBLE_EQ(b.get_t(0), 0.5);
     EXPECT_DOUBLE_EQ(b.get_s(1), -3.0);
     EXPECT_DOUBLE_EQ(b.get_t(1), 0.1);
+}
+
+// A real below the smallest double reads as zero (of its sign) instead of
+// dropping its record; one above the largest still drops it.
+TEST(ReadDatafile, UnderflowingRealReadsAsZero)
+{
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"1e-400", 0.0},        {"-1e-400", -0.0},    {"0.00001e-320", 0.0},
+        {"123.4e-330", 0.0},    {"1e-300", 1e-300},   {"4.9e-324", 4.9e-324},
+        {"1e-99999999999999", 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ReadStore s(std::string("bond 1 2 ") + c.text + " 1.5\n");
+        const Bond_k& b = *s.p.bond_k;
+        ASSERT_EQ(b.get_nbnd(), 1);
+        EXPECT_EQ(b.get_s(0), c.value);
+        EXPECT_EQ(std::signbit(b.get_s(0)), std::signbit(c.value));
+        EXPECT_EQ(b.get_t(0), 1.5);
+    }
+    for (const char* big : {"1e400", "-12.5e999", "100000e99999999999999"}) {
+        ReadStore s(std::string("bond 1 2 ") + big + " 1.5\n");
+        EXPECT_EQ(s.p.bond_k->get_nbnd(), 0) << big;
+    }
 }
 
 TEST(ReadDatafile, CarriageReturnsOfWindowsLinesAreNotKept)

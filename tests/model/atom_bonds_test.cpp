@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 std::unique_ptr<TestModel> carbons(int n)
 {
@@ -290,6 +293,26 @@ TEST(BumpCheck, EleventhPairShowsOneBoxAndStops)
     EXPECT_EQ(recorder.messages[0].text,
               "More than 10 atoms are too close for this structure to be processed! "
               "See Atoms: 0 : 1\n Atoms: 0 : 2\n Atoms: 0 : 3\n");
+}
+
+// Comparisons with an undefined coordinate are false, so without a check
+// such an atom would clash with every other one and show the box.
+TEST(BumpCheck, AtomsWithoutFiniteCoordinatesClashWithNothing)
+{
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    MessageRecorder recorder;
+    std::vector<ModelAtom> atoms;
+    for (int k = 0; k < 12; ++k)
+        atoms.push_back({"C", 1.5 * k, 0, 0});
+    atoms.push_back({"C", nan, 0, 0});
+    atoms.push_back({"C", 0, inf, 0});
+    atoms.push_back({"C", 0, inf, 0});
+    auto model = build_model(atoms);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(model->atom.bump_check());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST(BumpCheck, DeletedAtomsAtTheOriginClash)

@@ -262,3 +262,21 @@ TEST(MoleculeReset, EmptiesPerMoleculeListsButKeepsGroupsAndAtoms)
     EXPECT_EQ(m.get_nmol_group(), 2);
     EXPECT_EQ(m.get_molecule(4), 1);
 }
+
+// A structure emptied of its atoms keeps one title, as a fresh model, so the
+// title accessors have an entry to read and write.
+TEST(FindAllMolecules, EmptyModelKeepsTheUntitledTitle)
+{
+    auto m = pieces({WATER, METHANE});
+    m->atom.find_all_molecules();
+    m->atom.set_current_molecule(1);
+    for (int i = m->atom.get_natom() - 1; i >= 0; --i)
+        m->atom.delete_atom(i);
+    m->atom.reseq();
+    m->atom.find_all_molecules();
+    EXPECT_EQ(m->atom.get_nmolecule(), -1);
+    EXPECT_EQ(m->atom.get_current_molecule(), 0);
+    EXPECT_EQ(m->atom.get_struct_title(), "untitled");
+    m->atom.set_struct_title("benzene");
+    EXPECT_EQ(m->atom.get_struct_title(), "benzene");
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -228,6 +229,24 @@ TEST(Mopaco, AtomsTooCloseKeepEveryBondSingle)
     for (const Bond& b : bonds)
         EXPECT_EQ(b.order, 1) << b;
     EXPECT_NE(out.text().find("bad pair 6 7"), std::string::npos);
+}
+
+// An atom whose coordinate is undefined or infinite is near nothing: the
+// rest of the structure is perceived as if it were absent, without a box.
+TEST(Mopaco, AtomWithoutFiniteCoordinatesLeavesTheOthersPerceived)
+{
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(bad);
+        MessageRecorder recorder;
+        auto atoms = ethene(1.34);
+        atoms.push_back({"H", bad, 0.5, 0});
+        CoutCapture out;
+        const auto bonds = perceive(atoms);
+        EXPECT_EQ(bonds.size(), 5u);
+        EXPECT_NE(std::find(bonds.begin(), bonds.end(), Bond{0, 1, 2}), bonds.end());
+        EXPECT_EQ(out.text().find("bad pair"), std::string::npos);
+        EXPECT_TRUE(recorder.messages.empty());
+    }
 }
 
 TEST(Mopaco, TouchesOnlyTheRangeAndEmptiesItsOldBonds)

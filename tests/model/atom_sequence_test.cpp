@@ -90,12 +90,97 @@ TEST(Reseq, DeletingTheMiddleOfAChainMovesTheRestDown)
     EXPECT_EQ(m.get_atomwt(2), mass);
     EXPECT_EQ(read_bonds(m), (BondSet{{1, 2, 2}}));
     EXPECT_EQ(m.get_iat(0, 0), -1);
-    // The vacated slot is blank but keeps its symbol text.
+    // The vacated slot is blank, as init leaves it, but keeps its symbol text.
     EXPECT_EQ(m.get_atomnum(3), 0);
     EXPECT_EQ(m.get_charge(3), 0.0);
-    EXPECT_TRUE(m.get_use(3) == false);
+    EXPECT_TRUE(m.get_use(3));
     EXPECT_EQ(m.get_atom_symbol(3), "S");
     expect_empty_past_atoms(m);
+}
+
+namespace {
+// C-O-N whose atoms carry charges, energies, classes and use flags of their
+// own, none of them the values a fresh slot has.
+std::unique_ptr<TestModel> chain_with_own_columns()
+{
+    auto model = build_model({{"C", 0, 0, 0}, {"O", 1, 0, 0}, {"N", 2, 0, 0}}, {{0, 1}, {1, 2}});
+    Atom& m = model->atom;
+    for (int i = 0; i < 3; ++i) {
+        m.set_charge(i, 0.5 + i);
+        m.set_energy(i, 2.0 + i);
+        m.set_tclass(i, 7 + i);
+        m.set_use(i, false);
+        m.formal_charge[i] = 1;
+    }
+    return model;
+}
+}  // namespace
+
+// Whether its slot was vacated by a move, deleted in place at the end, never
+// used or added by growth, a new atom starts from the values init gives.
+TEST(Reseq, NewAtomInAFreedSlotInheritsNothing)
+{
+    struct Case {
+        const char* name;
+        int remove;  // atom deleted before packing, -1 for none
+        int grow;    // atoms made before the checked one, to force growth
+    };
+    const Case cases[] = {
+        {"slot vacated by a move", 0, 0},
+        {"last atom deleted in place", 2, 0},
+        {"never used", -1, 0},
+        {"added by growth", -1, 4995},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = chain_with_own_columns();
+        Atom& m = model->atom;
+        if (c.remove >= 0) {
+            m.delete_atom(c.remove);
+            m.reseq();
+        }
+        for (int k = 0; k < c.grow; ++k)
+            m.make_atom("C", 10.0 * k, 0, 0);
+        const int slot = m.get_natom();
+        if (c.remove < 0) {
+            // Left in a free slot by scratch work past the last atom.
+            m.set_charge(slot, 9.0);
+            m.set_use(slot, false);
+            m.set_tclass(slot, 3);
+        }
+        EXPECT_EQ(m.make_atom("S", 5, 5, 5), slot + 1);
+        EXPECT_TRUE(m.get_use(slot));
+        EXPECT_EQ(m.get_charge(slot), 0.0);
+        EXPECT_EQ(m.get_energy(slot), 0.0);
+        EXPECT_EQ(m.get_tclass(slot), 0);
+        EXPECT_EQ(m.get_formal_charge(slot), 0);
+        EXPECT_EQ(m.make_typed_atom(1, 1, 6, 6, 6, "C"), slot + 2);
+        EXPECT_TRUE(m.get_use(slot + 1));
+        EXPECT_EQ(m.get_charge(slot + 1), 0.0);
+        EXPECT_EQ(m.get_tclass(slot + 1), 0);
+    }
+}
+
+// Every column of a slot reseq frees reads as after init, whether the slot
+// was vacated by a move or its atom was deleted in place.
+TEST(Reseq, FreedSlotsGetTheInitValues)
+{
+    for (int removed : {0, 2}) {
+        SCOPED_TRACE(removed);
+        auto model = chain_with_own_columns();
+        Atom& m = model->atom;
+        m.delete_atom(removed);
+        m.reseq();
+        ASSERT_EQ(m.get_natom(), 2);
+        EXPECT_TRUE(m.get_use(2));
+        EXPECT_EQ(m.get_charge(2), 0.0);
+        EXPECT_EQ(m.get_energy(2), 0.0);
+        EXPECT_EQ(m.get_tclass(2), 0);
+        EXPECT_EQ(m.get_formal_charge(2), 0);
+        EXPECT_EQ(m.get_atomwt(2), 0.0);
+        EXPECT_EQ(m.get_radius(2), 0.0);
+        EXPECT_EQ(m.get_molecule(2), 0);
+    }
 }
 
 TEST(Reseq, DeletingTheLastAtomMovesNothing)

@@ -383,6 +383,26 @@ TEST(Tred2Tqli, BlockDiagonalMatrixWithZeroRowsReducesExactly)
     expect_within(errors_of(MatrixXd::Zero(4, 4), solve_tred2_tqli(MatrixXd::Zero(4, 4))), 0);
 }
 
+// An infinite or undefined entry, anywhere in the lower triangle, must fail
+// the solve rather than give finite eigenvalues of some other matrix.
+TEST(Tred2Tqli, NonFiniteEntryFailsTheSolve)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        int row, col;
+        double value;
+    };
+    for (const Case& c : {Case{2, 0, inf}, Case{2, 0, -inf}, Case{1, 0, nan}, Case{2, 2, inf},
+                          Case{0, 0, nan}}) {
+        SCOPED_TRACE(::testing::Message() << c.row << "," << c.col << " " << c.value);
+        MatrixXd a(3, 3);
+        a << 1, .5, 0, .5, 2, .1, 0, .1, 3;
+        a(c.row, c.col) = a(c.col, c.row) = c.value;
+        EXPECT_EQ(solve_tred2_tqli(a).status, 0);
+    }
+}
+
 TEST(Tqli, DiagonalInputIsSortedWithTheLaterOfEqualValuesFirst)
 {
     std::vector<double> d = {1, 3, 3, 2};

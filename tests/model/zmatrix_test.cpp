@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -40,6 +41,15 @@ Zmatrix start(int partner3 = 2)
     zm.add(0, 0, 0, 0, 0, 0);
     zm.add(1.0, 0, 0, 1, 0, 0);
     zm.add(1.2, 100, 0, partner3, 1, 0);
+    return zm;
+}
+
+// The three of start() and two more, each placed by a dihedral.
+Zmatrix five_atoms()
+{
+    Zmatrix zm = start();
+    zm.add(1.5, 110, 60, 3, 2, 1);
+    zm.add(1.5, 110, 60, 4, 3, 2);
     return zm;
 }
 
@@ -253,9 +263,7 @@ TEST(Z2xyz, BadPartnersNameTheFirstBadRowAndPlaceNothing)
         {"sound", 5, 4, 3, 2, 0},
     };
     for (const Case& c : cases) {
-        Zmatrix zm = start();
-        zm.add(1.5, 110, 60, 3, 2, 1);
-        zm.add(1.5, 110, 60, 4, 3, 2);
+        Zmatrix zm = five_atoms();
         zm.na[c.row - 1] = c.na;
         zm.nb[c.row - 1] = c.nb;
         zm.nc[c.row - 1] = c.nc;
@@ -289,6 +297,59 @@ TEST(Z2xyz, ShortListsNameTheFirstMissingRow)
     zm.nb[2] = 7;  // row 3 reads no angle partner
     zm.na[2] = 9;
     EXPECT_EQ(zm.convert(x, y, z, 12), 3);
+}
+
+// A count far beyond the lists is refused before anything is sized for it.
+TEST(Z2xyz, CountBeyondTheListsAllocatesNothingForIt)
+{
+    Zmatrix zm = start();
+    std::vector<double> x, y, z;
+    EXPECT_EQ(zm.convert(x, y, z, std::numeric_limits<int>::max()), 4);
+    EXPECT_EQ(x, std::vector<double>(3, 0.0));
+    EXPECT_EQ(y.size(), 3u);
+    EXPECT_EQ(z.size(), 3u);
+}
+
+// An undefined or infinite length or angle names its row, as a bad partner
+// does; values a row is not placed by are not read.
+TEST(Z2xyz, NonFiniteLengthsAndAnglesNameTheirRow)
+{
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        int row;
+        double bond, angle, dihedral;
+        int bad;
+    };
+    const Case cases[] = {
+        {"row 2 undefined length", 2, nan, 0, 0, 2},
+        {"row 2 angle is not read", 2, 1.0, nan, inf, 0},
+        {"row 3 infinite length", 3, inf, 100, 0, 3},
+        {"row 3 undefined angle", 3, 1.2, nan, 0, 3},
+        {"row 3 dihedral is not read", 3, 1.2, 100, nan, 0},
+        {"row 4 infinite dihedral", 4, 1.5, 110, -inf, 4},
+        {"row 5 undefined angle", 5, 1.5, nan, 60, 5},
+        {"row 1 is not read", 1, nan, inf, nan, 0},
+    };
+    for (const Case& c : cases) {
+        Zmatrix zm = five_atoms();
+        zm.bond[c.row - 1] = c.bond;
+        zm.angle[c.row - 1] = c.angle;
+        zm.dihedral[c.row - 1] = c.dihedral;
+        std::vector<double> x, y, z;
+        EXPECT_EQ(zm.convert(x, y, z), c.bad) << c.name;
+        ASSERT_EQ(x.size(), 5u) << c.name;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(z[i]))
+                << c.name << " atom " << i + 1;
+        }
+        std::vector<double> ax(5), ay(5), az(5);
+        EXPECT_EQ(z2xyz(5, zm.bond.data(), zm.angle.data(), zm.dihedral.data(), zm.na.data(),
+                        zm.nb.data(), zm.nc.data(), ax.data(), ay.data(), az.data()),
+                  c.bad)
+            << c.name;
+    }
 }
 
 TEST(Z2xyz, ArraysAlwaysGetTheFirstTwoAtoms)

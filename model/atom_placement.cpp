@@ -1,5 +1,7 @@
 #include "model/atom.h"
 
+#include "model/matrix.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -102,11 +104,10 @@ void Atom::average_bondlengths()
         for (int j = 0; j < natom; ++j) {
             if (atomnum[j] <= 1)
                 continue;
-            for (int k = 0; k < MAXBOND; ++k) {
-                const int p = iat[j][k];
-                if (p <= j || (heavy_partner && atomnum[p] <= 1))
+            for (const Partner p : partners(j)) {
+                if (p.atom <= j || (heavy_partner && atomnum[p.atom] <= 1))
                     continue;
-                sum += (get_coord(j) - get_coord(p)).norm();
+                sum += (get_coord(j) - get_coord(p.atom)).norm();
                 ++*count;
             }
         }
@@ -155,21 +156,6 @@ void Atom::substr_scale()
     }
 }
 
-// Turns the plane (u, v) of every atom except skip1 and skip2 by the angle
-// whose cosine and sine are c and s: u' = c u + s v, v' = c v - s u.
-void Atom::rotate_all(int skip1, int skip2, double c, double s, std::vector<double>& u,
-                      std::vector<double>& v)
-{
-    for (int i = 0; i < natom; ++i) {
-        if (i == skip1 || i == skip2)
-            continue;
-        const double nu = c * u[i] + s * v[i];
-        const double nv = c * v[i] - s * u[i];
-        u[i] = nu;
-        v[i] = nv;
-    }
-}
-
 // Puts atom a on the origin, b on the x axis and c into the xy plane.
 void Atom::orientxy(int a, int b, int c)
 {
@@ -181,14 +167,14 @@ void Atom::orientxy(int a, int b, int c)
     set_coord(a, Eigen::Vector3d::Zero());
     if (std::fabs(y[b]) > 0.001) {
         const double r = std::hypot(x[b], y[b]);
-        rotate_all(a, a, x[b] / r, y[b] / r, x, y);
+        turn_plane(x, y, natom, x[b] / r, y[b] / r, a);
     }
     if (std::fabs(z[b]) > 0.001) {
         const double r = std::hypot(x[b], z[b]);
-        rotate_all(a, a, x[b] / r, z[b] / r, x, z);
+        turn_plane(x, z, natom, x[b] / r, z[b] / r, a);
     }
     if (std::fabs(z[c]) > 0.001) {
         const double r = std::hypot(y[c], z[c]);
-        rotate_all(a, b, y[c] / r, z[c] / r, y, z);
+        turn_plane(y, z, natom, y[c] / r, z[c] / r, a, b);
     }
 }

@@ -24,12 +24,14 @@ void mark_side(Atom& m, int start, int stop1, int stop2, int mask, bool counted_
     for (std::size_t q = 0; q < queue.size(); ++q) {
         const int i = queue[q];
         const int slots = counted_slots ? m.count_attachments(i) : MAXBOND;
-        for (int k = 0; k < slots; ++k) {
-            const int p = m.get_iat(i, k);
-            if (p < 0 || p >= m.natom || p == stop1 || p == stop2 || (m.get_flags(p) & mask))
+        for (const Partner p : m.partners(i)) {
+            if (p.slot >= slots)
+                break;
+            if (p.atom >= m.natom || p.atom == stop1 || p.atom == stop2 ||
+                (m.get_flags(p.atom) & mask))
                 continue;
-            m.set_flags(p, mask);
-            queue.push_back(p);
+            m.set_flags(p.atom, mask);
+            queue.push_back(p.atom);
         }
     }
 }
@@ -161,11 +163,11 @@ double Atom::couple(int a, int b, int c, int d) const
     int sub[2][3] = {{a, -1, -1}, {d, -1, -1}};
     for (int k = 0; k < 2; ++k) {
         int found = 1;
-        for (int s = 0; s < MAXBOND && found < 3; ++s) {
-            const int p = iat[centre[k]][s];
-            if (p < 0 || p == other[k] || p == sub[k][0])
-                continue;
-            sub[k][found++] = p;
+        for (const Partner p : partners(centre[k])) {
+            if (found == 3)
+                break;
+            if (p.atom != other[k] && p.atom != sub[k][0])
+                sub[k][found++] = p.atom;
         }
         // The equation needs two substituents besides the coupled hydrogen.
         if (found < 3)
