@@ -1,0 +1,657 @@
+#!/usr/bin/env python3
+"""Writes data/mmxconst.prm (MMX) and data/mm3.prm (MM3) from published MM2 and MM3 parameter sets.
+
+The sources are the MM2 (1991) and MM3 (2000) parameter sets in the keyword format of
+../shared/ref/tinker-params (mm2.prm, mm3.prm). MM3 keeps the published type numbers; MMX
+numbers its types as MM2 does up to 37 and has types of its own above, which take the values
+of their MM2 analogue. The program's element table (model/elements.cpp) gives the symbols and
+masses of the metal centres. data/README.md says where every set of values comes from and
+which values are the program's own.
+
+    tools/mmx_mm3_prm.py            write both files
+    tools/mmx_mm3_prm.py --check    exit 0 when both committed files are what this script
+                                    writes, 1 when one differs, 77 when the sources are absent
+    --source DIR                    the folder of mm2.prm and mm3.prm
+"""
+
+import argparse
+import os
+import re
+import sys
+
+from mmff94_prm import ELEMENTS_SOURCE, atom_line, read_elements
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DEFAULT_SOURCE = os.path.join(os.path.dirname(ROOT), "shared", "ref", "tinker-params")
+SKIP = 77
+HARTREE_EV = 27.21138583
+
+SYMBOLS = {"S+": "S", "N+": "N", "C*": "C", "C+": "C", "D": "H", "CH": "C", "CP": "C"}
+
+# Slater orbital exponents of the 2p/3p/4p/5p pi orbitals (Slater's rules).
+SLATER = {6: 1.625, 7: 1.95, 8: 2.275, 9: 2.6, 14: 1.383, 15: 1.6, 16: 1.817, 17: 2.033,
+          34: 2.017, 35: 2.183, 53: 2.2}
+
+# Metal centres: every element whose MMX type in the element table is 300 or more.
+D_OR_F_BLOCK = set(range(21, 31)) | set(range(39, 49)) | set(range(57, 81)) | set(range(89, 104))
+
+# Well depth of a metal centre without a published row: that of the published iron, cobalt
+# and nickel rows.
+METAL_EPS = "0.0200"
+
+# ---- MMX
+
+# Lone-pair value of the MMX types that carry lone pairs: the weight of their lone pairs in
+# hydrogen bonds and the attraction of a coordination bond through them.
+MMX_LONE_PAIR_VALUE = 100
+MMX_LONE_PAIR_TYPES = {6, 7, 8, 10, 15, 25, 37, 42, 66, 77}
+
+# The program's MMX types: type -> (symbol, description, ligands, valency, MM2 type whose
+# values it takes (None: none), class). Ligands are the atoms the hydrogen adder completes
+# the type to; valency the positions around it (lone pairs included).
+MMX_TYPES = {
+    1: ("C", "CSP3 ALKANE", 4, 4, 1, 1),
+    2: ("C", "CSP2 ALKENE", 3, 3, 2, 2),
+    3: ("C", "CSP2 CARBONYL", 3, 3, 3, 3),
+    4: ("C", "CSP ALKYNE, C=C=O", 2, 2, 4, 4),
+    5: ("H", "NONPOLAR HYDROGEN", 1, 1, 5, 5),
+    6: ("O", "-O- ALCOHOL, ETHER", 2, 4, 6, 6),
+    7: ("O", "=O CARBONYL", 1, 3, 7, 7),
+    8: ("N", "NSP3", 3, 4, 8, 8),
+    9: ("N", "NSP2 AMIDE", 3, 3, 9, 9),
+    10: ("N", "NSP", 1, 2, 10, 10),
+    11: ("F", "FLUORIDE", 1, 4, 11, 11),
+    12: ("Cl", "CHLORIDE", 1, 4, 12, 12),
+    13: ("Br", "BROMIDE", 1, 4, 13, 13),
+    14: ("I", "IODIDE", 1, 4, 14, 14),
+    15: ("S", "-S- SULFIDE", 2, 4, 15, 15),
+    16: ("S", ">S+ SULFONIUM", 3, 4, 16, 16),
+    17: ("S", ">S=O SULFOXIDE", 3, 4, 17, 17),
+    18: ("S", ">SO2 SULFONE", 4, 4, 18, 18),
+    19: ("Si", "SILANE", 4, 4, 19, 19),
+    20: ("LP", "LONE PAIR", 1, 1, 20, 20),
+    21: ("H", "-OH ALCOHOL", 1, 1, 21, 21),
+    22: ("C", "CYCLOPROPANE", 4, 4, 22, 22),
+    23: ("H", "NH AMINE", 1, 1, 23, 23),
+    24: ("H", "COOH CARBOXYL", 1, 1, 24, 24),
+    25: ("P", ">P- PHOSPHINE", 3, 4, 25, 25),
+    26: ("B", ">B- TRIGONAL", 3, 3, 26, 26),
+    27: ("B", ">B< TETRAHEDRAL", 4, 4, 27, 27),
+    28: ("H", "-H AMIDE, ENOL", 1, 1, 28, 28),
+    29: ("C", "CARBON RADICAL", 3, 3, 29, 29),
+    30: ("C", "CARBONIUM ION", 3, 3, 30, 30),
+    31: ("Ge", "GERMANIUM", 4, 4, 31, 31),
+    32: ("Sn", "TIN", 4, 4, 32, 32),
+    33: ("Pb", "LEAD (IV)", 4, 4, 33, 33),
+    34: ("Se", "SELENIUM", 2, 4, 34, 34),
+    35: ("Te", "TELLURIUM", 2, 4, 35, 35),
+    36: ("H", "DEUTERIUM", 1, 1, 36, 36),
+    37: ("N", "-N= AZO, PYRIDINE", 2, 3, 37, 37),
+    38: ("S", "S=C THIOCARBONYL", 1, 3, None, 15),
+    39: ("Se", "SE=C", 1, 3, None, 34),
+    40: ("C", "CSP2 AROMATIC", 3, 3, 50, 2),
+    41: ("N", "N+ AMMONIUM, NITRO", 4, 4, 39, 41),
+    42: ("O", "O- ALKOXIDE, OXIDE", 1, 4, 47, 42),
+    44: ("Al", "AL TRIGONAL", 3, 3, None, 44),
+    46: ("O", "O+ OXONIUM", 3, 4, 70, 46),
+    47: ("P", "P(V) PHOSPHORANE", 5, 5, 60, 47),
+    48: ("C", "C- CARBANION", 3, 4, None, 1),
+    49: ("C", "CARBON AS GIVEN", 4, 4, None, 1),
+    50: ("C", "CARBON AS GIVEN", 4, 4, None, 1),
+    51: ("C", "CARBON AS GIVEN", 4, 4, None, 1),
+    52: ("C", "CARBON AS GIVEN", 4, 4, None, 1),
+    53: ("O", "OXYGEN AS GIVEN", 2, 4, None, 6),
+    54: ("I", "IODINE AS GIVEN", 1, 4, None, 14),
+    56: ("C", "CSP3 CYCLOBUTANE", 4, 4, 1, 1),
+    57: ("C", "CSP2 CYCLOBUTENE", 3, 3, 2, 2),
+    58: ("Al", "AL TETRAHEDRAL", 4, 4, None, 58),
+    60: ("H", "CAP HYDROGEN", 1, 1, None, 5),
+    61: ("C", "=C= ON A METAL", 2, 2, None, 4),
+    62: ("C", "C TRIPLE TO A METAL", 1, 2, None, 4),
+    63: ("C", "C CARBONYL LIGAND", 1, 2, None, 4),
+    65: ("N", "NSP ON A METAL", 1, 2, None, 10),
+    66: ("O", "O CARBOXYLATE, NITRO", 1, 3, 47, 66),
+    67: ("P", "P=C YLIDE", 4, 4, None, 25),
+    68: ("N", "N+ ISONITRILE", 2, 2, None, 10),
+    70: ("H", "H BRIDGING", 2, 2, None, 5),
+    74: ("Cl", "CL+ TWO BONDS", 2, 4, None, 12),
+    77: ("N", "N- AMIDE ANION", 2, 4, None, 8),
+    79: ("O", "O+ THREE BONDS", 3, 4, 70, 46),
+    81: ("F", "FLUORIDE ANION", 0, 0, None, 81),
+    82: ("Cl", "CHLORIDE ANION", 0, 0, None, 82),
+    83: ("Br", "BROMIDE ANION", 0, 0, None, 83),
+    84: ("I", "IODIDE ANION", 0, 0, None, 84),
+    85: ("C", "CSP NITRILE", 2, 2, 4, 4),
+}
+
+# MM2 types whose values serve MMX types of other numbers (the inverse of the sources above).
+MMX_OF_MM2 = {}
+for _mmx, _row in sorted(MMX_TYPES.items()):
+    if _row[4] is not None:
+        MMX_OF_MM2.setdefault(_row[4], []).append(_mmx)
+
+# Rows of a published type that also serve an MMX type, after the rows of the type's own
+# source: (MMX type, published type, only rows with a lone pair). The typer gives one MMX
+# type where MM2 has several (hydrogen on amide and pyrrole nitrogen 23, on ammonium 24;
+# hydrogen on sulfur 21; nitro nitrogen 41, pyrrole nitrogen 9, furan and epoxide oxygen 6,
+# thiophene sulfur 15; aromatic carbon 40
+# stands for 2 wherever the set-up looks it up as 40), and the hydrogen adder gives lone pairs to atoms that MM2 draws
+# without them (carbonyl oxygen, sp and sp2 nitrogen, sulfur).
+MMX_ALIASES = [(9, 40, False), (6, 41, False), (6, 49, False), (15, 42, False),
+               (40, 2, False), (23, 28, False), (24, 48, False), (21, 44, False),
+               (41, 46, False), (42, 6, False), (66, 7, False), (7, 6, True), (66, 6, True),
+               (42, 6, True), (15, 6, True), (10, 8, True), (37, 8, True)]
+LONE_PAIR = 20
+# Types whose atoms are linear (sp carbon and nitrogen, allene and ketene centres).
+MMX_LINEAR = (4, 10, 61, 62, 63, 65, 68, 85)
+MM3_LINEAR = (4, 10, 68, 106)
+
+MMX_SETTINGS = [
+    ("bondunit", "71.94"), ("bond-cubic", "-2.0"), ("bond-quartic", "1.25"),
+    ("angleunit", "0.02191418"), ("angle-cubic", "0.0"), ("angle-quartic", "0.0"),
+    ("angle-pentic", "0.0"), ("angle-sextic", "0.00000007"), ("str-bndunit", "2.51118"),
+    ("ang-angunit", "0.0"), ("str-torunit", "0.0"), ("torsionunit", "0.5"),
+    ("vdwtype", "BUCKINGHAM"), ("radiustype", "R-MIN"), ("radiussize", "RADIUS"),
+    ("radiusrule", "ARITHMETIC"), ("epsilonrule", "GEOMETRIC"), ("a-expterm", "290000.0"),
+    ("b-expterm", "12.5"), ("c-expterm", "2.25"), ("vdw-14-scale", "1.0"),
+    ("dielectric", "1.5"), ("chg-14-scale", "1.0"), ("chg-13-scale", "1.0"),
+    ("pos-12-scale", "1.0"), ("pos-13-scale", "1.0"),
+]
+
+# ---- MM3
+
+MM3_SETTINGS = [
+    ("bondunit", "71.94"), ("bond-cubic", "-2.55"), ("bond-quartic", "3.793125"),
+    ("angleunit", "0.02191418"), ("angle-cubic", "-0.014"), ("angle-quartic", "0.000056"),
+    ("angle-pentic", "-0.0000007"), ("angle-sextic", "0.000000022"),
+    ("str-bndunit", "2.51118"), ("ang-angunit", "-0.02191418"), ("str-torunit", "-5.9975"),
+    ("torsionunit", "0.5"), ("vdwtype", "MM3-HBOND"), ("radiustype", "R-MIN"),
+    ("radiussize", "RADIUS"), ("radiusrule", "ARITHMETIC"), ("epsilonrule", "GEOMETRIC"),
+    ("a-expterm", "184000.0"), ("b-expterm", "12.0"), ("c-expterm", "2.25"),
+    ("vdw-14-scale", "1.0"), ("dielectric", "1.5"), ("chg-14-scale", "1.0"),
+    ("chg-13-scale", "1.0"), ("pos-12-scale", "1.0"), ("pos-13-scale", "1.0"),
+]
+
+# Published MM3 types that the program numbers otherwise or not at all: the metals (the
+# program's metal centres are 301 and up) and the unused numbers. Rows naming them are left out.
+MM3_DROPPED = {20, 59, 61, 62, 63, 64, 65, 66, 112, 122, 123, 147, 152, 156, 157, 158, 163,
+               164} | set(range(125, 143))
+
+# The program's own MM3 types: type -> (symbol, description, ligands, valency, class).
+MM3_OWN_TYPES = {
+    163: ("O", "O+ OXONIUM", 3, 4, 70),
+    200: ("H", "CAP HYDROGEN", 1, 1, 5),
+}
+
+# Rows of a published MM3 type that also serve a type the typer gives in its place: hydrogen
+# on amide nitrogen 23 (published 28), single-bonded carboxyl oxygen 75 (ether oxygen 6), and
+# the carbonyl oxygens of particular neighbours 76-103 and 115-121 (carbonyl oxygen 7).
+MM3_ALIASES = [(23, 28, False), (75, 6, False)] + \
+    [(t, 7, False) for t in list(range(76, 104)) + list(range(115, 122))]
+
+# Valency (positions around the atom, lone pairs included) of the published MM3 types where
+# it is not the number of attached atoms.
+MM3_VALENCY = {
+    6: 4, 7: 3, 8: 4, 10: 2, 15: 4, 16: 4, 17: 4, 25: 4, 34: 4, 35: 4, 37: 3, 39: 4, 41: 3,
+    42: 3, 43: 3, 47: 3, 49: 4, 69: 4, 72: 3, 74: 3, 75: 4, 104: 4, 105: 4, 107: 3, 108: 3,
+    109: 3, 110: 3, 111: 3, 143: 3, 144: 3, 145: 4, 146: 4, 148: 4, 149: 4, 150: 4, 155: 4,
+    159: 4,
+}
+for _t in list(range(76, 104)) + list(range(115, 122)):
+    MM3_VALENCY[_t] = 3
+# Ligand counts that differ from the published connection count: charged nitrogens with
+# three neighbours.
+MM3_LIGANDS = {110: 3, 111: 3}
+
+
+def fail(message):
+    print("mmx_mm3_prm: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def num(value, digits):
+    """A number in fixed notation without trailing zeros beyond one decimal."""
+    text = ("%." + str(digits) + "f") % value
+    text = text.rstrip("0")
+    return text + "0" if text.endswith(".") else text
+
+
+def read_source(path):
+    """Records of a published file: (keyword, fields) with the quoted description kept whole."""
+    records = []
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            fields = line.split()
+            if not fields or fields[0].startswith("#"):
+                continue
+            if fields[0] == "atom":
+                first, last = line.index('"'), line.rindex('"')
+                head = line[:first].split()[1:]
+                tail = line[last + 1:].split()
+                records.append(("atom", head + [line[first + 1:last]] + tail))
+            else:
+                records.append((fields[0], fields[1:]))
+    return records
+
+
+def key3(s):
+    return "%03d" % s
+
+
+def order_pair(a, b):
+    return (a, b) if a <= b else (b, a)
+
+
+def order_ends(a, b, c):
+    return (a, b, c) if a <= c else (c, b, a)
+
+
+def order_torsion(a, b, c, d):
+    if b < c or (b == c and a <= d):
+        return (a, b, c, d)
+    return (d, c, b, a)
+
+
+def torsion_pairs(values):
+    """Published (V, phase, n) triples as barrier-and-periodicity pairs: phase 180 gives -n."""
+    pairs = []
+    for i in range(0, len(values) - 2, 3):
+        v, phase, n = float(values[i]), float(values[i + 1]), int(values[i + 2])
+        pairs.append((v, -n if abs(phase - 180.0) < 1e-6 else n))
+    by_fold = {abs(n): (v, n) for v, n in pairs}
+    return [by_fold.get(fold, (0.0, fold)) for fold in (1, 2, 3)]
+
+
+class Field:
+    """One force field's file: its types and the published rows renumbered into them."""
+
+    def __init__(self, records, renumber, aliases=(), linear=()):
+        self.records = records
+        self.renumber = renumber  # published type -> list of our types
+        self.aliases = aliases
+        self.linear = set(linear)
+        self.lines = []
+
+    def rows(self, keyword, ntypes):
+        """Published rows of a keyword with their types renumbered; a row whose type has no
+        number of ours is left out, and one whose type serves several of ours is repeated."""
+        for kw, fields in self.records:
+            if kw != keyword:
+                continue
+            types = [int(t) for t in fields[:ntypes]]
+            choices = [[0] if t == 0 else self.renumber.get(t, []) for t in types]
+            combos = [[]]
+            for options in choices:
+                combos = [c + [o] for c in combos for o in options]
+            for combo in combos:
+                yield combo, fields[ntypes:]
+        for combo, values in self.alias_rows(keyword, ntypes):
+            yield combo, values
+
+    def alias_rows(self, keyword, ntypes):
+        """Rows of published types written again for the types that they also serve, each
+        combination that takes at least one such type."""
+        for kw, fields in self.records:
+            if kw != keyword:
+                continue
+            types = [int(t) for t in fields[:ntypes]]
+            served = [[target for target, source, lone_pair_only in self.aliases
+                       if source == t and (LONE_PAIR in types or not lone_pair_only)]
+                      for t in types]
+            if not any(served):
+                continue
+            combos = [([], False)]
+            for t, extra in zip(types, served):
+                options = [(o, False) for o in ([0] if t == 0 else self.renumber.get(t, []))]
+                options += [(o, True) for o in extra]
+                combos = [(c + [o], aliased or a) for c, aliased in combos for o, a in options]
+            for combo, aliased in combos:
+                if aliased:
+                    yield combo, fields[ntypes:]
+
+    def emit(self, text):
+        self.lines.append(text)
+
+    def bonds(self, published, ours):
+        seen = set()
+        for (a, b), values in self.rows(published, 2):
+            a, b = order_pair(a, b)
+            if (a, b) in seen:
+                continue
+            seen.add((a, b))
+            self.emit("%-10s %4s %4s %9s %9s" % (ours, key3(a), key3(b), values[0], values[1]))
+
+    def angles(self, published, ours, seen=None):
+        seen = set() if seen is None else seen
+        for (a, b, c), values in self.rows(published, 3):
+            a, b, c = order_ends(a, b, c)
+            if (a, b, c) in seen:
+                continue
+            seen.add((a, b, c))
+            angles = " ".join("%9s" % v for v in values[1:4])
+            self.emit("%-10s %4s %4s %4s %9s %s" % (ours, key3(a), key3(b), key3(c),
+                                                     values[0], angles))
+        return seen
+
+    def strbnds(self, hydrogen):
+        """Published rows give one constant for each of the two bonds. The set-up reads one
+        constant by the number of hydrogen ends (c0 none, c1 one, c2 two) and leaves out the
+        stretch of a bond to a hydrogen when c2 is not 0. A row with one hydrogen end writes
+        its heavy-atom constant, and c2 = that constant only where the published constant of
+        the bond to hydrogen is 0; other rows write the mean of the two constants."""
+        seen = set()
+        for (a, b, c), values in self.rows("strbnd", 3):
+            k1, k2 = float(values[0]), float(values[1])
+            if a > c:
+                a, c, k1, k2 = c, a, k2, k1
+            if (a, b, c) in seen:
+                continue
+            seen.add((a, b, c))
+            ha, hc = a in hydrogen, c in hydrogen
+            k = (k1 + k2) / 2.0
+            c2 = k
+            if ha != hc:
+                k, k_h = (k2, k1) if ha else (k1, k2)
+                c2 = k if k_h == 0.0 else 0.0
+            self.emit("strbnd     %4s %4s %4s %9s %9s %9s" % (key3(a), key3(b), key3(c),
+                                                            num(k, 4), num(k, 4), num(c2, 4)))
+
+    def opbends(self):
+        """Published rows name the bent atom first and the trigonal centre second; the
+        set-up's key is 0, centre, bent atom, 0."""
+        seen = set()
+        for (a, b, _, _), values in self.rows("opbend", 4):
+            if (a, b) in seen:
+                continue
+            seen.add((a, b))
+            self.emit("opbend     %4s %4s %4s %4s %9s" % ("000", key3(b), key3(a), "000",
+                                                          values[0]))
+
+    def torsions(self, published, ours):
+        seen = set()
+        for types, values in self.rows(published, 4):
+            types = order_torsion(*types)
+            if types in seen:
+                continue
+            seen.add(types)
+            pairs = "  ".join("%7s %2d" % (num(v, 3), n) for v, n in torsion_pairs(values))
+            self.emit("%-10s %s  %s" % (ours, " ".join("%4s" % key3(t) for t in types), pairs))
+
+    def linear_torsions(self):
+        """No barrier about a linear atom: one wild-card row per bonded pair with one."""
+        pairs = set()
+        for (a, b), _ in self.rows("bond", 2):
+            if a in self.linear or b in self.linear:
+                pairs.add(order_pair(a, b))
+        for a, b in sorted(pairs):
+            self.emit("torsion     000 %4s %4s  000      0.0  1      0.0  2      0.0  3"
+                      % (key3(a), key3(b)))
+
+    def vdw(self, lone_pair_types=()):
+        seen = set()
+        for (t,), values in self.rows("vdw", 1):
+            if t in seen:
+                continue
+            seen.add(t)
+            lpd = MMX_LONE_PAIR_VALUE if t in lone_pair_types else 0
+            self.emit("vdw        %4d %9s %9s %d 0 0" % (t, values[0], values[1], lpd))
+
+    def metal_vdw(self, elements):
+        """Metal centres: the published row of the element's metal type where the set has
+        one, else the element's van der Waals radius with the published metals' well depth."""
+        numbers = {int(f[0]): int(f[3]) for kw, f in self.records if kw == "atom"}
+        published = {}
+        for kw, f in self.records:
+            if kw == "vdw" and int(f[0]) in numbers:
+                published.setdefault(numbers[int(f[0])], (f[1], f[2]))
+        radii = element_vdw_radii()
+        for number in sorted(elements):
+            mmx = elements[number][2]
+            if mmx >= 300:
+                rad, eps = published.get(number, ("%.4f" % radii[number], METAL_EPS))
+                self.emit("vdw        %4d %9s %9s 0 0 0" % (mmx, rad, eps))
+
+    def vdw_pairs(self, published):
+        for (a, b), values in self.rows(published, 2):
+            self.emit("vdwpr      %4d %4d %9s %9s" % (a, b, values[0], values[1]))
+
+    def dipoles(self):
+        seen = set()
+        for (a, b), values in self.rows("dipole", 2):
+            moment = float(values[0])
+            if a > b:
+                a, b, moment = b, a, -moment
+            if (a, b) in seen:
+                continue
+            seen.add((a, b))
+            self.emit("dipole     %4s %4s %9s" % (key3(a), key3(b), num(moment, 4)))
+
+    def dipole_of(self, a, b):
+        for (x, y), values in self.rows("dipole", 2):
+            if (x, y) == (a, b):
+                return float(values[0])
+            if (y, x) == (a, b):
+                return -float(values[0])
+        return 0.0
+
+    def bond_of(self, a, b):
+        for (x, y), values in self.rows("bond", 2):
+            if order_pair(x, y) == (a, b):
+                return values[0], values[1]
+        return None
+
+    def pi(self, numbers):
+        """Pi-atom rows: electrons, ionisation potential and one-centre repulsion (eV) as
+        published; the orbital exponent by Slater's rules; core charge = electrons."""
+        seen = set()
+        for (t,), values in self.rows("piatom", 1):
+            if t in seen:
+                continue
+            seen.add(t)
+            q = float(values[0])
+            zor = SLATER.get(numbers[t], 0.0)
+            self.emit("piatom     %4d %5s %9s %9s %6s %5s 0.0 0.0 0.0 0"
+                      % (t, num(q, 1), values[1], values[2], num(zor, 3), num(q, 1)))
+        seen = set()
+        for (a, b), values in self.rows("pibond", 2):
+            a, b = order_pair(a, b)
+            bond = self.bond_of(a, b)
+            if (a, b) in seen or bond is None:
+                continue
+            seen.add((a, b))
+            self.emit("pibond     %4s %4s %9s %9s %9s %9s %9s"
+                      % (key3(a), key3(b), bond[0], bond[1], num(self.dipole_of(a, b), 4),
+                         values[0], values[1]))
+
+
+def element_vdw_radii():
+    """Van der Waals radius by atomic number, from the program's element table."""
+    pattern = re.compile(r'\{"\w+", (\d+), [0-9.]+, [0-9.]+, ([0-9.]+),')
+    with open(ELEMENTS_SOURCE, encoding="utf-8") as f:
+        return {int(n): float(r) for n, r in pattern.findall(f.read())}
+
+
+def metal_lines(elements):
+    lines = []
+    for number in sorted(elements):
+        symbol, mass, mmx = elements[number]
+        if mmx >= 300:
+            valency = 6 if number in D_OR_F_BLOCK else 4
+            lines.append(atom_line(mmx, symbol, "METAL CENTRE", number, mass, 0, valency,
+                                   300, 300))
+    return lines
+
+
+def header(name, settings, title):
+    lines = ["# %s parameters of Quarvex, written by tools/mmx_mm3_prm.py" % title,
+             "# (see data/README.md for the sources of every value)", "",
+             "forcefield %s" % name, ""]
+    lines += ["%-14s %s" % (k, v) for k, v in settings]
+    return lines + [""]
+
+
+def write_mmx(source, elements):
+    records = read_source(os.path.join(source, "mm2.prm"))
+    published = {int(f[0]): f for kw, f in records if kw == "atom"}
+    field = Field(records, MMX_OF_MM2, MMX_ALIASES, MMX_LINEAR)
+    field.lines = header("MMX", MMX_SETTINGS, "MMX")
+    numbers = {}
+    for t, (symbol, description, ligands, valency, src, tclass) in sorted(MMX_TYPES.items()):
+        if t == 20:
+            number, mass = 104, "0.0001"
+        else:
+            number = int(published[src][3]) if src else element_number(elements, symbol)
+            mass = elements[number][1]
+        if t == 36:
+            mass = published[36][4]
+        numbers[t] = number
+        field.emit(atom_line(t, symbol, description, number, mass, ligands, valency, tclass,
+                             tclass))
+    field.lines += metal_lines(elements)
+    write_terms(field, numbers, elements, hydrogen={t for t, n in numbers.items() if n == 1},
+                extra=False)
+    return "\n".join(field.lines) + "\n"
+
+
+def element_number(elements, symbol):
+    for number, (s, _, _) in elements.items():
+        if s == symbol:
+            return number
+    fail("no element " + symbol)
+    return 0
+
+
+def write_mm3(source, elements):
+    records = read_source(os.path.join(source, "mm3.prm"))
+    atoms = {int(f[0]): f for kw, f in records if kw == "atom"}
+    renumber = {t: [t] for t in atoms if t not in MM3_DROPPED}
+    field = Field(records, renumber, MM3_ALIASES, MM3_LINEAR)
+    field.lines = header("MM3-1996", MM3_SETTINGS, "MM3")
+    numbers = {}
+    types = sorted(set(renumber) | set(MM3_OWN_TYPES))
+    for t in types:
+        if t in MM3_OWN_TYPES:
+            symbol, description, ligands, valency, tclass = MM3_OWN_TYPES[t]
+            number = element_number(elements, symbol)
+            mass = elements[number][1]
+        else:
+            _, symbol, description, number, mass, ligands = atoms[t][:6]
+            symbol = SYMBOLS.get(symbol, symbol)
+            number, ligands = int(number), MM3_LIGANDS.get(t, int(ligands))
+            mass = mass if t == 36 else elements[number][1]
+            valency, tclass = MM3_VALENCY.get(t, ligands), t
+        numbers[t] = number
+        field.emit(atom_line(t, symbol, description, number, mass, ligands, valency, tclass,
+                             tclass))
+    field.lines += metal_lines(elements)
+    write_terms(field, numbers, elements, hydrogen={t for t, n in numbers.items() if n == 1},
+                extra=True)
+    return "\n".join(field.lines) + "\n"
+
+
+def write_terms(field, numbers, elements, hydrogen, extra):
+    field.emit("")
+    field.bonds("bond", "bond")
+    field.bonds("bond3", "bond3")
+    field.bonds("bond4", "bond4")
+    if extra:
+        field.bonds("bond5", "bond5")
+        electro(field)
+    field.emit("")
+    seen = field.angles("angle", "angle")
+    # In-plane angles at trigonal centres: the bending term here has no projected form,
+    # so these rows serve as general angles where the file has no general row.
+    field.angles("anglep", "angle", seen)
+    field.angles("angle3", "angle3")
+    field.angles("angle4", "angle4")
+    if extra:
+        field.angles("angle5", "angle5")
+    field.emit("")
+    field.strbnds(hydrogen)
+    field.opbends()
+    if extra:
+        for (t,), values in field.rows("angang", 1):
+            field.emit("angang     %4d %9s %9s %9s" % (t, values[0], values[1], values[2]))
+        strtors(field)
+    field.emit("")
+    field.torsions("torsion", "torsion")
+    field.linear_torsions()
+    field.torsions("torsion4", "torsion4")
+    if extra:
+        field.torsions("torsion5", "torsion5")
+    field.emit("")
+    field.vdw(() if extra else MMX_LONE_PAIR_TYPES)
+    field.metal_vdw(elements)
+    field.vdw_pairs("vdwpair")
+    if extra:
+        field.vdw_pairs("hbond")
+    field.emit("")
+    field.dipoles()
+    field.emit("")
+    field.pi(numbers)
+
+
+def electro(field):
+    """A published row (a, b, c) corrects the bond a-b for a substituent c on b. The set-up
+    reads substituents on the lower-class atom from "electroi" rows and on the higher one
+    from "electroj" rows, both keyed by lower x 1000 + higher."""
+    n = 0
+    for (a, b, c), values in field.rows("electneg", 3):
+        n += 1
+        keyword = "electroj" if a < b else "electroi"
+        low, high = order_pair(a, b)
+        field.emit("%-10s %4d %7d %4d %9s" % (keyword, n, low * 1000 + high, c, values[0]))
+
+
+def strtors(field):
+    """Published rows are keyed by four types with nine constants; MM3 uses the threefold
+    constant of the central bond only, which the set-up keys by the central pair."""
+    seen = set()
+    for (_, b, c, _), values in field.rows("strtors", 4):
+        b, c = order_pair(b, c)
+        if (b, c) in seen:
+            continue
+        seen.add((b, c))
+        field.emit("strtors    %4s %4s %9s" % (key3(b), key3(c), values[5]))
+
+
+OUTPUTS = [("mmxconst.prm", write_mmx), ("mm3.prm", write_mm3)]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--source", default=DEFAULT_SOURCE,
+                        help="folder of mm2.prm and mm3.prm")
+    parser.add_argument("--check", action="store_true",
+                        help="compare with the committed files instead of writing")
+    args = parser.parse_args()
+    if not all(os.path.isfile(os.path.join(args.source, f)) for f in ("mm2.prm", "mm3.prm")):
+        print("mmx_mm3_prm: no mm2.prm and mm3.prm in %s; nothing to do" % args.source)
+        return SKIP
+    elements = read_elements()
+    status = 0
+    for name, write in OUTPUTS:
+        text = write(args.source, elements)
+        path = os.path.join(ROOT, "data", name)
+        if not args.check:
+            with open(path, "w", encoding="ascii", newline="\n") as f:
+                f.write(text)
+            continue
+        with open(path, encoding="ascii") as f:
+            committed = f.read()
+        if committed == text:
+            print("mmx_mm3_prm: data/%s is reproduced exactly" % name)
+            continue
+        status = 1
+        for n, (a, b) in enumerate(zip(committed.splitlines(), text.splitlines()), 1):
+            if a != b:
+                print("mmx_mm3_prm: data/%s line %d differs:\n  committed: %s\n  written:   %s"
+                      % (name, n, a, b))
+                break
+        else:
+            print("mmx_mm3_prm: data/%s differs in length" % name)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
