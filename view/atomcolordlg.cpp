@@ -48,13 +48,21 @@ AtomColorDlg::AtomColorDlg(GLWidget* view, Atom* atom)
 
 AtomColorDlg::~AtomColorDlg() = default;
 
+bool AtomColorDlg::current_entry(int* k, double* r, double* g, double* b) const
+{
+    *k = elementList->currentIndex().row();
+    if (*k < 0)
+        return false;
+    atom->get_atom_colorF(*k, r, g, b);
+    return true;
+}
+
 void AtomColorDlg::update_color()
 {
-    const int k = elementList->currentIndex().row();
-    if (k < 0)
-        return;
+    int k;
     double r, g, b;
-    atom->get_atom_colorF(k, &r, &g, &b);
+    if (!current_entry(&k, &r, &g, &b))
+        return;
     currentButton->setAutoFillBackground(true);
     currentButton->setStyleSheet("background-color: rgb(" + QString::number(r * 255) + ","
                                  + QString::number(g * 255) + "," + QString::number(b * 255)
@@ -63,11 +71,10 @@ void AtomColorDlg::update_color()
 
 void AtomColorDlg::get_new_color()
 {
-    const int k = elementList->currentIndex().row();
-    if (k < 0)
-        return;
+    int k;
     double r, g, b;
-    atom->get_atom_colorF(k, &r, &g, &b);
+    if (!current_entry(&k, &r, &g, &b))
+        return;
     const QColor chosen = choose_color(QColor::fromRgbF(r, g, b, 1.0), this);
     if (!chosen.isValid())
         return;

@@ -28,6 +28,9 @@ public slots:
     void update_color();
 
 private:
+    // The element row chosen in the list and its colour; false when none is.
+    bool current_entry(int* k, double* r, double* g, double* b) const;
+
     GLWidget* view;
     Atom* atom;
     QPushButton* closeButton;

@@ -164,19 +164,31 @@ Eigen::Matrix4d GLWidget::get_modelview() const
     return camera->getModelview();
 }
 
+struct GLWidget::BoolSetting {
+    const char* key;
+    bool GLWidget::*field;
+    bool fallback;
+};
+
+// The switches of the store, in the order they are read and written.
+const GLWidget::BoolSetting GLWidget::boolSettings[] = {
+    {"stickStyle", &GLWidget::stickStyle, true},
+    {"tubeStyle", &GLWidget::tubeStyle, false},
+    {"bsStyle", &GLWidget::bsStyle, false},
+    {"cpkStyle", &GLWidget::cpkStyle, false},
+    {"drawOrbital", &GLWidget::showOrbitals, false},
+    {"drawBackBone", &GLWidget::showBbone, false},
+    {"drawRibbon", &GLWidget::showRibbon, false},
+    {"drawDipole", &GLWidget::showDipole, false},
+    {"drawVdwSurf", &GLWidget::showVdwSurf, false},
+    {"drawHBond", &GLWidget::showHBond, false},
+};
+
 void GLWidget::readSettings(QSettings& settings)
 {
     labelStyle = settings.value("labelStyle", 0).toInt();
-    stickStyle = settings.value("stickStyle", true).toBool();
-    tubeStyle = settings.value("tubeStyle", false).toBool();
-    bsStyle = settings.value("bsStyle", false).toBool();
-    cpkStyle = settings.value("cpkStyle", false).toBool();
-    showOrbitals = settings.value("drawOrbital", false).toBool();
-    showBbone = settings.value("drawBackBone", false).toBool();
-    showRibbon = settings.value("drawRibbon", false).toBool();
-    showDipole = settings.value("drawDipole", false).toBool();
-    showVdwSurf = settings.value("drawVdwSurf", false).toBool();
-    showHBond = settings.value("drawHBond", false).toBool();
+    for (const BoolSetting& b : boolSettings)
+        this->*b.field = settings.value(b.key, b.fallback).toBool();
     // The label kind is saved but the program always starts without labels.
     labelStyle = 0;
     labelSelect = 0;
@@ -195,16 +207,8 @@ void GLWidget::readSettings(QSettings& settings)
 void GLWidget::writeSettings(QSettings& settings)
 {
     settings.setValue("labelStyle", labelStyle);
-    settings.setValue("stickStyle", stickStyle);
-    settings.setValue("tubeStyle", tubeStyle);
-    settings.setValue("bsStyle", bsStyle);
-    settings.setValue("cpkStyle", cpkStyle);
-    settings.setValue("drawOrbital", showOrbitals);
-    settings.setValue("drawBackBone", showBbone);
-    settings.setValue("drawRibbon", showRibbon);
-    settings.setValue("drawDipole", showDipole);
-    settings.setValue("drawVdwSurf", showVdwSurf);
-    settings.setValue("drawHBond", showHBond);
+    for (const BoolSetting& b : boolSettings)
+        settings.setValue(b.key, this->*b.field);
     settings.setValue("background", background);
     settings.beginWriteArray("atomColors");
     settings.remove("");

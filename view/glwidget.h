@@ -149,12 +149,18 @@ protected:
     void resizeGL(int w, int h) override;
 
 private:
+    // The switches saved in the settings store.
+    struct BoolSetting;
+    static const BoolSetting boolSettings[10];
+
     static QGLFormat viewFormat();
     // False, after saying so once, while there is no usable GL context.
     bool context_usable();
     // Palette colour n, the molecule colour of atom i, or its element colour.
     void set_molecule_color(int i);
     void set_element_color(int i);
+    // Every bond of a shown molecule: mode 1 red, 2 green, else as the labels say.
+    void draw_bonds(int mode);
     bool is_lone_pair(int i) const;
     bool molecule_shown(int i);
 

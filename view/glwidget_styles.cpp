@@ -70,6 +70,24 @@ std::array<int, 2> GLWidget::vdw_detail(int n)
     return {10, 5};
 }
 
+void GLWidget::draw_bonds(int mode)
+{
+    for (int k = 0; k < atom->get_nbond(); ++k) {
+        const BondList bond = atom->get_bond(k);
+        if (!molecule_shown(bond.i) || !molecule_shown(bond.j))
+            continue;
+        if (mode == 1)
+            draw_bond(bond.i, bond.j, bond.order, 4, 4, true);
+        else if (mode == 2)
+            draw_bond(bond.i, bond.j, bond.order, 2, 2, true);
+        else if (labelStyle == MOLECULE_COLOR) {
+            const int c = atom->get_molecule(bond.i) % 10 + 1;
+            draw_bond(bond.i, bond.j, bond.order, c, c, true);
+        } else
+            draw_bond(bond.i, bond.j, bond.order, 0, 0, false);
+    }
+}
+
 void GLWidget::draw_molecule()
 {
     const int n = atom->get_natom();
@@ -77,17 +95,7 @@ void GLWidget::draw_molecule()
         return;
     glLineWidth(2);
     glShadeModel(GL_FLAT);
-    for (int k = 0; k < atom->get_nbond(); ++k) {
-        const BondList bond = atom->get_bond(k);
-        if (!molecule_shown(bond.i) || !molecule_shown(bond.j))
-            continue;
-        if (labelStyle == MOLECULE_COLOR) {
-            const int c = atom->get_molecule(bond.i) % 10 + 1;
-            draw_bond(bond.i, bond.j, bond.order, c, c, true);
-        } else {
-            draw_bond(bond.i, bond.j, bond.order, 0, 0, false);
-        }
-    }
+    draw_bonds(0);
     if (hoverAtom != -1 || hoverBond)
         highlight_atom();
     for (int i = 0; i < n; ++i) {
@@ -252,20 +260,7 @@ void GLWidget::draw_tubes(int mode)
             sphere_at(i, radius, detail[0], detail[1]);
         }
     }
-    for (int k = 0; k < atom->get_nbond(); ++k) {
-        const BondList bond = atom->get_bond(k);
-        if (!molecule_shown(bond.i) || !molecule_shown(bond.j))
-            continue;
-        if (mode == 1)
-            draw_bond(bond.i, bond.j, bond.order, 4, 4, true);
-        else if (mode == 2)
-            draw_bond(bond.i, bond.j, bond.order, 2, 2, true);
-        else if (labelStyle == MOLECULE_COLOR) {
-            const int c = atom->get_molecule(bond.i) % 10 + 1;
-            draw_bond(bond.i, bond.j, bond.order, c, c, true);
-        } else
-            draw_bond(bond.i, bond.j, bond.order, 0, 0, false);
-    }
+    draw_bonds(mode);
     if (hoverAtom != -1 || hoverBond)
         highlight_atom();
     draw_coord_bonds();
