@@ -5,7 +5,7 @@
 // bonds away from every atom, the per-atom marks with which every pair loop
 // picks its pairs, the van der Waals parameters of every pair of atom types
 // present, and the van der Waals terms that read them (MMFF94 buffered 14-7,
-// OPLS Lennard-Jones).
+// OPLS Lennard-Jones, MMX Buckingham).
 //
 // Pair marks, relative to the atom a pair loop starts from (n atoms):
 // -1 no relation, n + 1 excluded, -(n + 1) a 1-4 partner.
@@ -89,6 +89,13 @@ public:
     void elj2(int a);
     void elj3();
 
+    // MMX Buckingham exp-6, hydrogens placed towards their parent atoms and
+    // the hydrogen-bond, coordination-bond and metal-angle pairs left out.
+    void ebuck();
+    void ebuck1();
+    void ebuck2(int a);
+    void ebuck3();
+
 private:
     int cell(int x, int y) const { return x * ntypes + y; }
     void set_pair(std::vector<double>& table, int x, int y, double v);
@@ -113,6 +120,17 @@ private:
     template <class Visit>
     void for_each_vdw_pair(bool metal_angles, Visit visit);
     void mark_vdw(int i, bool metal_angles);
+    // The pairs of the MMX Buckingham term: visit(i, j, d, r2, radius, eps,
+    // attract, one_four) with d between the placed positions.
+    template <class Visit>
+    void for_each_buck_pair(Visit visit);
+    // Marks of atom i for the Buckingham term; both_sides also marks the
+    // excluded partners before i (Hessian rows).
+    void mark_buck(int i, bool both_sides);
+    // Weight of atom i in its placed position: below 1 only for a hydrogen
+    // that has a parent, which takes the rest.
+    double buck_weight(int i) const;
+    void buck_place(int i, double p[3]) const;
     // Adds a pair's energy to its sum and to both atoms' energy shares.
     void add_vdw_energy(int i, int j, double e, bool one_four);
 
