@@ -1,0 +1,197 @@
+#include "compute/compute.h"
+
+#include "energy/angles.h"
+#include "energy/bonds.h"
+#include "energy/derivs.h"
+#include "forcefield/forcefield.h"
+#include "model/atom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+// Term names of the slots whose terms the program does not have yet.
+const char* const upcoming_terms[Compute::NSLOTS] = {
+    nullptr, nullptr, nullptr, "out-of-plane bend", "Wilson out-of-plane bend", "torsion",
+    "stretch-bend", "stretch-torsion", "improper torsion", "high-coordination pairs",
+    "hydrogen bond", "coordination bond", "buffered 14-7 van der Waals",
+    "Buckingham van der Waals (MMX)", "Buckingham van der Waals (MM3)",
+    "Lennard-Jones van der Waals", "hydrogen bond", "buffered charge", "point charge",
+    "bond dipole-dipole", "charge-dipole", "GB/SA solvation"};
+
+}  // namespace
+
+std::vector<std::string> Compute::missing_terms()
+{
+    std::vector<std::string> names;
+    for (const char* name : upcoming_terms)
+        if (name && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    return names;
+}
+
+// The hydrogen-bond term runs before the coordination bonds in the energy
+// sweep and after the Lennard-Jones term in the others.
+bool Compute::slot_on(int slot, Variant v) const
+{
+    const ForceField& f = *forcefield;
+    switch (slot) {
+    case SLOT_BOND: return f.get_use_bond();
+    case SLOT_ANGLE: return f.get_use_angle();
+    case SLOT_ANGANG: return f.get_use_angang();
+    case SLOT_OPBEND: return f.get_use_opbend();
+    case SLOT_OPBEND_WILSON: return f.get_use_opbend_wilson();
+    case SLOT_TORSION: return f.get_use_tors();
+    case SLOT_STRBND: return f.get_use_strbnd();
+    case SLOT_STRTOR: return f.get_use_strtor();
+    case SLOT_IMPTOR: return f.get_use_imptor();
+    case SLOT_HIGHCOORD: return f.get_use_highcoord();
+    case SLOT_HBOND_ENERGY: return v == E0 && f.get_use_hbond();
+    case SLOT_COORDBOND: return f.get_use_coordb();
+    case SLOT_HAL: return f.get_use_hal();
+    case SLOT_BUCK_MMX: return f.get_use_buck() && f.get_type() == 1;
+    case SLOT_BUCK_MM3: return f.get_use_buck() && f.get_type() == 3;
+    case SLOT_LJ: return f.get_use_lj();
+    case SLOT_HBOND: return v != E0 && f.get_use_hbond();
+    case SLOT_BUFCHARGE: return f.get_use_bufcharge();
+    case SLOT_CHARGE: return f.get_use_charge();
+    case SLOT_DIPOLE: return f.get_use_dipole();
+    case SLOT_CHARGE_DIPOLE: return f.get_use_dipole();
+    case SLOT_SOLVATION: return f.get_use_gbsa();
+    default: return false;
+    }
+}
+
+// One case per slot; a term that joins the program adds its calls here.
+bool Compute::run_slot(int slot, Variant v, int i)
+{
+    switch (slot) {
+    case SLOT_BOND:
+        switch (v) {
+        case E0: bonds->ebond(); break;
+        case E1: bonds->ebond1(); break;
+        case E2: bonds->ebond2(i); break;
+        case E3: bonds->ebond3(); break;
+        }
+        return true;
+    case SLOT_ANGLE:
+        switch (v) {
+        case E0: angles->eangle(); break;
+        case E1: angles->eangle1(); break;
+        case E2: angles->eangle2(i); break;
+        case E3: angles->eangle3(); break;
+        }
+        return true;
+    case SLOT_ANGANG:
+        switch (v) {
+        case E0: angles->eangang(); break;
+        case E1: angles->eangang1(); break;
+        case E2: angles->eangang2(i); break;
+        case E3: angles->eangang3(); break;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Compute::sweep(Variant v, int i)
+{
+    for (int slot = 0; slot < NSLOTS; ++slot)
+        if (slot_on(slot, v))
+            run_slot(slot, v, i);
+}
+
+double Compute::energy()
+{
+    derivs->zero_energies();
+    sweep(E0);
+    return derivs->get_total_energy();
+}
+
+void Compute::gradient()
+{
+    derivs->zero_energies();
+    derivs->zero_gradient();
+    for (int i = 0; i < atom->get_natom(); ++i)
+        atom->set_energy(i, 0.0);
+    sweep(E1);
+    derivs->compute_total_gradient();
+}
+
+void Compute::hessian(std::vector<double>& h, std::vector<int>& hinit, std::vector<int>& hstop,
+                      std::vector<int>& hindex, std::vector<double>& hdiag)
+{
+    const int n = atom->get_natom();
+    const std::array<double, 3> zero{0.0, 0.0, 0.0};
+    hinit.assign(3 * n, 0);
+    hstop.assign(3 * n, 0);
+    hdiag.assign(3 * n, 0.0);
+    std::vector<bool> keep(n, false);
+    std::size_t p = 0;
+    auto store = [&](int column, double value) {
+        if (p >= h.size())
+            h.resize(std::max<std::size_t>(2 * h.size(), 64));
+        if (p >= hindex.size())
+            hindex.resize(h.size());
+        h[p] = value;
+        hindex[p] = column;
+        ++p;
+    };
+    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    for (int i = 0; i < n; ++i) {
+        for (GradientArray* r : rows)
+            r->assign(n, zero);
+        if (!atom->get_use(i))
+            continue;
+        sweep(E2, i);
+        for (int a = 0; a < 3; ++a)
+            hdiag[3 * i + a] += (*rows[a])[i][a];
+        for (int j = i + 1; j < n; ++j) {
+            keep[j] = false;
+            if (!atom->get_use(j))
+                continue;
+            double largest = 0.0;
+            for (GradientArray* r : rows)
+                for (double value : (*r)[j])
+                    largest = std::max(largest, std::fabs(value));
+            keep[j] = largest >= hess_cutoff;
+        }
+        for (int a = 0; a < 3; ++a) {
+            const GradientArray& r = *rows[a];
+            hinit[3 * i + a] = static_cast<int>(p);
+            for (int b = a + 1; b < 3; ++b)
+                store(3 * i + b, r[i][b]);
+            for (int j = i + 1; j < n; ++j)
+                if (keep[j])
+                    for (int b = 0; b < 3; ++b)
+                        store(3 * j + b, r[j][b]);
+            hstop[3 * i + a] = static_cast<int>(p);
+        }
+    }
+}
+
+void Compute::print_energy()
+{
+    derivs->zero_energies();
+    sweep(E3);
+}
+
+void Compute::write_energy_block(const std::string& title)
+{
+    std::ofstream out(outname(), std::ios::app);
+    if (!out)
+        return;
+    const Derivs& d = *derivs;
+    out << title << d.e_total << std::endl;
+    out << "Str: " << d.e_bond << " Bnd: " << d.e_angle << " Tor: " << d.e_torsion << std::endl;
+    out << "StrBnd: " << d.e_strbnd << " VDW: " << d.e_vdw14 + d.e_vdw + d.e_hbond
+        << " QQ: " << d.e_elec << std::endl;
+    out << "OOP: " << d.e_opbend << " AA: " << d.e_angang << " Strtor: " << d.e_strtor
+        << std::endl;
+    if (forcefield->get_use_gbsa())
+        out << "Solvation: " << d.e_solv << std::endl << std::endl;
+    out << "Dielectric Const: " << forcefield->dielectric << std::endl << std::endl;
+}
