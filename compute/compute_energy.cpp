@@ -64,33 +64,37 @@ bool Compute::slot_on(int slot, Variant v) const
     }
 }
 
-// One case per slot; a term that joins the program adds its calls here.
+namespace {
+
+// Calls the variant of one term: energy, gradient, Hessian rows of atom i, listing.
+template <class Term>
+void call_variant(Term* term, int v, int i, void (Term::*e)(), void (Term::*e1)(),
+                  void (Term::*e2)(int), void (Term::*e3)())
+{
+    switch (v) {
+    case 0: (term->*e)(); break;
+    case 1: (term->*e1)(); break;
+    case 2: (term->*e2)(i); break;
+    default: (term->*e3)(); break;
+    }
+}
+
+}  // namespace
+
+// One case per slot; a term that joins the program adds its line here.
 bool Compute::run_slot(int slot, Variant v, int i)
 {
     switch (slot) {
     case SLOT_BOND:
-        switch (v) {
-        case E0: bonds->ebond(); break;
-        case E1: bonds->ebond1(); break;
-        case E2: bonds->ebond2(i); break;
-        case E3: bonds->ebond3(); break;
-        }
+        call_variant(bonds, v, i, &Bonds::ebond, &Bonds::ebond1, &Bonds::ebond2, &Bonds::ebond3);
         return true;
     case SLOT_ANGLE:
-        switch (v) {
-        case E0: angles->eangle(); break;
-        case E1: angles->eangle1(); break;
-        case E2: angles->eangle2(i); break;
-        case E3: angles->eangle3(); break;
-        }
+        call_variant(angles, v, i, &Angles::eangle, &Angles::eangle1, &Angles::eangle2,
+                     &Angles::eangle3);
         return true;
     case SLOT_ANGANG:
-        switch (v) {
-        case E0: angles->eangang(); break;
-        case E1: angles->eangang1(); break;
-        case E2: angles->eangang2(i); break;
-        case E3: angles->eangang3(); break;
-        }
+        call_variant(angles, v, i, &Angles::eangang, &Angles::eangang1, &Angles::eangang2,
+                     &Angles::eangang3);
         return true;
     default:
         return false;
