@@ -3,6 +3,8 @@
 #include "energy/angles.h"
 #include "energy/bonds.h"
 #include "energy/derivs.h"
+#include "energy/nonbond.h"
+#include "energy/torsions.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
@@ -110,19 +112,42 @@ bool Compute::setup_calculation()
     bonds->get_bonds();
     angles = new Angles(atom, parameters, forcefield, derivs, bonds, fixed, log);
     angles->get_angles();
+    torsions = new Torsions(atom, parameters, forcefield, derivs, bonds, fixed, log);
+    torsions->get_torsions();
     forcefield->set_use_coord_bond(atom->coordbonds->get_ncoord() > 0 ? 1 : 0);
+    nonbond = new Nonbond(atom, parameters, forcefield, derivs, bonds, log);
+    nonbond->get_attached();
+    std::vector<TRIPLE> metal_angles;
+    for (int k = 0; k < angles->get_nmetal_ang(); ++k) {
+        const QUAD q = angles->get_imetal13(k);
+        metal_angles.push_back({q.a, q.b, q.c});
+    }
+    nonbond->set_metal_angles(metal_angles);
 
-    if (!forcefield->get_use_bond() || bonds->kbond() == 0)
+    const ForceField& f = *forcefield;
+    if (!f.get_use_bond() || bonds->kbond() == 0)
         return false;
-    if (forcefield->get_use_angle())
+    if (f.get_use_angle())
         angles->kangle();
-    if (forcefield->get_use_angang())
+    if (f.get_use_opbend() || f.get_use_opbend_wilson())
+        angles->kopbend();
+    if (f.get_use_tors())
+        torsions->ktorsion();
+    if (f.get_use_strbnd())
+        angles->kstrbnd();
+    if (f.get_use_angang())
         angles->kangang();
+    if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
+        nonbond->kvdw();
     return true;
 }
 
 void Compute::end_calculation()
 {
+    delete nonbond;
+    nonbond = nullptr;
+    delete torsions;
+    torsions = nullptr;
     delete angles;
     angles = nullptr;
     delete bonds;

@@ -25,6 +25,8 @@ class Fixed;
 class ForceField;
 class FreqData;
 class Parameters;
+class Nonbond;
+class Torsions;
 class minimWindow;
 
 class Compute : public QObject {
@@ -87,17 +89,18 @@ public:
     Derivs* get_derivs() const { return derivs; }
     Bonds* get_bonds() const { return bonds; }
     Angles* get_angles() const { return angles; }
+    Torsions* get_torsions() const { return torsions; }
+    Nonbond* get_nonbond() const { return nonbond; }
     std::string outname() const;
 
-    // The terms in evaluation order, and the terms still to come that are
-    // left out of the sums for now.
+    // The terms in evaluation order. A slot whose term the program does not
+    // have yet adds nothing to the sums.
     enum TermSlot {
         SLOT_BOND, SLOT_ANGLE, SLOT_ANGANG, SLOT_OPBEND, SLOT_OPBEND_WILSON, SLOT_TORSION,
         SLOT_STRBND, SLOT_STRTOR, SLOT_IMPTOR, SLOT_HIGHCOORD, SLOT_HBOND_ENERGY, SLOT_COORDBOND,
         SLOT_HAL, SLOT_BUCK_MMX, SLOT_BUCK_MM3, SLOT_LJ, SLOT_HBOND, SLOT_BUFCHARGE, SLOT_CHARGE,
         SLOT_DIPOLE, SLOT_CHARGE_DIPOLE, SLOT_SOLVATION, NSLOTS
     };
-    static std::vector<std::string> missing_terms();
 
 signals:
     void updateScreen();
@@ -124,6 +127,8 @@ private:
     Derivs* derivs = nullptr;
     Bonds* bonds = nullptr;
     Angles* angles = nullptr;
+    Torsions* torsions = nullptr;
+    Nonbond* nonbond = nullptr;
 
     bool busy = false;
     int stop_job = 0;

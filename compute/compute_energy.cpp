@@ -3,34 +3,14 @@
 #include "energy/angles.h"
 #include "energy/bonds.h"
 #include "energy/derivs.h"
+#include "energy/nonbond.h"
+#include "energy/torsions.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-
-namespace {
-
-// Term names of the slots whose terms the program does not have yet.
-const char* const upcoming_terms[Compute::NSLOTS] = {
-    nullptr, nullptr, nullptr, "out-of-plane bend", "Wilson out-of-plane bend", "torsion",
-    "stretch-bend", "stretch-torsion", "improper torsion", "high-coordination pairs",
-    "hydrogen bond", "coordination bond", "buffered 14-7 van der Waals",
-    "Buckingham van der Waals (MMX)", "Buckingham van der Waals (MM3)",
-    "Lennard-Jones van der Waals", "hydrogen bond", "buffered charge", "point charge",
-    "bond dipole-dipole", "charge-dipole", "GB/SA solvation"};
-
-}  // namespace
-
-std::vector<std::string> Compute::missing_terms()
-{
-    std::vector<std::string> names;
-    for (const char* name : upcoming_terms)
-        if (name && std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
-    return names;
-}
 
 // The hydrogen-bond term runs before the coordination bonds in the energy
 // sweep and after the Lennard-Jones term in the others.
@@ -95,6 +75,30 @@ bool Compute::run_slot(int slot, Variant v, int i)
     case SLOT_ANGANG:
         call_variant(angles, v, i, &Angles::eangang, &Angles::eangang1, &Angles::eangang2,
                      &Angles::eangang3);
+        return true;
+    case SLOT_OPBEND:
+        call_variant(angles, v, i, &Angles::eopbend, &Angles::eopbend1, &Angles::eopbend2,
+                     &Angles::eopbend3);
+        return true;
+    case SLOT_OPBEND_WILSON:
+        call_variant(angles, v, i, &Angles::eopbend_wilson, &Angles::eopbend_wilson1,
+                     &Angles::eopbend_wilson2, &Angles::eopbend_wilson3);
+        return true;
+    case SLOT_TORSION:
+        call_variant(torsions, v, i, &Torsions::etorsion, &Torsions::etorsion1,
+                     &Torsions::etorsion2, &Torsions::etorsion3);
+        return true;
+    case SLOT_STRBND:
+        call_variant(angles, v, i, &Angles::estrbnd, &Angles::estrbnd1, &Angles::estrbnd2,
+                     &Angles::estrbnd3);
+        return true;
+    case SLOT_HAL:
+        call_variant(nonbond, v, i, &Nonbond::ehal, &Nonbond::ehal1, &Nonbond::ehal2,
+                     &Nonbond::ehal3);
+        return true;
+    case SLOT_LJ:
+        call_variant(nonbond, v, i, &Nonbond::elj, &Nonbond::elj1, &Nonbond::elj2,
+                     &Nonbond::elj3);
         return true;
     default:
         return false;

@@ -80,6 +80,35 @@ public:
     void eangang2(int i);
     void eangang3();
 
+    // Out-of-plane constants for angles with a fourth atom, and the six
+    // out-of-plane angles of each square-planar metal; switches the MMX/MM3
+    // out-of-plane term off when nothing was assigned.
+    void kopbend();
+    // MMX/MM3 out-of-plane bending: energy; energy and gradient; Hessian rows
+    // of atom i (forward differences of eopbend2b); the gradient rows of angle
+    // n's atoms set to that one term's gradient; energy with the listing.
+    void eopbend();
+    void eopbend1();
+    void eopbend2(int i);
+    void eopbend2b(int n);
+    void eopbend3();
+    // MMFF94 Wilson out-of-plane bending, the same four passes.
+    void eopbend_wilson();
+    void eopbend_wilson1();
+    void eopbend_wilson2(int i);
+    void eopbend_wilson3();
+    // d s / d q of the Wilson sine for one component q of an in-plane arm.
+    double term1aa(double p1, double p2, double p3, double p4, double p5, double p6,
+                   double p7) const;
+
+    // Stretch-bend entries with their bonds and constants.
+    void kstrbnd();
+    // Stretch-bend term, the four passes.
+    void estrbnd();
+    void estrbnd1();
+    void estrbnd2(int p);
+    void estrbnd3();
+
 private:
     struct Measured;
     bool assign_angle(int n);
@@ -90,6 +119,18 @@ private:
     void add_analytic_hessian(int i, int a, int b, int c, double dedd, double d2edd2);
     void eangle2b(int n);
     void eangang2b(int n);
+    template <class Visit>
+    void for_each_opbend(double guard, Visit visit) const;
+    template <class Visit>
+    void for_each_wilson(bool first, bool second, Visit visit) const;
+    template <class Visit>
+    void for_each_strbnd(bool by_cross, Visit visit) const;
+    // An out-of-plane term on angle n that is evaluated: marked, an atom in use.
+    bool opbend_counts(int n) const;
+    void add_quad_shares(const QUAD& q, double e) const;
+    bool opbend_row(const std::string& k1, const std::string& k2, const std::string& k3,
+                    double* con) const;
+    void add_square_planar_angles(int metal, double con);
     struct AngAngPair;
     AngAngPair angang_pair(int n) const;
     void add_angang_gradient(const AngAngPair& pair, bool virial);

@@ -1,4 +1,5 @@
 #include "io/coordinate_width.h"
+#include "io/file_atom.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/save_text.h"
@@ -20,7 +21,8 @@
 #include <vector>
 
 // Tripos Mol2 files. The writer names every atom's Sybyl type from its MMFF94
-// type; the reader takes elements, coordinates and bonds.
+// type; the reader takes elements, coordinates, bonds and the formal charges
+// of the atom attributes.
 
 namespace {
 // Row k holds the Sybyl type of MMFF94 type k + 1.
@@ -29,9 +31,9 @@ const std::array<const char*, 70> SYBNAME = {
     "F",     "Cl",    "Br",    "I",     "S.2",   "S.1",   "S.O",   "S.O2",  "Si",    "C.3",
     "H",     "C.3",   "H",     "H",     "P.3",   "P.3",   "H",     "H",     "H",     "C.3",
     "H",     "O.co2", "H",     "N.4",   "O.co2", "H",     "C.ar",  "N.ar",  "N.ar",  "N.2",
-    "C.2",   "N.1",   "N.am",  "S.2",   "N.pl3", "N.2",   "O.2",   "N.2",   "O.3",   "H",
+    "C.2",   "N.1",   "N.am",  "S.2",   "N.pl3", "N.2",   "N.1",   "N.2",   "O.3",   "H",
     "O.2",   "N.pl3", "N.pl3", "N.pl3", "N.pl3", "N.pl3", "C.2",   "N.pl3", "O.2",   "C.1",
-    "N.2",   "X",     "C.ar",  "C.ar",  "N.ar",  "N.ar",  "N.pl3", "N.4",   "N.pl3", "O.3",
+    "N.2",   "N.3",   "C.ar",  "C.ar",  "N.ar",  "N.ar",  "N.pl3", "N.4",   "N.pl3", "O.3",
 };
 
 bool contains(const std::string& line, const char* text)
@@ -59,10 +61,6 @@ int bond_order(const std::string& word)
     return leading_int(word, order) && order >= 1 && order <= 3 ? order : INVALID_ORDER;
 }
 
-struct Mol2Atom {
-    std::string symbol;
-    double x, y, z;
-};
 
 struct Mol2Bond {
     int a, b, order;  // positions in the atom block, from 0
@@ -71,8 +69,10 @@ struct Mol2Bond {
 struct Mol2Structure {
     bool found = false;
     std::string title;
-    std::vector<Mol2Atom> atoms;
+    std::vector<FileAtom> atoms;
     std::vector<Mol2Bond> bonds;
+    // Whether the file gave formal charges ("charge" atom attributes).
+    bool charges_given = false;
     std::string error;
 };
 
@@ -124,11 +124,32 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
         s.error = "its counts line is not valid:\n" + line;
         return;
     }
+    bool attributes = false;
+    int attributed = 0;  // the atom (from 1) whose attributes follow
     while (my_getline(in, line) && !contains(line, "@<TRIPOS>MOLECULE")) {
+        if (attributes && !block_end(line)) {
+            // "atom count" lines, each followed by its "name value" lines.
+            const std::vector<std::string> fields = white_words(line);
+            int value = 0;
+            if (fields.size() < 2 || !leading_int(fields[1], value))
+                continue;
+            if (fields[0] != "charge") {
+                attributed = int_or_zero(fields[0]);
+                if (attributed < 1 || attributed > static_cast<int>(s.atoms.size())) {
+                    s.error = "its atom attributes name an atom that it does not hold:\n" + line;
+                    return;
+                }
+            } else if (attributed > 0) {
+                s.atoms[attributed - 1].charge = value;
+                s.charges_given = true;
+            }
+            continue;
+        }
+        attributes = contains(line, "<TRIPOS>UNITY_ATOM_ATTR");
         if (contains(line, "<TRIPOS>ATOM")) {
             auto atom_line = [&s](const std::string& text) {
                 const std::vector<std::string> fields = white_words(text);
-                Mol2Atom a;
+                FileAtom a;
                 if (fields.size() < 6 || !leading_double(fields[2], a.x) || !leading_double(fields[3], a.y) ||
                     !leading_double(fields[4], a.z))
                     return false;
@@ -171,35 +192,40 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
     }
 }
 
-// Whether a ring atom of element z with `degree` neighbours takes part in a
-// double bond of its aromatic system: carbon always, two-connected nitrogen
-// and phosphorus (pyridine), and the terminal oxygens of carboxylates and
-// nitro groups; pyrrole nitrogen, furan oxygen and thiophene sulphur do not.
-bool wants_double_bond(int z, int degree)
+// Whether an atom of element z with `degree` neighbours and the given formal
+// charge takes part in a double bond of its aromatic system: neutral carbon,
+// two-connected nitrogen and phosphorus (pyridine), three-connected ones when
+// positive (pyridinium), the terminal oxygens of carboxylates and nitro
+// groups, and two-connected oxygen and sulphur when positive (pyrylium).
+// Pyrrole nitrogen, furan oxygen, thiophene sulphur and anions do not.
+bool wants_double_bond(int z, int degree, int charge)
 {
     switch (z) {
-    case 6: return degree <= 3;
+    case 6: return charge == 0 && degree <= 3;
     case 7:
-    case 15: return degree <= 2;
+    case 15: return degree <= (charge == 1 ? 3 : charge == 0 ? 2 : 0);
     case 8:
-    case 16: return degree == 1;
+    case 16: return degree <= (charge == 1 ? 2 : charge == 0 ? 1 : 0);
     default: return false;
     }
 }
 
-// Gives each aromatic system a Kekulé structure: a matching of its atoms that
+// Gives each aromatic system a Kekule structure: a matching of its atoms that
 // want a double bond, over the aromatic bonds, found greedily from the most
 // constrained atom and completed by augmenting paths. Matched bonds become
-// double bonds, the others single.
+// double bonds, the others single. A file without formal charges may hold
+// cationic rings that no such matching covers; then three-connected nitrogen
+// and phosphorus, and after them two-connected oxygen and sulphur, may take
+// the double bond that is left over, and carry the positive charge.
 class Kekule {
 public:
-    Kekule(const std::vector<Mol2Atom>& atoms, std::vector<Mol2Bond>& bonds) : bonds(bonds)
+    Kekule(std::vector<FileAtom>& atoms, std::vector<Mol2Bond>& bonds) : atoms(atoms), bonds(bonds)
     {
         const std::size_t n = atoms.size();
-        std::vector<int> degree(n, 0);
+        degree.assign(n, 0);
         std::vector<bool> has_double(n, false);
         std::vector<bool> aromatic(n, false);
-        std::vector<int> z(n, 0);
+        z.assign(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
             int number = 0, type = 0;
             double mass = 0;
@@ -218,29 +244,53 @@ public:
                 aromatic[b.b] = true;
             }
         }
+        open.assign(n, false);
         wants.assign(n, false);
-        for (std::size_t i = 0; i < n; ++i)
-            wants[i] = aromatic[i] && !has_double[i] && wants_double_bond(z[i], degree[i]);
-        neighbours.assign(n, {});
-        for (std::size_t k = 0; k < bonds.size(); ++k) {
-            const Mol2Bond& b = bonds[k];
-            if (b.order == AROMATIC && b.a != b.b && wants[b.a] && wants[b.b]) {
-                neighbours[b.a].push_back(static_cast<int>(k));
-                neighbours[b.b].push_back(static_cast<int>(k));
-            }
+        for (std::size_t i = 0; i < n; ++i) {
+            open[i] = aromatic[i] && !has_double[i];
+            wants[i] = open[i] && wants_double_bond(z[i], degree[i], atoms[i].charge);
         }
         mate.assign(n, -1);
     }
 
-    void assign()
+    // charges_given: the file stated the formal charges, so none is added.
+    void assign(bool charges_given)
     {
+        link();
         greedy();
-        visited.assign(mate.size(), 0);
-        for (std::size_t i = 0; i < mate.size(); ++i) {
-            if (mate[i] < 0 && !neighbours[i].empty()) {
-                ++stamp;
-                augment(static_cast<int>(i));
+        match();
+        for (int element : {7, 8}) {
+            if (charges_given || !left_over())
+                break;
+            // Nitrogen and phosphorus before oxygen and sulphur.
+            std::vector<bool> candidate(wants.size(), false);
+            for (std::size_t i = 0; i < wants.size(); ++i) {
+                const bool family = element == 7 ? z[i] == 7 || z[i] == 15 : z[i] == 8 || z[i] == 16;
+                candidate[i] = open[i] && !wants[i] && family && atoms[i].charge == 0 &&
+                               wants_double_bond(z[i], degree[i], 1);
+                wants[i] = wants[i] || candidate[i];
             }
+            link();
+            match(&candidate);
+            for (std::size_t i = 0; i < wants.size(); ++i) {
+                if (candidate[i]) {
+                    wants[i] = mate[i] >= 0;
+                    atoms[i].charge = wants[i] ? 1 : 0;
+                }
+            }
+        }
+        // The terminal oxygen of a cationic ring nitrogen is its N-oxide anion.
+        for (const Mol2Bond& b : bonds) {
+            for (const auto& [n, o] : {std::pair(b.a, b.b), std::pair(b.b, b.a)}) {
+                if (!charges_given && b.order == 1 && atoms[n].charge == 1 && open[n] && z[o] == 8 &&
+                    degree[o] == 1 && atoms[o].charge == 0)
+                    atoms[o].charge = -1;
+            }
+        }
+        // The oxygen of a carboxylate that keeps its single bond is the anion.
+        for (std::size_t i = 0; i < wants.size(); ++i) {
+            if (!charges_given && wants[i] && mate[i] < 0 && (z[i] == 8 || z[i] == 16) && degree[i] == 1)
+                atoms[i].charge = -1;
         }
         for (Mol2Bond& b : bonds) {
             if (b.order == AROMATIC)
@@ -250,6 +300,41 @@ public:
 
 private:
     int other(int k, int i) const { return bonds[k].a == i ? bonds[k].b : bonds[k].a; }
+
+    // The aromatic bonds between atoms that want a double bond.
+    void link()
+    {
+        neighbours.assign(wants.size(), {});
+        for (std::size_t k = 0; k < bonds.size(); ++k) {
+            const Mol2Bond& b = bonds[k];
+            if (b.order == AROMATIC && b.a != b.b && wants[b.a] && wants[b.b]) {
+                neighbours[b.a].push_back(static_cast<int>(k));
+                neighbours[b.b].push_back(static_cast<int>(k));
+            }
+        }
+    }
+
+    // Whether an atom that wants a double bond has none.
+    bool left_over() const
+    {
+        for (std::size_t i = 0; i < wants.size(); ++i) {
+            if (wants[i] && mate[i] < 0)
+                return true;
+        }
+        return false;
+    }
+
+    // Augments from every unmatched atom, except from the optional ones.
+    void match(const std::vector<bool>* optional = nullptr)
+    {
+        visited.assign(mate.size(), 0);
+        for (std::size_t i = 0; i < mate.size(); ++i) {
+            if (mate[i] < 0 && !neighbours[i].empty() && !(optional && (*optional)[i])) {
+                ++stamp;
+                augment(static_cast<int>(i));
+            }
+        }
+    }
 
     int free_options(int i) const
     {
@@ -329,7 +414,12 @@ private:
         return false;
     }
 
+    std::vector<FileAtom>& atoms;
     std::vector<Mol2Bond>& bonds;
+    std::vector<int> z;
+    std::vector<int> degree;
+    // Atoms with aromatic bonds and no double bond yet.
+    std::vector<bool> open;
     std::vector<bool> wants;
     std::vector<std::vector<int>> neighbours;
     std::vector<int> mate;
@@ -337,6 +427,27 @@ private:
     std::vector<int> visited;
     int stamp = 0;
 };
+// Mol2 has no mark for an unpaired electron. In a structure with hydrogens
+// and formal charges an atom short of its valence has one: carbon with three
+// bonds, nitrogen with two, oxygen and sulphur with one. Without hydrogens
+// every atom would look short, so nothing is marked then.
+void mark_radicals(Mol2Structure& s)
+{
+    if (std::none_of(s.atoms.begin(), s.atoms.end(), [](const FileAtom& a) { return a.symbol == "H"; }))
+        return;
+    std::vector<int> valence(s.atoms.size(), 0);
+    for (const Mol2Bond& b : s.bonds) {
+        if (b.order > 0 && b.order <= 3) {
+            valence[b.a] += b.order;
+            valence[b.b] += b.order;
+        }
+    }
+    for (std::size_t i = 0; i < s.atoms.size(); ++i) {
+        FileAtom& a = s.atoms[i];
+        const int missing = a.symbol == "C" ? 3 : a.symbol == "N" ? 2 : a.symbol == "O" || a.symbol == "S" ? 1 : 0;
+        a.radical = a.charge == 0 && missing > 0 && valence[i] == missing;
+    }
+}
 }  // namespace
 
 void Finfo::write_mol2(std::string filename)
@@ -368,11 +479,25 @@ void Finfo::write_mol2(std::string filename)
         const int i = written.atom(k);
         const int t = atom->get_mmff_type(i);
         const std::string symbol = get_element_name(atom->get_atomnum(i));
-        const std::string type = t >= 1 && t <= 70 ? SYBNAME[t - 1] : symbol;
+        std::string type = t >= 1 && t <= 70 ? SYBNAME[t - 1] : symbol;
+        // An MMFF94 type of another element (tin has none of its own) would
+        // turn the atom into that element.
+        if (type.substr(0, type.find('.')) != symbol)
+            type = symbol;
         out << std::setw(6) << k + 1 << std::setw(3) << symbol << std::setprecision(4) << std::setw(10)
             << atom->get_x(i) << std::setw(10) << atom->get_y(i) << std::setw(10) << atom->get_z(i) << "   "
             << std::left << std::setw(5) << type << std::right << "   1  LIG  " << std::setprecision(3)
             << std::setw(7) << atom->get_charge(i) << "\n";
+    }
+    // Partial charges do not tell the formal ones, which other programs need.
+    bool attributes = false;
+    for (int k = 0; k < n; ++k) {
+        if (const int q = written.charge(k); q != 0) {
+            if (!attributes)
+                out << "@<TRIPOS>UNITY_ATOM_ATTR\n";
+            attributes = true;
+            out << k + 1 << " 1\ncharge " << q << "\n";
+        }
     }
     out << "@<TRIPOS>BOND\n";
     for (std::size_t b = 0; b < bonds.size(); ++b)
@@ -403,14 +528,15 @@ void Finfo::read_mol2(std::string filename, int n)
         return;
     if (!s.title.empty() && first == 0)
         atom->set_struct_title(s.title);
-    Kekule(s.atoms, s.bonds).assign();
+    Kekule(s.atoms, s.bonds).assign(s.charges_given);
+    mark_radicals(s);
 
     // Atoms without an element (dummies, lone pairs) are not made; the bonds
     // that name them are passed over and the others keep their atoms.
     std::vector<int> index(s.atoms.size(), -1);
     for (std::size_t k = 0; k < s.atoms.size(); ++k) {
         const int before = atom->get_natom();
-        if (atom->make_atom(s.atoms[k].symbol, s.atoms[k].x, s.atoms[k].y, s.atoms[k].z) > before)
+        if (make_file_atom(*atom, s.atoms[k]))
             index[k] = before;
     }
     for (const Mol2Bond& b : s.bonds) {

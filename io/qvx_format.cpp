@@ -3,6 +3,8 @@
 #include "io/my_getline.h"
 #include "io/save_text.h"
 #include "io/token_numbers.h"
+#include "io/written_atoms.h"
+#include "forcefield/atom_k.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
@@ -70,9 +72,26 @@ void metal_items(std::ostringstream& out, const Atom& m, int i)
     out << " R " << std::setw(8) << m.get_radius(i);
 }
 
-void atom_line(std::ostringstream& out, const Atom& m, int i, int field)
+// The formal charge ("Q") and unpaired electron ("U") go with the atom, as
+// the exchange formats would write them: the types of one field cannot
+// always express them, and the other columns are converted on reading.
+// The type token of atom i: its type in the field, or its element symbol
+// where the field's table names another element or none for that type (tin
+// or sodium without a type of their own), which would come back as the
+// wrong element or lose what its other columns say.
+std::string type_token(const Atom& m, const Atom_k* types, int i, int field)
 {
-    out << "AT " << i + 1 << ' ' << type_in_field(m, i, field) << ' ' << std::setprecision(4)
+    const int type = type_in_field(m, i, field);
+    const std::string symbol = get_element_name(m.get_atomnum(i));
+    if (!types || symbol.empty() || (field == 1 && type == 20) || types->get_typename(type, field) == symbol)
+        return std::to_string(type);
+    return symbol;
+}
+
+void atom_line(std::ostringstream& out, const Atom& m, const Atom_k* types, const WrittenAtoms& written,
+               int i, int field)
+{
+    out << "AT " << i + 1 << ' ' << type_token(m, types, i, field) << ' ' << std::setprecision(4)
         << std::setw(10) << m.get_x(i) << ' ' << std::setw(10) << m.get_y(i) << ' '
         << std::setw(10) << m.get_z(i) << " B";
     for (int k = 0; k < MAXBOND; ++k) {
@@ -89,6 +108,12 @@ void atom_line(std::ostringstream& out, const Atom& m, int i, int field)
         metal_items(out, m, i);
     if (std::fabs(m.get_charge(i)) > 0.001)
         out << " C " << std::setw(8) << m.get_charge(i);
+    if (const int k = written.position(i); k >= 0) {
+        if (const int q = written.charge(k); q != 0)
+            out << " Q " << q;
+        if (written.radical(k))
+            out << " U";
+    }
     out << '\n';
 }
 
@@ -98,6 +123,7 @@ struct QvxAtom {
     std::string symbol;
     double xyz[3] = {0.0, 0.0, 0.0};
     int flags = 0;
+    int charge = 0;
     bool hasMolecule = false;
     int molecule = 0;
 };
@@ -227,6 +253,10 @@ void BlockReader::read_items(const std::vector<std::string>& t, std::size_t k, Q
             atom.flags |= HBOND_MARK;
         } else if (item == "P") {
             atom.flags |= PI_ATOM;
+        } else if (item == "Q") {
+            next_int(atom.charge);
+        } else if (item == "U") {
+            atom.flags |= RADICAL_MARK;
         } else if (item == "ML") {
             atom.hasMolecule = next_int(atom.molecule);
         } else if (item == "C" || item == "R" || item == "D" || item == "N") {
@@ -297,8 +327,9 @@ void Finfo::write_qvx(std::string filename)
     out << "{QVX " << one_line(m.get_struct_title()) << '\n';
     out << "NA " << m.get_natom() << '\n';
     out << "ATOMTYPES " << field << '\n';
+    const WrittenAtoms written(m);
     for (int i = 0; i < m.get_natom(); ++i)
-        atom_line(out, m, i, field);
+        atom_line(out, m, parameters ? parameters->atom_k : nullptr, written, i, field);
     if (fixed) {
         const int ntor = fixed->get_nfix_dihed();
         for (int k = 0; k < (ntor == 2 ? 2 : std::min(ntor, 1)); ++k) {
@@ -374,6 +405,7 @@ void Finfo::read_qvx(std::string filename, int n)
         if (a.typed)
             m.set_flags(before, TYPE_FIXED);
         m.set_flags(before, a.flags);
+        m.set_formal_charge(before, a.charge);
         if (a.hasMolecule)
             m.set_molecule(before, a.molecule);
     }

@@ -1,5 +1,6 @@
 #include "io/coordinate_width.h"
 #include "io/driver_records.h"
+#include "io/file_atom.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/save_text.h"
@@ -10,7 +11,6 @@
 #include "model/fixed.h"
 #include "model/messages.h"
 #include "model/tokenizer.h"
-#include "perception/atomtyper.h"
 
 #include <QFile>
 #include <algorithm>
@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-// MDL SD files, V2000 connection tables. Besides the atoms, bonds and "M  CHG"
-// lines a record carries the title, force field and energy, the driven
+// MDL SD files, V2000 connection tables. Besides the atoms, bonds, "M  CHG"
+// and "M  RAD" lines a record carries the title, force field and energy, the driven
 // torsions, the last driver or scan point and the metal marks as data items.
 
 namespace {
@@ -37,54 +37,16 @@ bool contains(const std::string& line, const char* text)
     return line.find(text) != std::string::npos;
 }
 
-// The MDL charge code of atom i and the charge that goes into the "M  CHG"
-// list (0 for none). A radical keeps its code 4 and no list entry.
-int charge_code(const Atom& atom, const WrittenAtoms& written, int k, int* listed)
+// The MDL charge code of written atom k: a charge of up to three either way,
+// else 4 for a doublet radical. A larger charge has code 0 and stands in the
+// "M  CHG" list alone.
+int charge_code(const WrittenAtoms& written, int k)
 {
-    const int i = written.atom(k);
-    const double q = atom.get_charge(i);
-    int m = static_cast<int>(q);
-    int code = 0;
-    if (q >= 1) {
-        code = 3;
-        if (q >= 2)
-            code = 4 - m;
-    }
-    if (q <= -1)
-        code = 5;
-    if (code == 0) {
-        const int t = atom.get_mmx_type(i);
-        if (t == 41 || t == 30)
-            code = 3;
-        else if (t == 42 || t == 48)
-            code = 5;
-        else if (t == 29)
-            code = 4;
-        else if (t == 66) {
-            // The first bond that is written counts, as if lone pairs were gone.
-            for (int s = 0; s < MAXBOND; ++s) {
-                int p = -1, order = 0;
-                if (written.partner(k, s, &p, &order)) {
-                    if (order == 1)
-                        code = 5;
-                    break;
-                }
-            }
-        }
-        if (code == 3)
-            m = 1;
-        else if (code == 5)
-            m = -1;
-    }
-    *listed = m;
-    return code;
+    const int m = written.charge(k);
+    if (m != 0)
+        return m >= -3 && m <= 3 ? 4 - m : 0;
+    return written.radical(k) ? 4 : 0;
 }
-
-struct SdfAtom {
-    std::string symbol;
-    double x, y, z;
-    int charge;  // 4 marks a doublet radical
-};
 
 struct SdfBond {
     int a, b, order;
@@ -98,9 +60,11 @@ struct SdfTorsion {
 struct SdfRecord {
     bool found = false;
     std::string header_title;
-    std::vector<SdfAtom> atoms;
+    std::vector<FileAtom> atoms;
     std::vector<SdfBond> bonds;
+    // The "M  CHG" and "M  RAD" lists: atom (from 1) and value.
     std::vector<std::pair<int, int>> charges;
+    std::vector<std::pair<int, int>> radicals;
     std::vector<std::pair<int, int>> metals;
     std::vector<SdfTorsion> torsions;
     bool has_name = false;
@@ -231,9 +195,14 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
         auto field = [&fields, f](std::size_t k) {
             return f + k < fields.size() ? fields[f + k] : std::string();
         };
-        SdfAtom a{field(0), double_or_zero(xyz[0]), double_or_zero(xyz[1]), double_or_zero(xyz[2]), 0};
+        FileAtom a;
+        a.symbol = field(0);
+        a.x = double_or_zero(xyz[0]);
+        a.y = double_or_zero(xyz[1]);
+        a.z = double_or_zero(xyz[2]);
         const int code = int_or_zero(field(2));
-        a.charge = code == 0 ? 0 : code == 4 ? 4 : 4 - code;
+        a.radical = code == 4;
+        a.charge = code == 0 || code == 4 ? 0 : 4 - code;
         r.atoms.push_back(a);
     }
     for (int k = 0; k < nbonds; ++k) {
@@ -266,15 +235,17 @@ void read_properties(std::istream& in, SdfRecord& r)
     std::string line;
     bool more = static_cast<bool>(my_getline(in, line));
     while (more && !contains(line, "$$$$")) {
-        if (contains(line, "M  CHG")) {
+        const bool charges = contains(line, "M  CHG");
+        if (charges || contains(line, "M  RAD")) {
             std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
             for (std::size_t k = 3; k + 1 < t.size(); k += 2) {
                 const int a = int_or_zero(t[k]);
                 if (a < 1 || a > natoms) {
-                    r.error = "a charge names atom " + t[k] + ", which is not in the record:\n" + line;
+                    r.error = std::string(charges ? "a charge" : "a radical") + " names atom " + t[k] +
+                              ", which is not in the record:\n" + line;
                     return;
                 }
-                r.charges.emplace_back(a, int_or_zero(t[k + 1]));
+                (charges ? r.charges : r.radicals).emplace_back(a, int_or_zero(t[k + 1]));
             }
         }
         if (contains(line, "<DD>") && my_getline(in, line)) {
@@ -314,6 +285,18 @@ void read_properties(std::istream& in, SdfRecord& r)
                 break;
         }
         more = static_cast<bool>(my_getline(in, line));
+    }
+}
+
+// Atom-value lists of eight entries a line.
+void write_property_lists(std::ostream& out, const char* keyword, const std::vector<std::pair<int, int>>& list)
+{
+    for (std::size_t first = 0; first < list.size(); first += 8) {
+        const std::size_t count = std::min<std::size_t>(8, list.size() - first);
+        out << keyword << std::setw(3) << count;
+        for (std::size_t k = first; k < first + count; ++k)
+            out << " " << std::setw(3) << list[k].first << " " << std::setw(3) << list[k].second;
+        out << "\n";
     }
 }
 
@@ -369,29 +352,28 @@ void Finfo::write_sdf(std::string filename)
     out << "\n QUARVEX  v10.0   1.00000     0.00000\n\n";
     out << std::setw(3) << n << std::setw(3) << bonds.size() << "  0  0  0  0              1 V2000\n";
     std::vector<std::pair<int, int>> charges;
+    std::vector<std::pair<int, int>> radicals;
     for (int k = 0; k < n; ++k) {
         const int i = written.atom(k);
-        int listed = 0;
-        const int code = charge_code(*atom, written, k, &listed);
+        const int code = charge_code(written, k);
+        const int listed = written.charge(k);
         out << std::fixed << std::setprecision(4) << std::setw(10) << atom->get_x(i) << std::setw(10)
             << atom->get_y(i) << std::setw(10) << atom->get_z(i) << " " << std::left << std::setw(2)
             << get_element_name(atom->get_atomnum(i)) << std::right << "  0" << std::setw(3) << code
             << "  0  0  0  0 \n";
         if (listed != 0)
             charges.emplace_back(k + 1, listed);
+        if (written.radical(k))
+            radicals.emplace_back(k + 1, 2);
     }
     for (const Line& b : bonds)
         out << std::setw(3) << b.a << std::setw(3) << b.b << std::setw(3) << b.order << "  0\n";
-    if (!charges.empty()) {
+    if (!charges.empty())
         std::cout << "mchrg " << charges.size() << std::endl;
-        for (std::size_t first = 0; first < charges.size(); first += 8) {
-            const std::size_t count = std::min<std::size_t>(8, charges.size() - first);
-            out << "M  CHG" << std::setw(3) << count;
-            for (std::size_t k = first; k < first + count; ++k)
-                out << " " << std::setw(3) << charges[k].first << " " << std::setw(3) << charges[k].second;
-            out << "\n";
-        }
-    }
+    // Readers take every charge and radical from these lists once a record
+    // has them, so a radical is listed beside the charges.
+    write_property_lists(out, "M  CHG", charges);
+    write_property_lists(out, "M  RAD", radicals);
     out << "M  END\n";
 
     out << ">  <NAME>\n" << atom->get_struct_title() << "\n\n";
@@ -477,34 +459,32 @@ void Finfo::read_sdf(std::string filename, int n)
                 fixed->set_fixed_tor_data(t.a, t.b, t.c, t.d, t.start, t.stop, t.step);
         }
     }
+    // A list replaces what the atom lines say of every atom: the charge list
+    // their charges, the radical list their radical codes (doublets alone are
+    // held; singlet and triplet centres are read closed-shell).
+    if (!r.charges.empty()) {
+        for (FileAtom& a : r.atoms)
+            a.charge = 0;
+    }
     for (const auto& [a, q] : r.charges)
         r.atoms[a - 1].charge = q;
+    if (!r.radicals.empty()) {
+        for (FileAtom& a : r.atoms)
+            a.radical = false;
+    }
+    for (const auto& [a, value] : r.radicals)
+        r.atoms[a - 1].radical = value == 2;
 
     int made = 0;
-    for (const SdfAtom& a : r.atoms) {
-        int mmx = -1, mmff = -1, z = 0;
+    for (const FileAtom& a : r.atoms) {
+        int mmx = -1, z = 0;
         double mass = 0.0;
-        bool typed = false;
         if (!get_element_data(a.symbol, &z, &mass, &mmx)) {
             std::cout << "unknown element " << a.symbol << ": atoms from " << made + 1 << " on not read"
                       << std::endl;
             break;
         }
-        if (a.charge == 4) {
-            mmx = 29;
-            mmff = 108;
-            typed = true;
-        } else if (a.charge != 0) {
-            typed = atom->atomtyper->get_charge_type(a.symbol, a.charge, &mmx, &mmff);
-        }
-        const int before = atom->get_natom();
-        if (typed) {
-            atom->make_typed_atom(mmx, 1, a.x, a.y, a.z, a.symbol);
-            atom->set_mmff_type(before, mmff);
-        } else {
-            atom->make_atom(a.symbol, a.x, a.y, a.z);
-        }
-        if (atom->get_natom() == before)
+        if (!make_file_atom(*atom, a))
             break;
         ++made;
     }

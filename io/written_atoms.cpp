@@ -1,6 +1,7 @@
 #include "io/written_atoms.h"
 
 #include "model/atom.h"
+#include "model/atomflags.h"
 
 WrittenAtoms::WrittenAtoms(const Atom& atom) : model(atom)
 {
@@ -25,4 +26,34 @@ bool WrittenAtoms::partner(int k, int s, int* pos, int* order) const
     *pos = position(model.get_iat(i, s));
     *order = model.get_bo(i, s);
     return *pos >= 0;
+}
+
+int WrittenAtoms::charge(int k) const
+{
+    const int i = model_index[k];
+    if (const int formal = model.get_formal_charge(i); formal != 0)
+        return formal;
+    const double q = model.get_charge(i);
+    if (q >= 1 || q <= -1)
+        return static_cast<int>(q);
+    const int t = model.get_mmx_type(i);
+    if (t == 41 || t == 30 || t == 46)
+        return 1;
+    if (t == 42 || t == 48 || t == 77 || (t >= 81 && t <= 84))
+        return -1;
+    if (t == 66) {
+        // The first bond that is written counts, as if lone pairs were gone.
+        for (int s = 0; s < MAXBOND; ++s) {
+            int p = -1, order = 0;
+            if (partner(k, s, &p, &order))
+                return order == 1 ? -1 : 0;
+        }
+    }
+    return 0;
+}
+
+bool WrittenAtoms::radical(int k) const
+{
+    const int i = model_index[k];
+    return (model.get_flags(i) & RADICAL_MARK) || model.get_mmx_type(i) == 29;
 }

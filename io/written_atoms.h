@@ -23,6 +23,12 @@ public:
     // The partner in bond slot s of written atom k and the bond order, or
     // false when the slot is empty or holds a lone pair.
     bool partner(int k, int s, int* position, int* order) const;
+    // The formal charge of written atom k: the one a file gave it, else the
+    // one its partial charge or MMX type implies.
+    int charge(int k) const;
+    // Whether written atom k has an unpaired electron: marked so by a file,
+    // or typed as a carbon radical.
+    bool radical(int k) const;
 
 private:
     const Atom& model;

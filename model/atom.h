@@ -95,6 +95,8 @@ public:
     void set_charge(int i, double v) { charge[i] = v; }
     double get_radius(int i) const { return radius[i]; }
     int get_formal_charge(int i) const { return formal_charge[i]; }
+    // The charge a structure file gave the atom, which its types may not express.
+    void set_formal_charge(int i, int q) { formal_charge[i] = q; }
     int get_flags(int i) const { return flags[i]; }
     void set_flags(int i, int mask) { flags[i] |= mask; }
     void clear_flags(int i, int mask) { flags[i] &= ~mask; }

@@ -12,6 +12,7 @@ constexpr int METAL_E2 = 0x20;
 constexpr int METAL_E3 = 0x40;
 constexpr int METAL_E4 = 0x80;
 constexpr int TYPE_FIXED = 0x100;     // types given by the user or the file; typers keep them
+constexpr int RADICAL_MARK = 0x200;   // one unpaired electron, as a structure file gave it
 constexpr int SMILES_MARK = 0x400;    // already written by the SMILES writer
 constexpr int EPIMER_MARK = 0x800;    // on the side being inverted
 constexpr int LINK_START = 0x1000;    // connector atoms of templates and monomers

@@ -115,8 +115,9 @@ struct Sparse {
 struct Case {
     const char* file;
     int field;
-    // Relative tolerance of the Hessian: the MM3 angle-angle rows are
-    // one-sided differences, good to about their step times the third derivative.
+    // Relative tolerance of the Hessian: the MM3 angle-angle rows and the MMX
+    // in-plane angle rows are one-sided differences, good to about their step
+    // times the third derivative.
     double hessian_tol;
 };
 
@@ -126,8 +127,8 @@ std::string case_name(const testing::TestParamInfo<Case>& info)
     return f.substr(0, f.find('.')) + "_field" + std::to_string(info.param.field);
 }
 
-const Case shipped_fields[] = {{"ethanol.sdf", 1, 1e-6},     {"ethanol.sdf", 3, 1e-5},
-                               {"ethanol.sdf", 7, 1e-6},     {"methylamide.sdf", 1, 1e-6},
+const Case shipped_fields[] = {{"ethanol.sdf", 1, 1e-5},     {"ethanol.sdf", 3, 1e-5},
+                               {"ethanol.sdf", 7, 1e-6},     {"methylamide.sdf", 1, 1e-5},
                                {"methylamide.sdf", 3, 1e-5}, {"methylamide.sdf", 7, 1e-6}};
 
 class ComputeSweeps : public testing::TestWithParam<Case> {};
@@ -141,7 +142,7 @@ TEST_P(ComputeSweeps, TotalIsTheSumOfTheTermsInEverySweep)
     ASSERT_TRUE(job.setup(GetParam().field));
     Derivs& d = *job.compute.get_derivs();
     const double e = job.compute.energy();
-    EXPECT_GT(e, 0.0);
+    EXPECT_NE(e, 0.0);
     const double sum = d.e_bond + d.e_angle + d.e_strbnd + d.e_vdw14 + d.e_vdw + d.e_torsion
                        + d.e_elec + d.e_opbend + d.e_angang + d.e_strtor + d.e_hbond + d.e_imptor
                        + d.e_solv;

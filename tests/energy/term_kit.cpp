@@ -2,6 +2,7 @@
 
 #include "energy/angles.h"
 #include "energy/bonds.h"
+#include "energy/torsions.h"
 #include "forcefield/parameters.h"
 #include "tests/support/cout_capture.h"
 #include "tests/support/refdata.h"
@@ -141,6 +142,12 @@ TermFunctions angang_term(Angles& a)
 {
     return {[&a] { a.eangang(); }, [&a] { a.eangang1(); }, [&a](int i) { a.eangang2(i); },
             [&a] { a.eangang3(); }};
+}
+
+TermFunctions torsion_term(Torsions& t)
+{
+    return {[&t] { t.etorsion(); }, [&t] { t.etorsion1(); }, [&t](int i) { t.etorsion2(i); },
+            [&t] { t.etorsion3(); }};
 }
 
 MiniDriver::MiniDriver(Atom& a, Derivs& d, std::vector<TermFunctions> t)

@@ -33,6 +33,7 @@ struct KitAtom {
 
 class Angles;
 class Bonds;
+class Torsions;
 
 class TermFixture {
 public:
@@ -86,10 +87,11 @@ struct TermFunctions {
     std::function<void()> e3;
 };
 
-// The four functions of the bond-stretch, angle-bending and angle-angle terms.
+// The four functions of the bond-stretch, angle-bending, angle-angle and torsion terms.
 TermFunctions bond_term(Bonds& bonds);
 TermFunctions angle_term(Angles& angles);
 TermFunctions angang_term(Angles& angles);
+TermFunctions torsion_term(Torsions& torsions);
 
 // Runs terms with the calculation driver's clearing rules.
 class MiniDriver {

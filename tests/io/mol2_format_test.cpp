@@ -28,7 +28,7 @@ TEST(Mol2Format, WriteMol2_SybylNamesAtTableBoundaries)
     const SybylCase cases[] = {
         {"C", 1, "C.3  "},  {"C", 37, "C.ar "}, {"O", 32, "O.co2"},
         {"O", 70, "O.3  "}, {"O", 71, "O    "}, {"Fe", 0, "Fe   "}, {"Cl", 99, "Cl   "},
-        {"N", 62, "X    "}, {"H", 5, "H    "},
+        {"N", 62, "N.3  "}, {"N", 47, "N.1  "}, {"H", 5, "H    "}, {"Sn", 32, "Sn   "},
     };
     for (const SybylCase& c : cases) {
         SCOPED_TRACE(std::string(c.symbol) + " " + std::to_string(c.mmff));

@@ -1,6 +1,7 @@
 #include "model/atomflags.h"
 #include "model/coordbonds.h"
 #include "tests/io/finfo_fixture.h"
+#include "tests/io/format_fixture.h"
 #include "tests/io/qvx_fixture.h"
 #include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
@@ -173,6 +174,34 @@ TEST(QvxRoundTrip, KeepsTypesMarksBondOrdersCoordinationBondsAndDrivenTorsions)
     EXPECT_EQ(std::vector<int>(t, t + 7), (std::vector<int>{2, 0, 1, 3, -180, 180, 15}));
     back.fixed.get_fixed_tor_data(1, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6]);
     EXPECT_EQ(std::vector<int>(t, t + 7), (std::vector<int>{0, 1, 3, 2, 0, 90, 30}));
+}
+
+// A formal charge and an unpaired electron travel with the atom, and an atom
+// whose type in the field names another element is written by its element.
+TEST(QvxRoundTrip, KeepsFormalChargesRadicalsAndElementsWithoutATypeOfTheirOwn)
+{
+    QvxModel q;
+    add_typed_atoms(q.atom(), {{"C", 1, 0, 0, 0}, {"O", 6, 1.4, 0, 0}, {"Sn", 7, 3, 0, 0}}, {{0, 1}});
+    q.atom().set_formal_charge(0, -1);
+    q.atom().set_flags(1, RADICAL_MARK);
+    QTemporaryDir dir;
+    const std::string path = temp_file(dir, "charged.qvx");
+    q.finfo.write_qvx(path);
+    const std::vector<std::string> lines = lines_of(path);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_NE(lines[3].find(" Q -1"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[4].find(" U"), std::string::npos) << lines[4];
+    EXPECT_EQ(lines[5].substr(0, 8), "AT 3 Sn ");
+
+    QvxModel back;
+    back.finfo.read_qvx(path, 1);
+    const Atom& m = back.atom();
+    ASSERT_EQ(m.get_natom(), 3);
+    EXPECT_EQ(m.get_formal_charge(0), -1);
+    EXPECT_EQ(m.get_formal_charge(1), 0);
+    EXPECT_EQ(m.get_flags(0) & RADICAL_MARK, 0);
+    EXPECT_EQ(m.get_flags(1) & RADICAL_MARK, RADICAL_MARK);
+    EXPECT_EQ(m.get_atom_symbol(2), "Sn");
 }
 
 TEST(QvxRoundTrip, TitleGainsTheBlankAfterTheKeywordEachTime)

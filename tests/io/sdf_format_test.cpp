@@ -89,20 +89,36 @@ TEST(SdfFormat, WriteSdf_EmptyModelWritesZeroCountsAndItems)
     EXPECT_EQ(lines.back(), "$$$$");
 }
 
-// Charge code and "M  CHG" entry of one atom from its partial charge and MMX type.
+// Charge code, "M  CHG" entry and "M  RAD" entry of one atom from its partial
+// charge and MMX type.
 struct ChargeCase {
     double charge;
     int mmx;
     const char* code;
-    const char* entry;  // "" when the atom has none
+    const char* entry;    // "" when the atom has none
+    const char* radical;  // likewise
 };
+
+// The entries of the first line that begins with the keyword, "" for none.
+std::string entries(const std::vector<std::string>& lines, const std::string& keyword)
+{
+    for (const std::string& line : lines) {
+        if (line.compare(0, keyword.size(), keyword) == 0)
+            return line.substr(9);
+    }
+    return "";
+}
 
 TEST(SdfFormat, WriteSdf_ChargeCodesFollowChargeAndType)
 {
     const ChargeCase cases[] = {
-        {0.9, 1, "  0", ""},        {0.3, 41, "  3", "   1   1"}, {-2.0, 1, "  5", "   1  -2"},
-        {2.0, 1, "  2", "   1   2"}, {0.0, 42, "  5", "   1  -1"}, {0.5, 29, "  4", ""},
-        {1.0, 1, "  3", "   1   1"}, {0.0, 48, "  5", "   1  -1"}, {0.0, 30, "  3", "   1   1"},
+        {0.9, 1, "  0", "", ""},          {0.3, 41, "  3", "   1   1", ""},
+        {-2.0, 1, "  6", "   1  -2", ""}, {2.0, 1, "  2", "   1   2", ""},
+        {0.0, 42, "  5", "   1  -1", ""}, {0.5, 29, "  4", "", "   1   2"},
+        {1.0, 1, "  3", "   1   1", ""},  {0.0, 48, "  5", "   1  -1", ""},
+        {0.0, 30, "  3", "   1   1", ""}, {0.0, 46, "  3", "   1   1", ""},
+        {0.0, 77, "  5", "   1  -1", ""}, {0.0, 81, "  5", "   1  -1", ""},
+        {0.0, 82, "  5", "   1  -1", ""}, {0.0, 84, "  5", "   1  -1", ""},
     };
     for (const ChargeCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.charge) + " type " + std::to_string(c.mmx));
@@ -115,7 +131,8 @@ TEST(SdfFormat, WriteSdf_ChargeCodesFollowChargeAndType)
         const std::vector<std::string> lines = lines_of(file);
         ASSERT_GE(lines.size(), 6u);
         EXPECT_EQ(lines[4].substr(36, 3), c.code);
-        EXPECT_EQ(lines[5] == "M  END" ? "" : lines[5].substr(9), std::string(c.entry));
+        EXPECT_EQ(entries(lines, "M  CHG"), c.entry);
+        EXPECT_EQ(entries(lines, "M  RAD"), c.radical);
     }
 }
 
@@ -297,6 +314,7 @@ TEST(SdfFormat, ReadSdf_BadAtomNumbersGiveMessageAndKeepModel)
         "  0  2  1  0\nM  END\n$$$$\n",                   // bond to atom 0
         "  2  2  1  0\nM  END\n$$$$\n",                   // bond of an atom to itself
         "  1  2  1  0\nM  CHG  1   5   1\nM  END\n$$$$\n",  // charge on atom 5
+        "  1  2  1  0\nM  RAD  1   7   2\nM  END\n$$$$\n",  // radical on atom 7
         "  1  2  1  0\nM  END\n> <METALDATA>\n Metal 9 Coord 1\n\n$$$$\n",
     };
     for (const std::string& tail : bad) {
@@ -314,6 +332,57 @@ TEST(SdfFormat, ReadSdf_BadAtomNumbersGiveMessageAndKeepModel)
         EXPECT_EQ(m.atom().get_natom(), 1);
         EXPECT_EQ(m.atom().get_x(0), 5.0);
         EXPECT_EQ(m.atom().get_struct_title(), "untitled");
+    }
+}
+
+// Charge codes of the atom lines of C, O and N, the property lines, and the
+// formal charges and doublet radicals read from them.
+struct ListCase {
+    int codes[3];
+    const char* lists;
+    std::vector<int> charges;
+    std::vector<bool> radicals;
+};
+
+// The "M  CHG" and "M  RAD" lists replace what the atom lines say, each for
+// its own kind; +4 is a charge, not the radical code; a triplet is not held.
+// Written again, the record reads back the same.
+TEST(SdfFormat, ReadSdf_ChargeAndRadicalListsOverAtomCodesBothWays)
+{
+    const ListCase cases[] = {
+        {{0, 0, 0}, "M  RAD  1   2   2\n", {0, 0, 0}, {false, true, false}},
+        {{0, 0, 0}, "M  CHG  1   1   4\n", {4, 0, 0}, {false, false, false}},
+        {{4, 0, 3}, "M  CHG  1   2  -1\n", {0, -1, 0}, {true, false, false}},
+        {{4, 0, 0}, "M  RAD  1   3   2\n", {0, 0, 0}, {false, false, true}},
+        {{0, 0, 0}, "M  RAD  1   1   3\n", {0, 0, 0}, {false, false, false}},
+        {{5, 0, 2}, "", {-1, 0, 2}, {false, false, false}},
+        {{0, 0, 0}, "M  CHG  2   2   1   3  -1\nM  RAD  1   2   2\n", {0, 1, -1}, {false, true, false}},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.lists);
+        QTemporaryDir dir;
+        char atoms[200];
+        std::snprintf(atoms, sizeof atoms,
+                      "    0.0000    0.0000    0.0000 C   0%3d\n    1.4000    0.0000    0.0000 O   0%3d\n"
+                      "    3.0000    0.0000    0.0000 N   0%3d\n",
+                      c.codes[0], c.codes[1], c.codes[2]);
+        const std::string text = std::string("lists\n\n\n  3  1  0  0  0  0  0  0  0  0999 V2000\n") + atoms +
+                                 "  1  2  1  0\n" + c.lists + "M  END\n$$$$\n";
+        const QString file = write_with_line_ends(dir, "lists.sdf", text, "\n");
+        const std::string again = path_in(dir, "again.sdf");
+        for (const std::string& path : {file.toStdString(), again}) {
+            SCOPED_TRACE(path);
+            FormatModel m;
+            CoutCapture quiet;
+            m.finfo->read_sdf(path, 1);
+            ASSERT_EQ(m.atom().get_natom(), 3);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(m.atom().get_formal_charge(i), c.charges[i]) << "atom " << i;
+                EXPECT_EQ((m.atom().get_flags(i) & RADICAL_MARK) != 0, c.radicals[i]) << "atom " << i;
+            }
+            if (path == file.toStdString())
+                m.finfo->write_sdf(again);
+        }
     }
 }
 

@@ -1,0 +1,120 @@
+// The MMX/MM3 out-of-plane bending term: the angle-bend polynomial in the
+// angle between the bond to a trigonal centre's fourth atom and the plane
+// of its three neighbours. The Hessian is taken by forward differences of
+// one term's analytic gradient.
+
+#include "energy/angle_bend.h"
+#include "energy/angle_geometry.h"
+#include "energy/angles.h"
+#include "energy/derivs.h"
+#include "energy/energylisting.h"
+#include "energy/forward_difference.h"
+#include "energy/oop_angle.h"
+#include "forcefield/forcefield.h"
+#include "model/atom.h"
+
+namespace {
+
+constexpr double ENERGY_GUARD = 0.001;
+constexpr double GRADIENT_GUARD = 0.01;
+constexpr double HESSIAN_STEP = 1e-5;
+
+BendForm opbend_form(const ForceField& ff)
+{
+    return {ff.angleunit, ff.anglecubic, ff.anglequartic, ff.anglepentic, ff.anglesextic};
+}
+
+}  // namespace
+
+bool Angles::opbend_counts(int n) const
+{
+    const QUAD q = i13[n];
+    return angin[n] == 1 &&
+           (atom->get_use(q.a) || atom->get_use(q.b) || atom->get_use(q.c) || atom->get_use(q.d));
+}
+
+void Angles::add_quad_shares(const QUAD& q, double e) const
+{
+    for (int x : {q.a, q.b, q.c, q.d})
+        atom->set_energy(x, atom->get_energy(x) + e);
+}
+
+// Calls visit(n, q, angle, bend) for every marked angle with an atom in use
+// whose out-of-plane angle passes the guard.
+template <class Visit>
+void Angles::for_each_opbend(double guard, Visit visit) const
+{
+    const BendForm form = opbend_form(*forcefield);
+    const bool gradient = guard == GRADIENT_GUARD;
+    for (int n = 0; n < get_nang(); ++n) {
+        if (!opbend_counts(n))
+            continue;
+        const QUAD q = i13[n];
+        const OopAngle w = oop_angle(atom->get_coord(q.a), atom->get_coord(q.b),
+                                     atom->get_coord(q.c), atom->get_coord(q.d), guard, gradient);
+        if (!w.valid)
+            continue;
+        visit(n, q, w, angle_bend(w.theta, copb[n], form));
+    }
+}
+
+void Angles::eopbend()
+{
+    for_each_opbend(ENERGY_GUARD, [this](int, const QUAD& q, const OopAngle&, const BendValue& b) {
+        derivs->e_opbend += b.energy;
+        add_quad_shares(q, b.energy);
+    });
+}
+
+void Angles::eopbend1()
+{
+    for_each_opbend(GRADIENT_GUARD, [this](int, const QUAD& q, const OopAngle& w, const BendValue& b) {
+        derivs->e_opbend += b.energy;
+        const int at[4] = {q.a, q.b, q.c, q.d};
+        for (int k = 0; k < 4; ++k)
+            for (int m = 0; m < 3; ++m)
+                derivs->g_opbend[at[k]][m] += DEGREES_PER_RADIAN * b.dedd * w.g[k][m];
+    });
+}
+
+void Angles::eopbend2b(int n)
+{
+    const QUAD q = i13[n];
+    const int at[4] = {q.a, q.b, q.c, q.d};
+    for (int x : at)
+        derivs->g_opbend[x] = {0.0, 0.0, 0.0};
+    const OopAngle w = oop_angle(atom->get_coord(q.a), atom->get_coord(q.b), atom->get_coord(q.c),
+                                 atom->get_coord(q.d), ENERGY_GUARD, true);
+    if (!w.valid)
+        return;
+    const double dedd = angle_bend(w.theta, copb[n], opbend_form(*forcefield)).dedd;
+    for (int k = 0; k < 4; ++k)
+        for (int m = 0; m < 3; ++m)
+            derivs->g_opbend[at[k]][m] += DEGREES_PER_RADIAN * dedd * w.g[k][m];
+}
+
+void Angles::eopbend2(int i)
+{
+    for (int n = 0; n < get_nang(); ++n) {
+        const QUAD q = i13[n];
+        if (angin[n] != 1 || (q.a != i && q.b != i && q.c != i && q.d != i))
+            continue;
+        const int at[4] = {q.a, q.b, q.c, q.d};
+        add_forward_difference_rows(*atom, *derivs, i, at, 4, derivs->g_opbend, HESSIAN_STEP,
+                                    [this, n] { eopbend2b(n); });
+    }
+}
+
+void Angles::eopbend3()
+{
+    EnergyListing listing(logname, atom);
+    if (!listing.is_open())
+        return;
+    listing.begin("Out of Plane Bending Terms",
+                  "      At1       At2       At3       At4         Angle   Oopconst   Eoop");
+    for_each_opbend(ENERGY_GUARD, [&](int n, const QUAD& q, const OopAngle& w, const BendValue& b) {
+        derivs->e_opbend += b.energy;
+        add_quad_shares(q, b.energy);
+        listing.line("OOP: ", {q.a, q.b, q.c, q.d}, {w.theta, copb[n]}, b.energy);
+    });
+}

@@ -1,0 +1,100 @@
+// The MMFF94 out-of-plane term: E = U k chi^2 with chi the Wilson angle of
+// each neighbour of a trigonal centre against the plane of the centre and
+// the other two, in degrees; analytic gradient and Hessian.
+
+#include "energy/angle_geometry.h"
+#include "energy/angles.h"
+#include "energy/derivs.h"
+#include "energy/energylisting.h"
+#include "energy/wilson_angle.h"
+#include "forcefield/forcefield.h"
+#include "model/atom.h"
+
+#include <algorithm>
+
+// Calls visit(n, q, w, chi, energy) for every marked angle with an atom in
+// use whose arms are long enough; w has the derivatives asked for.
+template <class Visit>
+void Angles::for_each_wilson(bool first, bool second, Visit visit) const
+{
+    const double unit = forcefield->angleunit;
+    for (int n = 0; n < get_nang(); ++n) {
+        if (!opbend_counts(n))
+            continue;
+        const QUAD q = i13[n];
+        const WilsonAngle w = wilson_angle(atom->get_coord(q.a), atom->get_coord(q.b),
+                                           atom->get_coord(q.c), atom->get_coord(q.d), first, second);
+        if (w.skipped)
+            continue;
+        const double chi = wilson_chi(w.s);
+        visit(n, q, w, chi, unit * copb[n] * chi * chi);
+    }
+}
+
+double Angles::term1aa(double p1, double p2, double p3, double p4, double p5, double p6,
+                       double p7) const
+{
+    return p2 / p5 - p3 * p4 / p6 - p1 * p3 / p7;
+}
+
+void Angles::eopbend_wilson()
+{
+    for_each_wilson(false, false, [this](int, const QUAD& q, const WilsonAngle&, double, double e) {
+        derivs->e_opbend += e;
+        add_quad_shares(q, e);
+    });
+}
+
+void Angles::eopbend_wilson1()
+{
+    const double unit = forcefield->angleunit;
+    for_each_wilson(true, false, [&](int n, const QUAD& q, const WilsonAngle& w, double chi, double e) {
+        derivs->e_opbend += e;
+        const double f = 2.0 * unit * copb[n] * chi * DEGREES_PER_RADIAN * wilson_dchi(w.s);
+        const int at[4] = {q.a, q.b, q.c, q.d};
+        for (int k = 0; k < 4; ++k)
+            for (int m = 0; m < 3; ++m)
+                derivs->g_opbend[at[k]][m] += f * w.first[3 * k + m];
+    });
+}
+
+void Angles::eopbend_wilson2(int i)
+{
+    const double unit = forcefield->angleunit;
+    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    for (int n = 0; n < get_nang(); ++n) {
+        const QUAD q = i13[n];
+        const int at[4] = {q.a, q.b, q.c, q.d};
+        const int slot = static_cast<int>(std::find(at, at + 4, i) - at);
+        if (slot == 4 || !opbend_counts(n))
+            continue;
+        const WilsonAngle w = wilson_angle(atom->get_coord(q.a), atom->get_coord(q.b),
+                                           atom->get_coord(q.c), atom->get_coord(q.d), true, true);
+        if (w.skipped)
+            continue;
+        const double phi = wilson_chi(w.s) / DEGREES_PER_RADIAN;
+        const double dphi = wilson_dchi(w.s);  // 1 / sqrt(1 - s^2)
+        const double W = 2.0 * unit * copb[n] * DEGREES_PER_RADIAN * DEGREES_PER_RADIAN;
+        const Eigen::Matrix<double, 12, 12> h =
+            W * ((dphi * dphi + phi * w.s * dphi * dphi * dphi) * w.first * w.first.transpose() +
+                 phi * dphi * w.second);
+        for (int u = 0; u < 3; ++u)
+            for (int k = 0; k < 4; ++k)
+                for (int m = 0; m < 3; ++m)
+                    (*rows[u])[at[k]][m] += h(3 * slot + u, 3 * k + m);
+    }
+}
+
+void Angles::eopbend_wilson3()
+{
+    EnergyListing listing(logname, atom);
+    if (!listing.is_open())
+        return;
+    listing.begin("Wilson Out of Plane Bending Terms",
+                  "      At1       At2       At3       At4         Angle   Oopconst   Eoop");
+    for_each_wilson(false, false, [&](int n, const QUAD& q, const WilsonAngle&, double chi, double e) {
+        derivs->e_opbend += e;
+        add_quad_shares(q, e);
+        listing.line("OOP: ", {q.a, q.b, q.c, q.d}, {chi, copb[n]}, e);
+    });
+}

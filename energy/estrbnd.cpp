@@ -1,0 +1,114 @@
+// The stretch-bend term over the stretch-bend list.
+
+#include "energy/angles.h"
+#include "energy/bonds.h"
+#include "energy/derivs.h"
+#include "energy/energylisting.h"
+#include "energy/stretch_bend.h"
+#include "forcefield/forcefield.h"
+#include "model/atom.h"
+
+#include <Eigen/Geometry>
+
+namespace {
+
+// Energy and listing skip an entry with r1 r2 at or below this; gradient
+// and Hessian one with |u x v| at or below it.
+constexpr double CUTOFF = 0.1;
+
+}  // namespace
+
+// Calls visit(entry, atoms i, j, k, value) for every entry with an atom in
+// use (every entry with the Hessian's by_cross) that passes its cut-off.
+template <class Visit>
+void Angles::for_each_strbnd(bool by_cross, Visit visit) const
+{
+    for (int e = 0; e < get_nstrbnd(); ++e) {
+        const TRIPLE sb = isb[e];
+        const QUAD q = i13[sb.a];
+        if (!atom->get_use(q.a) && !atom->get_use(q.b) && !atom->get_use(q.c))
+            continue;
+        const Eigen::Vector3d u = atom->get_coord(q.a) - atom->get_coord(q.b);
+        const Eigen::Vector3d v = atom->get_coord(q.c) - atom->get_coord(q.b);
+        const double size = by_cross ? u.cross(v).norm() : u.norm() * v.norm();
+        if (size <= CUTOFF)
+            continue;
+        const StretchBendArm a1{sb.b >= 0, ksb1[e], sb.b >= 0 ? bonds->get_bl(sb.b) : 0.0};
+        const StretchBendArm a2{sb.c >= 0, ksb2[e], sb.c >= 0 ? bonds->get_bl(sb.c) : 0.0};
+        visit(e, q, u, v, a1, a2);
+    }
+}
+
+void Angles::estrbnd()
+{
+    const double unit = forcefield->strbndunit;
+    for_each_strbnd(false, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
+                               const Eigen::Vector3d& v, const StretchBendArm& a1,
+                               const StretchBendArm& a2) {
+        const double en = stretch_bend(u, v, anat[isb[e].a], a1, a2, unit, false).energy;
+        derivs->e_strbnd += en;
+        add_shares(q.a, q.b, q.c, en);
+    });
+}
+
+void Angles::estrbnd1()
+{
+    const double unit = forcefield->strbndunit;
+    for_each_strbnd(true, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
+                              const Eigen::Vector3d& v, const StretchBendArm& a1,
+                              const StretchBendArm& a2) {
+        const StretchBendValue s = stretch_bend(u, v, anat[isb[e].a], a1, a2, unit, false);
+        derivs->e_strbnd += s.energy;
+        const int at[3] = {q.a, q.b, q.c};
+        for (int k = 0; k < 3; ++k)
+            for (int m = 0; m < 3; ++m)
+                derivs->g_strbnd[at[k]][m] += s.gradient[3 * k + m];
+        derivs->virial_x += u.x() * s.gradient[0] + v.x() * s.gradient[6];
+        derivs->virial_y += u.y() * s.gradient[1] + v.y() * s.gradient[7];
+        derivs->virial_z += u.z() * s.gradient[2] + v.z() * s.gradient[8];
+    });
+}
+
+void Angles::estrbnd2(int p)
+{
+    const double unit = forcefield->strbndunit;
+    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    for (int e = 0; e < get_nstrbnd(); ++e) {
+        const TRIPLE sb = isb[e];
+        const QUAD q = i13[sb.a];
+        const int at[3] = {q.a, q.b, q.c};
+        const int slot = p == q.a ? 0 : p == q.b ? 1 : p == q.c ? 2 : -1;
+        if (slot < 0)
+            continue;
+        const Eigen::Vector3d u = atom->get_coord(q.a) - atom->get_coord(q.b);
+        const Eigen::Vector3d v = atom->get_coord(q.c) - atom->get_coord(q.b);
+        if (u.cross(v).norm() <= CUTOFF)
+            continue;
+        const StretchBendArm a1{sb.b >= 0, ksb1[e], sb.b >= 0 ? bonds->get_bl(sb.b) : 0.0};
+        const StretchBendArm a2{sb.c >= 0, ksb2[e], sb.c >= 0 ? bonds->get_bl(sb.c) : 0.0};
+        const StretchBendValue s = stretch_bend(u, v, anat[sb.a], a1, a2, unit, true);
+        for (int d = 0; d < 3; ++d)
+            for (int k = 0; k < 3; ++k)
+                for (int m = 0; m < 3; ++m)
+                    (*rows[d])[at[k]][m] += s.hessian(3 * slot + d, 3 * k + m);
+    }
+}
+
+void Angles::estrbnd3()
+{
+    EnergyListing listing(logname, atom);
+    if (!listing.is_open())
+        return;
+    listing.begin(" Stretch-Bend Terms",
+                  "          At1       At2      At3      Angle     Anat   StbnCst1   StbnCst2  Estb");
+    const double unit = forcefield->strbndunit;
+    for_each_strbnd(false, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
+                               const Eigen::Vector3d& v, const StretchBendArm& a1,
+                               const StretchBendArm& a2) {
+        const double theta0 = anat[isb[e].a];
+        const StretchBendValue s = stretch_bend(u, v, theta0, a1, a2, unit, false);
+        derivs->e_strbnd += s.energy;
+        add_shares(q.a, q.b, q.c, s.energy);
+        listing.line("StrBnd: ", {q.a, q.b, q.c}, {s.theta, theta0, ksb1[e], ksb2[e]}, s.energy);
+    });
+}

@@ -1,0 +1,97 @@
+// Out-of-plane constants: each angle with a fourth atom looks up its row by
+// three keys in one scan of the table, and square-planar metals get six
+// out-of-plane angles of their own.
+
+#include "energy/angles.h"
+#include "energy/typekey.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "model/atom.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+constexpr int MMFF94 = 7;
+constexpr int METAL_TYPE = 300;
+constexpr int SQUARE_PLANAR_FLAGS = 32 | 128;
+
+}  // namespace
+
+bool Angles::opbend_row(const std::string& k1, const std::string& k2, const std::string& k3,
+                        double* con) const
+{
+    const Crossterm_k& table = *parameters->crossterm_k;
+    for (int r = 0; r < table.get_nopbend(); ++r) {
+        const std::string key = table.get_iopb(r);
+        if (key == k1 || key == k2 || key == k3) {
+            *con = table.get_copb(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Angles::add_square_planar_angles(int metal, double con)
+{
+    int L[4];
+    for (int s = 0; s < 4; ++s)
+        L[s] = atom->get_iat(metal, s);
+    const int order[6][3] = {{0, 1, 2}, {0, 2, 1}, {0, 3, 1}, {1, 2, 0}, {1, 3, 0}, {2, 3, 0}};
+    for (const auto& o : order) {
+        i13.push_back({L[o[0]], metal, L[o[1]], L[o[2]]});
+        angin.push_back(1);
+        copb.push_back(con);
+        acon.push_back(0.001);
+        anat.push_back(90.0);
+        // Keeps every per-angle list as long as the angle list.
+        angle_kind.push_back(0);
+    }
+}
+
+void Angles::kopbend()
+{
+    if (parameters->crossterm_k->get_nopbend() <= 0) {
+        std::cout << " No opbend parameters" << std::endl;
+        forcefield->set_opbend(0);
+        return;
+    }
+    const bool mmff = forcefield->get_type() == MMFF94;
+    const std::string zero = type_key({0});
+    bool assigned = false;
+    for (int n = 0; n < get_nang(); ++n) {
+        angin[n] = 0;
+        const QUAD q = i13[n];
+        if (q.d < 0)
+            continue;
+        const int tj = atom->get_type(q.b), tl = atom->get_type(q.d);
+        const std::string by_fourth = zero + type_key({tj, tl}) + zero;
+        const std::string by_centre = zero + type_key({tj}) + zero + zero;
+        std::string first = by_fourth;
+        if (mmff) {
+            int outer[3] = {atom->get_type(q.a), atom->get_type(q.c), tl};
+            std::sort(outer, outer + 3);
+            first = type_key({outer[0], tj, outer[1], outer[2]});
+        }
+        double con = 0.0;
+        if (opbend_row(first, by_fourth, by_centre, &con)) {
+            copb[n] = con;
+            angin[n] = 1;
+            assigned = true;
+        }
+    }
+    const std::string metal_key = zero + type_key({METAL_TYPE}) + zero + zero;
+    for (int m = 0; m < atom->get_natom(); ++m) {
+        if (atom->get_type(m) < METAL_TYPE || atom->count_attachments(m) != 4 ||
+            (atom->get_flags(m) & SQUARE_PLANAR_FLAGS) != SQUARE_PLANAR_FLAGS)
+            continue;
+        double con = 0.0;
+        if (!opbend_row(metal_key, metal_key, metal_key, &con))
+            continue;
+        add_square_planar_angles(m, con);
+        assigned = true;
+    }
+    if (!assigned)
+        forcefield->set_opbend(0);
+}

@@ -1,0 +1,170 @@
+// Stretch-bend entries: each angle looks up its row by the type key (the
+// smaller outer type first), then by the centre's class key. MMFF94 falls
+// back on a table by periodic-table rows, and among rows with the same key
+// takes the one whose stretch-bend class matches the angle's; MMX and MM3
+// choose the constant by the number of hydrogens at the ends.
+
+#include "energy/angles.h"
+#include "energy/bonds.h"
+#include "energy/typekey.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "model/atom.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int MMX = 1;
+constexpr int MMFF94 = 7;
+constexpr int METAL_TYPE = 300;
+constexpr int LONE_PAIR = 20;
+constexpr double LINEAR_ANGLE = 175.0;
+constexpr double LEAST_CONSTANT = 0.01;
+
+// Default MMFF94 stretch-bend constants by the periodic-table rows of the
+// first end, the centre and the second end.
+struct DefaultStretchBend {
+    int rows[3];
+    double k1, k2;
+};
+
+constexpr DefaultStretchBend STBN[30] = {
+    {{0, 1, 0}, 0.15, 0.15}, {{0, 1, 1}, 0.10, 0.30}, {{0, 1, 2}, 0.05, 0.35},
+    {{0, 1, 3}, 0.05, 0.35}, {{0, 1, 4}, 0.05, 0.35}, {{0, 2, 0}, 0.0, 0.0},
+    {{0, 2, 1}, 0.0, 0.15},  {{0, 2, 2}, 0.0, 0.15},  {{0, 2, 3}, 0.0, 0.15},
+    {{0, 2, 4}, 0.0, 0.15},  {{1, 1, 1}, 0.30, 0.30}, {{1, 1, 2}, 0.30, 0.50},
+    {{1, 1, 3}, 0.30, 0.50}, {{1, 1, 4}, 0.30, 0.50}, {{2, 1, 2}, 0.50, 0.50},
+    {{2, 1, 3}, 0.50, 0.50}, {{2, 1, 4}, 0.50, 0.50}, {{3, 1, 3}, 0.50, 0.50},
+    {{3, 1, 4}, 0.50, 0.50}, {{4, 1, 4}, 0.50, 0.50}, {{1, 2, 1}, 0.30, 0.30},
+    {{1, 2, 2}, 0.25, 0.25}, {{1, 2, 3}, 0.25, 0.25}, {{1, 2, 4}, 0.25, 0.25},
+    {{2, 2, 2}, 0.25, 0.25}, {{2, 2, 3}, 0.25, 0.25}, {{2, 2, 4}, 0.25, 0.25},
+    {{3, 2, 3}, 0.25, 0.25}, {{3, 2, 4}, 0.25, 0.25}, {{4, 2, 4}, 0.25, 0.25},
+};
+
+int periodic_row(int z)
+{
+    if (z <= 1)
+        return 0;
+    if (z <= 10)
+        return 1;
+    if (z <= 18)
+        return 2;
+    if (z <= 36)
+        return 3;
+    if (z <= 54)
+        return 4;
+    return 0;
+}
+
+// The default constants for the angle with end rows ri, rk and centre row rj.
+bool default_stretch_bend(int ri, int rj, int rk, double* k1, double* k2)
+{
+    for (const DefaultStretchBend& row : STBN) {
+        if (row.rows[0] == ri && row.rows[1] == rj && row.rows[2] == rk) {
+            *k1 = row.k1;
+            *k2 = row.k2;
+            return true;
+        }
+        if (row.rows[0] == rk && row.rows[1] == rj && row.rows[2] == ri) {
+            *k1 = row.k2;
+            *k2 = row.k1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The MMFF94 stretch-bend class of an angle from the kind of its angle
+// parameters and whether its i-j bond took delocalised constants.
+int stretch_bend_class(int angle_kind, bool delocal_first)
+{
+    switch (angle_kind) {
+    case 1: return delocal_first ? 1 : 2;
+    case 2: return 3;
+    case 3: return 5;
+    case 4: return 4;
+    case 5: return delocal_first ? 6 : 7;
+    case 6: return 8;
+    case 7: return delocal_first ? 9 : 10;
+    case 8: return 11;
+    default: return 0;
+    }
+}
+
+// The first row with this key, preferring one of the given class; -1 when
+// no row has the key.
+int find_row(const Crossterm_k& table, const std::string& key, int sb_class)
+{
+    int first = -1;
+    for (int r = 0; r < table.get_nstrbnd(); ++r) {
+        if (table.get_stbn(r) != key)
+            continue;
+        if (sb_class < 0 || table.get_stbnindex(r) == sb_class)
+            return r;
+        if (first < 0)
+            first = r;
+    }
+    return first;
+}
+
+}  // namespace
+
+void Angles::kstrbnd()
+{
+    isb.clear();
+    ksb1.clear();
+    ksb2.clear();
+    const int field = forcefield->get_type();
+    const Crossterm_k& table = *parameters->crossterm_k;
+    for (int n = 0; n < get_nang(); ++n) {
+        const QUAD q = i13[n];
+        const int ti = atom->get_type(q.a), tj = atom->get_type(q.b), tk = atom->get_type(q.c);
+        if (ti >= METAL_TYPE || tj >= METAL_TYPE || tk >= METAL_TYPE)
+            continue;
+        if (field == MMX && (ti == LONE_PAIR || tk == LONE_PAIR))
+            continue;
+        if (field == MMFF94 && anat[n] >= LINEAR_ANGLE)
+            continue;
+        const int bond1 = bonds->find_bond(q.a, q.b);
+        const int bond2 = bonds->find_bond(q.b, q.c);
+        const std::string by_types = ti <= tk ? type_key({ti, tj, tk}) : type_key({tk, tj, ti});
+        const std::string by_class =
+            type_key({0, parameters->atom_k->get_tclass(tj), 0});
+        const int sb_class =
+            field == MMFF94
+                ? stretch_bend_class(angle_kind[n], bond1 >= 0 && bonds->get_index(bond1) == 1)
+                : -1;
+        int row = find_row(table, by_types, sb_class);
+        if (row < 0)
+            row = find_row(table, by_class, sb_class);
+        if (field == MMFF94) {
+            double k1 = 0.0, k2 = 0.0;
+            if (row >= 0) {
+                const tripleF c = table.get_stbncon(row);
+                k1 = ti < tk ? c.first : c.second;
+                k2 = ti < tk ? c.second : c.first;
+            } else if (!default_stretch_bend(periodic_row(atom->get_atomnum(q.a)),
+                                             periodic_row(atom->get_atomnum(q.b)),
+                                             periodic_row(atom->get_atomnum(q.c)), &k1, &k2)) {
+                continue;
+            }
+            isb.push_back({n, bond1, bond2});
+            ksb1.push_back(k1);
+            ksb2.push_back(k2);
+            continue;
+        }
+        if (row < 0)
+            continue;
+        const tripleF c = table.get_stbncon(row);
+        const bool hi = atom->get_atomnum(q.a) <= 1, hk = atom->get_atomnum(q.c) <= 1;
+        const bool drop_h = std::fabs(c.third) > LEAST_CONSTANT;
+        const int nh = int(hi) + int(hk);
+        const double k = nh == 0 ? c.first : nh == 1 ? c.second : c.third;
+        if (std::fabs(k) <= LEAST_CONSTANT)
+            continue;
+        isb.push_back({n, hi && drop_h ? -1 : bond1, hk && drop_h ? -1 : bond2});
+        ksb1.push_back(k);
+        ksb2.push_back(k);
+    }
+}

@@ -1,0 +1,212 @@
+// Torsion barriers from the pi-system, 4-ring, MMFF94 delocalised, 5-ring
+// and general rows, in that order, each searched from the exact key to
+// keys with type classes or wild cards ("000"); fixed barriers for MMX
+// single bonds between conjugated atoms and for allene torsions.
+
+#include "energy/torsions.h"
+
+#include "energy/bonds.h"
+#include "energy/typekey.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "model/atom.h"
+#include "model/atomflags.h"
+#include "perception/rings.h"
+
+#include <array>
+#include <initializer_list>
+
+namespace {
+
+constexpr int MMX = 1;
+constexpr int MMFF94 = 7;
+
+// One table of torsion rows, by its accessors.
+struct TorsionRowSet {
+    int (Torsion_k::*count)() const;
+    std::string (Torsion_k::*key)(int) const;
+    double (Torsion_k::*v1)(int) const;
+    double (Torsion_k::*v2)(int) const;
+    double (Torsion_k::*v3)(int) const;
+    int (Torsion_k::*s1)(int) const;
+    int (Torsion_k::*s2)(int) const;
+    int (Torsion_k::*s3)(int) const;
+};
+
+const TorsionRowSet PITORSION{&Torsion_k::get_npitor, &Torsion_k::get_kvp, &Torsion_k::get_tvp1,
+                              &Torsion_k::get_tvp2,   &Torsion_k::get_tvp3, &Torsion_k::get_ph1,
+                              &Torsion_k::get_ph2,    &Torsion_k::get_ph3};
+const TorsionRowSet TORSION4{&Torsion_k::get_ntor4,   &Torsion_k::get_kv4,     &Torsion_k::get_tv41,
+                             &Torsion_k::get_tv42,    &Torsion_k::get_tv43,    &Torsion_k::get_phase41,
+                             &Torsion_k::get_phase42, &Torsion_k::get_phase43};
+const TorsionRowSet TORSIONDEL{&Torsion_k::get_ntordel,   &Torsion_k::get_kvdel,
+                               &Torsion_k::get_tvdel1,    &Torsion_k::get_tvdel2,
+                               &Torsion_k::get_tvdel3,    &Torsion_k::get_phasedel1,
+                               &Torsion_k::get_phasedel2, &Torsion_k::get_phasedel3};
+const TorsionRowSet TORSION5{&Torsion_k::get_ntor5,   &Torsion_k::get_kv5,     &Torsion_k::get_tv51,
+                             &Torsion_k::get_tv52,    &Torsion_k::get_tv53,    &Torsion_k::get_phase51,
+                             &Torsion_k::get_phase52, &Torsion_k::get_phase53};
+const TorsionRowSet TORSION{&Torsion_k::get_ntor,   &Torsion_k::get_kv,     &Torsion_k::get_tv1,
+                            &Torsion_k::get_tv2,    &Torsion_k::get_tv3,    &Torsion_k::get_phase1,
+                            &Torsion_k::get_phase2, &Torsion_k::get_phase3};
+
+// Positions in the key list: the exact key, W1 to W14, and the reverse of
+// W4 ("A B C 0" read from the other end), without which a row written
+// "0 C B A" would be found for one numbering of the molecule and not for
+// the other.
+constexpr int K = 0;
+constexpr int W4R = 15;
+constexpr int NKEYS = 16;
+using KeyList = std::array<std::string, NKEYS>;
+using Group = std::initializer_list<int>;
+
+// Searches the groups in order; within a group one pass over the rows takes
+// the first row equal to any of its keys. Returns the row or -1.
+int search(const Torsion_k& table, const TorsionRowSet& set, std::initializer_list<Group> groups,
+           const KeyList& keys)
+{
+    const int n = (table.*set.count)();
+    for (const Group& group : groups)
+        for (int r = 0; r < n; ++r) {
+            const std::string key = (table.*set.key)(r);
+            for (int k : group)
+                if (key == keys[k])
+                    return r;
+        }
+    return -1;
+}
+
+}  // namespace
+
+struct Torsions::Keys {
+    KeyList text;
+    bool mmff;
+    // K, W1, W2, W3, W4 one after the other, W4 with its reverse.
+    int ordered(const Torsion_k& table, const TorsionRowSet& set) const
+    {
+        if (mmff)
+            return search(table, set, {{K}, {1}, {2}, {3}, {4}}, text);
+        return search(table, set, {{K}, {1}, {2}, {3}, {4, W4R}}, text);
+    }
+};
+
+void Torsions::ktorsion()
+{
+    for (int n = 0; n < get_ntor(); ++n)
+        if (!assign_torsion(n))
+            V1[n] = V2[n] = V3[n] = 0.0;
+    for (int n : iallene) {
+        V1[n] = 0.0;
+        V2[n] = -11.5;
+        V3[n] = 0.0;
+    }
+}
+
+bool Torsions::assign_torsion(int n)
+{
+    const Torsion_k& table = *parameters->torsion_k;
+    const Atom_k& types = *parameters->atom_k;
+    const int field = forcefield->get_type();
+    const QUAD q = i14[n];
+    int ta = atom->get_type(q.a), tb = atom->get_type(q.b), tc = atom->get_type(q.c),
+        td = atom->get_type(q.d);
+    if (field == MMX) {
+        for (int* t : {&ta, &tb, &tc, &td})
+            if (*t == 40)
+                *t = 2;
+        if (ta == 56 && tb == 56 && tc == 56 && td == 56)
+            ta = tb = tc = td = 1;
+    }
+    const bool forward = tb < tc || (tb == tc && ta < td);
+    Keys keys;
+    keys.mmff = field == MMFF94;
+    KeyList& w = keys.text;
+    w[K] = forward ? type_key({ta, tb, tc, td}) : type_key({td, tc, tb, ta});
+    const int ca = types.get_tclass(ta), cd = types.get_tclass(td);
+    if (keys.mmff) {
+        const bool class_forward = tb < tc || (tb == tc && ca < cd);
+        w[1] = class_forward ? type_key({ca, tb, tc, 0}) : type_key({0, tc, tb, ca});
+        w[2] = forward ? type_key({0, tb, tc, cd}) : type_key({cd, tc, tb, 0});
+        w[3] = forward ? type_key({0, tb, tc, 0}) : type_key({0, tc, tb, 0});
+        w[4] = w[3];
+    } else {
+        const int cb = types.get_tclass(tb), cc = types.get_tclass(tc);
+        const bool class_forward = cb < cc || (cb == cc && ca < cd);
+        w[1] = class_forward ? type_key({ca, cb, cc, cd}) : type_key({cd, cc, cb, ca});
+        w[2] = type_key({td, tc, tb, 0});
+        w[3] = type_key({0, tb, tc, td});
+        w[4] = type_key({ta, tb, tc, 0});
+        w[5] = type_key({0, tc, tb, 0});
+        w[6] = type_key({0, tb, tc, 0});
+        w[7] = type_key({td, tc, 0, 0});
+        w[8] = type_key({0, 0, tc, td});
+        w[9] = type_key({0, 0, tb, ta});
+        w[10] = type_key({ta, tb, 0, 0});
+        w[11] = type_key({0, 0, tc, 0});
+        w[12] = type_key({0, tc, 0, 0});
+        w[13] = type_key({0, 0, tb, 0});
+        w[14] = type_key({0, tb, 0, 0});
+        w[W4R] = type_key({0, tc, tb, ta});
+    }
+
+    auto take = [&](const TorsionRowSet& set, int r) {
+        V1[n] = (table.*set.v1)(r);
+        V2[n] = (table.*set.v2)(r);
+        V3[n] = (table.*set.v3)(r);
+        phase1[n] = (table.*set.s1)(r);
+        phase2[n] = (table.*set.s2)(r);
+        phase3[n] = (table.*set.s3)(r);
+    };
+    int r;
+    if (field == MMX && (atom->get_flags(q.b) & PI_ATOM) && (atom->get_flags(q.c) & PI_ATOM) &&
+        (r = search(table, PITORSION, {{K, 1, 2, 3, 4, W4R, 5, 6, 7, 8}}, w)) >= 0) {
+        take(PITORSION, r);
+        return true;
+    }
+    if (atom->is_bond(q.a, q.d) && (r = keys.ordered(table, TORSION4)) >= 0) {
+        take(TORSION4, r);
+        return true;
+    }
+    if (keys.mmff) {
+        auto index = [this](int x, int y) {
+            const int k = bonds->find_bond(x, y);
+            return k < 0 ? 0 : bonds->get_index(k);
+        };
+        const int iab = index(q.a, q.b), ibc = index(q.b, q.c), icd = index(q.c, q.d);
+        if (iab == 1 || ibc == 1 || icd == 1) {
+            // Only the first row of a key is looked at; its barriers stay
+            // even when its torsion type does not fit the bonds.
+            const int wanted = ibc == 1 ? 1 : 2;
+            for (int k : {K, 1, 2, 3}) {
+                if ((r = search(table, TORSIONDEL, {{k}}, w)) < 0)
+                    continue;
+                take(TORSIONDEL, r);
+                if (table.get_torindex(r) == wanted)
+                    return true;
+            }
+        }
+    }
+    if (table.get_ntor5() > 0 && atom->rings->is_ring54(q.a, q.b, q.c, q.d) &&
+        (r = keys.ordered(table, TORSION5)) >= 0) {
+        take(TORSION5, r);
+        return true;
+    }
+    if (keys.mmff)
+        r = search(table, TORSION, {{K}, {1}, {2}, {3}}, w);
+    else
+        r = search(table, TORSION, {{K}, {1, 2, 3, 4, W4R, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}, w);
+    if (r < 0)
+        return false;
+    take(TORSION, r);
+    if (field == MMX && tb == 2 && tc == 2 && bonds->is_delocalbond(q.b, q.c)) {
+        int s = 0;
+        while (s < MAXBOND && atom->get_iat(q.b, s) != q.c)
+            ++s;
+        if (s < MAXBOND && atom->get_bo(q.b, s) == 1) {
+            V1[n] = 0.5;
+            V2[n] = 1.0;
+            V3[n] = 0.0;
+        }
+    }
+    return true;
+}

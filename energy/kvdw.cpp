@@ -1,0 +1,248 @@
+// Van der Waals parameters of every pair of atom types in the molecule, each
+// computed once from the first atom pair of those types: MMFF94's own rule,
+// or the combining rules that the force field's rule words name, then the
+// pair rows, then MMX's hydrogen-bond radius reduction.
+
+#include "energy/nonbond.h"
+
+#include "energy/typekey.h"
+#include "forcefield/parameters.h"
+#include "model/atom.h"
+#include "model/messages.h"
+
+#include <cmath>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+constexpr int MMX = 1;
+constexpr int MM3 = 3;
+constexpr int MMFF94 = 7;
+constexpr int LONE_PAIR = 20;
+
+// 2^(1/6): turns a Lennard-Jones sigma into the distance of the minimum.
+constexpr double SIGMA_TO_RMIN = 1.122462048;
+
+// a / b, or 0 when b is 0: a rule over two zero parameters gives no
+// interaction rather than a value that is not a number.
+double ratio(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
+
+double combine_radius(const std::string& rule, double rx, double ry, bool polar_hydrogen)
+{
+    if (rule == "GEOMETRIC")
+        return 2.0 * std::sqrt(rx) * std::sqrt(ry);
+    if (rule == "CUBIC-MEAN" && !polar_hydrogen)
+        return ratio(2.0 * (rx * rx * rx + ry * ry * ry), rx * rx + ry * ry);
+    return rx + ry;
+}
+
+double combine_eps(const std::string& rule, double ex, double ey, bool polar_hydrogen)
+{
+    if (rule == "ARITHMETIC")
+        return 0.5 * (ex + ey);
+    if (rule == "HARMONIC")
+        return ratio(2.0 * ex * ey, ex + ey);
+    if (rule == "HHG") {
+        if (polar_hydrogen)
+            return 0.5 * (ex + ey);
+        const double s = std::sqrt(ex) + std::sqrt(ey);
+        return ratio(4.0 * ex * ey, s * s);
+    }
+    return std::sqrt(ex * ey);
+}
+
+// MMX types that attract no other of them in the exp-6 terms.
+bool is_mmx_nonattracting(int type) { return type == 2 || type == 4 || type == 40 || type == 48; }
+
+}  // namespace
+
+void Nonbond::set_pair(std::vector<double>& table, int x, int y, double v)
+{
+    table[cell(x, y)] = v;
+    table[cell(y, x)] = v;
+}
+
+bool Nonbond::is_polar_hydrogen(int i) const
+{
+    return atom->get_atomnum(i) == 1 && atom->get_type(i) != 5;
+}
+
+int Nonbond::kvdw()
+{
+    const int field = forcefield->get_type();
+    if (field == MM3)
+        build_hbond_pairs();
+    std::fill(vdw_done.begin(), vdw_done.end(), 0);
+    std::set<int> missing;
+    const int n = atom->get_natom();
+    for (int i = 0; i < n; ++i) {
+        const int x = atom->get_type(i);
+        for (int j = i + 1; j < n; ++j) {
+            const int y = atom->get_type(j);
+            if (vdw_done[cell(x, y)])
+                continue;
+            double r = 0.0, eps = 0.0;
+            if (field == MMFF94) {
+                if (!mmff_pair(i, j, &r, &eps)) {
+                    for (int t : {x, y})
+                        if (!parameters->vdw_k->find_vdw_mmff(t))
+                            missing.insert(t);
+                }
+            } else {
+                rule_pair(i, j, &r, &eps);
+            }
+            set_pair(vdw_rad, x, y, r);
+            set_pair(vdw_eps, x, y, eps);
+            set_pair(vdw_rad14, x, y, r);
+            set_pair(vdw_eps14, x, y, eps);
+            int attract = field == MMFF94 || field == MM3 || field == MMX ? 1 : 0;
+            if (field == MMX && is_mmx_nonattracting(x) && is_mmx_nonattracting(y))
+                attract = 0;
+            vdw_attract[cell(x, y)] = vdw_attract[cell(y, x)] = attract;
+            override_pair(i, j);
+            vdw_done[cell(x, y)] = vdw_done[cell(y, x)] = 1;
+            if (forcefield->get_use_hbond())
+                reduce_hbond_radius(i, j);
+        }
+    }
+    if (missing.empty())
+        return 1;
+    std::ostringstream types;
+    for (int t : missing)
+        types << " " << t;
+    std::cout << "kvdw: no vdwmmff row for atom types" << types.str() << std::endl;
+    message_box(MSG_WARNING, "Missing VDW Parameters",
+                "Missing van der Waals parameters for atom types:" + types.str() +
+                    "\nTheir atoms take no part in the van der Waals energy.",
+                MSG_OK);
+    return 0;
+}
+
+void Nonbond::build_hbond_pairs()
+{
+    hb_htype.clear();
+    hb_atype.clear();
+    const Vdw_k& table = *parameters->vdw_k;
+    const Atom_k& types = *parameters->atom_k;
+    for (int k = 0; k < table.get_nvdwpr(); ++k) {
+        const int a = table.get_ia1(k);
+        const int b = table.get_ia2(k);
+        if (types.get_number(a) == 1) {
+            hb_htype.push_back(a);
+            hb_atype.push_back(b);
+        } else if (types.get_number(b) == 1 && !(a == 1 && (b == 5 || b == 36))) {
+            hb_htype.push_back(b);
+            hb_atype.push_back(a);
+        }
+    }
+}
+
+// MMFF94's rule; false, with both values 0, when a type has no "vdwmmff" row.
+bool Nonbond::mmff_pair(int i, int j, double* r, double* eps) const
+{
+    const Vdw_k& table = *parameters->vdw_k;
+    const int x = atom->get_type(i);
+    const int y = atom->get_type(j);
+    if (!table.find_vdw_mmff(x) || !table.find_vdw_mmff(y))
+        return false;
+    const double ax = table.get_alpha(x), ay = table.get_alpha(y);
+    const double rx = table.get_a(x) * std::pow(ax, 0.25);
+    const double ry = table.get_a(y) * std::pow(ay, 0.25);
+    double radius = 0.5 * (rx + ry);
+    bool donor_acceptor = false;
+    if (is_polar_hydrogen(i) || is_polar_hydrogen(j)) {
+        const std::string dx = table.get_da(x), dy = table.get_da(y);
+        donor_acceptor = (dx == "A" && dy == "D") || (dx == "D" && dy == "A");
+    } else {
+        const double gamma = (rx - ry) / (rx + ry);
+        radius *= 1.0 + 0.2 * (1.0 - std::exp(-12.0 * gamma * gamma));
+    }
+    const double r6 = radius * radius * radius * radius * radius * radius;
+    double e = 181.16 * table.get_g(x) * table.get_g(y) * ax * ay /
+               (std::sqrt(ax / table.get_n(x)) + std::sqrt(ay / table.get_n(y))) / r6;
+    if (donor_acceptor) {
+        radius *= 0.8;
+        e *= 0.5;
+    }
+    *r = radius;
+    *eps = e;
+    return true;
+}
+
+// The combining rules of the other force fields from the per-type rows.
+void Nonbond::rule_pair(int i, int j, double* r, double* eps) const
+{
+    const Vdw_k& table = *parameters->vdw_k;
+    const int x = atom->get_type(i);
+    const int y = atom->get_type(j);
+    double rx = table.get_rad(x), ry = table.get_rad(y);
+    double ex = table.get_eps(x), ey = table.get_eps(y);
+    if (forcefield->get_radiustype() == "SIGMA") {
+        rx *= SIGMA_TO_RMIN;
+        ry *= SIGMA_TO_RMIN;
+    }
+    if (forcefield->get_radiussize() == "DIAMETER") {
+        rx *= 0.5;
+        ry *= 0.5;
+    }
+    if (forcefield->get_type() == MM3) {
+        // Hydrogens on nitrogen and oxygen meet ordinary hydrogens with the
+        // well depth of an alkane carbon.
+        if ((x == 22 || x == 56) && y == 5)
+            ex = table.get_eps(1);
+        if ((y == 22 || y == 56) && x == 5)
+            ey = table.get_eps(1);
+    }
+    const bool polar = is_polar_hydrogen(i) || is_polar_hydrogen(j);
+    *r = combine_radius(forcefield->get_radiusrule(), rx, ry, polar);
+    *eps = combine_eps(forcefield->get_epsrule(), ex, ey, polar);
+}
+
+// The first pair row for the two types (smaller type first in its key)
+// replaces the combined values.
+void Nonbond::override_pair(int i, int j)
+{
+    const Vdw_k& table = *parameters->vdw_k;
+    const int x = atom->get_type(i);
+    const int y = atom->get_type(j);
+    const std::string key = bond_key(x, y);
+    for (int k = 0; k < table.get_nvdwpr(); ++k) {
+        if (table.get_kv(k) != key)
+            continue;
+        double eps = table.get_epsilon(k);
+        if (atom->get_atomnum(i) != 1 && atom->get_atomnum(j) != 1)
+            eps /= forcefield->dielectric;
+        set_pair(vdw_rad, x, y, table.get_radius(k));
+        set_pair(vdw_eps, x, y, eps);
+        if (std::min(x, y) == 1 && std::max(x, y) == 5) {
+            set_pair(vdw_rad14, x, y, table.get_radius(k));
+            set_pair(vdw_eps14, x, y, eps);
+        }
+        return;
+    }
+}
+
+// MMX: a pair one of whose atoms is a hydrogen-bonding atom or lone pair and
+// whose other atom carries such an atom has its radius cut by 0.25.
+void Nonbond::reduce_hbond_radius(int i, int j)
+{
+    auto qualifies = [this](int a) {
+        return (atom->get_flags(a) & HBOND_MARK) || atom->get_mmx_type(a) == LONE_PAIR;
+    };
+    auto neighbour_qualifies = [&](int a) {
+        for (const Partner p : atom->partners(a))
+            if (qualifies(p.atom))
+                return true;
+        return false;
+    };
+    const bool reduce = qualifies(i) ? neighbour_qualifies(j)
+                        : qualifies(j) ? neighbour_qualifies(i)
+                                       : false;
+    if (reduce) {
+        const int x = atom->get_type(i);
+        const int y = atom->get_type(j);
+        set_pair(vdw_rad, x, y, vdw_rad[cell(x, y)] - 0.25);
+    }
+}

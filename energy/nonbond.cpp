@@ -1,0 +1,159 @@
+// The non-bonded object of one calculation: neighbour lists, pair marks and
+// the pair tests shared by the non-bonded terms.
+
+#include "energy/nonbond.h"
+
+#include "energy/derivs.h"
+#include "model/atom.h"
+#include "model/coordbonds.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int METAL_TYPE = 300;
+// A middle atom with this many bonds or more makes no 1-3 pairs.
+constexpr int CROWDED = 7;
+
+bool is_polar_hydrogen_type(int mmx) { return mmx == 21 || mmx == 23 || mmx == 24 || mmx == 28; }
+constexpr int LONE_PAIR = 20;
+
+}  // namespace
+
+Nonbond::Nonbond(Atom* a, Parameters* p, ForceField* f, Derivs* d, Bonds* b, std::string log)
+    : atom(a), parameters(p), forcefield(f), derivs(d), bonds(b), logname(std::move(log))
+{
+    const int n = atom->get_natom();
+    pair_mark.assign(n, -1);
+    list13.assign(n, {});
+    list14.assign(n, {});
+    int largest = 0;
+    for (int i = 0; i < n; ++i)
+        largest = std::max(largest, atom->get_type(i));
+    ntypes = 1 + largest;
+    const size_t cells = static_cast<size_t>(ntypes) * ntypes;
+    vdw_done.assign(cells, 0);
+    vdw_attract.assign(cells, 0);
+    vdw_rad.assign(cells, 0.0);
+    vdw_eps.assign(cells, 0.0);
+    vdw_rad14.assign(cells, 0.0);
+    vdw_eps14.assign(cells, 0.0);
+}
+
+void Nonbond::get_attached()
+{
+    const int n = atom->get_natom();
+    auto metal = [this](int a) { return atom->get_type(a) >= METAL_TYPE; };
+    for (int i = 0; i < n; ++i) {
+        std::vector<int>& l13 = list13[i];
+        std::vector<int>& l14 = list14[i];
+        l13.clear();
+        l14.clear();
+        for (const Partner pb : atom->partners(i)) {
+            const int b = pb.atom;
+            if (metal(b) || !atom->is_bond(i, b))
+                continue;
+            const bool crowded = atom->count_attachments(b) >= CROWDED;
+            for (const Partner pk : atom->partners(b)) {
+                const int k = pk.atom;
+                if (k == i)
+                    continue;
+                if (!crowded && !atom->is_bond(i, k))
+                    l13.push_back(k);
+                if (metal(k) || !atom->is_bond(b, k))
+                    continue;
+                for (const Partner pt : atom->partners(k)) {
+                    const int t = pt.atom;
+                    if (t != k && t != b && t != i && atom->is_bond(k, t) &&
+                        !atom->is_bond(i, t) && !atom->is_angle(i, t))
+                        l14.push_back(t);
+                }
+            }
+        }
+    }
+}
+
+int Nonbond::iscoord_bond(int i, int j) const
+{
+    return atom->coordbonds->has_coord_pair(i, j) ? 1 : 0;
+}
+
+int Nonbond::ishbond(int a, int b) const
+{
+    const int h = atom->get_iat(a, 0);
+    if (atom->is_bond(b, h))
+        return 0;
+    const int ta = atom->get_mmx_type(a);
+    const int tb = atom->get_mmx_type(b);
+    return (is_polar_hydrogen_type(ta) && tb == LONE_PAIR) ||
+                   (is_polar_hydrogen_type(tb) && ta == LONE_PAIR)
+               ? 1
+               : 0;
+}
+
+void Nonbond::mark_reset()
+{
+    std::fill(pair_mark.begin(), pair_mark.end(), -1);
+}
+
+void Nonbond::mark_bonded(int i)
+{
+    const int excluded = atom->get_natom() + 1;
+    for (const Partner p : atom->partners(i))
+        pair_mark[p.atom] = excluded;
+}
+
+void Nonbond::mark_13(int i)
+{
+    const int excluded = atom->get_natom() + 1;
+    for (int k : list13[i])
+        pair_mark[k] = excluded;
+}
+
+void Nonbond::mark_14(int i)
+{
+    const int one_four = -(atom->get_natom() + 1);
+    for (int k : list14[i])
+        pair_mark[k] = one_four;
+}
+
+void Nonbond::mark_hbond_pairs(int i)
+{
+    const int n = atom->get_natom();
+    for (int j = i + 1; j < n; ++j)
+        if (ishbond(i, j))
+            pair_mark[j] = n + 1;
+}
+
+void Nonbond::mark_metal_angles(int i)
+{
+    const int excluded = atom->get_natom() + 1;
+    for (const TRIPLE& t : metal_angles)
+        if (t.a == i || t.b == i || t.c == i)
+            pair_mark[t.a] = pair_mark[t.b] = pair_mark[t.c] = excluded;
+}
+
+void Nonbond::mark_coord_bonds(int i)
+{
+    const int n = atom->get_natom();
+    for (int j = i + 1; j < n; ++j)
+        if (iscoord_bond(i, j))
+            pair_mark[j] = n + 1;
+}
+
+void Nonbond::mark_vdw(int i, bool with_metal_angles)
+{
+    mark_reset();
+    mark_bonded(i);
+    mark_13(i);
+    mark_14(i);
+    if (with_metal_angles)
+        mark_metal_angles(i);
+}
+
+void Nonbond::add_vdw_energy(int i, int j, double e, bool one_four)
+{
+    (one_four ? derivs->e_vdw14 : derivs->e_vdw) += e;
+    atom->set_energy(i, atom->get_energy(i) + e);
+    atom->set_energy(j, atom->get_energy(j) + e);
+}

@@ -1,0 +1,142 @@
+#ifndef QUARVEX_NONBOND_H
+#define QUARVEX_NONBOND_H
+
+// The non-bonded interactions of one calculation: the atoms two and three
+// bonds away from every atom, the per-atom marks with which every pair loop
+// picks its pairs, the van der Waals parameters of every pair of atom types
+// present, and the van der Waals terms that read them (MMFF94 buffered 14-7,
+// OPLS Lennard-Jones).
+//
+// Pair marks, relative to the atom a pair loop starts from (n atoms):
+// -1 no relation, n + 1 excluded, -(n + 1) a 1-4 partner.
+
+#include "model/records.h"
+
+#include <string>
+#include <vector>
+
+class Atom;
+class Bonds;
+class Derivs;
+class ForceField;
+class Parameters;
+
+class Nonbond {
+public:
+    // The pointed-to objects are not owned; the listings are appended to the
+    // log of the given name.
+    Nonbond(Atom* atom, Parameters* parameters, ForceField* forcefield, Derivs* derivs,
+            Bonds* bonds, std::string logname);
+
+    // The ligand-centre-ligand triples of the metal angles, whose atoms the
+    // Lennard-Jones term keeps apart; empty until the driver hands them over.
+    void set_metal_angles(const std::vector<TRIPLE>& triples) { metal_angles = triples; }
+
+    // The 1-3 and 1-4 lists from the current bonds; once, right after
+    // construction. A list may hold an atom twice (small rings).
+    void get_attached();
+    int get_count13(int i) const { return static_cast<int>(list13[i].size()); }
+    int get_count14(int i) const { return static_cast<int>(list14[i].size()); }
+    int get_list13(int i, int k) const { return list13[i][k]; }
+    int get_list14(int i, int k) const { return list14[i][k]; }
+
+    // 1 when (i, j) in either order is one of the molecule's coordination bonds.
+    int iscoord_bond(int i, int j) const;
+    // 1 when a and b are a polar hydrogen and a lone pair on different atoms
+    // (MMX types 21, 23, 24, 28 and 20), which the MMX hydrogen-bond term takes.
+    int ishbond(int a, int b) const;
+
+    // Marking steps of the pair loops, for the atom i a loop starts from.
+    void mark_reset();
+    void mark_bonded(int i);
+    void mark_13(int i);
+    void mark_14(int i);
+    void mark_hbond_pairs(int i);
+    void mark_metal_angles(int i);
+    void mark_coord_bonds(int i);
+    int get_pair_mark(int j) const { return pair_mark[j]; }
+
+    // Van der Waals parameters of every type pair present, by the rules of
+    // the current force field and its pair rows. 1 when every type had its
+    // parameters; 0 when some had none (one message names them; their pairs
+    // get radius and well depth 0 and add nothing).
+    int kvdw();
+    int get_ntypes() const { return ntypes; }
+    double get_vdw_rad(int x, int y) const { return vdw_rad[cell(x, y)]; }
+    double get_vdw_eps(int x, int y) const { return vdw_eps[cell(x, y)]; }
+    double get_vdw_rad14(int x, int y) const { return vdw_rad14[cell(x, y)]; }
+    double get_vdw_eps14(int x, int y) const { return vdw_eps14[cell(x, y)]; }
+    int get_vdw_attract(int x, int y) const { return vdw_attract[cell(x, y)]; }
+    int get_vdw_done(int x, int y) const { return vdw_done[cell(x, y)]; }
+    // MM3 hydrogen-bond pairs: hydrogen type and partner type of each entry.
+    int get_nhb_pairs() const { return static_cast<int>(hb_htype.size()); }
+    int get_hb_htype(int k) const { return hb_htype[k]; }
+    int get_hb_atype(int k) const { return hb_atype[k]; }
+
+    double vdw_cutoff = 10.0;
+    double chrg_cutoff = 100.0;
+
+    // MMFF94 buffered 14-7: energy; energy and gradient; the Hessian rows of
+    // atom a; energy with the listing.
+    void ehal();
+    void ehal1();
+    void ehal2(int a);
+    void ehal3();
+
+    // OPLS Lennard-Jones 12-6, with the same four passes.
+    void elj();
+    void elj1();
+    void elj2(int a);
+    void elj3();
+
+private:
+    int cell(int x, int y) const { return x * ntypes + y; }
+    void set_pair(std::vector<double>& table, int x, int y, double v);
+    bool is_polar_hydrogen(int i) const;
+    void build_hbond_pairs();
+    bool mmff_pair(int i, int j, double* r, double* eps) const;
+    void rule_pair(int i, int j, double* r, double* eps) const;
+    void override_pair(int i, int j);
+    void reduce_hbond_radius(int i, int j);
+
+    // The pair passes shared by the van der Waals terms: Pair gives a pair's
+    // energy (Pair::energy) or its energy and derivatives (Pair::value) from
+    // r^2, the pair radius and the well depth.
+    template <class Pair>
+    void vdw_energy(bool metal_angles);
+    template <class Pair>
+    void vdw_gradient(bool metal_angles);
+    template <class Pair>
+    void vdw_hessian(int a, bool metal_angles);
+    template <class Pair>
+    void vdw_listing(bool metal_angles, const std::string& title, const std::string& header);
+    template <class Visit>
+    void for_each_vdw_pair(bool metal_angles, Visit visit);
+    void mark_vdw(int i, bool metal_angles);
+    // Adds a pair's energy to its sum and to both atoms' energy shares.
+    void add_vdw_energy(int i, int j, double e, bool one_four);
+
+    Atom* atom;
+    Parameters* parameters;
+    ForceField* forcefield;
+    Derivs* derivs;
+    Bonds* bonds;
+    std::string logname;
+    std::vector<TRIPLE> metal_angles;
+
+    int ntypes = 0;
+    std::vector<int> pair_mark;
+    std::vector<std::vector<int>> list13;
+    std::vector<std::vector<int>> list14;
+    // Type-pair tables, [x * ntypes + y], both orientations always equal.
+    std::vector<int> vdw_done;
+    std::vector<int> vdw_attract;
+    std::vector<double> vdw_rad;
+    std::vector<double> vdw_eps;
+    std::vector<double> vdw_rad14;
+    std::vector<double> vdw_eps14;
+    std::vector<int> hb_htype;
+    std::vector<int> hb_atype;
+};
+
+#endif

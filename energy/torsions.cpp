@@ -1,0 +1,98 @@
+#include "energy/torsions.h"
+
+#include "model/atom.h"
+
+Torsions::Torsions(Atom* a, Parameters* p, ForceField* ff, Derivs* d, Bonds* b, Fixed* f,
+                   std::string log)
+    : atom(a), parameters(p), forcefield(ff), derivs(d), bonds(b), fixed(f), logname(std::move(log))
+{
+}
+
+int Torsions::is_linear(int i) const
+{
+    const int mmx = atom->get_mmx_type(i);
+    return mmx == 4 || mmx == 10 || atom->get_mmff_type(i) == 53 ? 1 : 0;
+}
+
+void Torsions::get_torsions()
+{
+    // Both lists anew, so that building again gives the same list.
+    i14.clear();
+    iallene.clear();
+    auto metal = [this](int x) { return atom->get_type(x) >= 300; };
+    const int natom = atom->get_natom();
+    for (int a = 0; a < natom; ++a)
+        for (int s1 = 0; s1 < MAXBOND; ++s1) {
+            const int b = atom->get_iat(a, s1);
+            if (b < 0 || !atom->is_bond(a, b) || metal(b))
+                continue;
+            for (int s2 = 0; s2 < MAXBOND; ++s2) {
+                const int c = atom->get_iat(b, s2);
+                if (c < 0 || c == a || is_linear(c) || !atom->is_bond(b, c) || metal(c))
+                    continue;
+                for (int s3 = 0; s3 < MAXBOND; ++s3) {
+                    const int d = atom->get_iat(c, s3);
+                    if (d < 0 || !atom->is_bond(c, d) || d == b || d <= a || metal(d))
+                        continue;
+                    i14.push_back({a, b, c, d});
+                }
+            }
+        }
+    // Across an allene centre x the ends p and q are not bonded; their
+    // substituents make the torsions.
+    for (int x = 0; x < natom; ++x) {
+        if (atom->get_mmx_type(x) != 4 || atom->get_bo(x, 0) != 2 || atom->get_bo(x, 1) != 2)
+            continue;
+        const int p = atom->get_iat(x, 0);
+        const int q = atom->get_iat(x, 1);
+        if (p < 0 || q < 0 || atom->get_mmx_type(p) != 2 || atom->get_mmx_type(q) != 2)
+            continue;
+        // The first two slots other than x among the end's attachments; an
+        // empty slot counts as an absent substituent.
+        auto substituents = [this, x](int end, int out[2]) {
+            out[0] = out[1] = -1;
+            int k = 0;
+            const int n = atom->count_attachments(end);
+            for (int s = 0; s < n && k < 2; ++s) {
+                const int y = atom->get_iat(end, s);
+                if (y != x)
+                    out[k++] = y;
+            }
+            return n;
+        };
+        int ps[2], qs[2];
+        if (substituents(p, ps) < 2 || substituents(q, qs) < 2)
+            continue;
+        for (int j : {0, 1})
+            for (int i : {0, 1})
+                if (ps[i] >= 0 && qs[j] >= 0) {
+                    iallene.push_back(get_ntor());
+                    i14.push_back({ps[i], p, q, qs[j]});
+                }
+    }
+    const size_t n = i14.size();
+    V1.assign(n, 0.0);
+    V2.assign(n, 0.0);
+    V3.assign(n, 0.0);
+    phase1.assign(n, 0);
+    phase2.assign(n, 0);
+    phase3.assign(n, 0);
+}
+
+void Torsions::get_torsion_constants(int a, int b, int c, int d, double* v1, double* v2,
+                                     double* v3) const
+{
+    for (int n = 0; n < get_ntor(); ++n) {
+        const QUAD& q = i14[n];
+        const int t1 = atom->get_type(q.a), t2 = atom->get_type(q.b), t3 = atom->get_type(q.c),
+                  t4 = atom->get_type(q.d);
+        if ((t1 == a && t2 == b && t3 == c && t4 == d) ||
+            (t1 == d && t2 == c && t3 == b && t4 == a)) {
+            *v1 = V1[n];
+            *v2 = V2[n];
+            *v3 = V3[n];
+            return;
+        }
+    }
+    *v1 = *v2 = *v3 = 0.0;
+}

@@ -1,0 +1,90 @@
+#ifndef QUARVEX_TORSIONS_H
+#define QUARVEX_TORSIONS_H
+
+// The torsions of one calculation: every bonded walk a-b-c-d read from its
+// lower-numbered end, and the torsions across allene centres; their Fourier
+// barriers and phase signs with the parameter assignment; and the torsion
+// term, which also pulls the user's and the dihedral driver's restrained
+// torsions to their targets.
+//
+// A torsion number is the 0-based position of a torsion in this list.
+
+#include "model/records.h"
+
+#include <string>
+#include <vector>
+
+class Atom;
+class Bonds;
+class Derivs;
+class Fixed;
+class ForceField;
+class Parameters;
+
+class Torsions {
+public:
+    // The pointed-to objects are not owned; listings go to the log of the given name.
+    Torsions(Atom* atom, Parameters* parameters, ForceField* forcefield, Derivs* derivs,
+             Bonds* bonds, Fixed* fixed, std::string logname);
+
+    // Builds the list once per object; barriers and signs start at 0.
+    void get_torsions();
+    // 1 for an atom whose MMX type is 4 or 10 or whose MMFF94 type is 53.
+    int is_linear(int i) const;
+
+    int get_ntor() const { return static_cast<int>(i14.size()); }
+    QUAD get_i14(int n) const { return i14[n]; }
+    double get_v1(int n) const { return V1[n]; }
+    double get_v2(int n) const { return V2[n]; }
+    double get_v3(int n) const { return V3[n]; }
+    int get_phase1(int n) const { return phase1[n]; }
+    int get_phase2(int n) const { return phase2[n]; }
+    int get_phase3(int n) const { return phase3[n]; }
+    void set_v2(int n, double v) { V2[n] = v; }
+    int get_nallene() const { return static_cast<int>(iallene.size()); }
+    int get_iallene(int n) const { return iallene[n]; }
+    int get_nstrtor() const { return static_cast<int>(ist.size()); }
+    PAIR get_ist(int n) const { return ist[n]; }
+
+    // Barriers and signs of every torsion from the current field's tables.
+    void ktorsion();
+    // The barriers of the first torsion whose current-field types are
+    // a, b, c, d in either direction; 0 when none has.
+    void get_torsion_constants(int a, int b, int c, int d, double* v1, double* v2,
+                               double* v3) const;
+
+    // The torsion term with the torsion restraints: energy; energy and
+    // gradient; Hessian rows of atom p; energy with the listing.
+    void etorsion();
+    void etorsion1();
+    void etorsion2(int p);
+    void etorsion3();
+
+private:
+    struct Keys;
+    bool assign_torsion(int n);
+    template <class Visit>
+    void for_each_torsion(double guard, int p, Visit visit) const;
+    template <class Visit>
+    void for_each_restraint(Visit visit) const;
+    void add_shares(const QUAD& q, double e) const;
+    void add_gradient(const QUAD& q, double dedphi, bool virial);
+    void add_hessian_rows(int p, const QUAD& q, double dedphi, double d2edphi2);
+
+    Atom* atom;
+    Parameters* parameters;
+    ForceField* forcefield;
+    Derivs* derivs;
+    Bonds* bonds;
+    Fixed* fixed;
+    std::string logname;
+
+    std::vector<QUAD> i14;
+    std::vector<double> V1, V2, V3;
+    std::vector<int> phase1, phase2, phase3;
+    std::vector<int> iallene;
+    std::vector<PAIR> ist;
+    std::vector<double> kst;
+};
+
+#endif

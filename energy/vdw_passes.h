@@ -1,0 +1,123 @@
+#ifndef QUARVEX_VDW_PASSES_H
+#define QUARVEX_VDW_PASSES_H
+
+// The energy, gradient, Hessian-row and listing passes that the van der
+// Waals terms of Nonbond share: pairs not bonded and not 1-3 (nor, when
+// asked, in one metal angle), at least one atom in use, closer than the
+// cut-off; 1-4 pairs with the well depth divided by the force field's
+// "vdw-14-scale" and their energy and gradient kept apart. Included only by
+// the term files.
+
+#include "energy/derivs.h"
+#include "energy/energylisting.h"
+#include "energy/nonbond.h"
+#include "energy/pair_value.h"
+#include "forcefield/forcefield.h"
+#include "model/atom.h"
+
+#include <cmath>
+
+// Calls visit(i, j, d, r2, radius, eps, one_four) for every pair taken.
+template <class Visit>
+void Nonbond::for_each_vdw_pair(bool with_metal_angles, Visit visit)
+{
+    const int n = atom->get_natom();
+    const int excluded = n + 1;
+    const double cut2 = vdw_cutoff * vdw_cutoff;
+    const double scale14 = forcefield->vdwscale;
+    for (int i = 0; i + 1 < n; ++i) {
+        mark_vdw(i, with_metal_angles);
+        const bool use_i = atom->get_use(i);
+        const double xi = atom->get_x(i), yi = atom->get_y(i), zi = atom->get_z(i);
+        const int row = atom->get_type(i) * ntypes;
+        for (int j = i + 1; j < n; ++j) {
+            if (pair_mark[j] == excluded || !(use_i || atom->get_use(j)))
+                continue;
+            const double d[3] = {xi - atom->get_x(j), yi - atom->get_y(j), zi - atom->get_z(j)};
+            const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            if (!(r2 < cut2))
+                continue;
+            const int c = row + atom->get_type(j);
+            const bool one_four = pair_mark[j] == -excluded;
+            visit(i, j, d, r2, vdw_rad[c], one_four ? vdw_eps[c] / scale14 : vdw_eps[c], one_four);
+        }
+    }
+}
+
+template <class Pair>
+void Nonbond::vdw_energy(bool with_metal_angles)
+{
+    for_each_vdw_pair(with_metal_angles, [this](int i, int j, const double*, double r2,
+                                                double radius, double eps, bool one_four) {
+        const double e = Pair::energy(r2, radius, eps);
+        add_vdw_energy(i, j, e, one_four);
+    });
+}
+
+template <class Pair>
+void Nonbond::vdw_gradient(bool with_metal_angles)
+{
+    for_each_vdw_pair(with_metal_angles, [this](int i, int j, const double* d, double r2,
+                                                double radius, double eps, bool one_four) {
+        const PairValue v = Pair::value(r2, radius, eps);
+        const double f = v.dedr / std::sqrt(r2);
+        (one_four ? derivs->e_vdw14 : derivs->e_vdw) += v.energy;
+        GradientArray& g = one_four ? derivs->g_vdw14 : derivs->g_vdw;
+        for (int m = 0; m < 3; ++m) {
+            g[i][m] += f * d[m];
+            g[j][m] -= f * d[m];
+        }
+        derivs->virial_x += d[0] * f * d[0];
+        derivs->virial_y += d[1] * f * d[1];
+        derivs->virial_z += d[2] * f * d[2];
+    });
+}
+
+template <class Pair>
+void Nonbond::vdw_hessian(int a, bool with_metal_angles)
+{
+    const int n = atom->get_natom();
+    mark_vdw(a, with_metal_angles);
+    pair_mark[a] = n + 1;
+    const double cut2 = vdw_cutoff * vdw_cutoff;
+    const int row = atom->get_type(a) * ntypes;
+    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    for (int k = 0; k < n; ++k) {
+        if (pair_mark[k] == n + 1)
+            continue;
+        const double d[3] = {atom->get_x(a) - atom->get_x(k), atom->get_y(a) - atom->get_y(k),
+                             atom->get_z(a) - atom->get_z(k)};
+        const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        if (!(r2 < cut2))
+            continue;
+        const int c = row + atom->get_type(k);
+        const double eps = pair_mark[k] == -(n + 1) ? vdw_eps[c] / forcefield->vdwscale : vdw_eps[c];
+        const PairValue v = Pair::value(r2, vdw_rad[c], eps);
+        const double t = v.dedr / std::sqrt(r2);
+        const double o = (v.d2edr2 - t) / r2;
+        for (int q = 0; q < 3; ++q)
+            for (int m = 0; m < 3; ++m) {
+                const double b = o * d[m] * d[q] + (m == q ? t : 0.0);
+                (*rows[q])[a][m] += b;
+                (*rows[q])[k][m] -= b;
+            }
+    }
+}
+
+template <class Pair>
+void Nonbond::vdw_listing(bool with_metal_angles, const std::string& title,
+                          const std::string& header)
+{
+    EnergyListing listing(logname, atom);
+    if (!listing.is_open())
+        return;
+    listing.begin(title, header);
+    for_each_vdw_pair(with_metal_angles, [&](int i, int j, const double*, double r2,
+                                             double radius, double eps, bool one_four) {
+        const double e = Pair::energy(r2, radius, eps);
+        add_vdw_energy(i, j, e, one_four);
+        listing.line("VDW: ", {i, j}, {std::sqrt(r2), radius, eps}, e);
+    });
+}
+
+#endif

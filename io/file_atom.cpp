@@ -1,0 +1,32 @@
+#include "io/file_atom.h"
+
+#include "model/atom.h"
+#include "perception/atomtyper.h"
+
+bool make_file_atom(Atom& atom, const FileAtom& a)
+{
+    int mmx = -1, mmff = -1;
+    bool typed = false;
+    // The radical types are those of a carbon radical; other radicals are
+    // typed from their bonds and keep the mark.
+    if (a.radical && a.charge == 0 && a.symbol == "C") {
+        mmx = 29;
+        mmff = 108;
+        typed = true;
+    } else if (a.charge != 0) {
+        typed = atom.atomtyper->get_charge_type(a.symbol, a.charge, &mmx, &mmff);
+    }
+    const int before = atom.get_natom();
+    if (typed)
+        atom.make_typed_atom(mmx, 1, a.x, a.y, a.z, a.symbol);
+    else
+        atom.make_atom(a.symbol, a.x, a.y, a.z);
+    if (atom.get_natom() == before)
+        return false;
+    if (typed)
+        atom.set_mmff_type(before, mmff);
+    atom.set_formal_charge(before, a.charge);
+    if (a.radical)
+        atom.set_flags(before, RADICAL_MARK);
+    return true;
+}
