@@ -109,6 +109,16 @@ public:
     void estrbnd2(int p);
     void estrbnd3();
 
+    // Improper torsions (OPLS) at centres with three neighbours: one term per
+    // matching row for each of the centre's three angles.
+    void kimptor();
+    // Improper-torsion term: energy; energy and gradient; Hessian rows of
+    // atom i; energy with the listing.
+    void eimptors();
+    void eimptors1();
+    void eimptors2(int i);
+    void eimptors3();
+
 private:
     struct Measured;
     bool assign_angle(int n);
@@ -125,6 +135,8 @@ private:
     void for_each_wilson(bool first, bool second, Visit visit) const;
     template <class Visit>
     void for_each_strbnd(bool by_cross, Visit visit) const;
+    template <class Visit>
+    void for_each_imptor(int i, Visit visit) const;
     // An out-of-plane term on angle n that is evaluated: marked, an atom in use.
     bool opbend_counts(int n) const;
     void add_quad_shares(const QUAD& q, double e) const;

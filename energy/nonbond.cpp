@@ -8,6 +8,7 @@
 #include "model/coordbonds.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -149,6 +150,62 @@ void Nonbond::mark_vdw(int i, bool with_metal_angles)
     mark_14(i);
     if (with_metal_angles)
         mark_metal_angles(i);
+}
+
+void Nonbond::mark_charge(int i, const ChargeRule& rule)
+{
+    if (rule.coord_list) {
+        const int excluded = atom->get_natom() + 1;
+        for (const Partner p : atom->partners(i))
+            if (p.order != 9)
+                pair_mark[p.atom] = excluded;
+    } else {
+        mark_bonded(i);
+    }
+    mark_13(i);
+    mark_14(i);
+    mark_metal_angles(i);
+    if (rule.coord_list)
+        mark_coord_bonds(i);
+}
+
+void Nonbond::add_charge_energy(int i, int j, double e)
+{
+    derivs->e_elec += e;
+    atom->set_energy(i, atom->get_energy(i) + e);
+    atom->set_energy(j, atom->get_energy(j) + e);
+}
+
+double Nonbond::separation(int a, int k, double* d) const
+{
+    d[0] = atom->get_x(a) - atom->get_x(k);
+    d[1] = atom->get_y(a) - atom->get_y(k);
+    d[2] = atom->get_z(a) - atom->get_z(k);
+    return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+}
+
+void Nonbond::add_pair_gradient(GradientArray& g, int i, int j, const double* d, double f)
+{
+    for (int m = 0; m < 3; ++m) {
+        g[i][m] += f * d[m];
+        g[j][m] -= f * d[m];
+    }
+    derivs->virial_x += d[0] * f * d[0];
+    derivs->virial_y += d[1] * f * d[1];
+    derivs->virial_z += d[2] * f * d[2];
+}
+
+void Nonbond::add_pair_hessian(int a, int k, const double* d, double r2, const PairValue& v)
+{
+    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    const double t = v.dedr / std::sqrt(r2);
+    const double o = (v.d2edr2 - t) / r2;
+    for (int q = 0; q < 3; ++q)
+        for (int m = 0; m < 3; ++m) {
+            const double b = o * d[m] * d[q] + (m == q ? t : 0.0);
+            (*rows[q])[a][m] += b;
+            (*rows[q])[k][m] -= b;
+        }
 }
 
 void Nonbond::add_vdw_energy(int i, int j, double e, bool one_four)

@@ -5,11 +5,14 @@
 // bonds away from every atom, the per-atom marks with which every pair loop
 // picks its pairs, the van der Waals parameters of every pair of atom types
 // present, and the van der Waals terms that read them (MMFF94 buffered 14-7,
-// OPLS Lennard-Jones).
+// OPLS Lennard-Jones, MMX Buckingham) and the charge terms between partial
+// charges (plain and buffered Coulomb).
 //
 // Pair marks, relative to the atom a pair loop starts from (n atoms):
 // -1 no relation, n + 1 excluded, -(n + 1) a 1-4 partner.
 
+#include "energy/derivs.h"
+#include "energy/pair_value.h"
 #include "model/records.h"
 
 #include <string>
@@ -17,9 +20,19 @@
 
 class Atom;
 class Bonds;
-class Derivs;
 class ForceField;
 class Parameters;
+
+// How a charge term picks and scales its pairs.
+struct ChargeRule {
+    double electric = 0.0;       // electrostatic constant over the dielectric
+    double scale14 = 1.0;        // factor of a 1-4 pair
+    double min_charge = 0.0;     // an atom takes part when |q| is above this
+    double min_row_charge = 0.0; // an atom gets Hessian rows when |q| is at least this
+    // Coordination bonds exclude through the molecule's list of them rather
+    // than through the bond slots.
+    bool coord_list = false;
+};
 
 class Nonbond {
 public:
@@ -89,6 +102,26 @@ public:
     void elj2(int a);
     void elj3();
 
+    // MMX Buckingham exp-6, hydrogens placed towards their parent atoms and
+    // the hydrogen-bond, coordination-bond and metal-angle pairs left out.
+    void ebuck();
+    void ebuck1();
+    void ebuck2(int a);
+    void ebuck3();
+
+    // Coulomb energy between the atoms' partial charges, with the same four
+    // passes.
+    void echarge();
+    void echarge1();
+    void echarge2(int a);
+    void echarge3();
+
+    // MMFF94 Coulomb energy buffered by 0.05 angstrom, with the same passes.
+    void ebufcharge();
+    void ebufcharge1();
+    void ebufcharge2(int a);
+    void ebufcharge3();
+
 private:
     int cell(int x, int y) const { return x * ntypes + y; }
     void set_pair(std::vector<double>& table, int x, int y, double v);
@@ -113,8 +146,45 @@ private:
     template <class Visit>
     void for_each_vdw_pair(bool metal_angles, Visit visit);
     void mark_vdw(int i, bool metal_angles);
+    // The pairs of the MMX Buckingham term: visit(i, j, d, r2, radius, eps,
+    // attract, one_four) with d between the placed positions.
+    template <class Visit>
+    void for_each_buck_pair(Visit visit);
+    // Marks of atom i for the Buckingham term; both_sides also marks the
+    // excluded partners before i (Hessian rows).
+    void mark_buck(int i, bool both_sides);
+    // Weight of atom i in its placed position: below 1 only for a hydrogen
+    // that has a parent, which takes the rest.
+    double buck_weight(int i) const;
+    void buck_place(int i, double p[3]) const;
+    // The vector from atom k to atom a into d; returns its squared length.
+    double separation(int a, int k, double* d) const;
+    // Adds f d to the gradient of i and takes it from that of j, with the
+    // virial sums; f is dE/dr / r and d the vector from j to i.
+    void add_pair_gradient(GradientArray& g, int i, int j, const double* d, double f);
+    // Adds the second derivatives of the pair (a, k) to the Hessian rows of a.
+    void add_pair_hessian(int a, int k, const double* d, double r2, const PairValue& v);
     // Adds a pair's energy to its sum and to both atoms' energy shares.
     void add_vdw_energy(int i, int j, double e, bool one_four);
+
+    // The pair passes shared by the charge terms; Pair gives a pair's energy
+    // and derivatives (Pair::value) from r^2 and the energy's numerator.
+    ChargeRule coulomb_rule() const;
+    ChargeRule buffered_rule() const;
+    template <class Pair>
+    void charge_energy(const ChargeRule& rule);
+    template <class Pair>
+    void charge_gradient(const ChargeRule& rule);
+    template <class Pair>
+    void charge_hessian(int a, const ChargeRule& rule);
+    template <class Pair>
+    void charge_listing(const ChargeRule& rule, const std::string& title,
+                        const std::string& header);
+    template <class Visit>
+    void for_each_charge_pair(const ChargeRule& rule, Visit visit);
+    void mark_charge(int i, const ChargeRule& rule);
+    // Adds a pair's energy to the electrostatic sum and to both atoms' shares.
+    void add_charge_energy(int i, int j, double e);
 
     Atom* atom;
     Parameters* parameters;

@@ -5,7 +5,7 @@
 // lower-numbered end, and the torsions across allene centres; their Fourier
 // barriers and phase signs with the parameter assignment; and the torsion
 // term, which also pulls the user's and the dihedral driver's restrained
-// torsions to their targets.
+// torsions to their targets; and the stretch-torsion list and term.
 //
 // A torsion number is the 0-based position of a torsion in this list.
 
@@ -45,6 +45,7 @@ public:
     int get_iallene(int n) const { return iallene[n]; }
     int get_nstrtor() const { return static_cast<int>(ist.size()); }
     PAIR get_ist(int n) const { return ist[n]; }
+    double get_kst(int n) const { return kst[n]; }
 
     // Barriers and signs of every torsion from the current field's tables.
     void ktorsion();
@@ -60,6 +61,16 @@ public:
     void etorsion2(int p);
     void etorsion3();
 
+    // The stretch-torsion list (MM3): torsions whose central types have a
+    // row and whose central atoms are bonded.
+    void kstrtor();
+    // Stretch-torsion term: energy; energy and gradient; Hessian rows of
+    // atom p; energy with the listing.
+    void estrtor();
+    void estrtor1();
+    void estrtor2(int p);
+    void estrtor3();
+
 private:
     struct Keys;
     bool assign_torsion(int n);
@@ -70,6 +81,8 @@ private:
     void add_shares(const QUAD& q, double e) const;
     void add_gradient(const QUAD& q, double dedphi, bool virial);
     void add_hessian_rows(int p, const QUAD& q, double dedphi, double d2edphi2);
+    template <class Visit>
+    void for_each_strtor(int p, int order, Visit visit) const;
 
     Atom* atom;
     Parameters* parameters;

@@ -62,14 +62,7 @@ void Nonbond::vdw_gradient(bool with_metal_angles)
         const PairValue v = Pair::value(r2, radius, eps);
         const double f = v.dedr / std::sqrt(r2);
         (one_four ? derivs->e_vdw14 : derivs->e_vdw) += v.energy;
-        GradientArray& g = one_four ? derivs->g_vdw14 : derivs->g_vdw;
-        for (int m = 0; m < 3; ++m) {
-            g[i][m] += f * d[m];
-            g[j][m] -= f * d[m];
-        }
-        derivs->virial_x += d[0] * f * d[0];
-        derivs->virial_y += d[1] * f * d[1];
-        derivs->virial_z += d[2] * f * d[2];
+        add_pair_gradient(one_four ? derivs->g_vdw14 : derivs->g_vdw, i, j, d, f);
     });
 }
 
@@ -81,26 +74,16 @@ void Nonbond::vdw_hessian(int a, bool with_metal_angles)
     pair_mark[a] = n + 1;
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const int row = atom->get_type(a) * ntypes;
-    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
     for (int k = 0; k < n; ++k) {
         if (pair_mark[k] == n + 1)
             continue;
-        const double d[3] = {atom->get_x(a) - atom->get_x(k), atom->get_y(a) - atom->get_y(k),
-                             atom->get_z(a) - atom->get_z(k)};
-        const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        double d[3];
+        const double r2 = separation(a, k, d);
         if (!(r2 < cut2))
             continue;
         const int c = row + atom->get_type(k);
         const double eps = pair_mark[k] == -(n + 1) ? vdw_eps[c] / forcefield->vdwscale : vdw_eps[c];
-        const PairValue v = Pair::value(r2, vdw_rad[c], eps);
-        const double t = v.dedr / std::sqrt(r2);
-        const double o = (v.d2edr2 - t) / r2;
-        for (int q = 0; q < 3; ++q)
-            for (int m = 0; m < 3; ++m) {
-                const double b = o * d[m] * d[q] + (m == q ? t : 0.0);
-                (*rows[q])[a][m] += b;
-                (*rows[q])[k][m] -= b;
-            }
+        add_pair_hessian(a, k, d, r2, Pair::value(r2, vdw_rad[c], eps));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "io/file_atom.h"
 
 #include "model/atom.h"
+#include "model/elements.h"
+#include "model/kekule.h"
 #include "perception/atomtyper.h"
 
 bool make_file_atom(Atom& atom, const FileAtom& a)
@@ -29,4 +31,19 @@ bool make_file_atom(Atom& atom, const FileAtom& a)
     if (a.radical)
         atom.set_flags(before, RADICAL_MARK);
     return true;
+}
+
+void assign_kekule(std::vector<FileAtom>& atoms, std::vector<KekuleBond>& bonds, bool charges_given)
+{
+    std::vector<int> z(atoms.size(), 0), charge(atoms.size(), 0);
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        int number = 0, type = 0;
+        double mass = 0;
+        if (get_element_data(atoms[i].symbol, &number, &mass, &type))
+            z[i] = number;
+        charge[i] = atoms[i].charge;
+    }
+    Kekule(z, charge, bonds).assign(charges_given);
+    for (std::size_t i = 0; i < atoms.size(); ++i)
+        atoms[i].charge = charge[i];
 }

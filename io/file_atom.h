@@ -7,8 +7,10 @@
 // writers even where no type expresses them (S+, Na+, Fe2+, an oxyl radical).
 
 #include <string>
+#include <vector>
 
 class Atom;
+struct KekuleBond;
 
 struct FileAtom {
     std::string symbol;
@@ -19,5 +21,9 @@ struct FileAtom {
 
 // Appends the atom to the model; false when it cannot be made (no element).
 bool make_file_atom(Atom& atom, const FileAtom& a);
+
+// Gives the file's aromatic bonds their Kekule orders; a file without formal
+// charges may have some added to the atoms of cationic rings.
+void assign_kekule(std::vector<FileAtom>& atoms, std::vector<KekuleBond>& bonds, bool charges_given);
 
 #endif

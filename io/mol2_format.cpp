@@ -7,6 +7,7 @@
 #include "io/written_atoms.h"
 #include "model/atom.h"
 #include "model/elements.h"
+#include "model/kekule.h"
 #include "model/messages.h"
 
 #include <QFile>
@@ -41,8 +42,6 @@ bool contains(const std::string& line, const char* text)
     return line.find(text) != std::string::npos;
 }
 
-// Aromatic bonds are kept apart until the rings get their Kekulé structure.
-constexpr int AROMATIC = -1;
 // A bond type that no Mol2 file holds.
 constexpr int INVALID_ORDER = -2;
 
@@ -51,7 +50,7 @@ int bond_order(const std::string& word)
     if (word == "am" || word == "AM")
         return 1;
     if (word == "ar" || word == "AR")
-        return AROMATIC;
+        return Kekule::AROMATIC;  // until the rings get their Kekule structure
     if (word == "un" || word == "UN")
         return 2;
     // Dummy and unconnected bonds join nothing.
@@ -62,15 +61,11 @@ int bond_order(const std::string& word)
 }
 
 
-struct Mol2Bond {
-    int a, b, order;  // positions in the atom block, from 0
-};
-
 struct Mol2Structure {
     bool found = false;
     std::string title;
     std::vector<FileAtom> atoms;
-    std::vector<Mol2Bond> bonds;
+    std::vector<KekuleBond> bonds;
     // Whether the file gave formal charges ("charge" atom attributes).
     bool charges_given = false;
     std::string error;
@@ -184,7 +179,7 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
         }
     }
     // The counts promised atoms that no atom block gave.
-    for (const Mol2Bond& b : s.bonds) {
+    for (const KekuleBond& b : s.bonds) {
         if (std::max(b.a, b.b) >= static_cast<int>(s.atoms.size())) {
             s.error = "its bonds name atoms that it does not hold";
             return;
@@ -192,241 +187,6 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
     }
 }
 
-// Whether an atom of element z with `degree` neighbours and the given formal
-// charge takes part in a double bond of its aromatic system: neutral carbon,
-// two-connected nitrogen and phosphorus (pyridine), three-connected ones when
-// positive (pyridinium), the terminal oxygens of carboxylates and nitro
-// groups, and two-connected oxygen and sulphur when positive (pyrylium).
-// Pyrrole nitrogen, furan oxygen, thiophene sulphur and anions do not.
-bool wants_double_bond(int z, int degree, int charge)
-{
-    switch (z) {
-    case 6: return charge == 0 && degree <= 3;
-    case 7:
-    case 15: return degree <= (charge == 1 ? 3 : charge == 0 ? 2 : 0);
-    case 8:
-    case 16: return degree <= (charge == 1 ? 2 : charge == 0 ? 1 : 0);
-    default: return false;
-    }
-}
-
-// Gives each aromatic system a Kekule structure: a matching of its atoms that
-// want a double bond, over the aromatic bonds, found greedily from the most
-// constrained atom and completed by augmenting paths. Matched bonds become
-// double bonds, the others single. A file without formal charges may hold
-// cationic rings that no such matching covers; then three-connected nitrogen
-// and phosphorus, and after them two-connected oxygen and sulphur, may take
-// the double bond that is left over, and carry the positive charge.
-class Kekule {
-public:
-    Kekule(std::vector<FileAtom>& atoms, std::vector<Mol2Bond>& bonds) : atoms(atoms), bonds(bonds)
-    {
-        const std::size_t n = atoms.size();
-        degree.assign(n, 0);
-        std::vector<bool> has_double(n, false);
-        std::vector<bool> aromatic(n, false);
-        z.assign(n, 0);
-        for (std::size_t i = 0; i < n; ++i) {
-            int number = 0, type = 0;
-            double mass = 0;
-            if (get_element_data(atoms[i].symbol, &number, &mass, &type))
-                z[i] = number;
-        }
-        for (const Mol2Bond& b : bonds) {
-            ++degree[b.a];
-            ++degree[b.b];
-            if (b.order >= 2) {
-                has_double[b.a] = true;
-                has_double[b.b] = true;
-            }
-            if (b.order == AROMATIC) {
-                aromatic[b.a] = true;
-                aromatic[b.b] = true;
-            }
-        }
-        open.assign(n, false);
-        wants.assign(n, false);
-        for (std::size_t i = 0; i < n; ++i) {
-            open[i] = aromatic[i] && !has_double[i];
-            wants[i] = open[i] && wants_double_bond(z[i], degree[i], atoms[i].charge);
-        }
-        mate.assign(n, -1);
-    }
-
-    // charges_given: the file stated the formal charges, so none is added.
-    void assign(bool charges_given)
-    {
-        link();
-        greedy();
-        match();
-        for (int element : {7, 8}) {
-            if (charges_given || !left_over())
-                break;
-            // Nitrogen and phosphorus before oxygen and sulphur.
-            std::vector<bool> candidate(wants.size(), false);
-            for (std::size_t i = 0; i < wants.size(); ++i) {
-                const bool family = element == 7 ? z[i] == 7 || z[i] == 15 : z[i] == 8 || z[i] == 16;
-                candidate[i] = open[i] && !wants[i] && family && atoms[i].charge == 0 &&
-                               wants_double_bond(z[i], degree[i], 1);
-                wants[i] = wants[i] || candidate[i];
-            }
-            link();
-            match(&candidate);
-            for (std::size_t i = 0; i < wants.size(); ++i) {
-                if (candidate[i]) {
-                    wants[i] = mate[i] >= 0;
-                    atoms[i].charge = wants[i] ? 1 : 0;
-                }
-            }
-        }
-        // The terminal oxygen of a cationic ring nitrogen is its N-oxide anion.
-        for (const Mol2Bond& b : bonds) {
-            for (const auto& [n, o] : {std::pair(b.a, b.b), std::pair(b.b, b.a)}) {
-                if (!charges_given && b.order == 1 && atoms[n].charge == 1 && open[n] && z[o] == 8 &&
-                    degree[o] == 1 && atoms[o].charge == 0)
-                    atoms[o].charge = -1;
-            }
-        }
-        // The oxygen of a carboxylate that keeps its single bond is the anion.
-        for (std::size_t i = 0; i < wants.size(); ++i) {
-            if (!charges_given && wants[i] && mate[i] < 0 && (z[i] == 8 || z[i] == 16) && degree[i] == 1)
-                atoms[i].charge = -1;
-        }
-        for (Mol2Bond& b : bonds) {
-            if (b.order == AROMATIC)
-                b.order = mate[b.a] == b.b && mate[b.b] == b.a ? 2 : 1;
-        }
-    }
-
-private:
-    int other(int k, int i) const { return bonds[k].a == i ? bonds[k].b : bonds[k].a; }
-
-    // The aromatic bonds between atoms that want a double bond.
-    void link()
-    {
-        neighbours.assign(wants.size(), {});
-        for (std::size_t k = 0; k < bonds.size(); ++k) {
-            const Mol2Bond& b = bonds[k];
-            if (b.order == AROMATIC && b.a != b.b && wants[b.a] && wants[b.b]) {
-                neighbours[b.a].push_back(static_cast<int>(k));
-                neighbours[b.b].push_back(static_cast<int>(k));
-            }
-        }
-    }
-
-    // Whether an atom that wants a double bond has none.
-    bool left_over() const
-    {
-        for (std::size_t i = 0; i < wants.size(); ++i) {
-            if (wants[i] && mate[i] < 0)
-                return true;
-        }
-        return false;
-    }
-
-    // Augments from every unmatched atom, except from the optional ones.
-    void match(const std::vector<bool>* optional = nullptr)
-    {
-        visited.assign(mate.size(), 0);
-        for (std::size_t i = 0; i < mate.size(); ++i) {
-            if (mate[i] < 0 && !neighbours[i].empty() && !(optional && (*optional)[i])) {
-                ++stamp;
-                augment(static_cast<int>(i));
-            }
-        }
-    }
-
-    int free_options(int i) const
-    {
-        int count = 0;
-        for (int k : neighbours[i])
-            count += mate[other(k, i)] < 0 ? 1 : 0;
-        return count;
-    }
-
-    void greedy()
-    {
-        for (;;) {
-            int best = -1, fewest = 0;
-            for (std::size_t i = 0; i < mate.size(); ++i) {
-                if (mate[i] >= 0 || !wants[i])
-                    continue;
-                const int options = free_options(static_cast<int>(i));
-                if (options > 0 && (best < 0 || options < fewest)) {
-                    best = static_cast<int>(i);
-                    fewest = options;
-                }
-            }
-            if (best < 0)
-                return;
-            int partner = -1, partner_options = 0;
-            for (int k : neighbours[best]) {
-                const int j = other(k, best);
-                if (mate[j] >= 0)
-                    continue;
-                const int options = free_options(j);
-                if (partner < 0 || options < partner_options) {
-                    partner = j;
-                    partner_options = options;
-                }
-            }
-            mate[best] = partner;
-            mate[partner] = best;
-        }
-    }
-
-    // Looks for an alternating path from the unmatched atom start to another
-    // unmatched atom and flips it. Iterative, so large systems cannot
-    // exhaust the stack.
-    bool augment(int start)
-    {
-        struct Step {
-            int atom;
-            int via;  // the matched partner of atom, reached from the step before
-            std::size_t next;
-        };
-        std::vector<Step> path{{start, -1, 0}};
-        visited[start] = stamp;
-        while (!path.empty()) {
-            Step& top = path.back();
-            if (top.next >= neighbours[top.atom].size()) {
-                path.pop_back();
-                continue;
-            }
-            const int j = other(neighbours[top.atom][top.next++], top.atom);
-            if (visited[j] == stamp)
-                continue;
-            visited[j] = stamp;
-            if (mate[j] < 0) {
-                for (std::size_t p = 0; p < path.size(); ++p) {
-                    const int partner = p + 1 < path.size() ? path[p + 1].via : j;
-                    mate[path[p].atom] = partner;
-                    mate[partner] = path[p].atom;
-                }
-                return true;
-            }
-            const int k = mate[j];
-            if (visited[k] == stamp)
-                continue;
-            visited[k] = stamp;
-            path.push_back({k, j, 0});
-        }
-        return false;
-    }
-
-    std::vector<FileAtom>& atoms;
-    std::vector<Mol2Bond>& bonds;
-    std::vector<int> z;
-    std::vector<int> degree;
-    // Atoms with aromatic bonds and no double bond yet.
-    std::vector<bool> open;
-    std::vector<bool> wants;
-    std::vector<std::vector<int>> neighbours;
-    std::vector<int> mate;
-    // Atoms reached by the current search carry its stamp.
-    std::vector<int> visited;
-    int stamp = 0;
-};
 // Mol2 has no mark for an unpaired electron. In a structure with hydrogens
 // and formal charges an atom short of its valence has one: carbon with three
 // bonds, nitrogen with two, oxygen and sulphur with one. Without hydrogens
@@ -436,7 +196,7 @@ void mark_radicals(Mol2Structure& s)
     if (std::none_of(s.atoms.begin(), s.atoms.end(), [](const FileAtom& a) { return a.symbol == "H"; }))
         return;
     std::vector<int> valence(s.atoms.size(), 0);
-    for (const Mol2Bond& b : s.bonds) {
+    for (const KekuleBond& b : s.bonds) {
         if (b.order > 0 && b.order <= 3) {
             valence[b.a] += b.order;
             valence[b.b] += b.order;
@@ -459,10 +219,9 @@ void Finfo::write_mol2(std::string filename)
     };
     std::vector<Line> bonds;
     for (int k = 0; k < n; ++k) {
-        for (int s = 0; s < MAXBOND; ++s) {
-            int p = -1, order = 0;
-            if (written.partner(k, s, &p, &order) && p < k && order != 9)
-                bonds.push_back({k + 1, p + 1, order});
+        for (const Partner p : atom->partners(written.atom(k))) {
+            if (const int q = written.position(p.atom); q >= 0 && q < k && p.order != 9)
+                bonds.push_back({k + 1, q + 1, p.order});
         }
     }
     // Coordinates stand in fields of 10 with nothing between them, so each
@@ -528,7 +287,7 @@ void Finfo::read_mol2(std::string filename, int n)
         return;
     if (!s.title.empty() && first == 0)
         atom->set_struct_title(s.title);
-    Kekule(s.atoms, s.bonds).assign(s.charges_given);
+    assign_kekule(s.atoms, s.bonds, s.charges_given);
     mark_radicals(s);
 
     // Atoms without an element (dummies, lone pairs) are not made; the bonds
@@ -539,7 +298,7 @@ void Finfo::read_mol2(std::string filename, int n)
         if (make_file_atom(*atom, s.atoms[k]))
             index[k] = before;
     }
-    for (const Mol2Bond& b : s.bonds) {
+    for (const KekuleBond& b : s.bonds) {
         if (index[b.a] >= 0 && index[b.b] >= 0 && b.order > 0)
             atom->make_bond(index[b.a], index[b.b], b.order);
     }

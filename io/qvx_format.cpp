@@ -94,10 +94,9 @@ void atom_line(std::ostringstream& out, const Atom& m, const Atom_k* types, cons
     out << "AT " << i + 1 << ' ' << type_token(m, types, i, field) << ' ' << std::setprecision(4)
         << std::setw(10) << m.get_x(i) << ' ' << std::setw(10) << m.get_y(i) << ' '
         << std::setw(10) << m.get_z(i) << " B";
-    for (int k = 0; k < MAXBOND; ++k) {
-        const int p = m.get_iat(i, k);
-        if (p >= 0 && p < m.get_natom())
-            out << ' ' << p + 1 << ' ' << m.get_bo(i, k);
+    for (const Partner p : m.partners(i)) {
+        if (p.atom < m.get_natom())
+            out << ' ' << p.atom + 1 << ' ' << p.order;
     }
     if (m.get_flags(i) & HBOND_MARK)
         out << " H ";
@@ -444,6 +443,9 @@ void Finfo::read_qvx(std::string filename, int n)
                                       t.end, t.step);
         }
     }
-    if (header.size() > 4 && base == 0)
-        m.set_struct_title(header.substr(4));
+    // The writer puts one blank between the keyword and the title; it is not
+    // part of the title, or the title would grow on every save.
+    const std::size_t title = header.size() > 4 && (header[4] == ' ' || header[4] == '\t') ? 5 : 4;
+    if (header.size() > title && base == 0)
+        m.set_struct_title(header.substr(title));
 }

@@ -9,6 +9,7 @@
 #include "model/atom.h"
 #include "model/elements.h"
 #include "model/fixed.h"
+#include "model/kekule.h"
 #include "model/messages.h"
 #include "model/tokenizer.h"
 
@@ -222,11 +223,23 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
             return;
         }
         if (b.order == 4) {
-            b.order = 1;
+            b.order = Kekule::AROMATIC;
             r.aromatic = true;
         }
         r.bonds.push_back(b);
     }
+}
+
+// Aromatic bonds (type 4) get their Kekule orders from the elements,
+// connections and formal charges that the record states.
+void kekule_bonds(SdfRecord& r)
+{
+    std::vector<KekuleBond> bonds;
+    for (const SdfBond& b : r.bonds)
+        bonds.push_back({b.a - 1, b.b - 1, b.order});
+    assign_kekule(r.atoms, bonds, true);
+    for (std::size_t k = 0; k < bonds.size(); ++k)
+        r.bonds[k].order = bonds[k].order;
 }
 
 void read_properties(std::istream& in, SdfRecord& r)
@@ -327,10 +340,9 @@ void Finfo::write_sdf(std::string filename)
     };
     std::vector<Line> bonds;
     for (int k = 0; k < n; ++k) {
-        for (int s = 0; s < MAXBOND; ++s) {
-            int p = -1, order = 0;
-            if (written.partner(k, s, &p, &order) && p > k)
-                bonds.push_back({k + 1, p + 1, order});
+        for (const Partner p : atom->partners(written.atom(k))) {
+            if (const int q = written.position(p.atom); q > k)
+                bonds.push_back({k + 1, q + 1, p.order});
         }
     }
     // Wider counts would run into each other and corrupt the file, so an
@@ -474,6 +486,8 @@ void Finfo::read_sdf(std::string filename, int n)
     }
     for (const auto& [a, value] : r.radicals)
         r.atoms[a - 1].radical = value == 2;
+    if (r.aromatic)
+        kekule_bonds(r);
 
     int made = 0;
     for (const FileAtom& a : r.atoms) {
@@ -496,7 +510,5 @@ void Finfo::read_sdf(std::string filename, int n)
         if (b.a <= made && b.b <= made)
             atom->make_bond(b.a + base - 1, b.b + base - 1, b.order);
     }
-    if (r.aromatic)
-        atom->mopaco(0, atom->get_natom());
     atom->centerMolecule();
 }

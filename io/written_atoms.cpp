@@ -20,14 +20,6 @@ int WrittenAtoms::position(int i) const
     return i >= 0 && i < static_cast<int>(file_position.size()) ? file_position[i] : -1;
 }
 
-bool WrittenAtoms::partner(int k, int s, int* pos, int* order) const
-{
-    const int i = model_index[k];
-    *pos = position(model.get_iat(i, s));
-    *order = model.get_bo(i, s);
-    return *pos >= 0;
-}
-
 int WrittenAtoms::charge(int k) const
 {
     const int i = model_index[k];
@@ -43,10 +35,9 @@ int WrittenAtoms::charge(int k) const
         return -1;
     if (t == 66) {
         // The first bond that is written counts, as if lone pairs were gone.
-        for (int s = 0; s < MAXBOND; ++s) {
-            int p = -1, order = 0;
-            if (partner(k, s, &p, &order))
-                return order == 1 ? -1 : 0;
+        for (const Partner p : model.partners(i)) {
+            if (position(p.atom) >= 0)
+                return p.order == 1 ? -1 : 0;
         }
     }
     return 0;

@@ -20,9 +20,6 @@ public:
     // The position of model atom i in the file (from 0), -1 for a lone pair
     // or an index outside the model.
     int position(int i) const;
-    // The partner in bond slot s of written atom k and the bond order, or
-    // false when the slot is empty or holds a lone pair.
-    bool partner(int k, int s, int* position, int* order) const;
     // The formal charge of written atom k: the one a file gave it, else the
     // one its partial charge or MMX type implies.
     int charge(int k) const;

@@ -71,3 +71,10 @@ MiniDriver& VdwFixture::lj()
     return driver({[n] { n->elj(); }, [n] { n->elj1(); }, [n](int a) { n->elj2(a); },
                    [n] { n->elj3(); }});
 }
+
+MiniDriver& VdwFixture::buck()
+{
+    Nonbond* n = nonbond.get();
+    return driver({[n] { n->ebuck(); }, [n] { n->ebuck1(); }, [n](int a) { n->ebuck2(a); },
+                   [n] { n->ebuck3(); }});
+}

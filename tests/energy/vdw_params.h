@@ -30,6 +30,8 @@ struct VdwFixture {
     // The driver over ehal (buffered) or elj (Lennard-Jones).
     MiniDriver& hal();
     MiniDriver& lj();
+    // The driver over ebuck (MMX Buckingham).
+    MiniDriver& buck();
 
     TermFixture kit;
     std::unique_ptr<Nonbond> nonbond;

@@ -5,6 +5,7 @@
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/datadir.h"
+#include "tests/forcefield/param_key.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,6 @@
 #include <vector>
 
 namespace {
-
-// Types joined by the parameter-key rule: three digits each, zero-filled.
-std::string key(std::initializer_list<int> types)
-{
-    std::string k;
-    char piece[16];
-    for (int t : types) {
-        std::snprintf(piece, sizeof piece, "%03d", t);
-        k += piece;
-    }
-    return k;
-}
 
 // Index of the first of `count` rows whose key equals `wanted`, or -1.
 template <class Key, class KeyOf>
@@ -193,11 +182,11 @@ TEST(Mmff94File, BondsMatchPublishedRows)
 {
     const Bond_k& b = *mmff().params.bond_k;
     const PairCase cases[] = {
-        {false, key({1, 1}), 4.258, 1.508},   {false, key({2, 14}), 2.062, 2.025},
-        {false, key({8, 19}), 4.254, 1.700},  {false, key({34, 36}), 6.163, 1.028},
-        {false, key({44, 63}), 3.589, 1.717}, {false, key({11, 26}), 6.204, 1.575},
-        {true, key({2, 2}), 5.310, 1.430},    {true, key({37, 39}), 5.650, 1.388},
-        {true, key({3, 9}), 6.273, 1.364},    {true, key({4, 63}), 5.633, 1.416},
+        {false, param_key({1, 1}), 4.258, 1.508},   {false, param_key({2, 14}), 2.062, 2.025},
+        {false, param_key({8, 19}), 4.254, 1.700},  {false, param_key({34, 36}), 6.163, 1.028},
+        {false, param_key({44, 63}), 3.589, 1.717}, {false, param_key({11, 26}), 6.204, 1.575},
+        {true, param_key({2, 2}), 5.310, 1.430},    {true, param_key({37, 39}), 5.650, 1.388},
+        {true, param_key({3, 9}), 6.273, 1.364},    {true, param_key({4, 63}), 5.633, 1.416},
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.key);
@@ -254,13 +243,13 @@ TEST(Mmff94File, AnglesMatchPublishedRowsInTheTableOfTheirAngleType)
          [&](int i) { return a.get_condel42(i); }, [&](int i) { return a.get_angledel42(i); }},
     };
     const AngleCase cases[] = {
-        {0, key({11, 3, 75}), 0.850, 120.964}, {0, key({6, 20, 13}), 1.162, 114.868},
-        {0, key({0, 1, 0}), 0.0, 108.900},     {0, key({1, 1, 1}), 0.851, 109.608},
-        {1, key({2, 4, 4}), 0.432, 180.0},     {1, key({0, 2, 0}), 0.0, 118.200},
-        {2, key({0, 2, 0}), 0.0, 120.800},     {3, key({0, 2, 0}), 0.0, 62.600},
-        {4, key({0, 3, 0}), 0.0, 90.800},      {5, key({2, 2, 3}), 0.184, 59.145},
-        {6, key({0, 2, 0}), 0.0, 60.500},      {7, key({0, 3, 0}), 0.0, 91.100},
-        {8, key({0, 3, 0}), 0.0, 88.900},
+        {0, param_key({11, 3, 75}), 0.850, 120.964}, {0, param_key({6, 20, 13}), 1.162, 114.868},
+        {0, param_key({0, 1, 0}), 0.0, 108.900},     {0, param_key({1, 1, 1}), 0.851, 109.608},
+        {1, param_key({2, 4, 4}), 0.432, 180.0},     {1, param_key({0, 2, 0}), 0.0, 118.200},
+        {2, param_key({0, 2, 0}), 0.0, 120.800},     {3, param_key({0, 2, 0}), 0.0, 62.600},
+        {4, param_key({0, 3, 0}), 0.0, 90.800},      {5, param_key({2, 2, 3}), 0.184, 59.145},
+        {6, param_key({0, 2, 0}), 0.0, 60.500},      {7, param_key({0, 3, 0}), 0.0, 91.100},
+        {8, param_key({0, 3, 0}), 0.0, 88.900},
     };
     for (const AngleCase& c : cases) {
         SCOPED_TRACE(c.key);
@@ -293,10 +282,10 @@ TEST(Mmff94File, StretchBendsMatchPublishedRowsWithTheirType)
 {
     const Crossterm_k& x = *mmff().params.crossterm_k;
     const StrbndCase cases[] = {
-        {key({1, 1, 1}), 0.206, 0.206, 0},   {key({3, 9, 27}), 0.464, 0.222, 0},
-        {key({58, 57, 58}), 0.732, 0.732, 0}, {key({3, 3, 7}), -0.093, 0.866, 1},
-        {key({3, 6, 20}), 0.456, 0.379, 4},  {key({22, 22, 22}), 0.0, 0.0, 5},
-        {key({1, 2, 2}), 0.203, 0.207, 0},   // the type-0 row comes before the type-2 row
+        {param_key({1, 1, 1}), 0.206, 0.206, 0},   {param_key({3, 9, 27}), 0.464, 0.222, 0},
+        {param_key({58, 57, 58}), 0.732, 0.732, 0}, {param_key({3, 3, 7}), -0.093, 0.866, 1},
+        {param_key({3, 6, 20}), 0.456, 0.379, 4},  {param_key({22, 22, 22}), 0.0, 0.0, 5},
+        {param_key({1, 2, 2}), 0.203, 0.207, 0},   // the type-0 row comes before the type-2 row
     };
     for (const StrbndCase& c : cases) {
         SCOPED_TRACE(c.key);
@@ -313,9 +302,9 @@ TEST(Mmff94File, OutOfPlaneRowsMatchPublishedRows)
 {
     const Crossterm_k& x = *mmff().params.crossterm_k;
     const std::pair<std::string, double> cases[] = {
-        {key({1, 2, 1, 2}), 0.030},   {key({1, 3, 1, 7}), 0.146},   {key({5, 3, 5, 7}), 0.103},
-        {key({1, 10, 3, 6}), -0.033}, {key({5, 37, 37, 38}), 0.046}, {key({37, 64, 63, 64}), -0.011},
-        {key({0, 39, 0, 0}), 0.020},  {key({0, 58, 0, 0}), 0.025},   {key({0, 81, 0, 0}), 0.025},
+        {param_key({1, 2, 1, 2}), 0.030},   {param_key({1, 3, 1, 7}), 0.146},   {param_key({5, 3, 5, 7}), 0.103},
+        {param_key({1, 10, 3, 6}), -0.033}, {param_key({5, 37, 37, 38}), 0.046}, {param_key({37, 64, 63, 64}), -0.011},
+        {param_key({0, 39, 0, 0}), 0.020},  {param_key({0, 58, 0, 0}), 0.025},   {param_key({0, 81, 0, 0}), 0.025},
     };
     for (const auto& c : cases) {
         int i = first_row(x.get_nopbend(), [&](int r) { return x.get_iopb(r); }, c.first);
@@ -377,11 +366,11 @@ TEST(Mmff94File, TorsionsMatchPublishedRowsWithTheTwofoldSignOfMmff94)
         [](int) { return 5; }};
     const TorsionTable* by_type[6] = {&general, &delocalised, &delocalised, nullptr, &ring4, &ring5};
     const TorsionCase cases[] = {
-        {0, key({1, 1, 1, 1}), 0.103, 0.681, 0.332},  {0, key({21, 6, 10, 3}), 0.529, 0.0, -1.163},
-        {0, key({0, 1, 1, 0}), 0.0, 0.0, 0.300},      {0, key({5, 1, 40, 28}), 0.0, -0.097, 0.203},
-        {1, key({6, 3, 3, 6}), 0.269, 0.437, 0.0},    {1, key({0, 2, 2, 0}), 0.0, 1.800, 0.0},
-        {2, key({0, 1, 2, 0}), 0.0, 0.0, 0.0},        {4, key({0, 3, 3, 0}), 0.0, 1.800, 0.0},
-        {5, key({0, 1, 1, 0}), 0.200, -0.800, 1.500}, {5, key({0, 3, 22, 0}), 0.0, 0.0, 0.0},
+        {0, param_key({1, 1, 1, 1}), 0.103, 0.681, 0.332},  {0, param_key({21, 6, 10, 3}), 0.529, 0.0, -1.163},
+        {0, param_key({0, 1, 1, 0}), 0.0, 0.0, 0.300},      {0, param_key({5, 1, 40, 28}), 0.0, -0.097, 0.203},
+        {1, param_key({6, 3, 3, 6}), 0.269, 0.437, 0.0},    {1, param_key({0, 2, 2, 0}), 0.0, 1.800, 0.0},
+        {2, param_key({0, 1, 2, 0}), 0.0, 0.0, 0.0},        {4, param_key({0, 3, 3, 0}), 0.0, 1.800, 0.0},
+        {5, param_key({0, 1, 1, 0}), 0.200, -0.800, 1.500}, {5, param_key({0, 3, 22, 0}), 0.0, 0.0, 0.0},
     };
     for (const TorsionCase& c : cases) {
         SCOPED_TRACE(c.key);

@@ -99,7 +99,7 @@ TEST(Readfile, OneStructureIntoAnEmptyModelIsTypedBondedAndCentred)
     EXPECT_NEAR(m.get_x(0), 0 - (0.96 - 4.5) / 2, 1e-9);
     EXPECT_NEAR(m.get_y(0), 0 - 0.5, 1e-9);
     EXPECT_NEAR(m.get_z(0), 0.0, 1e-9);
-    EXPECT_EQ(m.get_struct_title(), " water");
+    EXPECT_EQ(m.get_struct_title(), "water");
 }
 
 TEST(Readfile, KeptStructureGetsASecondMoleculeBesideTheFirst)

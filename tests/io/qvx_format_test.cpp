@@ -204,17 +204,28 @@ TEST(QvxRoundTrip, KeepsFormalChargesRadicalsAndElementsWithoutATypeOfTheirOwn)
     EXPECT_EQ(m.get_atom_symbol(2), "Sn");
 }
 
-TEST(QvxRoundTrip, TitleGainsTheBlankAfterTheKeywordEachTime)
+// The blank that the writer puts after the keyword is not part of the title,
+// so saving and reading again leaves the file as it was; a title that begins
+// with a blank of its own keeps it.
+TEST(QvxRoundTrip, TitleAndFileStayTheSameOverRepeatedSaves)
 {
-    QvxModel q;
-    q.atom().set_struct_title("water");
-    QTemporaryDir dir;
-    const std::string path = temp_file(dir, "t.qvx");
-    for (const char* expected : {" water", "  water"}) {
-        q.finfo.write_qvx(path);
-        q.atom().init();
-        q.finfo.read_qvx(path, 1);
-        EXPECT_EQ(q.atom().get_struct_title(), expected);
+    for (const char* title : {"water", " indented water"}) {
+        QvxModel q;
+        add_typed_atoms(q.atom(), {{"O", 6, 0, 0, 0}, {"H", 5, 0.96, 0, 0}}, {{0, 1, 1}});
+        q.atom().set_struct_title(title);
+        QTemporaryDir dir;
+        std::vector<std::string> files;
+        for (const char* name : {"1.qvx", "2.qvx", "3.qvx"}) {
+            const std::string path = temp_file(dir, name);
+            q.finfo.write_qvx(path);
+            files.push_back(read_text(QString::fromStdString(path)));
+            q.atom().init();
+            q.finfo.read_qvx(path, 1);
+            EXPECT_EQ(q.atom().get_struct_title(), title) << name;
+        }
+        EXPECT_EQ(files[0].rfind("{QVX " + std::string(title) + "\n", 0), 0u);
+        EXPECT_EQ(files[1], files[0]);
+        EXPECT_EQ(files[2], files[0]);
     }
 }
 
@@ -239,7 +250,7 @@ TEST(QvxRoundTrip, AppendedBlockIsReadAsStructureTwo)
     back.finfo.read_qvx(path, 2);
     ASSERT_EQ(back.atom().get_natom(), 2);
     EXPECT_EQ(back.atom().get_atom_symbol(0), "O");
-    EXPECT_EQ(back.atom().get_struct_title(), " second");
+    EXPECT_EQ(back.atom().get_struct_title(), "second");
     EXPECT_EQ(bonds_of(back.atom()), (std::vector<std::tuple<int, int, int>>{{0, 1, 1}}));
 
     // A structure past the last block reads nothing.
@@ -462,7 +473,7 @@ TEST(ReadQvx, FileOfAnOlderDriverRunWithACoordinatedMetal)
     const Atom& m = q.atom();
     ASSERT_EQ(m.get_natom(), 3);
     EXPECT_EQ(m.get_atom_symbol(0), "Fe");
-    EXPECT_EQ(m.get_struct_title(), " ferrocene fragment");
+    EXPECT_EQ(m.get_struct_title(), "ferrocene fragment");
     EXPECT_EQ(bonds_of(m), (std::vector<std::tuple<int, int, int>>{{0, 1, 9}, {0, 2, 9}, {1, 2, 2}}));
     EXPECT_EQ(m.coordbonds->get_ncoord(), 2);
     EXPECT_EQ(m.get_flags(0), TYPE_FIXED);

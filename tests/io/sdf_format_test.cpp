@@ -9,7 +9,9 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -281,7 +283,7 @@ TEST(SdfFormat, ReadSdf_AddsAfterAtomsAndShiftsBondsAndMetalsButNotTorsions)
     EXPECT_EQ(t[0], 0);
 }
 
-TEST(SdfFormat, ReadSdf_AromaticBondsArePerceivedAgain)
+TEST(SdfFormat, ReadSdf_AromaticBondsGetKekuleOrdersAndEarlierAtomsKeepTheirBonds)
 {
     std::string ring = "benzene\n\n\n  6  6  0  0  0  0  0  0  0  0999 V2000\n";
     for (int k = 0; k < 6; ++k) {
@@ -298,12 +300,134 @@ TEST(SdfFormat, ReadSdf_AromaticBondsArePerceivedAgain)
     ring += "M  END\n$$$$\n";
     QTemporaryDir dir;
     const QString file = write_with_line_ends(dir, "benzene.sdf", ring, "\n");
-    // An unbonded pair already in the model, far from the ring, is perceived too.
+    // An unbonded pair already in the model is none of the record's business.
     FormatModel m(build_model({{"C", 20, 0, 0}, {"C", 21.5, 0, 0}}));
     m.finfo->read_sdf(file.toStdString(), 1);
     ASSERT_EQ(m.atom().get_natom(), 8);
-    EXPECT_EQ(m.atom().is_bond(0, 1), 1);
-    EXPECT_EQ(bonds_of(m.atom()).size(), 7u);
+    EXPECT_EQ(m.atom().is_bond(0, 1), 0);
+    const std::vector<std::tuple<int, int, int>> bonds = bonds_of(m.atom());
+    ASSERT_EQ(bonds.size(), 6u);
+    std::vector<int> doubles(8, 0);
+    for (const auto& [i, j, order] : bonds) {
+        doubles[i] += order == 2 ? 1 : 0;
+        doubles[j] += order == 2 ? 1 : 0;
+    }
+    EXPECT_EQ(doubles, (std::vector<int>{0, 0, 1, 1, 1, 1, 1, 1}));
+}
+
+// A ring atom as the record states it: element and formal charge.
+struct RingAtom {
+    const char* symbol;
+    int charge;
+};
+
+struct AromaticSdfCase {
+    const char* name;
+    std::vector<RingAtom> atoms;
+    std::vector<std::pair<int, int>> aromatic;  // atoms from 0
+    std::vector<std::pair<int, int>> single;
+    int doubles;
+    std::vector<int> without_double;  // atoms that must keep only single bonds
+};
+
+// An SD record whose atoms stand in a row 1.4 angstrom apart, coordinates
+// from which no ring could be perceived. Atom k of the cases is written at
+// position order[k]; the bond lines come in reverse order.
+std::string aromatic_sdf(const AromaticSdfCase& c, const std::vector<int>& order)
+{
+    std::vector<std::tuple<int, int, int>> bonds;
+    for (const auto& [a, b] : c.aromatic)
+        bonds.emplace_back(order[a], order[b], 4);
+    for (const auto& [a, b] : c.single)
+        bonds.emplace_back(order[a], order[b], 1);
+    std::string text = std::string(c.name) + "\n\n\n";
+    char line[80];
+    std::snprintf(line, sizeof line, "%3zu%3zu  0  0  0  0  0  0  0  0999 V2000\n", c.atoms.size(), bonds.size());
+    text += line;
+    std::vector<RingAtom> placed(c.atoms.size());
+    for (std::size_t k = 0; k < c.atoms.size(); ++k)
+        placed[order[k]] = c.atoms[k];
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        const int code = placed[k].charge == 0 ? 0 : 4 - placed[k].charge;
+        std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %-3s 0  %d\n", 1.4 * k, 0.0, 0.0, placed[k].symbol,
+                      code);
+        text += line;
+    }
+    for (auto it = bonds.rbegin(); it != bonds.rend(); ++it) {
+        std::snprintf(line, sizeof line, "%3d%3d%3d  0\n", std::get<0>(*it) + 1, std::get<1>(*it) + 1,
+                      std::get<2>(*it));
+        text += line;
+    }
+    return text + "M  END\n$$$$\n";
+}
+
+std::vector<std::pair<int, int>> ring_of(int first, int size)
+{
+    std::vector<std::pair<int, int>> ring;
+    for (int k = 0; k < size; ++k)
+        ring.emplace_back(first + k, first + (k + 1) % size);
+    return ring;
+}
+
+// Aromatic bonds take a Kekule form from elements, connections and the
+// formal charges of the record, whatever the numbering and however poor the
+// coordinates: every atom that can take a double bond has exactly one.
+TEST(SdfFormat, ReadSdf_AromaticRingsGetAKekuleFormInAnyNumbering)
+{
+    std::vector<std::pair<int, int>> indole = ring_of(0, 5);  // N1 C2 C3 C3a C7a
+    for (const auto& bond : std::vector<std::pair<int, int>>{{3, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 4}})
+        indole.push_back(bond);
+    auto atoms = [](std::vector<RingAtom> ring, int carbons, std::vector<RingAtom> rest) {
+        ring.insert(ring.end(), carbons, RingAtom{"C", 0});
+        ring.insert(ring.end(), rest.begin(), rest.end());
+        return ring;
+    };
+    const AromaticSdfCase cases[] = {
+        {"benzene", atoms({}, 6, {}), ring_of(0, 6), {}, 3, {}},
+        {"pyridinium", atoms({{"N", 1}}, 5, {{"H", 0}}), ring_of(0, 6), {{0, 6}}, 3, {}},
+        {"pyrrole", atoms({{"N", 0}}, 4, {{"H", 0}}), ring_of(0, 5), {{0, 5}}, 2, {0}},
+        {"indole", atoms({{"N", 0}}, 8, {{"H", 0}}), indole, {{0, 9}}, 4, {0}},
+        {"imidazolium", atoms({{"N", 0}, {"C", 0}, {"N", 1}}, 2, {{"H", 0}, {"H", 0}}), ring_of(0, 5),
+         {{0, 5}, {2, 6}}, 2, {0}},
+        {"pyrylium", atoms({{"O", 1}}, 5, {}), ring_of(0, 6), {}, 3, {}},
+        {"cyclopentadienide", atoms({{"C", -1}}, 4, {}), ring_of(0, 5), {}, 2, {0}},
+    };
+    for (const AromaticSdfCase& c : cases) {
+        const int n = static_cast<int>(c.atoms.size());
+        std::vector<int> as_given(n), reversed(n), rotated(n);
+        for (int k = 0; k < n; ++k) {
+            as_given[k] = k;
+            reversed[k] = n - 1 - k;
+            rotated[k] = (k + 3) % n;
+        }
+        for (const std::vector<int>& order : {as_given, reversed, rotated}) {
+            SCOPED_TRACE(std::string(c.name) + " numbered from " + std::to_string(order[0]));
+            QTemporaryDir dir;
+            const QString file = write_with_line_ends(dir, "ring.sdf", aromatic_sdf(c, order), "\n");
+            FormatModel m;
+            m.finfo->read_sdf(file.toStdString(), 1);
+            ASSERT_EQ(m.atom().get_natom(), n);
+            int doubles = 0, bonds = 0;
+            std::vector<int> per_atom(n, 0);
+            for (const auto& [i, j, bond_order] : bonds_of(m.atom())) {
+                ++bonds;
+                EXPECT_TRUE(bond_order == 1 || bond_order == 2);
+                if (bond_order == 2) {
+                    ++doubles;
+                    ++per_atom[i];
+                    ++per_atom[j];
+                }
+            }
+            EXPECT_EQ(bonds, static_cast<int>(c.aromatic.size() + c.single.size()));
+            EXPECT_EQ(doubles, c.doubles);
+            for (int k = 0; k < n; ++k) {
+                const bool without = std::count(c.without_double.begin(), c.without_double.end(), k) > 0 ||
+                                     c.atoms[k].symbol == std::string("H");
+                EXPECT_EQ(per_atom[order[k]], without ? 0 : 1) << "atom " << k;
+                EXPECT_EQ(m.atom().get_formal_charge(order[k]), c.atoms[k].charge) << "atom " << k;
+            }
+        }
+    }
 }
 
 // A record with a bad atom number leaves the model as it was.

@@ -1,0 +1,191 @@
+#include "energy/hbond.h"
+
+#include "energy/derivs.h"
+#include "energy/energylisting.h"
+#include "energy/hydrogen_bond.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "model/atom.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+const int LONE_PAIR = 20;
+
+bool is_polar_hydrogen(int mmx_type)
+{
+    return mmx_type == 21 || mmx_type == 23 || mmx_type == 24 || mmx_type == 28;
+}
+
+// The geometry of one pair: u from the lone pair to the hydrogen, v from
+// the hydrogen's parent to the lone pair's parent.
+struct PairGeometry {
+    double u[3], v[3];
+    double r, l;
+};
+
+}  // namespace
+
+HBond::HBond(Atom* atom, Parameters* parameters, ForceField* forcefield, Derivs* derivs,
+             std::string logname)
+    : atom(atom), parameters(parameters), forcefield(forcefield), derivs(derivs),
+      logname(std::move(logname))
+{
+    int hydrogens = 0, lone_pairs = 0;
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        const int t = atom->get_mmx_type(i);
+        hydrogens += is_polar_hydrogen(t) ? 1 : 0;
+        lone_pairs += t == LONE_PAIR ? 1 : 0;
+    }
+    max_pairs = hydrogens * lone_pairs;
+    forcefield->set_use_hbond(max_pairs > 0 ? 1 : 0);
+    if (max_pairs == 0)
+        return;
+    pairs.assign(max_pairs, {0, 0});
+    lpd.assign(max_pairs, 0);
+    ihtyp.assign(max_pairs, 0);
+    radius.assign(max_pairs, 0.0);
+    eps.assign(max_pairs, 0.0);
+    get_hbonds();
+}
+
+void HBond::get_hbonds()
+{
+    npairs = 0;
+    const int n = atom->get_natom();
+    for (int i = 0; i < n; ++i) {
+        const int p = atom->get_iat(i, 0);
+        if (!is_polar_hydrogen(atom->get_mmx_type(i)) || p < 0)
+            continue;
+        for (int j = 0; j < n; ++j) {
+            if (atom->get_mmx_type(j) != LONE_PAIR || atom->get_iat(j, 0) < 0 ||
+                atom->is_bond(j, p))
+                continue;
+            if (npairs >= max_pairs) {
+                std::cout << "Error in hbond. Too many bonds\n\n";
+                forcefield->set_use_hbond(0);
+                return;
+            }
+            pairs[npairs++] = {i, j};
+        }
+    }
+    if (npairs == 0)
+        forcefield->set_use_hbond(0);
+}
+
+void HBond::khbond()
+{
+    const Vdw_k& vdw = *parameters->vdw_k;
+    for (int k = 0; k < npairs; ++k) {
+        const int h = pairs[k][0], l = pairs[k][1];
+        const int th = atom->get_mmx_type(h);
+        radius[k] = vdw.get_rad(th) + 0.2;
+        eps[k] = std::sqrt(vdw.get_eps(th) * vdw.get_eps(atom->get_mmx_type(l)));
+        ihtyp[k] = th == 23 ? vdw.get_ihdon(atom->get_mmx_type(atom->get_iat(h, 0)))
+                            : vdw.get_ihtyp(th);
+        lpd[k] = vdw.get_lpd(atom->get_mmx_type(atom->get_iat(l, 0)));
+    }
+}
+
+// Calls visit(k, atoms {h, l, A, D}, geometry, value) for every pair not at
+// r = 0.
+template <class Visit>
+void HBond::for_each_pair(Visit visit) const
+{
+    const HydrogenBond term(forcefield->aterm, forcefield->bterm, forcefield->cterm);
+    for (int k = 0; k < npairs; ++k) {
+        const int h = pairs[k][0], l = pairs[k][1];
+        const int ids[4] = {h, l, atom->get_iat(l, 0), atom->get_iat(h, 0)};
+        PairGeometry g;
+        for (int m = 0; m < 3; ++m) {
+            g.u[m] = atom->get_coord(h)[m] - atom->get_coord(l)[m];
+            g.v[m] = atom->get_coord(ids[2])[m] - atom->get_coord(ids[3])[m];
+        }
+        g.r = std::sqrt(g.u[0] * g.u[0] + g.u[1] * g.u[1] + g.u[2] * g.u[2]);
+        g.l = std::sqrt(g.v[0] * g.v[0] + g.v[1] * g.v[1] + g.v[2] * g.v[2]);
+        if (g.r == 0.0)
+            continue;
+        visit(k, ids, g, term.value(g.r, g.l, radius[k], eps[k], double(lpd[k] + ihtyp[k])));
+    }
+}
+
+void HBond::add_energy(const int* ids, double e)
+{
+    derivs->e_hbond += e;
+    atom->set_energy(ids[0], atom->get_energy(ids[0]) + e);
+    atom->set_energy(ids[1], atom->get_energy(ids[1]) + e);
+}
+
+void HBond::ehbond()
+{
+    for_each_pair([this](int, const int* ids, const PairGeometry&, const HBondValue& v) {
+        add_energy(ids, v.energy);
+    });
+}
+
+void HBond::ehbond1()
+{
+    for_each_pair([this](int, const int* ids, const PairGeometry& g, const HBondValue& v) {
+        derivs->e_hbond += v.energy;
+        const double tr = v.er / g.r;
+        const double tl = g.l > 0.0 ? v.el / g.l : 0.0;
+        for (int m = 0; m < 3; ++m) {
+            derivs->g_hbond[ids[0]][m] += tr * g.u[m];
+            derivs->g_hbond[ids[1]][m] -= tr * g.u[m];
+            derivs->g_hbond[ids[2]][m] += tl * g.v[m];
+            derivs->g_hbond[ids[3]][m] -= tl * g.v[m];
+        }
+    });
+}
+
+void HBond::ehbond2(int a)
+{
+    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    for_each_pair([&](int, const int* ids, const PairGeometry& g, const HBondValue& v) {
+        if (ids[0] != a && ids[1] != a && ids[2] != a && ids[3] != a)
+            return;
+        // Unit vectors and signs: h and l move r along +u and -u, A and D
+        // move L along +v and -v.
+        double eu[3], ev[3];
+        const double il = g.l > 0.0 ? 1.0 / g.l : 0.0;
+        for (int m = 0; m < 3; ++m) {
+            eu[m] = g.u[m] / g.r;
+            ev[m] = g.v[m] * il;
+        }
+        const double sign[4] = {1.0, -1.0, 1.0, -1.0};
+        for (int p = 0; p < 4; ++p) {
+            if (ids[p] != a)
+                continue;
+            for (int q = 0; q < 4; ++q) {
+                const double s = sign[p] * sign[q];
+                const bool pr = p < 2, qr = q < 2;
+                for (int x = 0; x < 3; ++x)
+                    for (int y = 0; y < 3; ++y) {
+                        double b;
+                        if (pr && qr)
+                            b = (v.err - v.er / g.r) * eu[x] * eu[y] + (x == y ? v.er / g.r : 0.0);
+                        else if (!pr && !qr)
+                            b = (v.ell - v.el * il) * ev[x] * ev[y] + (x == y ? v.el * il : 0.0);
+                        else
+                            b = v.erl * (pr ? eu[x] * ev[y] : ev[x] * eu[y]);
+                        (*rows[x])[ids[q]][y] += s * b;
+                    }
+            }
+        }
+    });
+}
+
+void HBond::ehbond3()
+{
+    EnergyListing listing(logname, atom);
+    if (!listing.is_open())
+        return;
+    listing.begin("Hydrogen Bonding Terms in MMX",
+                  "     At1      At2          Rik     Radius  Eps        Ehb");
+    for_each_pair([&](int k, const int* ids, const PairGeometry& g, const HBondValue& v) {
+        add_energy(ids, v.energy);
+        listing.line("HB: ", {ids[0], ids[1]}, {g.r, radius[k], eps[k]}, v.energy);
+    });
+}

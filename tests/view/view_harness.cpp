@@ -1,0 +1,80 @@
+#include "tests/view/view_harness.h"
+
+#include "view/camera.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+ViewHarness::ViewHarness(const std::vector<ModelAtom>& atoms, const std::vector<ModelBond>& bonds,
+                         int width, int height)
+    : model(build_model(atoms, bonds))
+{
+    view = std::make_unique<GLWidget>(nullptr, &model->atom, &model->parameters, nullptr, nullptr,
+                                      &model->forcefield);
+    view->setMinimumSize(1, 1);
+    view->resize(width, height);
+    view->show();
+    QElapsedTimer waited;
+    waited.start();
+    auto ready = [this, width, height] {
+        return view->windowHandle() && view->windowHandle()->isExposed()
+               && view->get_XRange() == width && view->get_YRange() == height;
+    };
+    while (!ready() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // One presented frame lets the drawable take the window's size.
+    view->repaint();
+    QCoreApplication::processEvents();
+}
+
+QImage ViewHarness::frame()
+{
+    // A view without a usable context fails the test: it must never pass unseen.
+    EXPECT_TRUE(view->context() && view->context()->isValid()) << "no OpenGL context";
+    view->makeCurrent();
+    view->drawFrame();
+    glFinish();
+    const int w = view->get_XRange();
+    const int h = view->get_YRange();
+    // The window may have no alpha channel: read colours only.
+    QImage image(w, h, QImage::Format_RGBX8888);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    image = image.mirrored();
+    const QByteArray folder = qgetenv("QUARVEX_VIEW_PICTURES");
+    if (!folder.isEmpty()) {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        image.save(QString(folder) + "/" + test->test_suite_name() + "." + test->name() + ".png");
+    }
+    return image;
+}
+
+QPoint ViewHarness::pixel_of(const Eigen::Vector3d& p) const
+{
+    const Eigen::Vector3d w = view->get_camera()->project(p);
+    return {static_cast<int>(w.x()), static_cast<int>(w.y())};
+}
+
+std::vector<ModelAtom> formaldehyde_atoms()
+{
+    return {{"C", 0, 0, 0}, {"O", 1.2, 0, 0}, {"H", -0.6, 0.94, 0}, {"H", -0.6, -0.94, 0}};
+}
+
+std::vector<ModelBond> formaldehyde_bonds()
+{
+    return {{0, 1, 2}, {0, 2, 1}, {0, 3, 1}};
+}
+
+std::vector<ModelAtom> methane_atoms()
+{
+    const double d = 0.63;
+    return {{"C", 0, 0, 0}, {"H", d, d, d}, {"H", -d, -d, d}, {"H", -d, d, -d}, {"H", d, -d, -d}};
+}
+
+std::vector<ModelBond> methane_bonds()
+{
+    return {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}};
+}

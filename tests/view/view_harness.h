@@ -1,0 +1,32 @@
+#ifndef QUARVEX_VIEW_HARNESS_H
+#define QUARVEX_VIEW_HARNESS_H
+
+// A shown 3D view of a test model, and the pixels of the frame it draws.
+
+#include "tests/support/model_builder.h"
+#include "view/glwidget.h"
+
+#include <Eigen/Core>
+#include <QImage>
+#include <memory>
+
+struct ViewHarness {
+    explicit ViewHarness(const std::vector<ModelAtom>& atoms, const std::vector<ModelBond>& bonds = {},
+                         int width = 800, int height = 600);
+    // Draws one frame into the back buffer and reads it, top row first.
+    QImage frame();
+    // Pixel position of model point p in the last frame, from the top left.
+    QPoint pixel_of(const Eigen::Vector3d& p) const;
+
+    std::unique_ptr<TestModel> model;
+    std::unique_ptr<GLWidget> view;
+};
+
+// Formaldehyde in the xy plane, C at the origin and C=O along x.
+std::vector<ModelAtom> formaldehyde_atoms();
+std::vector<ModelBond> formaldehyde_bonds();
+// Methane: C at the origin, the hydrogens at the corners of a tetrahedron.
+std::vector<ModelAtom> methane_atoms();
+std::vector<ModelBond> methane_bonds();
+
+#endif

@@ -1,0 +1,693 @@
+#!/usr/bin/env python3
+"""Writes data/oplsaa.prm and data/oplsua.prm, the OPLS-AA and OPLS united-atom parameter files.
+
+The values come from the published OPLS-AA and OPLS-UA parameter sets in keyword form
+(oplsaa.prm and oplsua.prm of ../shared/ref/tinker-params). The program's own atom types,
+which its atom typer gives by chemical environment, are mapped onto published types in the
+tables below; data/README.md gives the mapping and the source of every other value.
+
+    tools/opls_prm.py              write data/oplsaa.prm and data/oplsua.prm
+    tools/opls_prm.py --check      exit 0 when both files are what this script writes,
+                                   1 when one differs, 77 when the published sets are absent
+    --source DIR                   the folder of the published oplsaa.prm and oplsua.prm
+"""
+
+import argparse
+import itertools
+import os
+import sys
+
+from mmff94_prm import atom_line, read_elements
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The reference folder beside the project, or where QUARVEX_REF_DIR points.
+DEFAULT_SOURCE = os.path.join(os.environ.get("QUARVEX_REF_DIR")
+                              or os.path.join(os.path.dirname(ROOT), "shared", "ref"),
+                              "tinker-params")
+SKIP = 77
+CLASS_BASE = 100
+# Published OPLS-AA classes of aromatic ring atoms, and that of the benzene carbon (CA).
+AROMATIC_CLASSES = (48, 56, 57, 59, 60, 61, 82, 83, 84, 86, 87)
+BENZENE_CLASS = 48  # our class numbers: 100 + the index of the published class
+METAL_CLASS = 300
+
+# OPLS-AA: our type -> (symbol, description, published type, attached atoms, valency).
+# The published type gives the class, the Lennard-Jones row and the element data.
+AA_TYPES = {
+    1: ("C", "ALKANE C, SP3", 81, 4, 4),
+    4: ("C", "SP CARBON (QUICK TYPE)", 757, 2, 2),
+    5: ("C", "CARBONYL C", 222, 3, 3),
+    7: ("C", "AROMATIC C", 90, 3, 3),
+    8: ("C", "AROMATIC C NEXT TO N", 463, 3, 3),
+    9: ("C", "AMIDINE C", 245, 3, 3),
+    10: ("C", "ALKENE C", 87, 3, 3),
+    12: ("C", "ARO 5-RING CH NEXT NH", 502, 3, 3),
+    13: ("C", "ARO 5-RING CH NEXT N", 501, 3, 3),
+    14: ("C", "ARO 5-RING C ALPHA", 508, 3, 3),
+    15: ("C", "ARO 5-RING C N-CH-NH", 499, 3, 3),
+    18: ("C", "ARO 5-RING C N-CH-N", 499, 3, 3),
+    19: ("C", "AROMATIC C N-C-N", 472, 3, 3),
+    21: ("C", "ACETAL C", 131, 4, 4),
+    22: ("C", "ARO 5-RING C BETA", 509, 3, 3),
+    24: ("C", "ALKYNE C", 757, 2, 2),
+    25: ("C", "CH2 NEXT TO ALKYNE", 81, 4, 4),
+    26: ("C", "CH NEXT TO ALKYNE", 82, 4, 4),
+    27: ("C", "C NEXT TO ALKYNE", 84, 4, 4),
+    28: ("C", "CYCLOPROPANE C", 652, 4, 4),
+    29: ("H", "H ON C", 85, 1, 1),
+    30: ("H", "H ON ALKENE C", 89, 1, 1),
+    31: ("H", "H ON C=N CARBON", 89, 1, 1),
+    32: ("H", "H ON AROMATIC C=O C", 91, 1, 1),
+    33: ("H", "H ON ALKYNE C", 756, 1, 1),
+    34: ("H", "AROMATIC H", 91, 1, 1),
+    36: ("H", "H ON O", 97, 1, 1),
+    37: ("H", "H ON S, B OR HALOGEN", 146, 1, 1),
+    38: ("H", "H ON N", 739, 1, 1),
+    39: ("H", "H ON AMIDE N", 183, 1, 1),
+    40: ("H", "H ON N+", 233, 1, 1),
+    41: ("H", "WATER H", 64, 1, 1),
+    42: ("H", "AROMATIC H NEXT TO X", 91, 1, 1),
+    43: ("H", "AROMATIC H X-CH-X", 91, 1, 1),
+    44: ("O", "ALCOHOL O", 96, 2, 4),
+    46: ("O", "ACID OH", 211, 2, 4),
+    47: ("O", "ETHER O", 122, 2, 4),
+    48: ("O", "ACETAL O", 128, 2, 4),
+    49: ("O", "CARBONYL O", 223, 1, 3),
+    50: ("O", "OXO O (CARBOXYLATE)", 214, 1, 3),
+    51: ("O", "WATER O", 63, 2, 4),
+    52: ("O", "OXIDE O-", 362, 1, 4),
+    53: ("N", "AMINE N", 730, 3, 4),
+    54: ("N", "ENAMINE N", 730, 3, 4),
+    55: ("N", "AMIDE N", 180, 3, 3),
+    56: ("N", "AMMONIUM N+", 230, 4, 4),
+    57: ("N", "IMINE N", 711, 2, 3),
+    58: ("N", "ARO 5-RING NH", 498, 3, 3),
+    59: ("N", "ARO 5-RING N=", 500, 2, 3),
+    60: ("N", "PYRIDINE N", 461, 2, 3),
+    61: ("N", "PYRIDINIUM N+", 498, 3, 3),
+    62: ("F", "FLUORINE", 786, 1, 4),
+    63: ("Cl", "CHLORINE", 800, 1, 4),
+    64: ("Br", "BROMINE", 805, 1, 4),
+    65: ("I", "IODINE", 838, 1, 4),
+    66: ("P", "PHOSPHORUS", 336, 4, 4),
+    67: ("P", "P=C, PENTAVALENT P", 722, 4, 4),
+    68: ("S", "THIOL S", 142, 2, 4),
+    69: ("S", "SULFIDE S", 144, 2, 4),
+    88: ("Si", "SILICON", 866, 4, 4),
+    89: ("O", "OXONIUM O+", 96, 3, 4),
+}
+
+# OPLS united atom: our type -> (symbol, description, published type, attached, valency).
+UA_TYPES = {
+    1: ("C", "CH3", 7, 1, 4),
+    2: ("C", "CH2", 9, 2, 4),
+    3: ("C", "CH", 8, 3, 4),
+    4: ("C", "C", 64, 4, 4),
+    5: ("C", "=CH2", 11, 1, 3),
+    6: ("C", "=CH-", 11, 2, 3),
+    7: ("C", "=C<", 50, 3, 3),
+    8: ("C", "C=O", 1, 3, 3),
+    9: ("C", "AROMATIC C", 11, 3, 3),
+    11: ("O", "O, SINGLE BONDS", 23, 2, 4),
+    12: ("O", "O, THREE BONDS", 23, 3, 4),
+    13: ("O", "O=C", 2, 1, 3),
+    14: ("N", "N", 3, 3, 4),
+    15: ("N", "AMIDE N", 3, 3, 3),
+    17: ("N", "N+", 20, 4, 4),
+    18: ("S", "S", 35, 2, 4),
+    19: ("S", "SH", 32, 2, 4),
+    21: ("H", "H ON O", 24, 1, 1),
+    22: ("H", "H ON N", 4, 1, 1),
+    23: ("H", "H ON S", 33, 1, 1),
+    24: ("F", "F", 206, 1, 4),
+    25: ("Cl", "CL", 172, 1, 4),
+    26: ("Br", "BR", 208, 1, 4),
+    27: ("I", "I", 208, 1, 4),
+}
+# Halogens of the united-atom set with no published neutral row take the element data of
+# the element and the Lennard-Jones row of their ion (fluoride, bromide; iodine as bromide).
+
+# Published ions whose Lennard-Jones rows the metal centres take, by atomic number.
+AA_ION_OF_ELEMENT = {3: 348, 11: 349, 19: 350, 37: 351, 55: 352, 12: 353, 20: 354,
+                     38: 355, 56: 356, 30: 834, 57: 644, 60: 645, 63: 646, 64: 647,
+                     70: 648, 89: 638, 90: 639, 95: 640}
+UA_ION_OF_ELEMENT = {}
+
+# Improper torsions: centre class, outer class that must be present (None: any) and the
+# published barrier per centre, from the improper rows of oplsaa.prm (whose wildcard keys
+# the assignment never matches).
+# Partial charges under OPLS-AA (data/README.md): every hydrogen carries the charge of its
+# type, the heavy atom it sits on the opposite; halogens draw a fixed charge from the atom
+# they sit on, and carbonyl oxygens from their carbon.
+H_CHARGES = {29: "0.06", 30: "0.06", 31: "0.06", 32: "0.06", 33: "0.06", 34: "0.06",
+             42: "0.06", 43: "0.06", 36: "0.418", 41: "0.417", 37: "0.3", 38: "0.3",
+             39: "0.3", 40: "0.3"}
+HALOGEN_CHARGES = {"F": 786, "Cl": 800, "Br": 805, "I": 838}  # published types
+CARBONYL_O = 223  # the published ketone oxygen gives the carbonyl charge
+
+# Heavy types that carry hydrogens: valency and unsaturation, so that the number of
+# hydrogens is valency - unsaturation - heavy neighbours.
+HEAVY_H = {
+    1: (4, 0), 5: (4, 1), 7: (4, 1), 8: (4, 1), 9: (4, 1), 10: (4, 1), 12: (4, 1),
+    13: (4, 1), 14: (4, 1), 15: (4, 1), 18: (4, 1), 19: (4, 1), 21: (4, 0), 22: (4, 1),
+    24: (4, 2), 4: (4, 2), 25: (4, 0), 26: (4, 0), 27: (4, 0), 28: (4, 0),
+    44: (2, 0), 46: (2, 0), 51: (2, 0), 89: (3, 0),
+    53: (3, 0), 54: (3, 0), 55: (3, 0), 56: (4, 0), 57: (3, 1), 58: (3, 0), 61: (4, 1),
+    68: (2, 0), 66: (3, 0), 88: (4, 0),
+}
+# The hydrogen charge each heavy type's hydrogens carry, by element.
+H_ON = {"C": "0.06", "N": "0.3", "O": "0.418", "S": "0.3", "P": "0.418", "Si": "0.06"}
+WATER_H = "0.417"
+
+# Heavy neighbours a description can name, highest atomic number first.
+ELEMENTS = [("I", 53), ("Br", 35), ("Cl", 17), ("S", 16), ("P", 15), ("Si", 14),
+            ("F", 9), ("O", 8), ("N", 7), ("C", 6)]
+RING_ELEMENTS = ["C", "N", "O", "S"]
+# The small rings (three-, five- and six-membered) in which a heavy type with hydrogens
+# occurs; types not listed occur in five- and six-membered rings.
+RING_SIZES = {1: (3, 5, 6), 28: (3,), 25: (), 26: (), 27: (), 4: (), 24: (),
+              7: (5, 6), 8: (6,), 9: (6,), 19: (6,), 12: (5,), 13: (5,), 14: (5,), 15: (5,),
+              18: (5,), 22: (5,)}
+MAX_RING_HETERO = 2
+
+AA_SETTINGS = [
+    ("bondunit", "1.0"), ("bond-cubic", "0.0"), ("bond-quartic", "0.0"),
+    ("angleunit", "0.0003046174197867333"), ("angle-cubic", "0.0"),
+    ("angle-quartic", "0.0"), ("angle-pentic", "0.0"), ("angle-sextic", "0.0"),
+    ("str-bndunit", "0.0"), ("ang-angunit", "0.0"), ("str-torunit", "0.0"),
+    ("torsionunit", "0.5"), ("vdwtype", "LENNARD-JONES"), ("radiustype", "SIGMA"),
+    ("radiussize", "DIAMETER"), ("radiusrule", "GEOMETRIC"), ("epsilonrule", "GEOMETRIC"),
+    ("a-expterm", "0.0"), ("b-expterm", "0.0"), ("c-expterm", "0.0"),
+    ("vdw-14-scale", "2.0"), ("dielectric", "1.0"), ("chg-14-scale", "2.0"),
+    ("chg-13-scale", "1.0"), ("pos-12-scale", "1.0"), ("pos-13-scale", "1.0"),
+]
+UA_SETTINGS = [(k, {"torsionunit": "1.0", "vdw-14-scale": "8.0"}.get(k, v))
+               for k, v in AA_SETTINGS]
+
+
+def fail(message):
+    print("opls_prm: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+class Published:
+    """One published parameter set, as read from its keyword file."""
+
+    def __init__(self, path):
+        self.atoms, self.vdw, self.charge = {}, {}, {}
+        self.bonds, self.angles, self.torsions, self.imptors = [], [], [], []
+        with open(path, encoding="latin-1") as f:
+            for line in f:
+                self.read(line)
+
+    def read(self, line):
+        fields = line.split()
+        if not fields:
+            return
+        keyword, rest = fields[0], fields[1:]
+        if keyword == "atom":
+            quoted = line.split('"')
+            head, tail = quoted[0].split()[1:], quoted[2].split()
+            atype = int(head[0])
+            tclass = int(head[1]) if len(head) == 3 else atype
+            self.atoms[atype] = (tclass, quoted[1], int(tail[0]), int(tail[2]))
+        elif keyword == "vdw":
+            self.vdw[int(rest[0])] = (rest[1], rest[2])
+        elif keyword == "charge":
+            self.charge[int(rest[0])] = rest[1]
+        elif keyword == "bond":
+            self.bonds.append(([int(x) for x in rest[:2]], rest[2], rest[3]))
+        elif keyword == "angle":
+            self.angles.append(([int(x) for x in rest[:3]], rest[3], rest[4]))
+        elif keyword in ("torsion", "imptors"):
+            terms = [(rest[i], float(rest[i + 1]), int(rest[i + 2]))
+                     for i in range(4, len(rest), 3)]
+            target = self.torsions if keyword == "torsion" else self.imptors
+            target.append(([int(x) for x in rest[:4]], terms))
+
+    def tclass(self, atype):
+        return self.atoms[atype][0]
+
+    @property
+    def kinds(self):
+        """Element and number of attached atoms of the atoms of each published class."""
+        if not hasattr(self, "_kinds"):
+            self._kinds = {}
+            for tclass, _, number, attached in self.atoms.values():
+                self._kinds.setdefault(tclass, set()).add((number, attached))
+        return self._kinds
+
+
+def signed_terms(terms, divisor=1):
+    """Barrier-and-periodicity pairs: a phase of 180 degrees is a negative periodicity."""
+    pairs = {}
+    for barrier, phase, fold in terms:
+        if 1 <= fold <= 3:
+            value = barrier if divisor == 1 else repr(round(float(barrier) / divisor, 6))
+            pairs[fold] = (value, -fold if abs(phase - 180.0) < 1e-6 else fold)
+    return " ".join("%8s %2d" % pairs.get(n, ("0.0", n)) for n in (1, 2, 3))
+
+
+def key_words(types):
+    return " ".join("%4d" % t for t in types)
+
+
+class FieldWriter:
+    """One of the two files: our types, their classes, and the published rows by class."""
+
+    def __init__(self, name, title, published, types, elements, settings, borrowed=None):
+        self.name, self.title, self.p, self.types = name, title, published, types
+        self.borrowed = borrowed
+        self.elements, self.settings = elements, settings
+        used = sorted({published.tclass(row[2]) for row in types.values()})
+        self.our_class = {c: CLASS_BASE + i for i, c in enumerate(used)}
+        self.lines = []
+
+    def out(self, text=""):
+        self.lines.append(text)
+
+    def section(self, title):
+        self.out()
+        self.out("# " + title)
+
+    def cls(self, atype):
+        return self.our_class[self.p.tclass(self.types[atype][2])]
+
+    def pclass(self, atype):
+        """The published class of one of our types."""
+        return self.p.tclass(self.types[atype][2])
+
+    def analog(self, atype):
+        """The type whose published rows stand in for a type's missing ones: the element's
+        saturated type, or else the element's first type."""
+        symbol = self.types[atype][0]
+        return self.element_analogs.get(
+            symbol, min(t for t, row in self.types.items() if row[0] == symbol))
+
+    def kind(self, atype):
+        return (self.number_of(self.types[atype][0]), self.types[atype][3])
+
+    def same_kinds(self, published, x, y, a, b):
+        """Whether the published classes x and y hold atoms of the kinds of a and b."""
+        kinds = published.kinds
+        wanted = sorted((self.kind(a), self.kind(b)))
+        return any(sorted(pair) == wanted
+                   for pair in itertools.product(kinds.get(x, ()), kinds.get(y, ())))
+
+    def element_bond(self, a, b, published):
+        """The first published bond between classes whose atoms have the elements and the
+        numbers of attached atoms of a and b."""
+        for (x, y), k, r in published.bonds:
+            if self.same_kinds(published, x, y, a, b):
+                return k, r
+        return None
+
+    def element_torsion(self, b, c):
+        """The terms of the first published torsion about classes whose atoms have the
+        elements and numbers of attached atoms of b and c, from this set or the borrowed."""
+        for published in filter(None, (self.p, self.borrowed)):
+            for classes, terms in published.torsions:
+                if terms and self.same_kinds(published, classes[1], classes[2], b, c):
+                    return terms
+        return None
+
+    def types_of_class(self, c):
+        return [t for t in self.types if self.p.tclass(self.types[t][2]) == c]
+
+    def number_of(self, symbol):
+        return next(n for n, (s, _, _) in self.elements.items() if s == symbol)
+
+    def write(self):
+        self.out("# %s parameters for Quarvex, written by tools/opls_prm.py from the" % self.title)
+        self.out("# published %s set; data/README.md gives the source of every value." % self.title)
+        self.out()
+        self.out("forcefield " + self.name)
+        for key, value in self.settings:
+            self.out("%-13s %s" % (key, value))
+        self.write_atoms()
+        self.write_bonds()
+        self.write_angles()
+        self.write_torsions()
+        self.write_imptors()
+        self.write_vdw()
+        return "\n".join(self.lines) + "\n"
+
+    def metals(self):
+        return sorted((mmx, n) for n, (_, _, mmx) in self.elements.items() if mmx >= 300)
+
+    def write_atoms(self):
+        self.section("atom types: type, symbol, description, atomic number, mass, "
+                     "attached atoms, valency, class, second class")
+        for atype, (symbol, text, _, ligands, val) in sorted(self.types.items()):
+            number = self.number_of(symbol)
+            mass = self.elements[number][1]
+            c = self.cls(atype)
+            self.out(atom_line(atype, symbol, text, number, mass, ligands, val, c, c))
+        if self.ions is not None:
+            self.section("metal centres")
+            for mmx, number in self.metals():
+                symbol, mass, _ = self.elements[number]
+                self.out(atom_line(mmx, symbol, symbol.upper() + " METAL CENTRE", number,
+                                   mass, 0, 0, METAL_CLASS, METAL_CLASS))
+
+    def write_bonds(self):
+        self.section("bonds: types, force constant (kcal/mol/A^2), length; every pair of "
+                     "types whose published classes have a bond row")
+        by_class = {}
+        for (a, b), k, r in self.p.bonds:
+            by_class.setdefault((min(a, b), max(a, b)), (k, r))
+        pairs = list(itertools.combinations_with_replacement(sorted(self.types), 2))
+        missing = []
+        for a, b in pairs:
+            row = by_class.get(tuple(sorted((self.pclass(a), self.pclass(b)))))
+            if row:
+                self.out("bond %s %10s %8s" % (key_words((a, b)), row[0], row[1]))
+            else:
+                missing.append((a, b))
+        self.section("bonds whose classes have no published row: the row of the two "
+                     "elements' saturated types, else the first published bond between atoms "
+                     "of the same elements and numbers of attached atoms (for the united-atom "
+                     "set, from the all-atom set when its own has none)")
+        for a, b in missing:
+            analogs = sorted((self.pclass(self.analog(a)), self.pclass(self.analog(b))))
+            row = (by_class.get(tuple(analogs)) or self.element_bond(a, b, self.p)
+                   or (self.borrowed and self.element_bond(a, b, self.borrowed)))
+            if row:
+                self.out("bond %s %10s %8s" % (key_words((a, b)), row[0], row[1]))
+
+    def write_angles(self):
+        self.section("angles: end classes, centre type, force constant (kcal/mol/rad^2), "
+                     "natural angle; looked up by the class key")
+        seen = set()
+        for (a, b, c), k, theta in self.p.angles:
+            if a not in self.our_class or c not in self.our_class:
+                continue
+            ends = sorted((self.our_class[a], self.our_class[c]))
+            for centre in sorted(self.types_of_class(b)):
+                key = (ends[0], centre, ends[1])
+                if key not in seen:
+                    seen.add(key)
+                    self.out("angle %s %8s %8s" % (key_words(key), k, theta))
+        self.section("angles whose classes have no published row: wild ends and the first "
+                     "published angle at the centre's class (these come last, since the "
+                     "look-up takes the first row that matches the class key or a wild key)")
+        for centre in sorted(self.types):
+            row = next((r for r in self.p.angles if r[0][1] == self.pclass(centre)), None)
+            if row:
+                self.out("angle %s %8s %8s" % (key_words((0, centre, 0)), row[1], row[2]))
+
+    def torsion_key(self, classes):
+        a, b, c, d = classes
+        return (a, b, c, d) if b < c or (b == c and a <= d) else (d, c, b, a)
+
+    def write_torsions(self):
+        self.section("torsions: classes, then V1, V2, V3 with signed periodicities "
+                     "(negative: phase 180); one wild end expanded over the classes, rows "
+                     "with both ends wild by the types of the central pair")
+        used = sorted(self.our_class)
+        rows, seen = [], set()
+        for classes, terms in sorted(self.p.torsions, key=lambda r: r[0].count(0)):
+            if any(c not in self.our_class for c in classes if c != 0):
+                continue
+            if classes[0] == 0 and classes[3] == 0:
+                # Both ends wild: the central pair's types with wild ends ("000", as the
+                # assignment's variant keys write them), either orientation.
+                keys = [(0, b, c, 0) for b in sorted(self.types_of_class(classes[1]))
+                        for c in sorted(self.types_of_class(classes[2]))]
+            else:
+                choices = [used if c == 0 else [c] for c in classes]
+                keys = [self.torsion_key([self.our_class[c] for c in combo])
+                        for combo in itertools.product(*choices)]
+            for key in keys:
+                if key not in seen:
+                    seen.add(key)
+                    rows.append((key, terms))
+        for key, terms in rows:
+            self.out("torsion %s %s" % (key_words(key), signed_terms(terms)))
+        self.section("torsions whose classes have no published row: wild ends and the first "
+                     "published torsion about the same central classes, else with aromatic "
+                     "classes taken as the benzene carbon's, else with each class taken as "
+                     "its element's saturated type's, else about atoms of the same elements "
+                     "and numbers of attached atoms (for the united-atom set, from the "
+                     "all-atom set when its own has none)")
+        for b, c in itertools.combinations_with_replacement(sorted(self.types), 2):
+            key = (0, b, c, 0)
+            terms = (self.central_terms(self.pclass(b), self.pclass(c))
+                     or self.element_torsion(b, c))
+            if terms and key not in seen:
+                seen.add(key)
+                self.out("torsion %s %s" % (key_words(key), signed_terms(terms)))
+
+    def central_terms(self, b, c):
+        """The terms of the first published torsion about the central classes b and c."""
+        for pair in ((b, c), (self.aromatic_as_benzene(b), self.aromatic_as_benzene(c)),
+                     (self.saturated(b), self.saturated(c))):
+            for classes, terms in self.p.torsions:
+                if (classes[1], classes[2]) in (pair, pair[::-1]) and terms:
+                    return terms
+        return None
+
+    def saturated(self, c):
+        """A published class as the class of its element's saturated type."""
+        t = next(t for t in sorted(self.types) if self.pclass(t) == c)
+        return self.pclass(self.analog(t))
+
+    def aromatic_as_benzene(self, c):
+        return BENZENE_CLASS if c in self.aromatic_classes else c
+
+    def improper_rows(self):
+        """(outer classes in published order, centre class, terms) of the published rows."""
+        return [((a, b, d), c, terms) for (a, b, c, d), terms in self.p.imptors]
+
+    def write_imptors(self):
+        self.section("improper torsions: outer types, centre type (third), outer type; "
+                     "a third of the published per-centre barrier, since every matching row "
+                     "gives one term for each of the centre's three angles")
+        neighbours = self.angle_neighbours()
+        seen = set()
+        for outer, centre, terms in self.improper_rows():
+            for t in sorted(self.types_of_class(centre)):
+                for triple in self.outer_triples(t, outer, neighbours):
+                    key = (triple[0], triple[1], t, triple[2])
+                    if key not in seen:
+                        seen.add(key)
+                        self.out("imptors %s %s" % (key_words(key), signed_terms(terms, 3)))
+
+    def angle_neighbours(self):
+        """Published angle classes (end, centre, end), both orders."""
+        pairs = set()
+        for (a, b, c), _, _ in self.p.angles:
+            pairs.add((a, b, c))
+            pairs.add((c, b, a))
+        return pairs
+
+    def outer_triples(self, centre, outer, angles):
+        """Sorted triples of our types around a centre type that hold the classes the
+        published row names. Where the published angles cover the field (OPLS-AA), every pair
+        of them must also make a published angle at the centre (or both be of the centre's
+        class, as in a diene)."""
+        cc = self.p.tclass(self.types[centre][2])
+        candidates = sorted(t for t in self.types
+                            if not self.angle_checked_impropers
+                            or any((self.p.tclass(self.types[t][2]), cc, x) in angles
+                                   for x in self.our_class))
+        wanted = sorted(c for c in outer if c != 0)
+        triples = []
+        for triple in itertools.combinations_with_replacement(candidates, 3):
+            cl = [self.p.tclass(self.types[t][2]) for t in triple]
+            if self.angle_checked_impropers and any(
+                    (cl[i], cc, cl[j]) not in angles and not cl[i] == cl[j] == cc
+                    for i, j in ((0, 1), (0, 2), (1, 2))):
+                continue
+            if all(cl.count(c) >= wanted.count(c) for c in wanted):
+                triples.append(triple)
+        return triples
+
+    def write_vdw(self):
+        self.section("van der Waals: type, sigma, epsilon (Lennard-Jones; the published row "
+                     "of the type's published analogue)")
+        for atype, row in sorted(self.types.items()):
+            sigma, eps = self.p.vdw[row[2]]
+            self.out("vdw %4d %8s %8s 0 0 0" % (atype, sigma, eps))
+        if self.ions is not None:
+            for mmx, number in self.metals():
+                sigma, eps = self.p.vdw[self.ions.get(number, self.generic_ion)]
+                self.out("vdw %4d %8s %8s 0 0 0" % (mmx, sigma, eps))
+
+
+class AAWriter(FieldWriter):
+    ions = AA_ION_OF_ELEMENT
+    aromatic_classes = AROMATIC_CLASSES
+    angle_checked_impropers = True
+    element_analogs = {"C": 1, "H": 29, "N": 53, "O": 44, "S": 69}
+    generic_ion = 353  # magnesium(2+), for metals without a published ion
+
+    def write(self):
+        text = super().write()
+        self.lines = []
+        self.write_charges()
+        return text + "\n".join(self.lines) + "\n"
+
+    def write_charges(self):
+        self.section("charges of the types (the environment rows below come first)")
+        halogen = {s: self.p.charge[t] for s, t in HALOGEN_CHARGES.items()}
+        for atype, (symbol, _, _, _, _) in sorted(self.types.items()):
+            value = H_CHARGES.get(atype) or halogen.get(symbol) or "0.0"
+            self.out("charge %4d %8s" % (atype, value))
+        for mmx, _ in self.metals():
+            self.out("charge %4d %8s" % (mmx, "0.0"))
+        self.section("charges by environment: type, charge, description of the bonded "
+                     "surroundings; the opposite of the charges of the atom's hydrogens, "
+                     "halogens and carbonyl oxygen")
+        carbonyl = self.p.charge[CARBONYL_O]
+        for atype in sorted(HEAVY_H):
+            for text, charge in self.environments(atype, halogen, carbonyl):
+                self.out("oplschrg %4d %9s %s" % (atype, charge, text))
+        for text in self.carbonyl_oxygens():
+            self.out("oplschrg %4d %9s %s" % (49, carbonyl, text))
+        for atype in (38, 39, 40):
+            for text in self.ring_nitrogen_hydrogens():
+                self.out("oplschrg %4d %9s %s" % (atype, "0.0", text))
+
+    def carbonyl_oxygens(self):
+        """Descriptions of an oxygen doubly bonded to a carbon: 'O=C' and the carbon's other
+        heavy neighbours, each in parentheses, highest atomic number first."""
+        for n in range(3):
+            for group in itertools.combinations_with_replacement(ELEMENTS, n):
+                yield "O=C" + "".join("(%s)" % s for s, _ in group)
+
+    def environments(self, atype, halogen, carbonyl):
+        """(description, charge) of every chain and ring description of a heavy type that
+        gives it a charge: hydrogens counted as valency - unsaturation - heavy neighbours."""
+        symbol = self.types[atype][0]
+        valency, unsaturation = HEAVY_H[atype]
+        h_charge = float(WATER_H if atype == 51 else H_ON[symbol])
+        rows, seen = [], set()
+
+        def add(text, heavy, written, h_free=False, oxo=False):
+            hydrogens = valency - unsaturation - heavy
+            if hydrogens < 0 or text in seen:
+                return
+            seen.add(text)
+            names = [w.lstrip("=") for w in written]
+            value = 0.0 if h_free else -hydrogens * h_charge
+            value -= sum(float(halogen[s]) for s in names if s in halogen)
+            if oxo:
+                value -= float(carbonyl)
+            if abs(value) > 1e-9:
+                rows.append((text, "%.4f" % value))
+
+        # Chain atoms: the short description, or the form with a double or triple bond.
+        for n in range(0, valency - unsaturation + 1):
+            for names in self.neighbour_sets(n):
+                if unsaturation == 0 or symbol in ("S", "P", "Si"):
+                    add(symbol + "".join(names), n, names)
+                    continue
+                mark = "=" if unsaturation == 1 else "#"
+                for i in sorted({names.index(s) for s in names}):
+                    others = names[:i] + names[i + 1:]
+                    add(symbol + mark + names[i] + "".join(others), n, others,
+                        oxo=atype == 5 and names[i] == "O")
+        if symbol in ("S", "P", "Si") or unsaturation == 2:
+            return rows
+        # Ring atoms: the ring's other atoms in ring order, then the neighbours outside it
+        # (in six-membered rings a doubly bonded one marked); a ring nitrogen without outside
+        # neighbours may be an amine NH or a pyridine-like N, so its hydrogens carry nothing.
+        for size in RING_SIZES.get(atype, (5, 6)):
+            for ring in self.ring_sequences(size - 1):
+                for n in range(0, valency - unsaturation - 1):
+                    for names in self.neighbour_sets(n):
+                        variants = [names]
+                        if size == 6 and unsaturation == 1:
+                            variants += [names[:i] + ["=" + names[i]] + names[i + 1:]
+                                         for i in sorted({names.index(s) for s in names})]
+                        for written in variants:
+                            # The carbonyl oxygen of a ring carbon is marked in six-membered
+                            # rings only.
+                            oxo = atype == 5 and ("=O" if size == 6 else "O") in written
+                            add(symbol + "[" + ring + "]" + "".join(written), 2 + n, written,
+                                h_free=symbol == "N" and n == 0, oxo=oxo)
+        return rows
+
+    def neighbour_sets(self, n):
+        """Symbols of n heavy neighbours in first-level order (highest atomic number first)."""
+        for group in itertools.combinations_with_replacement(ELEMENTS, n):
+            yield [s for s, _ in group]
+
+    def ring_sequences(self, count):
+        """The other atoms of a ring in ring order: at most two heteroatoms, sulfur only in
+        five-membered rings."""
+        elements = RING_ELEMENTS if count == 4 else [s for s in RING_ELEMENTS if s != "S"]
+        for ring in itertools.product(elements, repeat=count):
+            if sum(1 for s in ring if s != "C") <= MAX_RING_HETERO:
+                yield "".join(ring)
+
+    def ring_nitrogen_hydrogens(self):
+        """A hydrogen on a ring nitrogen without outside neighbours: no charge, as its
+        nitrogen has none."""
+        for size in (5, 6):
+            for ring in self.ring_sequences(size - 1):
+                yield "HN[" + ring + "]"
+
+
+class UAWriter(FieldWriter):
+    ions = None
+    aromatic_classes = ()
+    angle_checked_impropers = False
+    element_analogs = {"C": 2, "N": 14, "O": 11, "S": 18, "H": 21}
+
+    def improper_rows(self):
+        """The published rows of one centre class and one barrier, generalised to the outer
+        classes that all of them name (the published set lists them by residue)."""
+        groups = {}
+        for (a, b, c, d), terms in self.p.imptors:
+            key = (c, tuple(terms))
+            common = groups.get(key, [a, b, d])
+            groups[key] = [x for x in common if x in (a, b, d)]
+        return [(tuple(outer), centre, list(terms)) for (centre, terms), outer in groups.items()]
+
+
+def build(source):
+    elements = read_elements()
+    all_atom = Published(os.path.join(source, "oplsaa.prm"))
+    aa = AAWriter("OPLSAA", "OPLS-AA", all_atom, AA_TYPES, elements, AA_SETTINGS).write()
+    ua = UAWriter("OPLSUA", "OPLS united-atom", Published(os.path.join(source, "oplsua.prm")),
+                  UA_TYPES, elements, UA_SETTINGS, borrowed=all_atom).write()
+    return {"oplsaa.prm": aa, "oplsua.prm": ua}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--source", default=DEFAULT_SOURCE,
+                        help="folder of the published oplsaa.prm and oplsua.prm")
+    parser.add_argument("--check", action="store_true",
+                        help="compare with the files in data/ instead of writing")
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.source, "oplsaa.prm")):
+        print("opls_prm: the published OPLS sets are not in %s; nothing to do" % args.source)
+        return SKIP
+    status = 0
+    for name, text in build(args.source).items():
+        path = os.path.join(ROOT, "data", name)
+        if not args.check:
+            with open(path, "w", encoding="ascii", newline="\n") as f:
+                f.write(text)
+            continue
+        with open(path, encoding="ascii") as f:
+            committed = f.read()
+        if committed == text:
+            print("opls_prm: data/%s is reproduced exactly" % name)
+            continue
+        status = 1
+        for n, (a, b) in enumerate(zip(committed.splitlines(), text.splitlines()), 1):
+            if a != b:
+                print("opls_prm: data/%s line %d differs:\n  committed: %s\n  written:   %s"
+                      % (name, n, a, b))
+                break
+        else:
+            print("opls_prm: data/%s differs in length" % name)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,226 @@
+#ifndef QUARVEX_GLWIDGET_H
+#define QUARVEX_GLWIDGET_H
+
+// The interactive 3D view of the molecule: display options, mouse and hover
+// state, the on-screen measurements, the background, and the camera. Every
+// frame is drawn in immediate mode from paintEvent.
+
+#include "model/viewupdater.h"
+
+#include <Eigen/Core>
+#include <QColor>
+#include <QGLWidget>
+#include <QPoint>
+#include <QRect>
+#include <QStringList>
+#include <array>
+#include <string>
+#include <vector>
+
+class Atom;
+class Camera;
+class DispLst;
+class Fixed;
+class ForceField;
+class Parameters;
+class QSettings;
+class dlgSurface;
+
+class GLWidget : public QGLWidget, public ViewUpdater {
+    Q_OBJECT
+
+public:
+    EIGEN_MAKE_ALIGNED_OPERATOR_NEW
+
+    static constexpr int MAXQUERY = 50;
+
+    GLWidget(QWidget* parent, Atom* atom, Parameters* parameters, Fixed* fixed, DispLst* dispLst,
+             ForceField* forceField);
+    ~GLWidget() override;
+
+    QSize sizeHint() const override;
+    virtual void readSettings(QSettings& settings);
+    virtual void writeSettings(QSettings& settings);
+    void update_view() override { update(); }
+
+    void glwidget_reset();
+    void reset_flags();
+    void init_query();
+    void set_surface_info(dlgSurface* info) { surfaceInfo = info; }
+    Eigen::Matrix4d get_modelview() const;
+    int get_XRange() const { return xRange; }
+    int get_YRange() const { return yRange; }
+    Atom* get_atom() const { return atom; }
+    Camera* get_camera() const { return camera; }
+
+    void set_ss_stereo(int v) { ssStereo = v; }
+    int get_ss_stereo() const { return ssStereo; }
+    void set_rg_stereo(int v) { rgStereo = v; }
+    int get_rg_stereo() const { return rgStereo; }
+    void set_stickStyle(bool v) { stickStyle = v; }
+    bool get_stickStyle() const { return stickStyle; }
+    void set_tubeStyle(bool v) { tubeStyle = v; }
+    bool get_tubeStyle() const { return tubeStyle; }
+    void set_bsStyle(bool v) { bsStyle = v; }
+    bool get_bsStyle() const { return bsStyle; }
+    void set_cpkStyle(bool v) { cpkStyle = v; }
+    bool get_cpkStyle() const { return cpkStyle; }
+    void set_drawOrbitals(bool v) { showOrbitals = v; }
+    bool get_drawOrbitals() const { return showOrbitals; }
+    void set_drawBbone(bool v) { showBbone = v; }
+    bool get_drawBbone() const { return showBbone; }
+    void set_drawRibbon(bool v) { showRibbon = v; }
+    bool get_drawRibbon() const { return showRibbon; }
+    void set_drawDipole(bool v) { showDipole = v; }
+    bool get_drawDipole() const { return showDipole; }
+    void set_drawVdwSurf(bool v) { showVdwSurf = v; }
+    bool get_drawVdwSurf() const { return showVdwSurf; }
+    void set_drawHBond(bool v) { showHBond = v; }
+    bool get_drawHBond() const { return showHBond; }
+    void set_screenScale(double s) { screenScale = static_cast<float>(s); }
+    double get_screenScale() const { return screenScale; }
+    void set_labelStyle(int v) { labelStyle = v; }
+    int get_labelStyle() const { return labelStyle; }
+    void set_labelSelect(int v) { labelSelect = v; }
+    int get_labelSelect() const { return labelSelect; }
+    void clear_selections();
+    void add_selString(const std::string& s) { selStrings.push_back(s); }
+    void add_selItem(int v) { selItems.push_back(v); }
+    int get_nquery() const { return nquery; }
+
+    // Colours.
+    void set_color(int index);
+    void set_colorF(double r, double g, double b);
+    static void get_icolor(int index, double* r, double* g, double* b);
+    void set_default_atom_colors();
+    static QColor get_default_atom_color(int k);
+    void restore_background(QColor c);
+    void chooseBackgroundColor();
+    int choose_atom_colors();
+    void get_backColor(double* r, double* g, double* b) const;
+    QColor get_background() const { return background; }
+
+    // One frame and its parts.
+    void drawFrame();
+    void display_now(int pass);
+    void draw_rg_stereo();
+    void stereo_rotate(int which);
+    // Viewport of side-by-side image 1 or 2 in a view of width x height pixels.
+    static QRect stereo_viewport(int image, int width, int height);
+
+    // Drawing styles and their primitives.
+    void draw_molecule();
+    void draw_tubes(int mode);
+    void draw_vdw();
+    void draw_bond(int a, int b, int order, int colour1, int colour2, bool usePalette);
+    void cylinder(double x1, double y1, double z1, double x2, double y2, double z2, double radius,
+                  int slices, unsigned caps);
+    static float buildRotationMatrix(double a, double b, double c, float m[4][4]);
+    // Slices and stacks of the balls and of the space-filling spheres for n atoms.
+    static std::array<int, 2> ball_detail(int n);
+    static std::array<int, 2> vdw_detail(int n);
+
+    // Overlays and layers drawn around the styles.
+    void highlight_atom();
+    void show_selected_atoms();
+    void show_selected_bonds();
+    void highlight_molecule();
+    void draw_coord_bonds();
+    void drawHydrogenBonds();
+    void draw_fixed_atoms();
+    void draw_fixed_dist();
+    void draw_fixed_angle();
+    void draw_fixed_tor();
+    void drawDipoleVector();
+    void label_atoms();
+    void label_atom(int atom, int kind);
+    void mark_atom(int atom);
+    void draw_query();
+    void draw_orbitals();
+    void drawVdwSurface();
+    void drawBbone();
+    void drawRibbonMesh();
+    void drawRubberBand();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+
+private:
+    // The switches saved in the settings store.
+    struct BoolSetting;
+    static const BoolSetting boolSettings[10];
+
+    static QGLFormat viewFormat();
+    // False, after saying so once, while there is no usable GL context.
+    bool context_usable();
+    // Palette colour n, the molecule colour of atom i, or its element colour.
+    void set_molecule_color(int i);
+    void set_element_color(int i);
+    // Every bond of a shown molecule: mode 1 red, 2 green, else as the labels say.
+    void draw_bonds(int mode);
+    bool is_lone_pair(int i) const;
+    bool molecule_shown(int i);
+
+    Atom* atom;
+    Camera* camera;
+    Parameters* parameters;
+    Fixed* fixed;
+    DispLst* dispLst;
+    dlgSurface* surfaceInfo;
+    ForceField* forceField;
+    std::string asyFile;
+    bool rubberBand;
+    float screenScale;
+    int zoomStep;
+    bool rotating;
+    bool zooming;
+    bool translating;
+    int pickedAtom;
+    Eigen::Vector3d refPoint;
+    QPoint lastPos;
+    QPoint pressPos;
+    QPoint bandCorner;
+    int mouseX;
+    int mouseY;
+    int pressX;
+    int pressY;
+    int buttonDown;
+    int hoverAtom;
+    int hoverBond;
+    int hoverBondAtoms[2];
+    double dials[8];
+    int dialFlags;
+    double molRotation[9];
+    double molRotationPrev[9];
+    double lastDial[3];
+    int xRange;
+    int yRange;
+    double defaultBack[3];
+    double backColor[3];
+    QColor background;
+    int nquery;
+    int queryAtoms[MAXQUERY][4];
+    double queryPos[MAXQUERY][3];
+    int ssStereo;
+    int rgStereo;
+    bool stickStyle;
+    bool tubeStyle;
+    bool bsStyle;
+    bool cpkStyle;
+    int labelStyle;
+    int labelSelect;
+    std::vector<std::string> selStrings;
+    std::vector<int> selItems;
+    bool showOrbitals;
+    bool showBbone;
+    bool showRibbon;
+    bool showDipole;
+    bool showVdwSurf;
+    bool showHBond;
+    bool badContextSaid;
+};
+
+#endif
