@@ -150,7 +150,11 @@ public:
     void set_atomtype(int i, int mmx, int mm3, int mmff, int opls, int oplsua);
     void set_atomdata(int i, int type, int atomnum, double mass, std::string symbol);
     void delete_atom(int i);
+    // Packs the atoms that exist to the front in their order; the user
+    // charges follow, those of vanished atoms are dropped.
     void reseq();
+    // The new index of every slot after the last reseq, -1 for a vanished atom.
+    const std::vector<int>& get_renumbering() const { return renumbering; }
 
     // Bonds.
     void make_bond(int i, int j, int order);
@@ -356,6 +360,7 @@ public:
     std::vector<std::string> mol_formula;
     std::vector<molGroup> mol_group;
     std::vector<PAIR> user_charge;
+    std::vector<int> renumbering;
 
     int nresidue;
     std::vector<int> chain_start, chain_end;

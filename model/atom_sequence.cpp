@@ -102,5 +102,11 @@ void Atom::reseq()
                 coordbonds->make_new_coord_bond(new_index[a], new_index[b]);
         }
     }
+    std::vector<PAIR> kept;
+    for (const PAIR& c : user_charge)
+        if (c.a >= 0 && c.a < max_atom && new_index[c.a] >= 0)
+            kept.push_back({new_index[c.a], c.b});
+    user_charge = kept;
+    renumbering = new_index;
     natom = n;
 }

@@ -23,6 +23,31 @@ bool same_atoms(const QUAD& x, const QUAD& y)
            || (x.a == y.d && x.b == y.c && x.c == y.b && x.d == y.a);
 }
 
+// Moves one atom number to its new index; false when the atom vanished.
+bool renumbered(int* a, const std::vector<int>& new_index)
+{
+    if (*a < 0 || *a >= static_cast<int>(new_index.size()) || new_index[*a] < 0)
+        return false;
+    *a = new_index[*a];
+    return true;
+}
+
+bool renumbered(PAIR* t, const std::vector<int>& m)
+{
+    return renumbered(&t->a, m) & renumbered(&t->b, m);
+}
+
+bool renumbered(TRIPLE* t, const std::vector<int>& m)
+{
+    return renumbered(&t->a, m) & renumbered(&t->b, m) & renumbered(&t->c, m);
+}
+
+bool renumbered(QUAD* t, const std::vector<int>& m)
+{
+    return renumbered(&t->a, m) & renumbered(&t->b, m) & renumbered(&t->c, m)
+           & renumbered(&t->d, m);
+}
+
 void set_absent(PAIR* t) { *t = {-1, -1}; }
 void set_absent(TRIPLE* t) { *t = {-1, -1, -1}; }
 void set_absent(QUAD* t) { *t = {-1, -1, -1, -1}; }
@@ -164,6 +189,30 @@ void Fixed::init_fixed()
 }
 
 // ---- fixed atoms
+
+void Fixed::renumber(const std::vector<int>& new_index)
+{
+    std::vector<int> kept;
+    for (int a : fixed_atoms)
+        if (renumbered(&a, new_index))
+            kept.push_back(a);
+    fixed_atoms = kept;
+    for (int k = fixdist.size() - 1; k >= 0; --k)
+        if (!renumbered(&fixdist.atoms[k], new_index))
+            fixdist.erase(k);
+    for (int k = fixangle.size() - 1; k >= 0; --k)
+        if (!renumbered(&fixangle.atoms[k], new_index))
+            fixangle.erase(k);
+    for (int k = static_cast<int>(fixtor.size()) - 1; k >= 0; --k) {
+        if (renumbered(&fixtor[k], new_index))
+            continue;
+        erase_at(fixtor, k);
+        erase_at(tor_start, k);
+        erase_at(tor_stop, k);
+        erase_at(tor_step, k);
+        erase_at(tor_target, k);
+    }
+}
 
 void Fixed::init_fixed_atoms()
 {

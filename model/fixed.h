@@ -53,6 +53,11 @@ public:
     // points and scans stay.
     void init_fixed();
 
+    // Follows a renumbering of the model (new index of every old one, -1
+    // for a vanished atom): fixed atoms and committed distances, angles and
+    // torsions move to the new indices; those naming a vanished atom go.
+    void renumber(const std::vector<int>& new_index);
+
     // Fixed (immobile) atoms, no duplicates, in the order added.
     void init_fixed_atoms();
     void set_fixed_atoms(int atom);

@@ -1,0 +1,158 @@
+#include "compute/compute.h"
+
+#include "energy/angles.h"
+#include "energy/bonds.h"
+#include "energy/derivs.h"
+#include "energy/nonbond.h"
+#include "energy/torsions.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "io/finfo.h"
+#include "model/atom.h"
+#include "model/coordbonds.h"
+#include "model/fixed.h"
+#include "perception/addhydrogen.h"
+#include "perception/atomtyper.h"
+
+Compute::Compute(Atom* a, ForceField* ff, Parameters* p, Fixed* f, minimWindow* mw, FreqData* fd)
+    : atom(a), forcefield(ff), parameters(p), fixed(f), minimwindow(mw), freqdata(fd)
+{
+}
+
+// An open calculation is its caller's to end.
+Compute::~Compute() = default;
+
+void Compute::init()
+{
+    stop_job = 0;
+    output_level = true;
+    added_param = false;
+    total_energy = hfo = 0.0;
+    xdipole = ydipole = zdipole = dipole_moment = 0.0;
+    quadrupole = {};
+}
+
+std::string Compute::outname() const
+{
+    return finfo ? finfo->get_qvxOutname() : std::string();
+}
+
+void Compute::check_lone_pairs(int field)
+{
+    const int n = atom->get_natom();
+    bool lone_pairs = false;
+    for (int i = 0; i < n && !lone_pairs; ++i)
+        lone_pairs = atom->get_mmx_type(i) == 20;
+    if (field != 1) {
+        if (lone_pairs)
+            atom->addhydrogen->hdelete(1);
+        return;
+    }
+    if (lone_pairs)
+        return;
+    bool hydrogen = false;
+    bool donor = false;
+    for (int i = 0; i < n; ++i) {
+        const int z = atom->get_atomnum(i);
+        hydrogen = hydrogen || atom->get_mmx_type(i) == 5;
+        donor = donor || z == 7 || z == 8 || z == 16 || z == 15;
+    }
+    if (hydrogen && donor)
+        atom->hadd();
+}
+
+void Compute::set_types(int field)
+{
+    int (Atom::*column)(int) const = nullptr;
+    switch (field) {
+    case 1: column = &Atom::get_mmx_type; break;
+    case 3: column = &Atom::get_mm3_type; break;
+    case 7: column = &Atom::get_mmff_type; break;
+    case 8: column = &Atom::get_oplsua_type; break;
+    case 9: column = &Atom::get_opls_type; break;
+    default: return;
+    }
+    const Atom_k& types = *parameters->atom_k;
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        const int t = (atom->*column)(i);
+        atom->set_type(i, t);
+        atom->set_tclass(i, t < types.get_natomtype() ? types.get_tclass(t) : t);
+    }
+}
+
+// United atoms carry their hydrogens: the deletion renumbers the model, so
+// the restraints and user charges, which name atoms by index, follow it.
+void Compute::remove_united_atom_hydrogens()
+{
+    atom->addhydrogen->hdelete(0);
+    fixed->renumber(atom->get_renumbering());
+    atom->atomtyper->quick_type();
+}
+
+bool Compute::setup_calculation()
+{
+    busy = true;
+    const int code = forcefield->get_type();
+    atom->set_struct_forcefield(code);
+    if (code == 8)
+        remove_united_atom_hydrogens();
+    // Marked after the deletion so that the marks name the atoms that remain.
+    for (int i = 0; i < atom->get_natom(); ++i)
+        atom->set_use(i, true);
+    for (int k = 0; k < fixed->get_nfix_atoms(); ++k) {
+        const int i = fixed->get_fixed_atoms(k);
+        if (i >= 0 && i < atom->get_natom())
+            atom->set_use(i, false);
+    }
+    set_types(code);
+
+    const std::string log = outname();
+    derivs = new Derivs(atom->get_natom());
+    bonds = new Bonds(atom, parameters, forcefield, derivs, fixed, log);
+    bonds->get_bonds();
+    angles = new Angles(atom, parameters, forcefield, derivs, bonds, fixed, log);
+    angles->get_angles();
+    torsions = new Torsions(atom, parameters, forcefield, derivs, bonds, fixed, log);
+    torsions->get_torsions();
+    forcefield->set_use_coord_bond(atom->coordbonds->get_ncoord() > 0 ? 1 : 0);
+    nonbond = new Nonbond(atom, parameters, forcefield, derivs, bonds, log);
+    nonbond->get_attached();
+    std::vector<TRIPLE> metal_angles;
+    for (int k = 0; k < angles->get_nmetal_ang(); ++k) {
+        const QUAD q = angles->get_imetal13(k);
+        metal_angles.push_back({q.a, q.b, q.c});
+    }
+    nonbond->set_metal_angles(metal_angles);
+
+    const ForceField& f = *forcefield;
+    if (!f.get_use_bond() || bonds->kbond() == 0)
+        return false;
+    if (f.get_use_angle())
+        angles->kangle();
+    if (f.get_use_opbend() || f.get_use_opbend_wilson())
+        angles->kopbend();
+    if (f.get_use_tors())
+        torsions->ktorsion();
+    if (f.get_use_strbnd())
+        angles->kstrbnd();
+    if (f.get_use_angang())
+        angles->kangang();
+    if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
+        nonbond->kvdw();
+    return true;
+}
+
+void Compute::end_calculation()
+{
+    delete nonbond;
+    nonbond = nullptr;
+    delete torsions;
+    torsions = nullptr;
+    delete angles;
+    angles = nullptr;
+    delete bonds;
+    bonds = nullptr;
+    delete derivs;
+    derivs = nullptr;
+    busy = false;
+}

@@ -1,0 +1,205 @@
+#include "compute/compute.h"
+
+#include "energy/angles.h"
+#include "energy/bonds.h"
+#include "energy/derivs.h"
+#include "energy/nonbond.h"
+#include "energy/torsions.h"
+#include "forcefield/forcefield.h"
+#include "model/atom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+// The hydrogen-bond term runs before the coordination bonds in the energy
+// sweep and after the Lennard-Jones term in the others.
+bool Compute::slot_on(int slot, Variant v) const
+{
+    const ForceField& f = *forcefield;
+    switch (slot) {
+    case SLOT_BOND: return f.get_use_bond();
+    case SLOT_ANGLE: return f.get_use_angle();
+    case SLOT_ANGANG: return f.get_use_angang();
+    case SLOT_OPBEND: return f.get_use_opbend();
+    case SLOT_OPBEND_WILSON: return f.get_use_opbend_wilson();
+    case SLOT_TORSION: return f.get_use_tors();
+    case SLOT_STRBND: return f.get_use_strbnd();
+    case SLOT_STRTOR: return f.get_use_strtor();
+    case SLOT_IMPTOR: return f.get_use_imptor();
+    case SLOT_HIGHCOORD: return f.get_use_highcoord();
+    case SLOT_HBOND_ENERGY: return v == E0 && f.get_use_hbond();
+    case SLOT_COORDBOND: return f.get_use_coordb();
+    case SLOT_HAL: return f.get_use_hal();
+    case SLOT_BUCK_MMX: return f.get_use_buck() && f.get_type() == 1;
+    case SLOT_BUCK_MM3: return f.get_use_buck() && f.get_type() == 3;
+    case SLOT_LJ: return f.get_use_lj();
+    case SLOT_HBOND: return v != E0 && f.get_use_hbond();
+    case SLOT_BUFCHARGE: return f.get_use_bufcharge();
+    case SLOT_CHARGE: return f.get_use_charge();
+    case SLOT_DIPOLE: return f.get_use_dipole();
+    case SLOT_CHARGE_DIPOLE: return f.get_use_dipole();
+    case SLOT_SOLVATION: return f.get_use_gbsa();
+    default: return false;
+    }
+}
+
+namespace {
+
+// Calls the variant of one term: energy, gradient, Hessian rows of atom i, listing.
+template <class Term>
+void call_variant(Term* term, int v, int i, void (Term::*e)(), void (Term::*e1)(),
+                  void (Term::*e2)(int), void (Term::*e3)())
+{
+    switch (v) {
+    case 0: (term->*e)(); break;
+    case 1: (term->*e1)(); break;
+    case 2: (term->*e2)(i); break;
+    default: (term->*e3)(); break;
+    }
+}
+
+}  // namespace
+
+// One case per slot; a term that joins the program adds its line here.
+bool Compute::run_slot(int slot, Variant v, int i)
+{
+    switch (slot) {
+    case SLOT_BOND:
+        call_variant(bonds, v, i, &Bonds::ebond, &Bonds::ebond1, &Bonds::ebond2, &Bonds::ebond3);
+        return true;
+    case SLOT_ANGLE:
+        call_variant(angles, v, i, &Angles::eangle, &Angles::eangle1, &Angles::eangle2,
+                     &Angles::eangle3);
+        return true;
+    case SLOT_ANGANG:
+        call_variant(angles, v, i, &Angles::eangang, &Angles::eangang1, &Angles::eangang2,
+                     &Angles::eangang3);
+        return true;
+    case SLOT_OPBEND:
+        call_variant(angles, v, i, &Angles::eopbend, &Angles::eopbend1, &Angles::eopbend2,
+                     &Angles::eopbend3);
+        return true;
+    case SLOT_OPBEND_WILSON:
+        call_variant(angles, v, i, &Angles::eopbend_wilson, &Angles::eopbend_wilson1,
+                     &Angles::eopbend_wilson2, &Angles::eopbend_wilson3);
+        return true;
+    case SLOT_TORSION:
+        call_variant(torsions, v, i, &Torsions::etorsion, &Torsions::etorsion1,
+                     &Torsions::etorsion2, &Torsions::etorsion3);
+        return true;
+    case SLOT_STRBND:
+        call_variant(angles, v, i, &Angles::estrbnd, &Angles::estrbnd1, &Angles::estrbnd2,
+                     &Angles::estrbnd3);
+        return true;
+    case SLOT_HAL:
+        call_variant(nonbond, v, i, &Nonbond::ehal, &Nonbond::ehal1, &Nonbond::ehal2,
+                     &Nonbond::ehal3);
+        return true;
+    case SLOT_LJ:
+        call_variant(nonbond, v, i, &Nonbond::elj, &Nonbond::elj1, &Nonbond::elj2,
+                     &Nonbond::elj3);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Compute::sweep(Variant v, int i)
+{
+    for (int slot = 0; slot < NSLOTS; ++slot)
+        if (slot_on(slot, v))
+            run_slot(slot, v, i);
+}
+
+double Compute::energy()
+{
+    derivs->zero_energies();
+    sweep(E0);
+    return derivs->get_total_energy();
+}
+
+void Compute::gradient()
+{
+    derivs->zero_energies();
+    derivs->zero_gradient();
+    for (int i = 0; i < atom->get_natom(); ++i)
+        atom->set_energy(i, 0.0);
+    sweep(E1);
+    derivs->compute_total_gradient();
+}
+
+void Compute::hessian(std::vector<double>& h, std::vector<int>& hinit, std::vector<int>& hstop,
+                      std::vector<int>& hindex, std::vector<double>& hdiag)
+{
+    const int n = atom->get_natom();
+    const std::array<double, 3> zero{0.0, 0.0, 0.0};
+    hinit.assign(3 * n, 0);
+    hstop.assign(3 * n, 0);
+    hdiag.assign(3 * n, 0.0);
+    std::vector<bool> keep(n, false);
+    std::size_t p = 0;
+    auto store = [&](int column, double value) {
+        if (p >= h.size())
+            h.resize(std::max<std::size_t>(2 * h.size(), 64));
+        if (p >= hindex.size())
+            hindex.resize(h.size());
+        h[p] = value;
+        hindex[p] = column;
+        ++p;
+    };
+    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    for (int i = 0; i < n; ++i) {
+        for (GradientArray* r : rows)
+            r->assign(n, zero);
+        if (!atom->get_use(i))
+            continue;
+        sweep(E2, i);
+        for (int a = 0; a < 3; ++a)
+            hdiag[3 * i + a] += (*rows[a])[i][a];
+        for (int j = i + 1; j < n; ++j) {
+            keep[j] = false;
+            if (!atom->get_use(j))
+                continue;
+            double largest = 0.0;
+            for (GradientArray* r : rows)
+                for (double value : (*r)[j])
+                    largest = std::max(largest, std::fabs(value));
+            keep[j] = largest >= hess_cutoff;
+        }
+        for (int a = 0; a < 3; ++a) {
+            const GradientArray& r = *rows[a];
+            hinit[3 * i + a] = static_cast<int>(p);
+            for (int b = a + 1; b < 3; ++b)
+                store(3 * i + b, r[i][b]);
+            for (int j = i + 1; j < n; ++j)
+                if (keep[j])
+                    for (int b = 0; b < 3; ++b)
+                        store(3 * j + b, r[j][b]);
+            hstop[3 * i + a] = static_cast<int>(p);
+        }
+    }
+}
+
+void Compute::print_energy()
+{
+    derivs->zero_energies();
+    sweep(E3);
+}
+
+void Compute::write_energy_block(const std::string& title)
+{
+    std::ofstream out(outname(), std::ios::app);
+    if (!out)
+        return;
+    const Derivs& d = *derivs;
+    out << title << d.e_total << std::endl;
+    out << "Str: " << d.e_bond << " Bnd: " << d.e_angle << " Tor: " << d.e_torsion << std::endl;
+    out << "StrBnd: " << d.e_strbnd << " VDW: " << d.e_vdw14 + d.e_vdw + d.e_hbond
+        << " QQ: " << d.e_elec << std::endl;
+    out << "OOP: " << d.e_opbend << " AA: " << d.e_angang << " Strtor: " << d.e_strtor
+        << std::endl;
+    if (forcefield->get_use_gbsa())
+        out << "Solvation: " << d.e_solv << std::endl << std::endl;
+    out << "Dielectric Const: " << forcefield->dielectric << std::endl << std::endl;
+}

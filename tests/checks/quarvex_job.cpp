@@ -1,0 +1,121 @@
+// Runs one calculation job on a structure file without the main window and
+// prints the output log: quarvex_job FILE [--field MMX|MM3|MMFF94|OPLSAA|OPLSUA]
+// [--job energy|minimize|vibrate] [--write OUT]. Exits with status 1 and the
+// reason on standard error when the job cannot run.
+
+#include "compute/compute.h"
+#include "energy/derivs.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "io/finfo.h"
+#include "model/atom.h"
+#include "model/datadir.h"
+#include "model/fixed.h"
+#include "model/messages.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+
+namespace {
+
+int fail(const std::string& text)
+{
+    std::cerr << "quarvex_job: " << text << std::endl;
+    return 1;
+}
+
+// The file-type code whose dialog filter names the file's extension.
+int file_code(const Finfo& finfo, const QString& path)
+{
+    const QString pattern = "*." + QFileInfo(path).suffix().toLower();
+    for (int code = 1; code < 100; ++code)
+        if (finfo.ftype_to_filter(code).split(QRegExp("[ ()]")).contains(pattern))
+            return code;
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const std::map<std::string, int> fields = {
+        {"MMX", 1}, {"MM3", 3}, {"MMFF94", 7}, {"OPLSUA", 8}, {"OPLSAA", 9}};
+    std::string file, field = "MMFF94", job = "energy", out;
+    for (int k = 1; k < argc; ++k) {
+        const std::string arg = argv[k];
+        std::string* value = arg == "--field" ? &field : arg == "--job" ? &job
+                           : arg == "--write" ? &out : nullptr;
+        if (value && k + 1 < argc)
+            *value = argv[++k];
+        else if (!value && file.empty() && arg.rfind("--", 0) != 0)
+            file = arg;
+        else
+            return fail("usage: quarvex_job FILE [--field MMX|MM3|MMFF94|OPLSAA|OPLSUA] "
+                        "[--job energy|minimize|vibrate] [--write OUT]");
+    }
+    if (file.empty())
+        return fail("no structure file given");
+    if (!fields.count(field))
+        return fail("unknown force field " + field);
+    if (job != "energy")
+        return fail("the " + job + " job is not available yet");
+
+    std::string last_message;
+    set_message_handler([&last_message](const MessageRequest& r) {
+        last_message = r.title + ": " + r.text;
+        std::cerr << last_message << std::endl;
+        return default_answer(r);
+    });
+
+    ForceField forcefield;
+    Parameters parameters(&forcefield);
+    Atom atom(&parameters, &forcefield);
+    atom.init();
+    Fixed fixed;
+    parameters.read_startup_files(data_directory());
+    Compute compute(&atom, &forcefield, &parameters, &fixed, nullptr, nullptr);
+    Finfo finfo(&atom, &forcefield, &parameters, &compute, nullptr, &fixed, nullptr, nullptr,
+                nullptr, nullptr, nullptr, nullptr);
+    compute.set_file_info(&finfo);
+    QTemporaryDir logdir;
+    const std::string log = logdir.filePath("quarv.out").toStdString();
+    finfo.set_qvxOutname(log);
+
+    const QString path = QString::fromStdString(file);
+    const int code = file_code(finfo, path);
+    if (!QFileInfo(path).isReadable() || code < 0)
+        return fail("cannot read " + file);
+    finfo.set_read_file(QFileInfo(path).fileName(), QFileInfo(path).absoluteFilePath(), code);
+    finfo.readfile(1);
+    if (atom.get_natom() == 0)
+        return fail("no structure read from " + file);
+
+    const int fieldcode = fields.at(field);
+    parameters.get_parameters(fieldcode);
+    forcefield.set_field(fieldcode);
+    if (parameters.atom_k->get_natomtype() == 0)
+        return fail("no parameters loaded for " + field);
+    compute.check_lone_pairs(fieldcode);
+    last_message.clear();
+    const bool ready = compute.setup_calculation();
+    if (ready) {
+        atom.set_struct_energy(compute.energy());
+        compute.write_energy_block("\nInitial Energy : ");
+    }
+    compute.end_calculation();
+    std::cout << std::ifstream(log).rdbuf();
+    if (!ready)
+        return fail(last_message.empty() ? "missing parameters" : last_message);
+    if (!out.empty()) {
+        finfo.set_write_file(QFileInfo(QString::fromStdString(out)).fileName(),
+                             QString::fromStdString(out), file_code(finfo, QString::fromStdString(out)));
+        finfo.writefile();
+    }
+    return 0;
+}
