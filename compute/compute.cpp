@@ -137,6 +137,10 @@ bool Compute::setup_calculation()
         angles->kstrbnd();
     if (f.get_use_angang())
         angles->kangang();
+    if (f.get_use_strtor())
+        torsions->kstrtor();
+    if (f.get_use_imptor())
+        angles->kimptor();
     if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
         nonbond->kvdw();
     return true;

@@ -92,6 +92,18 @@ bool Compute::run_slot(int slot, Variant v, int i)
         call_variant(angles, v, i, &Angles::estrbnd, &Angles::estrbnd1, &Angles::estrbnd2,
                      &Angles::estrbnd3);
         return true;
+    case SLOT_STRTOR:
+        call_variant(torsions, v, i, &Torsions::estrtor, &Torsions::estrtor1,
+                     &Torsions::estrtor2, &Torsions::estrtor3);
+        return true;
+    case SLOT_IMPTOR:
+        call_variant(angles, v, i, &Angles::eimptors, &Angles::eimptors1, &Angles::eimptors2,
+                     &Angles::eimptors3);
+        return true;
+    case SLOT_BUCK_MMX:
+        call_variant(nonbond, v, i, &Nonbond::ebuck, &Nonbond::ebuck1, &Nonbond::ebuck2,
+                     &Nonbond::ebuck3);
+        return true;
     case SLOT_HAL:
         call_variant(nonbond, v, i, &Nonbond::ehal, &Nonbond::ehal1, &Nonbond::ehal2,
                      &Nonbond::ehal3);
