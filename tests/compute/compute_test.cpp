@@ -130,7 +130,9 @@ std::string case_name(const testing::TestParamInfo<Case>& info)
 
 const Case shipped_fields[] = {{"ethanol.sdf", 1, 1e-5},     {"ethanol.sdf", 3, 1e-5},
                                {"ethanol.sdf", 7, 1e-6},     {"methylamide.sdf", 1, 1e-5},
-                               {"methylamide.sdf", 3, 1e-5}, {"methylamide.sdf", 7, 1e-6}};
+                               {"methylamide.sdf", 3, 1e-5}, {"methylamide.sdf", 7, 1e-6},
+                               {"ethanol.sdf", 8, 1e-6},     {"ethanol.sdf", 9, 1e-6},
+                               {"methylamide.sdf", 8, 1e-6}, {"methylamide.sdf", 9, 1e-6}};
 
 class ComputeSweeps : public testing::TestWithParam<Case> {};
 
