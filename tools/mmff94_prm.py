@@ -536,6 +536,29 @@ def report_counts(path, source):
     return 1 if bad else 0
 
 
+def write_or_check(tool, path, text, check):
+    """Writes text to path, or with check compares it with the committed file and names the first
+    line that differs. Returns 0 when written or reproduced, 1 when the file differs."""
+    name = os.path.relpath(path, ROOT) if os.path.isabs(path) else path
+    if not check:
+        with open(path, "w", encoding="ascii", newline="\n") as f:
+            f.write(text)
+        return 0
+    with open(path, encoding="ascii") as f:
+        committed = f.read()
+    if committed == text:
+        print("%s: %s is reproduced exactly" % (tool, name))
+        return 0
+    for n, (a, b) in enumerate(zip(committed.splitlines(), text.splitlines()), 1):
+        if a != b:
+            print("%s: %s line %d differs:\n  committed: %s\n  written:   %s"
+                  % (tool, name, n, a, b))
+            break
+    else:
+        print("%s: %s differs in length" % (tool, name))
+    return 1
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--source", help="folder of the mmff*.par tables")
@@ -553,24 +576,7 @@ def main():
               "(apt-get install libopenbabel7); nothing to do")
         return SKIP
     text = Writer(Tables(source), read_elements()).write()
-    if args.check:
-        with open(DATA_FILE, encoding="ascii") as f:
-            committed = f.read()
-        if committed == text:
-            print("mmff94_prm: data/mmff94.prm is reproduced exactly")
-            return 0
-        for n, (a, b) in enumerate(zip(committed.splitlines(), text.splitlines()), 1):
-            if a != b:
-                print("mmff94_prm: line %d differs:\n  committed: %s\n  written:   %s"
-                      % (n, a, b))
-                break
-        else:
-            print("mmff94_prm: the files differ in length")
-        return 1
-    with open(args.output, "w", encoding="ascii", newline="\n") as f:
-        f.write(text)
-    return 0
-
+    return write_or_check("mmff94_prm", DATA_FILE if args.check else args.output, text, args.check)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -19,7 +19,7 @@ import os
 import re
 import sys
 
-from mmff94_prm import ELEMENTS_SOURCE, atom_line, read_elements
+from mmff94_prm import ELEMENTS_SOURCE, atom_line, read_elements, write_or_check
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_SOURCE = os.path.join(os.path.dirname(ROOT), "shared", "ref", "tinker-params")
@@ -632,24 +632,7 @@ def main():
     status = 0
     for name, write in OUTPUTS:
         text = write(args.source, elements)
-        path = os.path.join(ROOT, "data", name)
-        if not args.check:
-            with open(path, "w", encoding="ascii", newline="\n") as f:
-                f.write(text)
-            continue
-        with open(path, encoding="ascii") as f:
-            committed = f.read()
-        if committed == text:
-            print("mmx_mm3_prm: data/%s is reproduced exactly" % name)
-            continue
-        status = 1
-        for n, (a, b) in enumerate(zip(committed.splitlines(), text.splitlines()), 1):
-            if a != b:
-                print("mmx_mm3_prm: data/%s line %d differs:\n  committed: %s\n  written:   %s"
-                      % (name, n, a, b))
-                break
-        else:
-            print("mmx_mm3_prm: data/%s differs in length" % name)
+        status |= write_or_check("mmx_mm3_prm", os.path.join(ROOT, "data", name), text, args.check)
     return status
 
 

@@ -17,7 +17,7 @@ import itertools
 import os
 import sys
 
-from mmff94_prm import atom_line, read_elements
+from mmff94_prm import atom_line, read_elements, write_or_check
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The reference folder beside the project, or where QUARVEX_REF_DIR points.
@@ -668,24 +668,7 @@ def main():
         return SKIP
     status = 0
     for name, text in build(args.source).items():
-        path = os.path.join(ROOT, "data", name)
-        if not args.check:
-            with open(path, "w", encoding="ascii", newline="\n") as f:
-                f.write(text)
-            continue
-        with open(path, encoding="ascii") as f:
-            committed = f.read()
-        if committed == text:
-            print("opls_prm: data/%s is reproduced exactly" % name)
-            continue
-        status = 1
-        for n, (a, b) in enumerate(zip(committed.splitlines(), text.splitlines()), 1):
-            if a != b:
-                print("opls_prm: data/%s line %d differs:\n  committed: %s\n  written:   %s"
-                      % (name, n, a, b))
-                break
-        else:
-            print("opls_prm: data/%s differs in length" % name)
+        status |= write_or_check("opls_prm", os.path.join(ROOT, "data", name), text, args.check)
     return status
 
 
