@@ -199,10 +199,7 @@ bool Torsions::assign_torsion(int n)
         return false;
     take(TORSION, r);
     if (field == MMX && tb == 2 && tc == 2 && bonds->is_delocalbond(q.b, q.c)) {
-        int s = 0;
-        while (s < MAXBOND && atom->get_iat(q.b, s) != q.c)
-            ++s;
-        if (s < MAXBOND && atom->get_bo(q.b, s) == 1) {
+        if (atom->bond_order(q.b, q.c) == 1) {
             V1[n] = 0.5;
             V2[n] = 1.0;
             V3[n] = 0.0;

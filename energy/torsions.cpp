@@ -22,17 +22,17 @@ void Torsions::get_torsions()
     auto metal = [this](int x) { return atom->get_type(x) >= 300; };
     const int natom = atom->get_natom();
     for (int a = 0; a < natom; ++a)
-        for (int s1 = 0; s1 < MAXBOND; ++s1) {
-            const int b = atom->get_iat(a, s1);
-            if (b < 0 || !atom->is_bond(a, b) || metal(b))
+        for (const Partner pb : atom->partners(a)) {
+            const int b = pb.atom;
+            if (!atom->is_bond(a, b) || metal(b))
                 continue;
-            for (int s2 = 0; s2 < MAXBOND; ++s2) {
-                const int c = atom->get_iat(b, s2);
-                if (c < 0 || c == a || is_linear(c) || !atom->is_bond(b, c) || metal(c))
+            for (const Partner pc : atom->partners(b)) {
+                const int c = pc.atom;
+                if (c == a || is_linear(c) || !atom->is_bond(b, c) || metal(c))
                     continue;
-                for (int s3 = 0; s3 < MAXBOND; ++s3) {
-                    const int d = atom->get_iat(c, s3);
-                    if (d < 0 || !atom->is_bond(c, d) || d == b || d <= a || metal(d))
+                for (const Partner pd : atom->partners(c)) {
+                    const int d = pd.atom;
+                    if (!atom->is_bond(c, d) || d == b || d <= a || metal(d))
                         continue;
                     i14.push_back({a, b, c, d});
                 }
