@@ -45,6 +45,15 @@ void Nonbond::buck_place(int i, double p[3]) const
     p[2] = f * p[2] + (1.0 - f) * atom->get_z(q);
 }
 
+double Nonbond::buck_separation(const double pi[3], int j, double d[3]) const
+{
+    double pj[3];
+    buck_place(j, pj);
+    for (int k = 0; k < 3; ++k)
+        d[k] = pi[k] - pj[k];
+    return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+}
+
 void Nonbond::mark_buck(int i, bool both_sides)
 {
     const int n = atom->get_natom();
@@ -73,15 +82,14 @@ void Nonbond::for_each_buck_pair(Visit visit)
     for (int i = 0; i + 1 < n; ++i) {
         mark_buck(i, false);
         const bool use_i = atom->get_use(i);
-        double pi[3], pj[3];
+        double pi[3];
         buck_place(i, pi);
         const int row = atom->get_type(i) * ntypes;
         for (int j = i + 1; j < n; ++j) {
             if (pair_mark[j] == excluded || !(use_i || atom->get_use(j)))
                 continue;
-            buck_place(j, pj);
-            const double d[3] = {pi[0] - pj[0], pi[1] - pj[1], pi[2] - pj[2]};
-            const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            double d[3];
+            const double r2 = buck_separation(pi, j, d);
             if (!(r2 < cut2) || r2 == 0.0)
                 continue;
             const int c = row + atom->get_type(j);
@@ -141,15 +149,14 @@ void Nonbond::ebuck2(int a)
             continue;
         const double s = i == a ? fi : 1.0 - fi;
         mark_buck(i, true);
-        double pi[3], pj[3];
+        double pi[3];
         buck_place(i, pi);
         const int row = atom->get_type(i) * ntypes;
         for (int j = 0; j < n; ++j) {
             if (pair_mark[j] == n + 1)
                 continue;
-            buck_place(j, pj);
-            const double d[3] = {pi[0] - pj[0], pi[1] - pj[1], pi[2] - pj[2]};
-            const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            double d[3];
+            const double r2 = buck_separation(pi, j, d);
             if (!(r2 < cut2) || r2 == 0.0)
                 continue;
             const int c = row + atom->get_type(j);

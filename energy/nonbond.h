@@ -157,6 +157,9 @@ private:
     // that has a parent, which takes the rest.
     double buck_weight(int i) const;
     void buck_place(int i, double p[3]) const;
+    // The vector from the placed atom j to the placed position pi into d;
+    // returns its squared length.
+    double buck_separation(const double pi[3], int j, double d[3]) const;
     // The vector from atom k to atom a into d; returns its squared length.
     double separation(int a, int k, double* d) const;
     // Adds f d to the gradient of i and takes it from that of j, with the
