@@ -4,6 +4,7 @@
 
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
+#include "bench/lattice_ball.h"
 #include "model/atom.h"
 
 #include <benchmark/benchmark.h>
@@ -17,28 +18,16 @@ namespace {
 void build_diamond(Atom& m, double radius)
 {
     const double a = 3.57;
-    const int cells = static_cast<int>(radius / a) + 1;
-    const double basis[8][3] = {{0, 0, 0},          {0, 0.5, 0.5},      {0.5, 0, 0.5},
-                                {0.5, 0.5, 0},      {0.25, 0.25, 0.25}, {0.25, 0.75, 0.75},
-                                {0.75, 0.25, 0.75}, {0.75, 0.75, 0.25}};
-    for (int i = -cells; i <= cells; ++i) {
-        for (int j = -cells; j <= cells; ++j) {
-            for (int k = -cells; k <= cells; ++k) {
-                for (const auto& b : basis) {
-                    const double x = a * (i + b[0]), y = a * (j + b[1]), z = a * (k + b[2]);
-                    if (x * x + y * y + z * z <= radius * radius)
-                        m.make_atom("C", x, y, z);
-                }
-            }
-        }
-    }
-    const double bond = a * std::sqrt(3.0) / 4.0 + 0.1;
-    for (int i = 0; i < m.get_natom(); ++i) {
-        for (int j = i + 1; j < m.get_natom(); ++j) {
-            if ((m.get_coord(i) - m.get_coord(j)).norm() < bond)
-                m.make_bond(i, j, 1);
-        }
-    }
+    build_lattice_ball(m, "C", a,
+                       {{0, 0, 0},
+                        {0, 0.5, 0.5},
+                        {0.5, 0, 0.5},
+                        {0.5, 0.5, 0},
+                        {0.25, 0.25, 0.25},
+                        {0.25, 0.75, 0.75},
+                        {0.75, 0.25, 0.75},
+                        {0.75, 0.75, 0.25}},
+                       radius, a * std::sqrt(3.0) / 4.0 + 0.1);
 }
 
 // C(CH2-CH2-...)4: four identical chains of n carbons on one centre.

@@ -5,6 +5,7 @@
 
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
+#include "bench/lattice_ball.h"
 #include "model/atom.h"
 #include "perception/aromatic.h"
 #include "perception/rings.h"
@@ -74,26 +75,8 @@ void build_macrocycle(Atom& m, int n)
 void build_metal_cluster(Atom& m, double radius)
 {
     const double a = 4.08;
-    const int cells = static_cast<int>(radius / a) + 1;
-    const double basis[4][3] = {{0, 0, 0}, {0.5, 0.5, 0}, {0.5, 0, 0.5}, {0, 0.5, 0.5}};
-    for (int i = -cells; i <= cells; ++i) {
-        for (int j = -cells; j <= cells; ++j) {
-            for (int k = -cells; k <= cells; ++k) {
-                for (const auto& b : basis) {
-                    const double x = a * (i + b[0]), y = a * (j + b[1]), z = a * (k + b[2]);
-                    if (x * x + y * y + z * z <= radius * radius)
-                        m.make_atom("Au", x, y, z);
-                }
-            }
-        }
-    }
-    const double bond = a / std::sqrt(2.0) + 0.1;
-    for (int i = 0; i < m.get_natom(); ++i) {
-        for (int j = i + 1; j < m.get_natom(); ++j) {
-            if ((m.get_coord(i) - m.get_coord(j)).norm() < bond)
-                m.make_bond(i, j, 1);
-        }
-    }
+    build_lattice_ball(m, "Au", a, {{0, 0, 0}, {0.5, 0.5, 0}, {0.5, 0, 0.5}, {0, 0.5, 0.5}},
+                       radius, a / std::sqrt(2.0) + 0.1);
 }
 
 struct Structure {
