@@ -2,6 +2,7 @@
 
 #include "energy/angles.h"
 #include "energy/bonds.h"
+#include "energy/cbond.h"
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
 #include "energy/torsions.h"
@@ -114,7 +115,10 @@ bool Compute::setup_calculation()
     angles->get_angles();
     torsions = new Torsions(atom, parameters, forcefield, derivs, bonds, fixed, log);
     torsions->get_torsions();
+    // Switched per structure, so that no term of a previous one survives.
     forcefield->set_use_coord_bond(atom->coordbonds->get_ncoord() > 0 ? 1 : 0);
+    if (forcefield->get_use_coordb())
+        cbond = new CBond(atom->coordbonds, atom, forcefield, parameters, derivs, log);
     nonbond = new Nonbond(atom, parameters, forcefield, derivs, bonds, log);
     nonbond->get_attached();
     std::vector<TRIPLE> metal_angles;
@@ -141,6 +145,8 @@ bool Compute::setup_calculation()
         torsions->kstrtor();
     if (f.get_use_imptor())
         angles->kimptor();
+    if (cbond && f.get_use_coordb())
+        cbond->kcoord_bonds();
     if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
         nonbond->kvdw();
     return true;
@@ -150,6 +156,8 @@ void Compute::end_calculation()
 {
     delete nonbond;
     nonbond = nullptr;
+    delete cbond;
+    cbond = nullptr;
     delete torsions;
     torsions = nullptr;
     delete angles;

@@ -19,6 +19,7 @@
 class Angles;
 class Atom;
 class Bonds;
+class CBond;
 class Derivs;
 class Finfo;
 class Fixed;
@@ -91,6 +92,7 @@ public:
     Angles* get_angles() const { return angles; }
     Torsions* get_torsions() const { return torsions; }
     Nonbond* get_nonbond() const { return nonbond; }
+    CBond* get_cbond() const { return cbond; }
     std::string outname() const;
 
     // The terms in evaluation order. A slot whose term the program does not
@@ -128,6 +130,7 @@ private:
     Bonds* bonds = nullptr;
     Angles* angles = nullptr;
     Torsions* torsions = nullptr;
+    CBond* cbond = nullptr;
     Nonbond* nonbond = nullptr;
 
     bool busy = false;

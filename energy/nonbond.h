@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+struct Exp6;
 class Atom;
 class Bonds;
 class ForceField;
@@ -109,6 +110,12 @@ public:
     void ebuck2(int a);
     void ebuck3();
 
+    // The two ligands of every metal angle, with the same four passes.
+    void ehigh_coord();
+    void ehigh_coord1();
+    void ehigh_coord2(int a);
+    void ehigh_coord3();
+
     // Coulomb energy between the atoms' partial charges, with the same four
     // passes.
     void echarge();
@@ -169,6 +176,12 @@ private:
     void add_pair_hessian(int a, int k, const double* d, double r2, const PairValue& v);
     // Adds a pair's energy to its sum and to both atoms' energy shares.
     void add_vdw_energy(int i, int j, double e, bool one_four);
+
+    // The ligand pair of metal angle t: d from its second ligand to its
+    // first, r^2, and the pair's energy and derivatives; false when the pair
+    // adds nothing (no radius or well depth, or both ligands at one point).
+    bool high_coord_pair(const TRIPLE& t, const Exp6& pair, double* d, double* r2,
+                         PairValue* v) const;
 
     // The pair passes shared by the charge terms; Pair gives a pair's energy
     // and derivatives (Pair::value) from r^2 and the energy's numerator.
