@@ -1,5 +1,6 @@
 #include "compute/compute.h"
 
+#include "energy/cbond.h"
 #include "energy/derivs.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -48,7 +49,8 @@ struct Job {
     void read(const std::string& name)
     {
         const std::string path = test_data_dir() + "/compute/" + name;
-        finfo.set_read_file(QString::fromStdString(name), QString::fromStdString(path), 2);
+        const int type = name.size() > 4 && name.substr(name.size() - 4) == ".qvx" ? 1 : 2;
+        finfo.set_read_file(QString::fromStdString(name), QString::fromStdString(path), type);
         CoutCapture quiet;
         finfo.readfile(1);
     }
@@ -132,7 +134,11 @@ const Case shipped_fields[] = {{"ethanol.sdf", 1, 1e-5},     {"ethanol.sdf", 3, 
                                {"ethanol.sdf", 7, 1e-6},     {"methylamide.sdf", 1, 1e-5},
                                {"methylamide.sdf", 3, 1e-5}, {"methylamide.sdf", 7, 1e-6},
                                {"ethanol.sdf", 8, 1e-6},     {"ethanol.sdf", 9, 1e-6},
-                               {"methylamide.sdf", 8, 1e-6}, {"methylamide.sdf", 9, 1e-6}};
+                               {"methylamide.sdf", 8, 1e-6}, {"methylamide.sdf", 9, 1e-6},
+                               // A metal with two ordinary bonds (a metal angle) and two
+                               // coordination bonds.
+                               {"mg_complex.qvx", 1, 1e-5},  {"mg_complex.qvx", 3, 1e-5},
+                               {"mg_complex.qvx", 7, 1e-6},  {"mg_complex.qvx", 9, 1e-6}};
 
 class ComputeSweeps : public testing::TestWithParam<Case> {};
 
@@ -379,4 +385,40 @@ TEST(ComputeSetup, InitClearsResultsAndOptionsButKeepsTheCutoff)
     EXPECT_TRUE(job.compute.do_output());
     EXPECT_FALSE(job.compute.get_added_param());
     EXPECT_EQ(job.compute.get_hess_cutoff(), 0.5);
+}
+
+
+// A structure with coordination bonds gets the coordination-bond term and
+// the metal-angle repulsion in every field; the next structure without them
+// gets neither, and the end of each calculation frees the term.
+TEST(ComputeSetup, CoordinationBondTermFollowsTheStructure)
+{
+    for (int field : {1, 3, 7, 9}) {
+        SCOPED_TRACE(field);
+        Job job;
+        job.read("mg_complex.qvx");
+        ASSERT_TRUE(job.setup(field));
+        ASSERT_NE(job.compute.get_cbond(), nullptr);
+        EXPECT_EQ(job.compute.get_cbond()->get_nentries(), 1);
+        EXPECT_EQ(job.forcefield.get_use_coordb(), 1);
+        EXPECT_EQ(job.forcefield.get_use_highcoord(), 1);
+        const double e = job.compute.energy();
+        EXPECT_TRUE(std::isfinite(e));
+        job.compute.print_energy();
+        EXPECT_NEAR(job.compute.get_derivs()->get_total_energy(), e, 1e-9);
+        const std::string log = job.log();
+        EXPECT_NE(log.find("\nPOS Metal Atom Angles (At1 - Metal - At2\n"), std::string::npos);
+        EXPECT_NE(log.find("\nCBND: Mg(  1) -  C( 10) :    2.361"), std::string::npos);
+        EXPECT_EQ(log.find("nan"), std::string::npos);
+        job.compute.end_calculation();
+        EXPECT_EQ(job.compute.get_cbond(), nullptr);
+
+        job.atom.init();
+        job.read("ethanol.sdf");
+        ASSERT_TRUE(job.setup(field));
+        EXPECT_EQ(job.compute.get_cbond(), nullptr);
+        EXPECT_EQ(job.forcefield.get_use_coordb(), 0);
+        EXPECT_EQ(job.forcefield.get_use_highcoord(), 0);
+        job.compute.end_calculation();
+    }
 }
