@@ -59,7 +59,10 @@ private:
         double r, s;
     };
     EntryGeometry geometry(int k) const;
-    bool in_use(int k) const;
+    // Calls visit(k, geometry, value) for every entry whose metal or ligand
+    // is in use.
+    template <class Visit>
+    void for_each_entry(Visit visit) const;
     // Adds an entry's energy to the sum and to the metal's and ligand's shares.
     void add_energy(int k, double e);
 

@@ -36,9 +36,17 @@ CBond::EntryGeometry CBond::geometry(int k) const
     return g;
 }
 
-bool CBond::in_use(int k) const
+template <class Visit>
+void CBond::for_each_entry(Visit visit) const
 {
-    return atom->get_use(entries[k].a) || atom->get_use(entries[k].b);
+    const CoordBond term = coord_bond(*forcefield);
+    for (int k = 0; k < nentries; ++k) {
+        const TRIPLE& t = entries[k];
+        if (!atom->get_use(t.a) && !atom->get_use(t.b))
+            continue;
+        const EntryGeometry g = geometry(k);
+        visit(k, g, term.value(g.r, g.s, t.c >= 0, radius[k], eps[k], attract[k]));
+    }
 }
 
 void CBond::add_energy(int k, double e)
@@ -51,25 +59,16 @@ void CBond::add_energy(int k, double e)
 
 void CBond::ecoord_bond()
 {
-    const CoordBond term = coord_bond(*forcefield);
-    for (int k = 0; k < nentries; ++k) {
-        if (!in_use(k))
-            continue;
-        const EntryGeometry g = geometry(k);
-        add_energy(k, term.value(g.r, g.s, entries[k].c >= 0, radius[k], eps[k], attract[k]).energy);
-    }
+    for_each_entry([this](int k, const EntryGeometry&, const CoordBondValue& v) {
+        add_energy(k, v.energy);
+    });
 }
 
 void CBond::ecoord_bond1()
 {
-    const CoordBond term = coord_bond(*forcefield);
     GradientArray& grad = derivs->g_vdw;
-    for (int k = 0; k < nentries; ++k) {
-        if (!in_use(k))
-            continue;
-        const EntryGeometry g = geometry(k);
+    for_each_entry([&](int k, const EntryGeometry& g, const CoordBondValue& v) {
         const TRIPLE& t = entries[k];
-        const CoordBondValue v = term.value(g.r, g.s, t.c >= 0, radius[k], eps[k], attract[k]);
         derivs->e_vdw += v.energy;
         const double fr = g.r > 0.0 ? v.er / g.r : 0.0;
         const double fs = g.s > 0.0 ? v.es / g.s : 0.0;
@@ -79,7 +78,7 @@ void CBond::ecoord_bond1()
             if (t.c >= 0)
                 grad[t.c][m] -= fs * g.w[m];
         }
-    }
+    });
 }
 
 // r moves with the metal (+h) and the ligand (-h), s with the metal (+w)
@@ -137,18 +136,13 @@ void CBond::ecoord_bond3()
         return;
     listing.begin("  Coord Bonds - Buckingham Potential ",
                   "      At1      At2       Rik    Radius     Eps       Ehb");
-    const CoordBond term = coord_bond(*forcefield);
-    for (int k = 0; k < nentries; ++k) {
-        if (!in_use(k))
-            continue;
+    for_each_entry([&](int k, const EntryGeometry& g, const CoordBondValue& v) {
         const TRIPLE t = get_icbond(k);
-        const EntryGeometry g = geometry(k);
-        const double e = term.value(g.r, g.s, t.c >= 0, radius[k], eps[k], attract[k]).energy;
-        add_energy(k, e);
+        add_energy(k, v.energy);
         listing.atoms("CBND: ", {t.a, t.b});
         if (t.c >= 0)
             listing.atoms("", {t.c});
         listing.values({g.r, radius[k], eps[k]});
-        listing.energy(e);
-    }
+        listing.energy(v.energy);
+    });
 }

@@ -33,32 +33,36 @@ bool Nonbond::high_coord_pair(const TRIPLE& t, const Exp6& pair, double* d, doub
     return true;
 }
 
-void Nonbond::ehigh_coord()
+template <class Visit>
+void Nonbond::for_each_high_coord_pair(Visit visit)
 {
     const Exp6 pair = high_coord(*forcefield);
     for (const TRIPLE& t : metal_angles) {
         double d[3], r2;
         PairValue v;
         if ((atom->get_use(t.a) || atom->get_use(t.c)) && high_coord_pair(t, pair, d, &r2, &v))
-            add_vdw_energy(t.a, t.c, v.energy, false);
+            visit(t, d, r2, v);
     }
+}
+
+void Nonbond::ehigh_coord()
+{
+    for_each_high_coord_pair([this](const TRIPLE& t, const double*, double, const PairValue& v) {
+        add_vdw_energy(t.a, t.c, v.energy, false);
+    });
 }
 
 void Nonbond::ehigh_coord1()
 {
-    const Exp6 pair = high_coord(*forcefield);
-    for (const TRIPLE& t : metal_angles) {
-        double d[3], r2;
-        PairValue v;
-        if (!(atom->get_use(t.a) || atom->get_use(t.c)) || !high_coord_pair(t, pair, d, &r2, &v))
-            continue;
+    for_each_high_coord_pair([this](const TRIPLE& t, const double* d, double r2,
+                                    const PairValue& v) {
         add_vdw_energy(t.a, t.c, v.energy, false);
         const double f = v.dedr / std::sqrt(r2);
         for (int m = 0; m < 3; ++m) {
             derivs->g_vdw[t.a][m] += f * d[m];
             derivs->g_vdw[t.c][m] -= f * d[m];
         }
-    }
+    });
 }
 
 // The block depends on d only through d d^T, so it is the same seen from
@@ -81,17 +85,12 @@ void Nonbond::ehigh_coord3()
         return;
     listing.begin("POS Metal Atom Angles (At1 - Metal - At2",
                   "                 At1        At2    Rik    Radius     Eps   Posterm       Evdw");
-    const Exp6 pair = high_coord(*forcefield);
-    for (const TRIPLE& t : metal_angles) {
-        double d[3], r2;
-        PairValue v;
-        if (!(atom->get_use(t.a) || atom->get_use(t.c)) || !high_coord_pair(t, pair, d, &r2, &v))
-            continue;
+    for_each_high_coord_pair([&](const TRIPLE& t, const double*, double r2, const PairValue& v) {
         add_vdw_energy(t.a, t.c, v.energy, false);
         if (v.energy > LISTING_THRESHOLD || v.energy < -LISTING_THRESHOLD) {
             const int c = cell(atom->get_type(t.a), atom->get_type(t.c));
             listing.line("High Coord 1,3: ", {t.a, t.c},
                          {std::sqrt(r2), vdw_rad[c], vdw_eps[c], forcefield->pos13scale}, v.energy);
         }
-    }
+    });
 }

@@ -182,6 +182,10 @@ private:
     // adds nothing (no radius or well depth, or both ligands at one point).
     bool high_coord_pair(const TRIPLE& t, const Exp6& pair, double* d, double* r2,
                          PairValue* v) const;
+    // Calls visit(t, d, r2, v) for the pair of every metal angle with a
+    // ligand in use.
+    template <class Visit>
+    void for_each_high_coord_pair(Visit visit);
 
     // The pair passes shared by the charge terms; Pair gives a pair's energy
     // and derivatives (Pair::value) from r^2 and the energy's numerator.
