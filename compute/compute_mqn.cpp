@@ -64,18 +64,22 @@ void Compute::mqn(int n, int method, int& iterations, std::vector<double>& x, do
         min_status = 5;
         if (iterations > MAX_ITERATIONS)
             done = true;
-        if (restart) {
-            for (int i = 0; i < n; ++i)
-                p[i] = -g[i];
-            restart = false;
-        } else {
-            double sg = 0.0, yg = 0.0, yy = 0.0, sy = 0.0;
+        double sg = 0.0, yg = 0.0, yy = 0.0, sy = 0.0;
+        if (!restart) {
             for (int i = 0; i < n; ++i) {
                 sg += s[i] * g[i];
                 yg += y[i] * g[i];
                 yy += y[i] * y[i];
                 sy += s[i] * y[i];
             }
+        }
+        // Without a change of gradient along the step (a flat direction)
+        // the update has no curvature to use: steepest descent instead.
+        if (restart || sy == 0.0) {
+            for (int i = 0; i < n; ++i)
+                p[i] = -g[i];
+            restart = false;
+        } else {
             for (int i = 0; i < n; ++i)
                 p[i] = -g[i] + (sg * y[i] + yg * s[i]) / sy - (1.0 + yy / sy) * (sg / sy) * s[i];
         }
