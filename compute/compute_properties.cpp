@@ -104,9 +104,12 @@ void Compute::vibcharge_dipole(std::vector<std::array<double, 3>> coords)
     for (int i = 0; i < n; ++i) {
         const Eigen::Vector3d v = r[i] - centre;
         for (int a = 0; a < 3; ++a)
-            for (int b = 0; b < 3; ++b)
+            for (int b = a; b < 3; ++b)
                 quadrupole[a][b] += atom->get_charge(i) * v[a] * v[b];
     }
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < a; ++b)
+            quadrupole[a][b] = quadrupole[b][a];
 }
 
 double Compute::molecular_weight() const
