@@ -332,6 +332,22 @@ TEST(MinimizeMmff, HydrocarbonsReachRdkitsMinima)
     }
 }
 
+// A minimised structure minimised again stays where it is, and never rises.
+TEST(MinimizeMmff, SecondMinimisationKeepsTheMinimum)
+{
+    Job job;
+    job.read("cyclohexane.sdf");
+    ASSERT_TRUE(job.setup(7));
+    job.compute.set_output_level(false);
+    job.compute.minimize();
+    const double first = job.compute.energy();
+    job.compute.minimize();
+    const double second = job.compute.energy();
+    EXPECT_LE(second, first);
+    EXPECT_NEAR(second, first, 1e-3);
+    job.compute.end_calculation();
+}
+
 TEST(MinimizeMmff, FixedAtomsKeepTheirCoordinatesBitForBit)
 {
     Job job;
