@@ -177,6 +177,7 @@ private:
     void remove_united_atom_hydrogens();
     // The first preparation steps of every job, ending with the set-up.
     bool prepare_job();
+    bool store_energy_block();
     // Tells the window and the view where a minimiser stands, and rewrites the backup.
     void report_progress(int iteration, double rms, double f);
     void write_backup();

@@ -49,27 +49,29 @@ void Compute::do_minimize()
     end_calculation();
 }
 
+// The energy stored with the structure and its block in the log; false
+// when the log cannot be opened.
+bool Compute::store_energy_block()
+{
+    total_energy = energy();
+    atom->set_struct_energy(total_energy);
+    if (!std::ofstream(outname(), std::ios::app))
+        return false;
+    write_energy_block("\nInitial Energy : ");
+    return true;
+}
+
 void Compute::do_singlepoint()
 {
-    if (prepare_job()) {
-        total_energy = energy();
-        atom->set_struct_energy(total_energy);
-        if (std::ofstream(outname(), std::ios::app)) {
-            write_energy_block("\nInitial Energy : ");
-            if (minimwindow)
-                minimwindow->writeEnergy(this, forcefield);
-        }
-    }
+    if (prepare_job() && store_energy_block() && minimwindow)
+        minimwindow->writeEnergy(this, forcefield);
     end_calculation();
 }
 
 void Compute::do_printenergies()
 {
     if (prepare_job()) {
-        total_energy = energy();
-        atom->set_struct_energy(total_energy);
-        if (std::ofstream(outname(), std::ios::app)) {
-            write_energy_block("\nInitial Energy : ");
+        if (store_energy_block()) {
             std::ofstream out(outname(), std::ios::app);
             out << std::endl << std::left;
             for (int i = 0; i < atom->get_natom(); ++i)
