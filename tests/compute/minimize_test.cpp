@@ -343,9 +343,40 @@ TEST(MinimizeMmff, SecondMinimisationKeepsTheMinimum)
     const double first = job.compute.energy();
     job.compute.minimize();
     const double second = job.compute.energy();
+    EXPECT_EQ(job.compute.get_min_status(), 5) << "already below the target: no iteration";
     EXPECT_LE(second, first);
     EXPECT_NEAR(second, first, 1e-3);
     job.compute.end_calculation();
+}
+
+// The same structure with its atoms in reverse order reaches the same minimum.
+TEST(MinimizeMmff, MinimumDoesNotDependOnTheAtomOrder)
+{
+    std::vector<double> minima;
+    for (const char* file : {"cyclohexane.sdf", "cyclohexane_reversed.sdf"}) {
+        Job job;
+        job.read(file);
+        ASSERT_TRUE(job.setup(7));
+        job.compute.set_output_level(false);
+        job.compute.minimize();
+        minima.push_back(job.compute.energy());
+        job.compute.end_calculation();
+    }
+    EXPECT_NEAR(minima[0], minima[1], 2e-3);
+}
+
+// With the output off the minimisers tell neither the window nor the log.
+TEST(MinimizeMmff, OutputOffWritesNothing)
+{
+    Display display;
+    Job job(&display);
+    job.read("butane.sdf");
+    ASSERT_TRUE(job.setup(7));
+    job.compute.set_output_level(false);
+    job.compute.minimize();
+    job.compute.end_calculation();
+    EXPECT_TRUE(display.iterations.empty());
+    EXPECT_EQ(job.log(), "");
 }
 
 TEST(MinimizeMmff, FixedAtomsKeepTheirCoordinatesBitForBit)
