@@ -54,17 +54,18 @@ inline SurfaceValue surface_energy(double s, double radius, double born)
     return {e, -6.0 * e / born};
 }
 
-// The share of atom j (volume v) in the Born sum of atom i at the squared
-// distance r2, rsum = Ri + Rj, with the close-contact factor that switches
-// the share off smoothly as the two spheres overlap. grad is the factor g
-// with d(share)/d(r_i) = g (r_j - r_i). Two atoms on one spot share nothing
-// (the limit of the factor).
-struct BornShare {
-    double share;
+// The weight w of a non-bonded pair in the Born sums at the squared distance
+// r2, rsum = Ri + Rj: atom j adds w Vj to the sum of atom i and atom i adds
+// w Vi to that of j. The close-contact factor switches the weight off
+// smoothly as the two spheres overlap. grad is the factor g with
+// dw/d(r_i) = g (r_j - r_i). Two atoms on one spot weigh nothing (the limit
+// of the factor).
+struct BornWeight {
+    double weight;
     double grad;
 };
 
-inline BornShare born_share(double r2, double rsum, double v, double p4, double p5)
+inline BornWeight born_weight(double r2, double rsum, double p4, double p5)
 {
     if (!(r2 > 0.0))
         return {0.0, 0.0};
@@ -78,7 +79,7 @@ inline BornShare born_share(double r2, double rsum, double v, double p4, double 
         dphi = 2.0 * s * std::sin(theta) * (PI * p5) * rho;
     }
     const double r4 = r2 * r2;
-    return {p4 * phi * v / r4, p4 * v * (4.0 * phi - dphi) / (r4 * r2)};
+    return {p4 * phi / r4, p4 * (4.0 * phi - dphi) / (r4 * r2)};
 }
 
 }  // namespace gbsa

@@ -105,7 +105,6 @@ void Solvation::ksolv()
     self_term.assign(n, 0.0);
     born_radius.assign(n, 0.0);
     excluded.assign(n, 0);
-    stamp = 0;
 
     bool reported = false;
     for (int i = 0; i < n; ++i) {
@@ -203,23 +202,30 @@ void Solvation::add_angle_terms()
     }
 }
 
+// The relation is symmetric, so each pair is visited once, from its lower atom.
 template <class Visit>
-void Solvation::for_each_born_partner(int i, Visit visit)
+void Solvation::for_each_born_pair(Visit visit)
 {
-    ++stamp;
-    excluded[i] = stamp;
-    for (Partner p : atom->partners(i)) {
-        if (p.order != 9)
-            excluded[p.atom] = stamp;
-        for (Partner q : atom->partners(p.atom))
-            excluded[q.atom] = stamp;
-    }
-    const double xi = atom->get_x(i), yi = atom->get_y(i), zi = atom->get_z(i);
-    for (int j = 0; j < atom->get_natom(); ++j) {
-        if (excluded[j] == stamp || lone_pair(j))
+    const int n = atom->get_natom();
+    std::fill(excluded.begin(), excluded.end(), 0);
+    int stamp = 0;
+    for (int i = 0; i < n; ++i) {
+        if (lone_pair(i))
             continue;
-        const double d[3] = {atom->get_x(j) - xi, atom->get_y(j) - yi, atom->get_z(j) - zi};
-        visit(j, d, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        ++stamp;
+        for (Partner p : atom->partners(i)) {
+            if (p.order != 9)
+                excluded[p.atom] = stamp;
+            for (Partner q : atom->partners(p.atom))
+                excluded[q.atom] = stamp;
+        }
+        const double xi = atom->get_x(i), yi = atom->get_y(i), zi = atom->get_z(i);
+        for (int j = i + 1; j < n; ++j) {
+            if (excluded[j] == stamp || lone_pair(j))
+                continue;
+            const double d[3] = {atom->get_x(j) - xi, atom->get_y(j) - yi, atom->get_z(j) - zi};
+            visit(i, j, d, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        }
     }
 }
 
@@ -231,32 +237,34 @@ double Solvation::born_from_sum(double sum) const
 
 void Solvation::born()
 {
-    for (int i = 0; i < atom->get_natom(); ++i) {
-        if (lone_pair(i))
-            continue;
-        double sum = self_term[i];
-        for_each_born_partner(i, [&](int j, const double*, double r2) {
-            sum += gbsa::born_share(r2, radius[i] + radius[j], volume[j], p4, p5).share;
-        });
-        born_radius[i] = born_from_sum(sum);
-    }
+    std::vector<double> sum = self_term;
+    for_each_born_pair([&](int i, int j, const double*, double r2) {
+        const double w = gbsa::born_weight(r2, radius[i] + radius[j], p4, p5).weight;
+        sum[i] += w * volume[j];
+        sum[j] += w * volume[i];
+    });
+    for (int i = 0; i < atom->get_natom(); ++i)
+        if (!lone_pair(i))
+            born_radius[i] = born_from_sum(sum[i]);
 }
 
 // dB/dS = 2 B^2 / k, and 0 where the Born radius is capped.
 void Solvation::born1()
 {
-    GradientArray& g = derivs->g_solv;
-    for (int i = 0; i < atom->get_natom(); ++i) {
+    const int n = atom->get_natom();
+    std::vector<double> chain(n, 0.0);
+    for (int i = 0; i < n; ++i) {
         const double b = born_radius[i];
-        if (lone_pair(i) || !(b < MAX_BORN_RADIUS))
-            continue;
-        const double c = derivs->g_born[i] * 2.0 * b * b / gbsa::ELECTRIC;
-        for_each_born_partner(i, [&](int j, const double* d, double r2) {
-            const double t = c * gbsa::born_share(r2, radius[i] + radius[j], volume[j], p4, p5).grad;
-            for (int m = 0; m < 3; ++m) {
-                g[i][m] += t * d[m];
-                g[j][m] -= t * d[m];
-            }
-        });
+        if (!lone_pair(i) && b < MAX_BORN_RADIUS)
+            chain[i] = derivs->g_born[i] * 2.0 * b * b / gbsa::ELECTRIC;
     }
+    GradientArray& g = derivs->g_solv;
+    for_each_born_pair([&](int i, int j, const double* d, double r2) {
+        const double grad = gbsa::born_weight(r2, radius[i] + radius[j], p4, p5).grad;
+        const double t = grad * (chain[i] * volume[j] + chain[j] * volume[i]);
+        for (int m = 0; m < 3; ++m) {
+            g[i][m] += t * d[m];
+            g[j][m] -= t * d[m];
+        }
+    });
 }

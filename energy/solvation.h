@@ -73,10 +73,10 @@ private:
     void assign_volumes();
     void add_bonded_terms();
     void add_angle_terms();
-    // visit(j, d, r2) for every atom j in the Born sum of atom i: not a lone
-    // pair, not bonded to i, not two bonds away; d = r_j - r_i.
+    // visit(i, j, d, r2) for every pair i < j of the Born sums: neither a
+    // lone pair, not bonded, not two bonds apart; d = r_j - r_i.
     template <class Visit>
-    void for_each_born_partner(int i, Visit visit);
+    void for_each_born_pair(Visit visit);
     // -k/2 over the Born sum, capped.
     double born_from_sum(double sum) const;
     // visit(j, d, r2, q) for every polar pair (i, j) with j >= i; d = r_i - r_j
@@ -101,9 +101,8 @@ private:
     std::vector<double> volume;
     std::vector<double> self_term;
     std::vector<double> born_radius;
-    // Stamps of the atoms left out of the Born sum of the atom last visited.
+    // Marks of the atoms left out of the Born sum of the atom being visited.
     std::vector<int> excluded;
-    int stamp = 0;
 };
 
 #endif

@@ -146,17 +146,17 @@ TEST(GeneralizedBorn, PolarPairDerivativesMatchDifferences)
     const gbsa::PolarValue self = gbsa::polar_pair(0.0, b, q);
     EXPECT_DOUBLE_EQ(self.energy, q / std::sqrt(b));
     EXPECT_TRUE(std::isfinite(self.dedr_r) && std::isfinite(self.d2));
-    EXPECT_EQ(gbsa::born_share(0.0, 3.0, 10.0, 15.236, 1.254).share, 0.0);
+    EXPECT_EQ(gbsa::born_weight(0.0, 3.0, 15.236, 1.254).weight, 0.0);
 }
 
 // The close-contact factor is 1 beyond (Ri + Rj)^2 / P5 and below 1 inside.
 TEST(GeneralizedBorn, CloseContactFactorSwitchesAtTheThreshold)
 {
-    const double rsum = 3.4, p4 = 15.236, p5 = 1.254, v = 12.0;
+    const double rsum = 3.4, p4 = 15.236, p5 = 1.254;
     const double edge2 = rsum * rsum / p5;
     const double far = edge2 * 1.0001, near = edge2 * 0.9;
-    EXPECT_DOUBLE_EQ(gbsa::born_share(far, rsum, v, p4, p5).share, p4 * v / (far * far));
-    EXPECT_LT(gbsa::born_share(near, rsum, v, p4, p5).share, p4 * v / (near * near));
+    EXPECT_DOUBLE_EQ(gbsa::born_weight(far, rsum, p4, p5).weight, p4 / (far * far));
+    EXPECT_LT(gbsa::born_weight(near, rsum, p4, p5).weight, p4 / (near * near));
 }
 
 TEST(SolvationRadii, RulesByElementAndNeighbours)
@@ -259,6 +259,20 @@ TEST(Solvation, SingleAtomHasTheClosedForm)
         const double b = f.solv->get_born_radius(0);
         EXPECT_NEAR(b, r - 0.017, 1e-12) << symbol;
         EXPECT_NEAR(e, 0.5 * f.prefactor() * 0.64 / b + surface_closed_form(r, b), 1e-10) << symbol;
+    }
+}
+
+// Two ions 5 angstrom apart, beyond the close-contact range: each adds
+// P4 V / r^4 of its whole volume to the other's Born sum.
+TEST(Solvation, BornRadiiOfTwoIonsHaveTheClosedForm)
+{
+    SolvFixture f({at("Na", 0, 0, 0), at("Cl", 3.0, 4.0, 0)}, {}, {1.0, -1.0});
+    f.driver().energy();
+    const Solvation& s = *f.solv;
+    for (int i = 0; i < 2; ++i) {
+        const double sum = s.get_self_term(i) + 15.236 * s.get_volume(1 - i) / 625.0;
+        EXPECT_NEAR(s.get_born_radius(i), -0.5 * K / sum, 1e-12);
+        EXPECT_DOUBLE_EQ(s.get_volume(i), 4.188790200000001 * std::pow(s.get_radius(i), 3));
     }
 }
 
