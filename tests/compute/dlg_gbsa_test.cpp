@@ -40,27 +40,39 @@ struct GbsaDialog {
 
 }  // namespace
 
-TEST(DlgGbsa, StartupValuesShowAndAcceptUnchanged)
+TEST(DlgGbsa, StartupValuesShowAs783And1)
 {
     GbsaDialog d;
     ASSERT_NE(d.internal, nullptr);
     EXPECT_EQ(d.solvent->text(), "78.3");
     EXPECT_EQ(d.internal->text(), "1");
-    d.click("Accept");
-    EXPECT_EQ(d.dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(d.parameters.get_eps_solv(), 78.3);
-    EXPECT_EQ(d.parameters.get_eps_in(), 1.0);
 }
 
-TEST(DlgGbsa, EditedValuesAreStored)
+// Fields as the user leaves them, the button pressed, and what is stored.
+TEST(DlgGbsa, ButtonsStoreTheFieldsOrNothing)
 {
-    GbsaDialog d;
-    d.solvent->setText("4.81");
-    d.internal->setText(" 2 ");
-    d.click("Accept");
-    EXPECT_EQ(d.dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(d.parameters.get_eps_solv(), 4.81);
-    EXPECT_EQ(d.parameters.get_eps_in(), 2.0);
+    struct Case {
+        const char* solvent;
+        const char* internal;
+        const char* button;
+        int result;
+        double eps_solv;
+        double eps_in;
+    };
+    const Case cases[] = {{nullptr, nullptr, "Accept", QDialog::Accepted, 78.3, 1.0},
+                          {"4.81", " 2 ", "Accept", QDialog::Accepted, 4.81, 2.0},
+                          {"2.0", nullptr, "Cancel", QDialog::Rejected, 78.3, 1.0}};
+    for (const Case& c : cases) {
+        GbsaDialog d;
+        if (c.solvent)
+            d.solvent->setText(c.solvent);
+        if (c.internal)
+            d.internal->setText(c.internal);
+        d.click(c.button);
+        EXPECT_EQ(d.dialog.result(), c.result) << c.button;
+        EXPECT_EQ(d.parameters.get_eps_solv(), c.eps_solv) << c.button;
+        EXPECT_EQ(d.parameters.get_eps_in(), c.eps_in) << c.button;
+    }
 }
 
 // A stored value with more digits shows rounded to three, and "Accept"
@@ -78,16 +90,6 @@ TEST(DlgGbsa, LongValueRoundsToThreeDigits)
     dialog.read_data();
     EXPECT_EQ(parameters.get_eps_solv(), 32.6);
     EXPECT_EQ(parameters.get_eps_in(), 1.23);
-}
-
-TEST(DlgGbsa, CancelStoresNothing)
-{
-    GbsaDialog d;
-    d.solvent->setText("2.0");
-    d.click("Cancel");
-    EXPECT_EQ(d.dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(d.parameters.get_eps_solv(), 78.3);
-    EXPECT_EQ(d.parameters.get_eps_in(), 1.0);
 }
 
 // A dielectric of 0 would make the solvation energy infinite: text that is
