@@ -129,8 +129,9 @@ void Solvation::esolv2(int i)
     }
 }
 
-// Atoms by their 0-based index, numbers in the stream's general format; the
-// last polar line carries the running total.
+// Atoms by their 0-based index, numbers in the stream's general format; a
+// lone pair shows the Born radius 0. The last polar line carries the running
+// total.
 void Solvation::esolv3()
 {
     std::ofstream out(logname, std::ios::app);

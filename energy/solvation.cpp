@@ -121,6 +121,8 @@ void Solvation::ksolv()
             self_term[i] = -0.5 * gbsa::ELECTRIC / (radius[i] + radius_offset + p1);
     add_bonded_terms();
     add_angle_terms();
+    // Hessian rows asked for before any energy pass find Born radii too.
+    born();
 }
 
 // Each bonded neighbour cuts a cap off the atom's sphere at its natural

@@ -34,8 +34,9 @@ public:
     Solvation(Atom* atom, Bonds* bonds, Angles* angles, Nonbond* nonbond, Parameters* parameters,
               Derivs* derivs, std::string logname);
 
-    // Surface tensions, radii, volumes and the constant Born sums; needs the
-    // natural bond lengths and angles of the bond and angle lists.
+    // Surface tensions, radii, volumes and the constant Born sums, then the
+    // Born radii of the current coordinates; needs the natural bond lengths
+    // and angles of the bond and angle lists.
     void ksolv();
     // The Born radii of the current coordinates.
     void born();

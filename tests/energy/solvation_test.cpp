@@ -501,17 +501,21 @@ TEST(Solvation, ListingLayout)
 
 TEST(Solvation, ListingToAnUnwritableLogAddsNothing)
 {
-    SolvFixture f({at("Na", 0, 0, 0)}, {}, {1.0});
+    SolvFixture f({at("Na", 0, 0, 0), at("Cl", 100.0, 0, 0)}, {}, {1.0, -1.0});
     Solvation s(&f.kit.atom(), f.bonds.get(), f.angles.get(), f.nonbond.get(), &f.kit.parameters(),
                 f.kit.derivs.get(), "/nonexistent-folder/quarv.out");
     {
         CoutCapture quiet;
         s.ksolv();
     }
+    const double b = s.get_born_radius(0);
+    EXPECT_NEAR(b, s.get_radius(0) - 0.017, 1e-6);
+    // Moved next to the other ion, it would get another Born radius.
+    f.kit.atom().set_x(0, 2.5);
     f.kit.derivs->zero_energies();
     s.esolv3();
     EXPECT_EQ(f.kit.derivs->e_solv, 0.0);
-    EXPECT_EQ(s.get_born_radius(0), 0.0);
+    EXPECT_EQ(s.get_born_radius(0), b);
 }
 
 // The dielectric constants are those of the parameter object when the term is made.
