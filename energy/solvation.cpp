@@ -70,8 +70,12 @@ double Solvation::atom_radius(int i, bool* fitted) const
     for (Partner p : atom->partners(i, 4))
         n += lone_pair(p.atom) ? 0 : 1;
     if (z == 1) {
-        Partners all = atom->partners(i);
-        const int parent = all.begin() != all.end() ? atom->get_atomnum((*all.begin()).atom) : 0;
+        // By the element of the first partner; a hydrogen without one is free.
+        int parent = 0;
+        for (Partner p : atom->partners(i)) {
+            parent = atom->get_atomnum(p.atom);
+            break;
+        }
         return parent == 7 ? 1.15 : parent == 8 ? 1.05 : 1.25;
     }
     if (lone_pair(i))
