@@ -29,6 +29,7 @@ class FreqData;
 class Parameters;
 class Nonbond;
 class MinimDisplay;
+class Solvation;
 class Torsions;
 
 class Compute : public QObject, public Objective {
@@ -151,6 +152,8 @@ public:
     Angles* get_angles() const { return angles; }
     Torsions* get_torsions() const { return torsions; }
     Nonbond* get_nonbond() const { return nonbond; }
+    // The GB/SA term, null when the calculation has none.
+    Solvation* get_solvation() const { return solvation; }
     std::string outname() const;
 
     // The terms in evaluation order. A slot whose term the program does not
@@ -202,6 +205,7 @@ private:
     Angles* angles = nullptr;
     Torsions* torsions = nullptr;
     Nonbond* nonbond = nullptr;
+    Solvation* solvation = nullptr;
     Objective* objective = this;
 
     bool busy = false;
