@@ -75,6 +75,19 @@ TEST(MinimWindow, RowsCycleAndGradientsAreClipped)
     job.compute.end_calculation();
 }
 
+TEST(MinimWindow, MmxShowsItsHeatOfFormation)
+{
+    Job job;
+    job.read("ethanol.sdf");
+    ASSERT_TRUE(job.setup(1));
+    job.compute.energy();
+    minimWindow w;
+    w.writeEnergy(&job.compute, &job.forcefield);
+    EXPECT_EQ(value(w, 1), "0");
+    EXPECT_EQ(value(w, 7), "MMX");
+    job.compute.end_calculation();
+}
+
 TEST(MinimWindow, EnergyRowsOfAnMmffCalculation)
 {
     Job job;
@@ -113,22 +126,26 @@ TEST(MinimWindow, StopButtonSetsTheStopOfTheLastDriver)
 }
 
 // Offscreen, a click queued while a minimisation runs reaches the driver
-// through the events that the progress report lets run.
+// through the events that the progress report lets run; the job still
+// writes the final block for the geometry reached.
 TEST(MinimWindow, StopDuringAMinimisationEndsIt)
 {
     minimWindow w;
     Job job(&w);
     job.read("peptide.sdf");
-    ASSERT_TRUE(job.setup(7));
+    job.forcefield.set_field(7);
     job.compute.set_output_level(true);
     auto* stop = w.findChild<QPushButton*>();
     QMetaObject::invokeMethod(stop, "click", Qt::QueuedConnection);
     w.show();
-    job.compute.minimize();
+    CoutCapture quiet;
+    job.compute.do_minimize();
     EXPECT_EQ(job.compute.get_stopJob(), 1);
     // Pressed at the report of iteration 10; the next iteration is the last.
     EXPECT_EQ(iteration_row(w, 1).split(' ').first(), "10");
     EXPECT_EQ(iteration_row(w, 2).split(' ').first(), "11");
     EXPECT_EQ(iteration_row(w, 3), "");
-    job.compute.end_calculation();
+    EXPECT_NE(job.log().find("\n11 "), std::string::npos);
+    EXPECT_NE(job.log().find("\nFinal Energy : "), std::string::npos);
+    EXPECT_EQ(value(w, 0), QString::number(job.compute.get_total_energy(), 'g', 6));
 }
