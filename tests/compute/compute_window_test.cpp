@@ -75,36 +75,34 @@ TEST(MinimWindow, RowsCycleAndGradientsAreClipped)
     job.compute.end_calculation();
 }
 
-TEST(MinimWindow, MmxShowsItsHeatOfFormation)
+// The heat of formation only for MMX and MM3; the energy rows of the
+// calculation, the weight to four digits.
+TEST(MinimWindow, EnergyRowsOfACalculation)
 {
-    Job job;
-    job.read("ethanol.sdf");
-    ASSERT_TRUE(job.setup(1));
-    job.compute.energy();
-    minimWindow w;
-    w.writeEnergy(&job.compute, &job.forcefield);
-    EXPECT_EQ(value(w, 1), "0");
-    EXPECT_EQ(value(w, 7), "MMX");
-    job.compute.end_calculation();
-}
-
-TEST(MinimWindow, EnergyRowsOfAnMmffCalculation)
-{
-    Job job;
-    job.read("ethanol.sdf");
-    ASSERT_TRUE(job.setup(7));
-    const double e = job.compute.energy();
-    minimWindow w;
-    w.writeEnergy(&job.compute, &job.forcefield);
-    EXPECT_EQ(value(w, 0), QString::number(e, 'g', 6));
-    EXPECT_EQ(value(w, 1), "Not Supported");
-    EXPECT_EQ(value(w, 4), "46.07");
-    EXPECT_EQ(value(w, 5), "C2H6O");
-    EXPECT_EQ(value(w, 7), "MMFF94");
-    const Derivs& d = *job.compute.get_derivs();
-    EXPECT_EQ(value(w, 8), QString::number(d.e_bond, 'f', 4));
-    EXPECT_EQ(value(w, 13), QString::number(d.e_vdw + d.e_vdw14, 'f', 4));
-    job.compute.end_calculation();
+    const struct {
+        int field;
+        const char* heat;
+        const char* name;
+    } cases[] = {{1, "0", "MMX"}, {7, "Not Supported", "MMFF94"}};
+    for (const auto& c : cases) {
+        Job job;
+        job.read("ethanol.sdf");
+        ASSERT_TRUE(job.setup(c.field));
+        const double e = job.compute.energy();
+        minimWindow w;
+        w.writeEnergy(&job.compute, &job.forcefield);
+        EXPECT_EQ(value(w, 0), QString::number(e, 'g', 6));
+        EXPECT_EQ(value(w, 1), c.heat);
+        EXPECT_EQ(value(w, 7), c.name);
+        const Derivs& d = *job.compute.get_derivs();
+        EXPECT_EQ(value(w, 8), QString::number(d.e_bond, 'f', 4));
+        EXPECT_EQ(value(w, 13), QString::number(d.e_vdw + d.e_vdw14, 'f', 4));
+        if (c.field == 7) {
+            EXPECT_EQ(value(w, 4), "46.07");
+            EXPECT_EQ(value(w, 5), "C2H6O");
+        }
+        job.compute.end_calculation();
+    }
 }
 
 TEST(MinimWindow, StopButtonSetsTheStopOfTheLastDriver)
