@@ -20,6 +20,7 @@ class Derivs;
 class Fixed;
 class ForceField;
 class Parameters;
+struct DipolePairGeometry;
 struct StretchForm;
 
 class Bonds {
@@ -69,6 +70,22 @@ public:
     void ebond2(int i);
     void ebond3();
 
+    // Bond dipoles from the live dipole tables: the moment of the first row
+    // for the bond's type pair (pi-bond rows only between two pi atoms, then
+    // 5-, 4- and 3-ring and general rows) and the atoms in dipole order, the
+    // lower type first. Sets every atom's partial charge to 0 first.
+    void kdipole();
+    // True when bond n carries a moment and its two atoms in dipole order.
+    bool has_dipole(int n) const;
+
+    // The dipole-dipole term between bonds that share no atom: energy;
+    // energy and gradient; the Hessian rows of atom a; the listing, which
+    // first sets the electrostatic energy to 0.
+    void edipole();
+    void edipole1();
+    void edipole2(int a);
+    void edipole3();
+
 private:
     bool assign_from_rows(int n, int i, int j, int ti, int tj, const std::string& type_key,
                           const std::string& class_key);
@@ -82,6 +99,15 @@ private:
     template <class Visit>
     void for_each_counted(Visit visit) const;
     void add_hessian_block(int i, int j, double r0, double k, const StretchForm& form);
+    // The bonds whose dipoles the dipole-dipole term takes, in list order.
+    std::vector<int> counted_dipoles() const;
+    // Calls visit(i, k, geometry, c) for every pair of counted dipoles i < k
+    // that share no atom and of which an atom is in use; c is the energy's
+    // factor of the pair.
+    template <class Visit>
+    void for_each_dipole_pair(Visit visit) const;
+    DipolePairGeometry dipole_geometry(const PAIR& di, const PAIR& dk) const;
+    double dipole_factor() const;
 
     Atom* atom;
     Parameters* parameters;
