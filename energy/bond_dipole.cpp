@@ -10,11 +10,12 @@ using Eigen::Matrix3d;
 using Eigen::Vector3d;
 
 // A value with its derivatives by M vectors, 3 M variables.
+// The second derivatives are filled only when asked for.
 template <int M>
 struct Jet {
     double value = 0.0;
-    Eigen::Matrix<double, 3 * M, 1> first = Eigen::Matrix<double, 3 * M, 1>::Zero();
-    Eigen::Matrix<double, 3 * M, 3 * M> second = Eigen::Matrix<double, 3 * M, 3 * M>::Zero();
+    Eigen::Matrix<double, 3 * M, 1> first;
+    Eigen::Matrix<double, 3 * M, 3 * M> second;
 };
 
 // n / D with D = prod |x_k|^(2 e_k), whose value d the caller has formed;
@@ -60,12 +61,12 @@ DipoleValue<N> on_atoms(const Jet<M>& j, const double (&coef)[M][N], bool with_s
     DipoleValue<N> v;
     v.energy = j.value;
     v.first.setZero();
-    v.second.setZero();
     for (int t = 0; t < N; ++t)
         for (int k = 0; k < M; ++k)
             v.first.template segment<3>(3 * t) += coef[k][t] * j.first.template segment<3>(3 * k);
     if (!with_second)
         return v;
+    v.second.setZero();
     for (int t = 0; t < N; ++t)
         for (int u = 0; u < N; ++u)
             for (int k = 0; k < M; ++k)
@@ -123,7 +124,32 @@ double dipole_dipole_energy(const DipolePairGeometry& g, double c)
     return n / std::max(dipole_pair_denominator(g), 1.0);
 }
 
-DipoleValue<4> dipole_dipole(const DipolePairGeometry& g, double c, bool with_second)
+DipolePairSlopes dipole_dipole_slopes(const DipolePairGeometry& g, double c)
+{
+    const Vector3d& u = g.bi;
+    const Vector3d& v = g.bk;
+    const Vector3d& w = g.r;
+    const double a = u.dot(v), p = u.dot(w), q = v.dot(w), s = w.squaredNorm();
+    const double d = dipole_pair_denominator(g);
+    const double n = c * (a - 3.0 * p * q / s);
+    DipolePairSlopes out;
+    out.bi = c * (v - 3.0 * q / s * w);
+    out.bk = c * (u - 3.0 * p / s * w);
+    out.r = c * (6.0 * p * q / (s * s) * w - 3.0 / s * (q * u + p * v));
+    if (d >= 1.0) {
+        out.bi -= n / u.squaredNorm() * u;
+        out.bk -= n / v.squaredNorm() * v;
+        out.r -= 3.0 * n / s * w;
+    }
+    const double h = 1.0 / std::max(d, 1.0);
+    out.energy = n * h;
+    out.bi *= h;
+    out.bk *= h;
+    out.r *= h;
+    return out;
+}
+
+DipoleValue<4> dipole_dipole(const DipolePairGeometry& g, double c)
 {
     const Vector3d& u = g.bi;
     const Vector3d& v = g.bk;
@@ -141,20 +167,19 @@ DipoleValue<4> dipole_dipole(const DipolePairGeometry& g, double c, bool with_se
     n.value = c * (a - 3.0 * p * q / s);
     const Grad pq = q * dp + p * dq;
     n.first = c * (da - 3.0 * (pq / s - p * q / (s * s) * ds));
-    if (with_second) {
-        Eigen::Matrix<double, 9, 9> t = Eigen::Matrix<double, 9, 9>::Zero();
-        add_cross_identity<3>(t, 0, 2, q / s);
-        add_cross_identity<3>(t, 1, 2, p / s);
-        t.block<3, 3>(6, 6) -= 2.0 * p * q / (s * s) * Matrix3d::Identity();
-        t += (dq * dp.transpose() + dp * dq.transpose()) / s -
-             (pq * ds.transpose() + ds * pq.transpose()) / (s * s) +
-             2.0 * p * q / (s * s * s) * ds * ds.transpose();
-        add_cross_identity<3>(n.second, 0, 1, 1.0);
-        n.second = c * (n.second - 3.0 * t);
-    }
-    const Jet<3> e = over_lengths<3>(n, {u, v, w}, {0.5, 0.5, 1.5}, dipole_pair_denominator(g), 1.0,
-                                     with_second);
-    return on_atoms<3, 4>(e, DIPOLE_PAIR_COEF, with_second);
+    Eigen::Matrix<double, 9, 9> t = Eigen::Matrix<double, 9, 9>::Zero();
+    add_cross_identity<3>(t, 0, 2, q / s);
+    add_cross_identity<3>(t, 1, 2, p / s);
+    t.block<3, 3>(6, 6) -= 2.0 * p * q / (s * s) * Matrix3d::Identity();
+    t += (dq * dp.transpose() + dp * dq.transpose()) / s -
+         (pq * ds.transpose() + ds * pq.transpose()) / (s * s) +
+         2.0 * p * q / (s * s * s) * ds * ds.transpose();
+    n.second.setZero();
+    add_cross_identity<3>(n.second, 0, 1, 1.0);
+    n.second = c * (n.second - 3.0 * t);
+    const Jet<3> e =
+        over_lengths<3>(n, {u, v, w}, {0.5, 0.5, 1.5}, dipole_pair_denominator(g), 1.0, true);
+    return on_atoms<3, 4>(e, DIPOLE_PAIR_COEF, true);
 }
 
 ChargeDipoleGeometry charge_dipole_geometry(const Vector3d& q, const Vector3d& a,
@@ -176,8 +201,10 @@ DipoleValue<3> charge_dipole(const ChargeDipoleGeometry& g, double c, bool with_
     Jet<2> n;
     n.value = c * g.b.dot(g.r);
     n.first << c * g.r, c * g.b;
-    if (with_second)
+    if (with_second) {
+        n.second.setZero();
         add_cross_identity<2>(n.second, 0, 1, c);
+    }
     const Jet<2> e =
         over_lengths<2>(n, {g.b, g.r}, {0.5, 1.5}, charge_dipole_denominator(g), 0.0, with_second);
     return on_atoms<2, 3>(e, CHARGE_DIPOLE_COEF, with_second);

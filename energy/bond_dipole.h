@@ -26,7 +26,7 @@ template <int N>
 struct DipoleValue {
     double energy = 0.0;
     Eigen::Matrix<double, 3 * N, 1> first;        // dE / d(atoms), x, y, z each
-    Eigen::Matrix<double, 3 * N, 3 * N> second;   // only when asked for
+    Eigen::Matrix<double, 3 * N, 3 * N> second;   // filled only when asked for
 };
 
 // The two bond vectors and the midpoint separation of two dipoles.
@@ -37,8 +37,15 @@ DipolePairGeometry dipole_pair_geometry(const Eigen::Vector3d& ia, const Eigen::
                                         const Eigen::Vector3d& ka, const Eigen::Vector3d& kb);
 
 double dipole_dipole_energy(const DipolePairGeometry& g, double c);
-// Derivatives by ia, ib, ka, kb in that order.
-DipoleValue<4> dipole_dipole(const DipolePairGeometry& g, double c, bool with_second);
+// The energy and its first derivatives by bi, bk and r: the gradient of ia
+// is r / 2 - bi, of ib r / 2 + bi, of ka -r / 2 - bk, of kb -r / 2 + bk.
+struct DipolePairSlopes {
+    double energy;
+    Eigen::Vector3d bi, bk, r;
+};
+DipolePairSlopes dipole_dipole_slopes(const DipolePairGeometry& g, double c);
+// The energy with its first and second derivatives by ia, ib, ka, kb.
+DipoleValue<4> dipole_dipole(const DipolePairGeometry& g, double c);
 
 // The bond vector and the separation from the bond's midpoint to the charge.
 struct ChargeDipoleGeometry {

@@ -20,7 +20,6 @@ class Derivs;
 class Fixed;
 class ForceField;
 class Parameters;
-struct DipolePairGeometry;
 struct StretchForm;
 
 class Bonds {
@@ -99,15 +98,6 @@ private:
     template <class Visit>
     void for_each_counted(Visit visit) const;
     void add_hessian_block(int i, int j, double r0, double k, const StretchForm& form);
-    // The bonds whose dipoles the dipole-dipole term takes, in list order.
-    std::vector<int> counted_dipoles() const;
-    // Calls visit(i, k, geometry, c) for every pair of counted dipoles i < k
-    // that share no atom and of which an atom is in use; c is the energy's
-    // factor of the pair.
-    template <class Visit>
-    void for_each_dipole_pair(Visit visit) const;
-    DipolePairGeometry dipole_geometry(const PAIR& di, const PAIR& dk) const;
-    double dipole_factor() const;
 
     Atom* atom;
     Parameters* parameters;
