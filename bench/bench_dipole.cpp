@@ -2,6 +2,7 @@
 // of polyether chains (C-O-C-O..., every bond a 1.17 D dipole), 1,000 and
 // 4,000 atoms: the term has no cut-off, so every pair of bonds counts.
 
+#include "bench/chain_box.h"
 #include "energy/bonds.h"
 #include "energy/derivs.h"
 #include "forcefield/forcefield.h"
@@ -10,12 +11,9 @@
 #include "model/fixed.h"
 
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <memory>
 
 namespace {
-
-constexpr int CHAIN = 10;
 
 struct EtherBox {
     ForceField forcefield;
@@ -31,20 +29,7 @@ struct EtherBox {
         forcefield.set_field(forcefield.get_type());
         atom.init();
         atom.nmolecule = 0;
-        const int chains = natom / CHAIN;
-        const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<double>(chains))));
-        for (int c = 0; c < chains; ++c) {
-            const double y0 = 4.3 * (c % side), z0 = 4.3 * ((c / side) % side);
-            const double x0 = 14.8 * (c / (side * side));
-            for (int k = 0; k < CHAIN; ++k) {
-                const int i = atom.get_natom();
-                atom.make_atom(k % 2 ? "O" : "C", x0 + 1.2 * k, y0 + 0.8 * (k % 2), z0);
-                atom.set_type(i, k % 2 ? 6 : 1);
-                atom.set_use(i, true);
-                if (k > 0)
-                    atom.make_bond(i - 1, i, 1);
-            }
-        }
+        build_chain_box(atom, natom, {"C", 1}, {"O", 6});
         derivs = std::make_unique<Derivs>(atom.get_natom());
         bonds = std::make_unique<Bonds>(&atom, &parameters, &forcefield, derivs.get(), &fixed, "");
         bonds->get_bonds();

@@ -10,6 +10,7 @@
 #include "model/atom.h"
 #include "tests/energy/term_kit.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -67,5 +68,56 @@ struct DipoleFixture {
     std::unique_ptr<Nonbond> nonbond;
     std::unique_ptr<MiniDriver> mini;
 };
+
+// The molecule numbered backwards: atom i becomes n - 1 - i.
+struct Backwards {
+    Backwards(const std::vector<KitAtom>& a, const std::vector<ModelBond>& b,
+              const std::vector<double>& q = {})
+        : atoms(a.rbegin(), a.rend()), charges(q.rbegin(), q.rend())
+    {
+        const int n = static_cast<int>(a.size());
+        for (const ModelBond& bond : b)
+            bonds.push_back({n - 1 - bond.i, n - 1 - bond.j, bond.order});
+    }
+    std::vector<KitAtom> atoms;
+    std::vector<ModelBond> bonds;
+    std::vector<double> charges;
+};
+
+// Expects the backwards molecule's energy, and every atom's gradient on its
+// new number.
+inline void expect_same_backwards(MiniDriver& forwards, MiniDriver& backwards)
+{
+    Eigen::VectorXd gf, gb;
+    const double e = forwards.gradient(&gf);
+    EXPECT_NEAR(backwards.gradient(&gb), e, 1e-12);
+    const int n = forwards.size() / 3;
+    for (int i = 0; i < n; ++i)
+        EXPECT_LE((gf.segment<3>(3 * i) - gb.segment<3>(3 * (n - 1 - i))).cwiseAbs().maxCoeff(),
+                  1e-12)
+            << "atom " << i;
+}
+
+// Expects a non-zero energy whose full value goes to the shares of the
+// `per_interaction` atoms of every interaction, the same energy from the
+// gradient pass (which adds no shares) and from the listing, derivatives
+// that match central differences, and invariance under rigid motions.
+inline void expect_passes_of_a_molecule(MiniDriver& d, int per_interaction, double gradient_tol,
+                                        double hessian_tol)
+{
+    const double e = d.energy();
+    EXPECT_NE(e, 0.0);
+    double sum = 0.0;
+    for (double share : d.shares())
+        sum += share;
+    EXPECT_NEAR(sum, per_interaction * e, 1e-12);
+    Eigen::VectorXd g;
+    EXPECT_NEAR(d.gradient(&g), e, 1e-12);
+    for (double share : d.shares())
+        EXPECT_EQ(share, 0.0);
+    EXPECT_NEAR(d.listing(), e, 1e-12);
+    expect_derivatives_match(d, gradient_tol, hessian_tol);
+    expect_rigid_invariance(d);
+}
 
 #endif

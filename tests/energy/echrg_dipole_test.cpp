@@ -129,20 +129,7 @@ TEST(EchrgDipole, SmallChargesCountInEveryPass)
 TEST(EchrgDipole, GradientHessianInvarianceAndSharesOfAMolecule)
 {
     DipoleFixture f(chain(), CHAIN_BONDS, CHAIN_CHARGES);
-    MiniDriver& d = f.charges();
-    const double e = d.energy();
-    EXPECT_NE(e, 0.0);
-    double sum = 0.0;
-    for (double share : d.shares())
-        sum += share;
-    EXPECT_NEAR(sum, 3 * e, 1e-12);
-    Eigen::VectorXd g;
-    EXPECT_NEAR(d.gradient(&g), e, 1e-12);
-    for (double share : d.shares())
-        EXPECT_EQ(share, 0.0);
-    EXPECT_NEAR(d.listing(), e, 1e-12);
-    expect_derivatives_match(d, 1e-7, 1e-5);
-    expect_rigid_invariance(d);
+    expect_passes_of_a_molecule(f.charges(), 3, 1e-7, 1e-5);
 }
 
 TEST(EchrgDipole, BothTermsTogetherMatchCentralDifferences)
@@ -168,21 +155,10 @@ TEST(EchrgDipole, ReversedMomentReversesEnergyGradientAndHessian)
 
 TEST(EchrgDipole, RenumberedMoleculeGivesTheSameEnergyAndForces)
 {
-    const std::vector<KitAtom> atoms = chain();
-    const int n = static_cast<int>(atoms.size());
-    std::vector<KitAtom> backwards(atoms.rbegin(), atoms.rend());
-    std::vector<double> charges(CHAIN_CHARGES.rbegin(), CHAIN_CHARGES.rend());
-    std::vector<ModelBond> renumbered;
-    for (const ModelBond& b : CHAIN_BONDS)
-        renumbered.push_back({n - 1 - b.i, n - 1 - b.j});
-    DipoleFixture f(atoms, CHAIN_BONDS, CHAIN_CHARGES);
-    DipoleFixture r(backwards, renumbered, charges);
-    Eigen::VectorXd gf, gr;
-    const double ef = f.charges().gradient(&gf);
-    EXPECT_NEAR(r.charges().gradient(&gr), ef, 1e-12);
-    for (int i = 0; i < n; ++i)
-        EXPECT_LE((gf.segment<3>(3 * i) - gr.segment<3>(3 * (n - 1 - i))).cwiseAbs().maxCoeff(),
-                  1e-12);
+    const Backwards b(chain(), CHAIN_BONDS, CHAIN_CHARGES);
+    DipoleFixture f(chain(), CHAIN_BONDS, CHAIN_CHARGES);
+    DipoleFixture r(b.atoms, b.bonds, b.charges);
+    expect_same_backwards(f.charges(), r.charges());
 }
 
 TEST(EchrgDipole, FixedDipoleWithAChargeInUseCountsAndAllFixedIsSkipped)

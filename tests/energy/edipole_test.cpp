@@ -117,21 +117,11 @@ TEST(Edipole, GradientHessianInvarianceAndSharesOfAMolecule)
 {
     DipoleFixture f(chain(), CHAIN_BONDS);
     MiniDriver& d = f.dipoles();
-    const double e = d.energy();
-    EXPECT_NE(e, 0.0);
-    double sum = 0.0;
-    for (double share : d.shares())
-        sum += share;
-    EXPECT_NEAR(sum, 4 * e, 1e-12);
-    Eigen::VectorXd g;
-    EXPECT_NEAR(d.gradient(&g), e, 1e-12);
+    expect_passes_of_a_molecule(d, 4, 1e-8, 1e-6);
+    // The listing adds no shares either.
+    d.listing();
     for (double share : d.shares())
         EXPECT_EQ(share, 0.0);
-    EXPECT_NEAR(d.listing(), e, 1e-12);
-    for (double share : d.shares())
-        EXPECT_EQ(share, 0.0);
-    expect_derivatives_match(d, 1e-8, 1e-6);
-    expect_rigid_invariance(d);
 }
 
 // The virial sums hold r times dE/dr of every pair.
@@ -147,20 +137,10 @@ TEST(Edipole, VirialIsTheMidpointSeparationTimesItsForce)
 
 TEST(Edipole, RenumberedMoleculeGivesTheSameEnergyAndForces)
 {
-    const std::vector<KitAtom> atoms = chain();
-    const int n = static_cast<int>(atoms.size());
-    std::vector<KitAtom> backwards(atoms.rbegin(), atoms.rend());
-    std::vector<ModelBond> renumbered;
-    for (const ModelBond& b : CHAIN_BONDS)
-        renumbered.push_back({n - 1 - b.i, n - 1 - b.j});
-    DipoleFixture f(atoms, CHAIN_BONDS);
-    DipoleFixture r(backwards, renumbered);
-    Eigen::VectorXd gf, gr;
-    const double ef = f.dipoles().gradient(&gf);
-    EXPECT_NEAR(r.dipoles().gradient(&gr), ef, 1e-12);
-    for (int i = 0; i < n; ++i)
-        EXPECT_LE((gf.segment<3>(3 * i) - gr.segment<3>(3 * (n - 1 - i))).cwiseAbs().maxCoeff(),
-                  1e-12);
+    const Backwards b(chain(), CHAIN_BONDS);
+    DipoleFixture f(chain(), CHAIN_BONDS);
+    DipoleFixture r(b.atoms, b.bonds);
+    expect_same_backwards(f.dipoles(), r.dipoles());
 }
 
 // A moment of 0.01 or less takes part in no pass, the listing included, so

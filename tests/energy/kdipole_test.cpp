@@ -93,12 +93,9 @@ TEST(KDipole, RenumberedOrRepeatedGivesTheSameDipoles)
                                         kit_atom("H", 5, -0.6, 0.9, 0)};
     const std::vector<ModelBond> bonds = {{0, 1}, {1, 2}, {2, 3}, {0, 4}};
     const int n = static_cast<int>(atoms.size());
-    std::vector<KitAtom> backwards(atoms.rbegin(), atoms.rend());
-    std::vector<ModelBond> renumbered;
-    for (const ModelBond& b : bonds)
-        renumbered.push_back({n - 1 - b.i, n - 1 - b.j});
+    const Backwards b(atoms, bonds);
     DipoleFixture f(atoms, bonds);
-    DipoleFixture g(backwards, renumbered);
+    DipoleFixture g(b.atoms, b.bonds);
     for (int k = 0; k < f.list->get_nbnd(); ++k) {
         const PAIR d = f.list->get_i12(k);
         const int m = g.list->find_bond(n - 1 - d.a, n - 1 - d.b);
