@@ -1,6 +1,5 @@
 #include "compute/picalc.h"
 
-#include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
 
@@ -16,33 +15,12 @@ bool one_electron_type(int t) { return t == 30 || t == 42 || t == 48 || t == 66;
 }  // namespace
 
 Picalc::Picalc(Atom* a, Bonds* b, Torsions* t, Nonbond* n, Parameters* p, ForceField* ff, Finfo* fi)
-    : atom(a), bonds(b), torsions(t), nonbond(n), parameters(p), forcefield(ff), finfo(fi)
+    : PiSystem(a, b, t, n, p, ff, fi, V2OFF_ALKENE)
 {
-    const std::vector<int> accepted = accept_pi_atoms(*forcefield, *atom, *parameters->atom_k);
-    for (int i : accepted)
-        radical = radical || atom->get_mmx_type(i) == MMX_RADICAL;
-    if (accepted.size() < 2)
-        return;
-    forcefield->set_use_picalc(1);
-    find_pigroups(accepted);
-    find_pibonds();
-    find_pitors();
-    find_piplane();
+    for (const PIFRAG& f : pifrag)
+        for (const PIATOM& x : f.atoms)
+            radical = radical || atom->get_mmx_type(x.iatom) == MMX_RADICAL;
 }
-
-void Picalc::find_pigroups(std::vector<int> list)
-{
-    pifrag = fragments_of<PIFRAG>(pi_groups(*atom, list));
-}
-
-void Picalc::find_pibonds() { pibond = pi_bonds(*atom, *bonds, fragment_atoms(pifrag)); }
-
-void Picalc::find_pitors()
-{
-    pitor = pi_torsions(*atom, *torsions, fragment_atoms(pifrag), pibond, V2OFF_ALKENE);
-}
-
-void Picalc::find_piplane() { piplane = pi_planes(*atom, fragment_atoms(pifrag)); }
 
 void Picalc::korbit()
 {
@@ -65,29 +43,14 @@ void Picalc::korbit()
                 a.q = 1.0;
         }
     }
-    load_pibond_constants(*atom, *bonds, *parameters->bond_k, pibond, true);
-    load_pitor_constants(*torsions, pitor);
-}
-
-void Picalc::select_fragment(int f)
-{
-    if (f < 0 || f >= get_nfrag())
-        return;
-    fragatom = pifrag[f].atoms;
-    npi = static_cast<int>(fragatom.size());
-    select_fragment_lists(f, pibond, pitor, fragbond, fragtor);
-    pfactor.assign(npi, std::vector<double>(npi, 0.0));
+    load_bond_constants(true);
 }
 
 void Picalc::dircos()
 {
-    std::vector<int> atoms;
-    for (const PIATOM& a : fragatom)
-        atoms.push_back(a.iatom);
-    const std::vector<PairFrame> frames = pair_frames(*atom, atoms, piplane);
     for (auto* list : {&rbohr, &dc1x, &dc1y, &dc1z, &dc2x, &dc2y, &dc2z})
         list->clear();
-    for (const PairFrame& f : frames) {
+    for (const PairFrame& f : pair_frames()) {
         rbohr.push_back(f.rbohr);
         dc1x.push_back(f.d1.x());
         dc1y.push_back(f.d1.y());
@@ -96,12 +59,6 @@ void Picalc::dircos()
         dc2y.push_back(f.d2.y());
         dc2z.push_back(f.d2.z());
     }
-    fill_pfactor(npi, frames, pfactor);
-}
-
-void Picalc::rotate(const int ids[8], double x[8], double y[8], double z[8]) const
-{
-    ::rotate(*atom, ids, x, y, z);
 }
 
 void Picalc::diag(int n, const PiMatrix& a, PiMatrix& vectors, std::vector<double>& values)

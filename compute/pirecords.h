@@ -1,9 +1,11 @@
 #ifndef QUARVEX_PIRECORDS_H
 #define QUARVEX_PIRECORDS_H
 
-// Records of the pi calculation of MMX. The MM3 calculation keeps its own
-// atom and fragment records and uses these bond and torsion records too.
+// Records of the pi calculations. MMX and MM3 share the bond, torsion and
+// fragment records; the MM3 atom record holds fewer orbital constants.
 // Energy-like constants are in hartree.
+
+#include <vector>
 
 // One pi atom.
 struct PIATOM {
@@ -16,6 +18,15 @@ struct PIATOM {
     double w3 = 0.0;
     double q = 0.0;     // electrons given to the pi system
     double qp = 0.0;
+};
+
+// One pi atom of MM3.
+struct PIATOM3 {
+    int iatom = 0;
+    double q = 0.0;
+    double ion = 0.0;
+    double emz = 0.0;
+    double zz = 0.0;
 };
 
 // One bond between two atoms of a fragment.
@@ -41,6 +52,14 @@ struct PITOR {
     int ifrag = 0;
     double v2off = 0.0;  // offset of the torsion factor for C=C-C=C of plain alkene carbons
     double v2tor = 0.0;  // 2-fold constant of the torsion list
+};
+
+// One conjugated fragment.
+template <class Atomrec>
+struct PiFragment {
+    std::vector<Atomrec> atoms;  // ascending atom index
+    double tepi = 0.0;           // pi energy, kcal/mol
+    double totsb = 0.0;          // sigma-bond sum, hartree
 };
 
 #endif

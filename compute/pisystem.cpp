@@ -7,6 +7,7 @@
 #include "forcefield/atom_k.h"
 #include "forcefield/bond_k.h"
 #include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
 #include "model/atom.h"
 #include "model/atomflags.h"
 #include "model/elements.h"
@@ -130,8 +131,15 @@ Eigen::Vector3d normal(const Eigen::Vector3d& n, double shortest, const Eigen::V
 
 bool is_linear_type(int type) { return type == 4 || type == 10; }
 
-}  // namespace
+int first_piatom_row(const Atom_k& table, int type, int tclass)
+{
+    for (int r = 0; r < table.get_npiatom(); ++r)
+        if (table.get_kat(r) == type || (tclass >= 0 && table.get_kat(r) == tclass))
+            return r;
+    return -1;
+}
 
+// Switches the pi calculation off and returns the atoms that may take part.
 std::vector<int> accept_pi_atoms(ForceField& forcefield, const Atom& atom, const Atom_k& table)
 {
     forcefield.set_use_picalc(0);
@@ -141,7 +149,9 @@ std::vector<int> accept_pi_atoms(ForceField& forcefield, const Atom& atom, const
         return accepted;
     std::string refused;
     for (int i = 0; i < atom.get_natom(); ++i) {
-        if (!is_pi(atom, i) || piatom_row(table, atom.get_type(i), -1) < 0)
+        if (!is_pi(atom, i))
+            continue;
+        if (first_piatom_row(table, atom.get_type(i), -1) < 0)
             continue;
         const int z = atom.get_atomnum(i);
         if (has_slater_exponent(z))
@@ -156,45 +166,88 @@ std::vector<int> accept_pi_atoms(ForceField& forcefield, const Atom& atom, const
     return accepted;
 }
 
-PiGroups pi_groups(const Atom& atom, const std::vector<int>& accepted)
+// The fragment of every atom, -1 outside them, and its position there.
+void fragment_positions(int natom, const PiGroups& groups, std::vector<int>& fragment,
+                        std::vector<int>& position)
 {
-    std::vector<char> listed(atom.get_natom(), 0);
-    for (int i : accepted)
-        listed[i] = 1;
-    std::vector<char> visited(atom.get_natom(), 0);
-    PiGroups groups;
-    for (int seed : accepted) {
-        if (visited[seed])
-            continue;
-        visited[seed] = 1;
-        std::vector<int> group{seed};
-        for (std::size_t k = 0; k < group.size(); ++k) {
-            for (int a : bonded(atom, group[k])) {
-                if (listed[a] && !visited[a]) {
-                    visited[a] = 1;
-                    group.push_back(a);
-                }
-            }
-        }
-        std::sort(group.begin(), group.end());
-        groups.push_back(std::move(group));
-    }
-    return groups;
-}
-
-std::vector<PIBOND> pi_bonds(const Atom& atom, const Bonds& bonds, const PiGroups& groups)
-{
-    std::vector<int> fragment(atom.get_natom(), -1);
-    std::vector<int> position(atom.get_natom(), -1);
+    fragment.assign(natom, -1);
+    position.assign(natom, -1);
     for (std::size_t f = 0; f < groups.size(); ++f)
         for (std::size_t k = 0; k < groups[f].size(); ++k) {
             fragment[groups[f][k]] = static_cast<int>(f);
             position[groups[f][k]] = static_cast<int>(k);
         }
-    std::vector<PIBOND> list;
-    for (int b = 0; b < bonds.get_nbnd(); ++b) {
-        const PAIR ij = bonds.get_i12(b);
-        if (!is_pi(atom, ij.a) || !is_pi(atom, ij.b) || fragment[ij.a] < 0
+}
+
+}  // namespace
+
+template <class A>
+PiSystem<A>::PiSystem(Atom* a, Bonds* b, Torsions* t, Nonbond* n, Parameters* p, ForceField* ff,
+                      Finfo* fi, double offset)
+    : atom(a), bonds(b), torsions(t), nonbond(n), parameters(p), forcefield(ff), finfo(fi),
+      v2off(offset)
+{
+    const std::vector<int> accepted = accept_pi_atoms(*forcefield, *atom, *parameters->atom_k);
+    if (accepted.size() < 2)
+        return;
+    forcefield->set_use_picalc(1);
+    find_pigroups(accepted);
+    find_pibonds();
+    find_pitors();
+    find_piplane();
+}
+
+template <class A>
+PiGroups PiSystem<A>::atom_lists() const
+{
+    PiGroups groups;
+    for (const PIFRAG& f : pifrag) {
+        groups.emplace_back();
+        for (const PIATOM& a : f.atoms)
+            groups.back().push_back(a.iatom);
+    }
+    return groups;
+}
+
+template <class A>
+void PiSystem<A>::find_pigroups(std::vector<int> list)
+{
+    std::vector<char> listed(atom->get_natom(), 0);
+    for (int i : list)
+        listed[i] = 1;
+    std::vector<char> visited(atom->get_natom(), 0);
+    pifrag.clear();
+    for (int seed : list) {
+        if (visited[seed])
+            continue;
+        visited[seed] = 1;
+        std::vector<int> group{seed};
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            for (int x : bonded(*atom, group[k])) {
+                if (listed[x] && !visited[x]) {
+                    visited[x] = 1;
+                    group.push_back(x);
+                }
+            }
+        }
+        std::sort(group.begin(), group.end());
+        PIFRAG fragment;
+        fragment.atoms.resize(group.size());
+        for (std::size_t k = 0; k < group.size(); ++k)
+            fragment.atoms[k].iatom = group[k];
+        pifrag.push_back(std::move(fragment));
+    }
+}
+
+template <class A>
+void PiSystem<A>::find_pibonds()
+{
+    std::vector<int> fragment, position;
+    fragment_positions(atom->get_natom(), atom_lists(), fragment, position);
+    pibond.clear();
+    for (int b = 0; b < bonds->get_nbnd(); ++b) {
+        const PAIR ij = bonds->get_i12(b);
+        if (!is_pi(*atom, ij.a) || !is_pi(*atom, ij.b) || fragment[ij.a] < 0
             || fragment[ij.a] != fragment[ij.b])
             continue;
         PIBOND pb;
@@ -204,71 +257,66 @@ std::vector<PIBOND> pi_bonds(const Atom& atom, const Bonds& bonds, const PiGroup
         pb.ia = std::min(position[ij.a], position[ij.b]);
         pb.ja = std::max(position[ij.a], position[ij.b]);
         pb.ifrag = fragment[ij.a];
-        list.push_back(pb);
+        pibond.push_back(pb);
     }
-    return list;
 }
 
-std::vector<PITOR> pi_torsions(const Atom& atom, const Torsions& torsions, const PiGroups& groups,
-                               const std::vector<PIBOND>& pibonds, double v2off)
+template <class A>
+void PiSystem<A>::find_pitors()
 {
-    std::vector<int> fragment(atom.get_natom(), -1);
-    for (std::size_t f = 0; f < groups.size(); ++f)
-        for (int i : groups[f])
-            fragment[i] = static_cast<int>(f);
-    std::vector<PITOR> list;
-    for (int t = 0; t < torsions.get_ntor(); ++t) {
-        const QUAD q = torsions.get_i14(t);
-        if (!is_pi(atom, q.b) || !is_pi(atom, q.c) || fragment[q.b] < 0
+    std::vector<int> fragment, position;
+    fragment_positions(atom->get_natom(), atom_lists(), fragment, position);
+    pitor.clear();
+    for (int t = 0; t < torsions->get_ntor(); ++t) {
+        const QUAD q = torsions->get_i14(t);
+        if (!is_pi(*atom, q.b) || !is_pi(*atom, q.c) || fragment[q.b] < 0
             || fragment[q.b] != fragment[q.c])
             continue;
         const auto joins = [&](const PIBOND& pb) {
             return (pb.iatom == q.b && pb.jatom == q.c) || (pb.iatom == q.c && pb.jatom == q.b);
         };
-        const auto bond = std::find_if(pibonds.begin(), pibonds.end(), joins);
-        if (bond == pibonds.end())
+        const auto bond = std::find_if(pibond.begin(), pibond.end(), joins);
+        if (bond == pibond.end())
             continue;
         PITOR pt;
         pt.jatom = q.b;
         pt.katom = q.c;
         pt.itor = t;
-        pt.ipibond = static_cast<int>(bond - pibonds.begin());
+        pt.ipibond = static_cast<int>(bond - pibond.begin());
         pt.ifrag = fragment[q.b];
-        const bool alkene = atom.get_type(q.a) == 2 && atom.get_type(q.b) == 2
-                            && atom.get_type(q.c) == 2 && atom.get_type(q.d) == 2;
+        const bool alkene = atom->get_type(q.a) == 2 && atom->get_type(q.b) == 2
+                            && atom->get_type(q.c) == 2 && atom->get_type(q.d) == 2;
         pt.v2off = alkene ? v2off : 0.0;
-        list.push_back(pt);
+        pitor.push_back(pt);
     }
-    return list;
 }
 
-std::vector<PiPlane> pi_planes(const Atom& atom, const PiGroups& groups)
+template <class A>
+void PiSystem<A>::find_piplane()
 {
-    std::vector<PiPlane> planes(atom.get_natom(), PiPlane{0, 0, 0});
-    for (const std::vector<int>& group : groups)
-        for (int p : group)
-            plane_of(atom, p, planes[p]);
-    return planes;
+    piplane.assign(atom->get_natom(), PiPlane{0, 0, 0});
+    for (const PIFRAG& f : pifrag)
+        for (const PIATOM& p : f.atoms)
+            plane_of(*atom, p.iatom, piplane[p.iatom]);
 }
 
-int piatom_row(const Atom_k& table, int type, int tclass)
+template <class A>
+int PiSystem<A>::piatom_row(const Atom_k& table, int type, int tclass)
 {
-    for (int r = 0; r < table.get_npiatom(); ++r)
-        if (table.get_kat(r) == type || (tclass >= 0 && table.get_kat(r) == tclass))
-            return r;
-    return -1;
+    return first_piatom_row(table, type, tclass);
 }
 
-void load_pibond_constants(const Atom& atom, const Bonds& bonds, const Bond_k& table,
-                           std::vector<PIBOND>& pibonds, bool report)
+template <class A>
+void PiSystem<A>::load_bond_constants(bool report)
 {
-    for (PIBOND& pb : pibonds) {
-        const int b = bonds.find_bond(pb.iatom, pb.jatom);
+    const Bond_k& table = *parameters->bond_k;
+    for (PIBOND& pb : pibond) {
+        const int b = bonds->find_bond(pb.iatom, pb.jatom);
         if (b >= 0) {
-            pb.bk = bonds.get_bk(b);
-            pb.bl = bonds.get_bl(b);
+            pb.bk = bonds->get_bk(b);
+            pb.bl = bonds->get_bl(b);
         }
-        const std::string key = bond_key(atom.get_type(pb.iatom), atom.get_type(pb.jatom));
+        const std::string key = bond_key(atom->get_type(pb.iatom), atom->get_type(pb.jatom));
         bool found = false;
         for (int r = 0; r < table.get_npibond() && !found; ++r) {
             if (table.get_kbpi(r) == key) {
@@ -281,24 +329,23 @@ void load_pibond_constants(const Atom& atom, const Bonds& bonds, const Bond_k& t
             std::cout << "pibond not found" << pb.iatom << " " << pb.jatom << " " << key
                       << std::endl;
     }
+    for (PITOR& pt : pitor)
+        pt.v2tor = torsions->get_v2(pt.itor);
 }
 
-void load_pitor_constants(const Torsions& torsions, std::vector<PITOR>& pitors)
+template <class A>
+void PiSystem<A>::select_fragment(int f)
 {
-    for (PITOR& pt : pitors)
-        pt.v2tor = torsions.get_v2(pt.itor);
-}
-
-void select_fragment_lists(int f, const std::vector<PIBOND>& pibonds,
-                           const std::vector<PITOR>& pitors, std::vector<PIBOND>& fragbond,
-                           std::vector<PITOR>& fragtor)
-{
+    if (f < 0 || f >= get_nfrag())
+        return;
+    fragatom = pifrag[f].atoms;
+    npi = static_cast<int>(fragatom.size());
     fragbond.clear();
-    for (const PIBOND& pb : pibonds)
+    for (const PIBOND& pb : pibond)
         if (pb.ifrag == f)
             fragbond.push_back(pb);
     fragtor.clear();
-    for (const PITOR& pt : pitors)
+    for (const PITOR& pt : pitor)
         if (pt.ifrag == f)
             fragtor.push_back(pt);
     for (PITOR& pt : fragtor) {
@@ -311,14 +358,16 @@ void select_fragment_lists(int f, const std::vector<PIBOND>& pibonds,
             }
         }
     }
+    pfactor.assign(npi, std::vector<double>(npi, 0.0));
 }
 
-void rotate(const Atom& atom, const int ids[8], double x[8], double y[8], double z[8])
+template <class A>
+void PiSystem<A>::rotate(const int ids[8], double x[8], double y[8], double z[8]) const
 {
     for (int k = 0; k < 8; ++k) {
-        x[k] = atom.get_x(ids[k]) - atom.get_x(ids[0]);
-        y[k] = atom.get_y(ids[k]) - atom.get_y(ids[0]);
-        z[k] = atom.get_z(ids[k]) - atom.get_z(ids[0]);
+        x[k] = atom->get_x(ids[k]) - atom->get_x(ids[0]);
+        y[k] = atom->get_y(ids[k]) - atom->get_y(ids[0]);
+        z[k] = atom->get_z(ids[k]) - atom->get_z(ids[0]);
     }
     const double e = x[1];
     const double f = y[1];
@@ -357,24 +406,24 @@ void rotate(const Atom& atom, const int ids[8], double x[8], double y[8], double
     }
 }
 
-std::vector<PairFrame> pair_frames(const Atom& atom, const std::vector<int>& atoms,
-                                   const std::vector<PiPlane>& planes)
+template <class A>
+std::vector<PairFrame> PiSystem<A>::pair_frames()
 {
     const Eigen::Vector3d up(0.0, 1.0, 0.0);
-    const int n = static_cast<int>(atoms.size());
+    const int n = static_cast<int>(fragatom.size());
     std::vector<PairFrame> frames;
     frames.reserve(n * (n - 1) / 2);
     for (int i = 0; i < n; ++i) {
         for (int j = i + 1; j < n; ++j) {
-            const int a = atoms[i];
-            const int b = atoms[j];
-            const PiPlane& pa = planes[a];
-            const PiPlane& pb = planes[b];
+            const int a = fragatom[i].iatom;
+            const int b = fragatom[j].iatom;
+            const PiPlane& pa = piplane[a];
+            const PiPlane& pb = piplane[b];
             const int ids[8] = {a, b, pa[0], pa[1], pa[2], pb[0], pb[1], pb[2]};
             double x[8], y[8], z[8];
-            rotate(atom, ids, x, y, z);
+            rotate(ids, x, y, z);
             PairFrame frame{std::fabs(x[1]) / BOHR_OF_FRAMES, up, up};
-            if (!is_linear_type(atom.get_type(a)) && !is_linear_type(atom.get_type(b))) {
+            if (!is_linear_type(atom->get_type(a)) && !is_linear_type(atom->get_type(b))) {
                 const auto point = [&](int k) { return Eigen::Vector3d(x[k], y[k], z[k]); };
                 const Eigen::Vector3d n1 = (point(3) - point(2)).cross(point(4) - point(2));
                 frame.d1 = normal(n1, 0.1, up);
@@ -386,19 +435,15 @@ std::vector<PairFrame> pair_frames(const Atom& atom, const std::vector<int>& ato
                         frame.d2 = -frame.d2;
                 }
             }
+            if (i < static_cast<int>(pfactor.size()) && j < static_cast<int>(pfactor.size())) {
+                pfactor[i][j] = frame.d1.x() * frame.d2.x();
+                pfactor[j][i] = frame.d1.y() * frame.d2.y() + frame.d1.z() * frame.d2.z();
+            }
             frames.push_back(frame);
         }
     }
     return frames;
 }
 
-void fill_pfactor(int n, const std::vector<PairFrame>& frames, PiMatrix& pfactor)
-{
-    std::size_t k = 0;
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n && k < frames.size(); ++j, ++k) {
-            const PairFrame& f = frames[k];
-            pfactor[i][j] = f.d1.x() * f.d2.x();
-            pfactor[j][i] = f.d1.y() * f.d2.y() + f.d1.z() * f.d2.z();
-        }
-}
+template class PiSystem<PIATOM>;
+template class PiSystem<PIATOM3>;

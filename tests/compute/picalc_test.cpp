@@ -32,7 +32,7 @@ struct Field<PicalcMM3> {
 };
 
 template <class P>
-class PiSystem : public ::testing::Test {
+class PiSystems : public ::testing::Test {
 protected:
     std::unique_ptr<P> make(const PiMolecule& m)
     {
@@ -45,14 +45,14 @@ protected:
 };
 
 using PiClasses = ::testing::Types<Picalc, PicalcMM3>;
-TYPED_TEST_SUITE(PiSystem, PiClasses);
+TYPED_TEST_SUITE(PiSystems, PiClasses);
 
 std::pair<int, int> ordered(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
 
 template <class P>
 std::vector<std::vector<int>> atom_lists(const P& pi)
 {
-    return fragment_atoms(pi.get_pifrag());
+    return pi.atom_lists();
 }
 
 // Every pi bond joins two atoms of its fragment at its positions, the
@@ -86,7 +86,7 @@ std::set<std::pair<int, int>> pairs_of(const std::vector<PIBOND>& bonds)
 
 }  // namespace
 
-TYPED_TEST(PiSystem, TwoPhenylsThroughCh2GiveTwoFragments)
+TYPED_TEST(PiSystems, TwoPhenylsThroughCh2GiveTwoFragments)
 {
     auto pi = this->make(diphenylmethane(Field<TypeParam>::code));
     EXPECT_TRUE(this->switched_on());
@@ -109,7 +109,7 @@ TYPED_TEST(PiSystem, TwoPhenylsThroughCh2GiveTwoFragments)
     expect_consistent_records(*pi);
 }
 
-TYPED_TEST(PiSystem, RenumberingAndRepeatingGiveTheSameSystem)
+TYPED_TEST(PiSystems, RenumberingAndRepeatingGiveTheSameSystem)
 {
     const PiMolecule m = diphenylmethane(Field<TypeParam>::code);
     auto pi = this->make(m);
@@ -151,7 +151,7 @@ TYPED_TEST(PiSystem, RenumberingAndRepeatingGiveTheSameSystem)
         EXPECT_EQ((other.atom().get_flags(order[i]) & PI_ATOM) != 0, m.atoms[i].pi) << i;
 }
 
-TYPED_TEST(PiSystem, FewerThanTwoPiAtomsOrAnotherFieldSwitchOff)
+TYPED_TEST(PiSystems, FewerThanTwoPiAtomsOrAnotherFieldSwitchOff)
 {
     PiMolecule one = twisted_ethylene(0.0);
     one.atoms[1].pi = false;
@@ -171,7 +171,7 @@ TYPED_TEST(PiSystem, FewerThanTwoPiAtomsOrAnotherFieldSwitchOff)
     EXPECT_EQ(none->get_nfrag(), 0);
 }
 
-TYPED_TEST(PiSystem, MarkedAtomWithoutRowIsLeftOut)
+TYPED_TEST(PiSystems, MarkedAtomWithoutRowIsLeftOut)
 {
     // Carbon 3 carries the mark but its sp3 type has no pi-atom row.
     auto pi = this->make(butadiene(2, 2, 2, 1));
@@ -184,7 +184,7 @@ TYPED_TEST(PiSystem, MarkedAtomWithoutRowIsLeftOut)
     expect_consistent_records(*pi);
 }
 
-TYPED_TEST(PiSystem, ElementsWithoutSlaterExponentAreRefusedWithAMessage)
+TYPED_TEST(PiSystems, ElementsWithoutSlaterExponentAreRefusedWithAMessage)
 {
     for (const char* heavy : {"Se", "Te"}) {
         PiJob job(Field<TypeParam>::code);
@@ -203,7 +203,7 @@ TYPED_TEST(PiSystem, ElementsWithoutSlaterExponentAreRefusedWithAMessage)
     }
 }
 
-TYPED_TEST(PiSystem, PlanesOfCarbonylAndNitrile)
+TYPED_TEST(PiSystems, PlanesOfCarbonylAndNitrile)
 {
     auto carbonyl = this->make(acrolein());
     // The oxygen, its carbon and the carbon's other first partner.
@@ -223,7 +223,7 @@ TYPED_TEST(PiSystem, PlanesOfCarbonylAndNitrile)
     EXPECT_EQ(nitrile->get_piplane()[1], (PiPlane{0, 2, 6}));
 }
 
-TYPED_TEST(PiSystem, AtomsWithoutPlaneAreReportedAndKeepZeros)
+TYPED_TEST(PiSystems, AtomsWithoutPlaneAreReportedAndKeepZeros)
 {
     struct Case {
         const char* what;
@@ -263,7 +263,7 @@ TYPED_TEST(PiSystem, AtomsWithoutPlaneAreReportedAndKeepZeros)
     }
 }
 
-TYPED_TEST(PiSystem, TorsionOffsetOnlyForPlainAlkeneCarbons)
+TYPED_TEST(PiSystems, TorsionOffsetOnlyForPlainAlkeneCarbons)
 {
     auto pi = this->make(butadiene());
     int offsets = 0;
@@ -281,7 +281,7 @@ TYPED_TEST(PiSystem, TorsionOffsetOnlyForPlainAlkeneCarbons)
         EXPECT_EQ(t.v2off, 0.0);
 }
 
-TYPED_TEST(PiSystem, TwistedEthyleneGivesTheCosineOfTheTwist)
+TYPED_TEST(PiSystems, TwistedEthyleneGivesTheCosineOfTheTwist)
 {
     for (double theta : {0.0, 30.0, 60.0, 90.0, 150.0}) {
         PiJob job(Field<TypeParam>::code);
@@ -295,7 +295,7 @@ TYPED_TEST(PiSystem, TwistedEthyleneGivesTheCosineOfTheTwist)
     }
 }
 
-TYPED_TEST(PiSystem, PairFactorsFollowTheMoleculeNotTheFrame)
+TYPED_TEST(PiSystems, PairFactorsFollowTheMoleculeNotTheFrame)
 {
     // A planar fragment: pi factor 1 and sigma factor 0 for every pair.
     auto pi = this->make(butadiene());
@@ -332,7 +332,7 @@ TYPED_TEST(PiSystem, PairFactorsFollowTheMoleculeNotTheFrame)
     EXPECT_NEAR(first->get_pfactor()[1][0], std::cos(40.0 * M_PI / 180.0), 1e-12);
 }
 
-TYPED_TEST(PiSystem, LinearAtomsTakeTheFixedDirection)
+TYPED_TEST(PiSystems, LinearAtomsTakeTheFixedDirection)
 {
     auto pi = this->make(acrylonitrile());
     pi->select_fragment(0);
@@ -345,7 +345,7 @@ TYPED_TEST(PiSystem, LinearAtomsTakeTheFixedDirection)
         }
 }
 
-TYPED_TEST(PiSystem, SelectedFragmentPointsTorsionsAtItsOwnBonds)
+TYPED_TEST(PiSystems, SelectedFragmentPointsTorsionsAtItsOwnBonds)
 {
     auto pi = this->make(diphenylmethane(Field<TypeParam>::code));
     pi->select_fragment(1);
@@ -368,7 +368,7 @@ TYPED_TEST(PiSystem, SelectedFragmentPointsTorsionsAtItsOwnBonds)
     expect_consistent_records(*pi);
 }
 
-TYPED_TEST(PiSystem, BondsOfOneTypePairInEitherOrderGetTheSameSlopes)
+TYPED_TEST(PiSystems, BondsOfOneTypePairInEitherOrderGetTheSameSlopes)
 {
     // Bond 0-1 has types 3, 2 and bond 2-3 types 2, 3: both key 002003.
     auto pi = this->make(butadiene(3, 2, 2, 3));
