@@ -166,6 +166,19 @@ std::vector<int> accept_pi_atoms(ForceField& forcefield, const Atom& atom, const
     return accepted;
 }
 
+// The fragment holding both pi-marked atoms i and j, -1 when none does.
+int shared_fragment(const Atom& m, const std::vector<int>& fragment, int i, int j)
+{
+    if (!is_pi(m, i) || !is_pi(m, j) || fragment[i] != fragment[j])
+        return -1;
+    return fragment[i];
+}
+
+bool joins(const PIBOND& pb, int a, int b)
+{
+    return (pb.iatom == a && pb.jatom == b) || (pb.iatom == b && pb.jatom == a);
+}
+
 // The fragment of every atom, -1 outside them, and its position there.
 void fragment_positions(int natom, const PiGroups& groups, std::vector<int>& fragment,
                         std::vector<int>& position)
@@ -247,8 +260,8 @@ void PiSystem<A>::find_pibonds()
     pibond.clear();
     for (int b = 0; b < bonds->get_nbnd(); ++b) {
         const PAIR ij = bonds->get_i12(b);
-        if (!is_pi(*atom, ij.a) || !is_pi(*atom, ij.b) || fragment[ij.a] < 0
-            || fragment[ij.a] != fragment[ij.b])
+        const int f = shared_fragment(*atom, fragment, ij.a, ij.b);
+        if (f < 0)
             continue;
         PIBOND pb;
         pb.iatom = ij.a;
@@ -256,7 +269,7 @@ void PiSystem<A>::find_pibonds()
         pb.ibond = b;
         pb.ia = std::min(position[ij.a], position[ij.b]);
         pb.ja = std::max(position[ij.a], position[ij.b]);
-        pb.ifrag = fragment[ij.a];
+        pb.ifrag = f;
         pibond.push_back(pb);
     }
 }
@@ -269,13 +282,11 @@ void PiSystem<A>::find_pitors()
     pitor.clear();
     for (int t = 0; t < torsions->get_ntor(); ++t) {
         const QUAD q = torsions->get_i14(t);
-        if (!is_pi(*atom, q.b) || !is_pi(*atom, q.c) || fragment[q.b] < 0
-            || fragment[q.b] != fragment[q.c])
+        const int f = shared_fragment(*atom, fragment, q.b, q.c);
+        if (f < 0)
             continue;
-        const auto joins = [&](const PIBOND& pb) {
-            return (pb.iatom == q.b && pb.jatom == q.c) || (pb.iatom == q.c && pb.jatom == q.b);
-        };
-        const auto bond = std::find_if(pibond.begin(), pibond.end(), joins);
+        const auto bond = std::find_if(pibond.begin(), pibond.end(),
+                                       [&](const PIBOND& pb) { return joins(pb, q.b, q.c); });
         if (bond == pibond.end())
             continue;
         PITOR pt;
@@ -283,7 +294,7 @@ void PiSystem<A>::find_pitors()
         pt.katom = q.c;
         pt.itor = t;
         pt.ipibond = static_cast<int>(bond - pibond.begin());
-        pt.ifrag = fragment[q.b];
+        pt.ifrag = f;
         const bool alkene = atom->get_type(q.a) == 2 && atom->get_type(q.b) == 2
                             && atom->get_type(q.c) == 2 && atom->get_type(q.d) == 2;
         pt.v2off = alkene ? v2off : 0.0;
@@ -350,9 +361,7 @@ void PiSystem<A>::select_fragment(int f)
             fragtor.push_back(pt);
     for (PITOR& pt : fragtor) {
         for (std::size_t b = 0; b < fragbond.size(); ++b) {
-            const PIBOND& pb = fragbond[b];
-            if ((pb.iatom == pt.jatom && pb.jatom == pt.katom)
-                || (pb.iatom == pt.katom && pb.jatom == pt.jatom)) {
+            if (joins(fragbond[b], pt.jatom, pt.katom)) {
                 pt.ipibond = static_cast<int>(b);
                 break;
             }
