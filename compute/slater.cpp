@@ -81,15 +81,21 @@ void slater(int na, int la, double zeta_a, int nb, int lb, double zeta_b, double
     const int ka = na - la;
     const int kb = nb - lb;
     const int nt = ka + kb + 1;
-    SlaterPolynomial radial;
+    // The radial terms start both components; only they are filled, the
+    // rest of the room stays unread.
+    SlaterPolynomial sigma;
     for (int q = 0; q < nt; ++q) {
-        radial.coef[q] = cjkm(q, ka, kb);
-        radial.xi[q] = q;
-        radial.eta[q] = nt - 1 - q;
+        sigma.coef[q] = cjkm(q, ka, kb);
+        sigma.xi[q] = q;
+        sigma.eta[q] = nt - 1 - q;
     }
-    radial.count = nt;
+    sigma.count = nt;
+    SlaterPolynomial pi;
+    std::copy_n(sigma.coef.begin(), nt, pi.coef.begin());
+    std::copy_n(sigma.xi.begin(), nt, pi.xi.begin());
+    std::copy_n(sigma.eta.begin(), nt, pi.eta.begin());
+    pi.count = nt;
 
-    SlaterPolynomial sigma = radial;
     if (la == 1)
         polyp(sigma, SlaterFactor{{1.0, 1.0}, {0, 1}, {0, 1}, 2});
     if (lb == 1)
@@ -97,7 +103,6 @@ void slater(int na, int la, double zeta_a, int nb, int lb, double zeta_b, double
     out[0] = integrate(sigma, a, b) * ANGULAR[la * (la + 1) / 2] * ANGULAR[lb * (lb + 1) / 2];
 
     if (la == 1 && lb == 1) {
-        SlaterPolynomial pi = radial;
         polyp(pi, SlaterFactor{{-1.0, 1.0, 1.0, -1.0}, {0, 2, 0, 2}, {0, 0, 2, 2}, 4});
         out[1] = integrate(pi, a, b) * ANGULAR[2] * ANGULAR[2];
     }

@@ -30,11 +30,12 @@ double bmax(double x, int n);
 double cjkm(int j, int k, int m);
 
 // A polynomial in xi and eta: term i is coef[i] xi^xi[i] eta^eta[i].
+// Only the first `count` terms are meaningful.
 template <int N>
 struct XiEtaPolynomial {
-    std::array<double, N> coef{};
-    std::array<int, N> xi{};
-    std::array<int, N> eta{};
+    std::array<double, N> coef;
+    std::array<int, N> xi;
+    std::array<int, N> eta;
     int count = 0;
 };
 constexpr int SLATER_TERMS = 200;

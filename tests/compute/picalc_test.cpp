@@ -426,7 +426,7 @@ TEST(PicalcKorbit, LoadsTheMmxRows)
     }
 }
 
-TEST(PicalcKorbit, SpecialTypesGiveOneElectronAndMissingRowsAreNamed)
+TEST(PicalcKorbit, IonTypesCountOneElectronAndMissingRowsAreNamed)
 {
     PiJob job(1);
     PiMolecule m = acrolein();
