@@ -4,6 +4,7 @@
 #include "energy/bonds.h"
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
+#include "energy/solvation.h"
 #include "energy/torsions.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -14,7 +15,8 @@
 #include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
 
-Compute::Compute(Atom* a, ForceField* ff, Parameters* p, Fixed* f, minimWindow* mw, FreqData* fd)
+Compute::Compute(Atom* a, ForceField* ff, Parameters* p, Fixed* f, MinimDisplay* mw,
+                 FreqData* fd)
     : atom(a), forcefield(ff), parameters(p), fixed(f), minimwindow(mw), freqdata(fd)
 {
 }
@@ -123,6 +125,8 @@ bool Compute::setup_calculation()
         metal_angles.push_back({q.a, q.b, q.c});
     }
     nonbond->set_metal_angles(metal_angles);
+    if (forcefield->get_use_gbsa())
+        solvation = new Solvation(atom, bonds, angles, nonbond, parameters, derivs, log);
 
     const ForceField& f = *forcefield;
     if (!f.get_use_bond() || bonds->kbond() == 0)
@@ -141,13 +145,19 @@ bool Compute::setup_calculation()
         torsions->kstrtor();
     if (f.get_use_imptor())
         angles->kimptor();
+    if (f.get_use_dipole())
+        bonds->kdipole();
     if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
         nonbond->kvdw();
+    if (solvation)
+        solvation->ksolv();
     return true;
 }
 
 void Compute::end_calculation()
 {
+    delete solvation;
+    solvation = nullptr;
     delete nonbond;
     nonbond = nullptr;
     delete torsions;

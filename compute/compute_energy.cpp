@@ -4,6 +4,7 @@
 #include "energy/bonds.h"
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
+#include "energy/solvation.h"
 #include "energy/torsions.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -111,6 +112,20 @@ bool Compute::run_slot(int slot, Variant v, int i)
     case SLOT_LJ:
         call_variant(nonbond, v, i, &Nonbond::elj, &Nonbond::elj1, &Nonbond::elj2,
                      &Nonbond::elj3);
+        return true;
+    case SLOT_DIPOLE:
+        call_variant(bonds, v, i, &Bonds::edipole, &Bonds::edipole1, &Bonds::edipole2,
+                     &Bonds::edipole3);
+        return true;
+    case SLOT_CHARGE_DIPOLE:
+        call_variant(nonbond, v, i, &Nonbond::echrg_dipole, &Nonbond::echrg_dipole1,
+                     &Nonbond::echrg_dipole2, &Nonbond::echrg_dipole3);
+        return true;
+    case SLOT_SOLVATION:
+        if (!solvation)
+            return false;
+        call_variant(solvation, v, i, &Solvation::esolv, &Solvation::esolv1, &Solvation::esolv2,
+                     &Solvation::esolv3);
         return true;
     default:
         return false;
