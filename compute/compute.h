@@ -24,6 +24,7 @@ class Finfo;
 class Fixed;
 class ForceField;
 class FreqData;
+class HBond;
 class Parameters;
 class Nonbond;
 class Torsions;
@@ -91,6 +92,7 @@ public:
     Angles* get_angles() const { return angles; }
     Torsions* get_torsions() const { return torsions; }
     Nonbond* get_nonbond() const { return nonbond; }
+    HBond* get_hbond() const { return hbond; }
     std::string outname() const;
 
     // The terms in evaluation order. A slot whose term the program does not
@@ -128,6 +130,7 @@ private:
     Bonds* bonds = nullptr;
     Angles* angles = nullptr;
     Torsions* torsions = nullptr;
+    HBond* hbond = nullptr;
     Nonbond* nonbond = nullptr;
 
     bool busy = false;

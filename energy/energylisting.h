@@ -29,7 +29,8 @@ public:
     void atoms(const std::string& tag, std::initializer_list<int> atoms);
     void values(std::initializer_list<double> values);
     void text(const std::string& t) { out << t; }
-    void energy(double e);
+    // " = " and the energy in width 8 with the given decimals; the line ends.
+    void energy(double e, int decimals = 3);
 
 private:
     std::ofstream out;

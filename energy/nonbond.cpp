@@ -19,6 +19,10 @@ constexpr int CROWDED = 7;
 bool is_polar_hydrogen_type(int mmx) { return mmx == 21 || mmx == 23 || mmx == 24 || mmx == 28; }
 constexpr int LONE_PAIR = 20;
 
+// Weights of a placed hydrogen in the MMX and MM3 exp-6 terms.
+constexpr double HYDROGEN_REDUCTION = 0.915;
+constexpr double HYDROGEN_REDUCTION_MM3 = 0.923;
+
 }  // namespace
 
 Nonbond::Nonbond(Atom* a, Parameters* p, ForceField* f, Derivs* d, Bonds* b, std::string log)
@@ -39,6 +43,8 @@ Nonbond::Nonbond(Atom* a, Parameters* p, ForceField* f, Derivs* d, Bonds* b, std
     vdw_eps.assign(cells, 0.0);
     vdw_rad14.assign(cells, 0.0);
     vdw_eps14.assign(cells, 0.0);
+    hb_pair.assign(cells, 0);
+    hb_length.assign(n, -1.0);
 }
 
 void Nonbond::get_attached()
@@ -213,4 +219,83 @@ void Nonbond::add_vdw_energy(int i, int j, double e, bool one_four)
     (one_four ? derivs->e_vdw14 : derivs->e_vdw) += e;
     atom->set_energy(i, atom->get_energy(i) + e);
     atom->set_energy(j, atom->get_energy(j) + e);
+}
+
+double Nonbond::buck_weight(int i, bool mm3) const
+{
+    if (atom->get_iat(i, 0) < 0)
+        return 1.0;
+    if (mm3)
+        return atom->get_atomnum(i) == 1 ? HYDROGEN_REDUCTION_MM3 : 1.0;
+    const int t = atom->get_type(i);
+    return t == 5 || t == 36 ? HYDROGEN_REDUCTION : 1.0;
+}
+
+void Nonbond::buck_place(int i, bool mm3, double p[3]) const
+{
+    const double f = buck_weight(i, mm3);
+    p[0] = atom->get_x(i);
+    p[1] = atom->get_y(i);
+    p[2] = atom->get_z(i);
+    if (f == 1.0)
+        return;
+    const int q = atom->get_iat(i, 0);
+    p[0] = f * p[0] + (1.0 - f) * atom->get_x(q);
+    p[1] = f * p[1] + (1.0 - f) * atom->get_y(q);
+    p[2] = f * p[2] + (1.0 - f) * atom->get_z(q);
+}
+
+double Nonbond::buck_separation(const double pi[3], int j, bool mm3, double d[3]) const
+{
+    double pj[3];
+    buck_place(j, mm3, pj);
+    for (int k = 0; k < 3; ++k)
+        d[k] = pi[k] - pj[k];
+    return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+}
+
+void Nonbond::mark_buck(int i, bool both_sides, bool mm3)
+{
+    const int n = atom->get_natom();
+    mark_reset();
+    if (both_sides)
+        pair_mark[i] = n + 1;
+    mark_bonded(i);
+    mark_13(i);
+    mark_14(i);
+    for (int j = both_sides ? 0 : i + 1; !mm3 && j < n; ++j)
+        if (j != i && ishbond(i, j))
+            pair_mark[j] = n + 1;
+    mark_metal_angles(i);
+    const bool coord = atom->coordbonds->get_ncoord() > 0;
+    for (int j = both_sides ? 0 : i + 1; coord && j < n; ++j)
+        if (j != i && iscoord_bond(i, j))
+            pair_mark[j] = n + 1;
+}
+
+void Nonbond::add_buck_gradient(GradientArray& g, int i, int j, const double* d, double t,
+                                bool mm3)
+{
+    const int ends[2] = {i, j};
+    for (int e = 0; e < 2; ++e) {
+        const int k = ends[e];
+        const double f = buck_weight(k, mm3);
+        const double sign = e == 0 ? t : -t;
+        for (int m = 0; m < 3; ++m) {
+            g[k][m] += sign * f * d[m];
+            if (f != 1.0)
+                g[atom->get_iat(k, 0)][m] += sign * (1.0 - f) * d[m];
+        }
+    }
+    derivs->virial_x += d[0] * t * d[0];
+    derivs->virial_y += d[1] * t * d[1];
+    derivs->virial_z += d[2] * t * d[2];
+}
+
+void Nonbond::add_row_block(int q, const Eigen::Matrix3d& block, double w)
+{
+    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    for (int k = 0; k < 3; ++k)
+        for (int l = 0; l < 3; ++l)
+            (*rows[k])[q][l] += w * block(k, l);
 }
