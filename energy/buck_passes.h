@@ -14,6 +14,7 @@
 #include "model/atom.h"
 
 #include <cmath>
+#include <vector>
 
 // One pair seen from the Hessian rows of atom a: the atoms whose positions
 // place i and j (i, the parent of i, j, the parent of j; -1 when the atom
@@ -36,17 +37,19 @@ void Nonbond::for_each_buck_pair(bool mm3, Visit visit)
     const int n = atom->get_natom();
     const int excluded = n + 1;
     const double cut2 = vdw_cutoff * vdw_cutoff;
+    std::vector<double> placed;
+    buck_positions(mm3, placed);
     for (int i = 0; i + 1 < n; ++i) {
         mark_buck(i, false, mm3);
         const bool use_i = atom->get_use(i);
-        double pi[3];
-        buck_place(i, mm3, pi);
+        const double* pi = &placed[3 * i];
         const int row = atom->get_type(i) * ntypes;
         for (int j = i + 1; j < n; ++j) {
             if (pair_mark[j] == excluded || !(use_i || atom->get_use(j)))
                 continue;
-            double d[3];
-            const double r2 = buck_separation(pi, j, mm3, d);
+            const double* pj = &placed[3 * j];
+            const double d[3] = {pi[0] - pj[0], pi[1] - pj[1], pi[2] - pj[2]};
+            const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
             if (!(r2 < cut2) || r2 == 0.0)
                 continue;
             visit(i, j, d, r2, row + atom->get_type(j), pair_mark[j] == -excluded);
@@ -59,14 +62,15 @@ void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
 {
     const int n = atom->get_natom();
     const double cut2 = vdw_cutoff * vdw_cutoff;
+    std::vector<double> placed;
+    buck_positions(mm3, placed);
     for (int i = 0; i < n; ++i) {
         const double fi = buck_weight(i, mm3);
         const int parent_i = fi != 1.0 ? atom->get_iat(i, 0) : -1;
         if (i != a && parent_i != a)
             continue;
         mark_buck(i, true, mm3);
-        double pi[3];
-        buck_place(i, mm3, pi);
+        const double* pi = &placed[3 * i];
         BuckRowPair p;
         p.i = i;
         p.row = i == a ? 0 : 1;
@@ -74,7 +78,9 @@ void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
         for (int j = 0; j < n; ++j) {
             if (pair_mark[j] == n + 1)
                 continue;
-            p.r2 = buck_separation(pi, j, mm3, p.d);
+            for (int k = 0; k < 3; ++k)
+                p.d[k] = pi[k] - placed[3 * j + k];
+            p.r2 = p.d[0] * p.d[0] + p.d[1] * p.d[1] + p.d[2] * p.d[2];
             if (!(p.r2 < cut2) || p.r2 == 0.0)
                 continue;
             p.j = j;

@@ -231,27 +231,17 @@ double Nonbond::buck_weight(int i, bool mm3) const
     return t == 5 || t == 36 ? HYDROGEN_REDUCTION : 1.0;
 }
 
-void Nonbond::buck_place(int i, bool mm3, double p[3]) const
+void Nonbond::buck_positions(bool mm3, std::vector<double>& p) const
 {
-    const double f = buck_weight(i, mm3);
-    p[0] = atom->get_x(i);
-    p[1] = atom->get_y(i);
-    p[2] = atom->get_z(i);
-    if (f == 1.0)
-        return;
-    const int q = atom->get_iat(i, 0);
-    p[0] = f * p[0] + (1.0 - f) * atom->get_x(q);
-    p[1] = f * p[1] + (1.0 - f) * atom->get_y(q);
-    p[2] = f * p[2] + (1.0 - f) * atom->get_z(q);
-}
-
-double Nonbond::buck_separation(const double pi[3], int j, bool mm3, double d[3]) const
-{
-    double pj[3];
-    buck_place(j, mm3, pj);
-    for (int k = 0; k < 3; ++k)
-        d[k] = pi[k] - pj[k];
-    return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const int n = atom->get_natom();
+    p.resize(3 * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double f = buck_weight(i, mm3);
+        const int q = f != 1.0 ? atom->get_iat(i, 0) : i;
+        p[3 * i] = f * atom->get_x(i) + (1.0 - f) * atom->get_x(q);
+        p[3 * i + 1] = f * atom->get_y(i) + (1.0 - f) * atom->get_y(q);
+        p[3 * i + 2] = f * atom->get_z(i) + (1.0 - f) * atom->get_z(q);
+    }
 }
 
 void Nonbond::mark_buck(int i, bool both_sides, bool mm3)

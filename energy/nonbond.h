@@ -174,10 +174,8 @@ private:
     // that has a parent, which takes the rest. MMX places types 5 and 36 at
     // 0.915, MM3 every atom of atomic number 1 at 0.923.
     double buck_weight(int i, bool mm3) const;
-    void buck_place(int i, bool mm3, double p[3]) const;
-    // The vector from the placed atom j to the placed position pi into d;
-    // returns its squared length.
-    double buck_separation(const double pi[3], int j, bool mm3, double d[3]) const;
+    // The placed positions of all atoms, x, y, z of each in turn.
+    void buck_positions(bool mm3, std::vector<double>& p) const;
     // Adds t d to the gradient of the placed i and takes it from that of the
     // placed j, each shared with a hydrogen's parent, with the virial sums.
     void add_buck_gradient(GradientArray& g, int i, int j, const double* d, double t, bool mm3);
