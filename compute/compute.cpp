@@ -5,6 +5,7 @@
 #include "energy/derivs.h"
 #include "energy/hbond.h"
 #include "energy/nonbond.h"
+#include "energy/solvation.h"
 #include "energy/torsions.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -129,6 +130,8 @@ bool Compute::setup_calculation()
         metal_angles.push_back({q.a, q.b, q.c});
     }
     nonbond->set_metal_angles(metal_angles);
+    if (forcefield->get_use_gbsa())
+        solvation = new Solvation(atom, bonds, angles, nonbond, parameters, derivs, log);
 
     const ForceField& f = *forcefield;
     if (!f.get_use_bond() || bonds->kbond() == 0)
@@ -151,11 +154,15 @@ bool Compute::setup_calculation()
         angles->kimptor();
     if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
         nonbond->kvdw();
+    if (solvation)
+        solvation->ksolv();
     return true;
 }
 
 void Compute::end_calculation()
 {
+    delete solvation;
+    solvation = nullptr;
     delete nonbond;
     nonbond = nullptr;
     delete hbond;

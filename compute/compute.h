@@ -27,6 +27,7 @@ class FreqData;
 class HBond;
 class Parameters;
 class Nonbond;
+class Solvation;
 class Torsions;
 class minimWindow;
 
@@ -92,7 +93,10 @@ public:
     Angles* get_angles() const { return angles; }
     Torsions* get_torsions() const { return torsions; }
     Nonbond* get_nonbond() const { return nonbond; }
+    // The MMX hydrogen-bond term, null under the other fields.
     HBond* get_hbond() const { return hbond; }
+    // The GB/SA term, null when the calculation has none.
+    Solvation* get_solvation() const { return solvation; }
     std::string outname() const;
 
     // The terms in evaluation order. A slot whose term the program does not
@@ -132,6 +136,7 @@ private:
     Torsions* torsions = nullptr;
     HBond* hbond = nullptr;
     Nonbond* nonbond = nullptr;
+    Solvation* solvation = nullptr;
 
     bool busy = false;
     int stop_job = 0;

@@ -5,6 +5,7 @@
 #include "energy/derivs.h"
 #include "energy/hbond.h"
 #include "energy/nonbond.h"
+#include "energy/solvation.h"
 #include "energy/torsions.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -123,6 +124,12 @@ bool Compute::run_slot(int slot, Variant v, int i)
     case SLOT_LJ:
         call_variant(nonbond, v, i, &Nonbond::elj, &Nonbond::elj1, &Nonbond::elj2,
                      &Nonbond::elj3);
+        return true;
+    case SLOT_SOLVATION:
+        if (!solvation)
+            return false;
+        call_variant(solvation, v, i, &Solvation::esolv, &Solvation::esolv1, &Solvation::esolv2,
+                     &Solvation::esolv3);
         return true;
     default:
         return false;
