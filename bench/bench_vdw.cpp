@@ -1,5 +1,5 @@
 // The van der Waals energy and gradient (MMFF94 buffered 14-7, the
-// Lennard-Jones form with the same tables, and MM3 exp-6) of boxes of ten-carbon chains,
+// Lennard-Jones form with the same tables, MMX and MM3 exp-6) of boxes of ten-carbon chains,
 // 1,000 and 10,000 atoms, packed like the carbons of a liquid alkane (about
 // 0.04 per cubic angstrom), so an inner atom has some 170 partners inside
 // the cut-off.
@@ -58,6 +58,7 @@ struct ChainBox {
 // calculation driver does.
 const char MMFF94[] = QUARVEX_SOURCE_DIR "/data/mmff94.prm";
 const char MM3[] = QUARVEX_SOURCE_DIR "/data/mm3.prm";
+const char MMX[] = QUARVEX_SOURCE_DIR "/data/mmxconst.prm";
 
 template <void (Nonbond::*Pass)(), bool GRADIENT, const char* FILE = MMFF94>
 void BM_VdwPass(benchmark::State& state)
@@ -84,6 +85,11 @@ BENCHMARK_TEMPLATE(BM_VdwPass, &Nonbond::ehal, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_VdwPass, &Nonbond::elj1, true)
     ->Name("LennardJonesEnergyGradient")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_VdwPass, &Nonbond::ebuck1, true, MMX)
+    ->Name("MmxBuckinghamEnergyGradient")
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);

@@ -246,7 +246,10 @@ void Nonbond::mark_buck(int i, bool both_sides, bool mm3)
     mark_bonded(i);
     mark_13(i);
     mark_14(i);
-    for (int j = both_sides ? 0 : i + 1; !mm3 && j < n; ++j)
+    // Only a polar hydrogen or a lone pair has hydrogen-bond partners.
+    const int t = atom->get_mmx_type(i);
+    const bool hbond_atom = !mm3 && (is_polar_hydrogen_type(t) || t == LONE_PAIR);
+    for (int j = both_sides ? 0 : i + 1; hbond_atom && j < n; ++j)
         if (j != i && ishbond(i, j))
             pair_mark[j] = n + 1;
     mark_metal_angles(i);
