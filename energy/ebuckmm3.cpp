@@ -29,7 +29,8 @@ Exp6 mm3_exp6(const ForceField& ff)
     return Exp6(ff.aterm, ff.bterm, ff.cterm, SHORT_RANGE_SWITCH);
 }
 
-// No direction: a hydrogen bond whose hydrogen has no parent.
+// No direction: a hydrogen bond whose hydrogen has no parent, or whose bond
+// has no natural length to measure the stretch by.
 HBondDirection no_direction()
 {
     const Eigen::Matrix3d zero = Eigen::Matrix3d::Zero();
@@ -78,6 +79,8 @@ HBondDirection Nonbond::mm3_direction(const Mm3Pair& p)
         return no_direction();
     if (hb_length[p.h] < 0.0)
         hb_length[p.h] = bonds->get_bondlength(p.h, p.x);
+    if (!(hb_length[p.h] > 0.0))
+        return no_direction();
     const Eigen::Vector3d x = atom->get_coord(p.x);
     return hbond_direction(atom->get_coord(p.h) - x, atom->get_coord(p.a) - x, hb_length[p.h]);
 }

@@ -233,6 +233,19 @@ TEST(Mm3Exp6, AcceptorOnTheParentAndHydrogenWithoutParentStayFinite)
     EXPECT_NEAR(d.energy(), exp6(r, HB_RADIUS, HB_EPS / DIELECTRIC, 0.0), 1e-12);
     expect_derivatives_match(d, 1e-6, 1e-5);
 
+    // A bond row of length 0 gives no stretch to scale by: no attraction.
+    std::string zero_length = mm3_params();
+    zero_length.replace(zero_length.find("7.63 0.947"), 10, "7.63 0.000");
+    VdwFixture unscaled(zero_length, {typed("O", 6, 0, 0, 0), typed("H", 21, 0.95, 0, 0),
+                                      typed("O", 6, 2.9, 0.2, 0.1)},
+                        {{0, 1}});
+    MiniDriver& u = unscaled.buckmm3();
+    const double rh = std::sqrt(std::pow(2.9 - 0.923 * 0.95, 2) + 0.05);
+    EXPECT_NEAR(u.energy(), exp6(std::sqrt(2.9 * 2.9 + 0.05), 3.64, 0.059, 1.0) +
+                                exp6(rh, HB_RADIUS, HB_EPS / DIELECTRIC, 0.0),
+                1e-12);
+    expect_derivatives_match(u, 1e-7, 1e-5);
+
     // Two atoms at one point add nothing.
     VdwFixture same(mm3_params(), {typed("C", 1, 1, 1, 1), typed("C", 1, 1, 1, 1)}, {});
     EXPECT_EQ(same.buckmm3().energy(), 0.0);
