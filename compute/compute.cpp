@@ -16,7 +16,8 @@
 #include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
 
-Compute::Compute(Atom* a, ForceField* ff, Parameters* p, Fixed* f, minimWindow* mw, FreqData* fd)
+Compute::Compute(Atom* a, ForceField* ff, Parameters* p, Fixed* f, MinimDisplay* mw,
+                 FreqData* fd)
     : atom(a), forcefield(ff), parameters(p), fixed(f), minimwindow(mw), freqdata(fd)
 {
 }
@@ -152,6 +153,8 @@ bool Compute::setup_calculation()
         torsions->kstrtor();
     if (f.get_use_imptor())
         angles->kimptor();
+    if (f.get_use_dipole())
+        bonds->kdipole();
     if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
         nonbond->kvdw();
     if (solvation)

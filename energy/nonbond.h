@@ -23,6 +23,7 @@
 class Atom;
 class Bonds;
 struct BuckRowPair;
+struct ChargeDipoleGeometry;
 struct Exp6;
 struct HBondDirection;
 class ForceField;
@@ -137,6 +138,14 @@ public:
     void ebufcharge2(int a);
     void ebufcharge3();
 
+    // Energy between the atoms' partial charges and the bond dipoles, with
+    // the same four passes; a charge on an atom of the dipole or bonded to
+    // one of them is left out.
+    void echrg_dipole();
+    void echrg_dipole1();
+    void echrg_dipole2(int a);
+    void echrg_dipole3();
+
 private:
     int cell(int x, int y) const { return x * ntypes + y; }
     void set_pair(std::vector<double>& table, int x, int y, double v);
@@ -227,6 +236,14 @@ private:
     void mark_charge(int i, const ChargeRule& rule);
     // Adds a pair's energy to the electrostatic sum and to both atoms' shares.
     void add_charge_energy(int i, int j, double e);
+
+    // True when the charge of atom i and the dipole of bond n interact (the
+    // in-use test only when asked); then their geometry and energy factor.
+    bool charge_dipole_pair(int i, int n, bool use_test, ChargeDipoleGeometry* g,
+                            double* c) const;
+    // Calls visit(i, n, geometry, c) for every pair the term takes.
+    template <class Visit>
+    void for_each_charge_dipole_pair(Visit visit) const;
 
     Atom* atom;
     Parameters* parameters;
