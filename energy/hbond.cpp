@@ -99,9 +99,8 @@ void HBond::khbond()
 // Calls visit(k, atoms {h, l, A, D}, geometry, value) for pair k unless it
 // is at r = 0.
 template <class Visit>
-void HBond::visit_pair(int k, Visit& visit) const
+void HBond::visit_pair(const HydrogenBond& term, int k, Visit& visit) const
 {
-    const HydrogenBond term(forcefield->aterm, forcefield->bterm, forcefield->cterm);
     const int h = pairs[k][0], l = pairs[k][1];
     const int ids[4] = {h, l, atom->get_iat(l, 0), atom->get_iat(h, 0)};
     PairGeometry g;
@@ -119,8 +118,9 @@ void HBond::visit_pair(int k, Visit& visit) const
 template <class Visit>
 void HBond::for_each_pair(Visit visit) const
 {
+    const HydrogenBond term(forcefield->aterm, forcefield->bterm, forcefield->cterm);
     for (int k = 0; k < npairs; ++k)
-        visit_pair(k, visit);
+        visit_pair(term, k, visit);
 }
 
 template <class Visit>
@@ -128,8 +128,9 @@ void HBond::for_pairs_of(int a, Visit visit) const
 {
     if (a < 0 || a >= static_cast<int>(atom_pairs.size()))
         return;
+    const HydrogenBond term(forcefield->aterm, forcefield->bterm, forcefield->cterm);
     for (int k : atom_pairs[a])
-        visit_pair(k, visit);
+        visit_pair(term, k, visit);
 }
 
 void HBond::add_energy(const int* ids, double e)

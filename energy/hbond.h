@@ -15,6 +15,7 @@ class Atom;
 class Derivs;
 class ForceField;
 class Parameters;
+struct HydrogenBond;
 
 class HBond {
 public:
@@ -49,7 +50,7 @@ private:
     template <class Visit>
     void for_pairs_of(int a, Visit visit) const;
     template <class Visit>
-    void visit_pair(int k, Visit& visit) const;
+    void visit_pair(const HydrogenBond& term, int k, Visit& visit) const;
     // Adds a pair's energy to the sum and to the hydrogen's and lone pair's
     // shares.
     void add_energy(const int* ids, double e);
