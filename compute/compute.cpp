@@ -4,6 +4,7 @@
 #include "energy/bonds.h"
 #include "energy/cbond.h"
 #include "energy/derivs.h"
+#include "energy/hbond.h"
 #include "energy/nonbond.h"
 #include "energy/solvation.h"
 #include "energy/torsions.h"
@@ -121,6 +122,11 @@ bool Compute::setup_calculation()
     forcefield->set_use_coord_bond(atom->coordbonds->get_ncoord() > 0 ? 1 : 0);
     if (forcefield->get_use_coordb())
         cbond = new CBond(atom->coordbonds, atom, forcefield, parameters, derivs, log);
+    // Only MMX has the hydrogen-bond term; its constructor sets the switch.
+    if (code == 1)
+        hbond = new HBond(atom, parameters, forcefield, derivs, log);
+    else
+        forcefield->set_use_hbond(0);
     nonbond = new Nonbond(atom, parameters, forcefield, derivs, bonds, log);
     nonbond->get_attached();
     std::vector<TRIPLE> metal_angles;
@@ -143,6 +149,8 @@ bool Compute::setup_calculation()
         torsions->ktorsion();
     if (f.get_use_strbnd())
         angles->kstrbnd();
+    if (f.get_use_hbond())
+        hbond->khbond();
     if (f.get_use_angang())
         angles->kangang();
     if (f.get_use_strtor())
@@ -166,6 +174,8 @@ void Compute::end_calculation()
     solvation = nullptr;
     delete nonbond;
     nonbond = nullptr;
+    delete hbond;
+    hbond = nullptr;
     delete cbond;
     cbond = nullptr;
     delete torsions;

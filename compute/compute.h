@@ -27,6 +27,7 @@ class Finfo;
 class Fixed;
 class ForceField;
 class FreqData;
+class HBond;
 class Parameters;
 class Nonbond;
 class MinimDisplay;
@@ -154,6 +155,8 @@ public:
     Torsions* get_torsions() const { return torsions; }
     Nonbond* get_nonbond() const { return nonbond; }
     CBond* get_cbond() const { return cbond; }
+    // The MMX hydrogen-bond term, null under the other fields.
+    HBond* get_hbond() const { return hbond; }
     // The GB/SA term, null when the calculation has none.
     Solvation* get_solvation() const { return solvation; }
     std::string outname() const;
@@ -207,6 +210,7 @@ private:
     Angles* angles = nullptr;
     Torsions* torsions = nullptr;
     CBond* cbond = nullptr;
+    HBond* hbond = nullptr;
     Nonbond* nonbond = nullptr;
     Solvation* solvation = nullptr;
     Objective* objective = this;
