@@ -28,8 +28,6 @@ class Parameters;
 struct ChargeRule {
     double electric = 0.0;       // electrostatic constant over the dielectric
     double scale14 = 1.0;        // factor of a 1-4 pair
-    double min_charge = 0.0;     // an atom takes part when |q| is above this
-    double min_row_charge = 0.0; // an atom gets Hessian rows when |q| is at least this
     // Coordination bonds exclude through the molecule's list of them rather
     // than through the bond slots.
     bool coord_list = false;
