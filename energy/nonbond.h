@@ -115,7 +115,7 @@ public:
                           std::vector<int>& numbers, std::vector<int>& orders);
     // Sorts key from highest to lowest, ties in their order, and moves the
     // entries of a and b with it.
-    void ksortr(std::vector<int>& key, std::vector<int>& a, std::vector<int>& b);
+    static void ksortr(std::vector<int>& key, std::vector<int>& a, std::vector<int>& b);
     // Writes the symbol in lower case when atom i is a pi atom.
     void check_pistatus(int i, std::string& symbol);
 
