@@ -9,7 +9,9 @@ MMFF94 implementation (Debian's python3-rdkit):
 The molecules show the formal-charge groups (carboxylate, sulfonate,
 phosphate, nitro, amidinium, imidazolium, tetrazolide, ammonium), the
 sharing of negative formal charges with neighbours, bond increments of
-both signs and the increments of delocalised single bonds.
+both signs and the increments of delocalised single bonds. Each molecule
+follows once more with its atoms in reverse order ("<name> reversed"), so
+that the charges are seen not to depend on the numbering.
 
 Run from the project root:  tools/make_mmff_charge_fixtures.py
 The output does not change between runs (fixed embedding seeds)."""
@@ -47,8 +49,15 @@ def main():
     writer = Chem.SDWriter(OUT + "mmff_charge_mols.sdf")
     writer.SetKekulize(True)
     rows = []
+    mols = []
     for name, smiles in MOLECULES:
         mol = build(name, smiles)
+        order = list(range(mol.GetNumAtoms()))[::-1]
+        back = Chem.RenumberAtoms(mol, order)
+        back.SetProp("_Name", name + " reversed")
+        mols += [mol, back]
+    for mol in mols:
+        name = mol.GetProp("_Name")
         props = AllChem.MMFFGetMoleculeProperties(mol)
         for a in mol.GetAtoms():
             i = a.GetIdx()
