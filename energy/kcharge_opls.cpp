@@ -20,6 +20,11 @@ constexpr int MAX_LONG_NEIGHBOURS = 4;
 
 int bond_class(int order) { return order == 2 || order == 3 ? order : 1; }
 
+std::string opls_key(int type, const std::string& description)
+{
+    return std::to_string(type) + " " + description;
+}
+
 std::string bond_mark(int order)
 {
     return order == 2 ? "=" : order == 3 ? "#" : "";
@@ -96,6 +101,16 @@ std::string Nonbond::opls_symbol(int i)
     return s;
 }
 
+void Nonbond::index_opls_rows()
+{
+    const Charge_k& c = *parameters->charge_k;
+    opls_first.clear();
+    opls_first.reserve(c.get_nchrgopls());
+    for (int k = 0; k < c.get_nchrgopls(); ++k)
+        opls_first.emplace(opls_key(c.get_typeopls(k), c.get_chrgstring(k)), c.get_chrgopls(k));
+    opls_indexed = true;
+}
+
 bool Nonbond::get_oplsconst(int i, int type, std::string description)
 {
     const Charge_k& c = *parameters->charge_k;
@@ -107,12 +122,13 @@ bool Nonbond::get_oplsconst(int i, int type, std::string description)
             }
         return false;
     }
-    for (int k = 0; k < c.get_nchrgopls(); ++k)
-        if (c.get_typeopls(k) == type && c.get_chrgstring(k) == description) {
-            atom->set_charge(i, c.get_chrgopls(k));
-            return true;
-        }
-    return false;
+    if (!opls_indexed)
+        index_opls_rows();
+    const auto row = opls_first.find(opls_key(type, description));
+    if (row == opls_first.end())
+        return false;
+    atom->set_charge(i, row->second);
+    return true;
 }
 
 // 3, 5 or 6: the size of the smallest listed ring of atom i that counts
@@ -305,6 +321,7 @@ void Nonbond::compute_opls()
     for (int i = 0; i < n; ++i)
         saved[i] = atom->get_flags(i);
     atom->bbchk(false);
+    index_opls_rows();
     for (int i = 0; i < n; ++i) {
         if (atom->get_atomnum(i) == 1 && atom->get_iat(i, 0) < 0)
             continue;

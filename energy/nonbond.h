@@ -17,6 +17,7 @@
 #include "model/records.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Atom;
@@ -256,6 +257,11 @@ private:
 
     std::vector<double> formal_charge;
     std::vector<double> sigma_charge;
+    // The charge of the first environment row of every type and description
+    // ("type description"), made once per OPLS-AA run from the live rows.
+    std::unordered_map<std::string, double> opls_first;
+    bool opls_indexed = false;
+    void index_opls_rows();
 };
 
 #endif
