@@ -228,6 +228,7 @@ private:
     std::vector<std::string> opls_descriptions(int i);
     std::string opls_symbol(int i);
     std::vector<std::string> opls_chain(int i, const std::string& centre);
+    std::vector<std::string> opls_long_short(int i, const std::string& centre, bool each);
     std::string opls_ring(int x, int size);
     std::vector<std::string> opls_oxygen(int i);
     std::string opls_hydrogen(int h);
