@@ -4,6 +4,7 @@
 #include "energy/bonds.h"
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
+#include "energy/solvation.h"
 #include "energy/torsions.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -123,6 +124,8 @@ bool Compute::setup_calculation()
         metal_angles.push_back({q.a, q.b, q.c});
     }
     nonbond->set_metal_angles(metal_angles);
+    if (forcefield->get_use_gbsa())
+        solvation = new Solvation(atom, bonds, angles, nonbond, parameters, derivs, log);
 
     const ForceField& f = *forcefield;
     if (!f.get_use_bond() || bonds->kbond() == 0)
@@ -145,11 +148,15 @@ bool Compute::setup_calculation()
         nonbond->kvdw();
     if (f.get_use_charge() || f.get_use_bufcharge())
         nonbond->kcharge();
+    if (solvation)
+        solvation->ksolv();
     return true;
 }
 
 void Compute::end_calculation()
 {
+    delete solvation;
+    solvation = nullptr;
     delete nonbond;
     nonbond = nullptr;
     delete torsions;

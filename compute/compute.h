@@ -26,6 +26,7 @@ class ForceField;
 class FreqData;
 class Parameters;
 class Nonbond;
+class Solvation;
 class Torsions;
 class minimWindow;
 
@@ -91,6 +92,8 @@ public:
     Angles* get_angles() const { return angles; }
     Torsions* get_torsions() const { return torsions; }
     Nonbond* get_nonbond() const { return nonbond; }
+    // The GB/SA term, null when the calculation has none.
+    Solvation* get_solvation() const { return solvation; }
     std::string outname() const;
 
     // The terms in evaluation order. A slot whose term the program does not
@@ -129,6 +132,7 @@ private:
     Angles* angles = nullptr;
     Torsions* torsions = nullptr;
     Nonbond* nonbond = nullptr;
+    Solvation* solvation = nullptr;
 
     bool busy = false;
     int stop_job = 0;

@@ -4,6 +4,7 @@
 #include "energy/bonds.h"
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
+#include "energy/solvation.h"
 #include "energy/torsions.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -119,6 +120,12 @@ bool Compute::run_slot(int slot, Variant v, int i)
     case SLOT_CHARGE:
         call_variant(nonbond, v, i, &Nonbond::echarge, &Nonbond::echarge1, &Nonbond::echarge2,
                      &Nonbond::echarge3);
+        return true;
+    case SLOT_SOLVATION:
+        if (!solvation)
+            return false;
+        call_variant(solvation, v, i, &Solvation::esolv, &Solvation::esolv1, &Solvation::esolv2,
+                     &Solvation::esolv3);
         return true;
     default:
         return false;

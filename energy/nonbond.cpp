@@ -199,15 +199,8 @@ void Nonbond::add_pair_gradient(GradientArray& g, int i, int j, const double* d,
 
 void Nonbond::add_pair_hessian(int a, int k, const double* d, double r2, const PairValue& v)
 {
-    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
     const double t = v.dedr / std::sqrt(r2);
-    const double o = (v.d2edr2 - t) / r2;
-    for (int q = 0; q < 3; ++q)
-        for (int m = 0; m < 3; ++m) {
-            const double b = o * d[m] * d[q] + (m == q ? t : 0.0);
-            (*rows[q])[a][m] += b;
-            (*rows[q])[k][m] -= b;
-        }
+    derivs->add_pair_hessian(a, k, d, t, (v.d2edr2 - t) / r2);
 }
 
 void Nonbond::add_vdw_energy(int i, int j, double e, bool one_four)

@@ -294,6 +294,41 @@ TEST(ComputeEnergyBlock, SolvationLineOnlyWithGbsa)
     job.compute.end_calculation();
 }
 
+// With GB/SA on, the set-up makes the solvation term and the sweeps add it
+// last: its energy is in the total and its gradient, Born radii included,
+// is the central difference of the energy.
+TEST(ComputeSolvation, GbsaTermJoinsTheSweeps)
+{
+    Job job;
+    job.read("ethanol.sdf");
+    job.forcefield.set_use_gbsa(1);
+    ASSERT_TRUE(job.setup(7));
+    ASSERT_NE(job.compute.get_solvation(), nullptr);
+    for (int i = 0; i < job.n(); ++i)
+        job.atom.set_charge(i, job.atom.get_atomnum(i) == 8 ? -0.6 : 0.1);
+    const Derivs& d = *job.compute.get_derivs();
+    const double e = job.compute.energy();
+    const double solvation = d.e_solv;
+    EXPECT_LT(solvation, 0.0);
+    job.forcefield.set_use_gbsa(0);
+    EXPECT_NEAR(job.compute.energy(), e - solvation, 1e-9);
+    job.forcefield.set_use_gbsa(1);
+    const Eigen::VectorXd g = job.gradient();
+    const double step = 1e-5;
+    for (int c = 0; c < 3 * job.n(); ++c) {
+        job.shift(c, step);
+        const double ep = job.compute.energy();
+        job.shift(c, -2 * step);
+        const double em = job.compute.energy();
+        job.shift(c, step);
+        EXPECT_NEAR(g[c], (ep - em) / (2 * step), 1e-5) << "coordinate " << c;
+    }
+    job.compute.print_energy();
+    EXPECT_NE(job.log().find("Solvation Polar Term  and Total Energy"), std::string::npos);
+    job.compute.end_calculation();
+    EXPECT_EQ(job.compute.get_solvation(), nullptr);
+}
+
 TEST(ComputeSetup, BusyFromSetupToEnd)
 {
     Job job;

@@ -8,12 +8,10 @@
 #include "energy/gastype.h"
 #include "energy/nonbond.h"
 #include "model/atomflags.h"
-#include "model/fixed.h"
 #include "perception/atomtyper.h"
 #include "tests/checks/mmff_suite.h"
 #include "tests/checks/v2000_reader.h"
 #include "tests/energy/term_kit.h"
-#include "tests/support/cout_capture.h"
 
 #include <cmath>
 #include <fstream>
