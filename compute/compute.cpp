@@ -15,7 +15,8 @@
 #include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
 
-Compute::Compute(Atom* a, ForceField* ff, Parameters* p, Fixed* f, minimWindow* mw, FreqData* fd)
+Compute::Compute(Atom* a, ForceField* ff, Parameters* p, Fixed* f, MinimDisplay* mw,
+                 FreqData* fd)
     : atom(a), forcefield(ff), parameters(p), fixed(f), minimwindow(mw), freqdata(fd)
 {
 }
