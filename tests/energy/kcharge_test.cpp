@@ -208,6 +208,10 @@ TEST(KchargeMmff, UserChargeIsAddedAndTheLaterEntryWins)
     EXPECT_DOUBLE_EQ(r.q(0), 2.0 - 0.1);
     EXPECT_DOUBLE_EQ(r.q(1), 1.0 + 0.1);
     r.expect_kept();
+    // A second assignment starts again from the user charges.
+    r.nonbond->kcharge();
+    EXPECT_DOUBLE_EQ(r.q(0), 2.0 - 0.1);
+    EXPECT_DOUBLE_EQ(r.q(1), 1.0 + 0.1);
 }
 
 namespace {
@@ -452,6 +456,9 @@ TEST(Gasteiger, MetalKeepsItsUserChargeAndTakesNoPart)
     EXPECT_EQ(r.q(0), 2.0);
     EXPECT_EQ(r.q(1), 0.0);
     r.expect_kept();
+    // Repeated, the metal's charge is still the user's, not doubled again.
+    r.nonbond->kcharge();
+    EXPECT_EQ(r.q(0), 2.0);
 }
 
 TEST(Gasteiger, AtomsWithoutParametersKeepTwiceTheirStartAndTransferNothing)
