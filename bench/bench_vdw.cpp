@@ -1,20 +1,49 @@
 // The van der Waals energy and gradient (MMFF94 buffered 14-7 and the
 // Lennard-Jones form with the same tables) of boxes of ten-carbon chains,
-// 1,000 and 10,000 atoms.
+// 1,000 and 10,000 atoms, packed like the carbons of a liquid alkane (about
+// 0.04 per cubic angstrom), so an inner atom has some 170 partners inside
+// the cut-off.
 
 #include "bench/chain_box.h"
+#include "energy/derivs.h"
+#include "energy/nonbond.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "model/atom.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
+
+struct ChainBox {
+    ForceField forcefield;
+    Parameters parameters{&forcefield};
+    Atom atom{&parameters, &forcefield};
+    std::unique_ptr<Derivs> derivs;
+    std::unique_ptr<Nonbond> nonbond;
+
+    explicit ChainBox(int natom)
+    {
+        parameters.readfile(QUARVEX_SOURCE_DIR "/data/mmff94.prm");
+        forcefield.set_field(forcefield.get_type());
+        atom.init();
+        atom.nmolecule = 0;
+        build_chain_box(atom, natom, {"C", 1}, {"C", 1});
+        derivs = std::make_unique<Derivs>(atom.get_natom());
+        nonbond = std::make_unique<Nonbond>(&atom, &parameters, &forcefield, derivs.get(),
+                                            nullptr, "");
+        nonbond->get_attached();
+        nonbond->kvdw();
+    }
+};
 
 // One pass of a term; the gradient passes clear the gradient as the
 // calculation driver does.
 template <void (Nonbond::*Pass)(), bool GRADIENT>
 void BM_VdwPass(benchmark::State& state)
 {
-    ChainBox box(static_cast<int>(state.range(0)), "mmff94.prm", 1);
-    box.nonbond->kvdw();
+    ChainBox box(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         box.derivs->zero_energies();
         if (GRADIENT)

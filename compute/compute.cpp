@@ -145,6 +145,8 @@ bool Compute::setup_calculation()
         torsions->kstrtor();
     if (f.get_use_imptor())
         angles->kimptor();
+    if (f.get_use_dipole())
+        bonds->kdipole();
     if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
         nonbond->kvdw();
     if (f.get_use_charge() || f.get_use_bufcharge())

@@ -121,6 +121,14 @@ bool Compute::run_slot(int slot, Variant v, int i)
         call_variant(nonbond, v, i, &Nonbond::echarge, &Nonbond::echarge1, &Nonbond::echarge2,
                      &Nonbond::echarge3);
         return true;
+    case SLOT_DIPOLE:
+        call_variant(bonds, v, i, &Bonds::edipole, &Bonds::edipole1, &Bonds::edipole2,
+                     &Bonds::edipole3);
+        return true;
+    case SLOT_CHARGE_DIPOLE:
+        call_variant(nonbond, v, i, &Nonbond::echrg_dipole, &Nonbond::echrg_dipole1,
+                     &Nonbond::echrg_dipole2, &Nonbond::echrg_dipole3);
+        return true;
     case SLOT_SOLVATION:
         if (!solvation)
             return false;

@@ -22,6 +22,7 @@
 
 class Atom;
 class Bonds;
+struct ChargeDipoleGeometry;
 class ForceField;
 class Parameters;
 
@@ -153,6 +154,14 @@ public:
     void ebufcharge2(int a);
     void ebufcharge3();
 
+    // Energy between the atoms' partial charges and the bond dipoles, with
+    // the same four passes; a charge on an atom of the dipole or bonded to
+    // one of them is left out.
+    void echrg_dipole();
+    void echrg_dipole1();
+    void echrg_dipole2(int a);
+    void echrg_dipole3();
+
 private:
     int cell(int x, int y) const { return x * ntypes + y; }
     void set_pair(std::vector<double>& table, int x, int y, double v);
@@ -233,6 +242,14 @@ private:
     std::vector<std::string> opls_oxygen(int i);
     std::string opls_hydrogen(int h);
     int opls_ring_size(int i, bool three) const;
+
+    // True when the charge of atom i and the dipole of bond n interact (the
+    // in-use test only when asked); then their geometry and energy factor.
+    bool charge_dipole_pair(int i, int n, bool use_test, ChargeDipoleGeometry* g,
+                            double* c) const;
+    // Calls visit(i, n, geometry, c) for every pair the term takes.
+    template <class Visit>
+    void for_each_charge_dipole_pair(Visit visit) const;
 
     Atom* atom;
     Parameters* parameters;

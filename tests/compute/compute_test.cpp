@@ -1,6 +1,7 @@
 #include "compute/compute.h"
 #include "tests/compute/compute_job.h"
 
+#include "energy/bonds.h"
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
 #include "forcefield/forcefield.h"
@@ -378,4 +379,40 @@ TEST(ComputeCharges, SetupAssignsTheFieldsChargesAndTheSweepsCountThem)
         opls.compute.end_calculation();
         EXPECT_NE(opls.log().find("Charge-Charge Interactions : Diele  = "), std::string::npos);
     }
+}
+
+// MM3 carries its electrostatics in bond dipoles: the set-up assigns them and
+// clears the charges, every sweep counts the dipole-dipole energy, and the
+// listing shows both dipole terms. No other field assigns dipoles.
+TEST(ComputeSetup, MM3AssignsBondDipolesAndTheSweepsCountThem)
+{
+    Job job;
+    job.read("methylamide.sdf");
+    for (int i = 0; i < job.n(); ++i)
+        job.atom.set_charge(i, 0.1);
+    ASSERT_TRUE(job.setup(3));
+    const Bonds& bonds = *job.compute.get_bonds();
+    int dipoles = 0;
+    for (int n = 0; n < bonds.get_nbnd(); ++n)
+        dipoles += bonds.has_dipole(n) ? 1 : 0;
+    EXPECT_GT(dipoles, 2);
+    for (int i = 0; i < job.n(); ++i)
+        EXPECT_EQ(job.atom.get_charge(i), 0.0);
+    Derivs& d = *job.compute.get_derivs();
+    job.compute.energy();
+    const double elec = d.e_elec;
+    EXPECT_NE(elec, 0.0);
+    job.compute.gradient();
+    EXPECT_NEAR(d.e_elec, elec, 1e-12);
+    job.compute.print_energy();
+    EXPECT_NEAR(d.e_elec, elec, 1e-12);
+    const std::string log = job.log();
+    EXPECT_NE(log.find("\nBond Dipole Terms\n"), std::string::npos);
+    EXPECT_NE(log.find("\nCharge-Dipole Interactions \n"), std::string::npos);
+    job.compute.end_calculation();
+
+    ASSERT_TRUE(job.setup(7));
+    for (int n = 0; n < job.compute.get_bonds()->get_nbnd(); ++n)
+        EXPECT_FALSE(job.compute.get_bonds()->has_dipole(n));
+    job.compute.end_calculation();
 }
