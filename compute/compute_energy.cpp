@@ -3,6 +3,7 @@
 #include "energy/angles.h"
 #include "energy/bonds.h"
 #include "energy/derivs.h"
+#include "energy/hbond.h"
 #include "energy/nonbond.h"
 #include "energy/solvation.h"
 #include "energy/torsions.h"
@@ -104,6 +105,17 @@ bool Compute::run_slot(int slot, Variant v, int i)
     case SLOT_BUCK_MMX:
         call_variant(nonbond, v, i, &Nonbond::ebuck, &Nonbond::ebuck1, &Nonbond::ebuck2,
                      &Nonbond::ebuck3);
+        return true;
+    case SLOT_HBOND_ENERGY:
+        hbond->ehbond();
+        return true;
+    case SLOT_BUCK_MM3:
+        call_variant(nonbond, v, i, &Nonbond::ebuckmm3, &Nonbond::ebuckmm31, &Nonbond::ebuckmm32,
+                     &Nonbond::ebuckmm33);
+        return true;
+    case SLOT_HBOND:
+        call_variant(hbond, v, i, &HBond::ehbond, &HBond::ehbond1, &HBond::ehbond2,
+                     &HBond::ehbond3);
         return true;
     case SLOT_HAL:
         call_variant(nonbond, v, i, &Nonbond::ehal, &Nonbond::ehal1, &Nonbond::ehal2,

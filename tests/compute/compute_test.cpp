@@ -63,7 +63,8 @@ const Case shipped_fields[] = {{"ethanol.sdf", 1, 1e-5},     {"ethanol.sdf", 3, 
                                {"ethanol.sdf", 7, 1e-6},     {"methylamide.sdf", 1, 1e-5},
                                {"methylamide.sdf", 3, 1e-5}, {"methylamide.sdf", 7, 1e-6},
                                {"ethanol.sdf", 8, 1e-6},     {"ethanol.sdf", 9, 1e-6},
-                               {"methylamide.sdf", 8, 1e-6}, {"methylamide.sdf", 9, 1e-6}};
+                               {"methylamide.sdf", 8, 1e-6}, {"methylamide.sdf", 9, 1e-6},
+                               {"methanol_dimer.sdf", 1, 1e-5}, {"methanol_dimer.sdf", 3, 1e-4}};
 
 class ComputeSweeps : public testing::TestWithParam<Case> {};
 
@@ -132,6 +133,38 @@ TEST_P(ComputeSweeps, DerivativesMatchCentralDifferences)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedFields, ComputeSweeps, testing::ValuesIn(shipped_fields), case_name);
+
+// A methanol dimer, the hydroxyl hydrogen of the first (atom 6) donating
+// to the oxygen of the second (atom 8). MMX evaluates the hydrogen bonds to
+// the lone pairs in their own term, before the van der Waals terms in the
+// energy sweep and after them in the listing; MM3 folds them into its
+// exp-6 term.
+TEST(ComputeHydrogenBonds, MmxHasItsOwnTermAndMm3ListsThemAsVdwPairs)
+{
+    Job job;
+    job.read("methanol_dimer.sdf");
+    ASSERT_TRUE(job.setup(1));
+    EXPECT_EQ(job.forcefield.get_use_hbond(), 1);
+    job.compute.energy();
+    EXPECT_LT(job.compute.get_derivs()->e_hbond, 0.0);
+    job.compute.print_energy();
+    const std::string mmx = job.log();
+    const size_t buck = mmx.find("VDW Terms - Buckingham Potential");
+    const size_t hb = mmx.find("Hydrogen Bonding Terms in MMX");
+    ASSERT_NE(hb, std::string::npos);
+    EXPECT_LT(buck, hb);
+    job.compute.end_calculation();
+    EXPECT_EQ(job.compute.get_hbond(), nullptr);
+
+    ASSERT_TRUE(job.setup(3));
+    EXPECT_EQ(job.forcefield.get_use_hbond(), 0);
+    EXPECT_EQ(job.compute.get_hbond(), nullptr);
+    job.compute.energy();
+    EXPECT_EQ(job.compute.get_derivs()->e_hbond, 0.0);
+    job.compute.print_energy();
+    EXPECT_NE(job.log().find("VDW_MM3_HB:  H(  6) -  O(  8) : ", mmx.size()), std::string::npos);
+    job.compute.end_calculation();
+}
 
 TEST(ComputeHessian, CutoffZeroStoresTheWholeUpperTriangleAndAHugeOneOnlyTheOwnBlocks)
 {
