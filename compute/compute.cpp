@@ -163,6 +163,8 @@ bool Compute::setup_calculation()
         cbond->kcoord_bonds();
     if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
         nonbond->kvdw();
+    if (f.get_use_charge() || f.get_use_bufcharge())
+        nonbond->kcharge();
     if (solvation)
         solvation->ksolv();
     return true;
