@@ -28,6 +28,7 @@ class ForceField;
 class FreqData;
 class Parameters;
 class Nonbond;
+class Picalc;
 class MinimDisplay;
 class Solvation;
 class Torsions;
@@ -152,6 +153,8 @@ public:
     Angles* get_angles() const { return angles; }
     Torsions* get_torsions() const { return torsions; }
     Nonbond* get_nonbond() const { return nonbond; }
+    // The MMX pi system of the open calculation, null without one.
+    Picalc* get_picalc() const { return picalc; }
     // The GB/SA term, null when the calculation has none.
     Solvation* get_solvation() const { return solvation; }
     std::string outname() const;
@@ -206,6 +209,7 @@ private:
     Torsions* torsions = nullptr;
     Nonbond* nonbond = nullptr;
     Solvation* solvation = nullptr;
+    Picalc* picalc = nullptr;
     Objective* objective = this;
 
     bool busy = false;
