@@ -51,6 +51,11 @@ public:
     void picon();
     // Sigma charge plus the pi charge of every atom with a pi population.
     void piden();
+    // Sigma and pi overlap of np orbitals (n = na, nb) with exponents zeta_i
+    // and zeta_j at p = (zeta_i + zeta_j) r; exponents within 4 % of each
+    // other count as equal.
+    static void pp_overlaps(int na, int nb, double zeta_i, double zeta_j, double r, double& sigma,
+                            double& pi);
     // Diagnostic dumps to standard output.
     void printarray(const std::string& label, const std::vector<double>& values) const;
     void printmatrix(const std::string& label, const PiMatrix& m) const;

@@ -97,7 +97,7 @@ void Picalc::core_terms()
     }
     for (int i = 0; i < npi; ++i)
         for (int j = i + 1; j < npi; ++j) {
-            const double r = distance(i, j) / BOHR;
+            const double r = distance(i, j);
             const double gbar = 0.5 * (gamma[i][i] + gamma[j][j]);
             gamma[i][j] = gamma[j][i] = ohno(r * r / ANGSTROM2_PER_BOHR2, gbar);
         }
@@ -131,6 +131,20 @@ double Picalc::bonded_beta(const PIBOND& b)
     return beta;
 }
 
+void Picalc::pp_overlaps(int na, int nb, double zeta_i, double zeta_j, double r, double& sigma,
+                         double& pi)
+{
+    const double sum = zeta_i + zeta_j;
+    if (std::fabs((zeta_i - zeta_j) / sum) < EQUAL_EXPONENTS)
+        zeta_i = zeta_j = 0.5 * sum;
+    // The integrals take p = (zeta_i + zeta_j) rr / 2; their sigma lobes
+    // point the other way.
+    double s[3];
+    slater(na, 1, zeta_i, nb, 1, zeta_j, 2.0 * r, s);
+    sigma = -s[0];
+    pi = s[1];
+}
+
 void Picalc::nonbonded_betas()
 {
     for (int i = 0; i < npi; ++i) {
@@ -140,22 +154,15 @@ void Picalc::nonbonded_betas()
             if (atom->is_bond(a, b))
                 continue;
             const double r = distance(i, j) / BOHR;
-            const double sum = zeta[i] + zeta[j];
             // Atoms on top of each other, or exponents that screening has
             // used up, give no overlap to take.
             if (!(r > 1e-6) || !(zeta[i] > 0.0) || !(zeta[j] > 0.0))
                 continue;
             const int na = atom->get_atomnum(a) <= 10 ? 2 : 3;
             const int nb = atom->get_atomnum(b) <= 10 ? 2 : 3;
-            double zi = zeta[i];
-            double zj = zeta[j];
-            if (std::fabs((zi - zj) / sum) < EQUAL_EXPONENTS)
-                zi = zj = 0.5 * sum;
-            // Overlaps are a function of p = (zeta_i + zeta_j) r alone.
-            double s[3];
-            slater(na, 1, zi, nb, 1, zj, 2.0 * r, s);
-            const double sigma = s[0];
-            const double pi = s[1];
+            double sigma = 0.0;
+            double pi = 0.0;
+            pp_overlaps(na, nb, zeta[i], zeta[j], r, sigma, pi);
             hcore[i][j] = hcore[j][i] = NONBONDED_SCALE * (ucore[i] + ucore[j])
                                         * (pi * pfactor[j][i] + SIGMA_SHARE * sigma * pfactor[i][j]);
         }
