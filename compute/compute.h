@@ -21,11 +21,13 @@
 class Angles;
 class Atom;
 class Bonds;
+class CBond;
 class Derivs;
 class Finfo;
 class Fixed;
 class ForceField;
 class FreqData;
+class HBond;
 class Parameters;
 class Nonbond;
 class Picalc;
@@ -153,6 +155,9 @@ public:
     Angles* get_angles() const { return angles; }
     Torsions* get_torsions() const { return torsions; }
     Nonbond* get_nonbond() const { return nonbond; }
+    CBond* get_cbond() const { return cbond; }
+    // The MMX hydrogen-bond term, null under the other fields.
+    HBond* get_hbond() const { return hbond; }
     // The MMX pi system of the open calculation, null without one.
     Picalc* get_picalc() const { return picalc; }
     // The GB/SA term, null when the calculation has none.
@@ -207,6 +212,8 @@ private:
     Bonds* bonds = nullptr;
     Angles* angles = nullptr;
     Torsions* torsions = nullptr;
+    CBond* cbond = nullptr;
+    HBond* hbond = nullptr;
     Nonbond* nonbond = nullptr;
     Solvation* solvation = nullptr;
     Picalc* picalc = nullptr;

@@ -44,11 +44,6 @@ void Picalc::korbit()
         }
     }
     load_bond_constants(true);
-    // The charge term keeps no sigma charges yet: the pi charges are added
-    // to the charges the atoms hold when the constants are loaded.
-    sigma_charge.resize(atom->get_natom());
-    for (int i = 0; i < atom->get_natom(); ++i)
-        sigma_charge[i] = atom->get_charge(i);
 }
 
 void Picalc::dircos()

@@ -103,8 +103,6 @@ private:
     std::vector<double> rbohr, dc1x, dc1y, dc1z, dc2x, dc2y, dc2z;
     PiMatrix fock, coef, hcore, dens, densa, gamma, fockb, coefb, densb;
     std::vector<double> zeta, eorb, ucore, pipop, pbeta, bondord, eorbb;
-    // Charges of the atoms before the first pi charges were given.
-    std::vector<double> sigma_charge;
 };
 
 #endif

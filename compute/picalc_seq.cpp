@@ -5,6 +5,7 @@
 #include "compute/picalc.h"
 
 #include "energy/bonds.h"
+#include "energy/nonbond.h"
 #include "energy/torsions.h"
 #include "io/finfo.h"
 #include "model/atom.h"
@@ -151,6 +152,8 @@ void Picalc::piden()
             for (const PIATOM& a : f.atoms)
                 if (a.iatom == i)
                     q = a.q;
-        atom->set_charge(i, sigma_charge[i] + q - pipop[i]);
+        // Without a non-bonded object there are no sigma charges.
+        const double sigma = nonbond ? nonbond->get_sigma_charge(i) : 0.0;
+        atom->set_charge(i, sigma + q - pipop[i]);
     }
 }
