@@ -198,7 +198,7 @@ void Picalc::vescf()
     std::ofstream log;
     if (finfo)
         log.open(finfo->get_qvxOutname(), std::ios::app);
-    const int nbeta = fragradical ? (nelec - 1) / 2 : 0;
+    const int nbeta = fragradical ? std::min((nelec - 1) / 2, npi) : 0;
     // More electrons than orbitals cannot be placed; the rest are ignored.
     const int nocc = std::min(fragradical ? nelec - nbeta : nelec / 2, npi);
     const int nd = std::min(nelec / 2, npi);

@@ -198,6 +198,23 @@ TEST(Piseq, RadicalRunsTheOpenShellAndRepeats)
     EXPECT_EQ(m.parameters(), first);
 }
 
+// The carbonyl oxygen draws pi electrons from its carbon; the pi charges
+// of the fragment add up to its own charge, 0.
+TEST(Piseq, AcroleinOxygenTakesElectronsFromItsCarbon)
+{
+    MmxPi m(acrolein());
+    m.pi->piseq();
+    const Atom& a = m.job.atom();
+    EXPECT_LT(a.get_charge(3), -0.1);
+    EXPECT_GT(a.get_charge(2), 0.05);
+    EXPECT_NEAR(a.get_charge(0) + a.get_charge(1) + a.get_charge(2) + a.get_charge(3), 0.0, 1e-6);
+    const std::vector<double>& p = m.pi->get_bondord();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_GT(p[0], 0.8);  // C=C
+    EXPECT_LT(p[1], 0.5);  // C-C
+    EXPECT_GT(p[2], 0.7);  // C=O
+}
+
 TEST(Piseq, TwoFragmentsEachGetTheirEnergies)
 {
     MmxPi m(diphenylmethane(1));
