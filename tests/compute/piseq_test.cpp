@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -263,6 +265,40 @@ TEST(Piseq, ListingMatchesTheGoldenText)
     m.pi->piseq();
     EXPECT_EQ(read_text(finfo.get_qvxOutname()),
               read_text(test_data_dir() + "/compute/ethylene_pi.txt"));
+}
+
+// Formaldehyde has a pi bond but no pi torsion: only the bond section is
+// listed, and its numbers keep the stream's default notation.
+TEST(Piseq, FragmentWithoutTorsionsListsItsBondInDefaultNotation)
+{
+    QTemporaryDir dir;
+    PiJob job(1);
+    Finfo finfo(&job.atom(), &job.model->forcefield, &job.model->parameters, nullptr, nullptr,
+                &job.fixed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    finfo.set_qvxOutname(dir.filePath("quarv.out").toStdString());
+    const PiMolecule formaldehyde = {{{"C", 0.0, 0.0, 0.0, 3, true},
+                                      {"O", 1.21, 0.0, 0.0, 7, true},
+                                      {"H", -0.55, 0.94, 0.0, 5},
+                                      {"H", -0.55, -0.94, 0.0, 5}},
+                                     {{0, 1, 2}, {0, 2}, {0, 3}}};
+    MmxPi m(formaldehyde, &finfo);
+    ASSERT_TRUE(m.pi->get_pitor().empty());
+    m.pi->piseq();
+    const std::string log = read_text(finfo.get_qvxOutname());
+    EXPECT_EQ(log.find("Altered 2-Fold"), std::string::npos);
+    const PIBOND& b = m.pi->get_pibond()[0];
+    const double p = m.pi->get_bondord()[0];
+    std::ostringstream line;
+    line << "Bond  " << std::setw(6) << 0 << std::setw(6) << 1 << std::setprecision(3)
+         << std::setw(9) << b.bk << std::setprecision(4) << std::setw(8) << b.bl
+         << std::setprecision(3) << std::setw(9) << b.bk - b.sslop + b.sslop * p
+         << std::setprecision(4) << std::setw(8) << b.bl + b.tslop - b.tslop * std::pow(p, 0.6206)
+         << std::setw(8) << b.sslop << std::setw(8) << b.tslop << "\n";
+    EXPECT_NE(log.find("\nAltered Bond Stretching Parameters \n Atom Numbers         Initial          "
+                       "Final \n" + line.str()),
+              std::string::npos)
+        << log.substr(log.find("Altered"));
+    EXPECT_EQ(line.str().find(".000"), std::string::npos);
 }
 
 TEST(Piseq, UnwritableLogChangesNothing)
