@@ -119,9 +119,10 @@ double Picalc::bonded_beta(const PIBOND& b)
     const int za = atom->get_atomnum(fragatom[a].iatom);
     const int zc = atom->get_atomnum(fragatom[c].iatom);
     if (za != 6 || zc != 6) {
-        const double carbon = overlap(6, 6, r, nullptr);
+        double s = 0.0;
+        const double carbon = overlap(6, 6, r, &s);
         if (carbon != 0.0)
-            beta *= overlap(za, zc, r, nullptr) / carbon;
+            beta *= overlap(za, zc, r, &s) / carbon;
         beta *= (scaled_core(ucore[a], fragatom[a].q, za) + scaled_core(ucore[c], fragatom[c].q, zc))
                 / (2.0 * CARBON_CORE);
     }
