@@ -103,6 +103,7 @@ void GLWidget::draw_molecule()
             label_atom(i, 1);
         if (atom->get_iat(i, 0) == -1)
             mark_atom(i);
+        pi_mark(i);
     }
     if (labelStyle != 0 && labelStyle != 12 && labelStyle != 13)
         label_atoms();
