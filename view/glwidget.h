@@ -139,6 +139,9 @@ public:
     void draw_fixed_angle();
     void draw_fixed_tor();
     void drawDipoleVector();
+    // The dipole the arrow shows, summed over the charges above 0.01 in
+    // size; false when no charge exceeds 0.1 in size.
+    bool dipole_shown(Eigen::Vector3d* D) const;
     static void vekx(double t, double* P, double* Q, double* out);
     // Whether hydrogen h lies close enough to acceptor d to be linked.
     static bool hbond_close(const Eigen::Vector3d& d, const Eigen::Vector3d& h);

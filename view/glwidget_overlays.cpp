@@ -253,20 +253,28 @@ void GLWidget::vekx(double t, double* P, double* Q, double* out)
         out[k] = P[k] + t * (Q[k] - P[k]);
 }
 
-void GLWidget::drawDipoleVector()
+bool GLWidget::dipole_shown(Eigen::Vector3d* D) const
 {
     const int n = atom->get_natom();
     bool charged = false;
     for (int i = 0; i < n; ++i)
         charged = charged || std::fabs(atom->get_charge(i)) > 0.1;
     if (!charged)
-        return;
-    Eigen::Vector3d D = Eigen::Vector3d::Zero();
+        return false;
+    D->setZero();
     for (int i = 0; i < n; ++i) {
         const double q = atom->get_charge(i);
         if (std::fabs(q) > 0.01)
-            D += q * atom->get_coord(i);
+            *D += q * atom->get_coord(i);
     }
+    return true;
+}
+
+void GLWidget::drawDipoleVector()
+{
+    Eigen::Vector3d D;
+    if (!dipole_shown(&D))
+        return;
     // Centred on the origin, from the positive end to the negative one.
     Eigen::Vector3d plus = D / 2;
     Eigen::Vector3d minus = -D / 2;
