@@ -230,6 +230,28 @@ TEST(Overlays, SelectedMoleculeIsMarkedOnEveryAtom)
     EXPECT_FALSE(shows_near(none, h.pixel_of(m.get_coord(0)), white));
 }
 
+TEST(Overlays, MarksGrowWithTubes)
+{
+    struct Case {
+        bool sticks, tubes;
+        bool reaches;  // the mark covers 0.105 A from the atom
+    };
+    const Case cases[] = {{true, false, false}, {false, true, true}, {true, true, true}};
+    for (const Case& c : cases) {
+        ViewHarness h({{"H", -0.5, 0, 0}, {"H", 0.5, 0, 0}});
+        h.model->atom.add_selatom(1);
+        h.view->set_screenScale(3.0);
+        h.view->set_stickStyle(c.sticks);
+        h.view->set_tubeStyle(c.tubes);
+        const QImage image = h.frame();
+        const Eigen::Vector3d a = h.model->atom.get_coord(1);
+        EXPECT_FALSE(same(image.pixelColor(h.pixel_of(a + Eigen::Vector3d(0, 0.08, 0))), black));
+        EXPECT_EQ(!same(image.pixelColor(h.pixel_of(a + Eigen::Vector3d(0, 0.105, 0))), black),
+                  c.reaches)
+            << c.sticks << c.tubes;
+    }
+}
+
 // A deletion leaves the model shorter while the view, the selections and the
 // restraints still hold the old indices: nothing may be drawn for them, and
 // nothing read past the model's columns.
