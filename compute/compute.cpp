@@ -3,6 +3,7 @@
 #include "energy/angles.h"
 #include "energy/bonds.h"
 #include "energy/derivs.h"
+#include "energy/hbond.h"
 #include "energy/nonbond.h"
 #include "energy/solvation.h"
 #include "energy/torsions.h"
@@ -15,7 +16,8 @@
 #include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
 
-Compute::Compute(Atom* a, ForceField* ff, Parameters* p, Fixed* f, minimWindow* mw, FreqData* fd)
+Compute::Compute(Atom* a, ForceField* ff, Parameters* p, Fixed* f, MinimDisplay* mw,
+                 FreqData* fd)
     : atom(a), forcefield(ff), parameters(p), fixed(f), minimwindow(mw), freqdata(fd)
 {
 }
@@ -116,6 +118,11 @@ bool Compute::setup_calculation()
     torsions = new Torsions(atom, parameters, forcefield, derivs, bonds, fixed, log);
     torsions->get_torsions();
     forcefield->set_use_coord_bond(atom->coordbonds->get_ncoord() > 0 ? 1 : 0);
+    // Only MMX has the hydrogen-bond term; its constructor sets the switch.
+    if (code == 1)
+        hbond = new HBond(atom, parameters, forcefield, derivs, log);
+    else
+        forcefield->set_use_hbond(0);
     nonbond = new Nonbond(atom, parameters, forcefield, derivs, bonds, log);
     nonbond->get_attached();
     std::vector<TRIPLE> metal_angles;
@@ -138,14 +145,20 @@ bool Compute::setup_calculation()
         torsions->ktorsion();
     if (f.get_use_strbnd())
         angles->kstrbnd();
+    if (f.get_use_hbond())
+        hbond->khbond();
     if (f.get_use_angang())
         angles->kangang();
     if (f.get_use_strtor())
         torsions->kstrtor();
     if (f.get_use_imptor())
         angles->kimptor();
+    if (f.get_use_dipole())
+        bonds->kdipole();
     if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
         nonbond->kvdw();
+    if (f.get_use_charge() || f.get_use_bufcharge())
+        nonbond->kcharge();
     if (solvation)
         solvation->ksolv();
     return true;
@@ -157,6 +170,8 @@ void Compute::end_calculation()
     solvation = nullptr;
     delete nonbond;
     nonbond = nullptr;
+    delete hbond;
+    hbond = nullptr;
     delete torsions;
     torsions = nullptr;
     delete angles;

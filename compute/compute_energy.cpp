@@ -3,6 +3,7 @@
 #include "energy/angles.h"
 #include "energy/bonds.h"
 #include "energy/derivs.h"
+#include "energy/hbond.h"
 #include "energy/nonbond.h"
 #include "energy/solvation.h"
 #include "energy/torsions.h"
@@ -105,6 +106,17 @@ bool Compute::run_slot(int slot, Variant v, int i)
         call_variant(nonbond, v, i, &Nonbond::ebuck, &Nonbond::ebuck1, &Nonbond::ebuck2,
                      &Nonbond::ebuck3);
         return true;
+    case SLOT_HBOND_ENERGY:
+        hbond->ehbond();
+        return true;
+    case SLOT_BUCK_MM3:
+        call_variant(nonbond, v, i, &Nonbond::ebuckmm3, &Nonbond::ebuckmm31, &Nonbond::ebuckmm32,
+                     &Nonbond::ebuckmm33);
+        return true;
+    case SLOT_HBOND:
+        call_variant(hbond, v, i, &HBond::ehbond, &HBond::ehbond1, &HBond::ehbond2,
+                     &HBond::ehbond3);
+        return true;
     case SLOT_HAL:
         call_variant(nonbond, v, i, &Nonbond::ehal, &Nonbond::ehal1, &Nonbond::ehal2,
                      &Nonbond::ehal3);
@@ -112,6 +124,22 @@ bool Compute::run_slot(int slot, Variant v, int i)
     case SLOT_LJ:
         call_variant(nonbond, v, i, &Nonbond::elj, &Nonbond::elj1, &Nonbond::elj2,
                      &Nonbond::elj3);
+        return true;
+    case SLOT_BUFCHARGE:
+        call_variant(nonbond, v, i, &Nonbond::ebufcharge, &Nonbond::ebufcharge1,
+                     &Nonbond::ebufcharge2, &Nonbond::ebufcharge3);
+        return true;
+    case SLOT_CHARGE:
+        call_variant(nonbond, v, i, &Nonbond::echarge, &Nonbond::echarge1, &Nonbond::echarge2,
+                     &Nonbond::echarge3);
+        return true;
+    case SLOT_DIPOLE:
+        call_variant(bonds, v, i, &Bonds::edipole, &Bonds::edipole1, &Bonds::edipole2,
+                     &Bonds::edipole3);
+        return true;
+    case SLOT_CHARGE_DIPOLE:
+        call_variant(nonbond, v, i, &Nonbond::echrg_dipole, &Nonbond::echrg_dipole1,
+                     &Nonbond::echrg_dipole2, &Nonbond::echrg_dipole3);
         return true;
     case SLOT_SOLVATION:
         if (!solvation)
