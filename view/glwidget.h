@@ -26,6 +26,7 @@ class ForceField;
 class Parameters;
 class QSettings;
 class dlgSurface;
+struct GLUquadric;
 
 class GLWidget : public QGLWidget, public ViewUpdater {
     Q_OBJECT
@@ -171,6 +172,8 @@ private:
     static const BoolSetting boolSettings[10];
 
     static QGLFormat viewFormat();
+    // A quadric for one sphere or cylinder: filled, normals outwards and smooth.
+    static GLUquadric* new_quadric();
     // False, after saying so once, while there is no usable GL context.
     bool context_usable();
     // Palette colour n, the molecule colour of atom i, or its element colour.

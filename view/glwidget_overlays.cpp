@@ -22,15 +22,6 @@ constexpr int BROWN = 8;
 constexpr int WHITE = 11;
 constexpr int MMX = 1;
 constexpr int MM3 = 3;
-
-GLUquadricObj* new_quadric()
-{
-    GLUquadricObj* q = gluNewQuadric();
-    gluQuadricDrawStyle(q, GLU_FILL);
-    gluQuadricOrientation(q, GLU_OUTSIDE);
-    gluQuadricNormals(q, GLU_SMOOTH);
-    return q;
-}
 }  // namespace
 
 bool GLWidget::atom_exists(int i) const
