@@ -100,33 +100,19 @@ void dlgDynam::get_sample_file()
 
 void dlgDynam::runDynam()
 {
-    const int runtime = runtime_edit->text().toInt();
-    if (runtime != dynam->get_runtime())
-        dynam->set_runtime(runtime);
-    // A step of 0 or less would stand still or run backwards.
+    dynam->set_runtime(runtime_edit->text().toInt());
+    // A step of 0 or less would stand still or run backwards; the other
+    // values are taken as typed, a text that is no number giving 0.
     const double timestep = timestep_edit->text().toDouble();
-    if (timestep != dynam->get_timestep() && timestep > 0.0)
+    if (timestep > 0.0)
         dynam->set_timestep(timestep);
-    const double bath_temp = bath_temp_edit->text().toDouble();
-    if (bath_temp != dynam->get_bathTemp())
-        dynam->set_bath_temp(bath_temp);
-    const double sample_temp = sample_temp_edit->text().toDouble();
-    if (sample_temp != dynam->get_sampleTemp())
-        dynam->set_sample_temp(sample_temp);
-    const double viscosity = viscosity_edit->text().toDouble();
-    if (viscosity != dynam->get_viscosity())
-        dynam->set_viscosity(viscosity);
-    const double heat_time = heat_time_edit->text().toDouble();
-    if (heat_time != dynam->get_heatTime())
-        dynam->set_heat_time(heat_time);
-    const double equil_time = equil_time_edit->text().toDouble();
-    if (equil_time != dynam->get_equilTime())
-        dynam->set_equilibrate_time(equil_time);
-    if (dynam->get_sample_run()) {
-        const int interval = interval_edit->text().toInt();
-        if (interval != dynam->get_sampleTime())
-            dynam->set_sampleTime(interval);
-    }
+    dynam->set_bath_temp(bath_temp_edit->text().toDouble());
+    dynam->set_sample_temp(sample_temp_edit->text().toDouble());
+    dynam->set_viscosity(viscosity_edit->text().toDouble());
+    dynam->set_heat_time(heat_time_edit->text().toDouble());
+    dynam->set_equilibrate_time(equil_time_edit->text().toDouble());
+    if (dynam->get_sample_run())
+        dynam->set_sampleTime(interval_edit->text().toInt());
     done(1);
     dynam->run_dynam();
 }

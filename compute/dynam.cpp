@@ -29,6 +29,32 @@ void add_to_row(std::vector<std::array<double, 3>>& v, int i, const Eigen::Vecto
         v[i][k] += d[k];
 }
 
+// Passes over the constraints that touch an atom marked in active, at most
+// 20 and until one corrects nothing; correct(j) corrects constraint j when
+// it is violated and says whether it was. The atoms of a corrected
+// constraint are the marks of the next pass.
+template <class Correct>
+void constraint_passes(const std::vector<std::array<int, 2>>& pairs, int count,
+                       std::vector<int>& active, std::vector<int>& next, Correct correct)
+{
+    std::fill(active.begin(), active.end(), 1);
+    std::fill(next.begin(), next.end(), 0);
+    for (int pass = 0; pass < 20; ++pass) {
+        bool moved = false;
+        for (int j = 0; j < count; ++j) {
+            const int a = pairs[j][0], b = pairs[j][1];
+            if ((active[a] || active[b]) && correct(j, a, b)) {
+                moved = true;
+                next[a] = next[b] = 1;
+            }
+        }
+        std::swap(active, next);
+        std::fill(next.begin(), next.end(), 0);
+        if (!moved)
+            break;
+    }
+}
+
 }  // namespace
 
 Dynam::Dynam(Atom* atom_, Compute* compute_, MinimDisplay* window_)
@@ -119,16 +145,10 @@ void Dynam::beeman(int step, double dt_, double dt_8, double dt2_8, double t0, i
             vel[i][k] += term[k] * dt_8;
     }
     rattle(dt_, x_old, y_old, z_old);
-    compute->gradient();
-    const auto& g = compute->get_derivs()->g_total;
-    for (int i = 0; i < n; ++i) {
-        const double m = atom->get_atomwt(i);
-        for (int k = 0; k < 3; ++k) {
-            accel_old[i][k] = accel[i][k];
-            accel[i][k] = -force_factor * g[i][k] / m;
+    new_accelerations();
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k)
             vel[i][k] += (3.0 * accel[i][k] + accel_old[i][k]) * dt_8;
-        }
-    }
     rattle2(dt_);
     finish_step(step, dt_, t0, s);
 }
@@ -147,18 +167,25 @@ void Dynam::verlet(int step, double dt_, double dt_2, double dt2_2, double t0, i
             vel[i][k] += accel[i][k] * dt_2;
     }
     rattle(dt_, x_old, y_old, z_old);
+    new_accelerations();
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k)
+            vel[i][k] += accel[i][k] * dt_2;
+    rattle2(dt_);
+    finish_step(step, dt_, t0, s);
+}
+
+void Dynam::new_accelerations()
+{
     compute->gradient();
     const auto& g = compute->get_derivs()->g_total;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < atom->get_natom(); ++i) {
         const double m = atom->get_atomwt(i);
         for (int k = 0; k < 3; ++k) {
             accel_old[i][k] = accel[i][k];
             accel[i][k] = -force_factor * g[i][k] / m;
-            vel[i][k] += accel[i][k] * dt_2;
         }
     }
-    rattle2(dt_);
-    finish_step(step, dt_, t0, s);
 }
 
 double Dynam::kinetic_energy() const
@@ -186,64 +213,40 @@ void Dynam::finish_step(int step, double dt_, double t0, int s)
 void Dynam::rattle(double dt_, const std::vector<double>& xo, const std::vector<double>& yo,
                    const std::vector<double>& zo)
 {
-    std::fill(pos_active.begin(), pos_active.end(), 1);
-    std::fill(pos_next.begin(), pos_next.end(), 0);
-    for (int pass = 0; pass < 20; ++pass) {
-        bool moved = false;
-        for (int j = 0; j < constraint_count; ++j) {
-            const int a = constraint_atoms[j][0], b = constraint_atoms[j][1];
-            if (!pos_active[a] && !pos_active[b])
-                continue;
-            const Eigen::Vector3d r = atom->get_coord(b) - atom->get_coord(a);
-            const double length = constraint_length[j];
-            const double delta = length * length - r.squaredNorm();
-            if (std::fabs(delta) <= 0.001)
-                continue;
-            moved = true;
-            pos_next[a] = pos_next[b] = 1;
-            const Eigen::Vector3d r_old(xo[b] - xo[a], yo[b] - yo[a], zo[b] - zo[a]);
-            const double wa = 1.0 / atom->get_atomwt(a), wb = 1.0 / atom->get_atomwt(b);
-            const Eigen::Vector3d corr = delta / (2.0 * (wa + wb) * r.dot(r_old)) * r_old;
-            atom->set_coord(a, atom->get_coord(a) - corr * wa);
-            atom->set_coord(b, atom->get_coord(b) + corr * wb);
-            add_to_row(vel, a, -corr * wa / dt_);
-            add_to_row(vel, b, corr * wb / dt_);
-        }
-        std::swap(pos_active, pos_next);
-        std::fill(pos_next.begin(), pos_next.end(), 0);
-        if (!moved)
-            break;
-    }
+    constraint_passes(constraint_atoms, constraint_count, pos_active, pos_next,
+                      [&](int j, int a, int b) {
+        const Eigen::Vector3d r = atom->get_coord(b) - atom->get_coord(a);
+        const double length = constraint_length[j];
+        const double delta = length * length - r.squaredNorm();
+        if (std::fabs(delta) <= 0.001)
+            return false;
+        const Eigen::Vector3d r_old(xo[b] - xo[a], yo[b] - yo[a], zo[b] - zo[a]);
+        const double wa = 1.0 / atom->get_atomwt(a), wb = 1.0 / atom->get_atomwt(b);
+        const Eigen::Vector3d corr = delta / (2.0 * (wa + wb) * r.dot(r_old)) * r_old;
+        atom->set_coord(a, atom->get_coord(a) - corr * wa);
+        atom->set_coord(b, atom->get_coord(b) + corr * wb);
+        add_to_row(vel, a, -corr * wa / dt_);
+        add_to_row(vel, b, corr * wb / dt_);
+        return true;
+    });
 }
 
 void Dynam::rattle2(double dt_)
 {
     const double tolerance = 0.001 / dt_;
-    std::fill(vel_active.begin(), vel_active.end(), 1);
-    std::fill(vel_next.begin(), vel_next.end(), 0);
-    for (int pass = 0; pass < 20; ++pass) {
-        bool moved = false;
-        for (int j = 0; j < constraint_count; ++j) {
-            const int a = constraint_atoms[j][0], b = constraint_atoms[j][1];
-            if (!vel_active[a] && !vel_active[b])
-                continue;
-            const Eigen::Vector3d r = atom->get_coord(b) - atom->get_coord(a);
-            const Eigen::Vector3d v = row(vel, b) - row(vel, a);
-            const double wa = 1.0 / atom->get_atomwt(a), wb = 1.0 / atom->get_atomwt(b);
-            const double length = constraint_length[j];
-            const double factor = -r.dot(v) / ((wa + wb) * length * length);
-            if (std::fabs(factor) <= tolerance)
-                continue;
-            moved = true;
-            vel_next[a] = vel_next[b] = 1;
-            add_to_row(vel, a, -r * factor * wa);
-            add_to_row(vel, b, r * factor * wb);
-        }
-        std::swap(vel_active, vel_next);
-        std::fill(vel_next.begin(), vel_next.end(), 0);
-        if (!moved)
-            break;
-    }
+    constraint_passes(constraint_atoms, constraint_count, vel_active, vel_next,
+                      [&](int j, int a, int b) {
+        const Eigen::Vector3d r = atom->get_coord(b) - atom->get_coord(a);
+        const Eigen::Vector3d v = row(vel, b) - row(vel, a);
+        const double wa = 1.0 / atom->get_atomwt(a), wb = 1.0 / atom->get_atomwt(b);
+        const double length = constraint_length[j];
+        const double factor = -r.dot(v) / ((wa + wb) * length * length);
+        if (std::fabs(factor) <= tolerance)
+            return false;
+        add_to_row(vel, a, -r * factor * wa);
+        add_to_row(vel, b, r * factor * wb);
+        return true;
+    });
 }
 
 void Dynam::temper(double dt_, double t0, double t)

@@ -109,6 +109,8 @@ private:
     // and the bath, then the statistics: the end of every integrator step.
     void finish_step(int step, double dt, double t0, int s);
     double kinetic_energy() const;
+    // The gradient at the new positions; the accelerations move to the old ones.
+    void new_accelerations();
 
     Atom* atom;
     Compute* compute;

@@ -6,6 +6,7 @@
 
 #include "compute/dynam.h"
 #include "tests/compute/compute_job.h"
+#include "tests/support/modal.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -27,12 +28,7 @@ struct DynamDialog : Job {
     void set(int i, const QString& text) { edits.value(i)->setText(text); }
     void click(const QString& text)
     {
-        for (QPushButton* b : dialog.findChildren<QPushButton*>())
-            if (b->text() == text) {
-                b->click();
-                return;
-            }
-        ADD_FAILURE() << "no button " << text.toStdString();
+        EXPECT_TRUE(click_button(&dialog, text)) << "no button " << text.toStdString();
     }
     // Answers the next file dialog with the file and the SD filter.
     void answer_with_sdf(const std::string& name)
