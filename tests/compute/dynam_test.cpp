@@ -28,7 +28,8 @@ struct DynamJob : Job {
         read(file);
     }
     // Runs steps of dt fs at temperature t; the energies of every step.
-    std::vector<double> run(int steps, double dt_fs, double t, bool constrained, bool bath)
+    std::vector<double> run(int steps, double dt_fs, double t, bool constrained, bool bath,
+                            bool verlet = false)
     {
         EXPECT_TRUE(setup(MMFF94));
         CoutCapture quiet;
@@ -40,7 +41,10 @@ struct DynamJob : Job {
         const double dt = dt_fs * 0.001;
         std::vector<double> etot;
         for (int step = 0; step < steps; ++step) {
-            dynam.beeman(step, dt, dt / 8.0, dt * dt / 8.0, t, 0);
+            if (verlet)
+                dynam.verlet(step, dt, dt / 2.0, dt * dt / 2.0, t, 0);
+            else
+                dynam.beeman(step, dt, dt / 8.0, dt * dt / 8.0, t, 0);
             if (step % 20 != 0)
                 dynam.inertia();
             etot.push_back(dynam.get_etot());
@@ -160,7 +164,9 @@ TEST(DynamMaxwell, ThousandAtomsHaveTheTemperatureWithinFivePercent)
                 sum += mass * v * v;
             }
             // (1/2) m <v^2> = (3/2) R T
-            EXPECT_NEAR(sum / 1000.0 / (3.0 * 0.83143) / t, 1.0, 0.05) << mass << " " << t;
+            const double ratio = sum / 1000.0 / (3.0 * 0.83143) / t;
+            std::cout << "mass " << mass << " T " << t << ": " << ratio * t << " K" << std::endl;
+            EXPECT_NEAR(ratio, 1.0, 0.05);
         }
     EXPECT_EQ(dynam.maxwell(12.0, 0.0), 0.0);
 }
@@ -232,16 +238,28 @@ TEST(DynamInertia, RemovesLinearAndAngularMomentumAlsoOfLinearStructures)
     }
 }
 
-TEST(DynamRun, WithoutTheBathTheTotalEnergyKeepsWithinAFiftiethOfAKilocalorie)
+// Beeman steps of 0.5 fs on butane and on cyclohexane, free and with the
+// bonds to hydrogen held, and velocity-Verlet steps on butane.
+TEST(DynamRun, WithoutTheBathTheTotalEnergyDriftsLessThanFiveHundredthsOfAKilocalorie)
 {
-    DynamJob job("butane.sdf");
-    const std::vector<double> etot = job.run(2000, 0.5, 300.0, false, false);
-    const double drift = mean(etot, 1900, 2000) - mean(etot, 0, 100);
-    std::cout << "drift over 2000 steps of 0.5 fs: " << drift << " kcal/mol" << std::endl;
-    EXPECT_LT(std::fabs(drift), 0.05);
-    for (double e : etot)
-        EXPECT_NEAR(e, etot[0], 0.5);
-    job.compute.end_calculation();
+    struct Case {
+        std::string file;
+        bool constrained, verlet;
+    };
+    for (const Case& c : {Case{"butane.sdf", false, false}, Case{"butane.sdf", true, false},
+                          Case{"cyclohexane.sdf", false, false}, Case{"butane.sdf", false, true}}) {
+        SCOPED_TRACE(c.file + (c.constrained ? " constrained" : "") + (c.verlet ? " verlet" : ""));
+        DynamJob job(c.file);
+        const std::vector<double> etot = job.run(2000, 0.5, 300.0, c.constrained, false, c.verlet);
+        const double drift = mean(etot, 1900, 2000) - mean(etot, 0, 100);
+        double spread = 0.0;
+        for (double e : etot)
+            spread = std::max(spread, std::fabs(e - etot[0]));
+        std::cout << "drift " << drift << " largest deviation " << spread << std::endl;
+        EXPECT_LT(std::fabs(drift), 0.05);
+        EXPECT_LT(spread, 0.5);
+        job.compute.end_calculation();
+    }
 }
 
 TEST(DynamRun, RattleKeepsTheBondsToHydrogenAtTheirLength)
