@@ -14,6 +14,7 @@
 #include <Eigen/Dense>
 #include <cmath>
 #include <iostream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -94,6 +95,17 @@ void Dynam::run_dynam()
         shakeup(0);
         for (int step = 0; step < runtime; ++step) {
             beeman(step, dt, dt_8, dt2_8, sample_temp, sample_every);
+            if (!std::isfinite(etot_last)) {
+                // A trajectory that has blown up leaves the structure where
+                // this step began, the last place with a finite energy.
+                for (int i = 0; i < atom->get_natom(); ++i)
+                    atom->set_coord(i, {x_old[i], y_old[i], z_old[i]});
+                message_box(MSG_WARNING, "Molecular Dynamics",
+                            "Dynamics stopped at step " + std::to_string(step) +
+                                ": the energy is no longer a number. Minimize the structure "
+                                "first or take a smaller time step.");
+                break;
+            }
             if (step % 20 != 0)
                 inertia();
             if (compute->get_stopJob() != 0)
@@ -205,6 +217,9 @@ void Dynam::finish_step(int step, double dt_, double t0, int s)
     temp_last = 2.0 * ekin_last / (dof * gas_constant);
     epot_last = compute->get_derivs()->get_total_energy();
     etot_last = ekin_last + epot_last;
+    // Nothing of a step that has blown up is listed or sampled.
+    if (!std::isfinite(etot_last))
+        return;
     if (bath_on != 0)
         temper(dt_, t0, temp_last);
     mdstat(step, dt_, etot_last, epot_last, ekin_last, temp_last, 0.0, 0.0, s);

@@ -406,6 +406,55 @@ TEST(DynamRun, RefusesANegativeTemperatureWithAMessage)
     EXPECT_EQ(job.log(), "");
 }
 
+TEST(DynamRun, OverallMotionIsRemovedAfterStepOneButNotAfterStepZero)
+{
+    for (int runtime : {1, 2}) {
+        DynamJob job("butane.sdf");
+        job.forcefield.set_field(MMFF94);
+        job.dynam.set_runtime(runtime);
+        {
+            CoutCapture quiet;
+            job.dynam.run_dynam();
+        }
+        const auto [p, l] = momenta(job.atom, job.dynam.get_vel());
+        if (runtime == 1) {
+            EXPECT_GT(p.norm(), 1.0);
+        } else {
+            EXPECT_LT(p.norm(), 1e-9);
+            EXPECT_LT(l.norm(), 1e-8);
+        }
+    }
+}
+
+// A hydrogen on top of its carbon has no bond direction: the forces are not
+// numbers, and the run stops with a message, leaving the structure as it was.
+TEST(DynamRun, AnEnergyThatIsNoNumberStopsTheRunAndKeepsTheStructure)
+{
+    DynamJob job("butane.sdf");
+    job.forcefield.set_field(MMFF94);
+    int hydrogen = 0;
+    while (job.atom.get_atomnum(hydrogen) != 1)
+        ++hydrogen;
+    int carbon = -1;
+    for (Partner p : job.atom.partners(hydrogen))
+        carbon = p.atom;
+    job.atom.set_coord(hydrogen, job.atom.get_coord(carbon));
+    std::vector<Eigen::Vector3d> start;
+    for (int i = 0; i < job.n(); ++i)
+        start.push_back(job.atom.get_coord(i));
+    job.dynam.set_runtime(100);
+    MessageRecorder recorder;
+    {
+        CoutCapture quiet;
+        job.dynam.run_dynam();
+    }
+    EXPECT_TRUE(recorder.saw_text("Dynamics stopped at step 0"));
+    EXPECT_EQ(job.log(), "");
+    for (int i = 0; i < job.n(); ++i)
+        EXPECT_EQ(job.atom.get_coord(i), start[i]) << i;
+    EXPECT_FALSE(job.compute.is_busy());
+}
+
 TEST(DynamRun, RunTimeZeroTakesNoStepAndWritesNothing)
 {
     DynamJob job("butane.sdf");
