@@ -6,6 +6,7 @@
 #include "tests/compute/compute_job.h"
 
 #include <Eigen/Dense>
+#include <fstream>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -474,3 +475,45 @@ TEST(TruncatedNewton, HessianStoreGrowsWithTheEntriesKept)
     const Eigen::VectorXd minimum = -a.ldlt().solve(b);
     EXPECT_LT((eigen_of(x, n) - minimum).norm(), 1e-6);
 }
+
+namespace {
+
+struct Reference {
+    std::string name;
+    double energy;
+};
+
+// RDKit's MMFF94 minima from tools/make_rigid_minima.py.
+std::vector<Reference> rigid_minima()
+{
+    std::ifstream in(test_data_dir() + "/compute/rigid/minima.txt");
+    std::vector<Reference> list;
+    Reference r;
+    while (in >> r.name >> r.energy)
+        list.push_back(r);
+    return list;
+}
+
+}  // namespace
+
+class RigidMolecule : public testing::TestWithParam<Reference> {};
+
+// Both stages take a rigid molecule to the tight gradient target, into the
+// one minimum RDKit's MMFF94 reaches from the same start.
+TEST_P(RigidMolecule, ReachesRdkitsMinimumAtTheTightTarget)
+{
+    Job job;
+    job.read("rigid/" + GetParam().name + ".sdf");
+    ASSERT_TRUE(job.setup(7));
+    job.compute.set_output_level(false);
+    job.compute.minimize();
+    EXPECT_NEAR(job.compute.energy(), GetParam().energy, 0.01);
+    const Eigen::VectorXd g = job.gradient();
+    EXPECT_LE(g.norm() / std::sqrt(job.n()), 1e-4);
+    job.compute.end_calculation();
+}
+
+INSTANTIATE_TEST_SUITE_P(Mmff94, RigidMolecule, testing::ValuesIn(rigid_minima()),
+                         [](const testing::TestParamInfo<Reference>& info) {
+                             return info.param.name;
+                         });
