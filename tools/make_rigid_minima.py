@@ -23,6 +23,13 @@ MOLECULES = [
     ("adamantane", "C1C2CC3CC1CC(C2)C3"),
     ("bicyclooctane", "C1CC2CCC1CC2"),
     ("trans_decalin", "C1CC[C@H]2CCCC[C@@H]2C1"),
+    ("benzene", "c1ccccc1"),
+    ("pyridine", "c1ccncc1"),
+    ("pyrazine", "c1cnccn1"),
+    ("dioxane", "C1COCCO1"),
+    ("acetone", "CC(C)=O"),
+    ("benzonitrile", "N#Cc1ccccc1"),
+    ("formamide", "NC=O"),
 ]
 
 

@@ -278,9 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Molecules, MinimizeMmff,
                              return f.substr(0, f.find('.'));
                          });
 
-// RDKit's MMFF94 minima of the same structures (tools/make_minimize_fixtures.py),
-// without charges, which the program's MMFF94 does not have yet: the
-// hydrocarbons' charges cancel, and the energies agree.
+// RDKit's MMFF94 minima of the same structures (tools/make_minimize_fixtures.py).
 TEST(MinimizeMmff, HydrocarbonsReachRdkitsMinima)
 {
     for (const auto& c : {std::make_pair("butane.sdf", -5.07597), std::make_pair("cyclohexane.sdf", 2.36881)}) {
