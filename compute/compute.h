@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <array>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,9 @@ private:
     // The first preparation steps of every job, ending with the set-up.
     bool prepare_job();
     bool store_energy_block();
+    // With the output on, opens the output log for a minimiser's rows and
+    // writes their header.
+    void open_progress_log(std::ofstream& log) const;
     // Tells the window and the view where a minimiser stands, and rewrites the backup.
     void report_progress(int iteration, double rms, double f);
     void write_backup();

@@ -9,6 +9,8 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 
+#include <fstream>
+
 namespace {
 
 constexpr double FIRST_STAGE_SCALE = 12.0;
@@ -113,6 +115,15 @@ void Compute::write_backup()
 {
     if (finfo)
         finfo->write_backup(finfo->get_qvxBakname());
+}
+
+void Compute::open_progress_log(std::ofstream& log) const
+{
+    if (!do_output())
+        return;
+    log.open(outname(), std::ios::app);
+    if (log)
+        log << "Minimize " << std::endl;
 }
 
 void Compute::report_progress(int iteration, double rms, double f)

@@ -2,6 +2,7 @@
 // preconditioners over the sparse Hessian rows.
 
 #include "compute/compute.h"
+#include "compute/vector_sums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,14 +21,6 @@ constexpr double LARGEST_SHIFT = 2.1;
 double curvature(double d)
 {
     return d != 0.0 ? d : 1.0;
-}
-
-double dot(const std::vector<double>& a, const std::vector<double>& b, int n)
-{
-    double s = 0.0;
-    for (int i = 0; i < n; ++i)
-        s += a[i] * b[i];
-    return s;
 }
 
 // The incomplete factor of the stored Hessian with its diagonal raised by
@@ -94,7 +87,7 @@ void Compute::solve(int mode, int code, int negtest, int n, std::vector<double>&
         p[i] = 0.0;
         r[i] = -g[i];
     }
-    const double r0 = std::sqrt(dot(g, g, n));
+    const double r0 = norm(g, n);
     // At a stationary point the step is zero.
     if (r0 > 0.0) {
         precond(code, 0, n, z, r, h, hinit, hstop, hindex, hdiag, ic_diag, ic_value, col_row,
@@ -106,7 +99,7 @@ void Compute::solve(int mode, int code, int negtest, int n, std::vector<double>&
         const int cap = mode == 1 ? n : static_cast<int>(10.0 * std::sqrt(static_cast<double>(n)));
         for (int j = 1;; ++j) {
             if (mode == 3) {
-                const double delta = PRODUCT_STEP / std::sqrt(dot(d, d, n));
+                const double delta = PRODUCT_STEP / norm(d, n);
                 xp = x;
                 for (int i = 0; i < n; ++i)
                     xp[i] += delta * d[i];
@@ -135,7 +128,7 @@ void Compute::solve(int mode, int code, int negtest, int n, std::vector<double>&
                 p[i] += alpha * d[i];
                 r[i] -= alpha * q[i];
             }
-            if (std::sqrt(dot(r, r, n)) / r0 <= eps)
+            if (norm(r, n) / r0 <= eps)
                 break;
             precond(code, j, n, z, r, h, hinit, hstop, hindex, hdiag, ic_diag, ic_value,
                     col_row, col_pos);

@@ -3,6 +3,7 @@
 // the line search along it.
 
 #include "compute/compute.h"
+#include "compute/vector_sums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,24 +24,12 @@ constexpr double DIAGONAL_PRECONDITIONER_ABOVE = 10.0;
 constexpr int SMALL_PROBLEM = 10;
 constexpr int REPORT_PERIOD = 2;
 
-double norm(const std::vector<double>& a, int n)
-{
-    double s = 0.0;
-    for (int i = 0; i < n; ++i)
-        s += a[i] * a[i];
-    return std::sqrt(s);
-}
-
 }  // namespace
 
 void Compute::tncg(int n, int& iterations, std::vector<double>& x, double& f, double target)
 {
     std::ofstream log;
-    if (do_output()) {
-        log.open(outname(), std::ios::app);
-        if (log)
-            log << "Minimize " << std::endl;
-    }
+    open_progress_log(log);
     const std::size_t size = x.size();
     std::vector<double> g(size), p(size), hdiag(size);
     std::vector<int> hinit(size), hstop(size);

@@ -98,6 +98,19 @@ inline Function rosenbrock()
     };
 }
 
+// An energy that answers from a tape, as one with noise might, with a
+// gradient pointing down x[0]; after the tape it answers the first value.
+// call counts the evaluations.
+inline Function tape(std::vector<double> values, int& call)
+{
+    return [values, &call](const std::vector<double>&, std::vector<double>& g) {
+        std::fill(g.begin(), g.end(), 0.0);
+        g[0] = -1.0;
+        const int k = call++;
+        return k < static_cast<int>(values.size()) ? values[k] : values[0];
+    };
+}
+
 // A recorder of the minimisation window's reports.
 struct Display : MinimDisplay {
     void outminstat(Compute*, ForceField*, int iteration, double, double) override

@@ -190,15 +190,9 @@ TEST(VariableMetric, NeverEndsAboveItsBestPoint)
 {
     Job job;
     job.compute.set_output_level(false);
-    const std::vector<double> tape{0.0, 1.0, 2.0, 3.0, 4.0, 5.0};
+    const std::vector<double> values{0.0, 1.0, 2.0, 3.0, 4.0, 5.0};
     int call = 0;
-    Analytic fn([&](const std::vector<double>&, std::vector<double>& g) {
-        std::fill(g.begin(), g.end(), 0.0);
-        g[0] = -1.0;
-        const double f = call < static_cast<int>(tape.size()) ? tape[call] : tape[0];
-        ++call;
-        return f;
-    });
+    Analytic fn(tape(values, call));
     job.compute.set_objective(&fn);
     job.compute.set_stopJob(1);
     std::vector<double> x{0.0, 0.0, 0.0};
@@ -206,7 +200,7 @@ TEST(VariableMetric, NeverEndsAboveItsBestPoint)
     double f = 0.0, target = 0.1;
     job.compute.mqn(3, 1, iterations, x, f, target);
     EXPECT_EQ(iterations, 1);
-    EXPECT_GT(call, static_cast<int>(tape.size()));
+    EXPECT_GT(call, static_cast<int>(values.size()));
     EXPECT_EQ(f, 0.0);
     EXPECT_EQ(x, std::vector<double>({0.0, 0.0, 0.0}));
 }

@@ -86,6 +86,20 @@ Eigen::VectorXd exact_step(Compute& compute, int code, const Eigen::MatrixXd& a,
     return eigen_of(p, n);
 }
 
+struct Outcome {
+    int iterations;
+    double f;
+};
+
+// tncg over the variables of x (all of them) on the function fn.
+Outcome run_tncg(Job& job, Objective& fn, std::vector<double>& x, double target, int iterations = 0)
+{
+    job.compute.set_objective(&fn);
+    Outcome run{iterations, 0.0};
+    job.compute.tncg(static_cast<int>(x.size()), run.iterations, x, run.f, target);
+    return run;
+}
+
 double rms_of(const std::vector<double>& g, int n)
 {
     return eigen_of(g, n).norm() / std::sqrt(n / 3.0);
@@ -312,19 +326,16 @@ TEST(TruncatedNewton, RosenbrockReachesTheTarget)
     Job job;
     job.compute.set_output_level(false);
     Analytic fn = rosenbrock_with_hessian();
-    job.compute.set_objective(&fn);
     std::vector<double> x{-1.2, 1.0, 0.0}, g(3);
-    int iterations = 0;
-    double f = 0.0;
-    job.compute.tncg(3, iterations, x, f, 1e-4);
+    const Outcome run = run_tncg(job, fn, x, 1e-4);
     EXPECT_NEAR(x[0], 1.0, 1e-6);
     EXPECT_NEAR(x[1], 1.0, 1e-6);
     EXPECT_EQ(x[2], 0.0);
-    EXPECT_EQ(f, fn.minimiz1(x, g));
-    EXPECT_LT(f, 1e-10);
+    EXPECT_EQ(run.f, fn.minimiz1(x, g));
+    EXPECT_LT(run.f, 1e-10);
     EXPECT_LE(rms_of(g, 3), 1e-2) << "the last decrease fell below the energy-change floor";
-    EXPECT_GT(iterations, 1);
-    EXPECT_EQ(fn.builds, iterations);
+    EXPECT_GT(run.iterations, 1);
+    EXPECT_EQ(fn.builds, run.iterations);
     EXPECT_EQ(job.compute.get_hess_cutoff(), 1.0) << "three variables: Gauss-Seidel, cut-off 1";
 }
 
@@ -335,14 +346,9 @@ TEST(TruncatedNewton, PointAtTheTargetTakesNoIteration)
     Display display;
     Job job(&display);
     Analytic fn = rosenbrock_with_hessian();
-    job.compute.set_objective(&fn);
     std::vector<double> x{1.0, 1.0 + 1e-7, 0.0}, g(3);
     fn.minimiz1(x, g);
-    const double rms = rms_of(g, 3);
-    int iterations = -7;
-    double f = 0.0;
-    job.compute.tncg(3, iterations, x, f, rms);
-    EXPECT_EQ(iterations, -7);
+    EXPECT_EQ(run_tncg(job, fn, x, rms_of(g, 3), -7).iterations, -7);
     EXPECT_EQ(x, std::vector<double>({1.0, 1.0 + 1e-7, 0.0}));
     EXPECT_TRUE(display.iterations.empty());
     EXPECT_EQ(job.log(), "Minimize \n");
@@ -356,17 +362,17 @@ TEST(TruncatedNewton, ReportsEverySecondIterationAndStopsOnRequest)
         Display display;
         Job job(&display);
         Analytic fn = rosenbrock_with_hessian();
-        job.compute.set_objective(&fn);
         job.compute.set_stopJob(stop ? 1 : 0);
         std::vector<double> x{-1.2, 1.0, 0.0};
-        int iterations = 0;
-        double f = 0.0;
-        job.compute.tncg(3, iterations, x, f, 1e-4);
+        const int iterations = run_tncg(job, fn, x, 1e-4).iterations;
         std::vector<int> even;
         for (int k = 2; k <= iterations; k += 2)
             even.push_back(k);
         EXPECT_EQ(display.iterations, even);
-        EXPECT_EQ(iterations, stop ? 1 : iterations);
+        if (stop)
+            EXPECT_EQ(iterations, 1);
+        else
+            EXPECT_GT(iterations, 2);
         const std::string log = job.log();
         EXPECT_TRUE(std::regex_match(log, std::regex("Minimize \n(\\d+  \\S+  \\S+\n)*"))) << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1 + static_cast<long>(even.size()));
@@ -397,17 +403,14 @@ TEST(TruncatedNewton, FourthFailedSearchEndsTheRun)
         a(0, 0) = 2.0;
         return a;
     });
-    job.compute.set_objective(&fn);
     std::vector<double> x{0.0, 0.0, 0.0};
-    int iterations = 0;
-    double f = 0.0;
     CoutCapture out;
-    job.compute.tncg(3, iterations, x, f, 1e-4);
-    EXPECT_EQ(iterations, 4);
+    const Outcome run = run_tncg(job, fn, x, 1e-4);
+    EXPECT_EQ(run.iterations, 4);
     char message[80];
-    std::snprintf(message, sizeof message, "Error in tncg :: bad search : %f \n", f);
+    std::snprintf(message, sizeof message, "Error in tncg :: bad search : %f \n", run.f);
     EXPECT_EQ(out.text(), message);
-    EXPECT_EQ(f, -x[0] - x[0] * x[0]);
+    EXPECT_EQ(run.f, -x[0] - x[0] * x[0]);
 }
 
 // An energy that answers from a tape: every point of the search is worse,
@@ -416,23 +419,14 @@ TEST(TruncatedNewton, NeverEndsAboveItsBestPoint)
 {
     Job job;
     job.compute.set_output_level(false);
-    const std::vector<double> tape{0.0, 1.0, 2.0, 3.0, 4.0, 5.0};
     int call = 0;
-    Analytic fn([&](const std::vector<double>&, std::vector<double>& g) {
-        std::fill(g.begin(), g.end(), 0.0);
-        g[0] = -1.0;
-        const double f = call < static_cast<int>(tape.size()) ? tape[call] : tape[0];
-        ++call;
-        return f;
-    }, [](const std::vector<double>&, int n) { return Eigen::MatrixXd::Identity(n, n); });
-    job.compute.set_objective(&fn);
+    Analytic fn(tape({0.0, 1.0, 2.0, 3.0, 4.0, 5.0}, call),
+                [](const std::vector<double>&, int n) { return Eigen::MatrixXd::Identity(n, n); });
     std::vector<double> x{0.0, 0.0, 0.0};
-    int iterations = 0;
-    double f = 0.0;
     CoutCapture quiet;
-    job.compute.tncg(3, iterations, x, f, 1e-4);
-    EXPECT_GE(iterations, 1);
-    EXPECT_EQ(f, 0.0);
+    const Outcome run = run_tncg(job, fn, x, 1e-4);
+    EXPECT_GE(run.iterations, 1);
+    EXPECT_EQ(run.f, 0.0);
     EXPECT_EQ(x, std::vector<double>({0.0, 0.0, 0.0}));
 }
 
@@ -465,11 +459,8 @@ TEST(TruncatedNewton, HessianStoreGrowsWithTheEntriesKept)
     }, [&](const std::vector<double>&, int) { return a; });
     fn.sizes = &sizes;
     fn.n_variables = n;
-    job.compute.set_objective(&fn);
     std::vector<double> x(n, 1.0);
-    int iterations = 0;
-    double f = 0.0;
-    job.compute.tncg(n, iterations, x, f, 1e-8);
+    run_tncg(job, fn, x, 1e-8);
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(sizes[0], 0u);
     const Eigen::VectorXd minimum = -a.ldlt().solve(b);
