@@ -317,7 +317,7 @@ TEST(MinimizeMmff, MinimumDoesNotDependOnTheAtomOrder)
         minima.push_back(job.compute.energy());
         job.compute.end_calculation();
     }
-    EXPECT_NEAR(minima[0], minima[1], 2e-3);
+    EXPECT_NEAR(minima[0], minima[1], 1e-6) << std::setprecision(12) << minima[0] << " " << minima[1];
 }
 
 // With the output off the minimisers tell neither the window nor the log.
