@@ -69,7 +69,10 @@ const Case shipped_fields[] = {{"ethanol.sdf", 1, 1e-5},     {"ethanol.sdf", 3, 
                                // A metal with two ordinary bonds (a metal angle) and a
                                // coordination bond.
                                {"mg_complex.qvx", 1, 1e-5},  {"mg_complex.qvx", 3, 1e-5},
-                               {"mg_complex.qvx", 7, 1e-6},  {"mg_complex.qvx", 9, 1e-6}};
+                               {"mg_complex.qvx", 7, 1e-6},  {"mg_complex.qvx", 9, 1e-6},
+                               // Hydrogens on the coordinated carbon: the metal and they
+                               // are 1-3 to each other from either side.
+                               {"mg_methyl_ligand.qvx", 1, 1e-5}, {"mg_methyl_ligand.qvx", 9, 1e-6}};
 
 class ComputeSweeps : public testing::TestWithParam<Case> {};
 
