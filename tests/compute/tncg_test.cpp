@@ -461,6 +461,7 @@ TEST(TruncatedNewton, HessianStoreGrowsWithTheEntriesKept)
     fn.n_variables = n;
     std::vector<double> x(n, 1.0);
     run_tncg(job, fn, x, 1e-8);
+    EXPECT_DOUBLE_EQ(job.compute.get_hess_cutoff(), 0.001 * n) << "incomplete Cholesky at the end";
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(sizes[0], 0u);
     const Eigen::VectorXd minimum = -a.ldlt().solve(b);
