@@ -239,36 +239,26 @@ TEST(VariableMetric, FlatDirectionRunsToTheIterationLimit)
     EXPECT_GT(x[0], 100000.0);
 }
 
-struct MinimizeCase {
-    const char* file;
-    double rms;  // the RMS gradient reached at least
-};
-
-class MinimizeMmff : public testing::TestWithParam<MinimizeCase> {};
+class MinimizeMmff : public testing::TestWithParam<const char*> {};
 
 TEST_P(MinimizeMmff, ReachesTheTargetGradient)
 {
     Job job;
-    job.read(GetParam().file);
+    job.read(GetParam());
     ASSERT_TRUE(job.setup(7));
     job.compute.set_output_level(false);
     const double start = job.compute.energy();
     job.compute.minimize();
     const double end = job.compute.energy();
     EXPECT_LT(end, start);
-    EXPECT_LE(rms_gradient(job), GetParam().rms);
+    EXPECT_LE(rms_gradient(job), 1e-4);
     job.compute.end_calculation();
 }
 
-// The peptide is longer than the van der Waals cut-off of 10 angstrom: its
-// energy jumps where pairs cross it, which ends the Newton stage short of
-// the tight target.
 INSTANTIATE_TEST_SUITE_P(Molecules, MinimizeMmff,
-                         testing::Values(MinimizeCase{"butane.sdf", 1e-4},
-                                         MinimizeCase{"cyclohexane.sdf", 1e-4},
-                                         MinimizeCase{"peptide.sdf", 0.1}),
-                         [](const testing::TestParamInfo<MinimizeCase>& info) {
-                             const std::string f = info.param.file;
+                         testing::Values("butane.sdf", "cyclohexane.sdf", "peptide.sdf"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             const std::string f = info.param;
                              return f.substr(0, f.find('.'));
                          });
 
