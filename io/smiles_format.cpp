@@ -3,6 +3,7 @@
 #include "io/writesmiles.h"
 #include "model/atom.h"
 #include "model/atomflags.h"
+#include "model/messages.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +21,10 @@ void Finfo::write_smiles(std::string filename)
     }
     WriteSmiles writer(mask, atom, parameters);
     std::string text;
-    if (!writer.new_smiles(text))
+    if (!writer.new_smiles(text)) {
+        message_box(MSG_WARNING, "Smiles File",
+                    "The structure could not be written as SMILES; " + filename + " is unchanged.");
         return;
+    }
     save_text(filename, text + " " + atom->get_struct_title() + "\n", get_append());
 }

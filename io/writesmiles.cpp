@@ -67,7 +67,7 @@ int WriteSmiles::lowest_unvisited(const std::vector<int>& ranks, const std::vect
 {
     int best = -1;
     for (std::size_t i = 0; i < mask.size(); ++i) {
-        if (mask[i] && !visited[i] && ranks[i] < 9999 && (best < 0 || ranks[i] < ranks[best]))
+        if (mask[i] && !visited[i] && (best < 0 || ranks[i] < ranks[best]))
             best = static_cast<int>(i);
     }
     return best;

@@ -26,7 +26,6 @@ public:
     // One written position.
     struct smi_atom {
         int atom = -1;
-        std::vector<int> ring;  // ring-closure numbers, ascending
         int close_branch = 0;
         int open_branch = 0;
         int dot = 0;
@@ -57,7 +56,8 @@ public:
     WriteSmiles(std::vector<int> mask, Atom* atom, Parameters* parameters);
 
     // Ranks the heavy atoms and builds the line (without the title): 1, or
-    // 0 when the walk cannot place every atom.
+    // 0 when the walk cannot place every atom ("creat error" on standard
+    // output).
     int new_smiles(std::string& text);
 
     // Dense ranks from 1 of the masked atoms by ascending value.
@@ -102,6 +102,7 @@ private:
     std::vector<int> mask;
     int found = 0;
     std::vector<int> symmetry;
+    mutable std::vector<std::uint32_t> primes;  // the prime of rank r at r - 1
     std::vector<int> walk_ranks;                 // the ranks of the current walk
     mutable std::vector<int> ring_candidates;  // filled on first use
 };

@@ -134,7 +134,8 @@ int WriteSmiles::resolveties(const std::vector<int>& ranks, const std::vector<Ke
 std::vector<int> WriteSmiles::refine(std::vector<int> ranks, int& distinct) const
 {
     const int n = static_cast<int>(mask.size());
-    const std::vector<std::uint32_t> primes = first_primes(std::max(n, 1));
+    if (primes.size() < mask.size() || primes.empty())
+        primes = first_primes(std::max(n, 1));
     std::vector<Key> keys(n);
     std::vector<int> newranks;
     for (;;) {

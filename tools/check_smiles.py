@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""Reads a SMILES file that Quarvex wrote of tests/data/io/smiles_corpus.sdf
-(line k of molecule k, the SMILES text then a blank and the title) and
+"""Reads a SMILES file that Quarvex wrote of an SD file of RDKit's, by
+default tests/data/io/smiles_corpus.sdf (line k of molecule k, the SMILES text then a blank and the title) and
 compares, molecule by molecule, RDKit's isomeric canonical SMILES of the
 written line with RDKit's of the source structure (stereo from its 3D
 coordinates, hydrogens removed).
 
-Usage: tools/check_smiles.py WRITTEN.smi
+Usage: tools/check_smiles.py WRITTEN.smi [SOURCE.sdf]
 Prints one line per molecule that differs and a last line "N passed, N
 failed"; exits 0 when all are the same, 1 otherwise, and 77 when RDKit is
 not installed."""
@@ -28,7 +28,8 @@ def main():
         return 77
     RDLogger.DisableLog("rdApp.*")
     expected = []
-    for mol in Chem.SDMolSupplier(SOURCE, removeHs=False):
+    source = sys.argv[2] if len(sys.argv) > 2 else SOURCE
+    for mol in Chem.SDMolSupplier(source, removeHs=False):
         Chem.AssignStereochemistryFrom3D(mol)
         expected.append((mol.GetProp("_Name"), Chem.MolToSmiles(Chem.RemoveHs(mol, sanitize=False))))
     with open(sys.argv[1]) as f:

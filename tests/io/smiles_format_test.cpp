@@ -8,12 +8,14 @@
 #include "tests/io/format_fixture.h"
 
 #include "model/atom.h"
+#include "io/writesmiles.h"
 #include "model/atomflags.h"
 #include "perception/atomtyper.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -158,23 +160,16 @@ TEST(WriteSmiles, OnlyHydrogensWriteABlankAndTheTitle)
     EXPECT_EQ(smiles_of_model(built->atom, "hydrogen"), " hydrogen");
 }
 
-// Random renumberings of symmetric molecules, of a 200-atom alkane whose
-// neighbour products outgrow 32 bits, and of stereo molecules.
+// Random renumberings of every corpus molecule: the symmetric ones
+// (benzene, neopentane, adamantane, cubane, dodecahedrane), a 200-atom
+// alkane whose neighbour products outgrow 32 bits, and the stereo molecules,
+// whose mirror-image atoms the bond graph alone cannot tell apart.
 TEST(WriteSmiles, LineDoesNotDependOnAtomNumbering)
 {
-    const std::vector<std::string> names = {
-        "benzene",     "neopentane",        "adamantane", "cubane",       "branched_alkane_200",
-        "cholesterol", "beta_d_glucose",    "morphine",   "dodecahedrane", "hexa_2e_4z_diene",
-        "l_threonine", "exocyclic_ethylidene", "chiral_ammonium", "ten_cyclopropyls", "caffeine"};
     std::mt19937 random(20261212);
     QTemporaryDir dir;
-    std::map<std::string, std::string> records;
-    for (const std::string& record : corpus_records())
-        records[title_of(record)] = record;
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(records.count(name));
-        const std::string& record = records[name];
+    for (const std::string& record : corpus_records()) {
+        SCOPED_TRACE(title_of(record));
         const std::string reference = smiles_of_record(dir, record);
         ASSERT_FALSE(reference.empty());
         const int natoms = std::stoi(record.substr(record.find('\n', record.find('\n', record.find('\n') + 1) + 1) + 1, 3));
@@ -186,6 +181,90 @@ TEST(WriteSmiles, LineDoesNotDependOnAtomNumbering)
             EXPECT_EQ(smiles_of_record(dir, permuted(record, perm)), reference) << "trial " << trial;
         }
     }
+}
+
+// The record with every z coordinate negated: the mirror image.
+std::string mirrored(const std::string& record)
+{
+    std::istringstream in(record);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const int natoms = std::stoi(lines[3].substr(0, 3));
+    for (int k = 0; k < natoms; ++k) {
+        std::string& line = lines[4 + k];
+        char z[16];
+        std::snprintf(z, sizeof z, "%10.4f", -std::stod(line.substr(20, 10)));
+        line.replace(20, 10, z);
+    }
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+// A centre's mark follows its 3D shape, wherever it stands in the line (the
+// first atom, a ring atom, another element): the mirror image swaps every
+// "@" and "@@" and nothing else.
+TEST(WriteSmiles, MirrorImageSwapsEveryTetrahedralMark)
+{
+    QTemporaryDir dir;
+    for (const std::string& record : corpus_records()) {
+        const std::string name = title_of(record);
+        const std::string line = smiles_of_record(dir, record);
+        // Molecules whose mirror-image atoms the graph leaves tied may start
+        // elsewhere; the others must be swapped exactly.
+        if (line.find('@') == std::string::npos || name.find("tartaric") != std::string::npos ||
+            name.find("dimethylcyclo") != std::string::npos || name.find("butylcyclo") != std::string::npos ||
+            name.find("decalin") != std::string::npos || name == "ten_cyclopropyls")
+            continue;
+        std::string swapped;
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            if (line.compare(k, 2, "@@") == 0) {
+                swapped += "@";
+                ++k;
+            } else {
+                swapped += line[k] == '@' ? "@@" : std::string(1, line[k]);
+            }
+        }
+        EXPECT_EQ(smiles_of_record(dir, mirrored(record)), swapped) << name;
+    }
+}
+
+// Cis or trans by the side the methyls stand on, not by a near-zero
+// dihedral: a twisted cis 2-butene is still cis.
+TEST(WriteSmiles, ButeneMarksFollowTheSideOfTheMethyls)
+{
+    const struct {
+        double dihedral;
+        const char* smiles;
+    } cases[] = {{0, "C/C=C\\C t"}, {30, "C/C=C\\C t"}, {-60, "C/C=C\\C t"},
+                 {150, "C/C=C/C t"},  {180, "C/C=C/C t"},   {-120, "C/C=C/C t"}};
+    for (const auto& c : cases) {
+        const double t = c.dihedral * 3.14159265358979 / 180.0;
+        auto built = build_model({{"C", -0.7, 1.2, 0}, {"C", 0, 0, 0}, {"C", 1.34, 0, 0},
+                                  {"C", 2.04, 1.2 * std::cos(t), 1.2 * std::sin(t)}},
+                                 {{0, 1, 1}, {1, 2, 2}, {2, 3, 1}});
+        fill_hydrogens(built->atom);
+        EXPECT_EQ(smiles_of_model(built->atom), c.smiles) << c.dihedral;
+    }
+}
+
+TEST(WriteSmiles, NeighbourProductsKeepTheirOrderPastSixtyFourBits)
+{
+    using Product = WriteSmiles::Product;
+    Product big, bigger;
+    for (int k = 0; k < 4; ++k)
+        big.multiply(4294967291u);  // the largest prime below 2^32
+    bigger = big;
+    bigger.multiply(2);
+    Product small;
+    small.multiply(3);
+    EXPECT_TRUE(big < bigger);
+    EXPECT_FALSE(bigger < big);
+    EXPECT_TRUE(small < big);
+    EXPECT_EQ(big.limbs.size(), 4u);
+    EXPECT_EQ(bigger.limbs.size(), 5u);
 }
 
 TEST(WriteSmiles, CorpusLinesShowAtomsBondsAndMarksAsStandardSmiles)
@@ -267,26 +346,36 @@ TEST(WriteSmiles, AppendAddsOneLinePerStructure)
 }
 
 // RDKit reads every written line as the molecule it reads from the 3D
-// source, stereocentres and double-bond stereo included.
+// source, stereocentres and double-bond stereo included: the SMILES corpus,
+// and the molecules of the SD interoperability tests (ions, radicals, salts).
 TEST(WriteSmiles, RdkitReadsTheCorpusBackAsTheSourceMolecules)
 {
     QTemporaryDir dir;
-    const std::string written = dir.filePath("corpus.smi").toStdString();
-    const std::vector<std::string> records = corpus_records();
-    ASSERT_EQ(records.size(), 100u);
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        FormatModel m;
-        m.finfo->set_read_file("corpus", io_fixture(kCorpus), 2);
-        m.finfo->readfile(static_cast<int>(k + 1));
-        m.finfo->set_append(k > 0);
-        m.finfo->write_smiles(written);
+    for (const char* source : {"smiles_corpus.sdf", "rdkit_mols.sdf"}) {
+        SCOPED_TRACE(source);
+        const std::string written = dir.filePath(QString(source) + ".smi").toStdString();
+        std::size_t count = 0;
+        {
+            std::ifstream in(io_fixture(source).toStdString(), std::ios::binary);
+            for (std::string line; std::getline(in, line);)
+                count += line.rfind("$$$$", 0) == 0 ? 1 : 0;
+        }
+        ASSERT_GE(count, 100u);
+        for (std::size_t k = 0; k < count; ++k) {
+            FormatModel m;
+            m.finfo->set_read_file("corpus", io_fixture(source), 2);
+            m.finfo->readfile(static_cast<int>(k + 1));
+            m.finfo->set_append(k > 0);
+            m.finfo->write_smiles(written);
+        }
+        QProcess check;
+        check.start(QString(QUARVEX_SOURCE_DIR) + "/tools/check_smiles.py",
+                    {QString::fromStdString(written), io_fixture(source)});
+        ASSERT_TRUE(check.waitForFinished(300000));
+        const std::string output = check.readAllStandardOutput().toStdString();
+        std::cout << source << ":\n" << output;
+        if (check.exitCode() == 77)
+            GTEST_SKIP() << "RDKit is not installed";
+        EXPECT_EQ(check.exitCode(), 0) << output;
     }
-    QProcess check;
-    check.start(QString(QUARVEX_SOURCE_DIR) + "/tools/check_smiles.py", {QString::fromStdString(written)});
-    ASSERT_TRUE(check.waitForFinished(300000));
-    const std::string output = check.readAllStandardOutput().toStdString();
-    std::cout << output;
-    if (check.exitCode() == 77)
-        GTEST_SKIP() << "RDKit is not installed";
-    EXPECT_EQ(check.exitCode(), 0) << output;
 }
