@@ -134,6 +134,9 @@ int WriteSmiles::create_smiles(const std::vector<int>& ranks, std::string& text)
     const int n = static_cast<int>(mask.size());
     const int heavy_count = static_cast<int>(std::count(mask.begin(), mask.end(), 1));
     walk_ranks = ranks;
+    has_hydrogens = false;
+    for (int i = 0; i < n && !has_hydrogens; ++i)
+        has_hydrogens = atom->get_atomnum(i) == 1 && atom->get_mmx_type(i) != 20;
     std::vector<smi_atom> order(heavy_count);
     std::vector<int> chain_to(heavy_count, -1);
     std::vector<int> visited(n, 0), position(n, -1), parent(n, -1);
@@ -308,7 +311,10 @@ std::string WriteSmiles::add_smiles_atom(int i, const std::vector<int>& order, c
     }
     if (!normal_valences(symbol).empty() && implicit < 0)
         implicit = 0;
-    if (chirality.empty() && charge == 0 && !radical && implicit == nh)
+    // A model without any hydrogens leaves them to the reader, as the
+    // organic subset does.
+    const bool plain = implicit == nh || (implicit >= 0 && !has_hydrogens);
+    if (chirality.empty() && charge == 0 && !radical && plain)
         return symbol;
 
     std::string text = "[" + symbol + chirality;

@@ -103,6 +103,7 @@ private:
     int found = 0;
     std::vector<int> symmetry;
     mutable std::vector<std::uint32_t> primes;  // the prime of rank r at r - 1
+    bool has_hydrogens = false;
     std::vector<int> walk_ranks;                 // the ranks of the current walk
     mutable std::vector<int> ring_candidates;  // filled on first use
 };

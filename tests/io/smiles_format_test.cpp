@@ -154,6 +154,20 @@ TEST(WriteSmiles, MethanolIsCoWhateverTheAtomOrder)
     }
 }
 
+// With hydrogens drawn, an atom short of them is written with its own count
+// ("[CH2]" for a carbon with two); a model without any hydrogens leaves them
+// to the reader, as an SD file of it would.
+TEST(WriteSmiles, HydrogenCountsAreTheModelsOwnOrLeftToTheReader)
+{
+    auto bare = build_model({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"O", 2.9, 0, 0}}, {{0, 1, 1}, {1, 2, 1}});
+    EXPECT_EQ(smiles_of_model(bare->atom), "CCO t");
+    auto built = build_model({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"O", 2.9, 0, 0}}, {{0, 1, 1}, {1, 2, 1}});
+    add_hydrogens(built->atom, 0, 3);
+    add_hydrogens(built->atom, 1, 1);
+    add_hydrogens(built->atom, 2, 1);
+    EXPECT_EQ(smiles_of_model(built->atom), "C[CH]O t");
+}
+
 TEST(WriteSmiles, OnlyHydrogensWriteABlankAndTheTitle)
 {
     auto built = build_model({{"H", 0, 0, 0}, {"H", 0.74, 0, 0}}, {{0, 1, 1}});
