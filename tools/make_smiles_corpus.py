@@ -9,10 +9,13 @@ title is the molecule's name.
 Run from the project root: /usr/bin/python3 tools/make_smiles_corpus.py
 The output does not change between runs (fixed embedding seeds)."""
 
+import os
 import sys
 
 from rdkit import Chem
-from rdkit.Chem import AllChem
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_interop_fixtures import build  # noqa: E402  the same 3D molecules as the SD fixtures
 
 MOLECULES = [
     ("methanol", "CO"),
@@ -116,17 +119,6 @@ MOLECULES = [
     ("spiro_nonane", "C1CCC2(C1)CCCC2"),
     ("penicillin_g", "CC1(C)S[C@@H]2[C@H](NC(=O)Cc3ccccc3)C(=O)N2[C@H]1C(=O)O"),
 ]
-
-
-def build(name, smiles):
-    mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
-    if AllChem.EmbedMolecule(mol, randomSeed=42) != 0:
-        AllChem.EmbedMolecule(mol, randomSeed=42, useRandomCoords=True)
-    if AllChem.MMFFHasAllMoleculeParams(mol):
-        AllChem.MMFFOptimizeMolecule(mol)
-    mol.SetProp("_Name", name)
-    Chem.Kekulize(mol, clearAromaticFlags=True)
-    return mol
 
 
 def main():
