@@ -13,8 +13,11 @@
 // time broken in favour of the lowest-numbered atom of the lowest tied class.
 
 namespace {
-// Lines tried at most when ties are broken among mirror-image atoms.
+// Lines tried at most when ties are broken among mirror-image atoms: this
+// many, fewer in large molecules, so that the work stays near that of a
+// few hundred lines of 1000 atoms.
 constexpr int MAX_LINES_TRIED = 256;
+constexpr int LINE_ATOMS_TRIED = 256000;
 
 std::vector<std::uint32_t> first_primes(int count)
 {
@@ -67,7 +70,8 @@ bool WriteSmiles::Key::operator<(const Key& o) const
 WriteSmiles::WriteSmiles(std::vector<int> heavy_mask, Atom* model, Parameters* params)
     : atom(model), parameters(params), mask(model->get_natom(), 0)
 {
-    std::copy_n(heavy_mask.begin(), std::min<std::size_t>(heavy_mask.size(), mask.size()), mask.begin());
+    for (std::size_t i = 0; i < std::min(heavy_mask.size(), mask.size()); ++i)
+        mask[i] = heavy_mask[i] != 0 ? 1 : 0;
 }
 
 std::vector<int> WriteSmiles::neighbours(int i) const
@@ -241,7 +245,8 @@ std::vector<int> WriteSmiles::break_ties(std::vector<int> ranks, int distinct, b
             bestranks = std::move(result);
             best = text;
         }
-        if (!search || leaves >= MAX_LINES_TRIED)
+        const int bound = std::clamp(LINE_ATOMS_TRIED / std::max(heavy_count, 1), 2, MAX_LINES_TRIED);
+        if (!search || leaves >= bound)
             break;
     }
     return bestranks;
