@@ -18,6 +18,7 @@
 namespace {
 constexpr int SLASH = 5;
 constexpr int BACKSLASH = 6;
+constexpr int LONE_PAIR = -1;  // the lone pair of a pyramidal centre in a neighbour list
 
 struct Closure {
     int number;
@@ -240,6 +241,9 @@ int WriteSmiles::create_smiles(const std::vector<int>& ranks, std::string& text)
             if (!heavy(j))
                 seen.push_back(j);
         }
+        // A sulfoxide's lone pair stands where a hydrogen would.
+        if (pyramidal_centre(i))
+            seen.push_back(LONE_PAIR);
         for (const Closure& c : digits[i])
             seen.push_back(c.partner);
         std::vector<int> children;
@@ -284,10 +288,18 @@ std::string WriteSmiles::add_smiles_atom(int i, const std::vector<int>& order, c
     std::string chirality;
     atom->clear_flags(i, SMILES_MARK);
     if (order.size() == 4 && nh <= 1 && stereogenic_centre(i)) {
+        // The lone pair points away from the three partners.
+        const Eigen::Vector3d c = atom->get_coord(i);
+        Eigen::Vector3d lone_pair = c;
+        for (const int j : order) {
+            if (j != LONE_PAIR)
+                lone_pair -= (atom->get_coord(j) - c).normalized();
+        }
+        std::vector<Eigen::Vector3d> at;
+        for (const int j : order)
+            at.push_back(j == LONE_PAIR ? lone_pair : atom->get_coord(j));
         // "@": seen from the first neighbour, the other three turn anticlockwise.
-        const Eigen::Vector3d o = atom->get_coord(order[0]);
-        const double volume = (atom->get_coord(order[1]) - o)
-                                  .dot((atom->get_coord(order[2]) - o).cross(atom->get_coord(order[3]) - o));
+        const double volume = (at[1] - at[0]).dot((at[2] - at[0]).cross(at[3] - at[0]));
         if (std::isfinite(volume) && volume != 0.0) {
             chirality = volume < 0.0 ? "@" : "@@";
             atom->set_flags(i, SMILES_MARK);

@@ -86,6 +86,7 @@ private:
     std::vector<int> ranked_partners(int i) const;
     int unvisited_ring(int atom, int next, const std::vector<int>& visited);
     int dotheymeet(int from, int start, int target, std::vector<int>& marks);
+    bool pyramidal_centre(int i) const;
     bool stereogenic_centre(int i) const;
     bool tied_ring_centre(int i) const;
     bool ring_pattern(int i, int& a, int& b) const;

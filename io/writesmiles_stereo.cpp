@@ -25,9 +25,23 @@ static int class_of(const WriteSmiles& w, int j, bool is_heavy)
     return is_heavy ? w.classes()[j] : 0;
 }
 
+// A sulfur or selenium with three partners and a lone pair keeps its shape
+// (sulfoxides, sulfonium ions); the lone pair is the fourth, lowest partner.
+bool WriteSmiles::pyramidal_centre(int i) const
+{
+    const int z = atom->get_atomnum(i);
+    return (z == 16 || z == 34) && heavy(i) && neighbours(i).size() == 3 && hydrogen_count(i) == 0;
+}
+
 bool WriteSmiles::stereogenic_centre(int i) const
 {
     const std::vector<int> list = neighbours(i);
+    if (pyramidal_centre(i)) {
+        std::set<int> distinct;
+        for (const int j : list)
+            distinct.insert(class_of(*this, j, true));
+        return distinct.size() == 3;
+    }
     if (list.size() != 4 || hydrogen_count(i) > 1)
         return false;
     std::set<int> distinct;

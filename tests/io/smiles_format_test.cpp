@@ -302,13 +302,17 @@ TEST(WriteSmiles, CorpusLinesShowAtomsBondsAndMarksAsStandardSmiles)
     EXPECT_NE(lines.at("tetramethylammonium").find("[N+]"), std::string::npos);
     // Centres whose neighbours the graph cannot tell apart carry no mark.
     for (const char* name : {"neopentane", "adamantane", "cubane", "methylcyclohexane", "spiro_nonane",
-                             "dodecahedrane", "branched_alkane_200", "tetramethylammonium"})
+                             "dodecahedrane", "branched_alkane_200", "tetramethylammonium",
+                             "dimethyl_sulfoxide"})
         EXPECT_EQ(lines.at(name).find('@'), std::string::npos) << lines.at(name);
     // Stereocentres of other elements keep their own symbol.
     EXPECT_NE(lines.at("chiral_silane").find("[Si@"), std::string::npos) << lines.at("chiral_silane");
     EXPECT_NE(lines.at("chiral_phosphonate").find("[P@"), std::string::npos);
     EXPECT_NE(lines.at("chiral_ammonium").find("[N@"), std::string::npos);
     EXPECT_NE(lines.at("chiral_borate").find("[B@"), std::string::npos);
+    // So do sulfoxides and sulfonium ions, whose lone pair is the fourth partner.
+    EXPECT_NE(lines.at("r_methyl_phenyl_sulfoxide").find("[S@"), std::string::npos);
+    EXPECT_NE(lines.at("chiral_sulfonium").find("[S@"), std::string::npos);
 }
 
 TEST(WriteSmiles, RingClosuresPastNineAreWrittenWithPercentAndNeverReused)
