@@ -10,14 +10,11 @@
 #include <cmath>
 #include <iostream>
 #include <map>
-#include <set>
 #include <utility>
 
 // The depth-first walk along the canonical ranks and the text of the line.
 
 namespace {
-constexpr int SLASH = 5;
-constexpr int BACKSLASH = 6;
 constexpr int LONE_PAIR = -1;  // the lone pair of a pyramidal centre in a neighbour list
 
 struct Closure {
@@ -49,8 +46,8 @@ std::string bond_text(int code)
     switch (code) {
     case 2: return "=";
     case 3: return "#";
-    case SLASH: return "/";
-    case BACKSLASH: return "\\";
+    case WriteSmiles::SLASH: return "/";
+    case WriteSmiles::BACKSLASH: return "\\";
     default: return "";
     }
 }

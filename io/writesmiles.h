@@ -31,7 +31,11 @@ public:
         int dot = 0;
         int bond = -1;          // bond code to the next written atom
     };
-    // One bond of the model, atom1 the lower index; mark 1 none, 5 "/", 6 "\".
+    // Bond codes of direction marks.
+    static constexpr int SLASH = 5;
+    static constexpr int BACKSLASH = 6;
+    // One bond of the model, atom1 the lower index; mark 1 none, SLASH or
+    // BACKSLASH.
     struct smi_bond {
         int atom1, atom2, order, mark;
     };
@@ -73,6 +77,8 @@ public:
 
 private:
     bool heavy(int i) const { return i >= 0 && mask[i] != 0; }
+    // The symmetry class of a neighbour, 0 for a hydrogen.
+    int class_of(int j) const { return heavy(j) ? symmetry[j] : 0; }
     // Neighbours of i that are written or are hydrogens (no lone pairs).
     std::vector<int> neighbours(int i) const;
     int hydrogen_count(int i) const;

@@ -3,8 +3,6 @@
 #include "model/atom.h"
 
 #include <algorithm>
-#include <map>
-#include <numeric>
 #include <tuple>
 #include <utility>
 

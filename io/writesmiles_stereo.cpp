@@ -13,17 +13,9 @@
 // marks of the double bonds, read from the bonds as the line writes them.
 
 namespace {
-constexpr int SLASH = 5;
-constexpr int BACKSLASH = 6;
 // Double bonds in smaller rings are always cis.
 constexpr int SMALLEST_STEREO_RING = 8;
 }  // namespace
-
-// The class of a neighbour: its symmetry class, 0 for a hydrogen.
-static int class_of(const WriteSmiles& w, int j, bool is_heavy)
-{
-    return is_heavy ? w.classes()[j] : 0;
-}
 
 // A sulfur or selenium with three partners and a lone pair keeps its shape
 // (sulfoxides, sulfonium ions); the lone pair is the fourth, lowest partner.
@@ -39,14 +31,14 @@ bool WriteSmiles::stereogenic_centre(int i) const
     if (pyramidal_centre(i)) {
         std::set<int> distinct;
         for (const int j : list)
-            distinct.insert(class_of(*this, j, true));
+            distinct.insert(class_of(j));
         return distinct.size() == 3;
     }
     if (list.size() != 4 || hydrogen_count(i) > 1)
         return false;
     std::set<int> distinct;
     for (const int j : list)
-        distinct.insert(class_of(*this, j, heavy(j)));
+        distinct.insert(class_of(j));
     return distinct.size() == 4 || tied_ring_centre(i);
 }
 
@@ -60,7 +52,7 @@ bool WriteSmiles::ring_pattern(int i, int& a, int& b) const
         return false;
     std::map<int, std::vector<int>> by_class;
     for (const int j : list)
-        by_class[class_of(*this, j, heavy(j))].push_back(j);
+        by_class[class_of(j)].push_back(j);
     if (by_class.size() != 3)
         return false;
     for (const auto& [cls, members] : by_class) {
@@ -156,7 +148,7 @@ bool WriteSmiles::stereogenic_double_bond(int p, int q) const
         if (!written)
             return false;
         if (subs.size() == 2 &&
-            class_of(*this, subs[0], heavy(subs[0])) == class_of(*this, subs[1], heavy(subs[1])))
+            class_of(subs[0]) == class_of(subs[1]))
             return false;
     }
     return smallest_ring(p, q) == 0;

@@ -363,6 +363,42 @@ TEST(WriteSmiles, AppendAddsOneLinePerStructure)
     EXPECT_EQ(lines_of(path), (std::vector<std::string>{"CO methanol", "C1=CC=CC=C1 benzene"}));
 }
 
+// A second write of the same model gives the same line; the marked centres
+// carry the writer's flag afterwards, and only they.
+TEST(WriteSmiles, WritingTwiceGivesTheSameLineAndFlagsTheMarkedCentres)
+{
+    const std::vector<std::string> records = corpus_records();
+    const auto menthol = std::find_if(records.begin(), records.end(),
+                                      [](const std::string& r) { return title_of(r) == "menthol"; });
+    ASSERT_NE(menthol, records.end());
+    QTemporaryDir dir;
+    const QString sdf = dir.filePath("menthol.sdf");
+    std::ofstream(sdf.toStdString(), std::ios::binary) << *menthol;
+    FormatModel m;
+    m.finfo->set_read_file("menthol", sdf, 2);
+    m.finfo->readfile(1);
+    const std::string path = dir.filePath("twice.smi").toStdString();
+    for (const bool append : {false, true}) {
+        m.finfo->set_append(append);
+        m.finfo->write_smiles(path);
+    }
+    const std::vector<std::string> lines = lines_of(path);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], lines[1]);
+    int flagged = 0;
+    for (int i = 0; i < m.atom().get_natom(); ++i)
+        flagged += (m.atom().get_flags(i) & SMILES_MARK) ? 1 : 0;
+    int marks = 0;
+    for (std::size_t k = 0; k < lines[0].size(); ++k) {
+        if (lines[0][k] == '@') {
+            ++marks;
+            k += lines[0].compare(k, 2, "@@") == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(marks, 3) << lines[0];
+    EXPECT_EQ(flagged, marks);
+}
+
 // RDKit reads every written line as the molecule it reads from the 3D
 // source, stereocentres and double-bond stereo included: the SMILES corpus,
 // and the molecules of the SD interoperability tests (ions, radicals, salts).
