@@ -30,6 +30,7 @@ class FreqData;
 class HBond;
 class Parameters;
 class Nonbond;
+class Picalc;
 class MinimDisplay;
 class Solvation;
 class Torsions;
@@ -157,6 +158,8 @@ public:
     CBond* get_cbond() const { return cbond; }
     // The MMX hydrogen-bond term, null under the other fields.
     HBond* get_hbond() const { return hbond; }
+    // The MMX pi system of the open calculation, null without one.
+    Picalc* get_picalc() const { return picalc; }
     // The GB/SA term, null when the calculation has none.
     Solvation* get_solvation() const { return solvation; }
     std::string outname() const;
@@ -213,6 +216,7 @@ private:
     HBond* hbond = nullptr;
     Nonbond* nonbond = nullptr;
     Solvation* solvation = nullptr;
+    Picalc* picalc = nullptr;
     Objective* objective = this;
 
     bool busy = false;
