@@ -54,7 +54,7 @@ public:
     // refused with a message before anything is computed.
     void run_dynam();
 
-    // The pieces of a run, for a calculation that is set up. mdinit returns
+    // The steps of a run, for a calculation that is set up. mdinit returns
     // the starting kinetic energy.
     double mdinit(double temperature);
     void shakeup(int mode);
