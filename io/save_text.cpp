@@ -77,6 +77,15 @@ bool save_text(const std::string& path, const std::string& text, bool append)
     return append ? append_text(path, text) : replace_text(path, text);
 }
 
+bool can_replace(const std::string& path)
+{
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.cancelWriting();
+    return true;
+}
+
 SaveWriter set_save_writer(SaveWriter writer)
 {
     SaveWriter previous = current_writer();
