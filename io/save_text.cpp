@@ -79,6 +79,8 @@ bool save_text(const std::string& path, const std::string& text, bool append)
 
 bool can_replace(const std::string& path)
 {
+    if (path.empty())
+        return false;
     QSaveFile file(QFile::decodeName(path.c_str()));
     if (!file.open(QIODevice::WriteOnly))
         return false;
