@@ -366,3 +366,22 @@ TEST(NormalModeJob, LinearMoleculeReportsAllButFiveModes)
     for (int i = 0; i < 2; ++i)  // the two stretches
         EXPECT_NEAR(ours[i], reference[i], 1.0);
 }
+
+// A fixed atom has empty Hessian rows: three wavenumbers at rounding level,
+// and a report with finite numbers all the same.
+TEST(NormalModeJob, AFixedAtomGivesThreeZeroModesAndAFiniteReport)
+{
+    Job job;
+    job.read("formaldehyde.sdf");
+    job.forcefield.set_field(MMFF94);
+    job.fixed.set_fixed_atoms(1);
+    CoutCapture quiet;
+    job.compute.do_normalmode(job.dir.filePath("f.vib").toStdString());
+    const std::vector<double> w = stored_wavenumbers(job.freqdata);
+    ASSERT_EQ(w.size(), 12u);
+    EXPECT_GE(std::count_if(w.begin(), w.end(), [](double v) { return v < 0.01; }), 3);
+    const std::string log = job.log();
+    EXPECT_NE(log.find("\nTotal: "), std::string::npos);
+    EXPECT_EQ(log.find("nan"), std::string::npos) << log;
+    EXPECT_EQ(log.find("inf"), std::string::npos) << log;
+}
