@@ -1,7 +1,9 @@
 #include "compute/compute.h"
 
+#include "compute/picalc.h"
 #include "energy/angles.h"
 #include "energy/bonds.h"
+#include "energy/cbond.h"
 #include "energy/derivs.h"
 #include "energy/hbond.h"
 #include "energy/nonbond.h"
@@ -127,7 +129,10 @@ bool Compute::setup_calculation()
     angles->get_angles();
     torsions = new Torsions(atom, parameters, forcefield, derivs, bonds, fixed, log);
     torsions->get_torsions();
+    // Switched per structure, so that no term of a previous one survives.
     forcefield->set_use_coord_bond(atom->coordbonds->get_ncoord() > 0 ? 1 : 0);
+    if (forcefield->get_use_coordb())
+        cbond = new CBond(atom->coordbonds, atom, forcefield, parameters, derivs, log);
     // Only MMX has the hydrogen-bond term; its constructor sets the switch.
     if (code == 1)
         hbond = new HBond(atom, parameters, forcefield, derivs, log);
@@ -143,6 +148,9 @@ bool Compute::setup_calculation()
     nonbond->set_metal_angles(metal_angles);
     if (forcefield->get_use_gbsa())
         solvation = new Solvation(atom, bonds, angles, nonbond, parameters, derivs, log);
+    // The MM3 pi system joins once its SCF can alter the parameters.
+    if (code == 1)
+        picalc = new Picalc(atom, bonds, torsions, nonbond, parameters, forcefield, finfo);
 
     const ForceField& f = *forcefield;
     if (!f.get_use_bond() || bonds->kbond() == 0)
@@ -165,23 +173,33 @@ bool Compute::setup_calculation()
         angles->kimptor();
     if (f.get_use_dipole())
         bonds->kdipole();
+    if (cbond && f.get_use_coordb())
+        cbond->kcoord_bonds();
     if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
         nonbond->kvdw();
     if (f.get_use_charge() || f.get_use_bufcharge())
         nonbond->kcharge();
     if (solvation)
         solvation->ksolv();
+    if (picalc && f.get_use_picalc()) {
+        picalc->korbit();
+        picalc->piseq();
+    }
     return true;
 }
 
 void Compute::end_calculation()
 {
+    delete picalc;
+    picalc = nullptr;
     delete solvation;
     solvation = nullptr;
     delete nonbond;
     nonbond = nullptr;
     delete hbond;
     hbond = nullptr;
+    delete cbond;
+    cbond = nullptr;
     delete torsions;
     torsions = nullptr;
     delete angles;

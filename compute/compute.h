@@ -22,6 +22,7 @@
 class Angles;
 class Atom;
 class Bonds;
+class CBond;
 class Derivs;
 class Finfo;
 class Fixed;
@@ -31,6 +32,7 @@ class HBond;
 class Parameters;
 class Ptgrp;
 class Nonbond;
+class Picalc;
 class MinimDisplay;
 class Solvation;
 class Torsions;
@@ -167,8 +169,11 @@ public:
     Angles* get_angles() const { return angles; }
     Torsions* get_torsions() const { return torsions; }
     Nonbond* get_nonbond() const { return nonbond; }
+    CBond* get_cbond() const { return cbond; }
     // The MMX hydrogen-bond term, null under the other fields.
     HBond* get_hbond() const { return hbond; }
+    // The MMX pi system of the open calculation, null without one.
+    Picalc* get_picalc() const { return picalc; }
     // The GB/SA term, null when the calculation has none.
     Solvation* get_solvation() const { return solvation; }
     std::string outname() const;
@@ -224,9 +229,11 @@ private:
     Bonds* bonds = nullptr;
     Angles* angles = nullptr;
     Torsions* torsions = nullptr;
+    CBond* cbond = nullptr;
     HBond* hbond = nullptr;
     Nonbond* nonbond = nullptr;
     Solvation* solvation = nullptr;
+    Picalc* picalc = nullptr;
     Objective* objective = this;
 
     bool busy = false;

@@ -2,6 +2,7 @@
 
 #include "energy/angles.h"
 #include "energy/bonds.h"
+#include "energy/cbond.h"
 #include "energy/derivs.h"
 #include "energy/hbond.h"
 #include "energy/nonbond.h"
@@ -101,6 +102,16 @@ bool Compute::run_slot(int slot, Variant v, int i)
     case SLOT_IMPTOR:
         call_variant(angles, v, i, &Angles::eimptors, &Angles::eimptors1, &Angles::eimptors2,
                      &Angles::eimptors3);
+        return true;
+    case SLOT_HIGHCOORD:
+        call_variant(nonbond, v, i, &Nonbond::ehigh_coord, &Nonbond::ehigh_coord1,
+                     &Nonbond::ehigh_coord2, &Nonbond::ehigh_coord3);
+        return true;
+    case SLOT_COORDBOND:
+        if (!cbond)
+            return false;
+        call_variant(cbond, v, i, &CBond::ecoord_bond, &CBond::ecoord_bond1, &CBond::ecoord_bond2,
+                     &CBond::ecoord_bond3);
         return true;
     case SLOT_BUCK_MMX:
         call_variant(nonbond, v, i, &Nonbond::ebuck, &Nonbond::ebuck1, &Nonbond::ebuck2,

@@ -4,6 +4,7 @@
 #include "compute/compute.h"
 
 #include "compute/minimdisplay.h"
+#include "compute/picalc.h"
 #include "energy/derivs.h"
 #include "forcefield/forcefield.h"
 #include "io/finfo.h"
@@ -109,9 +110,13 @@ void Compute::newton2(int build, std::vector<double>& x, std::vector<double>& h,
 // point of the first stage as it is.
 void Compute::tncg(int, int&, std::vector<double>&, double&, double) {}
 
-// The pi-system SCF is not part of the program yet: every pass runs on the
-// parameters of the set-up.
-void Compute::piseq() {}
+// MM3 passes run on the parameters of the set-up until its pi system is
+// made.
+void Compute::piseq()
+{
+    if (picalc)
+        picalc->piseq();
+}
 
 void Compute::write_backup()
 {

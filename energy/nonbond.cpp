@@ -80,6 +80,13 @@ void Nonbond::get_attached()
             }
         }
     }
+    // Through a coordination bond the far atom is reached from the ligand's
+    // side only; a pair is 1-3 from both of its atoms, so that its exclusion
+    // does not depend on which atom the pair loops start from.
+    for (int i = 0; i < n; ++i)
+        for (const int k : list13[i])
+            if (std::find(list13[k].begin(), list13[k].end(), i) == list13[k].end())
+                list13[k].push_back(i);
 }
 
 int Nonbond::iscoord_bond(int i, int j) const

@@ -149,6 +149,11 @@ public:
     void ebuck2(int a);
     void ebuck3();
 
+    // The two ligands of every metal angle, with the same four passes.
+    void ehigh_coord();
+    void ehigh_coord1();
+    void ehigh_coord2(int a);
+    void ehigh_coord3();
     // MM3 exp-6, hydrogens placed towards their parent atoms; the attraction
     // of a hydrogen-bond pair follows the angle at the hydrogen's parent.
     void ebuckmm3();
@@ -248,6 +253,16 @@ private:
     void add_pair_hessian(int a, int k, const double* d, double r2, const PairValue& v);
     // Adds a pair's energy to its sum and to both atoms' energy shares.
     void add_vdw_energy(int i, int j, double e, bool one_four);
+
+    // The ligand pair of metal angle t: d from its second ligand to its
+    // first, r^2, and the pair's energy and derivatives; false when the pair
+    // adds nothing (no radius or well depth, or both ligands at one point).
+    bool high_coord_pair(const TRIPLE& t, const Exp6& pair, double* d, double* r2,
+                         PairValue* v) const;
+    // Calls visit(t, d, r2, v) for the pair of every metal angle with a
+    // ligand in use.
+    template <class Visit>
+    void for_each_high_coord_pair(Visit visit);
 
     // The pair passes shared by the charge terms; Pair gives a pair's energy
     // and derivatives (Pair::value) from r^2 and the energy's numerator.

@@ -2,6 +2,7 @@
 #include "tests/compute/compute_job.h"
 
 #include "energy/bonds.h"
+#include "energy/cbond.h"
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
 #include "forcefield/forcefield.h"
@@ -44,7 +45,14 @@ const Case shipped_fields[] = {{"ethanol.sdf", 1, 1e-5},     {"ethanol.sdf", 3, 
                                {"methylamide.sdf", 3, 1e-5}, {"methylamide.sdf", 7, 1e-6},
                                {"ethanol.sdf", 8, 1e-6},     {"ethanol.sdf", 9, 1e-6},
                                {"methylamide.sdf", 8, 1e-6}, {"methylamide.sdf", 9, 1e-6},
-                               {"methanol_dimer.sdf", 1, 1e-5}, {"methanol_dimer.sdf", 3, 1e-4}};
+                               {"methanol_dimer.sdf", 1, 1e-5}, {"methanol_dimer.sdf", 3, 1e-4},
+                               // A metal with two ordinary bonds (a metal angle) and a
+                               // coordination bond.
+                               {"mg_complex.qvx", 1, 1e-5},  {"mg_complex.qvx", 3, 1e-5},
+                               {"mg_complex.qvx", 7, 1e-6},  {"mg_complex.qvx", 9, 1e-6},
+                               // Hydrogens on the coordinated carbon: the metal and they
+                               // are 1-3 to each other from either side.
+                               {"mg_methyl_ligand.qvx", 1, 1e-5}, {"mg_methyl_ligand.qvx", 9, 1e-6}};
 
 class ComputeSweeps : public testing::TestWithParam<Case> {};
 
@@ -428,4 +436,39 @@ TEST(ComputeSetup, MM3AssignsBondDipolesAndTheSweepsCountThem)
     for (int n = 0; n < job.compute.get_bonds()->get_nbnd(); ++n)
         EXPECT_FALSE(job.compute.get_bonds()->has_dipole(n));
     job.compute.end_calculation();
+}
+
+// A structure with coordination bonds gets the coordination-bond term and
+// the metal-angle repulsion in every field; the next structure without them
+// gets neither, and the end of each calculation frees the term.
+TEST(ComputeSetup, CoordinationBondTermFollowsTheStructure)
+{
+    for (int field : {1, 3, 7, 9}) {
+        SCOPED_TRACE(field);
+        Job job;
+        job.read("mg_complex.qvx");
+        ASSERT_TRUE(job.setup(field));
+        ASSERT_NE(job.compute.get_cbond(), nullptr);
+        EXPECT_EQ(job.compute.get_cbond()->get_nentries(), 1);
+        EXPECT_EQ(job.forcefield.get_use_coordb(), 1);
+        EXPECT_EQ(job.forcefield.get_use_highcoord(), 1);
+        const double e = job.compute.energy();
+        EXPECT_TRUE(std::isfinite(e));
+        job.compute.print_energy();
+        EXPECT_NEAR(job.compute.get_derivs()->get_total_energy(), e, 1e-9);
+        const std::string log = job.log();
+        EXPECT_NE(log.find("\nPOS Metal Atom Angles (At1 - Metal - At2\n"), std::string::npos);
+        EXPECT_NE(log.find("\nCBND: Mg(  1) -  C( 10) :    2.361"), std::string::npos);
+        EXPECT_EQ(log.find("nan"), std::string::npos);
+        job.compute.end_calculation();
+        EXPECT_EQ(job.compute.get_cbond(), nullptr);
+
+        job.atom.init();
+        job.read("ethanol.sdf");
+        ASSERT_TRUE(job.setup(field));
+        EXPECT_EQ(job.compute.get_cbond(), nullptr);
+        EXPECT_EQ(job.forcefield.get_use_coordb(), 0);
+        EXPECT_EQ(job.forcefield.get_use_highcoord(), 0);
+        job.compute.end_calculation();
+    }
 }
