@@ -27,7 +27,7 @@ Thermochemistry thermochemistry(double mass, double ix, double iy, double iz, in
     tr.heat_capacity = 4.9675;
     complete(tr, 0.001987 * t, t);
 
-    // fmax keeps the bound of a single atom (no moment, log of 0) at 0.
+    // A single atom has no moments: the bound at 0 also catches the log of 0.
     ThermoRow& rot = th.rotational;
     if (shape == 1) {
         const double moment = std::sqrt(ix * ix + iy * iy + iz * iz);
