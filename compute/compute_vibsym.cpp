@@ -9,6 +9,7 @@
 #include "perception/ptgrp.h"
 
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -106,6 +107,17 @@ const std::vector<Species>& species_table()
     return table;
 }
 
+// The finder names a group found without a proper axis by the rule of the
+// others (a planar molecule with only its own plane is "C1h"); the table
+// knows these groups by their usual names.
+std::string usual_name(const std::string& group)
+{
+    static const std::map<std::string, std::string> usual = {
+        {"C1h", "Cs"}, {"C1v", "Cs"}, {"S2", "Ci"}, {"D1", "C2"}, {"D1h", "C2v"}, {"D1d", "C2h"}};
+    const auto it = usual.find(group);
+    return it == usual.end() ? group : it->second;
+}
+
 int label_index(const char* label)
 {
     for (int k = 0; k < NSYMNAME; ++k)
@@ -133,6 +145,8 @@ void Compute::assign_vibsym(std::string group, std::string displaced_group, int*
                             std::vector<Eigen::Vector3d> displaced, Ptgrp* finder)
 {
     *species = 0;
+    group = usual_name(group);
+    displaced_group = usual_name(displaced_group);
     for (const Species& row : species_table()) {
         if (group != row.group)
             continue;

@@ -100,6 +100,13 @@ TEST(SymmetrySpecies, RulesTestsAndFallbacks)
         {"Td", "D2d", &bent_in_plane, "E"},
         {"Td", "C3v", &bent_in_plane, "T"},
         {"T", "C3", &bent_in_plane, "A"},
+        // The finder's names of groups without a proper axis.
+        {"D3h", "C1h", &bent_in_plane, "E'"},
+        {"C1h", "C1h", &bent_in_plane, "A'"},
+        {"C1h", "C1", &bent_out_of_plane, "A''"},
+        {"Cs", "C1v", &bent_in_plane, "A'"},
+        {"S2", "S2", &centrosymmetric, "Ag"},
+        {"D1h", "D1", &bent_in_plane, "A2"},
         // Groups outside the table, and names of another case.
         {"Oh", "Oh", &centrosymmetric, "A"},
         {"C*v", "C*v", &bent_in_plane, "A"},
