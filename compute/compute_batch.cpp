@@ -99,7 +99,10 @@ void Compute::do_batch()
         atom->generate_bonds();
         if (batch_file)
             write_name(summary.line(), atom->get_struct_title(), i);
-        if (batch_had) {
+        // A structure that could not be read (the reader has said why) is
+        // listed by name only and never written.
+        const bool readable = atom->get_natom() > 0;
+        if (batch_had && readable) {
             atom->addhydrogen->hdelete(0);
             atom->hadd();
             atom->atomtyper->type();
@@ -110,8 +113,7 @@ void Compute::do_batch()
             atom->set_use(k, true);
 
         bool stopped = false;
-        // A structure that could not be read has nothing to minimise.
-        if (batch_min && atom->get_natom() > 0) {
+        if (batch_min && readable) {
             if (setup_calculation()) {
                 total_energy = energy();
                 if (minimwindow)
@@ -154,7 +156,7 @@ void Compute::do_batch()
             batch_file = false;
         if (stopped)
             break;
-        if (batch_format && !batch_min)
+        if (batch_format && !batch_min && readable)
             write_structure();
     }
     finfo->set_append(append_before);

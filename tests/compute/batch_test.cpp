@@ -36,6 +36,12 @@ bool named(const std::string& record, const std::string& title)
     return record.find(">  <NAME>\n" + title + "\n") != std::string::npos;
 }
 
+// The first field of the counts line.
+int atom_count(const std::string& record)
+{
+    return std::stoi(lines_of(record).at(3).substr(0, 3));
+}
+
 // A display that asks the driver to stop at its first report.
 struct StopAtOnce : MinimDisplay {
     void outminstat(Compute* compute, ForceField*, int, double, double) override
@@ -264,4 +270,54 @@ TEST(DlgBatchOptions, BoxesShowAndFlipTheOptionsAndCancelKeepsThem)
     // The options outlive a new file.
     job.compute.init();
     EXPECT_TRUE(job.compute.get_batch_had());
+}
+
+// A structure without a title is listed by its number.
+TEST(Batch, UntitledStructureIsListedByItsNumber)
+{
+    Batch b;
+    const auto in = records_of(read_text(test_data_dir() + "/compute/batch3.sdf"));
+    ASSERT_EQ(in.size(), 3u);
+    std::string untitled = in[2].substr(in[2].find('\n'));
+    untitled.insert(untitled.size() - 5, ">  <NAME>\n\n");
+    const std::string path = b.job.dir.filePath("untitled.sdf").toStdString();
+    std::ofstream(path) << in[0] << untitled;
+    b.use_input(path);
+    b.options(false, false, false);
+    b.run();
+    EXPECT_EQ(b.summary(), (std::vector<std::string>{ETHANOL, "Str:     2"}));
+}
+
+// A record that cannot be read is named in the summary and written nowhere;
+// the batch goes on.
+TEST(Batch, UnreadableRecordIsSkipped)
+{
+    Batch b;
+    const auto in = records_of(read_text(test_data_dir() + "/compute/batch3.sdf"));
+    ASSERT_EQ(in.size(), 3u);
+    const std::string path = b.job.dir.filePath("broken.sdf").toStdString();
+    std::ofstream(path) << in[0] << "broken\n\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\nM  END\n$$$$\n" << in[2];
+    b.use_input(path);
+    b.options(false, true, false);
+    b.run();
+    EXPECT_TRUE(b.boxes.saw_text("cannot be read"));
+    const auto records = b.written();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_TRUE(named(records[1], AMIDE));
+    EXPECT_EQ(b.summary().size(), 3u);
+}
+
+// Hydrogens deleted and added again: every structure keeps its atoms.
+TEST(Batch, HadSequenceRebuildsTheSameHydrogens)
+{
+    Batch b;
+    b.job.forcefield.set_field(7);
+    b.options(false, true, false);
+    b.job.compute.set_batch_had(true);
+    b.run();
+    const auto records = b.written();
+    ASSERT_EQ(records.size(), 3u);
+    const auto in = records_of(read_text(test_data_dir() + "/compute/batch3.sdf"));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(atom_count(records[k]), atom_count(in[k]));
 }
