@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,16 @@ AtomLines read_atom_lines(std::istream& in, int count, const std::string& delimi
 // Passes over `count` lines; false when the file ends first.
 bool skip_lines(std::istream& in, int count);
 
-// Appends the atoms whose symbols are elements and bonds them by distance
-// among themselves.
-void make_atoms_bonded(Atom& atom, const std::vector<FileAtom>& atoms);
+// Ends the reading of structure n of a file: with an error, a box titled
+// `box` says why and the model stays as it was; otherwise the model takes
+// the title (unless empty) and the atoms whose symbols are elements, bonded
+// by distance among themselves.
+void take_atom_lines(Atom& atom, const AtomLines& lines, const std::string& title, const std::string& box,
+                     const std::string& filename, int n);
+
+// The symbol of atom i in width `symbol_width` and its x, y, z as
+// coordinate_field gives them.
+void write_symbol_and_coordinates(std::ostream& out, const Atom& atom, int i, int symbol_width, int width,
+                                  int decimals);
 
 #endif

@@ -1,13 +1,10 @@
 #include "io/atom_lines.h"
-#include "io/coordinate_width.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/save_text.h"
 #include "io/token_numbers.h"
 #include "io/written_atoms.h"
 #include "model/atom.h"
-#include "model/elements.h"
-#include "model/messages.h"
 #include "model/tokenizer.h"
 
 #include <QFile>
@@ -54,9 +51,8 @@ void Finfo::write_tinker(std::string filename)
     out << std::setw(6) << written.count() << "  " << atom->get_struct_title() << "\n";
     for (int k = 0; k < written.count(); ++k) {
         const int i = written.atom(k);
-        out << std::setw(6) << k + 1 << std::setw(3) << get_element_name(atom->get_atomnum(i));
-        for (const double c : {atom->get_x(i), atom->get_y(i), atom->get_z(i)})
-            out << coordinate_field(c, TINKER_WIDTH, TINKER_DECIMALS);
+        out << std::setw(6) << k + 1;
+        write_symbol_and_coordinates(out, *atom, i, 3, TINKER_WIDTH, TINKER_DECIMALS);
         out << std::setw(9) << atom->get_type(i);
         for (const Partner p : atom->partners(i)) {
             const int q = written.position(p.atom);
@@ -85,13 +81,5 @@ void Finfo::read_tinker(std::string filename, int n)
         return;
     }
     const AtomLines lines = read_atom_lines(in, count, STANDARD_DELIMITERS, 1);
-    if (!lines.error.empty()) {
-        message_box(MSG_WARNING, "Tinker File",
-                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename +
-                        " cannot be read: " + lines.error + "\nThe current structure is unchanged.");
-        return;
-    }
-    if (!title.empty())
-        atom->set_struct_title(title);
-    make_atoms_bonded(*atom, lines.atoms);
+    take_atom_lines(*atom, lines, title, "Tinker File", filename, n);
 }

@@ -1,13 +1,10 @@
 #include "io/atom_lines.h"
-#include "io/coordinate_width.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/save_text.h"
 #include "io/token_numbers.h"
 #include "io/written_atoms.h"
 #include "model/atom.h"
-#include "model/elements.h"
-#include "model/messages.h"
 
 #include <QFile>
 #include <fstream>
@@ -44,10 +41,7 @@ void Finfo::write_xyz(std::string filename)
     out.imbue(std::locale::classic());
     out << std::setw(10) << written.count() << "\n" << atom->get_struct_title() << "\n";
     for (int k = 0; k < written.count(); ++k) {
-        const int i = written.atom(k);
-        out << std::setw(5) << get_element_name(atom->get_atomnum(i));
-        for (const double c : {atom->get_x(i), atom->get_y(i), atom->get_z(i)})
-            out << coordinate_field(c, XYZ_WIDTH, XYZ_DECIMALS);
+        write_symbol_and_coordinates(out, *atom, written.atom(k), 5, XYZ_WIDTH, XYZ_DECIMALS);
         out << "\n";
     }
     save_text(filename, out.str(), get_append());
@@ -74,13 +68,5 @@ void Finfo::read_xyz(std::string filename, int n)
     const bool titled = static_cast<bool>(my_getline(in, title));
     const AtomLines lines = titled ? read_atom_lines(in, count, WHITE_SPACE, 0)
                                    : AtomLines{{}, "the file ends after its count line"};
-    if (!lines.error.empty()) {
-        message_box(MSG_WARNING, "XYZ File",
-                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename +
-                        " cannot be read: " + lines.error + "\nThe current structure is unchanged.");
-        return;
-    }
-    if (!title.empty())
-        atom->set_struct_title(title);
-    make_atoms_bonded(*atom, lines.atoms);
+    take_atom_lines(*atom, lines, title, "XYZ File", filename, n);
 }

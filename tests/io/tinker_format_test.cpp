@@ -13,18 +13,6 @@
 #include <vector>
 
 namespace {
-std::string path_in(const QTemporaryDir& dir, const char* name)
-{
-    return dir.filePath(name).toStdString();
-}
-
-std::string write_text(const QTemporaryDir& dir, const char* name, const std::string& text)
-{
-    const std::string path = path_in(dir, name);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
-
 // Water with a lone pair on its oxygen, typed, and a far chloride.
 std::unique_ptr<TestModel> typed_water()
 {
@@ -45,7 +33,7 @@ TEST(TinkerFormat, WriteTinker_LayoutWithTypesPartnersAndSixDecimals)
 {
     QTemporaryDir dir;
     FormatModel m(typed_water());
-    const std::string file = path_in(dir, "water.xyz");
+    const std::string file = temp_path(dir, "water.xyz");
     m.finfo->write_tinker(file);
     const std::string type_o = std::to_string(m.atom().get_type(0));
     const std::string type_h = std::to_string(m.atom().get_type(2));
@@ -65,7 +53,7 @@ TEST(TinkerFormat, WriteTinker_RoundTripKeepsCoordinatesAndTitle)
 {
     QTemporaryDir dir;
     FormatModel source(typed_water());
-    const std::string file = path_in(dir, "water.xyz");
+    const std::string file = temp_path(dir, "water.xyz");
     source.finfo->write_tinker(file);
     FormatModel read;
     read.finfo->read_tinker(file, 1);
@@ -86,7 +74,7 @@ TEST(TinkerFormat, ReadTinker_SecondStructureNamesAndPartnerColumns)
     QTemporaryDir dir;
     // The partner columns say 1-2 in the first structure, where the atoms lie
     // far apart, and nothing in the second, where they are close.
-    const std::string file = write_text(dir, "two.xyz",
+    const std::string file = temp_file(dir, "two.xyz",
                                         "     2  far\n     1  C  0 0 0  1  2\n     2  C  5 0 0  1  1\n"
                                         "     3  near: CA\n     1  C  0 0 0  1\n     2  C  1.5 0 0  1\n"
                                         "     3  CA 9 9 9  1\n");
@@ -116,13 +104,13 @@ TEST(TinkerFormat, ReadTinker_ShortOrDamagedFileStopsWithAMessageAndKeepsTheMode
         MessageRecorder recorder;
         FormatModel m(build_model({{"O", 0, 0, 0}, {"H", 0.96, 0, 0}}, {{0, 1, 1}}));
         m.atom().set_struct_title("water");
-        m.finfo->read_tinker(write_text(dir, "bad.xyz", c.text), 1);
+        m.finfo->read_tinker(temp_file(dir, "bad.xyz", c.text), 1);
         EXPECT_TRUE(recorder.saw_text(c.says));
         EXPECT_EQ(elements_of(m.atom()), std::vector<std::string>({"O", "H"}));
         EXPECT_EQ(m.atom().get_struct_title(), "water");
     }
     FormatModel empty;
-    empty.finfo->read_tinker(write_text(dir, "zero.xyz", "     0  none\n"), 1);
+    empty.finfo->read_tinker(temp_file(dir, "zero.xyz", "     0  none\n"), 1);
     EXPECT_EQ(empty.atom().get_natom(), 0);
 }
 
@@ -152,8 +140,8 @@ TEST(TinkerFormat, WriteTinker_RoundTripThroughOpenBabel)
         GTEST_SKIP() << "Open Babel is not installed";
     QTemporaryDir dir;
     FormatModel source(typed_water());
-    const std::string ours = path_in(dir, "ours.xyz");
-    const std::string theirs = path_in(dir, "theirs.xyz");
+    const std::string ours = temp_path(dir, "ours.xyz");
+    const std::string theirs = temp_path(dir, "theirs.xyz");
     source.finfo->write_tinker(ours);
     QProcess run;
     run.start(obabel, {"-itxyz", QString::fromStdString(ours), "-otxyz", "-O", QString::fromStdString(theirs)});

@@ -12,18 +12,6 @@
 #include <vector>
 
 namespace {
-std::string path_in(const QTemporaryDir& dir, const char* name)
-{
-    return dir.filePath(name).toStdString();
-}
-
-std::string write_text(const QTemporaryDir& dir, const char* name, const std::string& text)
-{
-    const std::string path = path_in(dir, name);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
-
 // Coordinates far from the origin and very near it.
 std::unique_ptr<TestModel> far_atoms()
 {
@@ -38,7 +26,7 @@ TEST(XyzFormat, WriteXyz_LayoutWithSixDecimals)
 {
     QTemporaryDir dir;
     FormatModel m(far_atoms());
-    const std::string file = path_in(dir, "probe.xyz");
+    const std::string file = temp_path(dir, "probe.xyz");
     m.finfo->write_xyz(file);
     const std::vector<std::string> expected = {
         "         3",
@@ -54,7 +42,7 @@ TEST(XyzFormat, WriteXyz_RoundTripKeepsCoordinatesToATenThousandth)
 {
     QTemporaryDir dir;
     FormatModel source(far_atoms());
-    const std::string file = path_in(dir, "far.xyz");
+    const std::string file = temp_path(dir, "far.xyz");
     source.finfo->write_xyz(file);
     FormatModel read;
     read.finfo->read_xyz(file, 1);
@@ -75,7 +63,7 @@ TEST(XyzFormat, WriteXyz_CountOfManyAtomsAndLonePairsLeftOut)
         atoms.push_back({"He", 3.0 * (k % 100), 3.0 * (k / 100), 0});
     atoms.push_back({"LP", 0, 0, 0.5, 20});
     FormatModel m(build_model(atoms));
-    const std::string file = path_in(dir, "many.xyz");
+    const std::string file = temp_path(dir, "many.xyz");
     m.finfo->write_xyz(file);
     const std::vector<std::string> lines = lines_of(file);
     EXPECT_EQ(lines[0], "     12345");
@@ -86,7 +74,7 @@ TEST(XyzFormat, WriteXyz_CountOfManyAtomsAndLonePairsLeftOut)
 TEST(XyzFormat, ReadXyz_StructuresOfAppendedWritesAndBlankLines)
 {
     QTemporaryDir dir;
-    const std::string file = path_in(dir, "frames.xyz");
+    const std::string file = temp_path(dir, "frames.xyz");
     const char* elements[] = {"C", "N", "O"};
     for (int k = 0; k < 3; ++k) {
         FormatModel m(build_model({{elements[k], 0, 0, 0}, {"H", 1.0, 0, 0}}));
@@ -101,7 +89,7 @@ TEST(XyzFormat, ReadXyz_StructuresOfAppendedWritesAndBlankLines)
         EXPECT_EQ(m.atom().get_struct_title(), std::string("frame ") + elements[n - 1]);
     }
     // A blank line counts as a structure of its own when structures are passed over.
-    const std::string blank = write_text(dir, "blank.xyz", "1\none\nC 0 0 0\n\n1\ntwo\nN 0 0 0\n");
+    const std::string blank = temp_file(dir, "blank.xyz", "1\none\nC 0 0 0\n\n1\ntwo\nN 0 0 0\n");
     FormatModel second, third;
     second.finfo->read_xyz(blank, 2);
     EXPECT_EQ(second.atom().get_natom(), 0);
@@ -113,7 +101,7 @@ TEST(XyzFormat, ReadXyz_SymbolsAndNonElements)
 {
     QTemporaryDir dir;
     const std::string file =
-        write_text(dir, "symbols.xyz", "5\n\nCL 0 0 0\nCl 3 0 0\ncl 6 0 0\n6 9 0 0\nNa 12 0 0 extra 1\n");
+        temp_file(dir, "symbols.xyz", "5\n\nCL 0 0 0\nCl 3 0 0\ncl 6 0 0\n6 9 0 0\nNa 12 0 0 extra 1\n");
     FormatModel m;
     m.atom().set_struct_title("kept");
     m.finfo->read_xyz(file, 1);
@@ -139,7 +127,7 @@ TEST(XyzFormat, ReadXyz_ShortOrDamagedFileStopsWithAMessageAndKeepsTheModel)
     QTemporaryDir dir;
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::string file = write_text(dir, "bad.xyz", c.text);
+        const std::string file = temp_file(dir, "bad.xyz", c.text);
         MessageRecorder recorder;
         FormatModel m(build_model({{"O", 0, 0, 0}, {"H", 0.96, 0, 0}}, {{0, 1, 1}}));
         m.atom().set_struct_title("water");
@@ -153,8 +141,8 @@ TEST(XyzFormat, ReadXyz_ShortOrDamagedFileStopsWithAMessageAndKeepsTheModel)
 TEST(XyzFormat, ReadXyz_CountZeroOrBeyondTheLastStructureReadsNothing)
 {
     QTemporaryDir dir;
-    const std::string file = write_text(dir, "zero.xyz", "0\nnone\n");
-    const std::string one = write_text(dir, "one.xyz", "1\none\nC 0 0 0\n");
+    const std::string file = temp_file(dir, "zero.xyz", "0\nnone\n");
+    const std::string one = temp_file(dir, "one.xyz", "1\none\nC 0 0 0\n");
     for (const auto& [path, n] : {std::make_pair(file, 1), std::make_pair(one, 2), std::make_pair(one, 5)}) {
         MessageRecorder recorder;
         FormatModel m;
@@ -167,7 +155,7 @@ TEST(XyzFormat, ReadXyz_CountZeroOrBeyondTheLastStructureReadsNothing)
 TEST(XyzFormat, ReadXyz_BesideAtomsTheNewOnesBondOnlyAmongThemselves)
 {
     QTemporaryDir dir;
-    const std::string file = write_text(dir, "pair.xyz", "2\n\nC 0 0 0\nC 1.5 0 0\n");
+    const std::string file = temp_file(dir, "pair.xyz", "2\n\nC 0 0 0\nC 1.5 0 0\n");
     FormatModel m(build_model({{"O", 0, 1.4, 0}, {"O", 0, 3.0, 0}}, {{0, 1, 1}}));
     m.finfo->read_xyz(file, 1);
     ASSERT_EQ(m.atom().get_natom(), 4);
