@@ -2,7 +2,9 @@
 
 #include "energy/angles.h"
 #include "energy/bonds.h"
+#include "energy/cbond.h"
 #include "energy/derivs.h"
+#include "energy/hbond.h"
 #include "energy/nonbond.h"
 #include "energy/solvation.h"
 #include "energy/torsions.h"
@@ -116,7 +118,15 @@ bool Compute::setup_calculation()
     angles->get_angles();
     torsions = new Torsions(atom, parameters, forcefield, derivs, bonds, fixed, log);
     torsions->get_torsions();
+    // Switched per structure, so that no term of a previous one survives.
     forcefield->set_use_coord_bond(atom->coordbonds->get_ncoord() > 0 ? 1 : 0);
+    if (forcefield->get_use_coordb())
+        cbond = new CBond(atom->coordbonds, atom, forcefield, parameters, derivs, log);
+    // Only MMX has the hydrogen-bond term; its constructor sets the switch.
+    if (code == 1)
+        hbond = new HBond(atom, parameters, forcefield, derivs, log);
+    else
+        forcefield->set_use_hbond(0);
     nonbond = new Nonbond(atom, parameters, forcefield, derivs, bonds, log);
     nonbond->get_attached();
     std::vector<TRIPLE> metal_angles;
@@ -139,6 +149,8 @@ bool Compute::setup_calculation()
         torsions->ktorsion();
     if (f.get_use_strbnd())
         angles->kstrbnd();
+    if (f.get_use_hbond())
+        hbond->khbond();
     if (f.get_use_angang())
         angles->kangang();
     if (f.get_use_strtor())
@@ -147,8 +159,12 @@ bool Compute::setup_calculation()
         angles->kimptor();
     if (f.get_use_dipole())
         bonds->kdipole();
+    if (cbond && f.get_use_coordb())
+        cbond->kcoord_bonds();
     if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
         nonbond->kvdw();
+    if (f.get_use_charge() || f.get_use_bufcharge())
+        nonbond->kcharge();
     if (solvation)
         solvation->ksolv();
     return true;
@@ -160,6 +176,10 @@ void Compute::end_calculation()
     solvation = nullptr;
     delete nonbond;
     nonbond = nullptr;
+    delete hbond;
+    hbond = nullptr;
+    delete cbond;
+    cbond = nullptr;
     delete torsions;
     torsions = nullptr;
     delete angles;

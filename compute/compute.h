@@ -21,11 +21,13 @@
 class Angles;
 class Atom;
 class Bonds;
+class CBond;
 class Derivs;
 class Finfo;
 class Fixed;
 class ForceField;
 class FreqData;
+class HBond;
 class Parameters;
 class Nonbond;
 class MinimDisplay;
@@ -152,6 +154,9 @@ public:
     Angles* get_angles() const { return angles; }
     Torsions* get_torsions() const { return torsions; }
     Nonbond* get_nonbond() const { return nonbond; }
+    CBond* get_cbond() const { return cbond; }
+    // The MMX hydrogen-bond term, null under the other fields.
+    HBond* get_hbond() const { return hbond; }
     // The GB/SA term, null when the calculation has none.
     Solvation* get_solvation() const { return solvation; }
     std::string outname() const;
@@ -204,6 +209,8 @@ private:
     Bonds* bonds = nullptr;
     Angles* angles = nullptr;
     Torsions* torsions = nullptr;
+    CBond* cbond = nullptr;
+    HBond* hbond = nullptr;
     Nonbond* nonbond = nullptr;
     Solvation* solvation = nullptr;
     Objective* objective = this;

@@ -57,9 +57,8 @@ void EnergyListing::values(std::initializer_list<double> numbers)
     out << std::defaultfloat;
 }
 
-void EnergyListing::energy(double e)
+void EnergyListing::energy(double e, int decimals)
 {
-    out << " = ";
-    values({e});
-    out << std::endl;
+    out << " = " << std::fixed << std::setprecision(decimals) << std::setw(8) << e
+        << std::defaultfloat << std::endl;
 }

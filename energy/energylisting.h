@@ -32,7 +32,8 @@ public:
                std::initializer_list<const char*> after);
     void values(std::initializer_list<double> values);
     void text(const std::string& t) { out << t; }
-    void energy(double e);
+    // " = " and the energy in width 8 with the given decimals; the line ends.
+    void energy(double e, int decimals = 3);
 
 private:
     // Element symbol in width 2, "(" and the 1-based number in width 3.

@@ -11,53 +11,15 @@
 
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
-#include "perception/atomtyper.h"
-#include "tests/checks/v2000_reader.h"
-#include "tests/support/model_builder.h"
-
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <map>
-#include <sstream>
-#include <string>
+#include "tests/checks/mmff_suite.h"
 
 namespace {
-constexpr int SKIPPED = 77;
-constexpr double TOLERANCE = 0.01;
-
-// "Net vdW" of every molecule of the reference listing, by name: the name
-// stands alone on the line before the total energy.
-bool read_reference(const std::string& file, std::map<std::string, double>* energies)
-{
-    std::ifstream in(file);
-    if (!in)
-        return false;
-    std::string line, word, name;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.find_first_of(" \t\r") == std::string::npos) {
-            word = line;
-        } else if (line.rfind("Total ENERGY", 0) == 0) {
-            name = word;
-        } else if (line.rfind("Net vdW", 0) == 0 && !name.empty()) {
-            std::istringstream s(line.substr(7));
-            double e = 0.0;
-            if (s >> e)
-                (*energies)[name] = e;
-        }
-    }
-    return true;
-}
 
 // The buffered 14-7 energy of the typed molecule.
 double vdw_energy(TestModel& model)
 {
     Atom& m = model.atom;
-    for (int i = 0; i < m.get_natom(); ++i) {
-        m.set_type(i, m.get_mmff_type(i));
-        m.set_use(i, true);
-    }
+    use_mmff94_types(m);
     Derivs derivs(m.get_natom());
     Nonbond nonbond(&m, &model.parameters, &model.forcefield, &derivs, nullptr, "");
     nonbond.get_attached();
@@ -65,54 +27,10 @@ double vdw_energy(TestModel& model)
     nonbond.ehal();
     return derivs.e_vdw + derivs.e_vdw14;
 }
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::string folder = "../shared/ref/mmff94-suite";
-    int minimum = 0;
-    for (int a = 1; a < argc; ++a) {
-        const std::string arg = argv[a];
-        if (arg == "--min" && a + 1 < argc)
-            minimum = std::atoi(argv[++a]);
-        else
-            folder = arg;
-    }
-    std::map<std::string, double> reference;
-    std::ifstream sdf(folder + "/MMFF94_hypervalent.sdf");
-    if (!sdf || !read_reference(folder + "/MMFF94_reference.log", &reference)) {
-        std::cout << "no MMFF94 suite in " << folder << ": skipped" << std::endl;
-        return SKIPPED;
-    }
-    const std::string parameter_file = QUARVEX_SOURCE_DIR "/data/mmff94.prm";
-
-    V2000Reader reader(sdf);
-    int matched = 0;
-    int compared = 0;
-    while (true) {
-        TestModel model(7);
-        model.parameters.readfile(parameter_file);
-        model.forcefield.set_field(7);
-        Atom& m = model.atom;
-        m.nmolecule = 0;
-        std::string name;
-        if (!reader.read_record(m, &name)) {
-            if (reader.error().empty())
-                break;
-            std::cout << reader.error() << "\n";
-            continue;
-        }
-        const auto ref = reference.find(name);
-        if (ref == reference.end())
-            continue;
-        m.atomtyper->type();
-        ++compared;
-        const double e = vdw_energy(model);
-        if (std::fabs(e - ref->second) < TOLERANCE)
-            ++matched;
-        else
-            std::cout << name << ": ours " << e << ", reference " << ref->second << "\n";
-    }
-    std::cout << "van der Waals within 0.01: " << matched << " of " << compared << std::endl;
-    return matched < minimum ? 1 : 0;
+    return run_suite_check(argc, argv, "Net vdW", "van der Waals", vdw_energy);
 }

@@ -52,7 +52,8 @@ struct Job {
     void read(const std::string& name)
     {
         const std::string path = test_data_dir() + "/compute/" + name;
-        finfo.set_read_file(QString::fromStdString(name), QString::fromStdString(path), 2);
+        const int type = name.size() > 4 && name.substr(name.size() - 4) == ".qvx" ? 1 : 2;
+        finfo.set_read_file(QString::fromStdString(name), QString::fromStdString(path), type);
         CoutCapture quiet;
         finfo.readfile(1);
     }

@@ -2,7 +2,9 @@
 #include "tests/compute/compute_job.h"
 
 #include "energy/bonds.h"
+#include "energy/cbond.h"
 #include "energy/derivs.h"
+#include "energy/nonbond.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
@@ -62,7 +64,15 @@ const Case shipped_fields[] = {{"ethanol.sdf", 1, 1e-5},     {"ethanol.sdf", 3, 
                                {"ethanol.sdf", 7, 1e-6},     {"methylamide.sdf", 1, 1e-5},
                                {"methylamide.sdf", 3, 1e-5}, {"methylamide.sdf", 7, 1e-6},
                                {"ethanol.sdf", 8, 1e-6},     {"ethanol.sdf", 9, 1e-6},
-                               {"methylamide.sdf", 8, 1e-6}, {"methylamide.sdf", 9, 1e-6}};
+                               {"methylamide.sdf", 8, 1e-6}, {"methylamide.sdf", 9, 1e-6},
+                               {"methanol_dimer.sdf", 1, 1e-5}, {"methanol_dimer.sdf", 3, 1e-4},
+                               // A metal with two ordinary bonds (a metal angle) and a
+                               // coordination bond.
+                               {"mg_complex.qvx", 1, 1e-5},  {"mg_complex.qvx", 3, 1e-5},
+                               {"mg_complex.qvx", 7, 1e-6},  {"mg_complex.qvx", 9, 1e-6},
+                               // Hydrogens on the coordinated carbon: the metal and they
+                               // are 1-3 to each other from either side.
+                               {"mg_methyl_ligand.qvx", 1, 1e-5}, {"mg_methyl_ligand.qvx", 9, 1e-6}};
 
 class ComputeSweeps : public testing::TestWithParam<Case> {};
 
@@ -131,6 +141,38 @@ TEST_P(ComputeSweeps, DerivativesMatchCentralDifferences)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedFields, ComputeSweeps, testing::ValuesIn(shipped_fields), case_name);
+
+// A methanol dimer, the hydroxyl hydrogen of the first (atom 6) donating
+// to the oxygen of the second (atom 8). MMX evaluates the hydrogen bonds to
+// the lone pairs in their own term, before the van der Waals terms in the
+// energy sweep and after them in the listing; MM3 folds them into its
+// exp-6 term.
+TEST(ComputeHydrogenBonds, MmxHasItsOwnTermAndMm3ListsThemAsVdwPairs)
+{
+    Job job;
+    job.read("methanol_dimer.sdf");
+    ASSERT_TRUE(job.setup(1));
+    EXPECT_EQ(job.forcefield.get_use_hbond(), 1);
+    job.compute.energy();
+    EXPECT_LT(job.compute.get_derivs()->e_hbond, 0.0);
+    job.compute.print_energy();
+    const std::string mmx = job.log();
+    const size_t buck = mmx.find("VDW Terms - Buckingham Potential");
+    const size_t hb = mmx.find("Hydrogen Bonding Terms in MMX");
+    ASSERT_NE(hb, std::string::npos);
+    EXPECT_LT(buck, hb);
+    job.compute.end_calculation();
+    EXPECT_EQ(job.compute.get_hbond(), nullptr);
+
+    ASSERT_TRUE(job.setup(3));
+    EXPECT_EQ(job.forcefield.get_use_hbond(), 0);
+    EXPECT_EQ(job.compute.get_hbond(), nullptr);
+    job.compute.energy();
+    EXPECT_EQ(job.compute.get_derivs()->e_hbond, 0.0);
+    job.compute.print_energy();
+    EXPECT_NE(job.log().find("VDW_MM3_HB:  H(  6) -  O(  8) : ", mmx.size()), std::string::npos);
+    job.compute.end_calculation();
+}
 
 TEST(ComputeHessian, CutoffZeroStoresTheWholeUpperTriangleAndAHugeOneOnlyTheOwnBlocks)
 {
@@ -346,6 +388,40 @@ TEST(ComputeSetup, InitClearsResultsAndOptionsButKeepsTheCutoff)
     EXPECT_EQ(job.compute.get_hess_cutoff(), 0.5);
 }
 
+TEST(ComputeCharges, SetupAssignsTheFieldsChargesAndTheSweepsCountThem)
+{
+    // Acetamide under MMFF94: the charges of RDKit's MMFF94 and the
+    // buffered term in the listing; under the OPLS fields the plain term.
+    Job job;
+    job.read("methylamide.sdf");
+    ASSERT_TRUE(job.setup(7));
+    const std::vector<double> mmff = {0.061, 0.569, -0.57, -0.8, 0.0, 0.0, 0.0, 0.37, 0.37};
+    for (int i = 0; i < job.n(); ++i) {
+        EXPECT_NEAR(job.atom.get_charge(i), mmff[i], 1e-12) << i;
+        EXPECT_EQ(job.compute.get_nonbond()->get_sigma_charge(i), job.atom.get_charge(i));
+    }
+    job.compute.print_energy();
+    job.compute.end_calculation();
+    EXPECT_NE(job.log().find("Buffered Charge-Charge Interactions\n"), std::string::npos);
+    EXPECT_NE(job.log().find("QQ:  O(  3) -  H(  9) :   -0.570   0.370"), std::string::npos);
+
+    for (int field : {8, 9}) {
+        Job opls;
+        opls.read("methylamide.sdf");
+        ASSERT_TRUE(opls.setup(field));
+        double total = 0.0;
+        for (int i = 0; i < opls.n(); ++i)
+            total += opls.atom.get_charge(i);
+        EXPECT_NEAR(total, 0.0, 1e-9) << field;
+        EXPECT_LT(opls.atom.get_charge(2), -0.3) << field;  // the carbonyl oxygen
+        opls.compute.energy();
+        EXPECT_NE(opls.compute.get_derivs()->e_elec, 0.0) << field;
+        opls.compute.print_energy();
+        opls.compute.end_calculation();
+        EXPECT_NE(opls.log().find("Charge-Charge Interactions : Diele  = "), std::string::npos);
+    }
+}
+
 // MM3 carries its electrostatics in bond dipoles: the set-up assigns them and
 // clears the charges, every sweep counts the dipole-dipole energy, and the
 // listing shows both dipole terms. No other field assigns dipoles.
@@ -380,4 +456,39 @@ TEST(ComputeSetup, MM3AssignsBondDipolesAndTheSweepsCountThem)
     for (int n = 0; n < job.compute.get_bonds()->get_nbnd(); ++n)
         EXPECT_FALSE(job.compute.get_bonds()->has_dipole(n));
     job.compute.end_calculation();
+}
+
+// A structure with coordination bonds gets the coordination-bond term and
+// the metal-angle repulsion in every field; the next structure without them
+// gets neither, and the end of each calculation frees the term.
+TEST(ComputeSetup, CoordinationBondTermFollowsTheStructure)
+{
+    for (int field : {1, 3, 7, 9}) {
+        SCOPED_TRACE(field);
+        Job job;
+        job.read("mg_complex.qvx");
+        ASSERT_TRUE(job.setup(field));
+        ASSERT_NE(job.compute.get_cbond(), nullptr);
+        EXPECT_EQ(job.compute.get_cbond()->get_nentries(), 1);
+        EXPECT_EQ(job.forcefield.get_use_coordb(), 1);
+        EXPECT_EQ(job.forcefield.get_use_highcoord(), 1);
+        const double e = job.compute.energy();
+        EXPECT_TRUE(std::isfinite(e));
+        job.compute.print_energy();
+        EXPECT_NEAR(job.compute.get_derivs()->get_total_energy(), e, 1e-9);
+        const std::string log = job.log();
+        EXPECT_NE(log.find("\nPOS Metal Atom Angles (At1 - Metal - At2\n"), std::string::npos);
+        EXPECT_NE(log.find("\nCBND: Mg(  1) -  C( 10) :    2.361"), std::string::npos);
+        EXPECT_EQ(log.find("nan"), std::string::npos);
+        job.compute.end_calculation();
+        EXPECT_EQ(job.compute.get_cbond(), nullptr);
+
+        job.atom.init();
+        job.read("ethanol.sdf");
+        ASSERT_TRUE(job.setup(field));
+        EXPECT_EQ(job.compute.get_cbond(), nullptr);
+        EXPECT_EQ(job.forcefield.get_use_coordb(), 0);
+        EXPECT_EQ(job.forcefield.get_use_highcoord(), 0);
+        job.compute.end_calculation();
+    }
 }
