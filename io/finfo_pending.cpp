@@ -6,7 +6,6 @@
 void Finfo::read_mm3(std::string, int) {}  // reads nothing yet
 void Finfo::write_mm3(std::string) {}      // writes nothing yet
 void Finfo::read_smiles(std::string, int) {}  // reads nothing yet
-void Finfo::write_smiles(std::string) {}      // writes nothing yet
 void Finfo::read_cml(std::string, int) {}  // reads nothing yet
 void Finfo::write_cml(std::string) {}      // writes nothing yet
 int Finfo::read_chemdrawcdx(std::string, int) { return 0; }    // reads nothing yet
