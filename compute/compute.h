@@ -13,6 +13,7 @@
 
 #include "compute/objective.h"
 
+#include <Eigen/Core>
 #include <QObject>
 #include <array>
 #include <iosfwd>
@@ -30,6 +31,7 @@ class ForceField;
 class FreqData;
 class HBond;
 class Parameters;
+class Ptgrp;
 class Nonbond;
 class Picalc;
 class MinimDisplay;
@@ -69,6 +71,9 @@ public:
     // Removes lone pairs that the field does not use, or adds them (with
     // hydrogens) for MMX.
     void check_lone_pairs(int field);
+    // Removes every lone pair, if there are any.
+    void remove_lone_pairs();
+    bool has_lone_pairs() const;
     // Makes the field's type column the working type and sets the type classes.
     void set_types(int field);
     // Builds one calculation of the current model; false when bond
@@ -176,8 +181,17 @@ public:
     // Heat of formation of MMX and MM3, listed in the output log.
     void eheat();
     void eheatMM3();
-    // Vibrational analysis written to the vibration file at path and the log.
+    // Normal modes, IR intensities and symmetry species of the structure in
+    // the open calculation: stored in the frequency store, written to the
+    // vibration file at path and, with the thermochemistry, to the log. The
+    // model is left centred.
     void vibrate(std::string path);
+    // Species of a mode (an index into symname) from the point group of the
+    // structure and that of the structure displaced along the mode; tests on
+    // mirror (z to -z) and inversion run on the displaced coordinates with the
+    // finder. "A" for the groups the table does not hold.
+    void assign_vibsym(std::string group, std::string displaced_group, int* species,
+                       std::vector<Eigen::Vector3d> displaced, Ptgrp* finder);
 
     Atom* get_atom() const { return atom; }
 
@@ -218,8 +232,9 @@ private:
     // part of the program yet.
     bool run_slot(int slot, Variant v, int i);
     void remove_united_atom_hydrogens();
-    // The first preparation steps of every job, ending with the set-up.
-    bool prepare_job();
+    // The first preparation steps of every job, ending with the set-up;
+    // without lone_pairs, lone pairs are removed under every field.
+    bool prepare_job(bool lone_pairs = true);
     bool store_energy_block();
     // With the output on, opens the output log for a minimiser's rows and
     // writes their header.
@@ -234,6 +249,8 @@ private:
     template <class Pass> void pi_passes(Pass pass, bool until_stall);
     // The pi-system SCF before a pass.
     void piseq();
+    // MM3 atom charges from the bond moments, for the IR intensities.
+    void bond_moment_charges();
 
     Atom* atom;
     ForceField* forcefield;
