@@ -38,6 +38,8 @@ public:
     double get_acon(int n) const { return acon[n]; }
     double get_anat(int n) const { return anat[n]; }
     int get_angle_kind(int n) const { return angle_kind[n]; }
+    // The out-of-plane constant of an angle whose angin is 1.
+    double get_copb(int n) const { return copb[n]; }
     // Marks angle n as measured in the plane of its ends and fourth atom.
     void set_angin(int n, int flag);
     int get_nmetal_ang() const { return static_cast<int>(imetal13.size()); }
@@ -142,6 +144,7 @@ private:
     void add_quad_shares(const QUAD& q, double e) const;
     bool opbend_row(const std::string& k1, const std::string& k2, const std::string& k3,
                     double* con) const;
+    bool mmff_opbend_row(const QUAD& q, double* con) const;
     void add_square_planar_angles(int metal, double con);
     struct AngAngPair;
     AngAngPair angang_pair(int n) const;

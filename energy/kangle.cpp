@@ -230,8 +230,10 @@ bool Angles::assign_angle(int n)
             (d == 2 && search_delocalised_order(table, ANGLEDEL2, keys, &m)))
             return take(m, m.angles.first, d);
     }
+    // MMFF94 rows hold the natural angle as it is: no small-ring correction.
     if (search(table, ANGLE, {{0}}, keys, &m))
-        return take(m, hydrogen_rule(m.angles, hydrogens(true)) + cycang(a, b, c), 0);
+        return take(m, hydrogen_rule(m.angles, hydrogens(true)) +
+                           (field == MMFF94 ? 0.0 : cycang(a, b, c)), 0);
     if (search(table, ANGLE, {{1, 2, 3, 4}}, keys, &m))
         return take(m, m.angles.first, 0);
     return false;

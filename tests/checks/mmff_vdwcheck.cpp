@@ -12,6 +12,7 @@
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
 #include "perception/atomtyper.h"
+#include "tests/checks/mmff_suite.h"
 #include "tests/checks/v2000_reader.h"
 #include "tests/support/model_builder.h"
 
@@ -20,35 +21,11 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace {
 constexpr int SKIPPED = 77;
 constexpr double TOLERANCE = 0.01;
-
-// "Net vdW" of every molecule of the reference listing, by name: the name
-// stands alone on the line before the total energy.
-bool read_reference(const std::string& file, std::map<std::string, double>* energies)
-{
-    std::ifstream in(file);
-    if (!in)
-        return false;
-    std::string line, word, name;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.find_first_of(" \t\r") == std::string::npos) {
-            word = line;
-        } else if (line.rfind("Total ENERGY", 0) == 0) {
-            name = word;
-        } else if (line.rfind("Net vdW", 0) == 0 && !name.empty()) {
-            std::istringstream s(line.substr(7));
-            double e = 0.0;
-            if (s >> e)
-                (*energies)[name] = e;
-        }
-    }
-    return true;
-}
 
 // The buffered 14-7 energy of the typed molecule.
 double vdw_energy(TestModel& model)
@@ -78,9 +55,9 @@ int main(int argc, char** argv)
         else
             folder = arg;
     }
-    std::map<std::string, double> reference;
+    std::map<std::string, SuiteMolecule> reference;
     std::ifstream sdf(folder + "/MMFF94_hypervalent.sdf");
-    if (!sdf || !read_reference(folder + "/MMFF94_reference.log", &reference)) {
+    if (!sdf || !read_suite_log(folder + "/MMFF94_reference.log", &reference)) {
         std::cout << "no MMFF94 suite in " << folder << ": skipped" << std::endl;
         return SKIPPED;
     }
@@ -108,10 +85,10 @@ int main(int argc, char** argv)
         m.atomtyper->type();
         ++compared;
         const double e = vdw_energy(model);
-        if (std::fabs(e - ref->second) < TOLERANCE)
+        if (std::fabs(e - ref->second.vdw) < TOLERANCE)
             ++matched;
         else
-            std::cout << name << ": ours " << e << ", reference " << ref->second << "\n";
+            std::cout << name << ": ours " << e << ", reference " << ref->second.vdw << "\n";
     }
     std::cout << "van der Waals within 0.01: " << matched << " of " << compared << std::endl;
     return matched < minimum ? 1 : 0;

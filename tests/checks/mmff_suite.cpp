@@ -1,0 +1,136 @@
+#include "tests/checks/mmff_suite.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+bool read_suite_types(const std::string& file, ReferenceTypes* types)
+{
+    std::ifstream in(file);
+    if (!in)
+        return false;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string name;
+        int count = 0;
+        if (!(s >> name >> count) || count < 0 || count > 999)
+            continue;
+        std::map<int, int> serial_types;
+        std::string entry;
+        while (s >> entry) {
+            const size_t colon = entry.find(':');
+            if (colon == std::string::npos)
+                continue;
+            const int serial = std::atoi(entry.substr(0, colon).c_str());
+            if (serial >= 1 && serial <= 999)
+                serial_types[serial] = std::atoi(entry.substr(colon + 1).c_str());
+        }
+        (*types)[name] = serial_types;
+    }
+    return true;
+}
+
+namespace {
+
+// The heading that opens each interaction table and the line of its total.
+struct TermSection {
+    const char* heading;
+    const char* total;
+};
+const TermSection SECTIONS[SUITE_NTERMS] = {
+    {"B O N D   S T R E T C H I N G", "TOTAL BOND STRAIN ENERGY"},
+    {"A N G L E   B E N D I N G", "TOTAL ANGLE STRAIN ENERGY"},
+    {"S T R E T C H   B E N D I N G", "TOTAL STRETCH-BEND STRAIN ENERGY"},
+    {"O U T - O F - P L A N E", "TOTAL OUT-OF-PLANE STRAIN ENERGY"},
+    {"T O R S I O N A L", "TOTAL TORSION STRAIN ENERGY"},
+};
+
+// The number after the keyword (and an "=" when there is one).
+bool value_after(const std::string& line, const std::string& keyword, double* value)
+{
+    if (line.rfind(keyword, 0) != 0)
+        return false;
+    std::string rest = line.substr(keyword.size());
+    const size_t equals = rest.find('=');
+    if (equals != std::string::npos)
+        rest = rest.substr(equals + 1);
+    std::istringstream s(rest);
+    return static_cast<bool>(s >> *value);
+}
+
+// Serials ("#12"), numbers and names (skipped) of one table line.
+SuiteRow parse_row(const std::string& line)
+{
+    SuiteRow row;
+    std::istringstream s(line);
+    std::string token;
+    while (s >> token) {
+        if (token[0] == '#') {
+            row.serials.push_back(std::atoi(token.c_str() + 1));
+            continue;
+        }
+        char* end = nullptr;
+        const double v = std::strtod(token.c_str(), &end);
+        if (end != token.c_str() && *end == '\0')
+            row.numbers.push_back(v);
+    }
+    return row;
+}
+
+}  // namespace
+
+// The name stands alone on the line before the total energy; a table's
+// lines lie between the dashed line under its header and its total.
+bool read_suite_log(const std::string& file, std::map<std::string, SuiteMolecule>* molecules)
+{
+    std::ifstream in(file);
+    if (!in)
+        return false;
+    std::string line, word;
+    SuiteMolecule* m = nullptr;
+    int section = -1;
+    bool in_rows = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.find_first_of(" \t") == std::string::npos &&
+            line.find_first_not_of("-*") != std::string::npos) {
+            word = line;
+            continue;
+        }
+        double value = 0.0;
+        if (value_after(line, "Total ENERGY (Kcal)", &value)) {
+            m = &(*molecules)[word];
+            *m = SuiteMolecule();
+            m->total = value;
+            section = -1;
+            continue;
+        }
+        if (!m)
+            continue;
+        if (value_after(line, "Net vdW", &m->vdw) || value_after(line, "Electrostatic", &m->electrostatic))
+            continue;
+        bool handled = false;
+        for (int t = 0; t < SUITE_NTERMS && !handled; ++t) {
+            if (line.find(SECTIONS[t].heading) != std::string::npos) {
+                section = t;
+                in_rows = false;
+                handled = true;
+            } else if (value_after(line, SECTIONS[t].total, &m->terms[t])) {
+                section = -1;
+                handled = true;
+            }
+        }
+        if (handled || section < 0)
+            continue;
+        if (line.rfind("-----", 0) == 0) {
+            in_rows = true;
+            continue;
+        }
+        if (in_rows && !line.empty())
+            m->rows[section].push_back(parse_row(line));
+    }
+    return true;
+}
