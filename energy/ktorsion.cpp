@@ -163,38 +163,18 @@ bool Torsions::assign_torsion(int n)
         take(PITORSION, r);
         return true;
     }
+    if (keys.mmff)
+        return assign_mmff_torsion(n, keys);
     if (atom->is_bond(q.a, q.d) && (r = keys.ordered(table, TORSION4)) >= 0) {
         take(TORSION4, r);
         return true;
-    }
-    if (keys.mmff) {
-        auto index = [this](int x, int y) {
-            const int k = bonds->find_bond(x, y);
-            return k < 0 ? 0 : bonds->get_index(k);
-        };
-        const int iab = index(q.a, q.b), ibc = index(q.b, q.c), icd = index(q.c, q.d);
-        if (iab == 1 || ibc == 1 || icd == 1) {
-            // Only the first row of a key is looked at; its barriers stay
-            // even when its torsion type does not fit the bonds.
-            const int wanted = ibc == 1 ? 1 : 2;
-            for (int k : {K, 1, 2, 3}) {
-                if ((r = search(table, TORSIONDEL, {{k}}, w)) < 0)
-                    continue;
-                take(TORSIONDEL, r);
-                if (table.get_torindex(r) == wanted)
-                    return true;
-            }
-        }
     }
     if (table.get_ntor5() > 0 && atom->rings->is_ring54(q.a, q.b, q.c, q.d) &&
         (r = keys.ordered(table, TORSION5)) >= 0) {
         take(TORSION5, r);
         return true;
     }
-    if (keys.mmff)
-        r = search(table, TORSION, {{K}, {1}, {2}, {3}}, w);
-    else
-        r = search(table, TORSION, {{K}, {1, 2, 3, 4, W4R, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}, w);
+    r = search(table, TORSION, {{K}, {1, 2, 3, 4, W4R, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}, w);
     if (r < 0)
         return false;
     take(TORSION, r);
@@ -206,4 +186,44 @@ bool Torsions::assign_torsion(int n)
         }
     }
     return true;
+}
+
+// MMFF94 gives each torsion one type: 4 in a 4-ring, 5 in a 5-ring with a
+// tetrahedral atom, else 1
+// when the centre bond is a delocalised single bond and 2 when an outer one
+// is. Its rows are searched for that type only, key by key; a 5-ring torsion
+// without a row of its own takes the rows of the type it has outside the ring.
+bool Torsions::assign_mmff_torsion(int n, const Keys& keys)
+{
+    const Torsion_k& table = *parameters->torsion_k;
+    const QUAD q = i14[n];
+    auto index = [this](int x, int y) {
+        const int k = bonds->find_bond(x, y);
+        return k < 0 ? 0 : bonds->get_index(k);
+    };
+    const int chain_type = index(q.b, q.c) == 1                             ? 1
+                         : index(q.a, q.b) == 1 || index(q.c, q.d) == 1 ? 2 : 0;
+    auto take = [&](const TorsionRowSet& set, int r) {
+        V1[n] = (table.*set.v1)(r);
+        V2[n] = (table.*set.v2)(r);
+        V3[n] = (table.*set.v3)(r);
+        phase1[n] = (table.*set.s1)(r);
+        phase2[n] = (table.*set.s2)(r);
+        phase3[n] = (table.*set.s3)(r);
+        return true;
+    };
+    int r;
+    if (atom->is_bond(q.a, q.d))
+        return (r = keys.ordered(table, TORSION4)) >= 0 && take(TORSION4, r);
+    auto tetrahedral = [this](int x) { return atom->count_attachments(x) == 4; };
+    if (table.get_ntor5() > 0 && atom->rings->is_ring54(q.a, q.b, q.c, q.d) &&
+        (tetrahedral(q.a) || tetrahedral(q.b) || tetrahedral(q.c) || tetrahedral(q.d)) &&
+        (r = keys.ordered(table, TORSION5)) >= 0)
+        return take(TORSION5, r);
+    if (chain_type != 0)
+        for (int k : {K, 1, 2, 3})
+            for (r = 0; r < table.get_ntordel(); ++r)
+                if (table.get_torindex(r) == chain_type && table.get_kvdel(r) == keys.text[k])
+                    return take(TORSIONDEL, r);
+    return (r = keys.ordered(table, TORSION)) >= 0 && take(TORSION, r);
 }

@@ -74,6 +74,7 @@ public:
 private:
     struct Keys;
     bool assign_torsion(int n);
+    bool assign_mmff_torsion(int n, const Keys& keys);
     template <class Visit>
     void for_each_torsion(double guard, int p, Visit visit) const;
     template <class Visit>
