@@ -189,7 +189,7 @@ bool Torsions::assign_torsion(int n)
 }
 
 // MMFF94 gives each torsion one type: 4 in a 4-ring, 5 in a 5-ring with a
-// tetrahedral atom, else 1
+// saturated carbon, else 1
 // when the centre bond is a delocalised single bond and 2 when an outer one
 // is. Its rows are searched for that type only, key by key; a 5-ring torsion
 // without a row of its own takes the rows of the type it has outside the ring.
@@ -201,8 +201,9 @@ bool Torsions::assign_mmff_torsion(int n, const Keys& keys)
         const int k = bonds->find_bond(x, y);
         return k < 0 ? 0 : bonds->get_index(k);
     };
-    const int chain_type = index(q.b, q.c) == 1                             ? 1
-                         : index(q.a, q.b) == 1 || index(q.c, q.d) == 1 ? 2 : 0;
+    const bool single_centre = atom->bond_order(q.b, q.c) == 1;
+    const int chain_type = index(q.b, q.c) == 1 ? 1
+                         : single_centre && (index(q.a, q.b) == 1 || index(q.c, q.d) == 1) ? 2 : 0;
     auto take = [&](const TorsionRowSet& set, int r) {
         V1[n] = (table.*set.v1)(r);
         V2[n] = (table.*set.v2)(r);
@@ -215,7 +216,9 @@ bool Torsions::assign_mmff_torsion(int n, const Keys& keys)
     int r;
     if (atom->is_bond(q.a, q.d))
         return (r = keys.ordered(table, TORSION4)) >= 0 && take(TORSION4, r);
-    auto tetrahedral = [this](int x) { return atom->count_attachments(x) == 4; };
+    auto tetrahedral = [this](int x) {
+        return atom->get_atomnum(x) == 6 && atom->count_attachments(x) == 4;
+    };
     if (table.get_ntor5() > 0 && atom->rings->is_ring54(q.a, q.b, q.c, q.d) &&
         (tetrahedral(q.a) || tetrahedral(q.b) || tetrahedral(q.c) || tetrahedral(q.d)) &&
         (r = keys.ordered(table, TORSION5)) >= 0)

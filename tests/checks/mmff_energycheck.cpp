@@ -65,7 +65,8 @@ struct Energies {
 };
 
 // Interactions keyed by term, atoms and types; each key holds the parameter
-// tuples of the interactions that share it.
+// tuples of the interactions that share it (bonds and angles with their
+// MMFF94 bond or angle type first).
 using Key = std::vector<int>;
 using ParameterSets = std::map<Key, std::vector<std::vector<double>>>;
 
@@ -87,12 +88,12 @@ ParameterSets listed_parameters(const SuiteMolecule& m)
         if (r.serials.size() == 2 && r.numbers.size() == 8)
             sets[{SUITE_BOND, std::min(r.serials[0], r.serials[1]),
                   std::max(r.serials[0], r.serials[1])}]
-                .push_back({r.numbers[7], r.numbers[4]});
+                .push_back({r.numbers[2], r.numbers[7], r.numbers[4]});
     for (const SuiteRow& r : m.rows[SUITE_ANGLE])
         if (r.serials.size() == 1 && r.numbers.size() == 9) {
             const int ti = whole(r.numbers[0]), tk = whole(r.numbers[2]);
             sets[{SUITE_ANGLE, r.serials[0], std::min(ti, tk), std::max(ti, tk)}].push_back(
-                {r.numbers[8], r.numbers[5]});
+                {r.numbers[3], r.numbers[8], r.numbers[5]});
         }
     for (const SuiteRow& r : m.rows[SUITE_STRBND])
         if (r.serials.size() == 1 && r.numbers.size() == 9)
@@ -121,13 +122,13 @@ ParameterSets assigned_parameters(const Compute& compute, const Atom& m)
     for (int n = 0; n < bonds.get_nbnd(); ++n) {
         const PAIR p = bonds.get_i12(n);
         sets[{SUITE_BOND, std::min(p.a, p.b) + 1, std::max(p.a, p.b) + 1}].push_back(
-            {bonds.get_bk(n), bonds.get_bl(n)});
+            {static_cast<double>(bonds.get_index(n)), bonds.get_bk(n), bonds.get_bl(n)});
     }
     const Angles& angles = *compute.get_angles();
     for (int n = 0; n < angles.get_nang(); ++n) {
         const QUAD q = angles.get_i13(n);
         sets[{SUITE_ANGLE, q.b + 1, std::min(t(q.a), t(q.c)), std::max(t(q.a), t(q.c))}].push_back(
-            {angles.get_acon(n), angles.get_anat(n)});
+            {static_cast<double>(angles.get_angle_kind(n)), angles.get_acon(n), angles.get_anat(n)});
         if (q.d >= 0 && angles.get_angin(n) == 1)
             sets[{SUITE_OPBEND, q.d + 1, t(q.b), std::min(t(q.a), t(q.c)), std::max(t(q.a), t(q.c)),
                   t(q.d)}]
