@@ -21,6 +21,8 @@ class Derivs;
 class Fixed;
 class ForceField;
 class Parameters;
+struct BendForm;
+struct BendValue;
 
 class Angles {
 public:
@@ -125,6 +127,7 @@ private:
     struct Measured;
     bool assign_angle(int n);
     bool measure(int n, Measured* m) const;
+    BendValue bend(int n, double theta, const BendForm& form) const;
     void add_shares(int a, int b, int c, double e) const;
     template <class Visit>
     void for_each_bend(double angle_guard, Visit visit) const;
