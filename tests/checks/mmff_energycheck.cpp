@@ -170,8 +170,9 @@ bool same_tuple(const std::vector<double>& a, const std::vector<double>& b)
 }
 
 // Prints every listed interaction that our look-ups give other parameters
-// (or none); returns the number of those that agree and adds the number
-// listed to *listed.
+// (or none) and every interaction of ours that is not listed and not
+// zero; returns the
+// number that agree and adds the number compared to *listed.
 int compare_parameters(const std::string& name, const ParameterSets& reference,
                        ParameterSets ours, int* listed)
 {
@@ -194,8 +195,22 @@ int compare_parameters(const std::string& name, const ParameterSets& reference,
                 std::cout << " " << k[a];
             std::cout << ": listed " << tuple_text(want) << ", ours "
                       << (mine.empty() ? std::string("none") : tuple_text(mine.front())) << "\n";
+            if (!mine.empty())
+                mine.erase(mine.begin());
         }
     }
+    // Interactions of ours that the listing does not have count against us,
+    // unless all their constants are zero.
+    for (const auto& entry : ours)
+        for (const std::vector<double>& extra : entry.second) {
+            if (std::all_of(extra.begin(), extra.end(), [](double v) { return v == 0.0; }))
+                continue;
+            ++*listed;
+            std::cout << name << " " << TERM_NAMES[entry.first[0]] << " at";
+            for (size_t a = 1; a < entry.first.size(); ++a)
+                std::cout << " " << entry.first[a];
+            std::cout << ": not listed, ours " << tuple_text(extra) << "\n";
+        }
     return agreed;
 }
 
