@@ -12,6 +12,7 @@
 
 #include "model/records.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,8 @@ public:
 private:
     struct Measured;
     bool assign_angle(int n);
+    bool assign_mmff_angle(int n, const std::array<std::string, 5>& keys);
+    double mmff_natural_angle(int centre, bool ring3, bool ring4) const;
     bool measure(int n, Measured* m) const;
     BendValue bend(int n, double theta, const BendForm& form) const;
     void add_shares(int a, int b, int c, double e) const;
