@@ -20,6 +20,7 @@ namespace {
 
 constexpr int MMX = 1;
 constexpr int MMFF94 = 7;
+constexpr int ALKYL_CARBON = 1;  // the MMFF94 type of an sp3 carbon outside small rings
 
 // One table of torsion rows, by its accessors.
 struct TorsionRowSet {
@@ -188,11 +189,12 @@ bool Torsions::assign_torsion(int n)
     return true;
 }
 
-// MMFF94 gives each torsion one type: 4 in a 4-ring, 5 in a 5-ring with a
-// saturated carbon, else 1
-// when the centre bond is a delocalised single bond and 2 when an outer one
-// is. Its rows are searched for that type only, key by key; a 5-ring torsion
-// without a row of its own takes the rows of the type it has outside the ring.
+// MMFF94 gives each torsion one type: 4 in a 4-ring; else 1 when the centre
+// bond is a delocalised single bond, 2 when the centre is single and an
+// outer bond is delocalised; else 5 in a 5-ring with an alkyl carbon (type
+// 1), and 0. A type-5 torsion without a row of its own takes the general
+// rows; type 1 and 2 rows are searched key by key for that type only, then
+// the general rows.
 bool Torsions::assign_mmff_torsion(int n, const Keys& keys)
 {
     const Torsion_k& table = *parameters->torsion_k;
@@ -216,10 +218,8 @@ bool Torsions::assign_mmff_torsion(int n, const Keys& keys)
     int r;
     if (atom->is_bond(q.a, q.d))
         return (r = keys.ordered(table, TORSION4)) >= 0 && take(TORSION4, r);
-    auto tetrahedral = [this](int x) {
-        return atom->get_atomnum(x) == 6 && atom->count_attachments(x) == 4;
-    };
-    if (table.get_ntor5() > 0 && atom->rings->is_ring54(q.a, q.b, q.c, q.d) &&
+    auto tetrahedral = [this](int x) { return atom->get_type(x) == ALKYL_CARBON; };
+    if (chain_type == 0 && table.get_ntor5() > 0 && atom->rings->is_ring54(q.a, q.b, q.c, q.d) &&
         (tetrahedral(q.a) || tetrahedral(q.b) || tetrahedral(q.c) || tetrahedral(q.d)) &&
         (r = keys.ordered(table, TORSION5)) >= 0)
         return take(TORSION5, r);
