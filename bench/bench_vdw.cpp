@@ -1,65 +1,20 @@
 // The van der Waals energy and gradient (MMFF94 buffered 14-7 and the
 // Lennard-Jones form with the same tables) of boxes of ten-carbon chains,
-// 1,000 and 10,000 atoms, packed like the carbons of a liquid alkane (about
-// 0.04 per cubic angstrom), so an inner atom has some 170 partners inside
-// the cut-off.
+// 1,000 and 10,000 atoms.
 
-#include "energy/derivs.h"
-#include "energy/nonbond.h"
-#include "forcefield/forcefield.h"
-#include "forcefield/parameters.h"
-#include "model/atom.h"
+#include "bench/chain_box.h"
 
 #include <benchmark/benchmark.h>
-#include <cmath>
-#include <memory>
 
 namespace {
-
-constexpr int CHAIN = 10;
-
-struct ChainBox {
-    ForceField forcefield;
-    Parameters parameters{&forcefield};
-    Atom atom{&parameters, &forcefield};
-    std::unique_ptr<Derivs> derivs;
-    std::unique_ptr<Nonbond> nonbond;
-
-    explicit ChainBox(int natom)
-    {
-        parameters.readfile(QUARVEX_SOURCE_DIR "/data/mmff94.prm");
-        forcefield.set_field(forcefield.get_type());
-        atom.init();
-        atom.nmolecule = 0;
-        // Zigzag chains along x, on a grid of 14.8 by 4.3 by 4.3 angstrom.
-        const int chains = natom / CHAIN;
-        const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<double>(chains))));
-        for (int c = 0; c < chains; ++c) {
-            const double y0 = 4.3 * (c % side), z0 = 4.3 * ((c / side) % side);
-            const double x0 = 14.8 * (c / (side * side));
-            for (int k = 0; k < CHAIN; ++k) {
-                const int i = atom.get_natom();
-                atom.make_atom("C", x0 + 1.26 * k, y0 + 0.89 * (k % 2), z0);
-                atom.set_type(i, 1);
-                atom.set_use(i, true);
-                if (k > 0)
-                    atom.make_bond(i - 1, i, 1);
-            }
-        }
-        derivs = std::make_unique<Derivs>(atom.get_natom());
-        nonbond = std::make_unique<Nonbond>(&atom, &parameters, &forcefield, derivs.get(),
-                                            nullptr, "");
-        nonbond->get_attached();
-        nonbond->kvdw();
-    }
-};
 
 // One pass of a term; the gradient passes clear the gradient as the
 // calculation driver does.
 template <void (Nonbond::*Pass)(), bool GRADIENT>
 void BM_VdwPass(benchmark::State& state)
 {
-    ChainBox box(static_cast<int>(state.range(0)));
+    ChainBox box(static_cast<int>(state.range(0)), "mmff94.prm", 1);
+    box.nonbond->kvdw();
     for (auto _ : state) {
         box.derivs->zero_energies();
         if (GRADIENT)

@@ -143,6 +143,8 @@ bool Compute::setup_calculation()
         angles->kimptor();
     if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
         nonbond->kvdw();
+    if (f.get_use_charge() || f.get_use_bufcharge())
+        nonbond->kcharge();
     return true;
 }
 

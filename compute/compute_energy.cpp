@@ -112,6 +112,14 @@ bool Compute::run_slot(int slot, Variant v, int i)
         call_variant(nonbond, v, i, &Nonbond::elj, &Nonbond::elj1, &Nonbond::elj2,
                      &Nonbond::elj3);
         return true;
+    case SLOT_BUFCHARGE:
+        call_variant(nonbond, v, i, &Nonbond::ebufcharge, &Nonbond::ebufcharge1,
+                     &Nonbond::ebufcharge2, &Nonbond::ebufcharge3);
+        return true;
+    case SLOT_CHARGE:
+        call_variant(nonbond, v, i, &Nonbond::echarge, &Nonbond::echarge1, &Nonbond::echarge2,
+                     &Nonbond::echarge3);
+        return true;
     default:
         return false;
     }

@@ -6,7 +6,8 @@
 // ChargeRule says how small a charge is left out, how coordination bonds
 // exclude and how 1-4 pairs are scaled. Every pass takes the same pairs, so
 // the gradient and the Hessian are the derivatives of the energy at any
-// distance. Included only by the term files.
+// distance and for any charge: only an atom without charge is passed over.
+// Included only by the term files.
 
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
@@ -27,13 +28,13 @@ void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
     for (int i = 0; i + 1 < n; ++i) {
         const double qi = atom->get_charge(i);
         mark_reset();
-        if (!(std::fabs(qi) > rule.min_charge))
+        if (qi == 0.0)
             continue;
         mark_charge(i, rule);
         const bool use_i = atom->get_use(i);
         for (int j = i + 1; j < n; ++j) {
             const double qj = atom->get_charge(j);
-            if (pair_mark[j] == excluded || !(std::fabs(qj) > rule.min_charge) ||
+            if (pair_mark[j] == excluded || qj == 0.0 ||
                 !(use_i || atom->get_use(j)))
                 continue;
             double d[3];
@@ -68,7 +69,7 @@ template <class Pair>
 void Nonbond::charge_hessian(int a, const ChargeRule& rule)
 {
     const double qa = atom->get_charge(a);
-    if (!(std::fabs(qa) >= rule.min_row_charge) || !(std::fabs(qa) > rule.min_charge))
+    if (qa == 0.0)
         return;
     const int n = atom->get_natom();
     mark_reset();
@@ -81,7 +82,7 @@ void Nonbond::charge_hessian(int a, const ChargeRule& rule)
     const double cut2 = chrg_cutoff * chrg_cutoff;
     for (int k = 0; k < n; ++k) {
         const double qk = atom->get_charge(k);
-        if (pair_mark[k] == n + 1 || !(std::fabs(qk) > rule.min_charge))
+        if (pair_mark[k] == n + 1 || qk == 0.0)
             continue;
         double d[3];
         const double r2 = separation(a, k, d);

@@ -1,6 +1,7 @@
-// The MMFF94 buffered charge term: charges of magnitude 0.01 or less take no
-// part, coordination bonds exclude through the molecule's list of them, and
-// a 1-4 pair is multiplied by the force field's "chg-14-scale".
+// The MMFF94 buffered charge term: every charge other than 0 takes part
+// (small ones too, as the published MMFF94 energies count them),
+// coordination bonds exclude through the molecule's list of them, and a 1-4
+// pair is multiplied by the force field's "chg-14-scale".
 
 #include "energy/charge_passes.h"
 #include "energy/coulomb.h"
@@ -11,8 +12,6 @@ ChargeRule Nonbond::buffered_rule() const
     ChargeRule rule;
     rule.electric = BufferedCoulomb::ELECTRIC / forcefield->dielectric;
     rule.scale14 = forcefield->chrg14scale;
-    rule.min_charge = 0.01;
-    rule.min_row_charge = 0.0;
     rule.coord_list = true;
     return rule;
 }

@@ -14,8 +14,6 @@ ChargeRule Nonbond::coulomb_rule() const
     ChargeRule rule;
     rule.electric = Coulomb::ELECTRIC / forcefield->dielectric;
     rule.scale14 = 1.0 / forcefield->chrg14scale;
-    rule.min_charge = 0.0;
-    rule.min_row_charge = 0.01;
     rule.coord_list = false;
     return rule;
 }

@@ -28,6 +28,8 @@ Nonbond::Nonbond(Atom* a, Parameters* p, ForceField* f, Derivs* d, Bonds* b, std
     pair_mark.assign(n, -1);
     list13.assign(n, {});
     list14.assign(n, {});
+    formal_charge.assign(n, 0.0);
+    sigma_charge.assign(n, 0.0);
     int largest = 0;
     for (int i = 0; i < n; ++i)
         largest = std::max(largest, atom->get_type(i));

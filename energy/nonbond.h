@@ -6,7 +6,8 @@
 // picks its pairs, the van der Waals parameters of every pair of atom types
 // present, and the van der Waals terms that read them (MMFF94 buffered 14-7,
 // OPLS Lennard-Jones, MMX Buckingham) and the charge terms between partial
-// charges (plain and buffered Coulomb).
+// charges (plain and buffered Coulomb), with the partial charges of every
+// force field that those terms read.
 //
 // Pair marks, relative to the atom a pair loop starts from (n atoms):
 // -1 no relation, n + 1 excluded, -(n + 1) a 1-4 partner.
@@ -16,6 +17,7 @@
 #include "model/records.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Atom;
@@ -27,8 +29,6 @@ class Parameters;
 struct ChargeRule {
     double electric = 0.0;       // electrostatic constant over the dielectric
     double scale14 = 1.0;        // factor of a 1-4 pair
-    double min_charge = 0.0;     // an atom takes part when |q| is above this
-    double min_row_charge = 0.0; // an atom gets Hessian rows when |q| is at least this
     // Coordination bonds exclude through the molecule's list of them rather
     // than through the bond slots.
     bool coord_list = false;
@@ -88,6 +88,37 @@ public:
 
     double vdw_cutoff = 10.0;
     double chrg_cutoff = 100.0;
+
+    // Partial charges of the current force field into the atoms, user
+    // charges first; each final charge is also kept as the sigma charge,
+    // which the pi-system calculation adds its pi charges to.
+    void kcharge();
+    double get_sigma_charge(int i) const { return sigma_charge[i]; }
+    // MMFF94 formal charges by type, shared over groups of like atoms.
+    void compute_fcharge();
+    double get_formal_charge(int i) const { return formal_charge[i]; }
+    // Gasteiger-Marsili charges from the MMX types (OPLS united atom).
+    void assign_gast_charge();
+
+    // OPLS-AA charges from the environment descriptions of every atom.
+    void compute_opls();
+    // The charge of the first row of the type with the description ("ALL":
+    // the type's plain charge row) into atom i; false when none matches.
+    bool get_oplsconst(int i, int type, std::string description);
+    // The heavy neighbours of atom i, sorted by atomic number, highest
+    // first: atoms, atomic numbers and bond classes (2 double, 3 triple, 1
+    // other).
+    void get_first_level(int i, int* count, std::vector<int>& atoms, std::vector<int>& numbers,
+                         std::vector<int>& classes);
+    // The heavy neighbours of neighbour j other than i, sorted likewise, with
+    // their stored bond orders.
+    void get_second_level(int i, int j, int* count, std::vector<int>& atoms,
+                          std::vector<int>& numbers, std::vector<int>& orders);
+    // Sorts key from highest to lowest, ties in their order, and moves the
+    // entries of a and b with it.
+    static void ksortr(std::vector<int>& key, std::vector<int>& a, std::vector<int>& b);
+    // Writes the symbol in lower case when atom i is a pi atom.
+    void check_pistatus(int i, std::string& symbol);
 
     // MMFF94 buffered 14-7: energy; energy and gradient; the Hessian rows of
     // atom a; energy with the listing.
@@ -189,6 +220,19 @@ private:
     // Adds a pair's energy to the electrostatic sum and to both atoms' shares.
     void add_charge_energy(int i, int j, double e);
 
+    // The charge paths of kcharge.
+    void mmff_charges();
+    void mmx_charges();
+    void type_charges();
+    // OPLS-AA environment descriptions of atom i, in the order they are tried.
+    std::vector<std::string> opls_descriptions(int i);
+    std::string opls_symbol(int i);
+    std::vector<std::string> opls_chain(int i, const std::string& centre);
+    std::string opls_ring(int x, int size);
+    std::vector<std::string> opls_oxygen(int i);
+    std::string opls_hydrogen(int h);
+    int opls_ring_size(int i, bool three) const;
+
     Atom* atom;
     Parameters* parameters;
     ForceField* forcefield;
@@ -210,6 +254,14 @@ private:
     std::vector<double> vdw_eps14;
     std::vector<int> hb_htype;
     std::vector<int> hb_atype;
+
+    std::vector<double> formal_charge;
+    std::vector<double> sigma_charge;
+    // The charge of the first environment row of every type and description
+    // ("type description"), made once per OPLS-AA run from the live rows.
+    std::unordered_map<std::string, double> opls_first;
+    bool opls_indexed = false;
+    void index_opls_rows();
 };
 
 #endif

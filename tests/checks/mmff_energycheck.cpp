@@ -277,6 +277,9 @@ int main(int argc, char** argv)
     while (true) {
         TestModel model(7);
         model.parameters.readfile(parameter_file);
+        // Making the field's copy live lists its formal-charge rows.
+        model.parameters.save_parameters(7);
+        model.parameters.get_parameters(7);
         model.forcefield.set_field(7);
         Atom& m = model.atom;
         m.nmolecule = 0;

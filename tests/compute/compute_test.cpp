@@ -1,6 +1,7 @@
 #include "compute/compute.h"
 
 #include "energy/derivs.h"
+#include "energy/nonbond.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
@@ -379,4 +380,38 @@ TEST(ComputeSetup, InitClearsResultsAndOptionsButKeepsTheCutoff)
     EXPECT_TRUE(job.compute.do_output());
     EXPECT_FALSE(job.compute.get_added_param());
     EXPECT_EQ(job.compute.get_hess_cutoff(), 0.5);
+}
+
+TEST(ComputeCharges, SetupAssignsTheFieldsChargesAndTheSweepsCountThem)
+{
+    // Acetamide under MMFF94: the charges of RDKit's MMFF94 and the
+    // buffered term in the listing; under the OPLS fields the plain term.
+    Job job;
+    job.read("methylamide.sdf");
+    ASSERT_TRUE(job.setup(7));
+    const std::vector<double> mmff = {0.061, 0.569, -0.57, -0.8, 0.0, 0.0, 0.0, 0.37, 0.37};
+    for (int i = 0; i < job.n(); ++i) {
+        EXPECT_NEAR(job.atom.get_charge(i), mmff[i], 1e-12) << i;
+        EXPECT_EQ(job.compute.get_nonbond()->get_sigma_charge(i), job.atom.get_charge(i));
+    }
+    job.compute.print_energy();
+    job.compute.end_calculation();
+    EXPECT_NE(job.log().find("Buffered Charge-Charge Interactions\n"), std::string::npos);
+    EXPECT_NE(job.log().find("QQ:  O(  3) -  H(  9) :   -0.570   0.370"), std::string::npos);
+
+    for (int field : {8, 9}) {
+        Job opls;
+        opls.read("methylamide.sdf");
+        ASSERT_TRUE(opls.setup(field));
+        double total = 0.0;
+        for (int i = 0; i < opls.n(); ++i)
+            total += opls.atom.get_charge(i);
+        EXPECT_NEAR(total, 0.0, 1e-9) << field;
+        EXPECT_LT(opls.atom.get_charge(2), -0.3) << field;  // the carbonyl oxygen
+        opls.compute.energy();
+        EXPECT_NE(opls.compute.get_derivs()->e_elec, 0.0) << field;
+        opls.compute.print_energy();
+        opls.compute.end_calculation();
+        EXPECT_NE(opls.log().find("Charge-Charge Interactions : Diele  = "), std::string::npos);
+    }
 }

@@ -184,13 +184,15 @@ TEST(Echarge, PairsWithoutAnAtomInUseAreSkipped)
     EXPECT_NEAR(f.d().listing(), e, 1e-12);
 }
 
-TEST(Echarge, SmallChargeGetsNoHessianRowsButCountsInTheEnergy)
+TEST(Echarge, SmallChargeGetsHessianRowsAsItCountsInTheEnergy)
 {
+    // The Hessian rows of a charge below 0.01 are the derivatives of the
+    // energy it adds, so the Hessian stays symmetric.
     ChargeFixture f({carbon(0, 0, 0), carbon(3, 0, 0)}, {}, {0.005, 1.0});
     EXPECT_NEAR(f.d().energy(), Coulomb::ELECTRIC * 0.005 / 3.0, 1e-12);
     const Eigen::MatrixXd h = f.d().hessian();
-    EXPECT_EQ(h.topRows(3).cwiseAbs().maxCoeff(), 0.0);
-    EXPECT_NE(h.bottomRows(3).cwiseAbs().maxCoeff(), 0.0);
+    EXPECT_NE(h.topRows(3).cwiseAbs().maxCoeff(), 0.0);
+    expect_derivatives_match(f.d(), 1e-8, 1e-8);
 }
 
 TEST(Echarge, GradientHessianAndSharesOfAMolecule)
@@ -251,15 +253,21 @@ TEST(Ebufcharge, PairEnergyIsBufferedAndTheListingMatchesTheGoldenLine)
                        "QQ:  C(  1) -  O(  5) :    0.123  -0.456   3.456 =   -5.312\n");
 }
 
-TEST(Ebufcharge, ChargesOfAtMostOneHundredthTakeNoPart)
+TEST(Ebufcharge, SmallChargesTakePartAndZeroChargesDoNot)
 {
-    ChargeFixture f({carbon(0, 0, 0), carbon(3, 0, 0)}, {}, {0.01, 1.0}, 1.0, 1.0, true);
-    EXPECT_EQ(f.d().energy(), 0.0);
+    // The published MMFF94 electrostatics count every charged pair.
+    ChargeFixture f({carbon(0, 0, 0), carbon(3, 0, 0), carbon(0, 3, 0)}, {}, {0.01, 1.0, 0.0},
+                    1.0, 1.0, true);
+    const double e = 332.0716 * 0.01 / 3.05;
+    EXPECT_NEAR(f.d().energy(), e, 1e-12);
     Eigen::VectorXd g;
-    f.d().gradient(&g);
-    EXPECT_EQ(g.cwiseAbs().maxCoeff(), 0.0);
-    EXPECT_EQ(f.d().hessian().cwiseAbs().maxCoeff(), 0.0);
-    EXPECT_EQ(f.d().listing(), 0.0);
+    EXPECT_NEAR(f.d().gradient(&g), e, 1e-12);
+    EXPECT_EQ(g.segment<3>(6).cwiseAbs().maxCoeff(), 0.0);
+    EXPECT_NEAR(f.d().listing(), e, 1e-12);
+    const Eigen::MatrixXd h = f.d().hessian();
+    EXPECT_NE(h.topRows(3).cwiseAbs().maxCoeff(), 0.0);
+    EXPECT_EQ(h.bottomRows(3).cwiseAbs().maxCoeff(), 0.0);
+    expect_derivatives_match(f.d(), 1e-8, 1e-8);
 }
 
 TEST(Ebufcharge, OneFourPairIsMultipliedByTheScale)

@@ -1,0 +1,46 @@
+// The charge assignment of MMFF94 and OPLS-AA (environment descriptions
+// looked up among the 40,000 rows of the shipped file) and the buffered
+// charge energy and gradient, on boxes of ten-carbon chains of 1,000 and
+// 10,000 atoms.
+
+#include "bench/chain_box.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_Kcharge(benchmark::State& state, const char* file, int type)
+{
+    ChainBox box(static_cast<int>(state.range(0)), file, type);
+    for (auto _ : state) {
+        box.nonbond->kcharge();
+        benchmark::DoNotOptimize(box.atom.get_charge(0));
+    }
+    state.counters["atoms"] = box.atom.get_natom();
+}
+BENCHMARK_CAPTURE(BM_Kcharge, OplsAA, "oplsaa.prm", 13)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Kcharge, Mmff94, "mmff94.prm", 1)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+// Charges alternate along each chain, so every pair within the cut-off counts.
+void BM_BufferedChargeGradient(benchmark::State& state)
+{
+    ChainBox box(static_cast<int>(state.range(0)), "mmff94.prm", 1);
+    for (int i = 0; i < box.atom.get_natom(); ++i)
+        box.atom.set_charge(i, i % 2 ? 0.1 : -0.1);
+    for (auto _ : state) {
+        box.derivs->zero_energies();
+        box.derivs->zero_gradient();
+        box.nonbond->ebufcharge1();
+        benchmark::DoNotOptimize(box.derivs->e_elec);
+    }
+    state.counters["atoms"] = box.atom.get_natom();
+}
+BENCHMARK(BM_BufferedChargeGradient)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,316 @@
+// Partial charges of the current force field: MMFF94 formal charges and
+// bond charge increments, MMX charges from bond dipoles with the ionic and
+// type-66 rules, per-type charges for any other field; the OPLS fields have
+// paths of their own (kcharge_opls.cpp, kcharge_gasteiger.cpp).
+
+#include "energy/bonds.h"
+#include "energy/nonbond.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "model/atom.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+constexpr int METAL_TYPE = 300;
+constexpr int COORDINATION = 9;
+
+// The first increment of every key, so that each bond is one look-up.
+std::unordered_map<int, double> first_increments(const Charge_k& c, bool delocalised)
+{
+    std::unordered_map<int, double> first;
+    const int n = delocalised ? c.get_nbndchrgdel() : c.get_nbndchrg();
+    first.reserve(n);
+    for (int k = 0; k < n; ++k) {
+        if (delocalised)
+            first.emplace(c.get_btypedel(k), c.get_bchargedel(k));
+        else
+            first.emplace(c.get_btype(k), c.get_bcharge(k));
+    }
+    return first;
+}
+
+// Three digits each, smaller type first: types 2 and 40 give "002040".
+std::string dipole_key(int ta, int tb)
+{
+    char key[32];
+    std::snprintf(key, sizeof key, "%03d%03d", std::min(ta, tb), std::max(ta, tb));
+    return key;
+}
+
+// The type of atom a in the MMX dipole key: metals as 300, type 40 (an
+// aromatic carbon) as 2 unless its partner is a carbon of type 2, 3, 4 or 40.
+int mmx_key_type(int type, int other)
+{
+    if (type >= METAL_TYPE)
+        return METAL_TYPE;
+    if (type == 40 && other != 2 && other != 3 && other != 4 && other != 40)
+        return 2;
+    return type;
+}
+
+}  // namespace
+
+void Nonbond::kcharge()
+{
+    const int n = atom->get_natom();
+    for (int i = 0; i < n; ++i) {
+        sigma_charge[i] = 0.0;
+        formal_charge[i] = 0.0;
+        atom->set_charge(i, 0.0);
+    }
+    for (int k = 0; k < atom->get_nuser_charge(); ++k) {
+        const PAIR u = atom->get_user_charge(k);
+        if (u.a >= 0 && u.a < n)
+            atom->set_charge(u.a, u.b);
+    }
+    switch (forcefield->get_type()) {
+    case 7: mmff_charges(); break;
+    case 1: mmx_charges(); break;
+    case 9: compute_opls(); break;
+    case 8: assign_gast_charge(); break;
+    default: type_charges(); break;
+    }
+    for (int i = 0; i < n; ++i)
+        sigma_charge[i] = atom->get_charge(i);
+}
+
+void Nonbond::mmff_charges()
+{
+    const int n = atom->get_natom();
+    const Charge_k& c = *parameters->charge_k;
+    auto add = [this](int i, double q) { atom->set_charge(i, atom->get_charge(i) + q); };
+
+    compute_fcharge();
+
+    if (bonds) {
+        const std::unordered_map<int, double> plain = first_increments(c, false);
+        const std::unordered_map<int, double> deloc = first_increments(c, true);
+        for (int b = 0; b < bonds->get_nbnd(); ++b) {
+            const PAIR p = bonds->get_i12(b);
+            const int ta = atom->get_type(p.a);
+            const int tb = atom->get_type(p.b);
+            const std::unordered_map<int, double>& rows = bonds->get_index(b) == 1 ? deloc : plain;
+            const auto row = rows.find(std::min(ta, tb) * 1000 + std::max(ta, tb));
+            if (row == rows.end())
+                continue;
+            // The atom of the smaller type passes the increment to the other.
+            const double w = row->second;
+            const int giver = ta < tb ? p.a : p.b;
+            const int taker = ta < tb ? p.b : p.a;
+            add(giver, -w);
+            add(taker, w);
+        }
+    }
+
+    for (int i = 0; i < n; ++i) {
+        const int z = atom->get_atomnum(i);
+        if ((z == 15 || z == 16) && atom->get_type(i) != 72)
+            formal_charge[i] = 0.0;
+    }
+
+    for (int i = 0; i < n; ++i) {
+        const int t = atom->get_type(i);
+        if (t >= METAL_TYPE) {
+            add(i, formal_charge[i]);
+            continue;
+        }
+        const double u = c.get_formchrg(t);
+        const int m = parameters->atom_k->get_ligands(t);
+        double q = (1.0 - m * u) * formal_charge[i];
+        for (const Partner p : atom->partners(i))
+            if (formal_charge[p.atom] < 0.0)
+                q += c.get_formchrg(atom->get_type(p.atom)) * formal_charge[p.atom];
+        add(i, q);
+    }
+}
+
+void Nonbond::compute_fcharge()
+{
+    const int n = atom->get_natom();
+    const Charge_k& c = *parameters->charge_k;
+    const Atom_k& ak = *parameters->atom_k;
+    std::vector<char> handled(n, 0);
+    for (int i = 0; i < n; ++i)
+        formal_charge[i] = c.get_typechrg(atom->get_type(i));
+
+    // Like atoms on the centre z: the type-t atoms bonded to it other than by
+    // coordination bonds, in slot order.
+    auto group_on = [this](int z, int t) {
+        std::vector<int> g;
+        for (const Partner p : atom->partners(z))
+            if (p.order != COORDINATION && atom->get_type(p.atom) == t)
+                g.push_back(p.atom);
+        return g;
+    };
+    // Atoms of valency 3 two bonds from s over a valency-3 neighbour (types
+    // 109 and 110: a charge spread over an allylic system).
+    auto allylic = [&](int s) {
+        std::vector<int> g;
+        for (const Partner po : atom->partners(s)) {
+            if (po.order == COORDINATION || ak.get_valency(atom->get_type(po.atom)) != 3)
+                continue;
+            for (const Partner pw : atom->partners(po.atom))
+                if (pw.order != COORDINATION && pw.atom != s &&
+                    ak.get_valency(atom->get_type(pw.atom)) == 3)
+                    g.push_back(pw.atom);
+        }
+        return g;
+    };
+    auto share = [&](const std::vector<int>& g, double q) {
+        for (int k : g) {
+            formal_charge[k] = q;
+            handled[k] = 1;
+        }
+    };
+
+    for (int s = 0; s < n; ++s) {
+        if (handled[s] || formal_charge[s] == 0.0)
+            continue;
+        const int t = atom->get_type(s);
+        const int z = atom->get_iat(s, 0);
+        if (t == 32 && z >= 0) {
+            const std::vector<int> g = group_on(z, 32);
+            int single = 0;
+            for (const Partner p : atom->partners(z))
+                if (p.order == 1 && atom->get_type(p.atom) == 32)
+                    ++single;
+            const int size = static_cast<int>(g.size());
+            const double part = size > 0 ? -static_cast<double>(single) / size : 0.0;
+            const int zn = atom->get_atomnum(z);
+            if (size == 1) {
+                formal_charge[s] = atom->get_type(z) == 7 ? -1.0 : 0.0;
+            } else if (size == 2) {
+                if (atom->get_type(z) == 73)
+                    share(g, -0.5);
+                else if (zn == 7)
+                    share(g, 0.0);
+                else if (zn == 15)
+                    share(g, -0.5);
+                else
+                    share(g, part);
+            } else if (size == 3 || size == 4) {
+                share(g, part);
+            }
+        } else if (t == 72 && z >= 0) {
+            std::vector<int> g = group_on(z, 72);
+            if (g.size() == 1) {
+                formal_charge[s] = atom->get_atomnum(z) == 15 ? 0.0 : -1.0;
+            } else if (g.size() >= 2) {
+                g.resize(2);
+                share(g, -0.5);
+            }
+        } else if (t == 81) {
+            std::vector<int> g;
+            for (const Partner pm : atom->partners(s)) {
+                if (atom->get_type(pm.atom) != 80)
+                    continue;
+                for (const Partner pn : atom->partners(pm.atom))
+                    if (pn.order != COORDINATION && atom->get_atomnum(pn.atom) == 7)
+                        g.push_back(pn.atom);
+            }
+            if (g.empty())
+                formal_charge[s] = 1.0;
+            else
+                share(g, 1.0 / static_cast<double>(g.size()));
+        } else if (t == 110 || t == 109) {
+            std::vector<int> g = allylic(s);
+            if (!g.empty()) {
+                const double q = (t == 110 ? -1.0 : 1.0) / static_cast<double>(g.size() + 1);
+                g.push_back(s);
+                share(g, q);
+            }
+        }
+    }
+}
+
+void Nonbond::mmx_charges()
+{
+    const int n = atom->get_natom();
+    const Bond_k& bk = *parameters->bond_k;
+    auto add = [this](int i, double q) { atom->set_charge(i, atom->get_charge(i) + q); };
+    auto pi = [this](int i) { return (atom->get_flags(i) & PI_ATOM) != 0; };
+
+    for (int b = 0; bonds && b < bonds->get_nbnd(); ++b) {
+        const PAIR p = bonds->get_i12(b);
+        const int ta = atom->get_mmx_type(p.a);
+        const int tb = atom->get_mmx_type(p.b);
+        const int ka = mmx_key_type(ta, tb);
+        const int kb = mmx_key_type(tb, ta);
+        const std::string key = dipole_key(ka, kb);
+        double mu = 0.0;
+        if (pi(p.a) && pi(p.b)) {
+            for (int k = 0; k < bk.get_npibond(); ++k)
+                if (bk.get_kbpi(k) == key) {
+                    mu = bk.get_bmompi(k);
+                    break;
+                }
+        } else {
+            for (int k = 0; k < bk.get_ndipole(); ++k)
+                if (bk.get_kbdip(k) == key) {
+                    mu = bk.get_bmom(k);
+                    break;
+                }
+        }
+        const double length = bonds->get_bl(b);
+        if (mu != 0.0 && length > 0.0) {
+            const double q = 0.42 * mu / length;
+            const int gainer = kb < ka ? p.b : p.a;
+            const int loser = kb < ka ? p.a : p.b;
+            add(gainer, q / 2.0);
+            add(loser, -q / 2.0);
+        }
+        for (const auto& [x, tx, ty] : {std::make_tuple(p.a, ta, tb), std::make_tuple(p.b, tb, ta)}) {
+            if (tx == 66 && ty == 3)
+                add(x, -0.5);
+            else if (tx == 66 && ty == 18)
+                add(x, -0.33);
+        }
+    }
+
+    auto has_partner = [this](int i, std::initializer_list<int> types) {
+        for (const Partner p : atom->partners(i))
+            if (std::find(types.begin(), types.end(), atom->get_mmx_type(p.atom)) != types.end())
+                return true;
+        return false;
+    };
+    auto has_triple = [this](int i) {
+        for (const Partner p : atom->partners(i))
+            if (p.order == 3)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < n; ++i) {
+        if (pi(i))
+            continue;
+        const int t = atom->get_mmx_type(i);
+        switch (t) {
+        case 16: case 30: case 58: add(i, 1.0); break;
+        case 41: if (!has_partner(i, {42, 4, 66})) add(i, 1.0); break;
+        case 46: if (!has_triple(i)) add(i, 1.0); break;
+        case 27: case 42: case 48: case 81: case 82: case 83: case 84: add(i, -1.0); break;
+        case 11: case 12: case 13: case 14: if (atom->count_attachments(i) == 0) add(i, -1.0); break;
+        case 25: case 47: if (atom->count_attachments(i) == 6) add(i, -1.0); break;
+        default: break;
+        }
+    }
+    type_charges();
+}
+
+// Every atom whose type has a charge row takes the first row's charge.
+void Nonbond::type_charges()
+{
+    const Charge_k& c = *parameters->charge_k;
+    std::unordered_map<int, double> first;
+    for (int k = 0; k < c.get_ncharge(); ++k)
+        first.emplace(c.get_type(k), c.get_charge(k));
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        const auto row = first.find(atom->get_type(i));
+        if (row != first.end())
+            atom->set_charge(i, row->second);
+    }
+}
