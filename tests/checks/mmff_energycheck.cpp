@@ -3,15 +3,14 @@
 // term, with the suite's reference listing.
 //
 // Usage: mmff_energycheck [suite folder] [--reference-types] [--parameters]
-//                         [--without-electrostatics] [--min N]
+//                         [--min N]
 // The folder (default ../shared/ref/mmff94-suite) holds
 // MMFF94_hypervalent.sdf, energies.tsv, types.tsv and MMFF94_reference.log.
 // Every molecule gets one line: our total, the reference total and our
 // difference in each term (bond, angle, stretch-bend, out-of-plane, torsion,
 // van der Waals, electrostatic); the last line is "within 0.01 kcal/mol: N
 // of M". With --reference-types the atoms take the suite's types instead of
-// our own typing. --without-electrostatics compares the totals less the
-// electrostatic energy. With --parameters every bond, angle, stretch-bend,
+// our own typing. With --parameters every bond, angle, stretch-bend,
 // out-of-plane and torsion interaction of the listing is compared with the
 // parameters our look-ups find instead, and the last line is "parameters as
 // listed: N of M interactions". Exits 1 when N is below the --min level, 77
@@ -51,7 +50,6 @@ struct Options {
     std::string folder = "../shared/ref/mmff94-suite";
     bool reference_types = false;
     bool parameters = false;
-    bool without_electrostatics = false;
     int minimum = 0;
 };
 
@@ -246,8 +244,6 @@ Options parse_options(int argc, char** argv)
             o.reference_types = true;
         else if (arg == "--parameters")
             o.parameters = true;
-        else if (arg == "--without-electrostatics")
-            o.without_electrostatics = true;
         else if (arg == "--min" && a + 1 < argc)
             o.minimum = std::atoi(argv[++a]);
         else
@@ -325,11 +321,7 @@ int main(int argc, char** argv)
         const Energies e = energies_of(*compute.get_derivs());
         compute.end_calculation();
         print_energies(name, e, ref->second);
-        const double ours = options.without_electrostatics ? e.total - e.electrostatic : e.total;
-        const double theirs = options.without_electrostatics
-                                  ? ref->second.total - ref->second.electrostatic
-                                  : ref->second.total;
-        if (std::fabs(ours - theirs) < TOLERANCE)
+        if (std::fabs(e.total - ref->second.total) < TOLERANCE)
             ++matched;
     }
     if (options.parameters)
