@@ -12,19 +12,23 @@
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
 #include "energy/nonbond.h"
+#include "energy/pair_grid.h"
 #include "energy/pair_value.h"
 #include "model/atom.h"
 
 #include <cmath>
+#include <vector>
 
-// Calls visit(i, j, d, r2, k) for every pair taken; k is the numerator
-// of the pair's energy.
+// Calls visit(i, j, d, r2, k) for every pair taken, by ascending i and
+// then by the cells around i; k is the numerator of the pair's energy.
 template <class Visit>
 void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
 {
     const int n = atom->get_natom();
     const int excluded = n + 1;
     const double cut2 = chrg_cutoff * chrg_cutoff;
+    const PairGrid grid(*atom, chrg_cutoff);
+    std::vector<int> partners;
     for (int i = 0; i + 1 < n; ++i) {
         const double qi = atom->get_charge(i);
         mark_reset();
@@ -32,7 +36,8 @@ void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
             continue;
         mark_charge(i, rule);
         const bool use_i = atom->get_use(i);
-        for (int j = i + 1; j < n; ++j) {
+        grid.later_neighbours(i, &partners);
+        for (int j : partners) {
             const double qj = atom->get_charge(j);
             if (pair_mark[j] == excluded || qj == 0.0 ||
                 !(use_i || atom->get_use(j)))
@@ -77,8 +82,8 @@ void Nonbond::charge_hessian(int a, const ChargeRule& rule)
     if (rule.coord_list)
         for (int k = 0; k < a; ++k)
             if (iscoord_bond(a, k))
-                pair_mark[k] = n + 1;
-    pair_mark[a] = n + 1;
+                set_mark(k, n + 1);
+    set_mark(a, n + 1);
     const double cut2 = chrg_cutoff * chrg_cutoff;
     for (int k = 0; k < n; ++k) {
         const double qk = atom->get_charge(k);

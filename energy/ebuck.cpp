@@ -59,18 +59,18 @@ void Nonbond::mark_buck(int i, bool both_sides)
     const int n = atom->get_natom();
     mark_reset();
     if (both_sides)
-        pair_mark[i] = n + 1;
+        set_mark(i, n + 1);
     mark_bonded(i);
     mark_13(i);
     mark_14(i);
     const bool coord = atom->coordbonds->get_ncoord() > 0;
     for (int j = both_sides ? 0 : i + 1; j < n; ++j)
         if (j != i && ishbond(i, j))
-            pair_mark[j] = n + 1;
+            set_mark(j, n + 1);
     mark_metal_angles(i);
     for (int j = both_sides ? 0 : i + 1; coord && j < n; ++j)
         if (j != i && iscoord_bond(i, j))
-            pair_mark[j] = n + 1;
+            set_mark(j, n + 1);
 }
 
 template <class Visit>

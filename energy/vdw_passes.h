@@ -11,13 +11,16 @@
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
 #include "energy/nonbond.h"
+#include "energy/pair_grid.h"
 #include "energy/pair_value.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
 #include <cmath>
+#include <vector>
 
-// Calls visit(i, j, d, r2, radius, eps, one_four) for every pair taken.
+// Calls visit(i, j, d, r2, radius, eps, one_four) for every pair taken, by
+// ascending i and then by the cells around i.
 template <class Visit>
 void Nonbond::for_each_vdw_pair(bool with_metal_angles, Visit visit)
 {
@@ -25,12 +28,15 @@ void Nonbond::for_each_vdw_pair(bool with_metal_angles, Visit visit)
     const int excluded = n + 1;
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const double scale14 = forcefield->vdwscale;
+    const PairGrid grid(*atom, vdw_cutoff);
+    std::vector<int> partners;
     for (int i = 0; i + 1 < n; ++i) {
         mark_vdw(i, with_metal_angles);
         const bool use_i = atom->get_use(i);
         const double xi = atom->get_x(i), yi = atom->get_y(i), zi = atom->get_z(i);
         const int row = atom->get_type(i) * ntypes;
-        for (int j = i + 1; j < n; ++j) {
+        grid.later_neighbours(i, &partners);
+        for (int j : partners) {
             if (pair_mark[j] == excluded || !(use_i || atom->get_use(j)))
                 continue;
             const double d[3] = {xi - atom->get_x(j), yi - atom->get_y(j), zi - atom->get_z(j)};
@@ -71,7 +77,7 @@ void Nonbond::vdw_hessian(int a, bool with_metal_angles)
 {
     const int n = atom->get_natom();
     mark_vdw(a, with_metal_angles);
-    pair_mark[a] = n + 1;
+    set_mark(a, n + 1);
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const int row = atom->get_type(a) * ntypes;
     for (int k = 0; k < n; ++k) {
