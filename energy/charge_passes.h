@@ -19,8 +19,9 @@
 #include <cmath>
 #include <vector>
 
-// Calls visit(i, j, d, r2, k) for every pair taken, by ascending i and
-// then by the cells around i; k is the numerator of the pair's energy.
+// Calls visit(i, j, d, r2, k) for every pair taken once, lower atom
+// first, by ascending i and then by the cells around i; k is the numerator
+// of the pair's energy.
 template <class Visit>
 void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
 {
@@ -29,14 +30,14 @@ void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
     const double cut2 = chrg_cutoff * chrg_cutoff;
     const PairGrid grid(*atom, chrg_cutoff);
     std::vector<int> partners;
-    for (int i = 0; i + 1 < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         const double qi = atom->get_charge(i);
         mark_reset();
         if (qi == 0.0)
             continue;
         mark_charge(i, rule);
         const bool use_i = atom->get_use(i);
-        grid.later_neighbours(i, &partners);
+        grid.partners(i, &partners);
         for (int j : partners) {
             const double qj = atom->get_charge(j);
             if (pair_mark[j] == excluded || qj == 0.0 ||
@@ -47,7 +48,14 @@ void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
             if (!(r2 < cut2))
                 continue;
             const double k = rule.electric * qi * qj * (pair_mark[j] == -excluded ? rule.scale14 : 1.0);
-            visit(i, j, d, r2, k);
+            if (j < i) {
+                // The pair from its lower atom, as every pass names it.
+                for (double& x : d)
+                    x = -x;
+                visit(j, i, d, r2, k);
+            } else {
+                visit(i, j, d, r2, k);
+            }
         }
     }
 }

@@ -58,17 +58,23 @@ int PairGrid::cell_of(int axis, double v) const
     return std::min(std::max(c, 0), cells[axis] - 1);
 }
 
-void PairGrid::later_neighbours(int i, std::vector<int>* out) const
+void PairGrid::partners(int i, std::vector<int>* out) const
 {
     out->clear();
     const int c = atom_cell[i];
+    for (int k = cell_start[c]; k < cell_start[c + 1]; ++k)
+        if (cell_atoms[k] > i)
+            out->push_back(cell_atoms[k]);
     const int home[3] = {c % cells[0], (c / cells[0]) % cells[1], c / (cells[0] * cells[1])};
-    for (int z = std::max(home[2] - 1, 0); z <= std::min(home[2] + 1, cells[2] - 1); ++z)
-        for (int y = std::max(home[1] - 1, 0); y <= std::min(home[1] + 1, cells[1] - 1); ++y)
-            for (int x = std::max(home[0] - 1, 0); x <= std::min(home[0] + 1, cells[0] - 1); ++x) {
+    // The 13 neighbour cells that come after the home cell in (z, y, x) order.
+    for (int dz = 0; dz <= 1; ++dz)
+        for (int dy = dz == 0 ? 0 : -1; dy <= 1; ++dy)
+            for (int dx = dz == 0 && dy == 0 ? 1 : -1; dx <= 1; ++dx) {
+                const int x = home[0] + dx, y = home[1] + dy, z = home[2] + dz;
+                if (x < 0 || y < 0 || x >= cells[0] || y >= cells[1] || z >= cells[2])
+                    continue;
                 const int cell = x + cells[0] * (y + cells[1] * z);
-                for (int k = cell_start[cell]; k < cell_start[cell + 1]; ++k)
-                    if (cell_atoms[k] > i)
-                        out->push_back(cell_atoms[k]);
+                out->insert(out->end(), cell_atoms.begin() + cell_start[cell],
+                            cell_atoms.begin() + cell_start[cell + 1]);
             }
 }

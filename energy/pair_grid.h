@@ -2,10 +2,11 @@
 #define QUARVEX_PAIR_GRID_H
 
 // The atoms of a model sorted into cubic cells at least as wide as a pair
-// cut-off, so that a pair pass looks for the partners of an atom only in
-// the 27 cells around it. The partners come cell by cell, ascending within a
-// cell; a cut-off as wide as the model gives one cell and every later atom
-// in ascending order.
+// cut-off, so that a pair pass looks for the partners of an atom only in its
+// own cell and the cells around it. Each pair is offered once: the later
+// atoms of an atom's own cell and every atom of the 13 neighbour cells after
+// it. A cut-off as wide as the model gives one cell, and every later atom in
+// ascending order.
 
 #include <vector>
 
@@ -15,8 +16,9 @@ class PairGrid {
 public:
     PairGrid(const Atom& atom, double cutoff);
 
-    // The atoms after i in the cells around that of i.
-    void later_neighbours(int i, std::vector<int>* out) const;
+    // The partners offered to atom i: later atoms of its cell, then the
+    // atoms of the following neighbour cells (these may come before i).
+    void partners(int i, std::vector<int>* out) const;
 
 private:
     int cell_of(int axis, double v) const;
