@@ -4,14 +4,49 @@
 // 10,000 atoms.
 
 #include "bench/chain_box.h"
+#include "energy/derivs.h"
+#include "energy/nonbond.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "model/atom.h"
+#include "perception/rings.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
 
 namespace {
 
+// The chains with the field of the parameter file live, as a calculation
+// makes it live, and their rings known.
+struct ChargeBox {
+    ForceField forcefield;
+    Parameters parameters{&forcefield};
+    Atom atom{&parameters, &forcefield};
+    std::unique_ptr<Derivs> derivs;
+    std::unique_ptr<Nonbond> nonbond;
+
+    ChargeBox(int natom, const std::string& file, int type)
+    {
+        parameters.readfile(QUARVEX_SOURCE_DIR "/data/" + file);
+        const int code = forcefield.get_type();
+        parameters.save_parameters(code);
+        parameters.get_parameters(code);
+        forcefield.set_field(code);
+        atom.init();
+        atom.nmolecule = 0;
+        build_chain_box(atom, natom, {"C", type}, {"C", type});
+        atom.rings->find_small_rings();
+        derivs = std::make_unique<Derivs>(atom.get_natom());
+        nonbond = std::make_unique<Nonbond>(&atom, &parameters, &forcefield, derivs.get(),
+                                            nullptr, "");
+        nonbond->get_attached();
+    }
+};
+
 void BM_Kcharge(benchmark::State& state, const char* file, int type)
 {
-    ChainBox box(static_cast<int>(state.range(0)), file, type);
+    ChargeBox box(static_cast<int>(state.range(0)), file, type);
     for (auto _ : state) {
         box.nonbond->kcharge();
         benchmark::DoNotOptimize(box.atom.get_charge(0));
@@ -27,10 +62,10 @@ BENCHMARK_CAPTURE(BM_Kcharge, Mmff94, "mmff94.prm", 1)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
 
-// Charges alternate along each chain, so every pair within the cut-off counts.
+// Charges alternate along each chain; every pair within 100 angstrom counts.
 void BM_BufferedChargeGradient(benchmark::State& state)
 {
-    ChainBox box(static_cast<int>(state.range(0)), "mmff94.prm", 1);
+    ChargeBox box(static_cast<int>(state.range(0)), "mmff94.prm", 1);
     for (int i = 0; i < box.atom.get_natom(); ++i)
         box.atom.set_charge(i, i % 2 ? 0.1 : -0.1);
     for (auto _ : state) {

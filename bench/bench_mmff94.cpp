@@ -1,7 +1,8 @@
 // The MMFF94 energy and gradient through the calculation driver, on
 // molecules of the MMFF94 validation suite tiled into structures of about
 // 100, 1,000, 5,000 and 10,000 atoms, and beside each RDKit's MMFF94 on the
-// same structure (bench/mmff94_tiles.py, Debian's python3-rdkit). Both count
+// same structure (bench/mmff94_tiles.py run by QUARVEX_RDKIT_PYTHON, with
+// Debian's python3-rdkit). Both count
 // van der Waals and charge pairs up to 10 angstrom, within and between the
 // molecules. Skipped without the suite (QUARVEX_REF_DIR or ../shared/ref);
 // the RDKit rows are skipped without RDKit.
@@ -33,12 +34,6 @@ namespace {
 constexpr double CUTOFF = 10.0;  // as in mmff94_tiles.py
 const char* const SCRIPT = QUARVEX_SOURCE_DIR "/bench/mmff94_tiles.py";
 
-// Debian's interpreter, where python3-rdkit lives, before whatever is first on the path.
-std::string python()
-{
-    return QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-}
-
 // Standard output of a command and whether it exited with 0.
 bool run(const std::string& command, std::string* output)
 {
@@ -69,9 +64,9 @@ std::string tiled_file(int atoms)
                                          .arg(QCoreApplication::applicationPid())
                                          .arg(atoms))
                    .toStdString();
-        if (!run(python() + " " + SCRIPT + " tile " + suite + " " + std::to_string(atoms) + " " +
-                     path,
-                 &output))
+        const std::string command = std::string(QUARVEX_RDKIT_PYTHON) + " " + SCRIPT + " tile " +
+                                    suite + " " + std::to_string(atoms) + " " + path;
+        if (!run(command, &output))
             path.clear();
     }
     files[atoms] = path;
@@ -148,7 +143,9 @@ void BM_RdkitMmff94EnergyGradient(benchmark::State& state)
     }
     const int repeats = atoms <= 1000 ? 200 : 10;
     std::string output;
-    if (!run(python() + " " + SCRIPT + " rdkit " + file + " " + std::to_string(repeats), &output)) {
+    const std::string command = std::string(QUARVEX_RDKIT_PYTHON) + " " + SCRIPT + " rdkit " +
+                                file + " " + std::to_string(repeats);
+    if (!run(command, &output)) {
         state.SkipWithError(("RDKit run failed or RDKit absent: " + output).c_str());
         return;
     }

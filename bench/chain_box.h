@@ -1,25 +1,14 @@
 #pragma once
-// Boxes of ten-carbon chains for the benchmarks of the non-bonded terms,
-// packed like the carbons of a liquid alkane (about 0.04 per cubic
-// angstrom), so an inner atom has some 170 partners within 10 angstrom.
+// Boxes of zigzag chains of ten atoms along x for the benchmarks, packed on
+// a grid of 14.8 by 4.3 by 4.3 angstrom like the carbons of a liquid alkane
+// (about 0.04 atoms per cubic angstrom). Atoms alternate between two kinds,
+// every atom is in use.
 
-#include "energy/derivs.h"
-#include "energy/nonbond.h"
-#include "forcefield/forcefield.h"
-#include "forcefield/parameters.h"
-#include "model/atom.h"
+class Atom;
 
-#include <memory>
-#include <string>
-
-struct ChainBox {
-    // natom carbons of the given type, with the named parameter file of the
-    // data directory live and its field current.
-    ChainBox(int natom, const std::string& parameter_file, int type);
-
-    ForceField forcefield;
-    Parameters parameters{&forcefield};
-    Atom atom{&parameters, &forcefield};
-    std::unique_ptr<Derivs> derivs;
-    std::unique_ptr<Nonbond> nonbond;
+struct ChainAtom {
+    const char* symbol;
+    int type;
 };
+
+void build_chain_box(Atom& m, int natom, ChainAtom even, ChainAtom odd);

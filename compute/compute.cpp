@@ -2,8 +2,11 @@
 
 #include "energy/angles.h"
 #include "energy/bonds.h"
+#include "energy/cbond.h"
 #include "energy/derivs.h"
+#include "energy/hbond.h"
 #include "energy/nonbond.h"
+#include "energy/solvation.h"
 #include "energy/torsions.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -14,7 +17,8 @@
 #include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
 
-Compute::Compute(Atom* a, ForceField* ff, Parameters* p, Fixed* f, minimWindow* mw, FreqData* fd)
+Compute::Compute(Atom* a, ForceField* ff, Parameters* p, Fixed* f, MinimDisplay* mw,
+                 FreqData* fd)
     : atom(a), forcefield(ff), parameters(p), fixed(f), minimwindow(mw), freqdata(fd)
 {
 }
@@ -114,7 +118,15 @@ bool Compute::setup_calculation()
     angles->get_angles();
     torsions = new Torsions(atom, parameters, forcefield, derivs, bonds, fixed, log);
     torsions->get_torsions();
+    // Switched per structure, so that no term of a previous one survives.
     forcefield->set_use_coord_bond(atom->coordbonds->get_ncoord() > 0 ? 1 : 0);
+    if (forcefield->get_use_coordb())
+        cbond = new CBond(atom->coordbonds, atom, forcefield, parameters, derivs, log);
+    // Only MMX has the hydrogen-bond term; its constructor sets the switch.
+    if (code == 1)
+        hbond = new HBond(atom, parameters, forcefield, derivs, log);
+    else
+        forcefield->set_use_hbond(0);
     nonbond = new Nonbond(atom, parameters, forcefield, derivs, bonds, log);
     nonbond->get_attached();
     std::vector<TRIPLE> metal_angles;
@@ -123,6 +135,8 @@ bool Compute::setup_calculation()
         metal_angles.push_back({q.a, q.b, q.c});
     }
     nonbond->set_metal_angles(metal_angles);
+    if (forcefield->get_use_gbsa())
+        solvation = new Solvation(atom, bonds, angles, nonbond, parameters, derivs, log);
 
     const ForceField& f = *forcefield;
     if (!f.get_use_bond() || bonds->kbond() == 0)
@@ -135,23 +149,37 @@ bool Compute::setup_calculation()
         torsions->ktorsion();
     if (f.get_use_strbnd())
         angles->kstrbnd();
+    if (f.get_use_hbond())
+        hbond->khbond();
     if (f.get_use_angang())
         angles->kangang();
     if (f.get_use_strtor())
         torsions->kstrtor();
     if (f.get_use_imptor())
         angles->kimptor();
+    if (f.get_use_dipole())
+        bonds->kdipole();
+    if (cbond && f.get_use_coordb())
+        cbond->kcoord_bonds();
     if (f.get_use_buck() || f.get_use_hal() || f.get_use_lj())
         nonbond->kvdw();
     if (f.get_use_charge() || f.get_use_bufcharge())
         nonbond->kcharge();
+    if (solvation)
+        solvation->ksolv();
     return true;
 }
 
 void Compute::end_calculation()
 {
+    delete solvation;
+    solvation = nullptr;
     delete nonbond;
     nonbond = nullptr;
+    delete hbond;
+    hbond = nullptr;
+    delete cbond;
+    cbond = nullptr;
     delete torsions;
     torsions = nullptr;
     delete angles;

@@ -11,6 +11,8 @@
 // driver is busy in between, and the main window refuses edits, file changes
 // and closing while it is.
 
+#include "compute/objective.h"
+
 #include <QObject>
 #include <array>
 #include <string>
@@ -19,22 +21,25 @@
 class Angles;
 class Atom;
 class Bonds;
+class CBond;
 class Derivs;
 class Finfo;
 class Fixed;
 class ForceField;
 class FreqData;
+class HBond;
 class Parameters;
 class Nonbond;
+class MinimDisplay;
+class Solvation;
 class Torsions;
-class minimWindow;
 
-class Compute : public QObject {
+class Compute : public QObject, public Objective {
     Q_OBJECT
 
 public:
     Compute(Atom* atom, ForceField* forcefield, Parameters* parameters, Fixed* fixed,
-            minimWindow* minimwindow, FreqData* freqdata);
+            MinimDisplay* minimwindow, FreqData* freqdata);
     ~Compute() override;
     Compute(const Compute&) = delete;
     Compute& operator=(const Compute&) = delete;
@@ -51,6 +56,8 @@ public:
     bool get_added_param() const { return added_param; }
     double get_total_energy() const { return total_energy; }
     double get_hfo() const { return hfo; }
+    int get_min_status() const { return min_status; }
+    double get_coord_scale() const { return coord_scale; }
     void set_hess_cutoff(double c) { hess_cutoff = c; }
     double get_hess_cutoff() const { return hess_cutoff; }
 
@@ -85,12 +92,73 @@ public:
     // ("\nInitial Energy : " or "\nFinal Energy : "), to the output log.
     void write_energy_block(const std::string& title);
 
+    // The user's jobs on the structure in memory: each prepares the current
+    // field, sets up one calculation, works, writes to the output log and
+    // ends the calculation.
+    void do_minimize();
+    void do_singlepoint();
+    void do_printenergies();
+    void do_normalmode(std::string path);
+
+    // Moves the active atoms of the open calculation to a local minimum: the
+    // variable-metric stage, then the truncated-Newton stage when the first
+    // ended at an RMS gradient of 1 or less without a stall.
+    void minimize();
+    // Sets the active atoms from the scaled variables x, evaluates, and
+    // gives the energy, x read back and the scaled gradient g.
+    double minimiz1(std::vector<double>& x, std::vector<double>& g) override;
+    // The Hessian over the active variables at x.
+    void newton2(int build, std::vector<double>& x, std::vector<double>& h,
+                 std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
+                 std::vector<double>& hdiag) override;
+    // Memoryless BFGS minimiser: target in is the RMS gradient to reach,
+    // target out the one reached; the outcome stays in min_status.
+    void mqn(int n, int method, int& iterations, std::vector<double>& x, double& f,
+             double& target);
+    // Truncated-Newton minimiser of the second stage.
+    void tncg(int n, int& iterations, std::vector<double>& x, double& f, double target);
+    // Line search along p from x: status 0 accepted, 3 the re-search failed
+    // too, 4 no acceptable point (interpolation impossible, no lower point,
+    // or a value that is not a number).
+    void search(int n, double& f, std::vector<double>& g, std::vector<double>& x,
+                const std::vector<double>& p, double expected, int& status);
+    // The function the minimisers minimise; null gives back the molecule.
+    void set_objective(Objective* o) { objective = o ? o : this; }
+
+    // Dipole moment in debye from the charges or the bond dipoles of the
+    // current field; also stores the vector.
+    double compute_dipolemoment();
+    void charge_dipole();
+    void dipole_dipole();
+    // Dipole vector and charge second moment for coordinates r (x, y, z of each atom).
+    void vibcharge_dipole(std::vector<std::array<double, 3>> r);
+    double get_dipoleMoment() const { return dipole_moment; }
+    double get_xdipole() const { return xdipole; }
+    double get_ydipole() const { return ydipole; }
+    double get_zdipole() const { return zdipole; }
+    const std::array<std::array<double, 3>, 3>& get_quadrupole() const { return quadrupole; }
+    double molecular_weight() const;
+    std::string molecular_formula() const;
+
+    // Heat of formation of MMX and MM3, listed in the output log.
+    void eheat();
+    void eheatMM3();
+    // Vibrational analysis written to the vibration file at path and the log.
+    void vibrate(std::string path);
+
+    Atom* get_atom() const { return atom; }
+
     // The energy store of the open calculation, null when none is open.
     Derivs* get_derivs() const { return derivs; }
     Bonds* get_bonds() const { return bonds; }
     Angles* get_angles() const { return angles; }
     Torsions* get_torsions() const { return torsions; }
     Nonbond* get_nonbond() const { return nonbond; }
+    CBond* get_cbond() const { return cbond; }
+    // The MMX hydrogen-bond term, null under the other fields.
+    HBond* get_hbond() const { return hbond; }
+    // The GB/SA term, null when the calculation has none.
+    Solvation* get_solvation() const { return solvation; }
     std::string outname() const;
 
     // The terms in evaluation order. A slot whose term the program does not
@@ -115,12 +183,25 @@ private:
     // part of the program yet.
     bool run_slot(int slot, Variant v, int i);
     void remove_united_atom_hydrogens();
+    // The first preparation steps of every job, ending with the set-up.
+    bool prepare_job();
+    bool store_energy_block();
+    // Tells the window and the view where a minimiser stands, and rewrites the backup.
+    void report_progress(int iteration, double rms, double f);
+    void write_backup();
+    // Scaled coordinates of the active atoms into x; the number of variables.
+    int fill_variables(std::vector<double>& x) const;
+    void store_variables(const std::vector<double>& x);
+    // Runs passes of a minimiser stage while the pi system asks for them.
+    template <class Pass> void pi_passes(Pass pass, bool until_stall);
+    // The pi-system SCF before a pass.
+    void piseq();
 
     Atom* atom;
     ForceField* forcefield;
     Parameters* parameters;
     Fixed* fixed;
-    minimWindow* minimwindow;
+    MinimDisplay* minimwindow;
     FreqData* freqdata;
     Finfo* finfo = nullptr;
 
@@ -128,7 +209,11 @@ private:
     Bonds* bonds = nullptr;
     Angles* angles = nullptr;
     Torsions* torsions = nullptr;
+    CBond* cbond = nullptr;
+    HBond* hbond = nullptr;
     Nonbond* nonbond = nullptr;
+    Solvation* solvation = nullptr;
+    Objective* objective = this;
 
     bool busy = false;
     int stop_job = 0;

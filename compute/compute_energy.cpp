@@ -2,8 +2,11 @@
 
 #include "energy/angles.h"
 #include "energy/bonds.h"
+#include "energy/cbond.h"
 #include "energy/derivs.h"
+#include "energy/hbond.h"
 #include "energy/nonbond.h"
+#include "energy/solvation.h"
 #include "energy/torsions.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -100,9 +103,30 @@ bool Compute::run_slot(int slot, Variant v, int i)
         call_variant(angles, v, i, &Angles::eimptors, &Angles::eimptors1, &Angles::eimptors2,
                      &Angles::eimptors3);
         return true;
+    case SLOT_HIGHCOORD:
+        call_variant(nonbond, v, i, &Nonbond::ehigh_coord, &Nonbond::ehigh_coord1,
+                     &Nonbond::ehigh_coord2, &Nonbond::ehigh_coord3);
+        return true;
+    case SLOT_COORDBOND:
+        if (!cbond)
+            return false;
+        call_variant(cbond, v, i, &CBond::ecoord_bond, &CBond::ecoord_bond1, &CBond::ecoord_bond2,
+                     &CBond::ecoord_bond3);
+        return true;
     case SLOT_BUCK_MMX:
         call_variant(nonbond, v, i, &Nonbond::ebuck, &Nonbond::ebuck1, &Nonbond::ebuck2,
                      &Nonbond::ebuck3);
+        return true;
+    case SLOT_HBOND_ENERGY:
+        hbond->ehbond();
+        return true;
+    case SLOT_BUCK_MM3:
+        call_variant(nonbond, v, i, &Nonbond::ebuckmm3, &Nonbond::ebuckmm31, &Nonbond::ebuckmm32,
+                     &Nonbond::ebuckmm33);
+        return true;
+    case SLOT_HBOND:
+        call_variant(hbond, v, i, &HBond::ehbond, &HBond::ehbond1, &HBond::ehbond2,
+                     &HBond::ehbond3);
         return true;
     case SLOT_HAL:
         call_variant(nonbond, v, i, &Nonbond::ehal, &Nonbond::ehal1, &Nonbond::ehal2,
@@ -119,6 +143,20 @@ bool Compute::run_slot(int slot, Variant v, int i)
     case SLOT_CHARGE:
         call_variant(nonbond, v, i, &Nonbond::echarge, &Nonbond::echarge1, &Nonbond::echarge2,
                      &Nonbond::echarge3);
+        return true;
+    case SLOT_DIPOLE:
+        call_variant(bonds, v, i, &Bonds::edipole, &Bonds::edipole1, &Bonds::edipole2,
+                     &Bonds::edipole3);
+        return true;
+    case SLOT_CHARGE_DIPOLE:
+        call_variant(nonbond, v, i, &Nonbond::echrg_dipole, &Nonbond::echrg_dipole1,
+                     &Nonbond::echrg_dipole2, &Nonbond::echrg_dipole3);
+        return true;
+    case SLOT_SOLVATION:
+        if (!solvation)
+            return false;
+        call_variant(solvation, v, i, &Solvation::esolv, &Solvation::esolv1, &Solvation::esolv2,
+                     &Solvation::esolv3);
         return true;
     default:
         return false;

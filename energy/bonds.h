@@ -69,6 +69,22 @@ public:
     void ebond2(int i);
     void ebond3();
 
+    // Bond dipoles from the live dipole tables: the moment of the first row
+    // for the bond's type pair (pi-bond rows only between two pi atoms, then
+    // 5-, 4- and 3-ring and general rows) and the atoms in dipole order, the
+    // lower type first. Sets every atom's partial charge to 0 first.
+    void kdipole();
+    // True when bond n carries a moment and its two atoms in dipole order.
+    bool has_dipole(int n) const;
+
+    // The dipole-dipole term between bonds that share no atom: energy;
+    // energy and gradient; the Hessian rows of atom a; the listing, which
+    // first sets the electrostatic energy to 0.
+    void edipole();
+    void edipole1();
+    void edipole2(int a);
+    void edipole3();
+
 private:
     bool assign_from_rows(int n, int i, int j, int ti, int tj, const std::string& type_key,
                           const std::string& class_key);

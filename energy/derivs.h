@@ -69,6 +69,10 @@ public:
     void zero_gradient();
     // g_total as the sum of the fourteen term gradients.
     void compute_total_gradient();
+    // Adds the second derivatives of a pair energy E(r) between atom a, whose
+    // rows are asked for, and atom k to the rows of both: t = E'/r and
+    // o = (E'' - E'/r) / r^2, d the vector from k to a.
+    void add_pair_hessian(int a, int k, const double* d, double t, double o);
 
 private:
     // The term gradients in the order of their sum.

@@ -26,9 +26,27 @@ void EnergyListing::atoms(const std::string& tag, std::initializer_list<int> lis
 {
     out << tag;
     size_t n = 0;
-    for (int i : list)
-        out << std::setw(2) << atom->get_atom_symbol(i) << "(" << std::setw(3) << i + 1
-            << (++n == list.size() ? ") : " : ") - ");
+    for (int i : list) {
+        label(i);
+        out << (++n == list.size() ? ") : " : ") - ");
+    }
+}
+
+void EnergyListing::atoms(const std::string& tag, std::initializer_list<int> list,
+                          std::initializer_list<const char*> after)
+{
+    out << tag;
+    const char* const* text = after.begin();
+    for (int i : list) {
+        label(i);
+        if (text != after.end())
+            out << *text++;
+    }
+}
+
+void EnergyListing::label(int i)
+{
+    out << std::setw(2) << atom->get_atom_symbol(i) << "(" << std::setw(3) << i + 1;
 }
 
 void EnergyListing::values(std::initializer_list<double> numbers)
@@ -39,9 +57,8 @@ void EnergyListing::values(std::initializer_list<double> numbers)
     out << std::defaultfloat;
 }
 
-void EnergyListing::energy(double e)
+void EnergyListing::energy(double e, int decimals)
 {
-    out << " = ";
-    values({e});
-    out << std::endl;
+    out << " = " << std::fixed << std::setprecision(decimals) << std::setw(8) << e
+        << std::defaultfloat << std::endl;
 }

@@ -27,11 +27,18 @@ public:
 
     // A line in pieces, for terms that separate their values.
     void atoms(const std::string& tag, std::initializer_list<int> atoms);
+    // The same with the text that follows each atom's number given.
+    void atoms(const std::string& tag, std::initializer_list<int> atoms,
+               std::initializer_list<const char*> after);
     void values(std::initializer_list<double> values);
     void text(const std::string& t) { out << t; }
-    void energy(double e);
+    // " = " and the energy in width 8 with the given decimals; the line ends.
+    void energy(double e, int decimals = 3);
 
 private:
+    // Element symbol in width 2, "(" and the 1-based number in width 3.
+    void label(int i);
+
     std::ofstream out;
     const Atom* atom;
 };

@@ -32,6 +32,14 @@ struct Exp6 {
         return {rep - att, -k * rep + 6.0 * att / r, k * k * rep - 42.0 * att / r2};
     }
 
+    // eps c P^6, the attraction before its flag, below the switch; 0 from
+    // the switch on.
+    double dispersion(double r2, double radius, double eps) const
+    {
+        const double p2 = radius * radius / r2;
+        return p2 >= switch2 ? 0.0 : eps * c * p2 * p2 * p2;
+    }
+
     double a, b, c;
     double w;
     double switch2;

@@ -73,6 +73,13 @@ void HBond::get_hbonds()
     }
     if (npairs == 0)
         forcefield->set_use_hbond(0);
+    atom_pairs.assign(n, {});
+    for (int k = 0; k < npairs; ++k) {
+        const int h = pairs[k][0], l = pairs[k][1];
+        for (int a : {h, l, atom->get_iat(l, 0), atom->get_iat(h, 0)})
+            if (atom_pairs[a].empty() || atom_pairs[a].back() != k)
+                atom_pairs[a].push_back(k);
+    }
 }
 
 void HBond::khbond()
@@ -89,26 +96,41 @@ void HBond::khbond()
     }
 }
 
-// Calls visit(k, atoms {h, l, A, D}, geometry, value) for every pair not at
-// r = 0.
+// Calls visit(k, atoms {h, l, A, D}, geometry, value) for pair k unless it
+// is at r = 0.
+template <class Visit>
+void HBond::visit_pair(const HydrogenBond& term, int k, Visit& visit) const
+{
+    const int h = pairs[k][0], l = pairs[k][1];
+    const int ids[4] = {h, l, atom->get_iat(l, 0), atom->get_iat(h, 0)};
+    PairGeometry g;
+    for (int m = 0; m < 3; ++m) {
+        g.u[m] = atom->get_coord(h)[m] - atom->get_coord(l)[m];
+        g.v[m] = atom->get_coord(ids[2])[m] - atom->get_coord(ids[3])[m];
+    }
+    g.r = std::sqrt(g.u[0] * g.u[0] + g.u[1] * g.u[1] + g.u[2] * g.u[2]);
+    g.l = std::sqrt(g.v[0] * g.v[0] + g.v[1] * g.v[1] + g.v[2] * g.v[2]);
+    if (g.r == 0.0)
+        return;
+    visit(k, ids, g, term.value(g.r, g.l, radius[k], eps[k], double(lpd[k] + ihtyp[k])));
+}
+
 template <class Visit>
 void HBond::for_each_pair(Visit visit) const
 {
     const HydrogenBond term(forcefield->aterm, forcefield->bterm, forcefield->cterm);
-    for (int k = 0; k < npairs; ++k) {
-        const int h = pairs[k][0], l = pairs[k][1];
-        const int ids[4] = {h, l, atom->get_iat(l, 0), atom->get_iat(h, 0)};
-        PairGeometry g;
-        for (int m = 0; m < 3; ++m) {
-            g.u[m] = atom->get_coord(h)[m] - atom->get_coord(l)[m];
-            g.v[m] = atom->get_coord(ids[2])[m] - atom->get_coord(ids[3])[m];
-        }
-        g.r = std::sqrt(g.u[0] * g.u[0] + g.u[1] * g.u[1] + g.u[2] * g.u[2]);
-        g.l = std::sqrt(g.v[0] * g.v[0] + g.v[1] * g.v[1] + g.v[2] * g.v[2]);
-        if (g.r == 0.0)
-            continue;
-        visit(k, ids, g, term.value(g.r, g.l, radius[k], eps[k], double(lpd[k] + ihtyp[k])));
-    }
+    for (int k = 0; k < npairs; ++k)
+        visit_pair(term, k, visit);
+}
+
+template <class Visit>
+void HBond::for_pairs_of(int a, Visit visit) const
+{
+    if (a < 0 || a >= static_cast<int>(atom_pairs.size()))
+        return;
+    const HydrogenBond term(forcefield->aterm, forcefield->bterm, forcefield->cterm);
+    for (int k : atom_pairs[a])
+        visit_pair(term, k, visit);
 }
 
 void HBond::add_energy(const int* ids, double e)
@@ -143,9 +165,7 @@ void HBond::ehbond1()
 void HBond::ehbond2(int a)
 {
     GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
-    for_each_pair([&](int, const int* ids, const PairGeometry& g, const HBondValue& v) {
-        if (ids[0] != a && ids[1] != a && ids[2] != a && ids[3] != a)
-            return;
+    for_pairs_of(a, [&](int, const int* ids, const PairGeometry& g, const HBondValue& v) {
         // Unit vectors and signs: h and l move r along +u and -u, A and D
         // move L along +v and -v.
         double eu[3], ev[3];

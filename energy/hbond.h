@@ -15,6 +15,7 @@ class Atom;
 class Derivs;
 class ForceField;
 class Parameters;
+struct HydrogenBond;
 
 class HBond {
 public:
@@ -43,8 +44,13 @@ public:
     void ehbond3();
 
 private:
+    // Calls visit for every pair of the list, or for the pairs of one atom.
     template <class Visit>
     void for_each_pair(Visit visit) const;
+    template <class Visit>
+    void for_pairs_of(int a, Visit visit) const;
+    template <class Visit>
+    void visit_pair(const HydrogenBond& term, int k, Visit& visit) const;
     // Adds a pair's energy to the sum and to the hydrogen's and lone pair's
     // shares.
     void add_energy(const int* ids, double e);
@@ -62,6 +68,9 @@ private:
     std::vector<int> ihtyp;
     std::vector<double> radius;
     std::vector<double> eps;
+    // For every atom the pairs it takes part in, as hydrogen, lone pair or
+    // parent of either, so that its Hessian rows visit only those.
+    std::vector<std::vector<int>> atom_pairs;
 };
 
 #endif

@@ -181,6 +181,8 @@ void Nonbond::compute_fcharge()
         }
     };
 
+    // A type-32 or type-72 atom without a centre in its first bond slot, or
+    // whose group comes out empty, keeps its type's formal charge.
     for (int s = 0; s < n; ++s) {
         if (handled[s] || formal_charge[s] == 0.0)
             continue;

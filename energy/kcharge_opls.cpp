@@ -191,6 +191,18 @@ std::vector<std::string> Nonbond::opls_chain(int i, const std::string& centre)
                 s += opls_symbol(atoms[k]);
         return {s};
     }
+    return opls_long_short(i, centre, false);
+}
+
+// The long description (the first four heavy neighbours, each followed by
+// its own heavy neighbours) and the short one (every heavy neighbour).
+// Carbon and nitrogen put one pair of parentheses around a neighbour's
+// whole second level, oxygen one around each second-level atom.
+std::vector<std::string> Nonbond::opls_long_short(int i, const std::string& centre, bool each)
+{
+    int count = 0;
+    std::vector<int> atoms, numbers, classes;
+    get_first_level(i, &count, atoms, numbers, classes);
     std::string longer = centre;
     std::string shorter = centre;
     std::vector<int> second, second_numbers, orders;
@@ -201,12 +213,12 @@ std::vector<std::string> Nonbond::opls_chain(int i, const std::string& centre)
         longer += opls_symbol(atoms[k]);
         int n2 = 0;
         get_second_level(i, atoms[k], &n2, second, second_numbers, orders);
-        if (n2 == 0)
-            continue;
-        longer += "(";
-        for (int m = 0; m < n2; ++m)
-            longer += bond_mark(orders[m]) + opls_symbol(second[m]);
-        longer += ")";
+        std::string level;
+        for (int m = 0; m < n2; ++m) {
+            const std::string a = bond_mark(orders[m]) + opls_symbol(second[m]);
+            level += each ? "(" + a + ")" : a;
+        }
+        longer += each || level.empty() ? level : "(" + level + ")";
     }
     return {longer, shorter};
 }
@@ -221,7 +233,6 @@ std::vector<std::string> Nonbond::opls_oxygen(int i)
     const std::string centre = opls_symbol(i);
     if (has_class(classes, 3))
         return opls_chain(i, centre);
-    std::vector<int> second, second_numbers, orders;
     if (has_class(classes, 2)) {
         std::string s = centre + "=";
         for (int k = 0; k < count; ++k)
@@ -234,24 +245,13 @@ std::vector<std::string> Nonbond::opls_oxygen(int i)
             break;
         }
         int n2 = 0;
+        std::vector<int> second, second_numbers, orders;
         get_second_level(i, partner, &n2, second, second_numbers, orders);
         for (int m = 0; m < n2; ++m)
             s += "(" + opls_symbol(second[m]) + ")";
         return {s};
     }
-    std::string longer = centre;
-    std::string shorter = centre;
-    for (int k = 0; k < count; ++k) {
-        shorter += opls_symbol(atoms[k]);
-        if (k >= MAX_LONG_NEIGHBOURS)
-            continue;
-        longer += opls_symbol(atoms[k]);
-        int n2 = 0;
-        get_second_level(i, atoms[k], &n2, second, second_numbers, orders);
-        for (int m = 0; m < n2; ++m)
-            longer += "(" + bond_mark(orders[m]) + opls_symbol(second[m]) + ")";
-    }
-    return {longer, shorter};
+    return opls_long_short(i, centre, true);
 }
 
 // One description: "H", its partner X and X's surroundings.

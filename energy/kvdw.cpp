@@ -137,6 +137,11 @@ void Nonbond::build_hbond_pairs()
             hb_atype.push_back(a);
         }
     }
+    // The same list as a table of the types present, for the pair loops.
+    std::fill(hb_pair.begin(), hb_pair.end(), 0);
+    for (size_t k = 0; k < hb_htype.size(); ++k)
+        if (hb_htype[k] >= 0 && hb_htype[k] < ntypes && hb_atype[k] >= 0 && hb_atype[k] < ntypes)
+            hb_pair[cell(hb_htype[k], hb_atype[k])] = 1;
 }
 
 // MMFF94's rule; false, with both values 0, when a type has no "vdwmmff" row.

@@ -19,6 +19,10 @@ constexpr int CROWDED = 7;
 bool is_polar_hydrogen_type(int mmx) { return mmx == 21 || mmx == 23 || mmx == 24 || mmx == 28; }
 constexpr int LONE_PAIR = 20;
 
+// Weights of a placed hydrogen in the MMX and MM3 exp-6 terms.
+constexpr double HYDROGEN_REDUCTION = 0.915;
+constexpr double HYDROGEN_REDUCTION_MM3 = 0.923;
+
 }  // namespace
 
 Nonbond::Nonbond(Atom* a, Parameters* p, ForceField* f, Derivs* d, Bonds* b, std::string log)
@@ -42,6 +46,8 @@ Nonbond::Nonbond(Atom* a, Parameters* p, ForceField* f, Derivs* d, Bonds* b, std
     vdw_eps.assign(cells, 0.0);
     vdw_rad14.assign(cells, 0.0);
     vdw_eps14.assign(cells, 0.0);
+    hb_pair.assign(cells, 0);
+    hb_length.assign(n, -1.0);
 }
 
 void Nonbond::get_attached()
@@ -75,6 +81,13 @@ void Nonbond::get_attached()
             }
         }
     }
+    // Through a coordination bond the far atom is reached from the ligand's
+    // side only; a pair is 1-3 from both of its atoms, so that its exclusion
+    // does not depend on which atom the pair loops start from.
+    for (int i = 0; i < n; ++i)
+        for (const int k : list13[i])
+            if (std::find(list13[k].begin(), list13[k].end(), i) == list13[k].end())
+                list13[k].push_back(i);
 }
 
 int Nonbond::iscoord_bond(int i, int j) const
@@ -152,8 +165,9 @@ void Nonbond::mark_metal_angles(int i)
 void Nonbond::mark_coord_bonds(int i)
 {
     const int n = atom->get_natom();
-    for (int j = i + 1; j < n && atom->coordbonds->get_ncoord() > 0; ++j)
-        if (iscoord_bond(i, j))
+    // Partners on both sides: the pair passes offer atoms before i too.
+    for (int j = 0; j < n && atom->coordbonds->get_ncoord() > 0; ++j)
+        if (j != i && iscoord_bond(i, j))
             set_mark(j, n + 1);
 }
 
@@ -212,15 +226,8 @@ void Nonbond::add_pair_gradient(GradientArray& g, int i, int j, const double* d,
 
 void Nonbond::add_pair_hessian(int a, int k, const double* d, double r2, const PairValue& v)
 {
-    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
     const double t = v.dedr / std::sqrt(r2);
-    const double o = (v.d2edr2 - t) / r2;
-    for (int q = 0; q < 3; ++q)
-        for (int m = 0; m < 3; ++m) {
-            const double b = o * d[m] * d[q] + (m == q ? t : 0.0);
-            (*rows[q])[a][m] += b;
-            (*rows[q])[k][m] -= b;
-        }
+    derivs->add_pair_hessian(a, k, d, t, (v.d2edr2 - t) / r2);
 }
 
 void Nonbond::add_vdw_energy(int i, int j, double e, bool one_four)
@@ -228,4 +235,76 @@ void Nonbond::add_vdw_energy(int i, int j, double e, bool one_four)
     (one_four ? derivs->e_vdw14 : derivs->e_vdw) += e;
     atom->set_energy(i, atom->get_energy(i) + e);
     atom->set_energy(j, atom->get_energy(j) + e);
+}
+
+double Nonbond::buck_weight(int i, bool mm3) const
+{
+    if (atom->get_iat(i, 0) < 0)
+        return 1.0;
+    if (mm3)
+        return atom->get_atomnum(i) == 1 ? HYDROGEN_REDUCTION_MM3 : 1.0;
+    const int t = atom->get_type(i);
+    return t == 5 || t == 36 ? HYDROGEN_REDUCTION : 1.0;
+}
+
+void Nonbond::buck_positions(bool mm3, std::vector<double>& p) const
+{
+    const int n = atom->get_natom();
+    p.resize(3 * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double f = buck_weight(i, mm3);
+        const int q = f != 1.0 ? atom->get_iat(i, 0) : i;
+        p[3 * i] = f * atom->get_x(i) + (1.0 - f) * atom->get_x(q);
+        p[3 * i + 1] = f * atom->get_y(i) + (1.0 - f) * atom->get_y(q);
+        p[3 * i + 2] = f * atom->get_z(i) + (1.0 - f) * atom->get_z(q);
+    }
+}
+
+void Nonbond::mark_buck(int i, bool both_sides, bool mm3)
+{
+    const int n = atom->get_natom();
+    mark_reset();
+    if (both_sides)
+        set_mark(i, n + 1);
+    mark_bonded(i);
+    mark_13(i);
+    mark_14(i);
+    // Only a polar hydrogen or a lone pair has hydrogen-bond partners.
+    const int t = atom->get_mmx_type(i);
+    const bool hbond_atom = !mm3 && (is_polar_hydrogen_type(t) || t == LONE_PAIR);
+    for (int j = both_sides ? 0 : i + 1; hbond_atom && j < n; ++j)
+        if (j != i && ishbond(i, j))
+            set_mark(j, n + 1);
+    mark_metal_angles(i);
+    const bool coord = atom->coordbonds->get_ncoord() > 0;
+    for (int j = both_sides ? 0 : i + 1; coord && j < n; ++j)
+        if (j != i && iscoord_bond(i, j))
+            set_mark(j, n + 1);
+}
+
+void Nonbond::add_buck_gradient(GradientArray& g, int i, int j, const double* d, double t,
+                                bool mm3)
+{
+    const int ends[2] = {i, j};
+    for (int e = 0; e < 2; ++e) {
+        const int k = ends[e];
+        const double f = buck_weight(k, mm3);
+        const double sign = e == 0 ? t : -t;
+        for (int m = 0; m < 3; ++m) {
+            g[k][m] += sign * f * d[m];
+            if (f != 1.0)
+                g[atom->get_iat(k, 0)][m] += sign * (1.0 - f) * d[m];
+        }
+    }
+    derivs->virial_x += d[0] * t * d[0];
+    derivs->virial_y += d[1] * t * d[1];
+    derivs->virial_z += d[2] * t * d[2];
+}
+
+void Nonbond::add_row_block(int q, const Eigen::Matrix3d& block, double w)
+{
+    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    for (int k = 0; k < 3; ++k)
+        for (int l = 0; l < 3; ++l)
+            (*rows[k])[q][l] += w * block(k, l);
 }

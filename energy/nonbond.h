@@ -5,9 +5,9 @@
 // bonds away from every atom, the per-atom marks with which every pair loop
 // picks its pairs, the van der Waals parameters of every pair of atom types
 // present, and the van der Waals terms that read them (MMFF94 buffered 14-7,
-// OPLS Lennard-Jones, MMX Buckingham) and the charge terms between partial
-// charges (plain and buffered Coulomb), with the partial charges of every
-// force field that those terms read.
+// OPLS Lennard-Jones, MMX Buckingham, MM3 exp-6 with its hydrogen bonds) and
+// the charge terms between partial charges (plain and buffered Coulomb), with
+// the partial charges of every force field that those terms read.
 //
 // Pair marks, relative to the atom a pair loop starts from (n atoms):
 // -1 no relation, n + 1 excluded, -(n + 1) a 1-4 partner.
@@ -16,12 +16,18 @@
 #include "energy/pair_value.h"
 #include "model/records.h"
 
+#include <Eigen/Core>
+
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class Atom;
 class Bonds;
+struct BuckRowPair;
+struct ChargeDipoleGeometry;
+struct Exp6;
+struct HBondDirection;
 class ForceField;
 class Parameters;
 
@@ -86,6 +92,9 @@ public:
     int get_nhb_pairs() const { return static_cast<int>(hb_htype.size()); }
     int get_hb_htype(int k) const { return hb_htype[k]; }
     int get_hb_atype(int k) const { return hb_atype[k]; }
+    // 1 when i and j are a hydrogen and a partner whose types make an MM3
+    // hydrogen-bond pair (the key with i first when both are hydrogens).
+    int is_hbondmm3(int i, int j) const;
 
     double vdw_cutoff = 10.0;
     double chrg_cutoff = 100.0;
@@ -141,6 +150,18 @@ public:
     void ebuck2(int a);
     void ebuck3();
 
+    // The two ligands of every metal angle, with the same four passes.
+    void ehigh_coord();
+    void ehigh_coord1();
+    void ehigh_coord2(int a);
+    void ehigh_coord3();
+    // MM3 exp-6, hydrogens placed towards their parent atoms; the attraction
+    // of a hydrogen-bond pair follows the angle at the hydrogen's parent.
+    void ebuckmm3();
+    void ebuckmm31();
+    void ebuckmm32(int a);
+    void ebuckmm33();
+
     // Coulomb energy between the atoms' partial charges, with the same four
     // passes.
     void echarge();
@@ -153,6 +174,14 @@ public:
     void ebufcharge1();
     void ebufcharge2(int a);
     void ebufcharge3();
+
+    // Energy between the atoms' partial charges and the bond dipoles, with
+    // the same four passes; a charge on an atom of the dipole or bonded to
+    // one of them is left out.
+    void echrg_dipole();
+    void echrg_dipole1();
+    void echrg_dipole2(int a);
+    void echrg_dipole3();
 
 private:
     int cell(int x, int y) const { return x * ntypes + y; }
@@ -178,20 +207,44 @@ private:
     template <class Visit>
     void for_each_vdw_pair(bool metal_angles, Visit visit);
     void mark_vdw(int i, bool metal_angles);
-    // The pairs of the MMX Buckingham term: visit(i, j, d, r2, radius, eps,
-    // attract, one_four) with d between the placed positions.
+    // The pairs of the exp-6 terms, MMX (mm3 false) or MM3: visit(i, j, d,
+    // r2, cell, one_four) with d between the placed positions and cell the
+    // type-pair cell.
     template <class Visit>
-    void for_each_buck_pair(Visit visit);
-    // Marks of atom i for the Buckingham term; both_sides also marks the
-    // excluded partners before i (Hessian rows).
-    void mark_buck(int i, bool both_sides);
+    void for_each_buck_pair(bool mm3, Visit visit);
+    // Marks of atom i for the exp-6 terms; both_sides also marks the
+    // excluded partners before i (Hessian rows). Only MMX leaves out the
+    // pairs of its hydrogen-bond term.
+    void mark_buck(int i, bool both_sides, bool mm3);
     // Weight of atom i in its placed position: below 1 only for a hydrogen
-    // that has a parent, which takes the rest.
-    double buck_weight(int i) const;
-    void buck_place(int i, double p[3]) const;
-    // The vector from the placed atom j to the placed position pi into d;
-    // returns its squared length.
-    double buck_separation(const double pi[3], int j, double d[3]) const;
+    // that has a parent, which takes the rest. MMX places types 5 and 36 at
+    // 0.915, MM3 every atom of atomic number 1 at 0.923.
+    double buck_weight(int i, bool mm3) const;
+    // The placed positions of all atoms, x, y, z of each in turn.
+    void buck_positions(bool mm3, std::vector<double>& p) const;
+    // Adds t d to the gradient of the placed i and takes it from that of the
+    // placed j, each shared with a hydrogen's parent, with the virial sums.
+    void add_buck_gradient(GradientArray& g, int i, int j, const double* d, double t, bool mm3);
+    // The Hessian rows of atom a from the pairs of a and of its hydrogens:
+    // pair(p) gives the pair's radial PairValue and may add more to the rows.
+    template <class Pair>
+    void buck_hessian(int a, bool mm3, Pair pair);
+    // Adds w B to the rows of a for atom q (B(k, l): by coordinate k of a
+    // and l of q).
+    void add_row_block(int q, const Eigen::Matrix3d& block, double w);
+    // The parameters of an MM3 pair and, for a hydrogen-bond pair, its
+    // hydrogen, the parent and the acceptor; the directional factor of the
+    // pair and the pair energy.
+    struct Mm3Pair;
+    Mm3Pair mm3_pair(int i, int j, int cell, bool one_four) const;
+    HBondDirection mm3_direction(const Mm3Pair& p);
+    double mm3_energy(const Exp6& pair, const Mm3Pair& p, double r2);
+    // Adds the second derivatives of a hydrogen bond's directional
+    // attraction -k f(r) to the rows of the pair's row atom.
+    void add_direction_rows(const BuckRowPair& q, const Mm3Pair& p, const HBondDirection& dir,
+                            double k);
+    // The exp-6 value of an MMX pair from its type-pair cell.
+    PairValue buck_value(const Exp6& pair, double r2, int cell, bool one_four) const;
     // The vector from atom k to atom a into d; returns its squared length.
     double separation(int a, int k, double* d) const;
     // Adds f d to the gradient of i and takes it from that of j, with the
@@ -201,6 +254,16 @@ private:
     void add_pair_hessian(int a, int k, const double* d, double r2, const PairValue& v);
     // Adds a pair's energy to its sum and to both atoms' energy shares.
     void add_vdw_energy(int i, int j, double e, bool one_four);
+
+    // The ligand pair of metal angle t: d from its second ligand to its
+    // first, r^2, and the pair's energy and derivatives; false when the pair
+    // adds nothing (no radius or well depth, or both ligands at one point).
+    bool high_coord_pair(const TRIPLE& t, const Exp6& pair, double* d, double* r2,
+                         PairValue* v) const;
+    // Calls visit(t, d, r2, v) for the pair of every metal angle with a
+    // ligand in use.
+    template <class Visit>
+    void for_each_high_coord_pair(Visit visit);
 
     // The pair passes shared by the charge terms; Pair gives a pair's energy
     // and derivatives (Pair::value) from r^2 and the energy's numerator.
@@ -229,10 +292,19 @@ private:
     std::vector<std::string> opls_descriptions(int i);
     std::string opls_symbol(int i);
     std::vector<std::string> opls_chain(int i, const std::string& centre);
+    std::vector<std::string> opls_long_short(int i, const std::string& centre, bool each);
     std::string opls_ring(int x, int size);
     std::vector<std::string> opls_oxygen(int i);
     std::string opls_hydrogen(int h);
     int opls_ring_size(int i, bool three) const;
+
+    // True when the charge of atom i and the dipole of bond n interact (the
+    // in-use test only when asked); then their geometry and energy factor.
+    bool charge_dipole_pair(int i, int n, bool use_test, ChargeDipoleGeometry* g,
+                            double* c) const;
+    // Calls visit(i, n, geometry, c) for every pair the term takes.
+    template <class Visit>
+    void for_each_charge_dipole_pair(Visit visit) const;
 
     Atom* atom;
     Parameters* parameters;
@@ -256,6 +328,12 @@ private:
     std::vector<double> vdw_eps14;
     std::vector<int> hb_htype;
     std::vector<int> hb_atype;
+    // [hydrogen type * ntypes + partner type]: 1 for the pairs of the MM3
+    // hydrogen-bond list.
+    std::vector<char> hb_pair;
+    // Natural length of each hydrogen's bond to its parent, looked up when
+    // the hydrogen first makes an MM3 hydrogen bond; -1 until then.
+    std::vector<double> hb_length;
 
     std::vector<double> formal_charge;
     std::vector<double> sigma_charge;

@@ -126,7 +126,8 @@ ParameterSets assigned_parameters(const Compute& compute, const Atom& m)
     for (int n = 0; n < angles.get_nang(); ++n) {
         const QUAD q = angles.get_i13(n);
         sets[{SUITE_ANGLE, q.b + 1, std::min(t(q.a), t(q.c)), std::max(t(q.a), t(q.c))}].push_back(
-            {static_cast<double>(angles.get_angle_kind(n)), angles.get_acon(n), angles.get_anat(n)});
+            {static_cast<double>(angles.get_angle_kind(n)), angles.get_acon(n),
+             angles.get_anat(n)});
         if (q.d >= 0 && angles.get_angin(n) == 1)
             sets[{SUITE_OPBEND, q.d + 1, t(q.b), std::min(t(q.a), t(q.c)), std::max(t(q.a), t(q.c)),
                   t(q.d)}]
@@ -179,9 +180,10 @@ int compare_parameters(const std::string& name, const ParameterSets& reference,
         std::vector<std::vector<double>>& mine = ours[entry.first];
         for (const std::vector<double>& want : entry.second) {
             ++*listed;
-            const auto found = std::find_if(mine.begin(), mine.end(), [&](const std::vector<double>& v) {
-                return same_tuple(v, want);
-            });
+            const auto found = std::find_if(mine.begin(), mine.end(),
+                                            [&](const std::vector<double>& v) {
+                                                return same_tuple(v, want);
+                                            });
             if (found != mine.end()) {
                 mine.erase(found);
                 ++agreed;
@@ -265,18 +267,13 @@ int main(int argc, char** argv)
         std::cout << "no MMFF94 suite in " << options.folder << ": skipped" << std::endl;
         return SKIPPED;
     }
-    const std::string parameter_file = QUARVEX_SOURCE_DIR "/data/mmff94.prm";
 
     V2000Reader reader(sdf);
     int matched = 0;
     int compared = 0;
     while (true) {
         TestModel model(7);
-        model.parameters.readfile(parameter_file);
-        // Making the field's copy live lists its formal-charge rows.
-        model.parameters.save_parameters(7);
-        model.parameters.get_parameters(7);
-        model.forcefield.set_field(7);
+        load_mmff94(model);
         Atom& m = model.atom;
         m.nmolecule = 0;
         std::string name;

@@ -1,8 +1,22 @@
 #include "tests/checks/mmff_suite.h"
 
+#include "energy/bonds.h"
+#include "energy/derivs.h"
+#include "energy/nonbond.h"
+#include "model/fixed.h"
+#include "perception/atomtyper.h"
+#include "tests/checks/v2000_reader.h"
+
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+
+namespace {
+constexpr int SKIPPED = 77;
+constexpr double TOLERANCE = 0.01;
+}  // namespace
 
 bool read_suite_types(const std::string& file, ReferenceTypes* types)
 {
@@ -110,7 +124,8 @@ bool read_suite_log(const std::string& file, std::map<std::string, SuiteMolecule
         }
         if (!m)
             continue;
-        if (value_after(line, "Net vdW", &m->vdw) || value_after(line, "Electrostatic", &m->electrostatic))
+        if (value_after(line, "Net vdW", &m->vdw) ||
+            value_after(line, "Electrostatic", &m->electrostatic))
             continue;
         bool handled = false;
         for (int t = 0; t < SUITE_NTERMS && !handled; ++t) {
@@ -133,4 +148,104 @@ bool read_suite_log(const std::string& file, std::map<std::string, SuiteMolecule
             m->rows[section].push_back(parse_row(line));
     }
     return true;
+}
+
+bool read_suite_values(const std::string& file, const std::string& label,
+                       std::map<std::string, double>* values)
+{
+    std::map<std::string, SuiteMolecule> molecules;
+    if (!read_suite_log(file, &molecules))
+        return false;
+    for (const auto& [name, m] : molecules)
+        (*values)[name] = label == "Net vdW"         ? m.vdw
+                          : label == "Electrostatic" ? m.electrostatic
+                                                     : m.total;
+    return true;
+}
+
+void load_mmff94(TestModel& model)
+{
+    model.parameters.readfile(QUARVEX_SOURCE_DIR "/data/mmff94.prm");
+    model.parameters.save_parameters(7);
+    model.parameters.get_parameters(7);
+    model.forcefield.set_field(7);
+}
+
+void use_mmff94_types(Atom& m)
+{
+    for (int i = 0; i < m.get_natom(); ++i) {
+        m.set_type(i, m.get_mmff_type(i));
+        m.set_use(i, true);
+    }
+}
+
+bool mmff94_charges(TestModel& model)
+{
+    Atom& m = model.atom;
+    use_mmff94_types(m);
+    Derivs derivs(m.get_natom());
+    Fixed fixed;
+    Bonds bonds(&m, &model.parameters, &model.forcefield, &derivs, &fixed, "");
+    bonds.get_bonds();
+    // The class-row look-ups of the bond constants report on standard output.
+    std::streambuf* out = std::cout.rdbuf(nullptr);
+    const int assigned = bonds.kbond();
+    std::cout.rdbuf(out);
+    Nonbond nonbond(&m, &model.parameters, &model.forcefield, &derivs, &bonds, "");
+    nonbond.get_attached();
+    nonbond.kcharge();
+    return assigned == 1;
+}
+
+int run_suite_check(int argc, char** argv, const std::string& label, const std::string& what,
+                    const std::function<double(TestModel&)>& value,
+                    const std::function<void(const std::string&, TestModel&)>& on_miss)
+{
+    std::string folder = "../shared/ref/mmff94-suite";
+    int minimum = 0;
+    for (int a = 1; a < argc; ++a) {
+        const std::string arg = argv[a];
+        if (arg == "--min" && a + 1 < argc)
+            minimum = std::atoi(argv[++a]);
+        else if (arg.rfind("--", 0) != 0)
+            folder = arg;
+    }
+    std::map<std::string, double> reference;
+    std::ifstream sdf(folder + "/MMFF94_hypervalent.sdf");
+    if (!sdf || !read_suite_values(folder + "/MMFF94_reference.log", label, &reference)) {
+        std::cout << "no MMFF94 suite in " << folder << ": skipped" << std::endl;
+        return SKIPPED;
+    }
+
+    V2000Reader reader(sdf);
+    int matched = 0;
+    int compared = 0;
+    while (true) {
+        TestModel model(7);
+        load_mmff94(model);
+        Atom& m = model.atom;
+        m.nmolecule = 0;
+        std::string name;
+        if (!reader.read_record(m, &name)) {
+            if (reader.error().empty())
+                break;
+            std::cout << reader.error() << "\n";
+            continue;
+        }
+        const auto ref = reference.find(name);
+        if (ref == reference.end())
+            continue;
+        m.atomtyper->type();
+        ++compared;
+        const double e = value(model);
+        if (std::fabs(e - ref->second) < TOLERANCE) {
+            ++matched;
+            continue;
+        }
+        std::cout << name << ": ours " << e << ", reference " << ref->second << "\n";
+        if (on_miss)
+            on_miss(name, model);
+    }
+    std::cout << what << " within 0.01: " << matched << " of " << compared << std::endl;
+    return matched < minimum ? 1 : 0;
 }

@@ -1,11 +1,15 @@
 #ifndef QUARVEX_MMFF_SUITE_H
 #define QUARVEX_MMFF_SUITE_H
 
-// Reading of the published MMFF94 validation suite for the check programs:
-// the molecules (SD file), the reference types (types.tsv) and the reference
-// listing (MMFF94_reference.log) with its totals and every bonded
-// interaction and its parameters.
+// The published MMFF94 validation suite for the checks: the reference types
+// (types.tsv), the reference listing (MMFF94_reference.log) with its totals
+// and every bonded interaction with its parameters, the shipped MMFF94 file
+// made live in a model, and a run over every molecule that compares one
+// value we compute with the listing's.
 
+#include "tests/support/model_builder.h"
+
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,5 +39,32 @@ struct SuiteMolecule {
 
 // Every molecule of the listing by name; false when the file cannot be read.
 bool read_suite_log(const std::string& file, std::map<std::string, SuiteMolecule>* molecules);
+
+// The value after the label ("Net vdW", "Electrostatic", or else the total
+// energy) of every molecule of the reference listing, by name; false when
+// the file cannot be read.
+bool read_suite_values(const std::string& file, const std::string& label,
+                       std::map<std::string, double>* values);
+
+// Reads the shipped MMFF94 file into the live tables, as a calculation makes
+// them live (the formal-charge rows listed), and makes MMFF94 current.
+void load_mmff94(TestModel& model);
+
+// Makes the typed molecule's MMFF94 types its current types, every atom in use.
+void use_mmff94_types(Atom& m);
+
+// The MMFF94 partial charges of the typed molecule, from its bond list with
+// the MMFF94 bond classes; false when bond constants are missing.
+bool mmff94_charges(TestModel& model);
+
+// Compares value(model) of every typed molecule of MMFF94_hypervalent.sdf
+// with the listing's value under label, within 0.01 kcal/mol. Arguments: the
+// suite folder (default ../shared/ref/mmff94-suite) and "--min N"; other
+// options are left to the caller. Prints every miss (and calls on_miss) and
+// last "<what> within 0.01: N of M"; returns 1 when N is below the --min
+// level, 77 when the suite is absent, else 0.
+int run_suite_check(int argc, char** argv, const std::string& label, const std::string& what,
+                    const std::function<double(TestModel&)>& value,
+                    const std::function<void(const std::string&, TestModel&)>& on_miss = {});
 
 #endif

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv)
         return fail("no structure file given");
     if (!fields.count(field))
         return fail("unknown force field " + field);
-    if (job != "energy")
+    if (job != "energy" && job != "minimize")
         return fail("the " + job + " job is not available yet");
 
     std::string last_message;
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     QTemporaryDir logdir;
     const std::string log = logdir.filePath("quarv.out").toStdString();
     finfo.set_qvxOutname(log);
+    finfo.set_qvxBakname(logdir.filePath("quarv.bak").toStdString());
 
     const QString path = QString::fromStdString(file);
     const int code = file_code(finfo, path);
@@ -101,14 +103,23 @@ int main(int argc, char** argv)
     forcefield.set_field(fieldcode);
     if (parameters.atom_k->get_natomtype() == 0)
         return fail("no parameters loaded for " + field);
-    compute.check_lone_pairs(fieldcode);
     last_message.clear();
-    const bool ready = compute.setup_calculation();
-    if (ready) {
-        atom.set_struct_energy(compute.energy());
-        compute.write_energy_block("\nInitial Energy : ");
+    bool ready = true;
+    if (job == "minimize") {
+        compute.set_output_level(true);
+        compute.do_minimize();
+        std::ifstream text(log);
+        ready = std::string(std::istreambuf_iterator<char>(text), {}).find("Final Energy : ")
+                != std::string::npos;
+    } else {
+        compute.check_lone_pairs(fieldcode);
+        ready = compute.setup_calculation();
+        if (ready) {
+            atom.set_struct_energy(compute.energy());
+            compute.write_energy_block("\nInitial Energy : ");
+        }
+        compute.end_calculation();
     }
-    compute.end_calculation();
     std::cout << std::ifstream(log).rdbuf();
     if (!ready)
         return fail(last_message.empty() ? "missing parameters" : last_message);

@@ -1,5 +1,8 @@
 #include "compute/compute.h"
+#include "tests/compute/compute_job.h"
 
+#include "energy/bonds.h"
+#include "energy/cbond.h"
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
 #include "forcefield/forcefield.h"
@@ -21,78 +24,6 @@
 #include <sstream>
 
 namespace {
-
-std::string read_text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The program's objects around one calculation driver, with the shipped
-// parameter files and an output log of its own.
-struct Job {
-    Job() : atom(&parameters, &forcefield), finfo(&atom, &forcefield, &parameters, &compute,
-                                                   nullptr, &fixed, nullptr, nullptr, nullptr,
-                                                   nullptr, nullptr, nullptr)
-    {
-        atom.init();
-        {
-            MessageRecorder quiet;  // the OPLS files are not shipped yet
-            parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
-        }
-        compute.set_file_info(&finfo);
-        finfo.set_qvxOutname(dir.filePath("quarv.out").toStdString());
-    }
-
-    void read(const std::string& name)
-    {
-        const std::string path = test_data_dir() + "/compute/" + name;
-        finfo.set_read_file(QString::fromStdString(name), QString::fromStdString(path), 2);
-        CoutCapture quiet;
-        finfo.readfile(1);
-    }
-
-    // The preparation of a job for the field, then the set-up.
-    bool setup(int field)
-    {
-        parameters.get_parameters(field);
-        forcefield.set_field(field);
-        compute.check_lone_pairs(field);
-        CoutCapture quiet;  // parameter look-ups report on standard output
-        return compute.setup_calculation();
-    }
-
-    std::string log() const { return read_text(finfo.get_qvxOutname()); }
-
-    int n() const { return atom.get_natom(); }
-
-    Eigen::VectorXd gradient()
-    {
-        compute.gradient();
-        Eigen::VectorXd g(3 * n());
-        for (int i = 0; i < n(); ++i)
-            for (int k = 0; k < 3; ++k)
-                g[3 * i + k] = compute.get_derivs()->g_total[i][k];
-        return g;
-    }
-
-    void shift(int c, double h)
-    {
-        Eigen::Vector3d p = atom.get_coord(c / 3);
-        p[c % 3] += h;
-        atom.set_coord(c / 3, p);
-    }
-
-    ForceField forcefield;
-    Parameters parameters{&forcefield};
-    Atom atom;
-    Fixed fixed;
-    Compute compute{&atom, &forcefield, &parameters, &fixed, nullptr, nullptr};
-    Finfo finfo;
-    QTemporaryDir dir;
-};
 
 struct Sparse {
     std::vector<double> h, hdiag;
@@ -133,7 +64,15 @@ const Case shipped_fields[] = {{"ethanol.sdf", 1, 1e-5},     {"ethanol.sdf", 3, 
                                {"ethanol.sdf", 7, 1e-6},     {"methylamide.sdf", 1, 1e-5},
                                {"methylamide.sdf", 3, 1e-5}, {"methylamide.sdf", 7, 1e-6},
                                {"ethanol.sdf", 8, 1e-6},     {"ethanol.sdf", 9, 1e-6},
-                               {"methylamide.sdf", 8, 1e-6}, {"methylamide.sdf", 9, 1e-6}};
+                               {"methylamide.sdf", 8, 1e-6}, {"methylamide.sdf", 9, 1e-6},
+                               {"methanol_dimer.sdf", 1, 1e-5}, {"methanol_dimer.sdf", 3, 1e-4},
+                               // A metal with two ordinary bonds (a metal angle) and a
+                               // coordination bond.
+                               {"mg_complex.qvx", 1, 1e-5},  {"mg_complex.qvx", 3, 1e-5},
+                               {"mg_complex.qvx", 7, 1e-6},  {"mg_complex.qvx", 9, 1e-6},
+                               // Hydrogens on the coordinated carbon: the metal and they
+                               // are 1-3 to each other from either side.
+                               {"mg_methyl_ligand.qvx", 1, 1e-5}, {"mg_methyl_ligand.qvx", 9, 1e-6}};
 
 class ComputeSweeps : public testing::TestWithParam<Case> {};
 
@@ -202,6 +141,38 @@ TEST_P(ComputeSweeps, DerivativesMatchCentralDifferences)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedFields, ComputeSweeps, testing::ValuesIn(shipped_fields), case_name);
+
+// A methanol dimer, the hydroxyl hydrogen of the first (atom 6) donating
+// to the oxygen of the second (atom 8). MMX evaluates the hydrogen bonds to
+// the lone pairs in their own term, before the van der Waals terms in the
+// energy sweep and after them in the listing; MM3 folds them into its
+// exp-6 term.
+TEST(ComputeHydrogenBonds, MmxHasItsOwnTermAndMm3ListsThemAsVdwPairs)
+{
+    Job job;
+    job.read("methanol_dimer.sdf");
+    ASSERT_TRUE(job.setup(1));
+    EXPECT_EQ(job.forcefield.get_use_hbond(), 1);
+    job.compute.energy();
+    EXPECT_LT(job.compute.get_derivs()->e_hbond, 0.0);
+    job.compute.print_energy();
+    const std::string mmx = job.log();
+    const size_t buck = mmx.find("VDW Terms - Buckingham Potential");
+    const size_t hb = mmx.find("Hydrogen Bonding Terms in MMX");
+    ASSERT_NE(hb, std::string::npos);
+    EXPECT_LT(buck, hb);
+    job.compute.end_calculation();
+    EXPECT_EQ(job.compute.get_hbond(), nullptr);
+
+    ASSERT_TRUE(job.setup(3));
+    EXPECT_EQ(job.forcefield.get_use_hbond(), 0);
+    EXPECT_EQ(job.compute.get_hbond(), nullptr);
+    job.compute.energy();
+    EXPECT_EQ(job.compute.get_derivs()->e_hbond, 0.0);
+    job.compute.print_energy();
+    EXPECT_NE(job.log().find("VDW_MM3_HB:  H(  6) -  O(  8) : ", mmx.size()), std::string::npos);
+    job.compute.end_calculation();
+}
 
 TEST(ComputeHessian, CutoffZeroStoresTheWholeUpperTriangleAndAHugeOneOnlyTheOwnBlocks)
 {
@@ -292,6 +263,41 @@ TEST(ComputeEnergyBlock, SolvationLineOnlyWithGbsa)
     EXPECT_TRUE(std::regex_search(
         job.log(), std::regex("Strtor: \\S+\nSolvation: 0\n\nDielectric Const: 1.5\n\n")));
     job.compute.end_calculation();
+}
+
+// With GB/SA on, the set-up makes the solvation term and the sweeps add it
+// last: its energy is in the total and its gradient, Born radii included,
+// is the central difference of the energy.
+TEST(ComputeSolvation, GbsaTermJoinsTheSweeps)
+{
+    Job job;
+    job.read("ethanol.sdf");
+    job.forcefield.set_use_gbsa(1);
+    ASSERT_TRUE(job.setup(7));
+    ASSERT_NE(job.compute.get_solvation(), nullptr);
+    for (int i = 0; i < job.n(); ++i)
+        job.atom.set_charge(i, job.atom.get_atomnum(i) == 8 ? -0.6 : 0.1);
+    const Derivs& d = *job.compute.get_derivs();
+    const double e = job.compute.energy();
+    const double solvation = d.e_solv;
+    EXPECT_LT(solvation, 0.0);
+    job.forcefield.set_use_gbsa(0);
+    EXPECT_NEAR(job.compute.energy(), e - solvation, 1e-9);
+    job.forcefield.set_use_gbsa(1);
+    const Eigen::VectorXd g = job.gradient();
+    const double step = 1e-5;
+    for (int c = 0; c < 3 * job.n(); ++c) {
+        job.shift(c, step);
+        const double ep = job.compute.energy();
+        job.shift(c, -2 * step);
+        const double em = job.compute.energy();
+        job.shift(c, step);
+        EXPECT_NEAR(g[c], (ep - em) / (2 * step), 1e-5) << "coordinate " << c;
+    }
+    job.compute.print_energy();
+    EXPECT_NE(job.log().find("Solvation Polar Term  and Total Energy"), std::string::npos);
+    job.compute.end_calculation();
+    EXPECT_EQ(job.compute.get_solvation(), nullptr);
 }
 
 TEST(ComputeSetup, BusyFromSetupToEnd)
@@ -413,5 +419,76 @@ TEST(ComputeCharges, SetupAssignsTheFieldsChargesAndTheSweepsCountThem)
         opls.compute.print_energy();
         opls.compute.end_calculation();
         EXPECT_NE(opls.log().find("Charge-Charge Interactions : Diele  = "), std::string::npos);
+    }
+}
+
+// MM3 carries its electrostatics in bond dipoles: the set-up assigns them and
+// clears the charges, every sweep counts the dipole-dipole energy, and the
+// listing shows both dipole terms. No other field assigns dipoles.
+TEST(ComputeSetup, MM3AssignsBondDipolesAndTheSweepsCountThem)
+{
+    Job job;
+    job.read("methylamide.sdf");
+    for (int i = 0; i < job.n(); ++i)
+        job.atom.set_charge(i, 0.1);
+    ASSERT_TRUE(job.setup(3));
+    const Bonds& bonds = *job.compute.get_bonds();
+    int dipoles = 0;
+    for (int n = 0; n < bonds.get_nbnd(); ++n)
+        dipoles += bonds.has_dipole(n) ? 1 : 0;
+    EXPECT_GT(dipoles, 2);
+    for (int i = 0; i < job.n(); ++i)
+        EXPECT_EQ(job.atom.get_charge(i), 0.0);
+    Derivs& d = *job.compute.get_derivs();
+    job.compute.energy();
+    const double elec = d.e_elec;
+    EXPECT_NE(elec, 0.0);
+    job.compute.gradient();
+    EXPECT_NEAR(d.e_elec, elec, 1e-12);
+    job.compute.print_energy();
+    EXPECT_NEAR(d.e_elec, elec, 1e-12);
+    const std::string log = job.log();
+    EXPECT_NE(log.find("\nBond Dipole Terms\n"), std::string::npos);
+    EXPECT_NE(log.find("\nCharge-Dipole Interactions \n"), std::string::npos);
+    job.compute.end_calculation();
+
+    ASSERT_TRUE(job.setup(7));
+    for (int n = 0; n < job.compute.get_bonds()->get_nbnd(); ++n)
+        EXPECT_FALSE(job.compute.get_bonds()->has_dipole(n));
+    job.compute.end_calculation();
+}
+
+// A structure with coordination bonds gets the coordination-bond term and
+// the metal-angle repulsion in every field; the next structure without them
+// gets neither, and the end of each calculation frees the term.
+TEST(ComputeSetup, CoordinationBondTermFollowsTheStructure)
+{
+    for (int field : {1, 3, 7, 9}) {
+        SCOPED_TRACE(field);
+        Job job;
+        job.read("mg_complex.qvx");
+        ASSERT_TRUE(job.setup(field));
+        ASSERT_NE(job.compute.get_cbond(), nullptr);
+        EXPECT_EQ(job.compute.get_cbond()->get_nentries(), 1);
+        EXPECT_EQ(job.forcefield.get_use_coordb(), 1);
+        EXPECT_EQ(job.forcefield.get_use_highcoord(), 1);
+        const double e = job.compute.energy();
+        EXPECT_TRUE(std::isfinite(e));
+        job.compute.print_energy();
+        EXPECT_NEAR(job.compute.get_derivs()->get_total_energy(), e, 1e-9);
+        const std::string log = job.log();
+        EXPECT_NE(log.find("\nPOS Metal Atom Angles (At1 - Metal - At2\n"), std::string::npos);
+        EXPECT_NE(log.find("\nCBND: Mg(  1) -  C( 10) :    2.361"), std::string::npos);
+        EXPECT_EQ(log.find("nan"), std::string::npos);
+        job.compute.end_calculation();
+        EXPECT_EQ(job.compute.get_cbond(), nullptr);
+
+        job.atom.init();
+        job.read("ethanol.sdf");
+        ASSERT_TRUE(job.setup(field));
+        EXPECT_EQ(job.compute.get_cbond(), nullptr);
+        EXPECT_EQ(job.forcefield.get_use_coordb(), 0);
+        EXPECT_EQ(job.forcefield.get_use_highcoord(), 0);
+        job.compute.end_calculation();
     }
 }

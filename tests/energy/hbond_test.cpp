@@ -111,6 +111,9 @@ TEST(HBond, PairsSkipTheOwnParentsLonePair)
     HBondFixture orphan(dimer(), {{0, 1}, {0, 4}});
     EXPECT_EQ(orphan.hbond->get_npairs(), 0);
     EXPECT_EQ(orphan.kit.forcefield().get_use_hbond(), 0);
+    HBondFixture lone_hydrogen(dimer(), {{2, 3}, {0, 4}});
+    EXPECT_EQ(lone_hydrogen.hbond->get_npairs(), 0);
+    EXPECT_EQ(lone_hydrogen.kit.forcefield().get_use_hbond(), 0);
 }
 
 TEST(HBond, GradientAndHessianEqualCentralDifferences)

@@ -8,11 +8,10 @@
 #include "energy/gastype.h"
 #include "energy/nonbond.h"
 #include "model/atomflags.h"
-#include "model/fixed.h"
 #include "perception/atomtyper.h"
+#include "tests/checks/mmff_suite.h"
 #include "tests/checks/v2000_reader.h"
 #include "tests/energy/term_kit.h"
-#include "tests/support/cout_capture.h"
 
 #include <cmath>
 #include <fstream>
@@ -229,6 +228,10 @@ TEST(KchargeMmff, UserChargeIsAddedAndTheLaterEntryWins)
     EXPECT_DOUBLE_EQ(r.q(0), 2.0 - 0.1);
     EXPECT_DOUBLE_EQ(r.q(1), 1.0 + 0.1);
     r.expect_kept();
+    // A second assignment starts again from the user charges.
+    r.nonbond->kcharge();
+    EXPECT_DOUBLE_EQ(r.q(0), 2.0 - 0.1);
+    EXPECT_DOUBLE_EQ(r.q(1), 1.0 + 0.1);
 }
 
 namespace {
@@ -254,39 +257,6 @@ std::map<std::string, std::vector<std::pair<int, double>>> rdkit_charges()
     return rows;
 }
 
-// Types the model with the shipped MMFF94 file and makes its charges.
-void mmff94_charges(TestModel& model)
-{
-    Atom& m = model.atom;
-    m.atomtyper->type();
-    for (int i = 0; i < m.get_natom(); ++i) {
-        m.set_type(i, m.get_mmff_type(i));
-        m.set_use(i, true);
-    }
-    Derivs derivs(m.get_natom());
-    Fixed fixed;
-    Bonds bonds(&m, &model.parameters, &model.forcefield, &derivs, &fixed, "");
-    bonds.get_bonds();
-    {
-        CoutCapture quiet;
-        ASSERT_EQ(bonds.kbond(), 1);
-    }
-    Nonbond nonbond(&m, &model.parameters, &model.forcefield, &derivs, &bonds, "");
-    nonbond.get_attached();
-    nonbond.kcharge();
-}
-
-std::unique_ptr<TestModel> mmff94_model()
-{
-    auto model = std::make_unique<TestModel>(7);
-    model->parameters.readfile(QUARVEX_SOURCE_DIR "/data/mmff94.prm");
-    model->parameters.save_parameters(7);
-    model->parameters.get_parameters(7);
-    model->forcefield.set_field(7);
-    model->atom.nmolecule = 0;
-    return model;
-}
-
 }  // namespace
 
 // Every molecule comes twice, the second time with its atoms reversed.
@@ -298,7 +268,9 @@ TEST(KchargeMmff, MoleculesMatchTheReferenceImplementationInAnyNumbering)
     V2000Reader reader(sdf);
     int molecules = 0;
     while (true) {
-        auto model = mmff94_model();
+        auto model = std::make_unique<TestModel>(7);
+        load_mmff94(*model);
+        model->atom.nmolecule = 0;
         std::string name;
         if (!reader.read_record(model->atom, &name))
             break;
@@ -307,7 +279,8 @@ TEST(KchargeMmff, MoleculesMatchTheReferenceImplementationInAnyNumbering)
         ASSERT_NE(ref, reference.end()) << name;
         Atom& m = model->atom;
         ASSERT_EQ(m.get_natom(), static_cast<int>(ref->second.size())) << name;
-        mmff94_charges(*model);
+        model->atom.atomtyper->type();
+        ASSERT_TRUE(mmff94_charges(*model)) << name;
         for (int i = 0; i < m.get_natom(); ++i) {
             EXPECT_EQ(m.get_type(i), ref->second[i].first) << name << " atom " << i + 1;
             EXPECT_NEAR(m.get_charge(i), ref->second[i].second, 5e-5) << name << " atom " << i + 1;
@@ -503,6 +476,9 @@ TEST(Gasteiger, MetalKeepsItsUserChargeAndTakesNoPart)
     EXPECT_EQ(r.q(0), 2.0);
     EXPECT_EQ(r.q(1), 0.0);
     r.expect_kept();
+    // Repeated, the metal's charge is still the user's, not doubled again.
+    r.nonbond->kcharge();
+    EXPECT_EQ(r.q(0), 2.0);
 }
 
 TEST(Gasteiger, AtomsWithoutParametersKeepTwiceTheirStartAndTransferNothing)

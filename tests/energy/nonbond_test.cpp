@@ -139,7 +139,10 @@ TEST(Nonbond, CoordinationPartnerInTheOneFourListEndsAsOneFour)
     f.kit.atom().coordbonds->make_new_coord_bond(0, 3);
     Nonbond& nb = *f.nonbond;
     EXPECT_EQ(list14(nb, 0), std::vector<int>({3}));
-    EXPECT_EQ(marks_from(nb, 0, 5), std::vector<int>({-1, 6, 6, -6, -1}));
+    // Atom 4 is 1-3 to atom 0 through the coordination bond 3-0, seen from
+    // either atom.
+    EXPECT_EQ(marks_from(nb, 0, 5), std::vector<int>({-1, 6, 6, -6, 6}));
+    EXPECT_EQ(marks_from(nb, 4, 5)[0], 6);
     EXPECT_EQ(nb.iscoord_bond(0, 3), 1);
     EXPECT_EQ(nb.iscoord_bond(3, 0), 1);
     EXPECT_EQ(nb.iscoord_bond(0, 1), 0);

@@ -306,3 +306,17 @@ TEST(Ksortr, SortsHighestFirstAndKeepsTiesInOrder)
     EXPECT_EQ(a, (std::vector<int>{3, 1, 4, 0, 2}));
     EXPECT_EQ(b, (std::vector<int>{13, 11, 14, 10, 12}));
 }
+
+TEST(ComputeOpls, HydrogenWithAnEmptyFirstSlotKeepsItsCharge)
+{
+    // The hydrogen 1 is bonded to the chlorine first, then to the carbon;
+    // once the first bond is gone its slot 0 is empty.
+    const Molecule m{{{"C", 0, 0, 0, 1}, {"H", 1, 0, 0, 2}, {"Cl", 2, 0, 0, 3}}, {{1, 2}, {0, 1}}};
+    OplsRun run(m, env_row(1, 0.4, "HC") + plain_row(1, 0.1));
+    EXPECT_DOUBLE_EQ(run.charge(1), 0.1);
+    run.kit.atom().delete_bond(1, 2);
+    run.kit.atom().add_user_charge(1, 1);
+    run.nonbond->kcharge();
+    EXPECT_EQ(run.kit.atom().get_iat(1, 0), -1);
+    EXPECT_DOUBLE_EQ(run.charge(1), 1.0);
+}

@@ -40,12 +40,15 @@ std::string mmff_vdw_params(double vdw14_scale)
 }
 
 VdwFixture::VdwFixture(const std::string& params, const std::vector<KitAtom>& atoms,
-                       const std::vector<ModelBond>& bonds, bool assign)
+                       const std::vector<ModelBond>& bond_pairs, bool assign)
     : kit(params)
 {
-    kit.build(atoms, bonds);
+    kit.build(atoms, bond_pairs);
+    bonds = std::make_unique<Bonds>(&kit.atom(), &kit.parameters(), &kit.forcefield(),
+                                    kit.derivs.get(), &kit.fixed, kit.logname);
+    bonds->get_bonds();
     nonbond = std::make_unique<Nonbond>(&kit.atom(), &kit.parameters(), &kit.forcefield(),
-                                        kit.derivs.get(), nullptr, kit.logname);
+                                        kit.derivs.get(), bonds.get(), kit.logname);
     nonbond->get_attached();
     if (assign)
         nonbond->kvdw();
@@ -77,4 +80,11 @@ MiniDriver& VdwFixture::buck()
     Nonbond* n = nonbond.get();
     return driver({[n] { n->ebuck(); }, [n] { n->ebuck1(); }, [n](int a) { n->ebuck2(a); },
                    [n] { n->ebuck3(); }});
+}
+
+MiniDriver& VdwFixture::buckmm3()
+{
+    Nonbond* n = nonbond.get();
+    return driver({[n] { n->ebuckmm3(); }, [n] { n->ebuckmm31(); },
+                   [n](int a) { n->ebuckmm32(a); }, [n] { n->ebuckmm33(); }});
 }

@@ -4,6 +4,7 @@
 // Small parameter texts and a fixture for the van der Waals tests. Every
 // type has values of its own, so a table entry shows which rows it came from.
 
+#include "energy/bonds.h"
 #include "energy/nonbond.h"
 #include "tests/energy/term_kit.h"
 
@@ -30,10 +31,12 @@ struct VdwFixture {
     // The driver over ehal (buffered) or elj (Lennard-Jones).
     MiniDriver& hal();
     MiniDriver& lj();
-    // The driver over ebuck (MMX Buckingham).
+    // The driver over ebuck (MMX Buckingham) or ebuckmm3 (MM3 exp-6).
     MiniDriver& buck();
+    MiniDriver& buckmm3();
 
     TermFixture kit;
+    std::unique_ptr<Bonds> bonds;  // the bond list, without constants
     std::unique_ptr<Nonbond> nonbond;
     std::unique_ptr<MiniDriver> mini;
 

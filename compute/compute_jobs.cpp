@@ -1,0 +1,95 @@
+// The user's calculation jobs on the structure in memory.
+
+#include "compute/compute.h"
+
+#include "compute/minimdisplay.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "model/atom.h"
+
+#include <fstream>
+#include <iomanip>
+
+bool Compute::prepare_job()
+{
+    const int code = forcefield->get_type();
+    parameters->get_parameters(code);
+    forcefield->set_field(code);
+    if (added_param)
+        parameters->added_par->update_parameters();
+    check_lone_pairs(code);
+    return setup_calculation();
+}
+
+void Compute::do_minimize()
+{
+    write_backup();
+    if (prepare_job()) {
+        set_stopJob(0);
+        total_energy = energy();
+        // Without a log the structure is not minimised.
+        std::ofstream log(outname(), std::ios::app);
+        if (log) {
+            write_energy_block("\nInitial Energy : ");
+            if (minimwindow)
+                minimwindow->writeEnergy(this, forcefield);
+            minimize();
+            if (forcefield->get_type() == 1)
+                eheat();
+            else if (forcefield->get_type() == 3)
+                eheatMM3();
+            total_energy = energy();
+            atom->set_struct_energy(total_energy);
+            write_energy_block("\nFinal Energy : ");
+            log.close();
+            if (minimwindow)
+                minimwindow->writeEnergy(this, forcefield);
+        }
+    }
+    end_calculation();
+}
+
+// The energy stored with the structure and its block in the log; false
+// when the log cannot be opened.
+bool Compute::store_energy_block()
+{
+    total_energy = energy();
+    atom->set_struct_energy(total_energy);
+    if (!std::ofstream(outname(), std::ios::app))
+        return false;
+    write_energy_block("\nInitial Energy : ");
+    return true;
+}
+
+void Compute::do_singlepoint()
+{
+    if (prepare_job() && store_energy_block() && minimwindow)
+        minimwindow->writeEnergy(this, forcefield);
+    end_calculation();
+}
+
+void Compute::do_printenergies()
+{
+    if (prepare_job()) {
+        if (store_energy_block()) {
+            std::ofstream out(outname(), std::ios::app);
+            out << std::endl << std::left;
+            for (int i = 0; i < atom->get_natom(); ++i)
+                out << "Atom: " << std::setw(5) << i << " Type: " << std::setw(5)
+                    << atom->get_type(i) << std::endl;
+            out.close();
+            if (minimwindow)
+                minimwindow->writeEnergy(this, forcefield);
+        }
+        print_energy();
+    }
+    end_calculation();
+}
+
+void Compute::do_normalmode(std::string path)
+{
+    write_backup();
+    if (prepare_job())
+        vibrate(path);
+    end_calculation();
+}

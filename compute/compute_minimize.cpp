@@ -1,0 +1,180 @@
+// The minimisation driver and its objective: the steric energy of the
+// active atoms over their scaled Cartesian coordinates.
+
+#include "compute/compute.h"
+
+#include "compute/minimdisplay.h"
+#include "energy/derivs.h"
+#include "forcefield/forcefield.h"
+#include "io/finfo.h"
+#include "model/atom.h"
+
+namespace {
+
+constexpr double FIRST_STAGE_SCALE = 12.0;
+constexpr double FIRST_STAGE_TARGET = 0.1;
+constexpr double SECOND_STAGE_TARGET = 0.0001;
+// A first stage that ends above this RMS gradient is not refined further.
+constexpr double SECOND_STAGE_LIMIT = 1.0;
+// Passes of a stage with the pi system: at least two, and more while a pass
+// still takes many iterations, up to the last allowed one.
+constexpr int PI_PASS_ITERATIONS = 10;
+constexpr int MAX_PI_PASSES = 11;
+
+}  // namespace
+
+int Compute::fill_variables(std::vector<double>& x) const
+{
+    int k = 0;
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        if (!atom->get_use(i))
+            continue;
+        x[k++] = atom->get_x(i) * coord_scale;
+        x[k++] = atom->get_y(i) * coord_scale;
+        x[k++] = atom->get_z(i) * coord_scale;
+    }
+    return k;
+}
+
+void Compute::store_variables(const std::vector<double>& x)
+{
+    int k = 0;
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        if (!atom->get_use(i))
+            continue;
+        atom->set_x(i, x[k++] / coord_scale);
+        atom->set_y(i, x[k++] / coord_scale);
+        atom->set_z(i, x[k++] / coord_scale);
+    }
+}
+
+double Compute::minimiz1(std::vector<double>& x, std::vector<double>& g)
+{
+    store_variables(x);
+    gradient();
+    const double e = derivs->get_total_energy();
+    int k = 0;
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        if (!atom->get_use(i))
+            continue;
+        const std::array<double, 3>& gi = derivs->g_total[i];
+        const double c[3] = {atom->get_x(i), atom->get_y(i), atom->get_z(i)};
+        for (int a = 0; a < 3; ++a) {
+            x[k] = c[a] * coord_scale;
+            g[k++] = gi[a] / coord_scale;
+        }
+    }
+    return e;
+}
+
+void Compute::newton2(int build, std::vector<double>& x, std::vector<double>& h,
+                      std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
+                      std::vector<double>& hdiag)
+{
+    if (build == 0)
+        return;
+    store_variables(x);
+    hessian(h, hinit, hstop, hindex, hdiag);
+    const int ncoord = 3 * atom->get_natom();
+    std::vector<int> full;  // the coordinate of each variable
+    std::vector<int> variable(ncoord, 0);
+    for (int i = 0; i < atom->get_natom(); ++i)
+        if (atom->get_use(i))
+            for (int a = 0; a < 3; ++a) {
+                variable[3 * i + a] = static_cast<int>(full.size());
+                full.push_back(3 * i + a);
+            }
+    const int n = static_cast<int>(full.size());
+    if (n < ncoord) {
+        for (int j = 0; j < n; ++j) {
+            hinit[j] = hinit[full[j]];
+            hstop[j] = hstop[full[j]];
+            hdiag[j] = hdiag[full[j]];
+            for (int p = hinit[j]; p < hstop[j]; ++p)
+                hindex[p] = variable[hindex[p]];
+        }
+    }
+    if (coord_scale != 1.0) {
+        const double s2 = coord_scale * coord_scale;
+        for (int j = 0; j < n; ++j) {
+            hdiag[j] /= s2;
+            for (int p = hinit[j]; p < hstop[j]; ++p)
+                h[p] /= s2;
+        }
+    }
+    fill_variables(x);
+}
+
+// The truncated-Newton stage is not part of the program yet: it leaves the
+// point of the first stage as it is.
+void Compute::tncg(int, int&, std::vector<double>&, double&, double) {}
+
+// The pi-system SCF is not part of the program yet: every pass runs on the
+// parameters of the set-up.
+void Compute::piseq() {}
+
+void Compute::write_backup()
+{
+    if (finfo)
+        finfo->write_backup(finfo->get_qvxBakname());
+}
+
+void Compute::report_progress(int iteration, double rms, double f)
+{
+    emit updateScreen();
+    if (minimwindow)
+        minimwindow->outminstat(this, forcefield, iteration, rms, f);
+    write_backup();
+}
+
+template <class Pass>
+void Compute::pi_passes(Pass pass, bool until_stall)
+{
+    if (!forcefield->get_use_picalc()) {
+        pass();
+        return;
+    }
+    for (int passes = 1;; ++passes) {
+        piseq();
+        const int iterations = pass();
+        const bool again = iterations >= PI_PASS_ITERATIONS || passes < 2;
+        if (!again || passes == MAX_PI_PASSES || (until_stall && min_status == 6))
+            return;
+    }
+}
+
+void Compute::minimize()
+{
+    std::vector<double> x(3 * atom->get_natom(), 0.0);
+    double target = FIRST_STAGE_TARGET;
+    double f = 0.0;
+    coord_scale = FIRST_STAGE_SCALE;
+    if (min_method == 1 || min_method == 3 || min_method == 4) {
+        const int n = fill_variables(x);
+        pi_passes([&]() {
+            int iterations = 0;
+            mqn(n, 1, iterations, x, f, target);
+            return iterations;
+        }, true);
+    }
+    if (target > SECOND_STAGE_LIMIT || min_status == 6)
+        return;
+    if (min_method < 2 || min_method > 4)
+        return;
+    write_backup();
+    coord_scale = 1.0;
+    const int n = fill_variables(x);
+    std::vector<double> g(x.size());
+    pi_passes([&]() {
+        // The stage must not end above the point it started from.
+        std::vector<double> start = x;
+        const double fstart = minimiz1(start, g);
+        f = fstart;
+        int iterations = 0;
+        tncg(n, iterations, x, f, SECOND_STAGE_TARGET);
+        if (!(f <= fstart))
+            x = start;
+        return iterations;
+    }, false);
+    store_variables(x);
+}

@@ -1,0 +1,191 @@
+// Line search with parabolic extrapolation and safeguarded cubic
+// interpolation on values and directional slopes, shared by both minimisers.
+
+#include "compute/compute.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double ACCEPT_SLOPE = 0.1;
+constexpr double SMALLEST_STEP = 1e-20;
+constexpr double LARGEST_STEP = 2.0;
+constexpr int MAX_INTERPOLATIONS = 8;
+constexpr double EQUAL_SLOPES = 1e-7;
+constexpr double RESEARCH_REDUCTION = 10.0;
+// A function that keeps falling ever more steeply along the direction would
+// otherwise be followed for ever.
+constexpr int MAX_EXTRAPOLATIONS = 50;
+
+double dot(const std::vector<double>& a, const std::vector<double>& b, int n)
+{
+    double s = 0.0;
+    for (int i = 0; i < n; ++i)
+        s += a[i] * b[i];
+    return s;
+}
+
+void move(std::vector<double>& x, const std::vector<double>& u, double t, int n)
+{
+    for (int i = 0; i < n; ++i)
+        x[i] += t * u[i];
+}
+
+bool finite(double a, double b)
+{
+    return std::isfinite(a) && std::isfinite(b);
+}
+
+}  // namespace
+
+void Compute::search(int n, double& f, std::vector<double>& g, std::vector<double>& x,
+                     const std::vector<double>& p, double expected, int& status)
+{
+    const double pnorm = std::sqrt(dot(p, p, n));
+    std::vector<double> u(p.begin(), p.begin() + n);
+    for (double& e : u)
+        e /= pnorm;
+    double f0 = f;
+    double s0 = dot(u, g, n);
+    if (!finite(f0, s0)) {
+        status = 4;
+        return;
+    }
+    // x at the last point evaluated; g and the atoms belong to it.
+    auto evaluate = [&](double& slope) {
+        const double value = objective->minimiz1(x, g);
+        slope = dot(u, g, n);
+        return value;
+    };
+    auto settle = [&](int code) {
+        double slope;
+        f = evaluate(slope);
+        status = code;
+    };
+
+    double alpha = 2.0 * std::fabs(expected / s0);
+    if (pnorm < alpha)
+        alpha = pnorm;
+    alpha = std::max(std::min(alpha, LARGEST_STEP), SMALLEST_STEP);
+
+    double fA = 0.0, sA = 0.0, fB = 0.0, sB = 0.0, fT = 0.0, sT = 0.0, cubstep = 0.0;
+    for (;;) {
+        int interpolations = 0;
+        fB = f0;
+        sB = s0;
+        for (int extrapolations = 1;; ++extrapolations) {
+            fA = fB;
+            sA = sB;
+            move(x, u, alpha, n);
+            fB = evaluate(sB);
+            if (!finite(fB, sB)) {
+                move(x, u, -alpha, n);
+                return settle(4);
+            }
+            if (std::fabs(sB / s0) <= ACCEPT_SLOPE && fB < fA) {
+                f = fB;
+                status = 0;
+                return;
+            }
+            if (sA * sB < 0.0 || fA < fB)
+                break;
+            if (std::fabs(sA - sB) < EQUAL_SLOPES) {
+                f = fB;
+                status = 0;
+                return;
+            }
+            if (extrapolations == MAX_EXTRAPOLATIONS) {
+                f = fB;
+                status = 4;
+                return;
+            }
+            alpha *= 2.0;
+            if (sB > sA)
+                alpha = std::min(std::max((fA - fB) / (sB - sA), 0.5 * alpha), 2.0 * alpha);
+            alpha = std::min(alpha, LARGEST_STEP);
+        }
+
+        // Bracketed between A and B, x at B. When T became the new A, x went
+        // back to B without an evaluation: a return from there evaluates, so
+        // that the gradient and the atoms belong to the point returned.
+        bool evaluated_at_x = true;
+        auto give_up = [&]() {
+            if (evaluated_at_x) {
+                f = fB;
+                status = 4;
+            } else {
+                settle(4);
+            }
+        };
+        for (;;) {
+            ++interpolations;
+            const double cube = 3.0 * (fB - fA) / alpha - sA - sB;
+            const double disc = cube * cube - sA * sB;
+            if (!(disc >= 0.0))
+                return give_up();
+            const double root = std::sqrt(disc);
+            cubstep = alpha * (sB + root + cube) / (sB - sA + 2.0 * root);
+            if (!(cubstep >= 0.0 && cubstep <= alpha))
+                return give_up();
+            move(x, u, -cubstep, n);
+            fT = evaluate(sT);
+            evaluated_at_x = true;
+            if (!finite(fT, sT)) {
+                // Back to the better end of the bracket.
+                move(x, u, fA < fB ? cubstep - alpha : cubstep, n);
+                return settle(4);
+            }
+            if (std::fabs(sT / s0) <= ACCEPT_SLOPE) {
+                f = fT;
+                status = 0;
+                return;
+            }
+            const bool narrow = (fT <= fA || fT <= fB)
+                                && std::min(std::fabs(cubstep), std::fabs(alpha - cubstep))
+                                       >= SMALLEST_STEP
+                                && interpolations < MAX_INTERPOLATIONS;
+            if (!narrow)
+                break;
+            const bool t_is_upper = sA * sB < 0.0 ? sA * sT < 0.0 : (sA * sT < 0.0 || fT >= fA);
+            if (t_is_upper) {
+                fB = fT;
+                sB = sT;
+                alpha -= cubstep;
+            } else {
+                fA = fT;
+                sA = sT;
+                alpha = cubstep;
+                move(x, u, cubstep, n);
+                evaluated_at_x = false;
+            }
+        }
+
+        // Re-search from the best of A, B and T (x is at T).
+        double fbest = fT, sbest = sT;
+        if (fA < fB && fA < fT) {
+            move(x, u, cubstep - alpha, n);
+            fbest = fA;
+            sbest = sA;
+        } else if (fB < fA && fB < fT) {
+            move(x, u, cubstep, n);
+            fbest = fB;
+            sbest = sB;
+        }
+        if (fbest > f0)
+            return settle(4);
+        f0 = fbest;
+        s0 = sbest;
+        if (sbest > 0.0) {
+            for (double& e : u)
+                e = -e;
+            s0 = -sbest;
+        }
+        alpha = std::max((cubstep > alpha - cubstep ? cubstep : alpha - cubstep)
+                             / RESEARCH_REDUCTION,
+                         SMALLEST_STEP);
+        if (status == 1)
+            return settle(3);
+        status = 1;
+    }
+}

@@ -1,0 +1,43 @@
+#ifndef QUARVEX_COMPUTE_WINDOW_H
+#define QUARVEX_COMPUTE_WINDOW_H
+
+// The minimisation panel of the tool dock: the properties of the structure,
+// the energy of each term, a rolling list of the last ten progress rows and
+// the "Stop Calculation" button, which asks the running calculation to stop.
+
+#include "compute/minimdisplay.h"
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+
+class minimWindow : public QWidget, public MinimDisplay {
+    Q_OBJECT
+
+public:
+    explicit minimWindow(QWidget* parent = nullptr);
+
+    void clearMinimWindow();
+    void updateMinimWindow(Compute*) {}
+    void outminstat(Compute* compute, ForceField* forcefield, int iteration, double gradient,
+                    double energy) override;
+    void writeEnergy(Compute* compute, ForceField* forcefield) override;
+
+public slots:
+    void stopJob();
+
+private:
+    static constexpr int NPROPERTIES = 7;
+    static constexpr int NTERMS = 10;
+    static constexpr int NROWS = 10;
+    void clearRows();
+
+    Compute* compute = nullptr;
+    int nrows = 0;
+    std::array<QLabel*, NPROPERTIES> property{};
+    std::array<QLabel*, NTERMS> term{};
+    std::array<QLabel*, NROWS> row{};
+};
+
+#endif

@@ -1,0 +1,111 @@
+#ifndef QUARVEX_BUCK_PASSES_H
+#define QUARVEX_BUCK_PASSES_H
+
+// The pair loops that the MMX Buckingham and the MM3 exp-6 terms of Nonbond
+// share: pairs between placed positions (a hydrogen moved towards its
+// parent), picked by the marks of Nonbond::mark_buck, at least one atom in
+// use, closer than the cut-off; and the Hessian rows of one atom, which
+// come from its own pairs and those of its hydrogens. Two atoms at one
+// placed point (r = 0) are left out. Included only by the term files.
+
+#include "energy/derivs.h"
+#include "energy/nonbond.h"
+#include "energy/pair_value.h"
+#include "model/atom.h"
+
+#include <cmath>
+#include <vector>
+
+// One pair seen from the Hessian rows of atom a: the atoms whose positions
+// place i and j (i, the parent of i, j, the parent of j; -1 when the atom
+// sits on its own position), the derivative of r by each of them along
+// d / r, and which of them is a.
+struct BuckRowPair {
+    int i, j;
+    double d[3];  // placed i minus placed j
+    double r2;
+    int cell;
+    bool one_four;
+    int atoms[4];
+    double weight[4];
+    int row;
+};
+
+template <class Visit>
+void Nonbond::for_each_buck_pair(bool mm3, Visit visit)
+{
+    const int n = atom->get_natom();
+    const int excluded = n + 1;
+    const double cut2 = vdw_cutoff * vdw_cutoff;
+    std::vector<double> placed;
+    buck_positions(mm3, placed);
+    for (int i = 0; i + 1 < n; ++i) {
+        mark_buck(i, false, mm3);
+        const bool use_i = atom->get_use(i);
+        const double* pi = &placed[3 * i];
+        const int row = atom->get_type(i) * ntypes;
+        for (int j = i + 1; j < n; ++j) {
+            if (pair_mark[j] == excluded || !(use_i || atom->get_use(j)))
+                continue;
+            const double* pj = &placed[3 * j];
+            const double d[3] = {pi[0] - pj[0], pi[1] - pj[1], pi[2] - pj[2]};
+            const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            if (!(r2 < cut2) || r2 == 0.0)
+                continue;
+            visit(i, j, d, r2, row + atom->get_type(j), pair_mark[j] == -excluded);
+        }
+    }
+}
+
+template <class Pair>
+void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
+{
+    const int n = atom->get_natom();
+    const double cut2 = vdw_cutoff * vdw_cutoff;
+    std::vector<double> placed;
+    buck_positions(mm3, placed);
+    for (int i = 0; i < n; ++i) {
+        const double fi = buck_weight(i, mm3);
+        const int parent_i = fi != 1.0 ? atom->get_iat(i, 0) : -1;
+        if (i != a && parent_i != a)
+            continue;
+        mark_buck(i, true, mm3);
+        const double* pi = &placed[3 * i];
+        BuckRowPair p;
+        p.i = i;
+        p.row = i == a ? 0 : 1;
+        const int row = atom->get_type(i) * ntypes;
+        for (int j = 0; j < n; ++j) {
+            if (pair_mark[j] == n + 1)
+                continue;
+            for (int k = 0; k < 3; ++k)
+                p.d[k] = pi[k] - placed[3 * j + k];
+            p.r2 = p.d[0] * p.d[0] + p.d[1] * p.d[1] + p.d[2] * p.d[2];
+            if (!(p.r2 < cut2) || p.r2 == 0.0)
+                continue;
+            p.j = j;
+            p.cell = row + atom->get_type(j);
+            p.one_four = pair_mark[j] == -(n + 1);
+            const double fj = buck_weight(j, mm3);
+            p.atoms[0] = i;
+            p.atoms[1] = parent_i;
+            p.atoms[2] = j;
+            p.atoms[3] = fj != 1.0 ? atom->get_iat(j, 0) : -1;
+            p.weight[0] = fi;
+            p.weight[1] = 1.0 - fi;
+            p.weight[2] = -fj;
+            p.weight[3] = -(1.0 - fj);
+            const PairValue v = pair(p);
+            // The radial block of r by placed i, taken to the placed atoms.
+            const double d1 = v.dedr / std::sqrt(p.r2);
+            const Eigen::Vector3d d(p.d[0], p.d[1], p.d[2]);
+            const Eigen::Matrix3d block = ((v.d2edr2 - d1) / p.r2) * d * d.transpose() +
+                                          d1 * Eigen::Matrix3d::Identity();
+            for (int t = 0; t < 4; ++t)
+                if (p.atoms[t] >= 0)
+                    add_row_block(p.atoms[t], block, p.weight[p.row] * p.weight[t]);
+        }
+    }
+}
+
+#endif

@@ -1,0 +1,101 @@
+#ifndef QUARVEX_TESTS_COMPUTE_JOB_H
+#define QUARVEX_TESTS_COMPUTE_JOB_H
+
+// The program's objects around one calculation driver for the tests of the
+// driver and its jobs.
+
+#include "compute/compute.h"
+#include "energy/derivs.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "io/finfo.h"
+#include "model/atom.h"
+#include "model/fixed.h"
+#include "tests/support/cout_capture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/refdata.h"
+
+#include <Eigen/Core>
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+inline std::string read_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The program's objects around one calculation driver, with the shipped
+// parameter files and an output log of its own.
+struct Job {
+    explicit Job(MinimDisplay* display = nullptr)
+        : atom(&parameters, &forcefield),
+          compute(&atom, &forcefield, &parameters, &fixed, display, nullptr),
+          finfo(&atom, &forcefield, &parameters, &compute,
+                                                   nullptr, &fixed, nullptr, nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr)
+    {
+        atom.init();
+        {
+            MessageRecorder quiet;  // the OPLS files are not shipped yet
+            parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
+        }
+        compute.set_file_info(&finfo);
+        finfo.set_qvxOutname(dir.filePath("quarv.out").toStdString());
+        finfo.set_qvxBakname(dir.filePath("quarv.bak").toStdString());
+    }
+
+    void read(const std::string& name)
+    {
+        const std::string path = test_data_dir() + "/compute/" + name;
+        const int type = name.size() > 4 && name.substr(name.size() - 4) == ".qvx" ? 1 : 2;
+        finfo.set_read_file(QString::fromStdString(name), QString::fromStdString(path), type);
+        CoutCapture quiet;
+        finfo.readfile(1);
+    }
+
+    // The preparation of a job for the field, then the set-up.
+    bool setup(int field)
+    {
+        parameters.get_parameters(field);
+        forcefield.set_field(field);
+        compute.check_lone_pairs(field);
+        CoutCapture quiet;  // parameter look-ups report on standard output
+        return compute.setup_calculation();
+    }
+
+    std::string log() const { return read_text(finfo.get_qvxOutname()); }
+
+    int n() const { return atom.get_natom(); }
+
+    Eigen::VectorXd gradient()
+    {
+        compute.gradient();
+        Eigen::VectorXd g(3 * n());
+        for (int i = 0; i < n(); ++i)
+            for (int k = 0; k < 3; ++k)
+                g[3 * i + k] = compute.get_derivs()->g_total[i][k];
+        return g;
+    }
+
+    void shift(int c, double h)
+    {
+        Eigen::Vector3d p = atom.get_coord(c / 3);
+        p[c % 3] += h;
+        atom.set_coord(c / 3, p);
+    }
+
+    ForceField forcefield;
+    Parameters parameters{&forcefield};
+    Atom atom;
+    Fixed fixed;
+    Compute compute;
+    Finfo finfo;
+    QTemporaryDir dir;
+};
+
+#endif

@@ -1,0 +1,577 @@
+// The minimisers on analytic functions and on molecules, the minimisation
+// driver and the jobs that write to the output log.
+
+#include "compute/compute.h"
+#include "compute/minimdisplay.h"
+#include "energy/derivs.h"
+#include "tests/compute/compute_job.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <regex>
+
+namespace {
+
+using Function = std::function<double(const std::vector<double>&, std::vector<double>&)>;
+
+// A function of the variables with its gradient; counts its evaluations.
+struct Analytic : Objective {
+    explicit Analytic(Function f) : fn(std::move(f)) {}
+    double minimiz1(std::vector<double>& x, std::vector<double>& g) override
+    {
+        ++calls;
+        return fn(x, g);
+    }
+    void newton2(int, std::vector<double>&, std::vector<double>&, std::vector<int>&,
+                 std::vector<int>&, std::vector<int>&, std::vector<double>&) override
+    {
+    }
+    Function fn;
+    int calls = 0;
+};
+
+// A function of t = x[0] alone, from its value and slope.
+Function along_t(std::function<double(double)> f, std::function<double(double)> df)
+{
+    return [f, df](const std::vector<double>& x, std::vector<double>& g) {
+        std::fill(g.begin(), g.end(), 0.0);
+        g[0] = df(x[0]);
+        return f(x[0]);
+    };
+}
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Sum of Gaussian bumps on a sloping line, a function with several minima.
+Function bumpy(double slope, std::vector<std::array<double, 3>> bumps)
+{
+    auto f = [=](double t) {
+        double v = slope * t;
+        for (const auto& b : bumps)
+            v += b[0] * std::exp(-(t - b[1]) * (t - b[1]) / b[2]);
+        return v;
+    };
+    auto df = [=](double t) {
+        double d = slope;
+        for (const auto& b : bumps)
+            d -= 2.0 * (t - b[1]) / b[2] * b[0] * std::exp(-(t - b[1]) * (t - b[1]) / b[2]);
+        return d;
+    };
+    return along_t(f, df);
+}
+
+Function rosenbrock()
+{
+    return [](const std::vector<double>& x, std::vector<double>& g) {
+        const double a = 1.0 - x[0], b = x[1] - x[0] * x[0];
+        g[0] = -2.0 * a - 400.0 * x[0] * b;
+        g[1] = 200.0 * b;
+        return a * a + 100.0 * b * b;
+    };
+}
+
+struct SearchCase {
+    const char* name;
+    Function fn;
+    std::vector<double> start;
+    double expected;  // decrease expected by the caller
+    int status;
+    int max_calls;
+};
+
+std::vector<SearchCase> search_cases()
+{
+    return {
+        {"QuadraticAcceptsNearTheMinimum",
+         along_t([](double t) { return (t - 0.3) * (t - 0.3); }, [](double t) { return 2 * (t - 0.3); }),
+         {0.0}, 1.0, 0, 3},
+        {"LineEndsOnEqualSlopes", along_t([](double t) { return -t; }, [](double) { return -1.0; }),
+         {0.0}, 1.0, 0, 2},
+        {"SteeperAndSteeperStopsAtTheExtrapolationCap",
+         along_t([](double t) { return -std::exp(t); }, [](double t) { return -std::exp(t); }),
+         {0.0}, 1.0, 4, 51},
+        {"NotANumberBeyondAWallFails",
+         along_t([](double t) { return t < 0.05 ? -t : NaN; }, [](double t) { return t < 0.05 ? -1.0 - t : NaN; }),
+         {0.0}, 1.0, 4, 20},
+        {"NotANumberAtTheStartFails",
+         along_t([](double) { return NaN; }, [](double) { return NaN; }), {0.0}, 1.0, 4, 0},
+        {"ReSearchThatFailsToo",
+         bumpy(0.46877301920062098, {{{2.4909757588066954, -1.0730848231245425, 0.016758079227211058},
+                                      {-1.9909832515279173, 1.8153010822395346, 0.73649534812823503}}}),
+         {0.0}, 0.028861678828408621, 3, 40},
+        {"RosenbrockValleyAccepts", rosenbrock(), {-1.2, 1.0}, 1.0, 0, 10},
+    };
+}
+
+class LineSearch : public testing::TestWithParam<SearchCase> {};
+
+std::string search_name(const testing::TestParamInfo<SearchCase>& info)
+{
+    return info.param.name;
+}
+
+// A recorder of the minimisation window's reports.
+struct Display : MinimDisplay {
+    void outminstat(Compute*, ForceField*, int iteration, double, double) override
+    {
+        iterations.push_back(iteration);
+    }
+    void writeEnergy(Compute*, ForceField*) override { ++refreshes; }
+    std::vector<int> iterations;
+    int refreshes = 0;
+};
+
+double rms_gradient(Job& job)
+{
+    const Eigen::VectorXd g = job.gradient();
+    double sum = 0.0;
+    int active = 0;
+    for (int i = 0; i < job.n(); ++i)
+        if (job.atom.get_use(i)) {
+            sum += g.segment<3>(3 * i).squaredNorm();
+            ++active;
+        }
+    return std::sqrt(sum / active);
+}
+
+// Numbers masked, so that the layout of a listing is compared and not the
+// last digits of its energies.
+std::string masked(const std::string& text)
+{
+    return std::regex_replace(text, std::regex("-?[0-9]+(\\.[0-9]+)?(e[-+]?[0-9]+)?"), "#");
+}
+
+}  // namespace
+
+TEST_P(LineSearch, GivesItsStatusAndAPointNoHigherThanTheStart)
+{
+    Job job;
+    Analytic fn(GetParam().fn);
+    job.compute.set_objective(&fn);
+    std::vector<double> x = GetParam().start;
+    const int n = static_cast<int>(x.size());
+    std::vector<double> g(n);
+    double f = fn.minimiz1(x, g);
+    const double f0 = f;
+    const std::vector<double> p = [&] {
+        std::vector<double> d(n);
+        for (int i = 0; i < n; ++i)
+            d[i] = -g[i];
+        return d;
+    }();
+    int status = 5;
+    fn.calls = 0;
+    job.compute.search(n, f, g, x, p, GetParam().expected, status);
+    EXPECT_EQ(status, GetParam().status);
+    EXPECT_LE(fn.calls, GetParam().max_calls);
+    if (std::isfinite(f0)) {
+        EXPECT_TRUE(std::isfinite(f));
+        EXPECT_LE(f, f0);
+        // The point returned is the one whose value is returned.
+        std::vector<double> gx(n);
+        EXPECT_EQ(GetParam().fn(x, gx), f);
+        EXPECT_EQ(gx, g);
+    } else {
+        EXPECT_EQ(x, GetParam().start);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AnalyticFunctions, LineSearch, testing::ValuesIn(search_cases()),
+                         search_name);
+
+TEST(VariableMetric, RosenbrockConvergesToItsMinimum)
+{
+    Job job;
+    job.compute.set_output_level(false);
+    Analytic fn(rosenbrock());
+    job.compute.set_objective(&fn);
+    // Three variables as one atom: the third is flat.
+    Function three = [](const std::vector<double>& x, std::vector<double>& g) {
+        const double f = rosenbrock()(x, g);
+        g[2] = 0.0;
+        return f;
+    };
+    fn.fn = three;
+    std::vector<double> x{-1.2, 1.0, 0.0};
+    int iterations = 0;
+    double f = 0.0, target = 1e-6;
+    job.compute.mqn(3, 1, iterations, x, f, target);
+    EXPECT_EQ(job.compute.get_min_status(), 0);
+    EXPECT_LT(target, 1e-6);
+    EXPECT_NEAR(x[0], 1.0, 1e-4);
+    EXPECT_NEAR(x[1], 1.0, 1e-4);
+    EXPECT_GT(iterations, 1);
+}
+
+// One variable triple with |g| = 1: its RMS gradient is 1 times the scale 12.
+TEST(VariableMetric, StartsOnlyAboveTheTarget)
+{
+    Job job;
+    job.compute.set_output_level(false);
+    Analytic fn(along_t([](double t) { return 0.5 * t * t; }, [](double t) { return t; }));
+    job.compute.set_objective(&fn);
+    const double start_rms = 1.0 * job.compute.get_coord_scale();
+    for (double target : {start_rms, start_rms * (1 + 1e-12)}) {
+        std::vector<double> x{1.0, 0.0, 0.0};
+        int iterations = -1;
+        double f = 0.0, t = target;
+        job.compute.mqn(3, 1, iterations, x, f, t);
+        if (target == start_rms) {
+            EXPECT_GE(iterations, 1) << "a gradient equal to the target does not end the run";
+        } else {
+            EXPECT_EQ(iterations, 0);
+            EXPECT_EQ(job.compute.get_min_status(), 5);
+            EXPECT_EQ(t, start_rms);
+            EXPECT_EQ(x[0], 1.0);
+        }
+    }
+}
+
+// An energy that answers from a tape, as one with noise might: the line
+// search meets worse values at every step and its re-evaluated best point
+// comes back higher than the start. The run stops after that iteration and
+// must go back to the start, its best point.
+TEST(VariableMetric, NeverEndsAboveItsBestPoint)
+{
+    Job job;
+    job.compute.set_output_level(false);
+    const std::vector<double> tape{0.0, 1.0, 2.0, 3.0, 4.0, 5.0};
+    int call = 0;
+    Analytic fn([&](const std::vector<double>&, std::vector<double>& g) {
+        std::fill(g.begin(), g.end(), 0.0);
+        g[0] = -1.0;
+        const double f = call < static_cast<int>(tape.size()) ? tape[call] : tape[0];
+        ++call;
+        return f;
+    });
+    job.compute.set_objective(&fn);
+    job.compute.set_stopJob(1);
+    std::vector<double> x{0.0, 0.0, 0.0};
+    int iterations = 0;
+    double f = 0.0, target = 0.1;
+    job.compute.mqn(3, 1, iterations, x, f, target);
+    EXPECT_EQ(iterations, 1);
+    EXPECT_GT(call, static_cast<int>(tape.size()));
+    EXPECT_EQ(f, 0.0);
+    EXPECT_EQ(x, std::vector<double>({0.0, 0.0, 0.0}));
+}
+
+TEST(VariableMetric, NotANumberEndsTheRunWithStatusSix)
+{
+    Job job;
+    job.compute.set_output_level(false);
+    Analytic fn(along_t([](double) { return NaN; }, [](double) { return NaN; }));
+    job.compute.set_objective(&fn);
+    std::vector<double> x{1.0, 0.0, 0.0};
+    int iterations = 0;
+    double f = 0.0, target = 0.1;
+    job.compute.mqn(3, 1, iterations, x, f, target);
+    EXPECT_EQ(job.compute.get_min_status(), 6);
+    EXPECT_EQ(target, 10000000.0);
+    EXPECT_EQ(iterations, 1);
+}
+
+// An energy that falls along a straight line: no change of gradient, so
+// the update falls back on steepest descent, and the run goes on to the
+// iteration limit.
+TEST(VariableMetric, FlatDirectionRunsToTheIterationLimit)
+{
+    Job job;
+    job.compute.set_output_level(false);
+    Analytic fn(along_t([](double t) { return -t; }, [](double) { return -1.0; }));
+    job.compute.set_objective(&fn);
+    std::vector<double> x{0.0, 0.0, 0.0};
+    int iterations = 0;
+    double f = 0.0, target = 0.1;
+    job.compute.mqn(3, 1, iterations, x, f, target);
+    EXPECT_EQ(iterations, 100001);
+    EXPECT_EQ(job.compute.get_min_status(), 0);
+    EXPECT_EQ(f, -x[0]);
+    EXPECT_GT(x[0], 100000.0);
+}
+
+class MinimizeMmff : public testing::TestWithParam<const char*> {};
+
+TEST_P(MinimizeMmff, ReachesTheTargetGradient)
+{
+    Job job;
+    job.read(GetParam());
+    ASSERT_TRUE(job.setup(7));
+    job.compute.set_output_level(false);
+    const double start = job.compute.energy();
+    job.compute.minimize();
+    const double end = job.compute.energy();
+    EXPECT_LT(end, start);
+    EXPECT_LT(rms_gradient(job), 0.1);
+    job.compute.end_calculation();
+}
+
+INSTANTIATE_TEST_SUITE_P(Molecules, MinimizeMmff,
+                         testing::Values("butane.sdf", "cyclohexane.sdf", "peptide.sdf"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             const std::string f = info.param;
+                             return f.substr(0, f.find('.'));
+                         });
+
+// RDKit's MMFF94 minima of the same structures (tools/make_minimize_fixtures.py),
+// without charges, which the program's MMFF94 does not have yet: the
+// hydrocarbons' charges cancel, and the energies agree.
+TEST(MinimizeMmff, HydrocarbonsReachRdkitsMinima)
+{
+    for (const auto& c : {std::make_pair("butane.sdf", -5.07597), std::make_pair("cyclohexane.sdf", 2.36881)}) {
+        Job job;
+        job.read(c.first);
+        ASSERT_TRUE(job.setup(7));
+        job.compute.set_output_level(false);
+        job.compute.minimize();
+        EXPECT_NEAR(job.compute.energy(), c.second, 0.005) << c.first;
+        job.compute.end_calculation();
+    }
+}
+
+// A minimised structure minimised again stays where it is, and never rises.
+TEST(MinimizeMmff, SecondMinimisationKeepsTheMinimum)
+{
+    Job job;
+    job.read("cyclohexane.sdf");
+    ASSERT_TRUE(job.setup(7));
+    job.compute.set_output_level(false);
+    job.compute.minimize();
+    const double first = job.compute.energy();
+    job.compute.minimize();
+    const double second = job.compute.energy();
+    EXPECT_EQ(job.compute.get_min_status(), 5) << "already below the target: no iteration";
+    EXPECT_LE(second, first);
+    EXPECT_NEAR(second, first, 1e-3);
+    job.compute.end_calculation();
+}
+
+// The same structure with its atoms in reverse order reaches the same minimum.
+TEST(MinimizeMmff, MinimumDoesNotDependOnTheAtomOrder)
+{
+    std::vector<double> minima;
+    for (const char* file : {"cyclohexane.sdf", "cyclohexane_reversed.sdf"}) {
+        Job job;
+        job.read(file);
+        ASSERT_TRUE(job.setup(7));
+        job.compute.set_output_level(false);
+        job.compute.minimize();
+        minima.push_back(job.compute.energy());
+        job.compute.end_calculation();
+    }
+    EXPECT_NEAR(minima[0], minima[1], 2e-3);
+}
+
+// With the output off the minimisers tell neither the window nor the log.
+TEST(MinimizeMmff, OutputOffWritesNothing)
+{
+    Display display;
+    Job job(&display);
+    job.read("butane.sdf");
+    ASSERT_TRUE(job.setup(7));
+    job.compute.set_output_level(false);
+    job.compute.minimize();
+    job.compute.end_calculation();
+    EXPECT_TRUE(display.iterations.empty());
+    EXPECT_EQ(job.log(), "");
+}
+
+TEST(MinimizeMmff, FixedAtomsKeepTheirCoordinatesBitForBit)
+{
+    Job job;
+    job.read("cyclohexane.sdf");
+    const std::vector<int> fixed_atoms{0, 3, 7};
+    for (int i : fixed_atoms)
+        job.fixed.set_fixed_atoms(i);
+    std::vector<Eigen::Vector3d> before;
+    for (int i = 0; i < job.n(); ++i)
+        before.push_back(job.atom.get_coord(i));
+    ASSERT_TRUE(job.setup(7));
+    job.compute.set_output_level(false);
+    job.compute.minimize();
+    int moved = 0;
+    for (int i = 0; i < job.n(); ++i) {
+        const bool fixed = std::count(fixed_atoms.begin(), fixed_atoms.end(), i) > 0;
+        if (fixed)
+            EXPECT_EQ(job.atom.get_coord(i), before[i]) << "atom " << i;
+        else
+            moved += job.atom.get_coord(i) != before[i];
+    }
+    EXPECT_EQ(moved, job.n() - 3);
+    EXPECT_LT(rms_gradient(job), 0.1);
+    job.compute.end_calculation();
+}
+
+// Every atom fixed: no variables; the first stage ends in its first
+// iteration with status 6 and nothing moves.
+TEST(MinimizeMmff, NothingToMoveEndsWithStatusSix)
+{
+    Job job;
+    job.read("butane.sdf");
+    for (int i = 0; i < job.n(); ++i)
+        job.fixed.set_fixed_atoms(i);
+    const Eigen::Vector3d first = job.atom.get_coord(0);
+    ASSERT_TRUE(job.setup(7));
+    job.compute.set_output_level(false);
+    job.compute.minimize();
+    EXPECT_EQ(job.compute.get_min_status(), 6);
+    EXPECT_EQ(job.atom.get_coord(0), first);
+    job.compute.end_calculation();
+}
+
+// A stop asked for before the run: the stage takes one iteration, reports
+// it in the window and writes its header and one row to the log.
+TEST(MinimizeMmff, PresetStopGivesOneIterationPerStage)
+{
+    Display display;
+    Job job(&display);
+    job.read("cyclohexane.sdf");
+    ASSERT_TRUE(job.setup(7));
+    job.compute.set_stopJob(1);
+    job.compute.minimize();
+    job.compute.end_calculation();
+    EXPECT_EQ(display.iterations, std::vector<int>({1}));
+    EXPECT_TRUE(std::regex_match(job.log(), std::regex("Minimize \n1 \\S+ \\S+ \\S+ \\S+\n")))
+        << job.log();
+    EXPECT_FALSE(read_text(job.finfo.get_qvxBakname()).empty());
+}
+
+// Each pass of the pi-system loop takes eleven iterations on an energy that
+// falls for ever (the window stops it after ten and lets the next pass run),
+// so passes follow each other until the cap of eleven.
+TEST(MinimizeMmff, PiPassesOfTheFirstStageAreCappedAtEleven)
+{
+    struct StopAfterTen : Display {
+        void outminstat(Compute* c, ForceField* ff, int iteration, double g, double e) override
+        {
+            Display::outminstat(c, ff, iteration, g, e);
+            c->set_stopJob(iteration == 10 ? 1 : 0);
+        }
+    } display;
+    Job job(&display);
+    job.read("butane.sdf");
+    for (int i = 1; i < job.n(); ++i)
+        job.fixed.set_fixed_atoms(i);
+    ASSERT_TRUE(job.setup(7));
+    job.forcefield.set_use_picalc(1);
+    Analytic downhill(along_t([](double t) { return -t; }, [](double) { return -1.0; }));
+    job.compute.set_objective(&downhill);
+    job.compute.minimize();
+    job.compute.end_calculation();
+    EXPECT_EQ(std::count(display.iterations.begin(), display.iterations.end(), 11), 11);
+    EXPECT_EQ(display.iterations.size(), 22u) << testing::PrintToString(display.iterations);
+}
+
+TEST(MinimizeJob, LogHoldsTheBlocksTheHeaderAndRowsEveryTenIterations)
+{
+    Display display;
+    Job job(&display);
+    job.read("butane.sdf");
+    job.forcefield.set_field(7);
+    job.compute.set_output_level(true);
+    CoutCapture quiet;
+    job.compute.do_minimize();
+    const std::string log = job.log();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(
+        log, m,
+        std::regex("\nInitial Energy : \\S+\nStr: (?:.|\n)*?Dielectric Const: 1\n\n"
+                   "Minimize \n((?:\\d+ \\S+ \\S+ \\S+ \\S+\n)+)"
+                   "\nFinal Energy : (\\S+)\nStr: (?:.|\n)*Dielectric Const: 1\n\n")))
+        << log;
+    std::istringstream rows(m[1].str());
+    std::vector<int> iterations;
+    for (std::string line; std::getline(rows, line);)
+        iterations.push_back(std::stoi(line));
+    for (std::size_t k = 0; k + 1 < iterations.size(); ++k)
+        EXPECT_EQ(iterations[k], 10 * static_cast<int>(k + 1));
+    EXPECT_EQ(display.iterations, iterations);
+    EXPECT_EQ(display.refreshes, 2);
+    EXPECT_NEAR(job.compute.get_total_energy(), std::stod(m[2].str()), 1e-5);
+    EXPECT_FALSE(job.compute.is_busy());
+}
+
+TEST(MinimizeJob, WithoutALogTheStructureIsNotMinimised)
+{
+    Job job;
+    job.read("butane.sdf");
+    job.finfo.set_qvxOutname(job.dir.filePath("missing/quarv.out").toStdString());
+    job.forcefield.set_field(7);
+    const Eigen::Vector3d first = job.atom.get_coord(0);
+    CoutCapture quiet;
+    job.compute.do_minimize();
+    EXPECT_EQ(job.atom.get_coord(0), first);
+    EXPECT_FALSE(job.compute.is_busy());
+}
+
+TEST(SinglePointJob, WritesTheInitialBlock)
+{
+    Display display;
+    Job job(&display);
+    job.read("methylamide.sdf");
+    job.forcefield.set_field(7);
+    CoutCapture quiet;
+    job.compute.do_singlepoint();
+    EXPECT_EQ(masked(job.log()),
+              masked(read_text(test_data_dir() + "/compute/energy_block_mmff94.txt")));
+    EXPECT_EQ(display.refreshes, 1);
+    EXPECT_NE(job.compute.get_total_energy(), 0.0);
+}
+
+TEST(PrintEnergiesJob, WritesTheBlockTheAtomTypesAndTheTermListings)
+{
+    Job job;
+    job.read("methylamide.sdf");
+    job.forcefield.set_field(7);
+    CoutCapture quiet;
+    job.compute.do_printenergies();
+    const std::string log = job.log();
+    const std::string golden = read_text(test_data_dir() + "/compute/printenergies_mmff94.txt");
+    ASSERT_GE(log.size(), golden.size());
+    EXPECT_EQ(masked(log.substr(0, golden.size())), masked(golden));
+    EXPECT_NE(log.find("Atom: 0     Type: "), std::string::npos);
+    EXPECT_GT(log.size(), golden.size()) << "the term listings follow";
+}
+
+// The Hessian over the active scaled variables is the central difference
+// of the scaled gradient, with a fixed atom left out.
+TEST(MinimizeObjective, HessianOfTheVariablesMatchesTheGradient)
+{
+    Job job;
+    job.read("ethanol.sdf");
+    job.fixed.set_fixed_atoms(1);
+    ASSERT_TRUE(job.setup(7));
+    const int n = 3 * (job.n() - 1);
+    std::vector<double> x(3 * job.n()), g(3 * job.n()), gp = g, gm = g;
+    int k = 0;
+    for (int i = 0; i < job.n(); ++i)
+        if (job.atom.get_use(i))
+            for (int a = 0; a < 3; ++a)
+                x[k++] = job.atom.get_coord(i)[a] * job.compute.get_coord_scale();
+    std::vector<double> h, hdiag;
+    std::vector<int> hinit, hstop, hindex;
+    job.compute.newton2(1, x, h, hinit, hstop, hindex, hdiag);
+    Eigen::MatrixXd dense = Eigen::MatrixXd::Zero(n, n);
+    for (int r = 0; r < n; ++r) {
+        dense(r, r) = hdiag[r];
+        for (int p = hinit[r]; p < hstop[r]; ++p)
+            dense(r, hindex[p]) = dense(hindex[p], r) = h[p];
+    }
+    const double step = 1e-4;
+    for (int c = 0; c < n; ++c) {
+        std::vector<double> xp = x, xm = x;
+        xp[c] += step;
+        xm[c] -= step;
+        job.compute.minimiz1(xp, gp);
+        job.compute.minimiz1(xm, gm);
+        for (int r = 0; r < n; ++r) {
+            const double d = (gp[r] - gm[r]) / (2 * step);
+            EXPECT_NEAR(dense(r, c), d, 1e-5 + 1e-5 * std::fabs(d)) << r << ", " << c;
+        }
+    }
+    job.compute.end_calculation();
+}
+

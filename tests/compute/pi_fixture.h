@@ -1,0 +1,78 @@
+#ifndef QUARVEX_PI_FIXTURE_H
+#define QUARVEX_PI_FIXTURE_H
+
+// Molecules for the tests of the pi systems: atoms with their types in the
+// MMX or MM3 field, the pi marks, the shipped parameter file of the field,
+// and the bond and torsion lists of a calculation.
+
+#include "energy/bonds.h"
+#include "energy/derivs.h"
+#include "energy/torsions.h"
+#include "model/fixed.h"
+#include "tests/support/model_builder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct PiAtom {
+    std::string symbol;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    int type = 0;     // in the field of the job
+    bool pi = false;  // carries the pi mark
+};
+
+struct PiMolecule {
+    std::vector<PiAtom> atoms;
+    std::vector<ModelBond> bonds;
+};
+
+class PiJob {
+public:
+    // Field 1 (MMX) or 3 (MM3), with the shipped parameter file.
+    explicit PiJob(int field);
+
+    // Makes the molecule with its types, type classes and marks, and the
+    // bond and torsion lists (no parameters yet).
+    void build(const PiMolecule& molecule);
+    // Stretching and torsion parameters, as the set-up assigns them after
+    // the pi object is made.
+    void assign();
+
+    template <class P>
+    std::unique_ptr<P> make_pi()
+    {
+        return std::make_unique<P>(&model->atom, bonds.get(), torsions.get(), nullptr,
+                                   &model->parameters, &model->forcefield, nullptr);
+    }
+
+    Atom& atom() { return model->atom; }
+
+    std::unique_ptr<TestModel> model;
+    Fixed fixed;
+    std::unique_ptr<Derivs> derivs;
+    std::unique_ptr<Bonds> bonds;
+    std::unique_ptr<Torsions> torsions;
+};
+
+// The same molecule with atom i renumbered to order[i]; bonds are made in
+// the same order, so every atom keeps its partners' slot order.
+PiMolecule renumbered(const PiMolecule& m, const std::vector<int>& order);
+
+// Ethylene along x with the hydrogens of the second carbon turned by theta
+// degrees about the C=C bond; carbons 0 and 1 of type 2.
+PiMolecule twisted_ethylene(double theta);
+// Planar s-trans buta-1,3-diene, carbons 0-3 of the given types, then hydrogens.
+PiMolecule butadiene(int t0 = 2, int t1 = 2, int t2 = 2, int t3 = 2);
+// Two phenyl rings joined through CH2, the ring atoms of the two rings
+// numbered alternately and bonded out of index order (MMX aromatic type 40,
+// MM3 type 2).
+PiMolecule diphenylmethane(int field);
+// Acrolein CH2=CH-CH=O: carbons 0-2, oxygen 3, then hydrogens.
+PiMolecule acrolein();
+// Acrylonitrile CH2=CH-C#N: carbons 0-2, nitrogen 3, then hydrogens.
+PiMolecule acrylonitrile();
+
+#endif
