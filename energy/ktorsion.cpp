@@ -16,12 +16,6 @@
 #include <array>
 #include <initializer_list>
 
-namespace {
-
-constexpr int MMX = 1;
-constexpr int MMFF94 = 7;
-constexpr int ALKYL_CARBON = 1;  // the MMFF94 type of an sp3 carbon outside small rings
-
 // One table of torsion rows, by its accessors.
 struct TorsionRowSet {
     int (Torsion_k::*count)() const;
@@ -33,6 +27,12 @@ struct TorsionRowSet {
     int (Torsion_k::*s2)(int) const;
     int (Torsion_k::*s3)(int) const;
 };
+
+namespace {
+
+constexpr int MMX = 1;
+constexpr int MMFF94 = 7;
+constexpr int ALKYL_CARBON = 1;  // the MMFF94 type of an sp3 carbon outside small rings
 
 const TorsionRowSet PITORSION{&Torsion_k::get_npitor, &Torsion_k::get_kvp, &Torsion_k::get_tvp1,
                               &Torsion_k::get_tvp2,   &Torsion_k::get_tvp3, &Torsion_k::get_ph1,
@@ -90,6 +90,17 @@ struct Torsions::Keys {
         return search(table, set, {{K}, {1}, {2}, {3}, {4, W4R}}, text);
     }
 };
+
+void Torsions::take_row(int n, const TorsionRowSet& set, int r)
+{
+    const Torsion_k& table = *parameters->torsion_k;
+    V1[n] = (table.*set.v1)(r);
+    V2[n] = (table.*set.v2)(r);
+    V3[n] = (table.*set.v3)(r);
+    phase1[n] = (table.*set.s1)(r);
+    phase2[n] = (table.*set.s2)(r);
+    phase3[n] = (table.*set.s3)(r);
+}
 
 void Torsions::ktorsion()
 {
@@ -150,14 +161,7 @@ bool Torsions::assign_torsion(int n)
         w[W4R] = type_key({0, tc, tb, ta});
     }
 
-    auto take = [&](const TorsionRowSet& set, int r) {
-        V1[n] = (table.*set.v1)(r);
-        V2[n] = (table.*set.v2)(r);
-        V3[n] = (table.*set.v3)(r);
-        phase1[n] = (table.*set.s1)(r);
-        phase2[n] = (table.*set.s2)(r);
-        phase3[n] = (table.*set.s3)(r);
-    };
+    auto take = [&](const TorsionRowSet& set, int r) { take_row(n, set, r); };
     int r;
     if (field == MMX && (atom->get_flags(q.b) & PI_ATOM) && (atom->get_flags(q.c) & PI_ATOM) &&
         (r = search(table, PITORSION, {{K, 1, 2, 3, 4, W4R, 5, 6, 7, 8}}, w)) >= 0) {
@@ -207,12 +211,7 @@ bool Torsions::assign_mmff_torsion(int n, const Keys& keys)
     const int chain_type = index(q.b, q.c) == 1 ? 1
                          : single_centre && (index(q.a, q.b) == 1 || index(q.c, q.d) == 1) ? 2 : 0;
     auto take = [&](const TorsionRowSet& set, int r) {
-        V1[n] = (table.*set.v1)(r);
-        V2[n] = (table.*set.v2)(r);
-        V3[n] = (table.*set.v3)(r);
-        phase1[n] = (table.*set.s1)(r);
-        phase2[n] = (table.*set.s2)(r);
-        phase3[n] = (table.*set.s3)(r);
+        take_row(n, set, r);
         return true;
     };
     int r;

@@ -22,11 +22,8 @@
 #include "energy/derivs.h"
 #include "energy/torsions.h"
 #include "model/fixed.h"
-#include "perception/atomtyper.h"
 #include "tests/checks/mmff_suite.h"
-#include "tests/checks/v2000_reader.h"
 #include "tests/support/cout_capture.h"
-#include "tests/support/model_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -268,32 +265,16 @@ int main(int argc, char** argv)
         return SKIPPED;
     }
 
-    V2000Reader reader(sdf);
     int matched = 0;
     int compared = 0;
-    while (true) {
-        TestModel model(7);
-        load_mmff94(model);
+    auto wanted = [&](const std::string& name) { return reference.count(name) > 0; };
+    for_each_suite_molecule(sdf, wanted, [&](const std::string& name, TestModel& model) {
         Atom& m = model.atom;
-        m.nmolecule = 0;
-        std::string name;
-        if (!reader.read_record(m, &name)) {
-            if (reader.error().empty())
-                break;
-            std::cout << reader.error() << "\n";
-            continue;
-        }
-        const auto ref = reference.find(name);
-        if (ref == reference.end())
-            continue;
-        m.atomtyper->type();
-        if (options.reference_types) {
-            const auto listed = types.find(name);
-            if (listed != types.end())
-                for (const auto& st : listed->second)
-                    if (st.first <= m.get_natom())
-                        m.set_mmff_type(st.first - 1, st.second);
-        }
+        const SuiteMolecule& ref = reference.at(name);
+        if (options.reference_types)
+            for (const auto& [serial, type] : types[name])
+                if (serial <= m.get_natom())
+                    m.set_mmff_type(serial - 1, type);
         Fixed fixed;
         Compute compute(&m, &model.forcefield, &model.parameters, &fixed, nullptr, nullptr);
         bool ready = false;
@@ -304,23 +285,19 @@ int main(int argc, char** argv)
         if (!ready) {
             std::cout << name << ": no parameters\n";
             ++compared;
-            compute.end_calculation();
-            continue;
-        }
-        if (options.parameters) {
-            matched += compare_parameters(name, listed_parameters(ref->second),
+        } else if (options.parameters) {
+            matched += compare_parameters(name, listed_parameters(ref),
                                           assigned_parameters(compute, m), &compared);
-            compute.end_calculation();
-            continue;
+        } else {
+            ++compared;
+            compute.energy();
+            const Energies e = energies_of(*compute.get_derivs());
+            print_energies(name, e, ref);
+            if (std::fabs(e.total - ref.total) < TOLERANCE)
+                ++matched;
         }
-        ++compared;
-        compute.energy();
-        const Energies e = energies_of(*compute.get_derivs());
         compute.end_calculation();
-        print_energies(name, e, ref->second);
-        if (std::fabs(e.total - ref->second.total) < TOLERANCE)
-            ++matched;
-    }
+    });
     if (options.parameters)
         std::cout << "parameters as listed: " << matched << " of " << compared << " interactions"
                   << std::endl;

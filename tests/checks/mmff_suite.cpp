@@ -197,6 +197,29 @@ bool mmff94_charges(TestModel& model)
     return assigned == 1;
 }
 
+void for_each_suite_molecule(std::istream& sdf, const std::function<bool(const std::string&)>& wanted,
+                             const std::function<void(const std::string&, TestModel&)>& visit)
+{
+    V2000Reader reader(sdf);
+    while (true) {
+        TestModel model(7);
+        load_mmff94(model);
+        Atom& m = model.atom;
+        m.nmolecule = 0;
+        std::string name;
+        if (!reader.read_record(m, &name)) {
+            if (reader.error().empty())
+                break;
+            std::cout << reader.error() << "\n";
+            continue;
+        }
+        if (!wanted(name))
+            continue;
+        m.atomtyper->type();
+        visit(name, model);
+    }
+}
+
 int run_suite_check(int argc, char** argv, const std::string& label, const std::string& what,
                     const std::function<double(TestModel&)>& value,
                     const std::function<void(const std::string&, TestModel&)>& on_miss)
@@ -217,35 +240,22 @@ int run_suite_check(int argc, char** argv, const std::string& label, const std::
         return SKIPPED;
     }
 
-    V2000Reader reader(sdf);
     int matched = 0;
     int compared = 0;
-    while (true) {
-        TestModel model(7);
-        load_mmff94(model);
-        Atom& m = model.atom;
-        m.nmolecule = 0;
-        std::string name;
-        if (!reader.read_record(m, &name)) {
-            if (reader.error().empty())
-                break;
-            std::cout << reader.error() << "\n";
-            continue;
-        }
-        const auto ref = reference.find(name);
-        if (ref == reference.end())
-            continue;
-        m.atomtyper->type();
-        ++compared;
-        const double e = value(model);
-        if (std::fabs(e - ref->second) < TOLERANCE) {
-            ++matched;
-            continue;
-        }
-        std::cout << name << ": ours " << e << ", reference " << ref->second << "\n";
-        if (on_miss)
-            on_miss(name, model);
-    }
+    for_each_suite_molecule(
+        sdf, [&](const std::string& name) { return reference.count(name) > 0; },
+        [&](const std::string& name, TestModel& model) {
+            const double want = reference.at(name);
+            ++compared;
+            const double e = value(model);
+            if (std::fabs(e - want) < TOLERANCE) {
+                ++matched;
+                return;
+            }
+            std::cout << name << ": ours " << e << ", reference " << want << "\n";
+            if (on_miss)
+                on_miss(name, model);
+        });
     std::cout << what << " within 0.01: " << matched << " of " << compared << std::endl;
     return matched < minimum ? 1 : 0;
 }

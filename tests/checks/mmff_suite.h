@@ -10,6 +10,7 @@
 #include "tests/support/model_builder.h"
 
 #include <functional>
+#include <istream>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ void use_mmff94_types(Atom& m);
 // The MMFF94 partial charges of the typed molecule, from its bond list with
 // the MMFF94 bond classes; false when bond constants are missing.
 bool mmff94_charges(TestModel& model);
+
+// Reads every molecule of the SD file into a model with the MMFF94 file
+// live, and calls visit(name, model) with the molecule typed for those
+// that wanted(name) accepts; prints the unreadable records.
+void for_each_suite_molecule(std::istream& sdf, const std::function<bool(const std::string&)>& wanted,
+                             const std::function<void(const std::string&, TestModel&)>& visit);
 
 // Compares value(model) of every typed molecule of MMFF94_hypervalent.sdf
 // with the listing's value under label, within 0.01 kcal/mol. Arguments: the
