@@ -172,6 +172,7 @@ private:
     std::vector<double> acon;
     std::vector<double> anat;
     std::vector<double> copb;
+    std::vector<char> linear_centre;  // MMFF94: the angle's centre is linear
     std::vector<QUAD> imetal13;
     std::vector<TRIPLE> isb;
     std::vector<double> ksb1, ksb2;

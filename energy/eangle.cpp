@@ -10,7 +10,6 @@
 #include "energy/energylisting.h"
 #include "energy/forward_difference.h"
 #include "forcefield/forcefield.h"
-#include "forcefield/parameters.h"
 #include "model/atom.h"
 #include "model/fixed.h"
 
@@ -25,7 +24,6 @@ constexpr double GRADIENT_CROSS = 1e-6;     // |rc x ra| below this: linear
 constexpr double HESSIAN_CROSS = 0.001;
 constexpr double INPLANE_STEP = 1e-7;       // forward difference of in-plane gradients
 constexpr double MMFF_LINEAR_UNIT = 143.9325;  // md A per rad^2 to kcal/mol
-constexpr int LINEAR_VALENCY = 2;
 
 enum EntryKind { ORDINARY, INPLANE, RESTRAINT };
 
@@ -78,8 +76,8 @@ bool Angles::measure(int k, Measured* m) const
 // cosine form, every other angle by the polynomial in the deviation.
 BendValue Angles::bend(int n, double theta, const BendForm& form) const
 {
-    if (forcefield->get_type() == MMFF94 &&
-        parameters->atom_k->get_valency(atom->get_type(i13[n].b)) == LINEAR_VALENCY)
+    if (forcefield->get_type() == MMFF94 && n < static_cast<int>(linear_centre.size()) &&
+        linear_centre[n])
         return linear_bend(theta, acon[n], MMFF_LINEAR_UNIT);
     return angle_bend(theta - anat[n], acon[n], form);
 }

@@ -29,6 +29,7 @@ struct AngleRowSet {
 
 constexpr int MMX = 1;
 constexpr int MMFF94 = 7;
+constexpr int LINEAR_VALENCY = 2;  // two positions around the centre
 
 const AngleRowSet PIANGLE{&Angle_k::get_npiang, &Angle_k::get_kpa, &Angle_k::get_pacon,
                           &Angle_k::get_panat};
@@ -122,6 +123,7 @@ double hydrogen_rule(const tripleF& t, int nh)
 
 void Angles::kangle()
 {
+    linear_centre.assign(get_nang(), 0);
     for (int n = 0; n < get_nang(); ++n)
         if (!assign_angle(n)) {
             const int b = i13[n].b;
@@ -268,6 +270,7 @@ bool Angles::assign_mmff_angle(int n, const std::array<std::string, 5>& keys)
     const int kind = ring3 ? (delocal == 0 ? 3 : 4 + delocal)
                    : ring4 ? (delocal == 0 ? 4 : 6 + delocal) : delocal;
     angle_kind[n] = kind;
+    linear_centre[n] = parameters->atom_k->get_valency(atom->get_type(q.b)) == LINEAR_VALENCY;
     RowMatch m;
     const bool found = search(table, *MMFF_ANGLE_SETS[kind], {{0}, {1}, {2}, {4}}, keys, &m);
     anat[n] = found ? m.angles.first : mmff_natural_angle(q.b, ring3, ring4);
