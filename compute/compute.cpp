@@ -1,5 +1,6 @@
 #include "compute/compute.h"
 
+#include "compute/picalc.h"
 #include "energy/angles.h"
 #include "energy/bonds.h"
 #include "energy/cbond.h"
@@ -137,6 +138,9 @@ bool Compute::setup_calculation()
     nonbond->set_metal_angles(metal_angles);
     if (forcefield->get_use_gbsa())
         solvation = new Solvation(atom, bonds, angles, nonbond, parameters, derivs, log);
+    // The MM3 pi system joins once its SCF can alter the parameters.
+    if (code == 1)
+        picalc = new Picalc(atom, bonds, torsions, nonbond, parameters, forcefield, finfo);
 
     const ForceField& f = *forcefield;
     if (!f.get_use_bond() || bonds->kbond() == 0)
@@ -167,11 +171,17 @@ bool Compute::setup_calculation()
         nonbond->kcharge();
     if (solvation)
         solvation->ksolv();
+    if (picalc && f.get_use_picalc()) {
+        picalc->korbit();
+        picalc->piseq();
+    }
     return true;
 }
 
 void Compute::end_calculation()
 {
+    delete picalc;
+    picalc = nullptr;
     delete solvation;
     solvation = nullptr;
     delete nonbond;

@@ -7,6 +7,8 @@ explicit, embedded but not minimised, so that the minimiser has work to do.
   cyclohexane.sdf   cyclohexane
   peptide.sdf       a neutral 20-residue peptide of about 300 atoms
   cyclohexane_reversed.sdf  cyclohexane.sdf with its atoms in reverse order
+  butadiene.sdf     buta-1,3-diene, and benzene.sdf: conjugated systems
+                    for the pi calculation
 
 Run from the project root: tools/make_minimize_fixtures.py
 The output does not change between runs (fixed embedding seeds)."""
@@ -47,3 +49,5 @@ reversed_ring = Chem.RenumberAtoms(ring, list(range(ring.GetNumAtoms()))[::-1])
 reversed_ring.SetProp("_Name", "cyclohexane reversed")
 save("cyclohexane_reversed.sdf", reversed_ring)
 write("peptide.sdf", Chem.MolFromSequence(PEPTIDE), "peptide " + PEPTIDE)
+write("butadiene.sdf", Chem.MolFromSmiles("C=CC=C"), "butadiene")
+write("benzene.sdf", Chem.MolFromSmiles("c1ccccc1"), "benzene")

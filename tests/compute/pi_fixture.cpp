@@ -131,6 +131,35 @@ PiMolecule diphenylmethane(int field)
     return m;
 }
 
+PiMolecule benzene(int type)
+{
+    PiMolecule m;
+    for (int k = 0; k < 6; ++k) {
+        const double a = M_PI / 3.0 * k;
+        m.atoms.push_back({"C", 1.397 * std::cos(a), 1.397 * std::sin(a), 0.0, type, true});
+    }
+    for (int k = 0; k < 6; ++k) {
+        const double a = M_PI / 3.0 * k;
+        m.atoms.push_back({"H", 2.477 * std::cos(a), 2.477 * std::sin(a), 0.0, 5});
+        m.bonds.push_back({k, (k + 1) % 6, k % 2 ? 1 : 2});
+        m.bonds.push_back({k, 6 + k});
+    }
+    return m;
+}
+
+PiMolecule allyl(int end_type)
+{
+    return {{{"C", 0.0, 0.0, 0.0, 2, true},
+             {"C", 1.39, 0.0, 0.0, 2, true},
+             {"C", 2.08, 1.21, 0.0, end_type, true},
+             {"H", -0.54, 0.93, 0.0, 5},
+             {"H", -0.54, -0.93, 0.0, 5},
+             {"H", 1.93, -0.93, 0.0, 5},
+             {"H", 1.54, 2.14, 0.0, 5},
+             {"H", 3.16, 1.21, 0.0, 5}},
+            {{0, 1, 2}, {1, 2}, {0, 3}, {0, 4}, {1, 5}, {2, 6}, {2, 7}}};
+}
+
 PiMolecule acrolein()
 {
     return {{{"C", 0.0, 0.0, 0.0, 2, true},

@@ -70,6 +70,10 @@ PiMolecule butadiene(int t0 = 2, int t1 = 2, int t2 = 2, int t3 = 2);
 // numbered alternately and bonded out of index order (MMX aromatic type 40,
 // MM3 type 2).
 PiMolecule diphenylmethane(int field);
+// Planar benzene, carbons 0-5 of the given type, then hydrogens 6-11.
+PiMolecule benzene(int type);
+// Allyl CH2=CH-CH2 with the given type on the end carbon 2.
+PiMolecule allyl(int end_type);
 // Acrolein CH2=CH-CH=O: carbons 0-2, oxygen 3, then hydrogens.
 PiMolecule acrolein();
 // Acrylonitrile CH2=CH-C#N: carbons 0-2, nitrogen 3, then hydrogens.

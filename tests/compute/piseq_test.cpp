@@ -1,0 +1,393 @@
+#include "compute/picalc.h"
+
+#include "compute/slater.h"
+#include "energy/bonds.h"
+#include "energy/torsions.h"
+#include "io/finfo.h"
+#include "tests/compute/compute_job.h"
+#include "tests/compute/pi_fixture.h"
+#include "tests/support/cout_capture.h"
+#include "tests/support/refdata.h"
+
+#include <QTemporaryDir>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace {
+
+// A molecule with its MMX pi system loaded, as the set-up leaves it.
+struct MmxPi {
+    explicit MmxPi(const PiMolecule& m, Finfo* finfo = nullptr)
+    {
+        job.build(m);
+        pi = std::make_unique<Picalc>(&job.atom(), job.bonds.get(), job.torsions.get(), nullptr,
+                                      &job.model->parameters, &job.model->forcefield, finfo);
+        job.assign();
+        CoutCapture quiet;
+        pi->korbit();
+    }
+
+    // Stretching constants, lengths, 2-fold constants and charges.
+    std::vector<double> parameters()
+    {
+        std::vector<double> v;
+        for (int b = 0; b < job.bonds->get_nbnd(); ++b) {
+            v.push_back(job.bonds->get_bk(b));
+            v.push_back(job.bonds->get_bl(b));
+        }
+        for (int t = 0; t < job.torsions->get_ntor(); ++t)
+            v.push_back(job.torsions->get_v2(t));
+        for (int i = 0; i < job.atom().get_natom(); ++i)
+            v.push_back(job.atom().get_charge(i));
+        return v;
+    }
+
+    PiJob job{1};
+    std::unique_ptr<Picalc> pi;
+};
+
+double bond_length(const Atom& m, int a, int b)
+{
+    return (m.get_coord(a) - m.get_coord(b)).norm();
+}
+
+}  // namespace
+
+TEST(Piseq, BenzeneHasBondOrdersTwoThirdsAndPopulationsOne)
+{
+    for (int type : {2, 40}) {
+        MmxPi b(benzene(type));
+        b.pi->piseq();
+        ASSERT_EQ(b.pi->get_bondord().size(), 6u);
+        for (double p : b.pi->get_bondord())
+            EXPECT_NEAR(p, 2.0 / 3.0, 1e-7) << type;
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_NEAR(b.pi->get_pipop()[i], i < 6 ? 1.0 : 0.0, 1e-7) << i;
+            EXPECT_NEAR(b.job.atom().get_charge(i), 0.0, 1e-7) << i;
+        }
+        EXPECT_EQ(b.pi->get_nelec(), 6);
+        EXPECT_LT(b.pi->get_tepi(0), 0.0);
+        EXPECT_GT(b.pi->get_totsb(0), 0.0);
+    }
+}
+
+TEST(Piseq, EthyleneOfBondOrderOneKeepsItsStretchingParameters)
+{
+    MmxPi e(twisted_ethylene(0.0));
+    const int b = e.job.bonds->find_bond(0, 1);
+    const double bk = e.job.bonds->get_bk(b);
+    const double bl = e.job.bonds->get_bl(b);
+    ASSERT_GT(e.pi->get_pibond()[0].sslop, 0.0);
+    e.pi->piseq();
+    EXPECT_NEAR(e.pi->get_bondord()[0], 1.0, 1e-12);
+    EXPECT_NEAR(e.job.bonds->get_bk(b), bk, 1e-10);
+    EXPECT_NEAR(e.job.bonds->get_bl(b), bl, 1e-10);
+    // H-C=C-H: no offset, so V2 is the loaded constant times pbeta.
+    for (const PITOR& t : e.pi->get_pitor())
+        EXPECT_DOUBLE_EQ(e.job.torsions->get_v2(t.itor), t.v2tor * e.pi->get_pbeta()[0]);
+}
+
+// The non-planar pass sees the twist, the planar pass does not: bond
+// lengths follow the real p-orbital overlap, 2-fold barriers the overlap the
+// bond would have if planar.
+TEST(Piseq, TwistChangesBondOrderButNotTheTorsionFactor)
+{
+    MmxPi flat(twisted_ethylene(0.0));
+    MmxPi half(twisted_ethylene(60.0));
+    MmxPi right(twisted_ethylene(90.0));
+    for (MmxPi* m : {&flat, &half, &right})
+        m->pi->piseq();
+    EXPECT_NEAR(flat.pi->get_bondord()[0], 1.0, 1e-12);
+    EXPECT_NEAR(half.pi->get_bondord()[0], 1.0, 1e-12);  // two electrons stay in one bonding orbital
+    EXPECT_DOUBLE_EQ(half.pi->get_pbeta()[0], flat.pi->get_pbeta()[0]);
+    EXPECT_DOUBLE_EQ(right.pi->get_pbeta()[0], flat.pi->get_pbeta()[0]);
+    const PIBOND& pb = right.pi->get_pibond()[0];
+    // At 90 degrees the bonded resonance integral vanishes: P = 0.
+    EXPECT_NEAR(right.pi->get_bondord()[0], 0.0, 1e-6);
+    EXPECT_NEAR(right.job.bonds->get_bl(pb.ibond), pb.bl + pb.tslop, 1e-4);
+    EXPECT_NEAR(right.job.bonds->get_bk(pb.ibond), pb.bk - pb.sslop, 1e-4);
+}
+
+TEST(Piseq, RepeatingOrRenumberingGivesTheSameResults)
+{
+    MmxPi m(butadiene());
+    m.pi->piseq();
+    const std::vector<double> first = m.parameters();
+    const double tepi = m.pi->get_tepi(0);
+    const double totsb = m.pi->get_totsb(0);
+    m.pi->piseq();
+    EXPECT_EQ(m.parameters(), first);
+    EXPECT_EQ(m.pi->get_tepi(0), tepi);
+    EXPECT_EQ(m.pi->get_totsb(0), totsb);
+    // Butadiene: a short double and a long single bond, end atoms
+    // slightly richer than the inner ones, the charges their difference.
+    const std::vector<double>& p = m.pi->get_bondord();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_NEAR(p[0], p[2], 1e-9);
+    EXPECT_GT(p[0], 0.9);
+    EXPECT_LT(p[1], 0.4);
+    EXPECT_GT(p[1], 0.15);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(m.job.atom().get_charge(i), 1.0 - m.pi->get_pipop()[i], 1e-12);
+
+    const std::vector<int> order = {7, 3, 9, 0, 5, 1, 8, 2, 4, 6};
+    MmxPi r(renumbered(butadiene(), order));
+    r.pi->piseq();
+    for (int b = 0; b < m.job.bonds->get_nbnd(); ++b) {
+        const PAIR ij = m.job.bonds->get_i12(b);
+        const int rb = r.job.bonds->find_bond(order[ij.a], order[ij.b]);
+        EXPECT_NEAR(r.job.bonds->get_bl(rb), m.job.bonds->get_bl(b), 1e-7) << b;
+        EXPECT_NEAR(r.job.bonds->get_bk(rb), m.job.bonds->get_bk(b), 1e-7) << b;
+    }
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(r.job.atom().get_charge(order[i]), m.job.atom().get_charge(i), 1e-7) << i;
+    EXPECT_NEAR(r.pi->get_tepi(0), tepi, 1e-6);
+}
+
+// MMX types that change the electron count of a fragment of three carbons
+// with one electron each. Without a radical centre the orbitals are doubly
+// occupied, so an odd electron is not placed.
+TEST(Piseq, IonAndRadicalTypesSetTheElectronCount)
+{
+    struct Case {
+        int mmx_type;
+        int nelec;
+        bool radical;
+        double electrons;
+    };
+    for (const Case c : {Case{2, 3, false, 2.0}, Case{30, 2, false, 2.0}, Case{42, 4, false, 4.0},
+                         Case{48, 4, false, 4.0}, Case{29, 3, true, 3.0}}) {
+        MmxPi m(allyl(2));
+        m.job.atom().set_mmx_type(2, c.mmx_type);
+        m.pi->piseq();
+        EXPECT_EQ(m.pi->get_nelec(), c.nelec) << c.mmx_type;
+        EXPECT_EQ(m.pi->is_fragradical(), c.radical) << c.mmx_type;
+        const std::vector<double>& pop = m.pi->get_pipop();
+        EXPECT_NEAR(pop[0] + pop[1] + pop[2], c.electrons, 1e-6) << c.mmx_type;
+        for (double p : m.pi->get_bondord())
+            EXPECT_TRUE(std::isfinite(p));
+    }
+}
+
+// The bonding orbital of allyl puts half of its pair on each end and the
+// other half on the centre, so the cation carries its charge on the ends.
+TEST(Piseq, AllylCationCarriesItsChargeOnTheEnds)
+{
+    MmxPi m(allyl(2));
+    m.job.atom().set_mmx_type(2, 30);
+    m.pi->piseq();
+    const Atom& a = m.job.atom();
+    EXPECT_NEAR(a.get_charge(0), 0.5, 0.1);
+    EXPECT_NEAR(a.get_charge(1), 0.0, 0.1);
+    EXPECT_NEAR(a.get_charge(2), 0.5, 0.1);
+    EXPECT_NEAR(a.get_charge(0) + a.get_charge(1) + a.get_charge(2), 1.0, 1e-6);
+}
+
+TEST(Piseq, RadicalRunsTheOpenShellAndRepeats)
+{
+    MmxPi m(allyl(2));
+    m.job.atom().set_mmx_type(0, 29);
+    m.pi->piseq();
+    const std::vector<double> first = m.parameters();
+    EXPECT_TRUE(m.pi->is_fragradical());
+    EXPECT_NE(m.pi->get_tepi(0), 0.0);
+    const std::vector<double>& pop = m.pi->get_pipop();
+    EXPECT_NEAR(pop[0], pop[2], 1e-3);
+    m.pi->piseq();
+    EXPECT_EQ(m.parameters(), first);
+}
+
+// The carbonyl oxygen draws pi electrons from its carbon; the pi charges
+// of the fragment add up to its own charge, 0.
+TEST(Piseq, AcroleinOxygenTakesElectronsFromItsCarbon)
+{
+    MmxPi m(acrolein());
+    m.pi->piseq();
+    const Atom& a = m.job.atom();
+    EXPECT_LT(a.get_charge(3), -0.1);
+    EXPECT_GT(a.get_charge(2), 0.05);
+    EXPECT_NEAR(a.get_charge(0) + a.get_charge(1) + a.get_charge(2) + a.get_charge(3), 0.0, 1e-6);
+    const std::vector<double>& p = m.pi->get_bondord();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_GT(p[0], 0.8);  // C=C
+    EXPECT_LT(p[1], 0.5);  // C-C
+    EXPECT_GT(p[2], 0.7);  // C=O
+}
+
+TEST(Piseq, TwoFragmentsEachGetTheirEnergies)
+{
+    MmxPi m(diphenylmethane(1));
+    ASSERT_EQ(m.pi->get_nfrag(), 2);
+    m.pi->piseq();
+    EXPECT_NEAR(m.pi->get_tepi(0), m.pi->get_tepi(1), 1e-6);
+    EXPECT_NEAR(m.pi->get_totsb(0), m.pi->get_totsb(1), 1e-9);
+    EXPECT_LT(m.pi->get_tepi(0), 0.0);
+    for (const PIBOND& pb : m.pi->get_pibond())
+        EXPECT_GT(m.job.bonds->get_bl(pb.ibond), pb.bl) << pb.iatom << " " << pb.jatom;
+    EXPECT_EQ(m.pi->get_pipop()[0], 0.0);  // the CH2 carbon
+}
+
+// The non-bonded overlaps for equal exponents are the closed forms in
+// p = (zeta_i + zeta_j) r; across the 4 % threshold they hardly change.
+TEST(Piseq, NonbondedOverlapsMatchTheEqualExponentForms)
+{
+    for (double p : {2.0, 4.0, 7.5}) {
+        const double zeta = 0.8125;
+        double sigma = 0.0, pi = 0.0;
+        Picalc::pp_overlaps(2, 2, zeta, zeta, p / (2.0 * zeta), sigma, pi);
+        const double e = std::exp(-p);
+        EXPECT_NEAR(sigma, e * (-1 - p - 0.2 * p * p + 2 * std::pow(p, 3) / 15 + std::pow(p, 4) / 15),
+                    1e-7) << p;
+        EXPECT_NEAR(pi, e * (1 + p + 0.4 * p * p + std::pow(p, 3) / 15), 1e-7) << p;
+    }
+    const double r = 4.5;
+    double below[2], above[2];
+    // t = (zi - zj) / (zi + zj) just below and just above 0.04.
+    Picalc::pp_overlaps(2, 3, 0.8, 0.8 * 0.96 / 1.04 + 1e-6, r, below[0], below[1]);
+    Picalc::pp_overlaps(2, 3, 0.8, 0.8 * 0.96 / 1.04 - 1e-6, r, above[0], above[1]);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(below[k], above[k], 0.03 * std::fabs(above[k])) << k;
+        EXPECT_NE(below[k], above[k]) << k;
+    }
+}
+
+TEST(Piseq, ListingMatchesTheGoldenText)
+{
+    QTemporaryDir dir;
+    PiJob job(1);
+    Finfo finfo(&job.atom(), &job.model->forcefield, &job.model->parameters, nullptr, nullptr,
+                &job.fixed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    finfo.set_qvxOutname(dir.filePath("quarv.out").toStdString());
+    MmxPi m(twisted_ethylene(30.0), &finfo);
+    m.pi->piseq();
+    EXPECT_EQ(read_text(finfo.get_qvxOutname()),
+              read_text(test_data_dir() + "/compute/ethylene_pi.txt"));
+}
+
+// Formaldehyde has a pi bond but no pi torsion: only the bond section is
+// listed, and its numbers keep the stream's default notation.
+TEST(Piseq, FragmentWithoutTorsionsListsItsBondInDefaultNotation)
+{
+    QTemporaryDir dir;
+    PiJob job(1);
+    Finfo finfo(&job.atom(), &job.model->forcefield, &job.model->parameters, nullptr, nullptr,
+                &job.fixed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    finfo.set_qvxOutname(dir.filePath("quarv.out").toStdString());
+    const PiMolecule formaldehyde = {{{"C", 0.0, 0.0, 0.0, 3, true},
+                                      {"O", 1.21, 0.0, 0.0, 7, true},
+                                      {"H", -0.55, 0.94, 0.0, 5},
+                                      {"H", -0.55, -0.94, 0.0, 5}},
+                                     {{0, 1, 2}, {0, 2}, {0, 3}}};
+    MmxPi m(formaldehyde, &finfo);
+    ASSERT_TRUE(m.pi->get_pitor().empty());
+    m.pi->piseq();
+    const std::string log = read_text(finfo.get_qvxOutname());
+    EXPECT_EQ(log.find("Altered 2-Fold"), std::string::npos);
+    const PIBOND& b = m.pi->get_pibond()[0];
+    const double p = m.pi->get_bondord()[0];
+    std::ostringstream line;
+    line << "Bond  " << std::setw(6) << 0 << std::setw(6) << 1 << std::setprecision(3)
+         << std::setw(9) << b.bk << std::setprecision(4) << std::setw(8) << b.bl
+         << std::setprecision(3) << std::setw(9) << b.bk - b.sslop + b.sslop * p
+         << std::setprecision(4) << std::setw(8) << b.bl + b.tslop - b.tslop * std::pow(p, 0.6206)
+         << std::setw(8) << b.sslop << std::setw(8) << b.tslop << "\n";
+    EXPECT_NE(log.find("\nAltered Bond Stretching Parameters \n Atom Numbers         Initial          "
+                       "Final \n" + line.str()),
+              std::string::npos)
+        << log.substr(log.find("Altered"));
+    EXPECT_EQ(line.str().find(".000"), std::string::npos);
+}
+
+TEST(Piseq, UnwritableLogChangesNothing)
+{
+    MmxPi quiet(butadiene());
+    quiet.pi->piseq();
+    PiJob job(1);
+    Finfo finfo(&job.atom(), &job.model->forcefield, &job.model->parameters, nullptr, nullptr,
+                &job.fixed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    finfo.set_qvxOutname("/nonexistent/dir/quarv.out");
+    MmxPi logged(butadiene(), &finfo);
+    logged.pi->piseq();
+    EXPECT_EQ(logged.parameters(), quiet.parameters());
+    EXPECT_EQ(logged.pi->get_tepi(0), quiet.pi->get_tepi(0));
+}
+
+// The set-up and the minimiser run the pi calculation for MMX.
+namespace {
+
+// Reads a structure, marks its pi system when asked and sets up MMX.
+bool start(Job& job, const std::string& name, bool mark)
+{
+    job.read(name);
+    job.parameters.get_parameters(1);
+    job.forcefield.set_field(1);
+    if (mark)
+        job.atom.bbchk(false);
+    return job.setup(1);
+}
+
+void minimize(Job& job)
+{
+    CoutCapture quiet;
+    job.compute.minimize();
+}
+
+}  // namespace
+
+TEST(PiJobs, ButadieneMinimisesWithPiPasses)
+{
+    Job job;
+    ASSERT_TRUE(start(job, "butadiene.sdf", true));
+    ASSERT_NE(job.compute.get_picalc(), nullptr);
+    EXPECT_EQ(job.forcefield.get_use_picalc(), 1);
+    minimize(job);
+    const double double1 = bond_length(job.atom, 0, 1);
+    const double single = bond_length(job.atom, 1, 2);
+    const double double2 = bond_length(job.atom, 2, 3);
+    EXPECT_NEAR(double1, double2, 1e-3);
+    // Experiment (gas electron diffraction): 1.343 and 1.467.
+    EXPECT_NEAR(double1, 1.343, 0.015);
+    EXPECT_NEAR(single, 1.445, 0.03);
+    EXPECT_NE(job.log().find("Altered Bond Stretching Parameters"), std::string::npos);
+    job.compute.end_calculation();
+    EXPECT_EQ(job.compute.get_picalc(), nullptr);
+}
+
+TEST(PiJobs, BenzeneRingBondsBecomeEqual)
+{
+    Job job;
+    ASSERT_TRUE(start(job, "benzene.sdf", true));
+    minimize(job);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(bond_length(job.atom, k, (k + 1) % 6), 1.397, 0.025) << k;
+    for (int k = 1; k < 6; ++k)
+        EXPECT_NEAR(bond_length(job.atom, k, (k + 1) % 6), bond_length(job.atom, 0, 1), 1e-3);
+    job.compute.end_calculation();
+}
+
+TEST(PiJobs, ConjugationLowersTheEnergyOfAKekuleRing)
+{
+    Job plain;
+    ASSERT_TRUE(start(plain, "benzene.sdf", false));
+    EXPECT_EQ(plain.forcefield.get_use_picalc(), 0);
+    Job marked;
+    ASSERT_TRUE(start(marked, "benzene.sdf", true));
+    EXPECT_LT(marked.compute.energy(), plain.compute.energy() - 10.0);
+    plain.compute.end_calculation();
+    marked.compute.end_calculation();
+}
+
+TEST(PiJobs, MoleculeWithoutPiSystemIsUnchanged)
+{
+    Job plain;
+    ASSERT_TRUE(start(plain, "butane.sdf", false));
+    Job marked;
+    ASSERT_TRUE(start(marked, "butane.sdf", true));
+    EXPECT_EQ(marked.forcefield.get_use_picalc(), 0);
+    EXPECT_EQ(marked.compute.energy(), plain.compute.energy());
+    plain.compute.end_calculation();
+    marked.compute.end_calculation();
+}
