@@ -14,6 +14,7 @@
 #include <Eigen/Dense>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -93,9 +94,14 @@ void Dynam::run_dynam()
         compute->set_stopJob(0);
         mdinit(sample_temp);
         shakeup(0);
-        for (int step = 0; step < runtime; ++step) {
+        const bool startable = forces_finite();
+        if (runtime > 0 && !startable)
+            message_box(MSG_WARNING, "Molecular Dynamics",
+                        "Dynamics cannot start: the forces on the structure are not numbers. "
+                        "Minimize the structure first.");
+        for (int step = 0; startable && step < runtime; ++step) {
             beeman(step, dt, dt_8, dt2_8, sample_temp, sample_every);
-            if (!std::isfinite(etot_last)) {
+            if (!std::isfinite(etot_last) || !forces_finite()) {
                 // A trajectory that has blown up leaves the structure where
                 // this step began, the last place with a finite energy.
                 for (int i = 0; i < atom->get_natom(); ++i)
@@ -157,7 +163,8 @@ void Dynam::beeman(int step, double dt_, double dt_8, double dt2_8, double t0, i
             vel[i][k] += term[k] * dt_8;
     }
     rattle(dt_, x_old, y_old, z_old);
-    new_accelerations();
+    if (!new_accelerations())
+        return;
     for (int i = 0; i < n; ++i)
         for (int k = 0; k < 3; ++k)
             vel[i][k] += (3.0 * accel[i][k] + accel_old[i][k]) * dt_8;
@@ -179,7 +186,8 @@ void Dynam::verlet(int step, double dt_, double dt_2, double dt2_2, double t0, i
             vel[i][k] += accel[i][k] * dt_2;
     }
     rattle(dt_, x_old, y_old, z_old);
-    new_accelerations();
+    if (!new_accelerations())
+        return;
     for (int i = 0; i < n; ++i)
         for (int k = 0; k < 3; ++k)
             vel[i][k] += accel[i][k] * dt_2;
@@ -187,8 +195,13 @@ void Dynam::verlet(int step, double dt_, double dt_2, double dt2_2, double t0, i
     finish_step(step, dt_, t0, s);
 }
 
-void Dynam::new_accelerations()
+bool Dynam::new_accelerations()
 {
+    for (int i = 0; i < atom->get_natom(); ++i)
+        if (!atom->get_coord(i).allFinite()) {
+            etot_last = std::numeric_limits<double>::quiet_NaN();
+            return false;
+        }
     compute->gradient();
     const auto& g = compute->get_derivs()->g_total;
     for (int i = 0; i < atom->get_natom(); ++i) {
@@ -198,6 +211,15 @@ void Dynam::new_accelerations()
             accel[i][k] = -force_factor * g[i][k] / m;
         }
     }
+    return true;
+}
+
+bool Dynam::forces_finite() const
+{
+    for (const auto& a : accel)
+        if (!std::isfinite(a[0]) || !std::isfinite(a[1]) || !std::isfinite(a[2]))
+            return false;
+    return true;
 }
 
 double Dynam::kinetic_energy() const

@@ -109,8 +109,13 @@ private:
     // and the bath, then the statistics: the end of every integrator step.
     void finish_step(int step, double dt, double t0, int s);
     double kinetic_energy() const;
-    // The gradient at the new positions; the accelerations move to the old ones.
-    void new_accelerations();
+    // False when a force is not a number: the next step would move atoms
+    // to no place at all.
+    bool forces_finite() const;
+    // The gradient at the new positions; the accelerations move to the old
+    // ones. False, with the energy not a number, when a position is not a
+    // number: nothing is evaluated there.
+    bool new_accelerations();
 
     Atom* atom;
     Compute* compute;

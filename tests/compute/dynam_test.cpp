@@ -426,33 +426,42 @@ TEST(DynamRun, OverallMotionIsRemovedAfterStepOneButNotAfterStepZero)
     }
 }
 
-// A hydrogen on top of its carbon has no bond direction: the forces are not
-// numbers, and the run stops with a message, leaving the structure as it was.
-TEST(DynamRun, AnEnergyThatIsNoNumberStopsTheRunAndKeepsTheStructure)
+// A hydrogen on top of its carbon: its constraint has no direction and the
+// positions become no numbers in the first step. The two hydrogens farthest
+// apart on one spot: the forces between them are no numbers from the start.
+// Either way the run stops with a message and the structure stays as it was.
+TEST(DynamRun, ForcesOrPositionsThatAreNoNumbersStopTheRunAndKeepTheStructure)
 {
-    DynamJob job("butane.sdf");
-    job.forcefield.set_field(MMFF94);
-    int hydrogen = 0;
-    while (job.atom.get_atomnum(hydrogen) != 1)
-        ++hydrogen;
-    int carbon = -1;
-    for (Partner p : job.atom.partners(hydrogen))
-        carbon = p.atom;
-    job.atom.set_coord(hydrogen, job.atom.get_coord(carbon));
-    std::vector<Eigen::Vector3d> start;
-    for (int i = 0; i < job.n(); ++i)
-        start.push_back(job.atom.get_coord(i));
-    job.dynam.set_runtime(100);
-    MessageRecorder recorder;
-    {
-        CoutCapture quiet;
-        job.dynam.run_dynam();
+    for (bool on_its_carbon : {true, false}) {
+        SCOPED_TRACE(on_its_carbon);
+        DynamJob job("butane.sdf");
+        job.forcefield.set_field(MMFF94);
+        std::vector<int> hydrogens;
+        for (int i = 0; i < job.n(); ++i)
+            if (job.atom.get_atomnum(i) == 1)
+                hydrogens.push_back(i);
+        const int moved = hydrogens.front();
+        int target = hydrogens.back();
+        if (on_its_carbon)
+            for (Partner p : job.atom.partners(moved))
+                target = p.atom;
+        job.atom.set_coord(moved, job.atom.get_coord(target));
+        std::vector<Eigen::Vector3d> start;
+        for (int i = 0; i < job.n(); ++i)
+            start.push_back(job.atom.get_coord(i));
+        job.dynam.set_runtime(100);
+        MessageRecorder recorder;
+        {
+            CoutCapture quiet;
+            job.dynam.run_dynam();
+        }
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_TRUE(recorder.saw_text(on_its_carbon ? "stopped at step 0" : "cannot start"));
+        for (int i = 0; i < job.n(); ++i)
+            EXPECT_EQ(job.atom.get_coord(i), start[i]) << i;
+        EXPECT_EQ(job.log(), "");
+        EXPECT_FALSE(job.compute.is_busy());
     }
-    EXPECT_TRUE(recorder.saw_text("Dynamics stopped at step 0"));
-    EXPECT_EQ(job.log(), "");
-    for (int i = 0; i < job.n(); ++i)
-        EXPECT_EQ(job.atom.get_coord(i), start[i]) << i;
-    EXPECT_FALSE(job.compute.is_busy());
 }
 
 TEST(DynamRun, RunTimeZeroTakesNoStepAndWritesNothing)
