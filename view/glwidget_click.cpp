@@ -90,8 +90,7 @@ void GLWidget::click_draw(int x, int y)
             atom->increment_molecule();
         n = atom->make_atom("C", p.x(), p.y(), p.z()) - 1;
     }
-    // A chain end left behind by a deletion starts a new chain.
-    if (end != -1 && end != n && end < atom->get_natom())
+    if (end >= 0 && end != n && end < atom->get_natom())
         atom->make_bond(n, end, 1);
     atom->set_last_atom(n);
     atom->generate_bonds();
@@ -231,6 +230,8 @@ void GLWidget::follow_renumbering()
     nquery = placed;
     if (fixed)
         fixed->renumber(map);
+    // The chain end of drawing names the same atom, or none once it is gone.
+    atom->set_last_atom(moved(atom->get_last_atom()));
 }
 
 void GLWidget::ResetTransform()

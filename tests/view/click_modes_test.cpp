@@ -174,8 +174,10 @@ TEST(ClickDelete, SelectionsQueriesAndRestraintsFollowTheRenumbering)
     h.view->place_query({2, 1, 0});
     h.view->set_query_atom(0, 3);
     h.m().set_hitcount(1);
+    h.m().set_last_atom(3);
 
     h.click_atom(2);
+    EXPECT_EQ(h.m().get_last_atom(), 2);
     ASSERT_EQ(h.m().get_natom(), 3);
     ASSERT_EQ(h.m().get_nselatom(), 2);
     EXPECT_TRUE(h.m().get_coord(h.m().get_selatom(0)).isApprox(one));
@@ -283,4 +285,18 @@ TEST(DragEdit, FirstMoleculeTurnCatchesUpTheDials)
     EXPECT_TRUE(m.get_coord(0).isApprox(Eigen::Vector3d(0, std::cos(angle), -std::sin(angle)), 1e-9))
         << m.get_coord(0).transpose();
     EXPECT_TRUE(m.get_coord(1).isApprox(-m.get_coord(0), 1e-9));
+}
+
+// A deleted chain end must not hand its bond to the atom that takes its number.
+TEST(ClickDelete, DeletedChainEndEndsTheChain)
+{
+    Chain h(3, DELETE);
+    h.m().set_last_atom(1);
+    h.click_atom(1);
+    EXPECT_EQ(h.m().get_last_atom(), -1);
+    h.m().set_clickmode(DRAW);
+    h.click(h.empty());
+    ASSERT_EQ(h.m().get_natom(), 3);
+    EXPECT_EQ(h.m().count_attachments(2), 0);
+    EXPECT_EQ(h.m().get_last_atom(), 2);
 }
