@@ -31,6 +31,7 @@ class HBond;
 class Parameters;
 class Nonbond;
 class Picalc;
+class PicalcMM3;
 class MinimDisplay;
 class Solvation;
 class Torsions;
@@ -160,6 +161,8 @@ public:
     HBond* get_hbond() const { return hbond; }
     // The MMX pi system of the open calculation, null without one.
     Picalc* get_picalc() const { return picalc; }
+    // The MM3 pi system of the open calculation, null without one.
+    PicalcMM3* get_picalcmm3() const { return picalcmm3; }
     // The GB/SA term, null when the calculation has none.
     Solvation* get_solvation() const { return solvation; }
     std::string outname() const;
@@ -217,6 +220,7 @@ private:
     Nonbond* nonbond = nullptr;
     Solvation* solvation = nullptr;
     Picalc* picalc = nullptr;
+    PicalcMM3* picalcmm3 = nullptr;
     Objective* objective = this;
 
     bool busy = false;

@@ -94,6 +94,14 @@ protected:
     // Frames of the pairs (0,1), (0,2), ..., (n-2, n-1) of the fragment
     // under calculation, with the pi and sigma factors put into pfactor.
     std::vector<PairFrame> pair_frames();
+    // The p-orbital directions of atoms a and b in their local frame; atoms
+    // of linear types get (0, 1, 0) when `linear`.
+    PairFrame pair_frame(int a, int b, bool linear) const;
+    // Distance of the atoms at fragment positions i and j, angstrom.
+    double distance(int i, int j) const;
+    // One-centre repulsion integrals on the diagonal of gamma and the Ohno
+    // integrals of every pair, and the one-centre core term of every atom.
+    void core_terms(PiMatrix& gamma, std::vector<double>& ucore) const;
 
     Atom* atom;
     Bonds* bonds;
