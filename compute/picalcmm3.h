@@ -58,13 +58,15 @@ public:
     // Total pi energy of the last SCF pass, hartree.
     double get_energy() const { return energy; }
 
+protected:
+    std::vector<double> tilt, eorb, ucore, bondord, pbeta;
+
 private:
     // One SCF pass from the current Fock matrix; the total energy.
     double scf_pass(int pass, std::ostream* log);
     // P_ab summed over the doubly occupied orbitals.
     double bond_order(int a, int b) const;
 
-    std::vector<double> tilt, eorb, ucore, bondord, pbeta;
     PiMatrix fock, hcore, coef, gamma, dens;
     int nelec = 0;
     double totsb = 0.0;
