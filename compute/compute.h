@@ -142,9 +142,40 @@ public:
     double molecular_weight() const;
     std::string molecular_formula() const;
 
-    // Heat of formation of MMX and MM3, listed in the output log.
+    // One bond type of the structure in the heat of formation: the atoms of
+    // its first bond, the key smaller type * 1000 + larger type, the number
+    // of bonds, and the increments and name of its table row.
+    struct HOF_BOND {
+        int iatom;
+        int jatom;
+        int nn;
+        int count;
+        double ee;
+        double estr;
+        std::string name;
+    };
+    // One structural feature: centre code (atom type, 0 for angles and
+    // torsions, -3/-4/-5 for small rings), key of four types, occurrences,
+    // and the increments and name of its table row.
+    struct HOF_CENTER {
+        int center;
+        std::string kheat;
+        int count;
+        double ss;
+        double ssles;
+        std::string name;
+    };
+
+    // Heat of formation of MMX and MM3 by group increments: steric energy,
+    // bond and feature increments, pi electronic energy and 2.4 for the
+    // partition function; listed in the output log and kept in hfo.
     void eheat();
     void eheatMM3();
+    // Puts four integers into ascending order.
+    static void esort(int* a, int* b, int* c, int* d);
+    const std::vector<HOF_BOND>& get_hof_bonds() const { return hof_bonds; }
+    const std::vector<HOF_BOND>& get_hof_pibonds() const { return hof_pibonds; }
+    const std::vector<HOF_CENTER>& get_hof_centers() const { return hof_centers; }
     // Vibrational analysis written to the vibration file at path and the log.
     void vibrate(std::string path);
 
@@ -202,6 +233,14 @@ private:
     template <class Pass> void pi_passes(Pass pass, bool until_stall);
     // The pi-system SCF before a pass.
     void piseq();
+    // The heat of formation of either field; mm3 keeps bonds to lone pairs
+    // and leaves types without a row unnamed.
+    void heat_of_formation(bool mm3);
+    // Counts one occurrence of the feature (center, key) for every row of
+    // the structural set (the pi-atom set when pi) that matches it.
+    void count_feature(int center, const std::string& key, bool pi);
+    void write_heat_listing(bool mm3, double se, double be, double sigma, double pi,
+                            bool electronic);
 
     Atom* atom;
     ForceField* forcefield;
@@ -232,6 +271,9 @@ private:
     bool added_param = false;
     double total_energy = 0.0;
     double hfo = 0.0;
+    std::vector<HOF_BOND> hof_bonds;
+    std::vector<HOF_BOND> hof_pibonds;
+    std::vector<HOF_CENTER> hof_centers;
     double hess_cutoff = 0.0;
     double xdipole = 0.0, ydipole = 0.0, zdipole = 0.0, dipole_moment = 0.0;
     std::array<std::array<double, 3>, 3> quadrupole{};
