@@ -1,6 +1,7 @@
 #include "compute/picalc.h"
 #include "compute/picalcmm3.h"
 
+#include "energy/torsions.h"
 #include "tests/compute/compute_job.h"
 
 #include <algorithm>
@@ -311,4 +312,32 @@ TEST(HeatOfFormation, UnwritableLogStillGivesTheValue)
     EXPECT_EQ(silent.compute.get_hfo(), written.compute.get_hfo());
     written.compute.end_calculation();
     silent.compute.end_calculation();
+}
+
+// A torsion stored from its hydrogen end and one stored from its carbon
+// end give the same key, written from the end whose inner type is lower:
+// cyclohexane in both atom orders stores its C-C-C-H torsions both ways.
+TEST(HeatOfFormation, TorsionKeyIsReadFromItsLowerEnd)
+{
+    int from_h = 0;
+    int from_c = 0;
+    for (const char* name : {"cyclohexane.sdf", "cyclohexane_reversed.sdf"}) {
+        Job job;
+        job.read(name);
+        job.forcefield.set_field(1);
+        add_increments(job, 1);
+        ASSERT_TRUE(job.setup(1));
+        const Torsions& t = *job.compute.get_torsions();
+        for (int n = 0; n < t.get_ntor(); ++n) {
+            const QUAD q = t.get_i14(n);
+            from_h += job.atom.get_type(q.a) == 5 && job.atom.get_type(q.d) == 1;
+            from_c += job.atom.get_type(q.a) == 1 && job.atom.get_type(q.d) == 5;
+        }
+        job.compute.eheat();
+        EXPECT_EQ(center(job.compute.get_hof_centers(), "C-C-C-H TORSION")->count, 24) << name;
+        EXPECT_EQ(center(job.compute.get_hof_centers(), "H-C-C-C NEVER"), nullptr) << name;
+        job.compute.end_calculation();
+    }
+    EXPECT_GT(from_h, 0);
+    EXPECT_GT(from_c, 0);
 }
