@@ -1,9 +1,9 @@
 // Minimising a 20-residue peptide of 304 atoms (tests/data/compute/peptide.sdf,
 // embedded by RDKit, not minimised) under MMFF94: the program's set-up and
-// minimisation to an RMS gradient of 0.1 kcal/mol/angstrom, and RDKit's
-// MMFF94 set-up and minimisation of the same file in the same run, with and
-// without its charges (the program's MMFF94 has none yet). The counters give
-// the energy and RMS gradient each one reached.
+// minimisation (variable metric to an RMS gradient of 0.1, then truncated
+// Newton to 0.0001 kcal/mol/angstrom), and RDKit's MMFF94 set-up and
+// minimisation of the same file in the same run, with and without its
+// charges. The counters give the energy and RMS gradient each one reached.
 
 #include "compute/compute.h"
 #include "energy/derivs.h"

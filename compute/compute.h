@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <array>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -117,8 +118,39 @@ public:
     // target out the one reached; the outcome stays in min_status.
     void mqn(int n, int method, int& iterations, std::vector<double>& x, double& f,
              double& target);
-    // Truncated-Newton minimiser of the second stage.
+    // Truncated-Newton minimiser of the second stage, on unscaled Cartesian
+    // variables; x and f come back at the lowest point the run reached.
     void tncg(int n, int& iterations, std::vector<double>& x, double& f, double target);
+    // Approximate Newton step p of H p = -g by preconditioned conjugate
+    // gradients, truncated by a tolerance that tightens with the outer
+    // iteration k, an iteration cap, or a direction of non-positive
+    // curvature (when the test is on). Products come from the stored Hessian
+    // (modes 1 and 2, which leave h and hdiag scaled) or from gradient
+    // differences along the direction (mode 3, which moves the atoms).
+    void solve(int mode, int code, int negtest, int n, std::vector<double>& p,
+               const std::vector<double>& x, std::vector<double>& g, std::vector<double>& h,
+               const std::vector<int>& hinit, const std::vector<int>& hstop,
+               const std::vector<int>& hindex, std::vector<double>& hdiag, int k);
+    // z = the preconditioner applied to r: 0 none, 5 diagonal, 6 symmetric
+    // Gauss-Seidel, 7 incomplete Cholesky (factorised at iteration 0 and
+    // kept for the later iterations of the solve), 8 atom blocks. A zero
+    // diagonal element counts as 1.
+    void precond(int code, int iteration, int n, std::vector<double>& z,
+                 const std::vector<double>& r, const std::vector<double>& h,
+                 const std::vector<int>& hinit, const std::vector<int>& hstop,
+                 const std::vector<int>& hindex, std::vector<double>& hdiag,
+                 std::vector<double>& ic_diag, std::vector<double>& ic_value,
+                 std::vector<int>& col_row, std::vector<int>& col_pos);
+    // Column-wise index of the stored entries: for column j the rows (in
+    // increasing order) and positions of its entries at col_first[j] to
+    // col_last[j].
+    static void column(int n, const std::vector<int>& hinit, const std::vector<int>& hstop,
+                       const std::vector<int>& hindex, std::vector<int>& col_first,
+                       std::vector<int>& col_last, std::vector<int>& col_row,
+                       std::vector<int>& col_pos);
+    // Solves a small symmetric system held as its packed upper triangle by
+    // rows (LDL^T in place); b becomes the solution.
+    static void cholesky(int order, double* a, double* b);
     // Line search along p from x: status 0 accepted, 3 the re-search failed
     // too, 4 no acceptable point (interpolation impossible, no lower point,
     // or a value that is not a number).
@@ -223,6 +255,9 @@ private:
     // The first preparation steps of every job, ending with the set-up.
     bool prepare_job();
     bool store_energy_block();
+    // With the output on, opens the output log for a minimiser's rows and
+    // writes their header.
+    void open_progress_log(std::ofstream& log) const;
     // Tells the window and the view where a minimiser stands, and rewrites the backup.
     void report_progress(int iteration, double rms, double f);
     void write_backup();
@@ -275,6 +310,8 @@ private:
     std::vector<HOF_BOND> hof_pibonds;
     std::vector<HOF_CENTER> hof_centers;
     double hess_cutoff = 0.0;
+    // Whether the incomplete Cholesky factor of the current solve exists.
+    bool ic_stable = false;
     double xdipole = 0.0, ydipole = 0.0, zdipole = 0.0, dipole_moment = 0.0;
     std::array<std::array<double, 3>, 3> quadrupole{};
 };

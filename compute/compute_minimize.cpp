@@ -11,6 +11,8 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 
+#include <fstream>
+
 namespace {
 
 constexpr double FIRST_STAGE_SCALE = 12.0;
@@ -107,10 +109,6 @@ void Compute::newton2(int build, std::vector<double>& x, std::vector<double>& h,
     fill_variables(x);
 }
 
-// The truncated-Newton stage is not part of the program yet: it leaves the
-// point of the first stage as it is.
-void Compute::tncg(int, int&, std::vector<double>&, double&, double) {}
-
 void Compute::piseq()
 {
     if (picalc)
@@ -123,6 +121,15 @@ void Compute::write_backup()
 {
     if (finfo)
         finfo->write_backup(finfo->get_qvxBakname());
+}
+
+void Compute::open_progress_log(std::ofstream& log) const
+{
+    if (!do_output())
+        return;
+    log.open(outname(), std::ios::app);
+    if (log)
+        log << "Minimize " << std::endl;
 }
 
 void Compute::report_progress(int iteration, double rms, double f)
@@ -170,16 +177,9 @@ void Compute::minimize()
     write_backup();
     coord_scale = 1.0;
     const int n = fill_variables(x);
-    std::vector<double> g(x.size());
     pi_passes([&]() {
-        // The stage must not end above the point it started from.
-        std::vector<double> start = x;
-        const double fstart = minimiz1(start, g);
-        f = fstart;
         int iterations = 0;
         tncg(n, iterations, x, f, SECOND_STAGE_TARGET);
-        if (!(f <= fstart))
-            x = start;
         return iterations;
     }, false);
     store_variables(x);

@@ -2,6 +2,7 @@
 // steepest descent when progress stalls, along the line search.
 
 #include "compute/compute.h"
+#include "compute/vector_sums.h"
 
 #include <cmath>
 #include <fstream>
@@ -15,14 +16,6 @@ constexpr double MOVE_FLOOR = 1e-16;
 constexpr double RMS_AFTER_NAN = 10000000.0;
 constexpr int REPORT_PERIOD = 10;
 
-double norm(const std::vector<double>& a, int n)
-{
-    double s = 0.0;
-    for (int i = 0; i < n; ++i)
-        s += a[i] * a[i];
-    return std::sqrt(s);
-}
-
 }  // namespace
 
 void Compute::mqn(int n, int method, int& iterations, std::vector<double>& x, double& f,
@@ -30,11 +23,7 @@ void Compute::mqn(int n, int method, int& iterations, std::vector<double>& x, do
 {
     (void)method;  // the memoryless BFGS update is the only one
     std::ofstream log;
-    if (do_output()) {
-        log.open(outname(), std::ios::app);
-        if (log)
-            log << "Minimize " << std::endl;
-    }
+    open_progress_log(log);
     const std::size_t size = x.size();
     std::vector<double> xold(size), gold(size), g(size), p(size), s(size), y(size);
     const double r = std::sqrt(static_cast<double>(n)) / std::sqrt(3.0);

@@ -2,6 +2,7 @@
 // interpolation on values and directional slopes, shared by both minimisers.
 
 #include "compute/compute.h"
+#include "compute/vector_sums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,14 +18,6 @@ constexpr double RESEARCH_REDUCTION = 10.0;
 // A function that keeps falling ever more steeply along the direction would
 // otherwise be followed for ever.
 constexpr int MAX_EXTRAPOLATIONS = 50;
-
-double dot(const std::vector<double>& a, const std::vector<double>& b, int n)
-{
-    double s = 0.0;
-    for (int i = 0; i < n; ++i)
-        s += a[i] * b[i];
-    return s;
-}
 
 void move(std::vector<double>& x, const std::vector<double>& u, double t, int n)
 {
@@ -42,7 +35,7 @@ bool finite(double a, double b)
 void Compute::search(int n, double& f, std::vector<double>& g, std::vector<double>& x,
                      const std::vector<double>& p, double expected, int& status)
 {
-    const double pnorm = std::sqrt(dot(p, p, n));
+    const double pnorm = norm(p, n);
     std::vector<double> u(p.begin(), p.begin() + n);
     for (double& e : u)
         e /= pnorm;

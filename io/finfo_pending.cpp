@@ -10,7 +10,6 @@ void Finfo::write_mm3(std::string) {}      // writes nothing yet
 void Finfo::read_xyz(std::string, int) {}  // reads nothing yet
 void Finfo::write_xyz(std::string) {}      // writes nothing yet
 void Finfo::read_smiles(std::string, int) {}  // reads nothing yet
-void Finfo::write_smiles(std::string) {}      // writes nothing yet
 void Finfo::read_cml(std::string, int) {}  // reads nothing yet
 void Finfo::write_cml(std::string) {}      // writes nothing yet
 void Finfo::read_tinker(std::string, int) {}  // reads nothing yet

@@ -11,6 +11,12 @@
 int Atom::make_atom(std::string symbol, double xx, double yy, double zz)
 {
     grow_if_full();
+    // The lone pair is the table's "LP", which the element look-up (it reads
+    // "LP" as "Lp") never finds: made by name, it would silently be no atom.
+    // It is made as the hydrogen adder makes lone pairs.
+    if (symbol.size() == 2 && std::toupper(static_cast<unsigned char>(symbol[0])) == 'L' &&
+        std::toupper(static_cast<unsigned char>(symbol[1])) == 'P')
+        return make_typed_atom(20, 1, xx, yy, zz, "LP");
     if (symbol.size() == 2)
         symbol[1] = static_cast<char>(std::tolower(static_cast<unsigned char>(symbol[1])));
     int number = 0;

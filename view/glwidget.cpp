@@ -145,12 +145,8 @@ void GLWidget::reset_flags()
 void GLWidget::init_query()
 {
     nquery = 0;
-    for (int i = 0; i < MAXQUERY; ++i) {
-        for (int& a : queryAtoms[i])
-            a = -1;
-        for (double& p : queryPos[i])
-            p = 0.0;
-    }
+    queryAtoms.assign(MAXQUERY, {-1, -1, -1, -1});
+    queryPos.assign(MAXQUERY, Eigen::Vector3d::Zero());
 }
 
 void GLWidget::clear_selections()

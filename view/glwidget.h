@@ -6,6 +6,7 @@
 // frame is drawn in immediate mode from paintEvent.
 
 #include "model/viewupdater.h"
+#include "view/query_text.h"
 
 #include <Eigen/Core>
 #include <QColor>
@@ -25,6 +26,7 @@ class ForceField;
 class Parameters;
 class QSettings;
 class dlgSurface;
+struct GLUquadric;
 
 class GLWidget : public QGLWidget, public ViewUpdater {
     Q_OBJECT
@@ -87,6 +89,12 @@ public:
     void add_selString(const std::string& s) { selStrings.push_back(s); }
     void add_selItem(int v) { selItems.push_back(v); }
     int get_nquery() const { return nquery; }
+    // The query being picked takes atom `atom` into place 0 to 3; nothing
+    // happens when every place of the table is taken.
+    void set_query_atom(int place, int atom);
+    // Places the query being picked with its label at model point p; 0 when
+    // every place of the table is taken.
+    int place_query(const Eigen::Vector3d& p);
 
     // Colours.
     void set_color(int index);
@@ -132,9 +140,19 @@ public:
     void draw_fixed_angle();
     void draw_fixed_tor();
     void drawDipoleVector();
+    // The dipole the arrow shows, summed over the charges above 0.01 in
+    // size; false when no charge exceeds 0.1 in size.
+    bool dipole_shown(Eigen::Vector3d* D) const;
+    static void vekx(double t, double* P, double* Q, double* out);
+    // Whether hydrogen h lies close enough to acceptor d to be linked.
+    static bool hbond_close(const Eigen::Vector3d& d, const Eigen::Vector3d& h);
     void label_atoms();
     void label_atom(int atom, int kind);
     void mark_atom(int atom);
+    // The atoms that the label selection picks, in index order.
+    std::vector<int> labelled_atoms() const;
+    // The label of the given kind for one atom; empty outside kinds 1 to 11.
+    QString label_text(int atom, int kind) const;
     void draw_query();
     void draw_orbitals();
     void drawVdwSurface();
@@ -154,6 +172,8 @@ private:
     static const BoolSetting boolSettings[10];
 
     static QGLFormat viewFormat();
+    // A quadric for one sphere or cylinder: filled, normals outwards and smooth.
+    static GLUquadric* new_quadric();
     // False, after saying so once, while there is no usable GL context.
     bool context_usable();
     // Palette colour n, the molecule colour of atom i, or its element colour.
@@ -163,6 +183,15 @@ private:
     void draw_bonds(int mode);
     bool is_lone_pair(int i) const;
     bool molecule_shown(int i);
+    // Overlays hold atom indices that a deletion may leave behind.
+    bool atom_exists(int i) const;
+    void set_inverse_color();
+    double mark_radius() const;
+    void sphere_mark(int i, int slices, int stacks);
+    void line_between(int a, int b);
+    // A line with sticks, a capped cylinder with tubes or ball and stick.
+    void link(int a, int b);
+    void pi_mark(int i);
 
     Atom* atom;
     Camera* camera;
@@ -202,8 +231,8 @@ private:
     double backColor[3];
     QColor background;
     int nquery;
-    int queryAtoms[MAXQUERY][4];
-    double queryPos[MAXQUERY][3];
+    std::vector<QueryAtoms> queryAtoms;     // MAXQUERY entries
+    std::vector<Eigen::Vector3d> queryPos;  // label points, MAXQUERY entries
     int ssStereo;
     int rgStereo;
     bool stickStyle;

@@ -10,16 +10,6 @@ constexpr int LONE_PAIR = 20;
 constexpr int COORDINATION = 9;
 constexpr int MOLECULE_COLOR = 12;
 
-// A quadric for one sphere or cylinder: filled, normals outwards and smooth.
-GLUquadricObj* new_quadric()
-{
-    GLUquadricObj* q = gluNewQuadric();
-    gluQuadricDrawStyle(q, GLU_FILL);
-    gluQuadricOrientation(q, GLU_OUTSIDE);
-    gluQuadricNormals(q, GLU_SMOOTH);
-    return q;
-}
-
 void lit_solids()
 {
     glShadeModel(GL_SMOOTH);
@@ -27,6 +17,15 @@ void lit_solids()
     glEnable(GL_DEPTH_TEST);
 }
 }  // namespace
+
+GLUquadric* GLWidget::new_quadric()
+{
+    GLUquadric* q = gluNewQuadric();
+    gluQuadricDrawStyle(q, GLU_FILL);
+    gluQuadricOrientation(q, GLU_OUTSIDE);
+    gluQuadricNormals(q, GLU_SMOOTH);
+    return q;
+}
 
 bool GLWidget::is_lone_pair(int i) const
 {
@@ -103,6 +102,7 @@ void GLWidget::draw_molecule()
             label_atom(i, 1);
         if (atom->get_iat(i, 0) == -1)
             mark_atom(i);
+        pi_mark(i);
     }
     if (labelStyle != 0 && labelStyle != 12 && labelStyle != 13)
         label_atoms();

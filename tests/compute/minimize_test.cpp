@@ -2,8 +2,8 @@
 // driver and the jobs that write to the output log.
 
 #include "compute/compute.h"
-#include "compute/minimdisplay.h"
 #include "energy/derivs.h"
+#include "tests/compute/analytic.h"
 #include "tests/compute/compute_job.h"
 
 #include <algorithm>
@@ -11,37 +11,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <iomanip>
 #include <regex>
 
 namespace {
-
-using Function = std::function<double(const std::vector<double>&, std::vector<double>&)>;
-
-// A function of the variables with its gradient; counts its evaluations.
-struct Analytic : Objective {
-    explicit Analytic(Function f) : fn(std::move(f)) {}
-    double minimiz1(std::vector<double>& x, std::vector<double>& g) override
-    {
-        ++calls;
-        return fn(x, g);
-    }
-    void newton2(int, std::vector<double>&, std::vector<double>&, std::vector<int>&,
-                 std::vector<int>&, std::vector<int>&, std::vector<double>&) override
-    {
-    }
-    Function fn;
-    int calls = 0;
-};
-
-// A function of t = x[0] alone, from its value and slope.
-Function along_t(std::function<double(double)> f, std::function<double(double)> df)
-{
-    return [f, df](const std::vector<double>& x, std::vector<double>& g) {
-        std::fill(g.begin(), g.end(), 0.0);
-        g[0] = df(x[0]);
-        return f(x[0]);
-    };
-}
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -61,16 +34,6 @@ Function bumpy(double slope, std::vector<std::array<double, 3>> bumps)
         return d;
     };
     return along_t(f, df);
-}
-
-Function rosenbrock()
-{
-    return [](const std::vector<double>& x, std::vector<double>& g) {
-        const double a = 1.0 - x[0], b = x[1] - x[0] * x[0];
-        g[0] = -2.0 * a - 400.0 * x[0] * b;
-        g[1] = 200.0 * b;
-        return a * a + 100.0 * b * b;
-    };
 }
 
 struct SearchCase {
@@ -112,17 +75,6 @@ std::string search_name(const testing::TestParamInfo<SearchCase>& info)
 {
     return info.param.name;
 }
-
-// A recorder of the minimisation window's reports.
-struct Display : MinimDisplay {
-    void outminstat(Compute*, ForceField*, int iteration, double, double) override
-    {
-        iterations.push_back(iteration);
-    }
-    void writeEnergy(Compute*, ForceField*) override { ++refreshes; }
-    std::vector<int> iterations;
-    int refreshes = 0;
-};
 
 double rms_gradient(Job& job)
 {
@@ -238,15 +190,9 @@ TEST(VariableMetric, NeverEndsAboveItsBestPoint)
 {
     Job job;
     job.compute.set_output_level(false);
-    const std::vector<double> tape{0.0, 1.0, 2.0, 3.0, 4.0, 5.0};
+    const std::vector<double> values{0.0, 1.0, 2.0, 3.0, 4.0, 5.0};
     int call = 0;
-    Analytic fn([&](const std::vector<double>&, std::vector<double>& g) {
-        std::fill(g.begin(), g.end(), 0.0);
-        g[0] = -1.0;
-        const double f = call < static_cast<int>(tape.size()) ? tape[call] : tape[0];
-        ++call;
-        return f;
-    });
+    Analytic fn(tape(values, call));
     job.compute.set_objective(&fn);
     job.compute.set_stopJob(1);
     std::vector<double> x{0.0, 0.0, 0.0};
@@ -254,7 +200,7 @@ TEST(VariableMetric, NeverEndsAboveItsBestPoint)
     double f = 0.0, target = 0.1;
     job.compute.mqn(3, 1, iterations, x, f, target);
     EXPECT_EQ(iterations, 1);
-    EXPECT_GT(call, static_cast<int>(tape.size()));
+    EXPECT_GT(call, static_cast<int>(values.size()));
     EXPECT_EQ(f, 0.0);
     EXPECT_EQ(x, std::vector<double>({0.0, 0.0, 0.0}));
 }
@@ -305,7 +251,7 @@ TEST_P(MinimizeMmff, ReachesTheTargetGradient)
     job.compute.minimize();
     const double end = job.compute.energy();
     EXPECT_LT(end, start);
-    EXPECT_LT(rms_gradient(job), 0.1);
+    EXPECT_LE(rms_gradient(job), 1e-4);
     job.compute.end_calculation();
 }
 
@@ -316,9 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Molecules, MinimizeMmff,
                              return f.substr(0, f.find('.'));
                          });
 
-// RDKit's MMFF94 minima of the same structures (tools/make_minimize_fixtures.py),
-// without charges, which the program's MMFF94 does not have yet: the
-// hydrocarbons' charges cancel, and the energies agree.
+// RDKit's MMFF94 minima of the same structures (tools/make_minimize_fixtures.py).
 TEST(MinimizeMmff, HydrocarbonsReachRdkitsMinima)
 {
     for (const auto& c : {std::make_pair("butane.sdf", -5.07597), std::make_pair("cyclohexane.sdf", 2.36881)}) {
@@ -344,7 +288,8 @@ TEST(MinimizeMmff, SecondMinimisationKeepsTheMinimum)
     job.compute.minimize();
     const double second = job.compute.energy();
     EXPECT_EQ(job.compute.get_min_status(), 5) << "already below the target: no iteration";
-    EXPECT_LE(second, first);
+    // The scale of the first stage may move a coordinate by its last bit.
+    EXPECT_LE(second, first + 1e-12) << std::setprecision(17) << second - first;
     EXPECT_NEAR(second, first, 1e-3);
     job.compute.end_calculation();
 }
@@ -362,7 +307,7 @@ TEST(MinimizeMmff, MinimumDoesNotDependOnTheAtomOrder)
         minima.push_back(job.compute.energy());
         job.compute.end_calculation();
     }
-    EXPECT_NEAR(minima[0], minima[1], 2e-3);
+    EXPECT_NEAR(minima[0], minima[1], 1e-6) << std::setprecision(12) << minima[0] << " " << minima[1];
 }
 
 // With the output off the minimisers tell neither the window nor the log.
@@ -401,7 +346,7 @@ TEST(MinimizeMmff, FixedAtomsKeepTheirCoordinatesBitForBit)
             moved += job.atom.get_coord(i) != before[i];
     }
     EXPECT_EQ(moved, job.n() - 3);
-    EXPECT_LT(rms_gradient(job), 0.1);
+    EXPECT_LE(rms_gradient(job), 1e-4);
     job.compute.end_calculation();
 }
 
@@ -465,7 +410,9 @@ TEST(MinimizeMmff, PiPassesOfTheFirstStageAreCappedAtEleven)
     EXPECT_EQ(display.iterations.size(), 22u) << testing::PrintToString(display.iterations);
 }
 
-TEST(MinimizeJob, LogHoldsTheBlocksTheHeaderAndRowsEveryTenIterations)
+// The variable-metric stage writes a row every ten iterations and its last;
+// the truncated-Newton stage one every second iteration.
+TEST(MinimizeJob, LogHoldsTheBlocksTheHeadersAndTheRowsOfBothStages)
 {
     Display display;
     Job job(&display);
@@ -480,17 +427,28 @@ TEST(MinimizeJob, LogHoldsTheBlocksTheHeaderAndRowsEveryTenIterations)
         log, m,
         std::regex("\nInitial Energy : \\S+\nStr: (?:.|\n)*?Dielectric Const: 1\n\n"
                    "Minimize \n((?:\\d+ \\S+ \\S+ \\S+ \\S+\n)+)"
+                   "Minimize \n((?:\\d+  \\S+  \\S+\n)*)"
                    "\nFinal Energy : (\\S+)\nStr: (?:.|\n)*Dielectric Const: 1\n\n")))
         << log;
-    std::istringstream rows(m[1].str());
-    std::vector<int> iterations;
-    for (std::string line; std::getline(rows, line);)
-        iterations.push_back(std::stoi(line));
-    for (std::size_t k = 0; k + 1 < iterations.size(); ++k)
-        EXPECT_EQ(iterations[k], 10 * static_cast<int>(k + 1));
-    EXPECT_EQ(display.iterations, iterations);
+    auto first_numbers = [](const std::string& text) {
+        std::istringstream rows(text);
+        std::vector<int> numbers;
+        for (std::string line; std::getline(rows, line);)
+            numbers.push_back(std::stoi(line));
+        return numbers;
+    };
+    const std::vector<int> first = first_numbers(m[1].str());
+    const std::vector<int> second = first_numbers(m[2].str());
+    for (std::size_t k = 0; k + 1 < first.size(); ++k)
+        EXPECT_EQ(first[k], 10 * static_cast<int>(k + 1));
+    ASSERT_FALSE(second.empty()) << "butane needs more than one Newton iteration";
+    for (std::size_t k = 0; k < second.size(); ++k)
+        EXPECT_EQ(second[k], 2 * static_cast<int>(k + 1));
+    std::vector<int> reported = first;
+    reported.insert(reported.end(), second.begin(), second.end());
+    EXPECT_EQ(display.iterations, reported);
     EXPECT_EQ(display.refreshes, 2);
-    EXPECT_NEAR(job.compute.get_total_energy(), std::stod(m[2].str()), 1e-5);
+    EXPECT_NEAR(job.compute.get_total_energy(), std::stod(m[3].str()), 1e-5);
     EXPECT_FALSE(job.compute.is_busy());
 }
 

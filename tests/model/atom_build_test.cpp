@@ -76,10 +76,18 @@ TEST(MakeAtom, NormalisesTwoLetterSymbolsAndKeepsChargeSigns)
     EXPECT_EQ(m.make_atom("N+", 0, 0, 0), 2);
     EXPECT_EQ(m.get_atom_symbol(1), "N+");
     EXPECT_EQ(m.get_atomnum(1), 7);
-    EXPECT_EQ(m.make_atom("Xq", 0, 0, 0), 2);
-    EXPECT_EQ(m.make_atom("", 0, 0, 0), 2);
-    EXPECT_EQ(m.get_atomnum(2), 0);
-    EXPECT_EQ(m.get_atom_symbol(2), "");
+    // The table's lone pair is found whichever case it is written in, and
+    // keeps its symbol.
+    EXPECT_EQ(m.make_atom("LP", 0, 0, 0), 3);
+    EXPECT_EQ(m.get_atom_symbol(2), "LP");
+    EXPECT_EQ(m.get_atomnum(2), 104);
+    EXPECT_EQ(m.get_mmx_type(2), 20);
+    EXPECT_EQ(m.make_atom("Lp", 0, 0, 0), 4);
+    EXPECT_EQ(m.get_atom_symbol(3), "LP");
+    EXPECT_EQ(m.make_atom("Xq", 0, 0, 0), 4);
+    EXPECT_EQ(m.make_atom("", 0, 0, 0), 4);
+    EXPECT_EQ(m.get_atomnum(4), 0);
+    EXPECT_EQ(m.get_atom_symbol(4), "");
 }
 
 TEST(MakeTypedAtom, MmxTypeGivesTheOtherFieldsFromTheTable)

@@ -108,6 +108,8 @@ TEST(SpaceFilling, SphereIsCentredAtTwiceTheCoordinatesWithTwiceTheRadius)
 TEST(SpaceFilling, OneAtomDrawsNothing)
 {
     ViewHarness h({{"O", 0, 0, 0}});
+    // Sticks would mark the lone atom.
+    h.view->set_stickStyle(false);
     h.view->set_cpkStyle(true);
     const QImage image = h.frame();
     EXPECT_EQ(image.pixelColor(h.pixel_of({0, 0, 0})), black);

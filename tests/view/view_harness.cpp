@@ -11,7 +11,7 @@ ViewHarness::ViewHarness(const std::vector<ModelAtom>& atoms, const std::vector<
                          int width, int height)
     : model(build_model(atoms, bonds))
 {
-    view = std::make_unique<GLWidget>(nullptr, &model->atom, &model->parameters, nullptr, nullptr,
+    view = std::make_unique<GLWidget>(nullptr, &model->atom, &model->parameters, &fixed, nullptr,
                                       &model->forcefield);
     view->setMinimumSize(1, 1);
     view->resize(width, height);

@@ -3,6 +3,7 @@
 
 // A shown 3D view of a test model, and the pixels of the frame it draws.
 
+#include "model/fixed.h"
 #include "tests/support/model_builder.h"
 #include "view/glwidget.h"
 
@@ -19,6 +20,7 @@ struct ViewHarness {
     QPoint pixel_of(const Eigen::Vector3d& p) const;
 
     std::unique_ptr<TestModel> model;
+    Fixed fixed;
     std::unique_ptr<GLWidget> view;
 };
 

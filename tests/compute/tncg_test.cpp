@@ -1,0 +1,511 @@
+// The truncated-Newton minimiser, its conjugate-gradient step and the
+// preconditioners, on small matrices, analytic functions and molecules.
+
+#include "compute/compute.h"
+#include "tests/compute/analytic.h"
+#include "tests/compute/compute_job.h"
+
+#include <Eigen/Dense>
+#include <fstream>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <regex>
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// A symmetric positive definite matrix with a few couplings beyond the
+// band, strong enough on the diagonal to be well conditioned.
+Eigen::MatrixXd coupled_matrix(int n)
+{
+    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, n);
+    for (int i = 0; i < n; ++i) {
+        a(i, i) = 4.0 + 0.5 * (i % 5);
+        if (i + 1 < n)
+            a(i, i + 1) = a(i + 1, i) = -1.0 + 0.1 * i;
+        if (i + 4 < n)
+            a(i, i + 4) = a(i + 4, i) = 0.3 * ((i % 3) - 1);
+    }
+    return a;
+}
+
+Eigen::MatrixXd tridiagonal(std::vector<double> diag, std::vector<double> off)
+{
+    const int n = static_cast<int>(diag.size());
+    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, n);
+    for (int i = 0; i < n; ++i) {
+        a(i, i) = diag[i];
+        if (i + 1 < n)
+            a(i, i + 1) = a(i + 1, i) = off[i];
+    }
+    return a;
+}
+
+std::vector<double> vector_of(const Eigen::VectorXd& v)
+{
+    return std::vector<double>(v.data(), v.data() + v.size());
+}
+
+Eigen::VectorXd eigen_of(const std::vector<double>& v, int n)
+{
+    return Eigen::Map<const Eigen::VectorXd>(v.data(), n);
+}
+
+Eigen::VectorXd sample_vector(int n)
+{
+    Eigen::VectorXd v(n);
+    for (int i = 0; i < n; ++i)
+        v[i] = std::sin(1.7 * i + 0.3) + 0.2;
+    return v;
+}
+
+// The preconditioner applied to r over the sparse rows of a.
+Eigen::VectorXd preconditioned(Compute& compute, int code, const Eigen::MatrixXd& a,
+                               const Eigen::VectorXd& r)
+{
+    SparseRows s(a);
+    const int n = static_cast<int>(a.rows());
+    std::vector<double> z(n), rv = vector_of(r), ic_diag(n), ic_value(s.h.size());
+    std::vector<int> col_row(s.h.size()), col_pos(s.h.size());
+    compute.precond(code, 0, n, z, rv, s.h, s.hinit, s.hstop, s.hindex, s.hdiag, ic_diag,
+                    ic_value, col_row, col_pos);
+    return eigen_of(z, n);
+}
+
+// The conjugate-gradient step of mode 1 for the matrix a and gradient g.
+Eigen::VectorXd exact_step(Compute& compute, int code, const Eigen::MatrixXd& a,
+                           const Eigen::VectorXd& g)
+{
+    SparseRows s(a);
+    const int n = static_cast<int>(a.rows());
+    std::vector<double> p(n), x(n, 0.0), gv = vector_of(g);
+    compute.solve(1, code, 1, n, p, x, gv, s.h, s.hinit, s.hstop, s.hindex, s.hdiag, 1);
+    EXPECT_LE((eigen_of(gv, n) - g).norm(), 1e-12 * g.norm()) << "the gradient comes back";
+    return eigen_of(p, n);
+}
+
+struct Outcome {
+    int iterations;
+    double f;
+};
+
+// tncg over the variables of x (all of them) on the function fn.
+Outcome run_tncg(Job& job, Objective& fn, std::vector<double>& x, double target, int iterations = 0)
+{
+    job.compute.set_objective(&fn);
+    Outcome run{iterations, 0.0};
+    job.compute.tncg(static_cast<int>(x.size()), run.iterations, x, run.f, target);
+    return run;
+}
+
+double rms_of(const std::vector<double>& g, int n)
+{
+    return eigen_of(g, n).norm() / std::sqrt(n / 3.0);
+}
+
+}  // namespace
+
+class ExactStep : public testing::TestWithParam<int> {};
+
+// Mode 1 solves to 1e-10 within n iterations: the step is the Newton step
+// of a dense LDL^T solve, whatever the preconditioner.
+TEST_P(ExactStep, EqualsADenseSolve)
+{
+    Job job;
+    for (int n : {6, 12, 30}) {
+        const Eigen::MatrixXd a = coupled_matrix(n);
+        const Eigen::VectorXd g = sample_vector(n);
+        const Eigen::VectorXd newton = -a.ldlt().solve(g);
+        const Eigen::VectorXd p = exact_step(job.compute, GetParam(), a, g);
+        EXPECT_LT((p - newton).norm(), 1e-8 * newton.norm()) << "n = " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Preconditioners, ExactStep, testing::Values(0, 5, 6, 7, 8),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Code" + std::to_string(info.param);
+                         });
+
+// Without fill-in the incomplete factor of a tridiagonal matrix is its
+// whole factor: at a shift of 0 the preconditioner is the exact inverse.
+TEST(Preconditioner, IncompleteCholeskyIsExactOnTridiagonalMatrices)
+{
+    Job job;
+    const std::vector<Eigen::MatrixXd> cases{
+        tridiagonal({2, 2, 2, 2, 2, 2, 2}, {-1, -1, -1, -1, -1, -1}),
+        tridiagonal({5, 1, 7, 3, 2}, {2, 0.5, -1, 1}),
+        tridiagonal({1e-3, 4, 9}, {0, 1}),
+    };
+    for (const Eigen::MatrixXd& a : cases) {
+        const Eigen::VectorXd r = sample_vector(static_cast<int>(a.rows()));
+        const Eigen::VectorXd z = preconditioned(job.compute, 7, a, r);
+        EXPECT_LT((a * z - r).norm(), 1e-12 * r.norm()) << a;
+    }
+}
+
+// Without a stable factor for any shift up to 2.048 (a negative diagonal
+// never gives one) the solve falls back on the diagonal.
+TEST(Preconditioner, UnstableFactorFallsBackOnTheDiagonal)
+{
+    Job job;
+    const Eigen::MatrixXd a = tridiagonal({-2, 4, 5}, {1, 1});
+    const Eigen::VectorXd r = sample_vector(3);
+    const Eigen::VectorXd z = preconditioned(job.compute, 7, a, r);
+    const Eigen::VectorXd diagonal = r.array() / a.diagonal().array().abs();
+    EXPECT_LT((z - diagonal).norm(), 1e-15);
+}
+
+// A variable along which the energy does not curve counts with a unit
+// diagonal, in the scaling and in every preconditioner: no infinity, no
+// NaN, and the other variables solved as before.
+TEST(Preconditioner, ZeroDiagonalCountsAsOne)
+{
+    Job job;
+    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(6, 6);
+    a.bottomRightCorner(5, 5) = tridiagonal({5, 1, 7, 3, 2}, {2, 0.5, -1, 1});
+    const Eigen::VectorXd r = sample_vector(6);
+    for (int code : {5, 6, 7, 8}) {
+        const Eigen::VectorXd z = preconditioned(job.compute, code, a, r);
+        EXPECT_TRUE(z.allFinite()) << "code " << code;
+        EXPECT_DOUBLE_EQ(z[0], r[0]) << "code " << code;
+    }
+    const Eigen::VectorXd z = preconditioned(job.compute, 7, a, r);
+    EXPECT_LT((a.bottomRightCorner(5, 5) * z.tail(5) - r.tail(5)).norm(), 1e-12)
+        << "the other variables keep their exact factor";
+    EXPECT_TRUE(exact_step(job.compute, 5, a, r).allFinite());
+}
+
+// A direction of non-positive curvature at the first iteration gives the
+// preconditioned steepest-descent direction; under the diagonal scaling
+// that is -g_i / |H_ii|.
+TEST(ConjugateGradientStep, NegativeCurvatureGivesTheDirection)
+{
+    Job job;
+    const Eigen::MatrixXd a = Eigen::Vector3d(-2.0, -3.0, 4.0).asDiagonal();
+    const Eigen::Vector3d g(1.0, 1.0, 0.1);
+    for (int mode : {1, 2, 3}) {
+        Analytic quadratic([&](const std::vector<double>& x, std::vector<double>& gx) {
+            const Eigen::Vector3d v(x[0], x[1], x[2]);
+            const Eigen::Vector3d grad = g + a * v;
+            for (int i = 0; i < 3; ++i)
+                gx[i] = grad[i];
+            return g.dot(v) + 0.5 * v.dot(a * v);
+        });
+        job.compute.set_objective(&quadratic);
+        SparseRows s(a);
+        std::vector<double> p(3), x(3, 0.0), gv = vector_of(g);
+        job.compute.solve(mode, 5, 1, 3, p, x, gv, s.h, s.hinit, s.hstop, s.hindex, s.hdiag, 1);
+        // Mode 3 is not scaled: z = r / |H_ii| all the same.
+        const Eigen::Vector3d expected(-0.5, -1.0 / 3.0, -0.025);
+        EXPECT_LT((eigen_of(p, 3) - expected).norm(), 1e-12) << "mode " << mode;
+        EXPECT_EQ(quadratic.calls, mode == 3 ? 1 : 0);
+    }
+}
+
+// The iteration cap of modes 2 and 3 is 10 sqrt(n), truncated. A linear
+// "gradient" with a skew part (d.q stays positive, the iteration never
+// settles) makes every solve run to its cap, one product per iteration.
+TEST(ConjugateGradientStep, IterationCapIsTenTimesTheRootOfN)
+{
+    Job job;
+    for (const auto& c : {std::make_pair(3, 17), std::make_pair(30, 54), std::make_pair(300, 173)}) {
+        const int n = c.first;
+        Eigen::MatrixXd m = Eigen::MatrixXd::Identity(n, n);
+        for (int i = 0; i + 1 < n; ++i) {
+            m(i, i + 1) = 1.0;
+            m(i + 1, i) = -1.0;
+        }
+        m(0, n - 1) = 1.0;
+        m(n - 1, 0) = -1.0;
+        const Eigen::VectorXd b = 1e-8 * sample_vector(n);
+        Analytic skew([&](const std::vector<double>& x, std::vector<double>& gx) {
+            const Eigen::VectorXd grad = m * eigen_of(x, n) + b;
+            for (int i = 0; i < n; ++i)
+                gx[i] = grad[i];
+            return 0.0;
+        });
+        job.compute.set_objective(&skew);
+        SparseRows s(Eigen::MatrixXd::Identity(n, n));
+        std::vector<double> p(n), x(n, 0.0), gv = vector_of(b);
+        job.compute.solve(3, 0, 1, n, p, x, gv, s.h, s.hinit, s.hstop, s.hindex, s.hdiag, 1);
+        EXPECT_EQ(skew.calls, c.second) << "n = " << n;
+    }
+}
+
+TEST(ConjugateGradientStep, ZeroGradientGivesZeroStep)
+{
+    Job job;
+    const Eigen::MatrixXd a = coupled_matrix(6);
+    const Eigen::VectorXd p = exact_step(job.compute, 7, a, Eigen::VectorXd::Zero(6));
+    EXPECT_EQ(p, Eigen::VectorXd::Zero(6));
+}
+
+// A gradient difference that is not a number leaves the preconditioned
+// steepest-descent direction as the step.
+TEST(ConjugateGradientStep, ProductThatIsNotANumberGivesTheDirection)
+{
+    Job job;
+    Analytic wall([](const std::vector<double>& x, std::vector<double>& g) {
+        std::fill(g.begin(), g.end(), x[0] == 0.0 ? 1.0 : NaN);
+        return 0.0;
+    });
+    job.compute.set_objective(&wall);
+    SparseRows s(Eigen::MatrixXd::Identity(3, 3));
+    std::vector<double> p(3), x(3, 0.0), g(3, 1.0);
+    job.compute.solve(3, 0, 0, 3, p, x, g, s.h, s.hinit, s.hstop, s.hindex, s.hdiag, 1);
+    EXPECT_EQ(p, std::vector<double>(3, -1.0));
+}
+
+// Packed upper triangles by rows, solved in place against a dense solve;
+// LDL^T needs no positive pivots.
+TEST(BlockSolve, ThreeByThreeMatchesADenseSolve)
+{
+    const std::vector<Eigen::Matrix3d> cases{
+        (Eigen::Matrix3d() << 4, 1, 0.5, 1, 3, -0.2, 0.5, -0.2, 2).finished(),
+        (Eigen::Matrix3d() << 1, 2, 0, 2, 1, 1, 0, 1, -3).finished(),
+        Eigen::Vector3d(2, 5, 7).asDiagonal(),
+    };
+    for (const Eigen::Matrix3d& a : cases) {
+        double packed[6] = {a(0, 0), a(0, 1), a(0, 2), a(1, 1), a(1, 2), a(2, 2)};
+        const Eigen::Vector3d b(1.0, -2.0, 0.5);
+        double x[3] = {b[0], b[1], b[2]};
+        Compute::cholesky(3, packed, x);
+        const Eigen::Vector3d expected = a.fullPivLu().solve(b);
+        EXPECT_LT((Eigen::Vector3d(x[0], x[1], x[2]) - expected).norm(), 1e-13) << a;
+    }
+}
+
+// Entries (0,2), (0,3), (1,3), (2,3): columns 0 and 1 are empty, column 3
+// lists rows 0, 1, 2 in order with their positions in the rows.
+TEST(ColumnIndex, ListsEachColumnsRowsInIncreasingOrder)
+{
+    const std::vector<int> hinit{0, 2, 3, 4}, hstop{2, 3, 4, 4}, hindex{2, 3, 3, 3};
+    std::vector<int> first(4), last(4), row(4), pos(4);
+    Compute::column(4, hinit, hstop, hindex, first, last, row, pos);
+    EXPECT_EQ(last[0], first[0] - 1);
+    EXPECT_EQ(last[1], first[1] - 1);
+    ASSERT_EQ(last[2], first[2]);
+    EXPECT_EQ(row[first[2]], 0);
+    EXPECT_EQ(pos[first[2]], 0);
+    ASSERT_EQ(last[3] - first[3], 2);
+    EXPECT_EQ(std::vector<int>(row.begin() + first[3], row.end()), std::vector<int>({0, 1, 2}));
+    EXPECT_EQ(std::vector<int>(pos.begin() + first[3], pos.end()), std::vector<int>({1, 2, 3}));
+}
+
+namespace {
+
+// Rosenbrock's valley in x and y, a thousand times deeper (so that the
+// energy-change floor of 0.00001 ends the run only next to the minimum),
+// with a flat third variable (a zero diagonal) and its Hessian.
+Analytic rosenbrock_with_hessian()
+{
+    const double depth = 1000.0;
+    return Analytic(
+        [depth](const std::vector<double>& x, std::vector<double>& g) {
+            const double f = depth * rosenbrock()(x, g);
+            g[0] *= depth;
+            g[1] *= depth;
+            g[2] = 0.0;
+            return f;
+        },
+        [depth](const std::vector<double>& x, int n) {
+            Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, n);
+            a(0, 0) = 2.0 - 400.0 * (x[1] - 3.0 * x[0] * x[0]);
+            a(0, 1) = a(1, 0) = -400.0 * x[0];
+            a(1, 1) = 200.0;
+            return Eigen::MatrixXd(depth * a);
+        });
+}
+
+}  // namespace
+
+TEST(TruncatedNewton, RosenbrockReachesTheTarget)
+{
+    Job job;
+    job.compute.set_output_level(false);
+    Analytic fn = rosenbrock_with_hessian();
+    std::vector<double> x{-1.2, 1.0, 0.0}, g(3);
+    const Outcome run = run_tncg(job, fn, x, 1e-4);
+    EXPECT_NEAR(x[0], 1.0, 1e-6);
+    EXPECT_NEAR(x[1], 1.0, 1e-6);
+    EXPECT_EQ(x[2], 0.0);
+    EXPECT_EQ(run.f, fn.minimiz1(x, g));
+    EXPECT_LT(run.f, 1e-10);
+    EXPECT_LE(rms_of(g, 3), 1e-2) << "the last decrease fell below the energy-change floor";
+    EXPECT_GT(run.iterations, 1);
+    EXPECT_EQ(fn.builds, run.iterations);
+    EXPECT_EQ(job.compute.get_hess_cutoff(), 1.0) << "three variables: Gauss-Seidel, cut-off 1";
+}
+
+// At or below the target before any iteration: nothing moves, the count
+// keeps the caller's value and only the header reaches the log.
+TEST(TruncatedNewton, PointAtTheTargetTakesNoIteration)
+{
+    Display display;
+    Job job(&display);
+    Analytic fn = rosenbrock_with_hessian();
+    std::vector<double> x{1.0, 1.0 + 1e-7, 0.0}, g(3);
+    fn.minimiz1(x, g);
+    EXPECT_EQ(run_tncg(job, fn, x, rms_of(g, 3), -7).iterations, -7);
+    EXPECT_EQ(x, std::vector<double>({1.0, 1.0 + 1e-7, 0.0}));
+    EXPECT_TRUE(display.iterations.empty());
+    EXPECT_EQ(job.log(), "Minimize \n");
+}
+
+// Rows and window reports at even iterations only; the last, odd or even,
+// adds nothing of its own. A stop request ends the run after the iteration.
+TEST(TruncatedNewton, ReportsEverySecondIterationAndStopsOnRequest)
+{
+    for (bool stop : {false, true}) {
+        Display display;
+        Job job(&display);
+        Analytic fn = rosenbrock_with_hessian();
+        job.compute.set_stopJob(stop ? 1 : 0);
+        std::vector<double> x{-1.2, 1.0, 0.0};
+        const int iterations = run_tncg(job, fn, x, 1e-4).iterations;
+        std::vector<int> even;
+        for (int k = 2; k <= iterations; k += 2)
+            even.push_back(k);
+        EXPECT_EQ(display.iterations, even);
+        if (stop)
+            EXPECT_EQ(iterations, 1);
+        else
+            EXPECT_GT(iterations, 2);
+        const std::string log = job.log();
+        EXPECT_TRUE(std::regex_match(log, std::regex("Minimize \n(\\d+  \\S+  \\S+\n)*"))) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1 + static_cast<long>(even.size()));
+    }
+}
+
+// Each line search runs into a wall of NaN and fails while the energy still
+// falls: the fourth failure ends the run with the message. (The Hessian
+// handed over is positive: it shapes the preconditioner, so the steps go
+// downhill.)
+TEST(TruncatedNewton, FourthFailedSearchEndsTheRun)
+{
+    Job job;
+    job.compute.set_output_level(false);
+    double wall = 1.5;
+    Analytic fn([&](const std::vector<double>& x, std::vector<double>& g) {
+        std::fill(g.begin(), g.end(), 0.0);
+        const double t = x[0];
+        if (t > wall) {
+            wall += 10.0;
+            g[0] = NaN;
+            return NaN;
+        }
+        g[0] = -1.0 - 2.0 * t;
+        return -t - t * t;
+    }, [](const std::vector<double>&, int n) {
+        Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, n);
+        a(0, 0) = 2.0;
+        return a;
+    });
+    std::vector<double> x{0.0, 0.0, 0.0};
+    CoutCapture out;
+    const Outcome run = run_tncg(job, fn, x, 1e-4);
+    EXPECT_EQ(run.iterations, 4);
+    char message[80];
+    std::snprintf(message, sizeof message, "Error in tncg :: bad search : %f \n", run.f);
+    EXPECT_EQ(out.text(), message);
+    EXPECT_EQ(run.f, -x[0] - x[0] * x[0]);
+}
+
+// An energy that answers from a tape: every point of the search is worse,
+// and the run must end at its start, the best point it saw.
+TEST(TruncatedNewton, NeverEndsAboveItsBestPoint)
+{
+    Job job;
+    job.compute.set_output_level(false);
+    int call = 0;
+    Analytic fn(tape({0.0, 1.0, 2.0, 3.0, 4.0, 5.0}, call),
+                [](const std::vector<double>&, int n) { return Eigen::MatrixXd::Identity(n, n); });
+    std::vector<double> x{0.0, 0.0, 0.0};
+    CoutCapture quiet;
+    const Outcome run = run_tncg(job, fn, x, 1e-4);
+    EXPECT_GE(run.iterations, 1);
+    EXPECT_EQ(run.f, 0.0);
+    EXPECT_EQ(x, std::vector<double>({0.0, 0.0, 0.0}));
+}
+
+// The store of the Hessian starts empty and grows with the entries that
+// pass the cut-off, for the whole run: no capacity from the atom count.
+TEST(TruncatedNewton, HessianStoreGrowsWithTheEntriesKept)
+{
+    Job job;
+    job.compute.set_output_level(false);
+    const int n = 30;
+    const Eigen::MatrixXd a = coupled_matrix(n);
+    const Eigen::VectorXd b = sample_vector(n);
+    std::vector<std::size_t> sizes;
+    struct Recording : Analytic {
+        using Analytic::Analytic;
+        void newton2(int build, std::vector<double>& x, std::vector<double>& h,
+                     std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
+                     std::vector<double>& hdiag) override
+        {
+            sizes->push_back(h.size());
+            Analytic::newton2(build, x, h, hinit, hstop, hindex, hdiag);
+        }
+        std::vector<std::size_t>* sizes = nullptr;
+    } fn([&](const std::vector<double>& x, std::vector<double>& g) {
+        const Eigen::VectorXd v = eigen_of(x, n);
+        const Eigen::VectorXd grad = a * v + b;
+        for (int i = 0; i < n; ++i)
+            g[i] = grad[i];
+        return b.dot(v) + 0.5 * v.dot(a * v);
+    }, [&](const std::vector<double>&, int) { return a; });
+    fn.sizes = &sizes;
+    fn.n_variables = n;
+    std::vector<double> x(n, 1.0);
+    run_tncg(job, fn, x, 1e-8);
+    EXPECT_DOUBLE_EQ(job.compute.get_hess_cutoff(), 0.001 * n) << "incomplete Cholesky at the end";
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes[0], 0u);
+    const Eigen::VectorXd minimum = -a.ldlt().solve(b);
+    EXPECT_LT((eigen_of(x, n) - minimum).norm(), 1e-6);
+}
+
+namespace {
+
+struct Reference {
+    std::string name;
+    double energy;
+};
+
+// RDKit's MMFF94 minima from tools/make_rigid_minima.py.
+std::vector<Reference> rigid_minima()
+{
+    std::ifstream in(test_data_dir() + "/compute/rigid/minima.txt");
+    std::vector<Reference> list;
+    Reference r;
+    while (in >> r.name >> r.energy)
+        list.push_back(r);
+    return list;
+}
+
+}  // namespace
+
+class RigidMolecule : public testing::TestWithParam<Reference> {};
+
+// Both stages take a rigid molecule to the tight gradient target, into the
+// one minimum RDKit's MMFF94 reaches from the same start.
+TEST_P(RigidMolecule, ReachesRdkitsMinimumAtTheTightTarget)
+{
+    Job job;
+    job.read("rigid/" + GetParam().name + ".sdf");
+    ASSERT_TRUE(job.setup(7));
+    job.compute.set_output_level(false);
+    job.compute.minimize();
+    EXPECT_NEAR(job.compute.energy(), GetParam().energy, 0.01);
+    const Eigen::VectorXd g = job.gradient();
+    EXPECT_LE(g.norm() / std::sqrt(job.n()), 1e-4);
+    job.compute.end_calculation();
+}
+
+INSTANTIATE_TEST_SUITE_P(Mmff94, RigidMolecule, testing::ValuesIn(rigid_minima()),
+                         [](const testing::TestParamInfo<Reference>& info) {
+                             return info.param.name;
+                         });
