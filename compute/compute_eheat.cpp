@@ -54,6 +54,16 @@ std::string sorted_key(int a, int b, int c, int d)
 
 bool is_pi(const Atom& m, int i) { return (m.get_flags(i) & PI_ATOM) != 0; }
 
+// Sums of the sigma-bond terms (hartree) and pi energies over the fragments.
+template <class P>
+void fragment_sums(const P& pi, double& s, double& p)
+{
+    for (int f = 0; f < pi.get_nfrag(); ++f) {
+        s += pi.get_totsb(f);
+        p += pi.get_tepi(f);
+    }
+}
+
 // Counts one more bond of type key into list, appending a new entry for a type first met.
 void count_bond(std::vector<Compute::HOF_BOND>& list, int a, int b, int key)
 {
@@ -190,20 +200,11 @@ void Compute::heat_of_formation(bool mm3)
         be += e.ss * e.count;
     double s = 0.0;
     double p = 0.0;
-    bool has_pi = false;
-    if (!mm3 && picalc) {
-        has_pi = true;
-        for (int f = 0; f < picalc->get_nfrag(); ++f) {
-            s += picalc->get_totsb(f);
-            p += picalc->get_tepi(f);
-        }
-    } else if (mm3 && picalcmm3) {
-        has_pi = true;
-        for (int f = 0; f < picalcmm3->get_nfrag(); ++f) {
-            s += picalcmm3->get_totsb(f);
-            p += picalcmm3->get_tepi(f);
-        }
-    }
+    const bool has_pi = mm3 ? picalcmm3 != nullptr : picalc != nullptr;
+    if (!mm3 && picalc)
+        fragment_sums(*picalc, s, p);
+    else if (mm3 && picalcmm3)
+        fragment_sums(*picalcmm3, s, p);
     const double sigma = -HARTREE_KCAL * s;
     const double ee = sigma + p;
     hfo = se + be + ee + PARTITION_FUNCTION;

@@ -7,7 +7,6 @@
 
 #include "compute/pi_terms.h"
 #include "compute/slater.h"
-#include "io/finfo.h"
 #include "model/atom.h"
 
 #include <algorithm>
@@ -122,9 +121,7 @@ void Picalc::fock_matrix(PiMatrix& f, const PiMatrix& spin) const
 
 void Picalc::vescf()
 {
-    std::ofstream log;
-    if (finfo)
-        log.open(finfo->get_qvxOutname(), std::ios::app);
+    std::ofstream log = open_log();
     const int nbeta = fragradical ? std::min((nelec - 1) / 2, npi) : 0;
     // More electrons than orbitals cannot be placed; the rest are ignored.
     const int nocc = std::min(fragradical ? nelec - nbeta : nelec / 2, npi);
@@ -176,13 +173,7 @@ void Picalc::vescf()
         for (std::vector<double>& row : hcore)
             std::fill(row.begin(), row.end(), 0.0);
         core_terms(gamma, ucore);
-        for (int i = 0; i < npi; ++i) {
-            double d = ucore[i];
-            for (int j = 0; j < npi; ++j)
-                if (j != i)
-                    d -= fragatom[j].q * gamma[i][j];
-            hcore[i][i] = d;
-        }
+        core_diagonal(hcore, gamma, ucore);
         totsb = 0.0;
         for (const PIBOND& b : fragbond) {
             const double beta = bonded_beta(b);

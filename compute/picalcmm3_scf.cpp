@@ -8,7 +8,6 @@
 #include "compute/slater.h"
 #include "energy/bonds.h"
 #include "energy/torsions.h"
-#include "io/finfo.h"
 #include "model/atom.h"
 
 #include <algorithm>
@@ -61,9 +60,7 @@ double PicalcMM3::bond_order(int a, int b) const
 
 void PicalcMM3::piscf()
 {
-    std::ofstream file;
-    if (finfo)
-        file.open(finfo->get_qvxOutname(), std::ios::app);
+    std::ofstream file = open_log();
     std::ostream* log = file ? &file : nullptr;
     for (PiMatrix* m : {&fock, &hcore, &coef, &gamma, &dens})
         zero(*m, npi);
@@ -75,13 +72,7 @@ void PicalcMM3::piscf()
     nelec = std::max(0, std::min(nelec / 2, npi));
 
     core_terms(gamma, ucore);
-    for (int i = 0; i < npi; ++i) {
-        double d = ucore[i];
-        for (int j = 0; j < npi; ++j)
-            if (j != i)
-                d -= fragatom[j].q * gamma[i][j];
-        hcore[i][i] = d;
-    }
+    core_diagonal(hcore, gamma, ucore);
     totsb = 0.0;
     for (const PIBOND& b : fragbond) {
         const double r = distance(b.ia, b.ja);
@@ -199,12 +190,9 @@ double PicalcMM3::pitilt(std::vector<double>& factors)
 
 void PicalcMM3::pialter()
 {
-    std::ofstream log;
-    if (finfo)
-        log.open(finfo->get_qvxOutname(), std::ios::app);
+    std::ofstream log = open_log();
     if (log && !fragbond.empty())
-        log << "\nAltered Bond Stretching Parameters \n"
-            << " Atom Numbers         Initial          Final \n";
+        write_bond_heading(log);
     for (std::size_t b = 0; b < fragbond.size(); ++b) {
         const PIBOND& pb = fragbond[b];
         const double p = bondord[b];

@@ -9,6 +9,7 @@
 #include "forcefield/bond_k.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
+#include "io/finfo.h"
 #include "model/atom.h"
 #include "model/atomflags.h"
 #include "model/elements.h"
@@ -479,6 +480,35 @@ void PiSystem<A>::core_terms(PiMatrix& gamma, std::vector<double>& ucore) const
             const double gbar = 0.5 * (gamma[i][i] + gamma[j][j]);
             gamma[i][j] = gamma[j][i] = ohno(r * r / ANGSTROM2_PER_BOHR2, gbar);
         }
+}
+
+template <class A>
+void PiSystem<A>::core_diagonal(PiMatrix& hcore, const PiMatrix& gamma,
+                                const std::vector<double>& ucore) const
+{
+    for (int i = 0; i < npi; ++i) {
+        double d = ucore[i];
+        for (int j = 0; j < npi; ++j)
+            if (j != i)
+                d -= fragatom[j].q * gamma[i][j];
+        hcore[i][i] = d;
+    }
+}
+
+template <class A>
+std::ofstream PiSystem<A>::open_log() const
+{
+    std::ofstream log;
+    if (finfo)
+        log.open(finfo->get_qvxOutname(), std::ios::app);
+    return log;
+}
+
+template <class A>
+void PiSystem<A>::write_bond_heading(std::ostream& log)
+{
+    log << "\nAltered Bond Stretching Parameters \n"
+        << " Atom Numbers         Initial          Final \n";
 }
 
 template class PiSystem<PIATOM>;

@@ -14,6 +14,7 @@
 
 #include <Eigen/Core>
 #include <array>
+#include <fstream>
 #include <vector>
 
 class Atom;
@@ -102,6 +103,13 @@ protected:
     // One-centre repulsion integrals on the diagonal of gamma and the Ohno
     // integrals of every pair, and the one-centre core term of every atom.
     void core_terms(PiMatrix& gamma, std::vector<double>& ucore) const;
+    // The core diagonal: each atom's core term less the attraction of the
+    // other cores.
+    void core_diagonal(PiMatrix& hcore, const PiMatrix& gamma, const std::vector<double>& ucore) const;
+    // The output log opened for appending; closed when it cannot be opened.
+    std::ofstream open_log() const;
+    // The heading of the altered stretching parameters in the log.
+    static void write_bond_heading(std::ostream& log);
 
     Atom* atom;
     Bonds* bonds;

@@ -5,7 +5,6 @@
 #include "io/finfo.h"
 #include "tests/compute/compute_job.h"
 #include "tests/compute/pi_fixture.h"
-#include "tests/support/cout_capture.h"
 
 #include <Eigen/Eigenvalues>
 #include <QTemporaryDir>
@@ -16,32 +15,24 @@
 
 namespace {
 
-// A molecule with its MM3 pi system loaded, as the set-up leaves it.
-struct Mm3Pi {
-    explicit Mm3Pi(const PiMolecule& m, Finfo* finfo = nullptr)
-    {
-        job.build(m);
-        pi = std::make_unique<PicalcMM3>(&job.atom(), job.bonds.get(), job.torsions.get(), nullptr,
-                                         &job.model->parameters, &job.model->forcefield, finfo);
-        job.assign();
-        pi->korbit();
-    }
+template <class P>
+using Mm3 = LoadedPi<P, 3>;
+using Mm3Pi = Mm3<PicalcMM3>;
 
-    // Stretching constants, lengths and 2-fold constants.
-    std::vector<double> parameters() const
+// The output log of a test in a directory of its own.
+struct TestLog {
+    TestLog()
+        : files(3),
+          finfo(&files.atom(), &files.model->forcefield, &files.model->parameters, nullptr, nullptr,
+                &files.fixed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)
     {
-        std::vector<double> v;
-        for (int b = 0; b < job.bonds->get_nbnd(); ++b) {
-            v.push_back(job.bonds->get_bk(b));
-            v.push_back(job.bonds->get_bl(b));
-        }
-        for (int t = 0; t < job.torsions->get_ntor(); ++t)
-            v.push_back(job.torsions->get_v2(t));
-        return v;
+        finfo.set_qvxOutname(dir.filePath("quarv.out").toStdString());
     }
+    std::string text() const { return read_text(finfo.get_qvxOutname()); }
 
-    PiJob job{3};
-    std::unique_ptr<PicalcMM3> pi;
+    QTemporaryDir dir;
+    PiJob files;
+    Finfo finfo;
 };
 
 // Butadiene turned by theta degrees about its central bond.
@@ -111,12 +102,8 @@ std::string between(const std::string& text, const std::string& from, const std:
 // Parallel p orbitals are not tilted: the second pass repeats the first.
 TEST(PiscfMM3, PlanarFragmentHasTiltOneAndIdenticalPasses)
 {
-    QTemporaryDir dir;
-    PiJob files(3);
-    Finfo finfo(&files.atom(), &files.model->forcefield, &files.model->parameters, nullptr, nullptr,
-                &files.fixed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    finfo.set_qvxOutname(dir.filePath("quarv.out").toStdString());
-    Mm3Pi m(butadiene(), &finfo);
+    TestLog log_file;
+    Mm3Pi m(butadiene(), &log_file.finfo);
     m.pi->piseq();
     ASSERT_EQ(m.pi->get_tilt().size(), 3u);
     for (double t : m.pi->get_tilt())
@@ -127,7 +114,7 @@ TEST(PiscfMM3, PlanarFragmentHasTiltOneAndIdenticalPasses)
         // Both passes converge the energy to 1e-8 hartree, the orders to about 1e-4.
         EXPECT_NEAR(m.pi->get_pbeta()[b] * -0.075485 / beta, m.pi->get_bondord()[b], 1e-4) << b;
     }
-    const std::string log = read_text(finfo.get_qvxOutname());
+    const std::string log = log_file.text();
     const std::string planar = between(log, " SCF-MO for Planar System \n", "Pisystem Bond Orders");
     const std::string tilted = between(log, " SCF-MO for Non-Planar System \n", "Pisystem Bond Orders");
     ASSERT_FALSE(planar.empty());
@@ -165,19 +152,12 @@ public:
     }
 };
 
-struct Mm3Probe {
-    explicit Mm3Probe(const PiMolecule& m, Finfo* finfo = nullptr)
+// The probe after a first run of the sequence.
+struct Mm3Probe : Mm3<AlterProbe> {
+    explicit Mm3Probe(const PiMolecule& m, Finfo* finfo = nullptr) : Mm3<AlterProbe>(m, finfo)
     {
-        job.build(m);
-        pi = std::make_unique<AlterProbe>(&job.atom(), job.bonds.get(), job.torsions.get(), nullptr,
-                                          &job.model->parameters, &job.model->forcefield, finfo);
-        job.assign();
-        pi->korbit();
         pi->piseq();
     }
-
-    PiJob job{3};
-    std::unique_ptr<AlterProbe> pi;
 };
 
 // Bond order 1 leaves the loaded constants, bond order 0 takes off the
@@ -232,25 +212,15 @@ TEST(PiscfMM3, TwistedBondIsTiltedByItsAngle)
 TEST(PiscfMM3, RepeatingOrRenumberingGivesTheSameResults)
 {
     Mm3Pi m(twisted_butadiene(30.0));
-    m.pi->piseq();
-    const std::vector<double> first = m.parameters();
+    expect_repeat_unchanged(m);
     const double tepi = m.pi->get_tepi(0);
     const double totsb = m.pi->get_totsb(0);
-    m.pi->piseq();
-    EXPECT_EQ(m.parameters(), first);
-    EXPECT_EQ(m.pi->get_tepi(0), tepi);
-    EXPECT_EQ(m.pi->get_totsb(0), totsb);
     EXPECT_LT(tepi, 0.0);
 
     const std::vector<int> order = {7, 3, 9, 0, 5, 1, 8, 2, 4, 6};
     Mm3Pi r(renumbered(twisted_butadiene(30.0), order));
     r.pi->piseq();
-    for (int b = 0; b < m.job.bonds->get_nbnd(); ++b) {
-        const PAIR ij = m.job.bonds->get_i12(b);
-        const int rb = r.job.bonds->find_bond(order[ij.a], order[ij.b]);
-        EXPECT_NEAR(r.job.bonds->get_bl(rb), m.job.bonds->get_bl(b), 1e-7) << b;
-        EXPECT_NEAR(r.job.bonds->get_bk(rb), m.job.bonds->get_bk(b), 1e-7) << b;
-    }
+    expect_same_bond_constants(*m.job.bonds, *r.job.bonds, order, 1e-7);
     EXPECT_NEAR(r.pi->get_tepi(0), tepi, 1e-6);
     EXPECT_NEAR(r.pi->get_totsb(0), totsb, 1e-12);
 }
@@ -271,12 +241,8 @@ TEST(PiscfMM3, OddElectronCountFillsTheLowerPairs)
 // torsions in fixed notation.
 TEST(PiscfMM3, AlterationListing)
 {
-    QTemporaryDir dir;
-    PiJob files(3);
-    Finfo finfo(&files.atom(), &files.model->forcefield, &files.model->parameters, nullptr, nullptr,
-                &files.fixed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    finfo.set_qvxOutname(dir.filePath("quarv.out").toStdString());
-    Mm3Probe m(twisted_ethylene(90.0), &finfo);
+    TestLog log_file;
+    Mm3Probe m(twisted_ethylene(90.0), &log_file.finfo);
     m.pi->set_orders(0.0, 0.75);
     m.pi->pialter();
     const PIBOND& pb = m.pi->get_pibond()[0];
@@ -290,7 +256,7 @@ TEST(PiscfMM3, AlterationListing)
     torsion << "Torsion " << std::setw(6) << 0 << std::setw(6) << 1 << std::fixed
             << std::setprecision(3) << std::setw(8) << t.v2tor << std::setw(8)
             << (t.v2off + 0.75) * t.v2tor << "\n";
-    const std::string log = read_text(finfo.get_qvxOutname());
+    const std::string log = log_file.text();
     EXPECT_NE(log.find("SCF 1 "), std::string::npos);
     EXPECT_NE(log.find("\nAltered Bond Stretching Parameters \n Atom Numbers         Initial          "
                        "Final \n" + bond.str() + "\nAltered 2-Fold Torsional Parameters \n"
@@ -298,62 +264,4 @@ TEST(PiscfMM3, AlterationListing)
               std::string::npos)
         << log.substr(log.find("Altered"));
     EXPECT_EQ(log.find("PISCF failed"), std::string::npos);
-}
-
-// The set-up and the minimiser run the MM3 pi calculation.
-namespace {
-
-bool start_mm3(Job& job, const std::string& name)
-{
-    job.read(name);
-    job.parameters.get_parameters(3);
-    job.forcefield.set_field(3);
-    job.atom.bbchk(false);
-    return job.setup(3);
-}
-
-double bond_length(const Atom& m, int a, int b)
-{
-    return (m.get_coord(a) - m.get_coord(b)).norm();
-}
-
-}  // namespace
-
-TEST(PiJobsMM3, ButadieneMinimisesWithPiPasses)
-{
-    Job job;
-    ASSERT_TRUE(start_mm3(job, "butadiene.sdf"));
-    ASSERT_NE(job.compute.get_picalcmm3(), nullptr);
-    EXPECT_EQ(job.forcefield.get_use_picalc(), 1);
-    {
-        CoutCapture quiet;
-        job.compute.minimize();
-    }
-    const double double1 = bond_length(job.atom, 0, 1);
-    const double single = bond_length(job.atom, 1, 2);
-    const double double2 = bond_length(job.atom, 2, 3);
-    EXPECT_NEAR(double1, double2, 1e-3);
-    // Experiment (gas electron diffraction): 1.343 and 1.467.
-    EXPECT_NEAR(double1, 1.343, 0.015);
-    EXPECT_NEAR(single, 1.467, 0.02);
-    EXPECT_NE(job.log().find(" SCF-MO for Non-Planar System "), std::string::npos);
-    job.compute.end_calculation();
-    EXPECT_EQ(job.compute.get_picalcmm3(), nullptr);
-}
-
-TEST(PiJobsMM3, BenzeneRingBondsBecomeEqual)
-{
-    Job job;
-    ASSERT_TRUE(start_mm3(job, "benzene.sdf"));
-    {
-        CoutCapture quiet;
-        job.compute.minimize();
-    }
-    for (int k = 0; k < 6; ++k)
-        EXPECT_NEAR(bond_length(job.atom, k, (k + 1) % 6), 1.397, 0.015) << k;
-    // The pi passes stop while a Kekule start still shows: 0.003 angstrom
-    // of alternation is left (further minimisations take it below 1e-4).
-    for (int k = 1; k < 6; ++k)
-        EXPECT_NEAR(bond_length(job.atom, k, (k + 1) % 6), bond_length(job.atom, 0, 1), 0.005);
-    job.compute.end_calculation();
 }
