@@ -327,16 +327,16 @@ TEST(PiJobs, ButadieneMinimisesWithPiPasses)
     }
 }
 
-// MMX rings come out short (1.379); MM3 stops its pi passes with 0.003
-// angstrom of the Kekule start left (further minimisations take it below
-// 1e-4).
+// MMX rings come out short (1.379); MM3 stops its pi passes with under
+// 0.001 angstrom of the Kekule start left (further minimisations take it
+// below 1e-4).
 TEST(PiJobs, BenzeneRingBondsBecomeEqual)
 {
     struct Case {
         int field;
         double tolerance, alternation;
     };
-    for (const Case c : {Case{1, 0.025, 1e-3}, Case{3, 0.015, 0.005}}) {
+    for (const Case c : {Case{1, 0.025, 1e-3}, Case{3, 0.015, 2e-3}}) {
         Job job;
         ASSERT_TRUE(start(job, "benzene.sdf", true, c.field));
         minimize(job);
