@@ -214,28 +214,30 @@ dlgPovRay::MyTriplet* dlgPovRay::selected_entry()
     return entry;
 }
 
+void dlgPovRay::choose_style(bool& style)
+{
+    blob = cpk = ball = stick = false;
+    style = true;
+}
+
 void dlgPovRay::set_blob()
 {
-    blob = true;
-    cpk = ball = stick = false;
+    choose_style(blob);
 }
 
 void dlgPovRay::set_cpk()
 {
-    cpk = true;
-    blob = ball = stick = false;
+    choose_style(cpk);
 }
 
 void dlgPovRay::set_ball()
 {
-    ball = true;
-    blob = cpk = stick = false;
+    choose_style(ball);
 }
 
 void dlgPovRay::set_stick()
 {
-    stick = true;
-    blob = cpk = ball = false;
+    choose_style(stick);
 }
 
 void dlgPovRay::set_floor()

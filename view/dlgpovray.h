@@ -99,6 +99,8 @@ private:
     // comes back.
     MyTriplet* selected_entry();
     void show_settings();
+    // Makes `style`, one of blob, cpk, ball and stick, the only one set.
+    void choose_style(bool& style);
     // The scene colours by molecule only when the lists were built for it
     // and the view still does.
     bool colors_by_molecule() const;
