@@ -197,8 +197,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // Help windows and dialogs left open would outlive the objects they use
     // and keep the event loop running: close them first.
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != this && w->isVisible())
-            w->close();
+        if (w != this && w->isVisible() && !w->close())
+            w->hide();
     }
     delete_owned_objects();
     event->accept();
