@@ -45,15 +45,11 @@ std::string Compute::outname() const
 void Compute::check_lone_pairs(int field)
 {
     const int n = atom->get_natom();
-    bool lone_pairs = false;
-    for (int i = 0; i < n && !lone_pairs; ++i)
-        lone_pairs = atom->get_mmx_type(i) == 20;
     if (field != 1) {
-        if (lone_pairs)
-            atom->addhydrogen->hdelete(1);
+        remove_lone_pairs();
         return;
     }
-    if (lone_pairs)
+    if (has_lone_pairs())
         return;
     bool hydrogen = false;
     bool donor = false;
@@ -64,6 +60,20 @@ void Compute::check_lone_pairs(int field)
     }
     if (hydrogen && donor)
         atom->hadd();
+}
+
+bool Compute::has_lone_pairs() const
+{
+    for (int i = 0; i < atom->get_natom(); ++i)
+        if (atom->get_mmx_type(i) == 20)
+            return true;
+    return false;
+}
+
+void Compute::remove_lone_pairs()
+{
+    if (has_lone_pairs())
+        atom->addhydrogen->hdelete(1);
 }
 
 void Compute::set_types(int field)

@@ -13,6 +13,7 @@
 
 #include "compute/objective.h"
 
+#include <Eigen/Core>
 #include <QObject>
 #include <array>
 #include <iosfwd>
@@ -30,6 +31,7 @@ class ForceField;
 class FreqData;
 class HBond;
 class Parameters;
+class Ptgrp;
 class Nonbond;
 class Picalc;
 class MinimDisplay;
@@ -70,6 +72,9 @@ public:
     // Removes lone pairs that the field does not use, or adds them (with
     // hydrogens) for MMX.
     void check_lone_pairs(int field);
+    // Removes every lone pair, if there are any.
+    void remove_lone_pairs();
+    bool has_lone_pairs() const;
     // Makes the field's type column the working type and sets the type classes.
     void set_types(int field);
     // Builds one calculation of the current model; false when bond
@@ -102,6 +107,23 @@ public:
     void do_singlepoint();
     void do_printenergies();
     void do_normalmode(std::string path);
+    // Walks every structure of the read file: rebuilds hydrogens, minimises,
+    // writes the output file and a summary line per structure, as the batch
+    // options say. A stop request ends the batch after the structure whose
+    // minimisation it stopped.
+    void do_batch();
+
+    // The batch options; they keep their values for the whole program run.
+    bool get_batch_min() const { return batch_min; }
+    bool get_batch_had() const { return batch_had; }
+    bool get_batch_surf() const { return batch_surf; }
+    bool get_batch_format() const { return batch_format; }
+    bool get_batch_file() const { return batch_file; }
+    void set_batch_min(bool on) { batch_min = on; }
+    void set_batch_had(bool on) { batch_had = on; }
+    void set_batch_surf(bool on) { batch_surf = on; }
+    void set_batch_format(bool on) { batch_format = on; }
+    void set_batch_file(bool on) { batch_file = on; }
 
     // Moves the active atoms of the open calculation to a local minimum: the
     // variable-metric stage, then the truncated-Newton stage when the first
@@ -177,8 +199,17 @@ public:
     // Heat of formation of MMX and MM3, listed in the output log.
     void eheat();
     void eheatMM3();
-    // Vibrational analysis written to the vibration file at path and the log.
+    // Normal modes, IR intensities and symmetry species of the structure in
+    // the open calculation: stored in the frequency store, written to the
+    // vibration file at path and, with the thermochemistry, to the log. The
+    // model is left centred.
     void vibrate(std::string path);
+    // Species of a mode (an index into symname) from the point group of the
+    // structure and that of the structure displaced along the mode; tests on
+    // mirror (z to -z) and inversion run on the displaced coordinates with the
+    // finder. "A" for the groups the table does not hold.
+    void assign_vibsym(std::string group, std::string displaced_group, int* species,
+                       std::vector<Eigen::Vector3d> displaced, Ptgrp* finder);
 
     Atom* get_atom() const { return atom; }
 
@@ -219,8 +250,9 @@ private:
     // part of the program yet.
     bool run_slot(int slot, Variant v, int i);
     void remove_united_atom_hydrogens();
-    // The first preparation steps of every job, ending with the set-up.
-    bool prepare_job();
+    // The first preparation steps of every job, ending with the set-up;
+    // without lone_pairs, lone pairs are removed under every field.
+    bool prepare_job(bool lone_pairs = true);
     bool store_energy_block();
     // With the output on, opens the output log for a minimiser's rows and
     // writes their header.
@@ -235,6 +267,8 @@ private:
     template <class Pass> void pi_passes(Pass pass, bool until_stall);
     // The pi-system SCF before a pass.
     void piseq();
+    // MM3 atom charges from the bond moments, for the IR intensities.
+    void bond_moment_charges();
 
     Atom* atom;
     ForceField* forcefield;
@@ -262,6 +296,11 @@ private:
     int min_status = 0;
     bool output_level = true;
     bool added_param = false;
+    bool batch_min = false;
+    bool batch_had = false;
+    bool batch_surf = false;
+    bool batch_format = false;
+    bool batch_file = true;
     double total_energy = 0.0;
     double hfo = 0.0;
     double hess_cutoff = 0.0;

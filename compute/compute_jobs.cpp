@@ -10,14 +10,17 @@
 #include <fstream>
 #include <iomanip>
 
-bool Compute::prepare_job()
+bool Compute::prepare_job(bool lone_pairs)
 {
     const int code = forcefield->get_type();
     parameters->get_parameters(code);
     forcefield->set_field(code);
     if (added_param)
         parameters->added_par->update_parameters();
-    check_lone_pairs(code);
+    if (lone_pairs)
+        check_lone_pairs(code);
+    else
+        remove_lone_pairs();
     return setup_calculation();
 }
 
@@ -89,7 +92,11 @@ void Compute::do_printenergies()
 void Compute::do_normalmode(std::string path)
 {
     write_backup();
-    if (prepare_job())
+    // Lone pairs have no mass to vibrate with; the analysis takes the atoms
+    // alone. The report adds the steric energy of the structure.
+    if (prepare_job(false)) {
+        total_energy = energy();
         vibrate(path);
+    }
     end_calculation();
 }

@@ -1,5 +1,320 @@
-#include "compute/compute.h"
+// Normal-mode analysis of the structure in the open calculation: the
+// mass-weighted analytic Hessian diagonalised, IR intensities from the atomic
+// charges, symmetry species, the vibration file and the report with the
+// thermochemistry in the output log.
 
-// The vibrational analysis is not part of the program yet: the normal-mode
-// job writes neither the vibration file nor a report.
-void Compute::vibrate(std::string) {}
+#include "compute/compute.h"
+#include "compute/symname.h"
+#include "compute/thermochemistry.h"
+
+#include "energy/bonds.h"
+#include "energy/derivs.h"
+#include "forcefield/forcefield.h"
+#include "io/save_text.h"
+#include "model/atom.h"
+#include "model/eigensolvers.h"
+#include "model/freqdata.h"
+#include "model/messages.h"
+#include "perception/ptgrp.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+namespace {
+
+// cm-1 per square root of kcal/(mol A^2 amu): sqrt(418.4) / (2 pi c), with
+// c in 1e12 cm/s.
+const double WAVENUMBER = std::sqrt(418.4) / (6.2831853 * 0.0299792458);
+// (km/mol) per (e)^2 of the dipole derivative along a unit displacement.
+const double INTENSITY = 97.217;
+const double TEMPERATURE = 298.15;
+// Masses of zero or less would divide by zero.
+const double SMALLEST_MASS = 0.001;
+
+using Matrix = std::vector<std::vector<double>>;
+
+const char* const shape_names[] = {"",
+                                   "Molecular Shape: LINEAR ",
+                                   "Molecular Shape: ASYMMETRIC ROTOR",
+                                   "Molecular Shape: PROLATE SYMMETRIC ROTOR",
+                                   "Molecular Shape: OBLATE SYMMETRIC ROTOR",
+                                   "Molecular Shape: SPHERICAL ROTOR",
+                                   "Molecular Shape: PLANAR"};
+
+// The structure displaced along a mode in one direction and its point group.
+struct Displaced {
+    Ptgrp::Coords xyz;
+    std::string group;
+    // Operations of the group; a linear one counts as having most.
+    int order = 0;
+};
+
+Displaced displace(Ptgrp& finder, const Ptgrp::Coords& xyz, const Matrix& modes, int j,
+                   double sign)
+{
+    Displaced d;
+    for (int a = 0; a < static_cast<int>(xyz.size()); ++a)
+        d.xyz.push_back(xyz[a] + sign * Eigen::Vector3d(modes[3 * a][j], modes[3 * a + 1][j],
+                                                          modes[3 * a + 2][j]));
+    int shape = 0, symmetry_number = 0;
+    bool chiral = false;
+    finder.ptgrp(d.group, d.xyz, &shape, &symmetry_number, &chiral);
+    d.order = shape == Ptgrp::LINEAR ? INT_MAX : symmetry_number * (chiral ? 1 : 2);
+    return d;
+}
+
+const char* const RULE = "==========================================================";
+
+void write_structure_section(std::ostream& out, const Atom& atom)
+{
+    out << std::endl << "Current Structure " << std::endl << std::fixed;
+    for (int i = 0; i < atom.get_natom(); ++i) {
+        const Eigen::Vector3d p = atom.get_coord(i);
+        out << std::setw(5) << i + 1 << std::setw(5) << atom.get_atomnum(i) << std::setprecision(4)
+            << std::setw(10) << p.x() << std::setw(10) << p.y() << std::setw(10) << p.z()
+            << std::endl;
+    }
+    out << std::endl << std::endl << "Mass Weighted Eigenvectors" << std::endl;
+}
+
+// Modes in blocks of five: wavenumbers, species, intensities, then one line
+// per coordinate.
+void write_mode_blocks(std::ostream& out, const std::vector<double>& wavenumber,
+                       const std::vector<int>& species, const std::vector<double>& intensity,
+                       const Matrix& modes)
+{
+    const int n = static_cast<int>(wavenumber.size());
+    out << std::fixed;
+    for (int first = 0; first < n; first += 5) {
+        const int last = std::min(first + 5, n);
+        out << std::endl << "Freq: " << std::setprecision(3);
+        for (int j = first; j < last; ++j)
+            out << std::setw(10) << wavenumber[j];
+        out << std::endl << "Sym: ";
+        for (int j = first; j < last; ++j)
+            out << std::setw(10) << symname[species[j]];
+        out << std::endl << "Int: " << std::setprecision(4);
+        for (int j = first; j < last; ++j)
+            out << std::setw(10) << intensity[j];
+        out << std::endl << std::endl << std::setprecision(3);
+        for (int r = 0; r < n; ++r) {
+            out << std::setw(3) << r << " :  ";
+            for (int j = first; j < last; ++j)
+                out << std::setw(10) << modes[r][j];
+            out << std::endl;
+        }
+    }
+}
+
+void write_thermo_row(std::ostream& out, const char* label, const ThermoRow& row,
+                      int energy_decimals)
+{
+    out << std::left << std::setw(20) << label << std::right << std::setprecision(energy_decimals)
+        << std::setw(15) << row.energy << std::setprecision(4) << std::setw(15) << row.enthalpy
+        << std::setw(15) << row.entropy << std::setw(15) << row.free_energy << std::setw(15)
+        << row.heat_capacity << std::endl;
+}
+
+}  // namespace
+
+void Compute::vibrate(std::string path)
+{
+    const int natom = atom->get_natom();
+    const int n = 3 * natom;
+    double ix = 0.0, iy = 0.0, iz = 0.0;
+    std::string group;
+    // Making the finder centres the model.
+    Ptgrp finder(atom, &ix, &iy, &iz, group);
+    std::vector<double> root_mass(natom);
+    for (int i = 0; i < natom; ++i) {
+        if (atom->get_atomwt(i) <= 0.0)
+            atom->set_atomwt(i, SMALLEST_MASS);
+        root_mass[i] = std::sqrt(atom->get_atomwt(i));
+    }
+
+    // The whole Hessian, mass-weighted, in a dense matrix.
+    hess_cutoff = 0.0;
+    std::vector<double> h, hdiag;
+    std::vector<int> hinit, hstop, hindex;
+    hessian(h, hinit, hstop, hindex, hdiag);
+    Matrix modes(n, std::vector<double>(n, 0.0));
+    for (int r = 0; r < n; ++r) {
+        modes[r][r] = hdiag[r] / atom->get_atomwt(r / 3);
+        for (int p = hinit[r]; p < hstop[r]; ++p) {
+            const int s = hindex[p];
+            modes[r][s] = modes[s][r] = h[p] / (root_mass[r / 3] * root_mass[s / 3]);
+        }
+    }
+    std::vector<double> wavenumber(n), offdiag(n);
+    tred2(modes, n, wavenumber, offdiag);
+    if (!tqli(wavenumber, offdiag, n, modes)) {
+        message_box(MSG_WARNING, tr("Compute Normal Vibrational Modes").toStdString(),
+                    tr("The normal modes could not be found: the diagonalisation of the "
+                       "Hessian did not converge. Nothing was written.")
+                        .toStdString());
+        return;
+    }
+
+    if (!can_replace(path)) {
+        message_box(MSG_INFORMATION, tr("Compute Normal Vibrational Modes").toStdString(),
+                    tr("Could not open Vibration output file.").toStdString());
+        return;
+    }
+    std::ostringstream vib;
+    write_structure_section(vib, *atom);
+
+    // Eigenvalues to wavenumbers (an imaginary one keeps its size), and
+    // eigenvectors to Cartesian displacements of unit length.
+    for (double& w : wavenumber)
+        w = WAVENUMBER * std::sqrt(std::fabs(w));
+    for (int j = 0; j < n; ++j) {
+        double length = 0.0;
+        for (int r = 0; r < n; ++r) {
+            modes[r][j] /= root_mass[r / 3];
+            length += modes[r][j] * modes[r][j];
+        }
+        length = std::sqrt(length);
+        if (length > 0.0)
+            for (int r = 0; r < n; ++r)
+                modes[r][j] /= length;
+    }
+
+    Ptgrp::Coords xyz(natom);
+    for (int i = 0; i < natom; ++i)
+        xyz[i] = atom->get_coord(i);
+    int shape = 0, symmetry_number = 0;
+    bool chiral = false;
+    group.clear();
+    finder.ptgrp(group, xyz, &shape, &symmetry_number, &chiral);
+
+    xdipole = ydipole = zdipole = 0.0;
+    quadrupole = {};
+    if (forcefield->get_type() == 3)
+        bond_moment_charges();
+    std::vector<std::array<double, 3>> rows(natom);
+    for (int i = 0; i < natom; ++i)
+        rows[i] = {xyz[i].x(), xyz[i].y(), xyz[i].z()};
+    vibcharge_dipole(rows);
+
+    std::ofstream log(outname(), std::ios::app);
+    if (!log) {
+        save_text(path, vib.str(), false);
+        return;
+    }
+    log << std::fixed << std::setprecision(4);
+    log << std::left << std::setw(20) << "Dipole Moment:  " << std::right << std::setw(13)
+        << xdipole << std::setw(13) << ydipole << std::setw(13) << zdipole << std::endl;
+    for (int k = 0; k < 3; ++k) {
+        log << std::left << std::setw(20) << (k == 0 ? "Quadrapole Mom: " : "                ")
+            << std::right;
+        for (int a = 0; a < 3; ++a)
+            log << std::setw(13) << quadrupole[a][k];
+        log << std::endl;
+    }
+
+    std::vector<int> species(n, 0);
+    std::vector<double> intensity(n, 0.0);
+    for (int j = 0; j < n; ++j) {
+        Eigen::Vector3d change = Eigen::Vector3d::Zero();
+        for (int a = 0; a < natom; ++a)
+            change += atom->get_charge(a) *
+                      Eigen::Vector3d(modes[3 * a][j], modes[3 * a + 1][j], modes[3 * a + 2][j]);
+        intensity[j] = INTENSITY * change.squaredNorm();
+        // A mode keeps the same operations whichever way it is taken, but a
+        // whole angstrom one way can fold a light molecule into a shape of
+        // accidental symmetry (water's symmetric stretch taken inwards is
+        // nearly linear), and the sign of an eigenvector is arbitrary: the
+        // direction with fewer operations names the species.
+        const Displaced forward = displace(finder, xyz, modes, j, 1.0);
+        const Displaced backward = displace(finder, xyz, modes, j, -1.0);
+        const Displaced& d = backward.order < forward.order ? backward : forward;
+        assign_vibsym(group, d.group, &species[j], d.xyz, &finder);
+    }
+
+    if (freqdata) {
+        freqdata->set_nvib(n);
+        freqdata->allocate_frequency(n);
+        freqdata->allocate_normal_modes(n);
+        freqdata->allocate_intensity(n);
+        for (int i = 0; i < n; ++i) {
+            freqdata->set_frequency(i, wavenumber[i]);
+            freqdata->set_intensity(i, intensity[i]);
+            for (int r = 0; r < n; ++r)
+                freqdata->set_normal_mode(i, r, modes[r][i]);
+        }
+    }
+
+    write_mode_blocks(vib, wavenumber, species, intensity, modes);
+    save_text(path, vib.str(), false);
+
+    // Translations and rotations are the smallest: five for a linear
+    // molecule, six otherwise.
+    const int counted = n - (shape == Ptgrp::LINEAR ? 5 : 6);
+    log << RULE << " " << std::endl << "Normal Mode Vibrational Analysis" << std::endl << std::endl;
+    if (shape >= 1 && shape <= 6)
+        log << shape_names[shape] << std::endl;
+    log << "Symmetry Point Group: " << group << std::endl;
+    log << "Symmetry Number: " << symmetry_number << std::endl;
+    log << "Chirality: " << (chiral ? "Yes" : "No") << std::endl;
+    log << RULE << std::endl << std::endl;
+    log << "Fundmental Normal Vibrational Frequencies" << std::endl;
+    for (int i = 0; i < counted; ++i)
+        log << std::left << std::setw(5) << i << std::right << std::setprecision(3)
+            << std::setw(8) << wavenumber[i] << "  " << std::left << std::setw(6)
+            << symname[species[i]] << std::right << std::setw(8) << intensity[i] << std::endl;
+
+    double mass = 0.0;
+    for (int i = 0; i < natom; ++i)
+        mass += atom->get_atomwt(i);
+    const std::vector<double> fundamentals(wavenumber.begin(),
+                                           wavenumber.begin() + std::max(counted, 0));
+    const Thermochemistry th = thermochemistry(mass, ix, iy, iz, shape, symmetry_number, chiral,
+                                               fundamentals, derivs->get_total_energy(),
+                                               TEMPERATURE);
+    // The three lines below keep the precision of the lines before them:
+    // three decimals after the frequencies, four when there are none.
+    log << std::endl << "Moments of Inertia" << std::endl;
+    log << " IX = " << ix << "   IY = " << iy << "  IZ = " << iz << std::endl << std::endl;
+    log << "Temperature: " << TEMPERATURE << " K " << std::endl << std::endl;
+    log << "Zero Point Energy: " << th.zero_point << " kcal/mol " << std::endl << std::endl;
+    log << std::string(28, ' ') << "Energy" << std::string(8, ' ') << "Enthalpy"
+        << std::string(8, ' ') << "Entropy" << std::string(7, ' ') << "Free Energy"
+        << std::string(7, ' ') << "Heat Capacity" << std::endl;
+    log << std::string(29, ' ') << "kcal/mol" << std::string(6, ' ') << "kcal/mol"
+        << std::string(8, ' ') << "eu" << std::string(12, ' ') << "kcal/mol"
+        << std::string(10, ' ') << "cal/mol/deg" << std::endl;
+    write_thermo_row(log, "Translational: ", th.translational, 5);
+    write_thermo_row(log, "Rotational:    ", th.rotational, 4);
+    write_thermo_row(log, "Vibrational:   ", th.vibrational, 4);
+    write_thermo_row(log, "Mixing:        ", th.mixing, 4);
+    write_thermo_row(log, "Total:         ", th.total, 4);
+}
+
+// MM3 gives the intensities charges from its bond moments: a C-H bond of an
+// sp3 carbon (type 1, numbered first) to hydrogen (type 5 or 36) counts -0.7 D.
+void Compute::bond_moment_charges()
+{
+    for (int i = 0; i < atom->get_natom(); ++i)
+        atom->set_charge(i, 0.0);
+    const int nbond = bonds->get_nbnd();
+    for (int k = 0; k < nbond; ++k) {
+        const PAIR ab = bonds->get_i12(k);
+        const int tb = atom->get_type(ab.b);
+        if (atom->get_type(ab.a) == 1 && (tb == 5 || tb == 36))
+            bonds->set_bmom(k, -0.7);
+    }
+    for (int k = 0; k < nbond; ++k) {
+        const double moment = bonds->get_bmom(k);
+        if (moment == 0.0 || bonds->get_bl(k) == 0.0)
+            continue;
+        const PAIR ab = bonds->get_i12(k);
+        const double q = 0.5 * 0.42 * moment / bonds->get_bl(k);
+        const double sign = atom->get_type(ab.a) < atom->get_type(ab.b) ? 1.0 : -1.0;
+        atom->set_charge(ab.a, atom->get_charge(ab.a) + sign * q);
+        atom->set_charge(ab.b, atom->get_charge(ab.b) - sign * q);
+    }
+}

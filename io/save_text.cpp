@@ -77,6 +77,17 @@ bool save_text(const std::string& path, const std::string& text, bool append)
     return append ? append_text(path, text) : replace_text(path, text);
 }
 
+bool can_replace(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.cancelWriting();
+    return true;
+}
+
 SaveWriter set_save_writer(SaveWriter writer)
 {
     SaveWriter previous = current_writer();

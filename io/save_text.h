@@ -17,6 +17,10 @@ class QIODevice;
 // "error writing file: " and the name.
 bool save_text(const std::string& path, const std::string& text, bool append);
 
+// Whether save_text could replace path now (its folder takes a new file and
+// an existing file may be written); leaves nothing behind.
+bool can_replace(const std::string& path);
+
 // The bytes of a save reach the open file through this call: the bytes
 // written, or -1. Tests put in one that fails like a full device; an empty
 // writer restores the real one. Returns the writer it replaces.

@@ -11,6 +11,7 @@
 #include "model/atom.h"
 #include "model/datadir.h"
 #include "model/fixed.h"
+#include "model/freqdata.h"
 #include "model/messages.h"
 
 #include <QCoreApplication>
@@ -64,8 +65,8 @@ int main(int argc, char** argv)
         return fail("no structure file given");
     if (!fields.count(field))
         return fail("unknown force field " + field);
-    if (job != "energy" && job != "minimize")
-        return fail("the " + job + " job is not available yet");
+    if (job != "energy" && job != "minimize" && job != "vibrate")
+        return fail("unknown job " + job);
 
     std::string last_message;
     set_message_handler([&last_message](const MessageRequest& r) {
@@ -79,8 +80,9 @@ int main(int argc, char** argv)
     Atom atom(&parameters, &forcefield);
     atom.init();
     Fixed fixed;
+    FreqData freqdata(&atom);
     parameters.read_startup_files(data_directory());
-    Compute compute(&atom, &forcefield, &parameters, &fixed, nullptr, nullptr);
+    Compute compute(&atom, &forcefield, &parameters, &fixed, nullptr, &freqdata);
     Finfo finfo(&atom, &forcefield, &parameters, &compute, nullptr, &fixed, nullptr, nullptr,
                 nullptr, nullptr, nullptr, nullptr);
     compute.set_file_info(&finfo);
@@ -111,6 +113,9 @@ int main(int argc, char** argv)
         std::ifstream text(log);
         ready = std::string(std::istreambuf_iterator<char>(text), {}).find("Final Energy : ")
                 != std::string::npos;
+    } else if (job == "vibrate") {
+        compute.do_normalmode(logdir.filePath("modes.vib").toStdString());
+        ready = freqdata.get_nvib() == 3 * atom.get_natom();
     } else {
         compute.check_lone_pairs(fieldcode);
         ready = compute.setup_calculation();

@@ -11,6 +11,7 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/fixed.h"
+#include "model/freqdata.h"
 #include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/refdata.h"
@@ -29,12 +30,33 @@ inline std::string read_text(const std::string& path)
     return text.str();
 }
 
+// The sparse Hessian of the open calculation, and as a dense matrix.
+struct Sparse {
+    std::vector<double> h, hdiag;
+    std::vector<int> hinit, hstop, hindex;
+
+    void fill(Compute& c) { c.hessian(h, hinit, hstop, hindex, hdiag); }
+    int stored() const { return hstop.empty() ? 0 : hstop.back(); }
+
+    Eigen::MatrixXd dense() const
+    {
+        const int m = static_cast<int>(hdiag.size());
+        Eigen::MatrixXd d = Eigen::MatrixXd::Zero(m, m);
+        for (int r = 0; r < m; ++r) {
+            d(r, r) = hdiag[r];
+            for (int p = hinit[r]; p < hstop[r]; ++p)
+                d(r, hindex[p]) = d(hindex[p], r) = h[p];
+        }
+        return d;
+    }
+};
+
 // The program's objects around one calculation driver, with the shipped
 // parameter files and an output log of its own.
 struct Job {
     explicit Job(MinimDisplay* display = nullptr)
         : atom(&parameters, &forcefield),
-          compute(&atom, &forcefield, &parameters, &fixed, display, nullptr),
+          compute(&atom, &forcefield, &parameters, &fixed, display, &freqdata),
           finfo(&atom, &forcefield, &parameters, &compute,
                                                    nullptr, &fixed, nullptr, nullptr, nullptr,
                                                    nullptr, nullptr, nullptr)
@@ -93,6 +115,7 @@ struct Job {
     Parameters parameters{&forcefield};
     Atom atom;
     Fixed fixed;
+    FreqData freqdata{&atom};
     Compute compute;
     Finfo finfo;
     QTemporaryDir dir;

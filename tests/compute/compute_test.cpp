@@ -25,26 +25,6 @@
 
 namespace {
 
-struct Sparse {
-    std::vector<double> h, hdiag;
-    std::vector<int> hinit, hstop, hindex;
-
-    void fill(Compute& c) { c.hessian(h, hinit, hstop, hindex, hdiag); }
-    int stored() const { return hstop.empty() ? 0 : hstop.back(); }
-
-    Eigen::MatrixXd dense() const
-    {
-        const int m = static_cast<int>(hdiag.size());
-        Eigen::MatrixXd d = Eigen::MatrixXd::Zero(m, m);
-        for (int r = 0; r < m; ++r) {
-            d(r, r) = hdiag[r];
-            for (int p = hinit[r]; p < hstop[r]; ++p)
-                d(r, hindex[p]) = d(hindex[p], r) = h[p];
-        }
-        return d;
-    }
-};
-
 struct Case {
     const char* file;
     int field;

@@ -195,3 +195,19 @@ TEST(SaveText, FolderThatCannotBeWrittenGivesTheBox)
         EXPECT_EQ(recorder.messages[0].text.rfind("error writing file: " + path, 0), 0u);
     }
 }
+
+TEST(SaveText, CanReplaceAsksWithoutLeavingAnything)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("f.vib").toStdString();
+    MessageRecorder recorder;
+    EXPECT_TRUE(can_replace(path));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(save_text(path, "old\n", false));
+    EXPECT_TRUE(can_replace(path));
+    EXPECT_EQ(read_text(QString::fromStdString(path)), "old\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"f.vib"});
+    EXPECT_FALSE(can_replace(dir.filePath("missing/f.vib").toStdString()));
+    EXPECT_FALSE(can_replace(""));
+    EXPECT_TRUE(recorder.messages.empty());
+}

@@ -1,0 +1,78 @@
+#!/usr/bin/python3
+"""Writes the small symmetric molecules of the vibrational-analysis tests to
+tests/data/compute as SD files. The geometries are built exactly symmetric
+(experimental bond lengths and angles), so that the point group survives a
+minimisation:
+
+  water.sdf         C2v, in the xy plane (r 0.9572 A, angle 104.52 deg)
+  water_xz.sdf      the same water turned into the xz plane
+  formaldehyde.sdf  C2v, in the xy plane
+  co2.sdf           D*h, along x
+  ammonia.sdf       C3v, threefold axis along z
+  methane.sdf       Td
+  water_renumbered.sdf  water.sdf with its hydrogens first
+
+Run from the project root: tools/make_vibrate_fixtures.py"""
+
+import math
+
+OUT = "tests/data/compute/"
+
+
+def sdf(title, atoms, bonds):
+    lines = [title, "  Quarvex fixture 3D", ""]
+    lines.append("%3d%3d  0  0  0  0  0  0  0  0999 V2000" % (len(atoms), len(bonds)))
+    for symbol, (x, y, z) in atoms:
+        lines.append("%10.4f%10.4f%10.4f %-3s 0  0  0  0  0  0  0  0  0  0  0  0"
+                     % (x, y, z, symbol))
+    for i, j, order in bonds:
+        lines.append("%3d%3d%3d  0  0  0  0" % (i, j, order))
+    lines += ["M  END", "$$$$", ""]
+    return "\n".join(lines)
+
+
+def write(name, title, atoms, bonds):
+    with open(OUT + name, "w") as f:
+        f.write(sdf(title, atoms, bonds))
+    print(name, len(atoms), "atoms")
+
+
+def water_atoms(plane):
+    r, half = 0.9572, math.radians(104.52 / 2)
+    a, b = r * math.sin(half), -r * math.cos(half)
+    if plane == "xz":
+        return [("O", (0, 0, 0)), ("H", (a, 0, b)), ("H", (-a, 0, b))]
+    return [("O", (0, 0, 0)), ("H", (a, b, 0)), ("H", (-a, b, 0))]
+
+
+write("water.sdf", "water", water_atoms("xy"), [(1, 2, 1), (1, 3, 1)])
+write("water_xz.sdf", "water", water_atoms("xz"), [(1, 2, 1), (1, 3, 1)])
+o, h1, h2 = water_atoms("xy")
+write("water_renumbered.sdf", "water", [h1, h2, o], [(1, 3, 1), (2, 3, 1)])
+
+half = math.radians(116.5 / 2)
+write("formaldehyde.sdf", "formaldehyde",
+      [("C", (0, 0, 0)), ("O", (0, 1.208, 0)),
+       ("H", (1.111 * math.sin(half), -1.111 * math.cos(half), 0)),
+       ("H", (-1.111 * math.sin(half), -1.111 * math.cos(half), 0))],
+      [(1, 2, 2), (1, 3, 1), (1, 4, 1)])
+
+write("co2.sdf", "carbon dioxide",
+      [("C", (0, 0, 0)), ("O", (1.16, 0, 0)), ("O", (-1.16, 0, 0))],
+      [(1, 2, 2), (1, 3, 2)])
+
+r, angle = 1.012, math.radians(106.7)
+# Height h and radius s of the hydrogens about the threefold axis: the
+# H-N-H angle between two hydrogens 120 degrees apart is the given one.
+s = r * math.sqrt((1 - math.cos(angle)) / 1.5)
+h = -math.sqrt(r * r - s * s)
+write("ammonia.sdf", "ammonia",
+      [("N", (0, 0, 0))] + [("H", (s * math.cos(math.radians(120 * k)),
+                                    s * math.sin(math.radians(120 * k)), h)) for k in range(3)],
+      [(1, 2, 1), (1, 3, 1), (1, 4, 1)])
+
+d = 1.087 / math.sqrt(3)
+write("methane.sdf", "methane",
+      [("C", (0, 0, 0)), ("H", (d, d, d)), ("H", (-d, -d, d)), ("H", (-d, d, -d)),
+       ("H", (d, -d, -d))],
+      [(1, 2, 1), (1, 3, 1), (1, 4, 1), (1, 5, 1)])
