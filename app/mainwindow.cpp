@@ -13,6 +13,7 @@
 #include "model/atom.h"
 #include "model/datadir.h"
 #include "model/fixed.h"
+#include "model/freqdata.h"
 #include "model/messages.h"
 #include "view/glwidget.h"
 

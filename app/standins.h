@@ -13,6 +13,7 @@ class Atom;
 class Compute;
 class Finfo;
 class ForceField;
+class FreqData;
 class GLWidget;
 class Parameters;
 class minimWindow;
@@ -25,11 +26,6 @@ public:
 class DispLst {
 public:
     DispLst(Atom*, OrbData*) {}
-};
-
-class FreqData {
-public:
-    explicit FreqData(Atom*) {}
 };
 
 class UnitCell {

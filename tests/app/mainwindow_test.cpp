@@ -397,11 +397,10 @@ TEST(MainWindow, ExitProgramClosesHelpAndDialogsAndEndsTheLoop)
     HelpBrowser::showPage("index.html");
     auto* child = new QDialog(&*w);
     MainWindow* window = &*w;
+    // The dialog works on the model when it is closed, as real ones do.
+    Atom* model = window->atom;
     int uses = 0;
-    QObject::connect(child, &QDialog::finished, child, [window, &uses] {
-        if (window->atom)
-            uses += window->atom->get_natom() + 1;
-    });
+    QObject::connect(child, &QDialog::finished, child, [model, &uses] { uses += model->get_natom() + 1; });
     child->show();
     bool timedOut = false;
     QTimer guard;
@@ -418,6 +417,7 @@ TEST(MainWindow, ExitProgramClosesHelpAndDialogsAndEndsTheLoop)
     qApp->exec();
     EXPECT_FALSE(timedOut);
     EXPECT_FALSE(child->isVisible());
+    EXPECT_EQ(uses, 1);
     EXPECT_EQ(window->atom, nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* top : QApplication::topLevelWidgets())
