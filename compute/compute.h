@@ -67,7 +67,6 @@ public:
 
     // True from a set-up to its end.
     bool is_busy() const { return busy; }
-    ForceField* get_forcefield() const { return forcefield; }
 
     // Removes lone pairs that the field does not use, or adds them (with
     // hydrogens) for MMX.
