@@ -56,6 +56,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     atom->set_clickmode(4);
     minimwindow = new minimWindow(this);
     compute = new Compute(atom, forcefield, parameters, fixed, minimwindow, freqdata);
+    glwidget->set_busy_check([this] { return compute && compute->is_busy(); });
     vorn = new Vorn(atom, compute, minimwindow);
     unitcell = new UnitCell();
     gcontrol = new gControl(atom);

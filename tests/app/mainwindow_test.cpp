@@ -381,6 +381,8 @@ TEST(MainWindow, ClosingWhileACalculationRunsIsRefused)
     w->show();
     w->compute->setup_calculation();
     ASSERT_TRUE(w->compute->is_busy());
+    // The view leaves the model alone meanwhile.
+    EXPECT_TRUE(w->glwidget->busy());
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w.boxes.saw_text("A calculation is running"));
     EXPECT_NE(w->compute, nullptr);
