@@ -21,7 +21,7 @@ for arg in "$@"; do
     # The fuzz targets build with clang and libFuzzer.
     --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
     # The test oracles that the fixture tools in tools/ run on.
-    --oracles) PACKAGES+=(python3-rdkit openbabel) ;;
+    --oracles) PACKAGES+=(python3-rdkit openbabel python3-scipy) ;;
   esac
 done
 
