@@ -106,6 +106,23 @@ public:
     void do_singlepoint();
     void do_printenergies();
     void do_normalmode(std::string path);
+    // Walks every structure of the read file: rebuilds hydrogens, minimises,
+    // writes the output file and a summary line per structure, as the batch
+    // options say. A stop request ends the batch after the structure whose
+    // minimisation it stopped.
+    void do_batch();
+
+    // The batch options; they keep their values for the whole program run.
+    bool get_batch_min() const { return batch_min; }
+    bool get_batch_had() const { return batch_had; }
+    bool get_batch_surf() const { return batch_surf; }
+    bool get_batch_format() const { return batch_format; }
+    bool get_batch_file() const { return batch_file; }
+    void set_batch_min(bool on) { batch_min = on; }
+    void set_batch_had(bool on) { batch_had = on; }
+    void set_batch_surf(bool on) { batch_surf = on; }
+    void set_batch_format(bool on) { batch_format = on; }
+    void set_batch_file(bool on) { batch_file = on; }
 
     // Moves the active atoms of the open calculation to a local minimum: the
     // variable-metric stage, then the truncated-Newton stage when the first
@@ -278,6 +295,11 @@ private:
     int min_status = 0;
     bool output_level = true;
     bool added_param = false;
+    bool batch_min = false;
+    bool batch_had = false;
+    bool batch_surf = false;
+    bool batch_format = false;
+    bool batch_file = true;
     double total_energy = 0.0;
     double hfo = 0.0;
     double hess_cutoff = 0.0;

@@ -12,6 +12,7 @@
 
 #include "model/records.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class Derivs;
 class Fixed;
 class ForceField;
 class Parameters;
+struct BendForm;
+struct BendValue;
 
 class Angles {
 public:
@@ -38,6 +41,8 @@ public:
     double get_acon(int n) const { return acon[n]; }
     double get_anat(int n) const { return anat[n]; }
     int get_angle_kind(int n) const { return angle_kind[n]; }
+    // The out-of-plane constant of an angle whose angin is 1.
+    double get_copb(int n) const { return copb[n]; }
     // Marks angle n as measured in the plane of its ends and fourth atom.
     void set_angin(int n, int flag);
     int get_nmetal_ang() const { return static_cast<int>(imetal13.size()); }
@@ -122,7 +127,10 @@ public:
 private:
     struct Measured;
     bool assign_angle(int n);
+    bool assign_mmff_angle(int n, const std::array<std::string, 5>& keys);
+    double mmff_natural_angle(int centre, bool ring3, bool ring4) const;
     bool measure(int n, Measured* m) const;
+    BendValue bend(int n, double theta, const BendForm& form) const;
     void add_shares(int a, int b, int c, double e) const;
     template <class Visit>
     void for_each_bend(double angle_guard, Visit visit) const;
@@ -142,6 +150,7 @@ private:
     void add_quad_shares(const QUAD& q, double e) const;
     bool opbend_row(const std::string& k1, const std::string& k2, const std::string& k3,
                     double* con) const;
+    bool mmff_opbend_row(const QUAD& q, double* con) const;
     void add_square_planar_angles(int metal, double con);
     struct AngAngPair;
     AngAngPair angang_pair(int n) const;
@@ -163,6 +172,7 @@ private:
     std::vector<double> acon;
     std::vector<double> anat;
     std::vector<double> copb;
+    std::vector<char> linear_centre;  // MMFF94: the angle's centre is linear
     std::vector<QUAD> imetal13;
     std::vector<TRIPLE> isb;
     std::vector<double> ksb1, ksb2;

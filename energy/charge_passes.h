@@ -12,12 +12,15 @@
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
 #include "energy/nonbond.h"
+#include "energy/pair_grid.h"
 #include "energy/pair_value.h"
 #include "model/atom.h"
 
 #include <cmath>
+#include <vector>
 
-// Calls visit(i, j, d, r2, k) for every pair taken; k is the numerator
+// Calls visit(i, j, d, r2, k) for every pair taken once, lower atom
+// first, by ascending i and then by the cells around i; k is the numerator
 // of the pair's energy.
 template <class Visit>
 void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
@@ -25,14 +28,17 @@ void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
     const int n = atom->get_natom();
     const int excluded = n + 1;
     const double cut2 = chrg_cutoff * chrg_cutoff;
-    for (int i = 0; i + 1 < n; ++i) {
+    const PairGrid grid(*atom, chrg_cutoff);
+    std::vector<int> partners;
+    for (int i = 0; i < n; ++i) {
         const double qi = atom->get_charge(i);
         mark_reset();
         if (qi == 0.0)
             continue;
         mark_charge(i, rule);
         const bool use_i = atom->get_use(i);
-        for (int j = i + 1; j < n; ++j) {
+        grid.partners(i, &partners);
+        for (int j : partners) {
             const double qj = atom->get_charge(j);
             if (pair_mark[j] == excluded || qj == 0.0 ||
                 !(use_i || atom->get_use(j)))
@@ -42,7 +48,14 @@ void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
             if (!(r2 < cut2))
                 continue;
             const double k = rule.electric * qi * qj * (pair_mark[j] == -excluded ? rule.scale14 : 1.0);
-            visit(i, j, d, r2, k);
+            if (j < i) {
+                // The pair from its lower atom, as every pass names it.
+                for (double& x : d)
+                    x = -x;
+                visit(j, i, d, r2, k);
+            } else {
+                visit(i, j, d, r2, k);
+            }
         }
     }
 }
@@ -77,8 +90,8 @@ void Nonbond::charge_hessian(int a, const ChargeRule& rule)
     if (rule.coord_list)
         for (int k = 0; k < a; ++k)
             if (iscoord_bond(a, k))
-                pair_mark[k] = n + 1;
-    pair_mark[a] = n + 1;
+                set_mark(k, n + 1);
+    set_mark(a, n + 1);
     const double cut2 = chrg_cutoff * chrg_cutoff;
     for (int k = 0; k < n; ++k) {
         const double qk = atom->get_charge(k);

@@ -52,6 +52,14 @@ DihedralDerivatives dihedral_derivatives(const Eigen::Vector3d& a, const Eigen::
     const Eigen::Vector3d un = u / u2;
     Eigen::Matrix<double, 9, 1> dx;
     dx << rg * tn, -alpha * tn - beta * un, rg * un;
+    // The bond vectors f, g, h from the atoms: f = b - a, g = c - b, h = d - c.
+    DihedralDerivatives out;
+    out.first << -dx.segment<3>(0), dx.segment<3>(0) - dx.segment<3>(3),
+        dx.segment<3>(3) - dx.segment<3>(6), dx.segment<3>(6);
+    if (!with_second) {
+        out.second.setZero();
+        return out;
+    }
     Eigen::Matrix<double, 12, 9> to_atoms = Eigen::Matrix<double, 12, 9>::Zero();
     const Eigen::Matrix3d id = Eigen::Matrix3d::Identity();
     to_atoms.block<3, 3>(0, 0) = -id;
@@ -60,12 +68,6 @@ DihedralDerivatives dihedral_derivatives(const Eigen::Vector3d& a, const Eigen::
     to_atoms.block<3, 3>(6, 3) = id;
     to_atoms.block<3, 3>(6, 6) = -id;
     to_atoms.block<3, 3>(9, 6) = id;
-    DihedralDerivatives out;
-    out.first = to_atoms * dx;
-    if (!with_second) {
-        out.second.setZero();
-        return out;
-    }
     const Eigen::Matrix3d pt = inverse_square_jacobian(t);
     const Eigen::Matrix3d pu = inverse_square_jacobian(u);
     const Eigen::RowVector3d ghat = g.transpose() / rg;

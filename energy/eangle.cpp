@@ -23,6 +23,7 @@ constexpr double LISTING_ARM2 = 0.1;        // and listing pass
 constexpr double GRADIENT_CROSS = 1e-6;     // |rc x ra| below this: linear
 constexpr double HESSIAN_CROSS = 0.001;
 constexpr double INPLANE_STEP = 1e-7;       // forward difference of in-plane gradients
+constexpr double MMFF_LINEAR_UNIT = 143.9325;  // md A per rad^2 to kcal/mol
 
 enum EntryKind { ORDINARY, INPLANE, RESTRAINT };
 
@@ -69,6 +70,16 @@ bool Angles::measure(int k, Measured* m) const
     m->ra = a - m->p;
     m->rc = c - m->p;
     return true;
+}
+
+// MMFF94 bends the angles at its linear centres (two positions) by the
+// cosine form, every other angle by the polynomial in the deviation.
+BendValue Angles::bend(int n, double theta, const BendForm& form) const
+{
+    if (forcefield->get_type() == MMFF94 && n < static_cast<int>(linear_centre.size()) &&
+        linear_centre[n])
+        return linear_bend(theta, acon[n], MMFF_LINEAR_UNIT);
+    return angle_bend(theta - anat[n], acon[n], form);
 }
 
 void Angles::add_shares(int a, int b, int c, double e) const
@@ -132,7 +143,7 @@ void Angles::for_each_bend(double angle_guard, Visit visit) const
             continue;
         const double theta = bond_angle(m.ra, m.rc);
         visit(m.inplane ? INPLANE : ORDINARY, m.a, m.b, m.c, theta, anat[n], acon[n],
-              angle_bend(theta - anat[n], acon[n], form).energy);
+              bend(n, theta, form).energy);
     }
     const BendForm harmonic = harmonic_form(*forcefield);
     for (const Restraint& r : restraints(*fixed, *atom)) {
@@ -206,7 +217,7 @@ void Angles::eangle1()
             continue;
         if (m.rc.cross(m.ra).norm() <= GRADIENT_CROSS)
             continue;
-        const BendValue v = angle_bend(bond_angle(m.ra, m.rc) - anat[n], acon[n], form);
+        const BendValue v = bend(n, bond_angle(m.ra, m.rc), form);
         derivs->e_angle += v.energy;
         if (m.inplane) {
             const Eigen::Vector3d d = atom->get_coord(m.d);
@@ -270,8 +281,7 @@ void Angles::eangle2b(int n)
     Measured m;
     if (!measure(n, &m) || m.rc.cross(m.ra).norm() <= HESSIAN_CROSS)
         return;
-    const BendValue v =
-        angle_bend(bond_angle(m.ra, m.rc) - anat[n], acon[n], bend_form(*forcefield));
+    const BendValue v = bend(n, bond_angle(m.ra, m.rc), bend_form(*forcefield));
     Eigen::Vector3d g[4];
     inplane_gradient(atom->get_coord(m.a), atom->get_coord(m.b), atom->get_coord(m.c),
                      atom->get_coord(m.d), m.ra, m.rc, m.n, m.t, v.dedd, g);
@@ -293,7 +303,7 @@ void Angles::eangle2(int i)
         if (!m.inplane) {
             if (q.d == i || m.rc.cross(m.ra).norm() <= HESSIAN_CROSS)
                 continue;
-            const BendValue v = angle_bend(bond_angle(m.ra, m.rc) - anat[n], acon[n], form);
+            const BendValue v = bend(n, bond_angle(m.ra, m.rc), form);
             add_analytic_hessian(i, q.a, q.b, q.c, v.dedd, v.d2edd2);
             continue;
         }

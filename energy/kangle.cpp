@@ -5,6 +5,7 @@
 
 #include "energy/angles.h"
 
+#include "energy/angle_geometry.h"
 #include "energy/bonds.h"
 #include "energy/typekey.h"
 #include "forcefield/parameters.h"
@@ -28,6 +29,7 @@ struct AngleRowSet {
 
 constexpr int MMX = 1;
 constexpr int MMFF94 = 7;
+constexpr int LINEAR_VALENCY = 2;  // two positions around the centre
 
 const AngleRowSet PIANGLE{&Angle_k::get_npiang, &Angle_k::get_kpa, &Angle_k::get_pacon,
                           &Angle_k::get_panat};
@@ -94,19 +96,14 @@ bool search(const Angle_k& table, const AngleRowSet& set,
 }
 
 
-// Key orders: K1; K2; K3 or K4; K5 for the ring tables, and K1; K2; K3; K5
-// for the MMFF94 delocalised ones, as indices into AngleKeys.
+// Key order K1; K2; K3 or K4; K5 for the ring tables, as indices into
+// AngleKeys.
 bool search_ring_order(const Angle_k& table, const AngleRowSet& set, const AngleKeys& keys,
                        RowMatch* match)
 {
     return search(table, set, {{0}, {1}, {2, 3}, {4}}, keys, match);
 }
 
-bool search_delocalised_order(const Angle_k& table, const AngleRowSet& set, const AngleKeys& keys,
-                              RowMatch* match)
-{
-    return search(table, set, {{0}, {1}, {2}, {4}}, keys, match);
-}
 
 // The natural angle for nh hydrogens on the centre besides the angle's ends.
 // A row without a one-hydrogen value keeps its first angle there, as it does
@@ -126,6 +123,7 @@ double hydrogen_rule(const tripleF& t, int nh)
 
 void Angles::kangle()
 {
+    linear_centre.assign(get_nang(), 0);
     for (int n = 0; n < get_nang(); ++n)
         if (!assign_angle(n)) {
             const int b = i13[n].b;
@@ -171,6 +169,9 @@ bool Angles::assign_angle(int n)
     }
     keys[4] = type_key({0, tb, 0});
 
+    if (field == MMFF94)
+        return assign_mmff_angle(n, keys);
+
     // Hydrogens on the centre besides the ends, over every slot or over the
     // ordinary bonds only.
     auto hydrogens = [&](bool ordinary_only) {
@@ -189,32 +190,16 @@ bool Angles::assign_angle(int n)
         angle_kind[n] = kind;
         return true;
     };
-    // MMFF94: the sum of the class indices of the two bonds.
-    auto delocalised = [&]() {
-        return bonds->get_index(bonds->find_bond(a, b)) + bonds->get_index(bonds->find_bond(b, c));
-    };
     RowMatch m;
 
     if (forcefield->get_use_picalc() && (atom->get_flags(b) & PI_ATOM) &&
         search(table, PIANGLE, {{0, 1, 2, 3, 4}}, keys, &m))
         return take(m, m.angles.first, 0);
     const bool closed3 = atom->is_bond(a, c) != 0;
-    if (field == MMFF94 && has_rows(table, ANGLE3DEL1) && closed3) {
-        const int d = delocalised();
-        if ((d == 1 && search_delocalised_order(table, ANGLE3DEL1, keys, &m)) ||
-            (d == 2 && search_delocalised_order(table, ANGLE3DEL2, keys, &m)))
-            return take(m, m.angles.first, d == 1 ? 5 : 6);
-    }
     if (rings.get_nring3() > 0 && has_rows(table, ANGLE3) && closed3 &&
         search_ring_order(table, ANGLE3, keys, &m))
         return take(m, hydrogen_rule(m.angles, hydrogens(false)), 3);
     const bool ring4 = rings.is_ring43(a, b, c);
-    if (field == MMFF94 && has_rows(table, ANGLE4DEL1) && ring4) {
-        const int d = delocalised();
-        if ((d == 1 && search_delocalised_order(table, ANGLE4DEL1, keys, &m)) ||
-            (d == 2 && search_delocalised_order(table, ANGLE4DEL2, keys, &m)))
-            return take(m, m.angles.first, d == 1 ? 7 : 8);
-    }
     if (rings.get_nring4() > 0 && has_rows(table, ANGLE4) && ring4 &&
         search_ring_order(table, ANGLE4, keys, &m))
         return take(m, hydrogen_rule(m.angles, hydrogens(false)), 4);
@@ -224,17 +209,116 @@ bool Angles::assign_angle(int n)
             return take(m, hydrogen_rule(m.angles, hydrogens(false)) + (m.group == 0 ? d : 0.0),
                         0);
     }
-    if (field == MMFF94 && has_rows(table, ANGLEDEL1)) {
-        const int d = delocalised();
-        if ((d == 1 && search_delocalised_order(table, ANGLEDEL1, keys, &m)) ||
-            (d == 2 && search_delocalised_order(table, ANGLEDEL2, keys, &m)))
-            return take(m, m.angles.first, d);
-    }
     if (search(table, ANGLE, {{0}}, keys, &m))
         return take(m, hydrogen_rule(m.angles, hydrogens(true)) + cycang(a, b, c), 0);
     if (search(table, ANGLE, {{1, 2, 3, 4}}, keys, &m))
         return take(m, m.angles.first, 0);
     return false;
+}
+
+namespace {
+
+// Element parameters of the MMFF94 empirical bending constant: Z of the
+// ends, C of the centre (zero where the element has none).
+struct BendElement {
+    int number;
+    double z, c;
+};
+constexpr std::array<BendElement, 12> BEND_ELEMENTS{{{1, 1.395, 0.0},
+                                                     {6, 2.494, 1.016},
+                                                     {7, 2.711, 1.113},
+                                                     {8, 3.045, 1.337},
+                                                     {9, 2.847, 0.0},
+                                                     {14, 2.350, 0.811},
+                                                     {15, 2.350, 1.068},
+                                                     {16, 2.980, 1.249},
+                                                     {17, 2.909, 1.078},
+                                                     {33, 0.0, 0.825},
+                                                     {35, 3.017, 0.0},
+                                                     {53, 3.086, 0.0}}};
+
+const BendElement* bend_element(int number)
+{
+    for (const BendElement& e : BEND_ELEMENTS)
+        if (e.number == number)
+            return &e;
+    return nullptr;
+}
+
+// The row set of each MMFF94 angle type.
+const AngleRowSet* const MMFF_ANGLE_SETS[9] = {&ANGLE,  &ANGLEDEL1,  &ANGLEDEL2,
+                                               &ANGLE3, &ANGLE4,     &ANGLE3DEL1,
+                                               &ANGLE3DEL2, &ANGLE4DEL1, &ANGLE4DEL2};
+
+}  // namespace
+
+// MMFF94: the angle type from the ring (3 or 4) and the bond types of the
+// two bonds; only rows of that type apply, searched by the types, their
+// level-3 and level-4 classes, then the centre alone. A row whose constant
+// is 0 gives the natural angle and leaves the constant to the empirical
+// rule; without a row both come from the empirical rules.
+bool Angles::assign_mmff_angle(int n, const std::array<std::string, 5>& keys)
+{
+    const Angle_k& table = *parameters->angle_k;
+    const QUAD q = i13[n];
+    const int bond1 = bonds->find_bond(q.a, q.b);
+    const int bond2 = bonds->find_bond(q.b, q.c);
+    const int delocal = (bond1 >= 0 ? bonds->get_index(bond1) : 0) +
+                        (bond2 >= 0 ? bonds->get_index(bond2) : 0);
+    const bool ring3 = atom->is_bond(q.a, q.c) != 0;
+    const bool ring4 = !ring3 && atom->rings->is_ring43(q.a, q.b, q.c);
+    const int kind = ring3 ? (delocal == 0 ? 3 : 4 + delocal)
+                   : ring4 ? (delocal == 0 ? 4 : 6 + delocal) : delocal;
+    angle_kind[n] = kind;
+    linear_centre[n] = parameters->atom_k->get_valency(atom->get_type(q.b)) == LINEAR_VALENCY;
+    RowMatch m;
+    const bool found = search(table, *MMFF_ANGLE_SETS[kind], {{0}, {1}, {2}, {4}}, keys, &m);
+    anat[n] = found ? m.angles.first : mmff_natural_angle(q.b, ring3, ring4);
+    acon[n] = found && m.constant != 0.0 ? m.constant : 0.0;
+    if (acon[n] != 0.0)
+        return true;
+    const BendElement* ei = bend_element(atom->get_atomnum(q.a));
+    const BendElement* ej = bend_element(atom->get_atomnum(q.b));
+    const BendElement* ek = bend_element(atom->get_atomnum(q.c));
+    if (!ei || !ej || !ek || bond1 < 0 || bond2 < 0)
+        return true;
+    const double r1 = bonds->get_bl(bond1);
+    const double r2 = bonds->get_bl(bond2);
+    const double theta0 = anat[n] / DEGREES_PER_RADIAN;
+    const double d = (r1 - r2) * (r1 - r2) / ((r1 + r2) * (r1 + r2));
+    double k = 1.75 * ei->z * ej->c * ek->z / ((r1 + r2) * theta0 * theta0 * std::exp(2.0 * d));
+    if (ring4)
+        k *= 0.85;
+    else if (ring3)
+        k *= 0.05;
+    acon[n] = k;
+    return true;
+}
+
+// The MMFF94 natural angle of a centre without rows: 60 and 90 degrees in
+// 3- and 4-rings, else by the centre's connections.
+double Angles::mmff_natural_angle(int centre, bool ring3, bool ring4) const
+{
+    if (ring3)
+        return 60.0;
+    if (ring4)
+        return 90.0;
+    const Atom_k& types = *parameters->atom_k;
+    const int t = atom->get_type(centre);
+    const int z = atom->get_atomnum(centre);
+    switch (types.get_ligands(t)) {
+    case 4:
+        return 109.45;
+    case 2:
+        return z == 8 ? 105.0 : z > 10 ? 95.0 : types.get_valency(t) == 2 ? 180.0 : 120.0;
+    case 3:
+        // Pyramidal: three neighbours and no multiple bond.
+        if (types.get_valency(t) == 4)
+            return z == 7 ? 107.0 : 92.0;
+        return 120.0;
+    default:
+        return 120.0;
+    }
 }
 
 double Angles::cycang(int a, int b, int c) const

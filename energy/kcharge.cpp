@@ -8,6 +8,7 @@
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
+#include "perception/rings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,9 @@ namespace {
 
 constexpr int METAL_TYPE = 300;
 constexpr int COORDINATION = 9;
+constexpr int DIAZONIUM_N = 61;    // also the nitrogen of an isonitrile
+constexpr int TERMINAL_NSP = 42;
+constexpr int RING_ANION_N = 76;   // nitrogen of an azolate ring
 
 // The first increment of every key, so that each bond is one look-up.
 std::unordered_map<int, double> first_increments(const Charge_k& c, bool delocalised)
@@ -135,8 +139,17 @@ void Nonbond::compute_fcharge()
     const Charge_k& c = *parameters->charge_k;
     const Atom_k& ak = *parameters->atom_k;
     std::vector<char> handled(n, 0);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         formal_charge[i] = c.get_typechrg(atom->get_type(i));
+        // Type 61 carries the charge of a diazonium group (with its terminal
+        // nitrogen) and none in an isonitrile.
+        if (atom->get_type(i) == DIAZONIUM_N) {
+            formal_charge[i] = 0.0;
+            for (const Partner p : atom->partners(i))
+                if (atom->get_type(p.atom) == TERMINAL_NSP)
+                    formal_charge[i] = 1.0;
+        }
+    }
 
     // Like atoms on the centre z: the type-t atoms bonded to it other than by
     // coordination bonds, in slot order.
@@ -200,12 +213,35 @@ void Nonbond::compute_fcharge()
             }
         } else if (t == 72 && z >= 0) {
             std::vector<int> g = group_on(z, 72);
+            // A thiophosphate shares its charge between the sulfur and the
+            // terminal oxygen (type 32) on the phosphorus.
+            if (g.size() == 1 && atom->get_atomnum(z) == 15) {
+                const std::vector<int> oxygens = group_on(z, 32);
+                if (oxygens.size() == 1)
+                    g.push_back(oxygens.front());
+            }
             if (g.size() == 1) {
                 formal_charge[s] = atom->get_atomnum(z) == 15 ? 0.0 : -1.0;
             } else if (g.size() >= 2) {
                 g.resize(2);
                 share(g, -0.5);
             }
+        } else if (t == RING_ANION_N) {
+            // The charge of an azolate spreads over the ring nitrogens of
+            // the type: -1/4 in a tetrazolate, -1/3 and -1/2 in triazolates
+            // and imidazolates.
+            std::vector<int> g;
+            for (int r = 0; r < atom->rings->get_nring5() && g.empty(); ++r) {
+                int ring[5];
+                atom->rings->get_ring5(r, ring);
+                if (std::find(ring, ring + 5, s) == ring + 5)
+                    continue;
+                for (int k : ring)
+                    if (atom->get_type(k) == RING_ANION_N)
+                        g.push_back(k);
+            }
+            if (!g.empty())
+                share(g, -1.0 / static_cast<double>(g.size()));
         } else if (t == 81) {
             std::vector<int> g;
             for (const Partner pm : atom->partners(s)) {

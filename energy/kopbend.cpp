@@ -33,6 +33,27 @@ bool Angles::opbend_row(const std::string& k1, const std::string& k2, const std:
     return false;
 }
 
+// MMFF94 steps the three outer types down together, each sorted key in
+// turn: the types, their level-3 and level-4 classes, then the centre alone.
+bool Angles::mmff_opbend_row(const QUAD& q, double* con) const
+{
+    const Atom_k& types = *parameters->atom_k;
+    const int tj = atom->get_type(q.b);
+    const int outer[3] = {atom->get_type(q.a), atom->get_type(q.c), atom->get_type(q.d)};
+    for (int level = 0; level < 4; ++level) {
+        int key[3];
+        for (int k = 0; k < 3; ++k)
+            key[k] = level == 0 ? outer[k]
+                   : level == 1 ? types.get_tclass(outer[k])
+                   : level == 2 ? types.get_tclass1(outer[k]) : 0;
+        std::sort(key, key + 3);
+        const std::string row = type_key({key[0], tj, key[1], key[2]});
+        if (opbend_row(row, row, row, con))
+            return true;
+    }
+    return false;
+}
+
 void Angles::add_square_planar_angles(int metal, double con)
 {
     int L[4];
@@ -68,14 +89,8 @@ void Angles::kopbend()
         const int tj = atom->get_type(q.b), tl = atom->get_type(q.d);
         const std::string by_fourth = zero + type_key({tj, tl}) + zero;
         const std::string by_centre = zero + type_key({tj}) + zero + zero;
-        std::string first = by_fourth;
-        if (mmff) {
-            int outer[3] = {atom->get_type(q.a), atom->get_type(q.c), tl};
-            std::sort(outer, outer + 3);
-            first = type_key({outer[0], tj, outer[1], outer[2]});
-        }
         double con = 0.0;
-        if (opbend_row(first, by_fourth, by_centre, &con)) {
+        if (mmff ? mmff_opbend_row(q, &con) : opbend_row(by_fourth, by_fourth, by_centre, &con)) {
             copb[n] = con;
             angin[n] = 1;
             assigned = true;

@@ -92,20 +92,14 @@ int stretch_bend_class(int angle_kind, bool delocal_first)
     }
 }
 
-// The first row with this key, preferring one of the given class; -1 when
-// no row has the key.
+// The first row with this key and, when sb_class is not -1, of that
+// stretch-bend class; -1 when there is none.
 int find_row(const Crossterm_k& table, const std::string& key, int sb_class)
 {
-    int first = -1;
-    for (int r = 0; r < table.get_nstrbnd(); ++r) {
-        if (table.get_stbn(r) != key)
-            continue;
-        if (sb_class < 0 || table.get_stbnindex(r) == sb_class)
+    for (int r = 0; r < table.get_nstrbnd(); ++r)
+        if (table.get_stbn(r) == key && (sb_class < 0 || table.get_stbnindex(r) == sb_class))
             return r;
-        if (first < 0)
-            first = r;
-    }
-    return first;
+    return -1;
 }
 
 }  // namespace
@@ -128,22 +122,20 @@ void Angles::kstrbnd()
             continue;
         const int bond1 = bonds->find_bond(q.a, q.b);
         const int bond2 = bonds->find_bond(q.b, q.c);
-        const std::string by_types = ti <= tk ? type_key({ti, tj, tk}) : type_key({tk, tj, ti});
-        const std::string by_class =
-            type_key({0, parameters->atom_k->get_tclass(tj), 0});
-        const int sb_class =
-            field == MMFF94
-                ? stretch_bend_class(angle_kind[n], bond1 >= 0 && bonds->get_index(bond1) == 1)
-                : -1;
-        int row = find_row(table, by_types, sb_class);
-        if (row < 0)
-            row = find_row(table, by_class, sb_class);
         if (field == MMFF94) {
+            // The rows name the smaller end type first and, between equal
+            // ends, the delocalised bond first; only a row of the angle's
+            // own stretch-bend class applies.
+            const bool delocal1 = bond1 >= 0 && bonds->get_index(bond1) == 1;
+            const bool delocal2 = bond2 >= 0 && bonds->get_index(bond2) == 1;
+            const bool swap = ti > tk || (ti == tk && delocal2 && !delocal1);
+            const int row = find_row(table, swap ? type_key({tk, tj, ti}) : type_key({ti, tj, tk}),
+                                     stretch_bend_class(angle_kind[n], swap ? delocal2 : delocal1));
             double k1 = 0.0, k2 = 0.0;
             if (row >= 0) {
                 const tripleF c = table.get_stbncon(row);
-                k1 = ti < tk ? c.first : c.second;
-                k2 = ti < tk ? c.second : c.first;
+                k1 = swap ? c.second : c.first;
+                k2 = swap ? c.first : c.second;
             } else if (!default_stretch_bend(periodic_row(atom->get_atomnum(q.a)),
                                              periodic_row(atom->get_atomnum(q.b)),
                                              periodic_row(atom->get_atomnum(q.c)), &k1, &k2)) {
@@ -154,6 +146,10 @@ void Angles::kstrbnd()
             ksb2.push_back(k2);
             continue;
         }
+        const std::string by_types = ti <= tk ? type_key({ti, tj, tk}) : type_key({tk, tj, ti});
+        int row = find_row(table, by_types, -1);
+        if (row < 0)
+            row = find_row(table, type_key({0, parameters->atom_k->get_tclass(tj), 0}), -1);
         if (row < 0)
             continue;
         const tripleF c = table.get_stbncon(row);

@@ -16,11 +16,6 @@
 #include <array>
 #include <initializer_list>
 
-namespace {
-
-constexpr int MMX = 1;
-constexpr int MMFF94 = 7;
-
 // One table of torsion rows, by its accessors.
 struct TorsionRowSet {
     int (Torsion_k::*count)() const;
@@ -32,6 +27,12 @@ struct TorsionRowSet {
     int (Torsion_k::*s2)(int) const;
     int (Torsion_k::*s3)(int) const;
 };
+
+namespace {
+
+constexpr int MMX = 1;
+constexpr int MMFF94 = 7;
+constexpr int ALKYL_CARBON = 1;  // the MMFF94 type of an sp3 carbon outside small rings
 
 const TorsionRowSet PITORSION{&Torsion_k::get_npitor, &Torsion_k::get_kvp, &Torsion_k::get_tvp1,
                               &Torsion_k::get_tvp2,   &Torsion_k::get_tvp3, &Torsion_k::get_ph1,
@@ -89,6 +90,17 @@ struct Torsions::Keys {
         return search(table, set, {{K}, {1}, {2}, {3}, {4, W4R}}, text);
     }
 };
+
+void Torsions::take_row(int n, const TorsionRowSet& set, int r)
+{
+    const Torsion_k& table = *parameters->torsion_k;
+    V1[n] = (table.*set.v1)(r);
+    V2[n] = (table.*set.v2)(r);
+    V3[n] = (table.*set.v3)(r);
+    phase1[n] = (table.*set.s1)(r);
+    phase2[n] = (table.*set.s2)(r);
+    phase3[n] = (table.*set.s3)(r);
+}
 
 void Torsions::ktorsion()
 {
@@ -149,52 +161,25 @@ bool Torsions::assign_torsion(int n)
         w[W4R] = type_key({0, tc, tb, ta});
     }
 
-    auto take = [&](const TorsionRowSet& set, int r) {
-        V1[n] = (table.*set.v1)(r);
-        V2[n] = (table.*set.v2)(r);
-        V3[n] = (table.*set.v3)(r);
-        phase1[n] = (table.*set.s1)(r);
-        phase2[n] = (table.*set.s2)(r);
-        phase3[n] = (table.*set.s3)(r);
-    };
+    auto take = [&](const TorsionRowSet& set, int r) { take_row(n, set, r); };
     int r;
     if (field == MMX && (atom->get_flags(q.b) & PI_ATOM) && (atom->get_flags(q.c) & PI_ATOM) &&
         (r = search(table, PITORSION, {{K, 1, 2, 3, 4, W4R, 5, 6, 7, 8}}, w)) >= 0) {
         take(PITORSION, r);
         return true;
     }
+    if (keys.mmff)
+        return assign_mmff_torsion(n, keys);
     if (atom->is_bond(q.a, q.d) && (r = keys.ordered(table, TORSION4)) >= 0) {
         take(TORSION4, r);
         return true;
-    }
-    if (keys.mmff) {
-        auto index = [this](int x, int y) {
-            const int k = bonds->find_bond(x, y);
-            return k < 0 ? 0 : bonds->get_index(k);
-        };
-        const int iab = index(q.a, q.b), ibc = index(q.b, q.c), icd = index(q.c, q.d);
-        if (iab == 1 || ibc == 1 || icd == 1) {
-            // Only the first row of a key is looked at; its barriers stay
-            // even when its torsion type does not fit the bonds.
-            const int wanted = ibc == 1 ? 1 : 2;
-            for (int k : {K, 1, 2, 3}) {
-                if ((r = search(table, TORSIONDEL, {{k}}, w)) < 0)
-                    continue;
-                take(TORSIONDEL, r);
-                if (table.get_torindex(r) == wanted)
-                    return true;
-            }
-        }
     }
     if (table.get_ntor5() > 0 && atom->rings->is_ring54(q.a, q.b, q.c, q.d) &&
         (r = keys.ordered(table, TORSION5)) >= 0) {
         take(TORSION5, r);
         return true;
     }
-    if (keys.mmff)
-        r = search(table, TORSION, {{K}, {1}, {2}, {3}}, w);
-    else
-        r = search(table, TORSION, {{K}, {1, 2, 3, 4, W4R, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}, w);
+    r = search(table, TORSION, {{K}, {1, 2, 3, 4, W4R, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}, w);
     if (r < 0)
         return false;
     take(TORSION, r);
@@ -206,4 +191,41 @@ bool Torsions::assign_torsion(int n)
         }
     }
     return true;
+}
+
+// MMFF94 gives each torsion one type: 4 in a 4-ring; else 1 when the centre
+// bond is a delocalised single bond, 2 when the centre is single and an
+// outer bond is delocalised; else 5 in a 5-ring with an alkyl carbon (type
+// 1), and 0. A type-5 torsion without a row of its own takes the general
+// rows; type 1 and 2 rows are searched key by key for that type only, then
+// the general rows.
+bool Torsions::assign_mmff_torsion(int n, const Keys& keys)
+{
+    const Torsion_k& table = *parameters->torsion_k;
+    const QUAD q = i14[n];
+    auto index = [this](int x, int y) {
+        const int k = bonds->find_bond(x, y);
+        return k < 0 ? 0 : bonds->get_index(k);
+    };
+    const bool single_centre = atom->bond_order(q.b, q.c) == 1;
+    const int chain_type = index(q.b, q.c) == 1 ? 1
+                         : single_centre && (index(q.a, q.b) == 1 || index(q.c, q.d) == 1) ? 2 : 0;
+    auto take = [&](const TorsionRowSet& set, int r) {
+        take_row(n, set, r);
+        return true;
+    };
+    int r;
+    if (atom->is_bond(q.a, q.d))
+        return (r = keys.ordered(table, TORSION4)) >= 0 && take(TORSION4, r);
+    auto tetrahedral = [this](int x) { return atom->get_type(x) == ALKYL_CARBON; };
+    if (chain_type == 0 && table.get_ntor5() > 0 && atom->rings->is_ring54(q.a, q.b, q.c, q.d) &&
+        (tetrahedral(q.a) || tetrahedral(q.b) || tetrahedral(q.c) || tetrahedral(q.d)) &&
+        (r = keys.ordered(table, TORSION5)) >= 0)
+        return take(TORSION5, r);
+    if (chain_type != 0)
+        for (int k : {K, 1, 2, 3})
+            for (r = 0; r < table.get_ntordel(); ++r)
+                if (table.get_torindex(r) == chain_type && table.get_kvdel(r) == keys.text[k])
+                    return take(TORSIONDEL, r);
+    return (r = keys.ordered(table, TORSION)) >= 0 && take(TORSION, r);
 }

@@ -30,6 +30,7 @@ Nonbond::Nonbond(Atom* a, Parameters* p, ForceField* f, Derivs* d, Bonds* b, std
 {
     const int n = atom->get_natom();
     pair_mark.assign(n, -1);
+    marked.clear();
     list13.assign(n, {});
     list14.assign(n, {});
     formal_charge.assign(n, 0.0);
@@ -107,30 +108,41 @@ int Nonbond::ishbond(int a, int b) const
                : 0;
 }
 
+// Only the marks set since the last reset are cleared, so that a pass over
+// the pairs of every atom stays linear in the partners it marks.
 void Nonbond::mark_reset()
 {
-    std::fill(pair_mark.begin(), pair_mark.end(), -1);
+    for (int j : marked)
+        pair_mark[j] = -1;
+    marked.clear();
+}
+
+void Nonbond::set_mark(int j, int value)
+{
+    if (pair_mark[j] == -1)
+        marked.push_back(j);
+    pair_mark[j] = value;
 }
 
 void Nonbond::mark_bonded(int i)
 {
     const int excluded = atom->get_natom() + 1;
     for (const Partner p : atom->partners(i))
-        pair_mark[p.atom] = excluded;
+        set_mark(p.atom, excluded);
 }
 
 void Nonbond::mark_13(int i)
 {
     const int excluded = atom->get_natom() + 1;
     for (int k : list13[i])
-        pair_mark[k] = excluded;
+        set_mark(k, excluded);
 }
 
 void Nonbond::mark_14(int i)
 {
     const int one_four = -(atom->get_natom() + 1);
     for (int k : list14[i])
-        pair_mark[k] = one_four;
+        set_mark(k, one_four);
 }
 
 void Nonbond::mark_hbond_pairs(int i)
@@ -138,7 +150,7 @@ void Nonbond::mark_hbond_pairs(int i)
     const int n = atom->get_natom();
     for (int j = i + 1; j < n; ++j)
         if (ishbond(i, j))
-            pair_mark[j] = n + 1;
+            set_mark(j, n + 1);
 }
 
 void Nonbond::mark_metal_angles(int i)
@@ -146,15 +158,17 @@ void Nonbond::mark_metal_angles(int i)
     const int excluded = atom->get_natom() + 1;
     for (const TRIPLE& t : metal_angles)
         if (t.a == i || t.b == i || t.c == i)
-            pair_mark[t.a] = pair_mark[t.b] = pair_mark[t.c] = excluded;
+            for (int k : {t.a, t.b, t.c})
+                set_mark(k, excluded);
 }
 
 void Nonbond::mark_coord_bonds(int i)
 {
     const int n = atom->get_natom();
-    for (int j = i + 1; j < n; ++j)
-        if (iscoord_bond(i, j))
-            pair_mark[j] = n + 1;
+    // Partners on both sides: the pair passes offer atoms before i too.
+    for (int j = 0; j < n && atom->coordbonds->get_ncoord() > 0; ++j)
+        if (j != i && iscoord_bond(i, j))
+            set_mark(j, n + 1);
 }
 
 void Nonbond::mark_vdw(int i, bool with_metal_angles)
@@ -173,7 +187,7 @@ void Nonbond::mark_charge(int i, const ChargeRule& rule)
         const int excluded = atom->get_natom() + 1;
         for (const Partner p : atom->partners(i))
             if (p.order != 9)
-                pair_mark[p.atom] = excluded;
+                set_mark(p.atom, excluded);
     } else {
         mark_bonded(i);
     }
@@ -251,7 +265,7 @@ void Nonbond::mark_buck(int i, bool both_sides, bool mm3)
     const int n = atom->get_natom();
     mark_reset();
     if (both_sides)
-        pair_mark[i] = n + 1;
+        set_mark(i, n + 1);
     mark_bonded(i);
     mark_13(i);
     mark_14(i);
@@ -260,12 +274,12 @@ void Nonbond::mark_buck(int i, bool both_sides, bool mm3)
     const bool hbond_atom = !mm3 && (is_polar_hydrogen_type(t) || t == LONE_PAIR);
     for (int j = both_sides ? 0 : i + 1; hbond_atom && j < n; ++j)
         if (j != i && ishbond(i, j))
-            pair_mark[j] = n + 1;
+            set_mark(j, n + 1);
     mark_metal_angles(i);
     const bool coord = atom->coordbonds->get_ncoord() > 0;
     for (int j = both_sides ? 0 : i + 1; coord && j < n; ++j)
         if (j != i && iscoord_bond(i, j))
-            pair_mark[j] = n + 1;
+            set_mark(j, n + 1);
 }
 
 void Nonbond::add_buck_gradient(GradientArray& g, int i, int j, const double* d, double t,

@@ -67,6 +67,7 @@ public:
 
     // Marking steps of the pair loops, for the atom i a loop starts from.
     void mark_reset();
+    void set_mark(int j, int value);
     void mark_bonded(int i);
     void mark_13(int i);
     void mark_14(int i);
@@ -315,6 +316,7 @@ private:
 
     int ntypes = 0;
     std::vector<int> pair_mark;
+    std::vector<int> marked;  // the atoms whose mark is set
     std::vector<std::vector<int>> list13;
     std::vector<std::vector<int>> list14;
     // Type-pair tables, [x * ntypes + y], both orientations always equal.

@@ -1,6 +1,11 @@
 #include "energy/torsions.h"
 
+#include "forcefield/forcefield.h"
 #include "model/atom.h"
+
+namespace {
+constexpr int MMFF94 = 7;
+}
 
 Torsions::Torsions(Atom* a, Parameters* p, ForceField* ff, Derivs* d, Bonds* b, Fixed* f,
                    std::string log)
@@ -39,8 +44,9 @@ void Torsions::get_torsions()
             }
         }
     // Across an allene centre x the ends p and q are not bonded; their
-    // substituents make the torsions.
-    for (int x = 0; x < natom; ++x) {
+    // substituents make the torsions. MMFF94 has no such torsions.
+    const bool allenes = forcefield->get_type() != MMFF94;
+    for (int x = 0; allenes && x < natom; ++x) {
         if (atom->get_mmx_type(x) != 4 || atom->get_bo(x, 0) != 2 || atom->get_bo(x, 1) != 2)
             continue;
         const int p = atom->get_iat(x, 0);

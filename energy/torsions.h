@@ -21,6 +21,8 @@ class Fixed;
 class ForceField;
 class Parameters;
 
+struct TorsionRowSet;
+
 class Torsions {
 public:
     // The pointed-to objects are not owned; listings go to the log of the given name.
@@ -74,6 +76,9 @@ public:
 private:
     struct Keys;
     bool assign_torsion(int n);
+    bool assign_mmff_torsion(int n, const Keys& keys);
+    // Barriers and signs of row r of the set into torsion n.
+    void take_row(int n, const TorsionRowSet& set, int r);
     template <class Visit>
     void for_each_torsion(double guard, int p, Visit visit) const;
     template <class Visit>

@@ -11,13 +11,16 @@
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
 #include "energy/nonbond.h"
+#include "energy/pair_grid.h"
 #include "energy/pair_value.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
 #include <cmath>
+#include <vector>
 
-// Calls visit(i, j, d, r2, radius, eps, one_four) for every pair taken.
+// Calls visit(i, j, d, r2, radius, eps, one_four) for every pair taken once,
+// lower atom first, by ascending i and then by the cells around i.
 template <class Visit>
 void Nonbond::for_each_vdw_pair(bool with_metal_angles, Visit visit)
 {
@@ -25,21 +28,32 @@ void Nonbond::for_each_vdw_pair(bool with_metal_angles, Visit visit)
     const int excluded = n + 1;
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const double scale14 = forcefield->vdwscale;
-    for (int i = 0; i + 1 < n; ++i) {
+    const PairGrid grid(*atom, vdw_cutoff);
+    std::vector<int> partners;
+    for (int i = 0; i < n; ++i) {
         mark_vdw(i, with_metal_angles);
         const bool use_i = atom->get_use(i);
         const double xi = atom->get_x(i), yi = atom->get_y(i), zi = atom->get_z(i);
         const int row = atom->get_type(i) * ntypes;
-        for (int j = i + 1; j < n; ++j) {
+        grid.partners(i, &partners);
+        for (int j : partners) {
             if (pair_mark[j] == excluded || !(use_i || atom->get_use(j)))
                 continue;
-            const double d[3] = {xi - atom->get_x(j), yi - atom->get_y(j), zi - atom->get_z(j)};
+            double d[3] = {xi - atom->get_x(j), yi - atom->get_y(j), zi - atom->get_z(j)};
             const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
             if (!(r2 < cut2))
                 continue;
             const int c = row + atom->get_type(j);
             const bool one_four = pair_mark[j] == -excluded;
-            visit(i, j, d, r2, vdw_rad[c], one_four ? vdw_eps[c] / scale14 : vdw_eps[c], one_four);
+            const double eps = one_four ? vdw_eps[c] / scale14 : vdw_eps[c];
+            if (j < i) {
+                // The pair from its lower atom, as every pass names it.
+                for (double& x : d)
+                    x = -x;
+                visit(j, i, d, r2, vdw_rad[c], eps, one_four);
+            } else {
+                visit(i, j, d, r2, vdw_rad[c], eps, one_four);
+            }
         }
     }
 }
@@ -71,7 +85,7 @@ void Nonbond::vdw_hessian(int a, bool with_metal_angles)
 {
     const int n = atom->get_natom();
     mark_vdw(a, with_metal_angles);
-    pair_mark[a] = n + 1;
+    set_mark(a, n + 1);
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const int row = atom->get_type(a) * ntypes;
     for (int k = 0; k < n; ++k) {

@@ -62,6 +62,10 @@ WilsonAngle wilson_angle(const Eigen::Vector3d& i, const Eigen::Vector3d& j,
     const Eigen::Matrix<double, 9, 1> sx = (vx - v * Px) / h;
 
     // Bond vectors from atoms: i moves r1, k r3, l r4; j moves all three back.
+    w.first << sx.segment<3>(0), -(sx.segment<3>(0) + sx.segment<3>(3) + sx.segment<3>(6)),
+        sx.segment<3>(3), sx.segment<3>(6);
+    if (!with_second)
+        return w;
     Eigen::Matrix<double, 9, 12> J = Eigen::Matrix<double, 9, 12>::Zero();
     const Eigen::Matrix3d I3 = Eigen::Matrix3d::Identity();
     J.block<3, 3>(0, 0) = I3;
@@ -69,9 +73,6 @@ WilsonAngle wilson_angle(const Eigen::Vector3d& i, const Eigen::Vector3d& j,
     J.block<3, 3>(6, 9) = I3;
     for (int b = 0; b < 3; ++b)
         J.block<3, 3>(3 * b, 3) = -I3;
-    w.first = J.transpose() * sx;
-    if (!with_second)
-        return w;
 
     Eigen::Matrix<double, 9, 9> vxx = Eigen::Matrix<double, 9, 9>::Zero();
     vxx.block<3, 3>(0, 3) = -skew(r4);

@@ -10,37 +10,46 @@
 #include <sstream>
 
 namespace {
-std::string fixed4(double value)
+std::string fixed(double value, int decimals)
 {
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    out << std::fixed << std::setprecision(4) << value;
+    out << std::fixed << std::setprecision(decimals) << value;
     return out.str();
 }
 
-bool fits(double value, int width)
+bool fits(double value, int width, int decimals)
 {
-    return std::isfinite(value) && static_cast<int>(fixed4(value).size()) <= width;
+    return std::isfinite(value) && static_cast<int>(fixed(value, decimals).size()) <= width;
 }
 }  // namespace
 
 bool coordinates_fit(const Atom& atom, const WrittenAtoms& written, int width, const std::string& title,
-                     const std::string& format)
+                     const std::string& format, int decimals)
 {
+    auto text = [decimals](double value) { return fixed(value, decimals); };
     for (int k = 0; k < written.count(); ++k) {
         const int i = written.atom(k);
         const double xyz[3] = {atom.get_x(i), atom.get_y(i), atom.get_z(i)};
-        if (fits(xyz[0], width) && fits(xyz[1], width) && fits(xyz[2], width))
+        if (fits(xyz[0], width, decimals) && fits(xyz[1], width, decimals) && fits(xyz[2], width, decimals))
             continue;
-        const double high = std::pow(10.0, width - 5) - 1e-4;
-        const double low = -(std::pow(10.0, width - 6) - 1e-4);
+        const double step = std::pow(10.0, -decimals);
+        const double high = std::pow(10.0, width - decimals - 1) - step;
+        const double low = -(std::pow(10.0, width - decimals - 2) - step);
         message_box(MSG_WARNING, title,
-                    "Atom " + std::to_string(k + 1) + " lies at " + fixed4(xyz[0]) + ", " + fixed4(xyz[1]) +
-                        ", " + fixed4(xyz[2]) + ", but " + format + " holds coordinates from " +
-                        fixed4(low) + " to " + fixed4(high) +
+                    "Atom " + std::to_string(k + 1) + " lies at " + text(xyz[0]) + ", " + text(xyz[1]) +
+                        ", " + text(xyz[2]) + ", but " + format + " holds coordinates from " +
+                        text(low) + " to " + text(high) +
                         " only.\nNothing was written; move the structure nearer the origin or save it "
                         "in another format.");
         return false;
     }
     return true;
+}
+
+std::string coordinate_field(double value, int width, int decimals)
+{
+    const std::string number = fixed(value, decimals);
+    const std::size_t size = static_cast<std::size_t>(width);
+    return std::string(number.size() < size ? size - number.size() : 1, ' ') + number;
 }

@@ -155,6 +155,20 @@ public:
     void write_mol2(std::string filename);
     void read_pdb(std::string filename, int n);
     void write_pdb(std::string filename);
+    // One ATOM or HETATM record made into an atom: 1, or 0 for a record
+    // that ends before its z coordinate.
+    int process_pdbatom(std::string line);
+    int process_hetatom(std::string line);
+    // The element of a PDB atom name, written into name; code is the row of
+    // the residue (31 for one not in the table), mmx and mark the MMX type
+    // and backbone mark (-1 for none) that a known residue gives the name.
+    bool get_atomtype(std::string& name, std::string residue, int& code, int& mmx, int& mark);
+    // Cuts a name of two or more characters at its first digit and makes
+    // the atom; the atom count afterwards.
+    int make_pdbatom(std::string& name, double x, double y, double z);
+    // Column fields from a 0-based start, cut at the line's end.
+    static std::string ReadPDBChar(std::string line, int start, int length);
+    static double ReadPDBFloat(std::string line, int start);
     void read_mm3(std::string filename, int n);
     void write_mm3(std::string filename);
     void read_xyz(std::string filename, int n);

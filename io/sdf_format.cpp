@@ -170,9 +170,13 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
         r.error = "it is a V3000 connection table, and V3000 is not read; save it as V2000";
         return;
     }
-    const int natoms = column_int(line, 0);
-    const int nbonds = column_int(line, 3);
-    if (natoms < 0 || nbonds < 0) {
+    // Counts that are not numbers would read as an empty structure; a bond
+    // count left blank is none.
+    int natoms = 0;
+    int nbonds = 0;
+    const bool bonds_blank = line.size() <= 3 || line.substr(3, 3).find_first_not_of(' ') == std::string::npos;
+    if (!field_int(line, 0, 3, natoms) || (!bonds_blank && !field_int(line, 3, 3, nbonds)) || natoms < 0 ||
+        nbonds < 0) {
         r.error = "its counts line is not valid:\n" + line;
         return;
     }

@@ -79,7 +79,7 @@ SETTINGS = [
     ("bond-cubic", "-2.0"),
     ("bond-quartic", "2.3333333333333335"),  # 7/12 of the cubic coefficient squared
     ("angleunit", "0.021922"),           # 0.043844 / 2
-    ("angle-cubic", "-0.007"),
+    ("angle-cubic", "-0.006981317007977318"),  # -0.4 rad^-1 in deg^-1
     ("angle-quartic", "0.0"),
     ("angle-pentic", "0.0"),
     ("angle-sextic", "0.0"),

@@ -18,26 +18,148 @@ constexpr int SKIPPED = 77;
 constexpr double TOLERANCE = 0.01;
 }  // namespace
 
-// The name stands alone on the line before the total energy.
-bool read_suite_values(const std::string& file, const std::string& label,
-                       std::map<std::string, double>* values)
+bool read_suite_types(const std::string& file, ReferenceTypes* types)
 {
     std::ifstream in(file);
     if (!in)
         return false;
-    std::string line, word, name;
+    std::string line;
+    std::getline(in, line);
     while (std::getline(in, line)) {
-        if (!line.empty() && line.find_first_of(" \t\r") == std::string::npos) {
-            word = line;
-        } else if (line.rfind("Total ENERGY", 0) == 0) {
-            name = word;
-        } else if (line.rfind(label, 0) == 0 && !name.empty()) {
-            std::istringstream s(line.substr(label.size()));
-            double e = 0.0;
-            if (s >> e)
-                (*values)[name] = e;
+        std::istringstream s(line);
+        std::string name;
+        int count = 0;
+        if (!(s >> name >> count) || count < 0 || count > 999)
+            continue;
+        std::map<int, int> serial_types;
+        std::string entry;
+        while (s >> entry) {
+            const size_t colon = entry.find(':');
+            if (colon == std::string::npos)
+                continue;
+            const int serial = std::atoi(entry.substr(0, colon).c_str());
+            if (serial >= 1 && serial <= 999)
+                serial_types[serial] = std::atoi(entry.substr(colon + 1).c_str());
         }
+        (*types)[name] = serial_types;
     }
+    return true;
+}
+
+namespace {
+
+// The heading that opens each interaction table and the line of its total.
+struct TermSection {
+    const char* heading;
+    const char* total;
+};
+const TermSection SECTIONS[SUITE_NTERMS] = {
+    {"B O N D   S T R E T C H I N G", "TOTAL BOND STRAIN ENERGY"},
+    {"A N G L E   B E N D I N G", "TOTAL ANGLE STRAIN ENERGY"},
+    {"S T R E T C H   B E N D I N G", "TOTAL STRETCH-BEND STRAIN ENERGY"},
+    {"O U T - O F - P L A N E", "TOTAL OUT-OF-PLANE STRAIN ENERGY"},
+    {"T O R S I O N A L", "TOTAL TORSION STRAIN ENERGY"},
+};
+
+// The number after the keyword (and an "=" when there is one).
+bool value_after(const std::string& line, const std::string& keyword, double* value)
+{
+    if (line.rfind(keyword, 0) != 0)
+        return false;
+    std::string rest = line.substr(keyword.size());
+    const size_t equals = rest.find('=');
+    if (equals != std::string::npos)
+        rest = rest.substr(equals + 1);
+    std::istringstream s(rest);
+    return static_cast<bool>(s >> *value);
+}
+
+// Serials ("#12"), numbers and names (skipped) of one table line.
+SuiteRow parse_row(const std::string& line)
+{
+    SuiteRow row;
+    std::istringstream s(line);
+    std::string token;
+    while (s >> token) {
+        if (token[0] == '#') {
+            row.serials.push_back(std::atoi(token.c_str() + 1));
+            continue;
+        }
+        char* end = nullptr;
+        const double v = std::strtod(token.c_str(), &end);
+        if (end != token.c_str() && *end == '\0')
+            row.numbers.push_back(v);
+    }
+    return row;
+}
+
+}  // namespace
+
+// The name stands alone on the line before the total energy; a table's
+// lines lie between the dashed line under its header and its total.
+bool read_suite_log(const std::string& file, std::map<std::string, SuiteMolecule>* molecules)
+{
+    std::ifstream in(file);
+    if (!in)
+        return false;
+    std::string line, word;
+    SuiteMolecule* m = nullptr;
+    int section = -1;
+    bool in_rows = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.find_first_of(" \t") == std::string::npos &&
+            line.find_first_not_of("-*") != std::string::npos) {
+            word = line;
+            continue;
+        }
+        double value = 0.0;
+        if (value_after(line, "Total ENERGY (Kcal)", &value)) {
+            m = &(*molecules)[word];
+            *m = SuiteMolecule();
+            m->total = value;
+            section = -1;
+            continue;
+        }
+        if (!m)
+            continue;
+        if (value_after(line, "Net vdW", &m->vdw) ||
+            value_after(line, "Electrostatic", &m->electrostatic))
+            continue;
+        bool handled = false;
+        for (int t = 0; t < SUITE_NTERMS && !handled; ++t) {
+            if (line.find(SECTIONS[t].heading) != std::string::npos) {
+                section = t;
+                in_rows = false;
+                handled = true;
+            } else if (value_after(line, SECTIONS[t].total, &m->terms[t])) {
+                section = -1;
+                handled = true;
+            }
+        }
+        if (handled || section < 0)
+            continue;
+        if (line.rfind("-----", 0) == 0) {
+            in_rows = true;
+            continue;
+        }
+        if (in_rows && !line.empty())
+            m->rows[section].push_back(parse_row(line));
+    }
+    return true;
+}
+
+bool read_suite_values(const std::string& file, const std::string& label,
+                       std::map<std::string, double>* values)
+{
+    std::map<std::string, SuiteMolecule> molecules;
+    if (!read_suite_log(file, &molecules))
+        return false;
+    for (const auto& [name, m] : molecules)
+        (*values)[name] = label == "Net vdW"         ? m.vdw
+                          : label == "Electrostatic" ? m.electrostatic
+                                                     : m.total;
     return true;
 }
 
@@ -75,6 +197,29 @@ bool mmff94_charges(TestModel& model)
     return assigned == 1;
 }
 
+void for_each_suite_molecule(std::istream& sdf, const std::function<bool(const std::string&)>& wanted,
+                             const std::function<void(const std::string&, TestModel&)>& visit)
+{
+    V2000Reader reader(sdf);
+    while (true) {
+        TestModel model(7);
+        load_mmff94(model);
+        Atom& m = model.atom;
+        m.nmolecule = 0;
+        std::string name;
+        if (!reader.read_record(m, &name)) {
+            if (reader.error().empty())
+                break;
+            std::cout << reader.error() << "\n";
+            continue;
+        }
+        if (!wanted(name))
+            continue;
+        m.atomtyper->type();
+        visit(name, model);
+    }
+}
+
 int run_suite_check(int argc, char** argv, const std::string& label, const std::string& what,
                     const std::function<double(TestModel&)>& value,
                     const std::function<void(const std::string&, TestModel&)>& on_miss)
@@ -95,35 +240,22 @@ int run_suite_check(int argc, char** argv, const std::string& label, const std::
         return SKIPPED;
     }
 
-    V2000Reader reader(sdf);
     int matched = 0;
     int compared = 0;
-    while (true) {
-        TestModel model(7);
-        load_mmff94(model);
-        Atom& m = model.atom;
-        m.nmolecule = 0;
-        std::string name;
-        if (!reader.read_record(m, &name)) {
-            if (reader.error().empty())
-                break;
-            std::cout << reader.error() << "\n";
-            continue;
-        }
-        const auto ref = reference.find(name);
-        if (ref == reference.end())
-            continue;
-        m.atomtyper->type();
-        ++compared;
-        const double e = value(model);
-        if (std::fabs(e - ref->second) < TOLERANCE) {
-            ++matched;
-            continue;
-        }
-        std::cout << name << ": ours " << e << ", reference " << ref->second << "\n";
-        if (on_miss)
-            on_miss(name, model);
-    }
+    for_each_suite_molecule(
+        sdf, [&](const std::string& name) { return reference.count(name) > 0; },
+        [&](const std::string& name, TestModel& model) {
+            const double want = reference.at(name);
+            ++compared;
+            const double e = value(model);
+            if (std::fabs(e - want) < TOLERANCE) {
+                ++matched;
+                return;
+            }
+            std::cout << name << ": ours " << e << ", reference " << want << "\n";
+            if (on_miss)
+                on_miss(name, model);
+        });
     std::cout << what << " within 0.01: " << matched << " of " << compared << std::endl;
     return matched < minimum ? 1 : 0;
 }

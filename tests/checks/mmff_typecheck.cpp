@@ -14,6 +14,7 @@
 // have a type other than 0 in the MMX, MM3, MMFF94 and OPLS-AA columns.
 
 #include "perception/atomtyper.h"
+#include "tests/checks/mmff_suite.h"
 #include "tests/checks/v2000_reader.h"
 #include "tests/support/model_builder.h"
 
@@ -27,38 +28,6 @@
 
 namespace {
 constexpr int SKIPPED = 77;
-
-// Reference MMFF94 type by atom serial (from 1), by molecule name. The
-// reference leaves out atoms it does not type (the lone ions beside water).
-using ReferenceTypes = std::map<std::string, std::map<int, int>>;
-
-bool read_types(const std::string& file, ReferenceTypes* types)
-{
-    std::ifstream in(file);
-    if (!in)
-        return false;
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        std::istringstream s(line);
-        std::string name;
-        int count = 0;
-        if (!(s >> name >> count) || count < 0 || count > 999)
-            continue;
-        std::map<int, int> serial_types;
-        std::string entry;
-        while (s >> entry) {
-            const size_t colon = entry.find(':');
-            if (colon == std::string::npos)
-                continue;
-            const int serial = std::atoi(entry.substr(0, colon).c_str());
-            if (serial >= 1 && serial <= 999)
-                serial_types[serial] = std::atoi(entry.substr(colon + 1).c_str());
-        }
-        (*types)[name] = serial_types;
-    }
-    return true;
-}
 
 // Prints the differences of one typed molecule; true when there are none.
 bool compare(const std::string& name, const Atom& m, const std::map<int, int>& reference)
@@ -159,7 +128,7 @@ int main(int argc, char** argv)
     }
     ReferenceTypes reference;
     std::ifstream sdf(folder + "/" + molecules);
-    if (!sdf || !read_types(folder + "/types.tsv", &reference)) {
+    if (!sdf || !read_suite_types(folder + "/types.tsv", &reference)) {
         std::cout << "no MMFF94 suite in " << folder << ": skipped" << std::endl;
         return SKIPPED;
     }

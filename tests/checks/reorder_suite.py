@@ -6,7 +6,9 @@ ORDER is "hydrogens-first", "reversed", "random:SEED" or "without-hydrogens"
 (the heavy atoms alone, in file order: skeletons for the quick typer). The
 copy holds MMFF94_hypervalent.sdf with every molecule's atoms renumbered and
 types.tsv with the reference types moved to the new serials, so that
-mmff_typecheck reads it like the suite itself. Exits 77 when the suite is
+mmff_typecheck reads it like the suite itself, and MMFF94_reference.log with
+the listing's totals alone (its interaction tables name the old serials), so
+that mmff_energycheck compares energies on it. Exits 77 when the suite is
 absent.
 """
 
@@ -17,6 +19,7 @@ import sys
 SKIPPED = 77
 MOLECULES = "MMFF94_hypervalent.sdf"
 TYPES = "types.tsv"
+LISTING = "MMFF94_reference.log"
 
 
 def new_order(symbols, order, rng):
@@ -70,6 +73,19 @@ def reorder_record(lines, order, rng):
                 continue
         out.append(line)
     return out, serial
+
+
+def listing_totals(lines):
+    """The reference listing without its interaction tables: names and totals."""
+    kept = []
+    for line in lines:
+        stripped = line.strip()
+        if not stripped:
+            continue
+        if " " not in stripped or stripped.startswith(("Total ENERGY", "Net vdW", "Electrostatic",
+                                                      "TOTAL ")):
+            kept.append(line)
+    return kept
 
 
 def main(argv):
@@ -127,6 +143,12 @@ def main(argv):
         f.write("\n".join(out_lines) + "\n")
     with open(os.path.join(out_dir, TYPES), "w") as f:
         f.write("\n".join(out_types) + "\n")
+    listing_path = os.path.join(suite, LISTING)
+    if os.path.isfile(listing_path):
+        with open(listing_path) as f:
+            totals = listing_totals(f.read().splitlines())
+        with open(os.path.join(out_dir, LISTING), "w") as f:
+            f.write("\n".join(totals) + "\n")
     print("%d molecules renumbered (%s) into %s" % (len(records), order, out_dir))
     return 0
 

@@ -97,6 +97,7 @@ bool V2000Reader::read_record(Atom& m, std::string* name)
         }
     }
 
+    const int base = m.get_natom();
     for (const RecordAtom& a : atoms) {
         const int before = m.get_natom();
         int mmx = -1;
@@ -113,8 +114,8 @@ bool V2000Reader::read_record(Atom& m, std::string* name)
         }
     }
     for (const Bond& b : bonds) {
-        if (b.i <= m.get_natom() && b.j <= m.get_natom())
-            m.make_bond(b.i - 1, b.j - 1, b.order);
+        if (base + b.i <= m.get_natom() && base + b.j <= m.get_natom())
+            m.make_bond(base + b.i - 1, base + b.j - 1, b.order);
     }
     return true;
 }

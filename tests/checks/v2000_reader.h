@@ -15,8 +15,9 @@ class V2000Reader {
 public:
     explicit V2000Reader(std::istream& in) : in(in) {}
 
-    // Reads the next record into the (empty) model. False at the end of the
-    // input; a malformed record also gives false, with a message in error().
+    // Reads the next record into the model, after the atoms already there.
+    // False at the end of the input; a malformed record also gives false,
+    // with a message in error().
     bool read_record(Atom& m, std::string* name);
     const std::string& error() const { return message; }
 

@@ -175,7 +175,12 @@ TEST(NormalModeJob, RenumberedAndRepeatedWaterGivesTheSameModes)
 
     CoutCapture quiet;
     a.job.compute.do_normalmode(a.vib);
-    EXPECT_EQ(stored_wavenumbers(a.job.freqdata), first);
+    // The job centres the molecule again, which moves coordinates in their
+    // last bit: the fundamentals stay, the six near-zero modes are rounding.
+    const std::vector<double> again = stored_wavenumbers(a.job.freqdata);
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_NEAR(again[i], first[i], i < 3 ? 1e-9 : 1e-3) << "mode " << i;
 }
 
 // The report and the vibration file of water as read (not minimised), each

@@ -101,6 +101,19 @@ TEST(Eangle, InPlaneFlagIsIgnoredUnderMmff94)
     expect_derivatives_match(flagged.driver(), 1e-6, 1e-4, 1e-10);
 }
 
+TEST(Eangle, Mmff94LinearCentreBendsByTheCosineForm)
+{
+    // C-C#N bent to 170 degrees at a centre of two positions (type 43).
+    const double a = 170.0 / 57.29577951308232;
+    const std::vector<KitAtom> atoms = {{"C", 1.45, 0, 0, 1}, {"C", 0, 0, 0, 43},
+                                        {"N", 1.09 * std::cos(a), 1.09 * std::sin(a), 0.05, 42}};
+    BendFixture f(atoms, {{0, 1}, {1, 2, 3}}, fixture_text("kangle_mmff94.prm"));
+    const Eigen::Vector3d u(1.45, 0, 0), v(1.09 * std::cos(a), 1.09 * std::sin(a), 0.05);
+    const double theta = std::acos(u.dot(v) / (u.norm() * v.norm()));
+    EXPECT_NEAR(f.driver().energy(), 143.9325 * 0.40 * (1.0 + std::cos(theta)), 1e-10);
+    expect_derivatives_match(f.driver(), 1e-6, 1e-4, 1e-10);
+}
+
 TEST(Eangle, RigidMotionRenumberingAndVirial)
 {
     BendFixture f(ketone_atoms(), KETONE_BONDS);

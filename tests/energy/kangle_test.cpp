@@ -83,6 +83,14 @@ std::vector<AngleCase> mmx_cases()
     };
 }
 
+// The MMFF94 empirical bending constant of a C-C-C angle with both bonds
+// of length r: Z(C)^2 C(C) 1.75 / (2 r theta0^2), scaled in small rings.
+double empirical_ccc(double r, double theta0_degrees, double ring_scale = 1.0)
+{
+    const double t = theta0_degrees / 57.29577951308;  // the program's degrees per radian
+    return ring_scale * 1.75 * 2.494 * 1.016 * 2.494 / (2.0 * r * t * t);
+}
+
 std::vector<AngleCase> mmff_cases()
 {
     // Exocyclic double bonds make the ring bonds between their atoms delocalised.
@@ -100,6 +108,13 @@ std::vector<AngleCase> mmff_cases()
         {"four-ring, two delocalised bonds", typed({2, 2, 2, 1, 2, 2, 2}),
          with(ring_bonds({0, 1, 2, 3}), {{0, 4, 2}, {1, 5, 2}, {2, 6, 2}}), 0, 1, 2, 0.42, 92.2, 8},
         {"second classes of the ends", typed({3, 2, 3}), {{0, 1}, {1, 2}}, 0, 1, 2, 0.25, 118.0, 0},
+        {"first classes before second classes", typed({4, 2, 4}), {{0, 1}, {1, 2}}, 0, 1, 2, 0.26,
+         119.0, 0},
+        {"row without a constant: its angle, the empirical constant", typed({1, 1, 1}),
+         {{0, 1}, {1, 2}}, 0, 1, 2, empirical_ccc(1.508, 110.4), 110.4, 0},
+        {"three-ring without rows of its type: 60 degrees, the empirical constant",
+         typed({22, 22, 22}), {{0, 1}, {1, 2}, {2, 0}}, 0, 1, 2, empirical_ccc(1.51, 60.0, 0.05),
+         60.0, 3},
     };
 }
 

@@ -74,14 +74,19 @@ std::string mmff_params(const std::string& type32 = "0.5 -0.5", const std::strin
          atom_record(45, "N", 7, 14.0, 3, 3, 45) + atom_record(72, "S", 16, 32.06, 1, 1, 72) +
          atom_record(73, "S", 16, 32.06, 3, 3, 73) + atom_record(80, "C", 6, 12.0, 3, 3, 80) +
          atom_record(81, "N", 7, 14.0, 3, 3, 81) + atom_record(109, "C", 6, 12.0, 3, 3, 2) +
-         atom_record(110, "C", 6, 12.0, 3, 4, 1) + atom_record(350, "Zn", 30, 65.4, 4, 4, 350);
+         atom_record(110, "C", 6, 12.0, 3, 4, 1) + atom_record(350, "Zn", 30, 65.4, 4, 4, 350) +
+         atom_record(37, "C", 6, 12.0, 3, 3, 37) + atom_record(42, "N", 7, 14.0, 1, 2, 42) +
+         atom_record(60, "C", 6, 12.0, 1, 2, 60) + atom_record(61, "N", 7, 14.0, 2, 2, 61) +
+         atom_record(76, "N", 7, 14.0, 2, 3, 76);
     t += "mmffchrg 32 -0.7 " + type32 + "\n";
     t += "mmffchrg 18 -0.1 0.0 1.0\n"  // a formal charge that sulfur never keeps
          "mmffchrg 72 -0.5 0.5 -0.5\n"
          "mmffchrg 81 -0.5 0.0 0.5\n"
          "mmffchrg 109 0.0 0.0 1.0\n"
          "mmffchrg 110 0.0 0.25 -1.0\n"
-         "mmffchrg 350 0.0 0.3 2.0\n";
+         "mmffchrg 350 0.0 0.3 2.0\n"
+         "mmffchrg 61 0.0 0.0 0.0\n"
+         "mmffchrg 76 -0.5 0.0 -0.25\n";
     return t + extra;
 }
 
@@ -139,6 +144,21 @@ TEST(KchargeMmff, FormalChargeGroups)
         {"allyl cation: C109-C2=C2", {at("C", 109), at("C", 2, 1), at("C", 2, 2)},
          {{0, 1}, {1, 2, 2}}, {0.5, 0, 0.5}},
         {"C110 without a valency-3 path", {at("C", 110), at("C", 1, 1)}, {{0, 1}}, {-1, 0}},
+        {"diazonium: C37-N61#N42", {at("C", 37), at("N", 61, 1), at("N", 42, 2)},
+         {{0, 1}, {1, 2, 3}}, {0, 1, 0}},
+        {"isonitrile: C1-N61#C60", {at("C", 1), at("N", 61, 1), at("C", 60, 2)},
+         {{0, 1}, {1, 2, 3}}, {0, 0, 0}},
+        {"thiophosphate: S72 and O32 on phosphorus", {at("P", 25), at("S", 72, 1), at("O", 32, 2)},
+         {{0, 1}, {0, 2, 2}}, {0, -0.5, -0.5}},
+        {"imidazolate: two N76 in the ring", {at("N", 76), at("C", 37, 1), at("N", 76, 2),
+                                              at("C", 37, 3), at("C", 37, 4)},
+         ring_bonds({0, 1, 2, 3, 4}, {1, 2, 1, 2, 1}), {-0.5, 0, -0.5, 0, 0}},
+        {"triazolate: three N76 in the ring", {at("N", 76), at("N", 76, 1), at("N", 76, 2),
+                                               at("C", 37, 3), at("C", 37, 4)},
+         ring_bonds({0, 1, 2, 3, 4}, {1, 2, 1, 2, 1}), {-1.0 / 3, -1.0 / 3, -1.0 / 3, 0, 0}},
+        {"tetrazolate: four N76 in the ring", {at("N", 76), at("N", 76, 1), at("N", 76, 2),
+                                               at("N", 76, 3), at("C", 37, 4)},
+         ring_bonds({0, 1, 2, 3, 4}, {1, 2, 1, 2, 1}), {-0.25, -0.25, -0.25, -0.25, 0}},
     };
     for (const GroupCase& c : cases) {
         ChargeRun r(mmff_params(), c.atoms, c.bonds);

@@ -117,6 +117,24 @@ TEST(Kopbend, Mmff94SortsTheOuterTypesIntoTheFirstKey)
     EXPECT_NE(log.find("   0.130 ="), std::string::npos) << log;
 }
 
+TEST(Kopbend, Mmff94StepsTheOuterTypesDownToTheirClassesBeforeTheCentreRow)
+{
+    // Neighbours of types 38, 1 and 7: no row of their own, but type 38 is of
+    // class 37, so the full row serves and the centre row does not.
+    AnglesFixture f(fixture_text("opbend_mmff94.prm"),
+                    {{"C", 0, 0, 0.1, 3}, {"C", -0.7, 1.2, 0, 38}, {"C", -0.7, -1.2, 0, 1},
+                     {"O", 1.3, 0, 0, 7}, {"H", -0.2, -2.1, 0.6, 5}},
+                    {{0, 1}, {0, 2}, {0, 3, 2}, {2, 4}});
+    f.angles->kopbend();
+    int marked = 0;
+    for (int n = 0; n < f.angles->get_nang(); ++n)
+        if (f.angles->get_i13(n).b == 0 && f.angles->get_angin(n) == 1) {
+            EXPECT_EQ(f.angles->get_copb(n), 0.130);
+            ++marked;
+        }
+    EXPECT_EQ(marked, 3);
+}
+
 TEST(Kopbend, SquarePlanarMetalGetsSixAnglesFromTheMetalRow)
 {
     auto params = with_rows("opbend 0 300 0 0 0.02\nopbend 0 300 0 0 0.09\n");

@@ -99,12 +99,13 @@ TEST(Kstrbnd, Mmff94RowConstantsFollowTheAngleOrientationAndTheClassIndex)
     ASSERT_EQ(e.count, 1);
     EXPECT_EQ(e.k1, 0.56);
     EXPECT_EQ(e.k2, 0.18);
-    // Without a row of its class the first row of the key serves.
+    // A row of another class never serves: without a row of its class the
+    // angle takes the default constants of its periodic rows (2nd, 2nd, 2nd).
     const std::string only_class2 = p.substr(0, p.find("strbnd 1 1 6 0.18"));
     e = one_angle(only_class2, cco);
     ASSERT_EQ(e.count, 1);
-    EXPECT_EQ(e.k1, 0.21);
-    EXPECT_EQ(e.k2, 0.52);
+    EXPECT_EQ(e.k1, 0.30);
+    EXPECT_EQ(e.k2, 0.30);
 }
 
 TEST(Kstrbnd, Mmff94DefaultTableByPeriodicRowsBothWaysRound)

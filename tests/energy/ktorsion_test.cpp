@@ -100,11 +100,11 @@ TEST(Ktorsion, Mmff94TablesInOrderAndTheDelocalisedTypeRule)
     // 0=1-2=3: the middle bond takes the delocalised bond row.
     check_cases(fixture_text("torsion_mmff94.prm"),
                 {
-                    // The first "2 2 2 2" row is of type 2 and is not taken;
-                    // the later one of type 1 is never looked at; the class
-                    // key's row of type 1 is.
-                    {"delocalised: first row of a key only", typed({2, 2, 2, 2}),
-                     {{0, 1, 2}, {1, 2}, {2, 3, 2}}, 0, 1, 2, 3, 0.67, 0.68, 0.69, PLAIN},
+                    // The first "2 2 2 2" row is of type 2 and is passed
+                    // over; the later one of type 1, the torsion's own, is
+                    // taken before the class key's row.
+                    {"delocalised: the row of the torsion's own type", typed({2, 2, 2, 2}),
+                     {{0, 1, 2}, {1, 2}, {2, 3, 2}}, 0, 1, 2, 3, 0.64, 0.65, 0.66, PLAIN},
                     // 0=1-2=3 with 2-4-5: an end bond delocalised, the
                     // middle one not: the row must be of type 2.
                     {"delocalised end bond", typed({2, 2, 2, 2, 1, 5}),
@@ -114,6 +114,9 @@ TEST(Ktorsion, Mmff94TablesInOrderAndTheDelocalisedTypeRule)
                      ring_bonds({0, 1, 2, 3}, {2, 1, 2, 1}), 0, 1, 2, 3, 0.41, 0.42, 0.43, PLAIN},
                     {"five-ring rows before general", typed({1, 1, 1, 1, 1}),
                      ring_bonds({0, 1, 2, 3, 4}), 0, 1, 2, 3, 0.51, 0.52, 0.53, PLAIN},
+                    // The five-ring type needs an alkyl carbon (type 1).
+                    {"five-ring without an alkyl carbon: general rows", typed({2, 2, 2, 2, 2}),
+                     ring_bonds({0, 1, 2, 3, 4}), 0, 1, 2, 3, 0.21, 0.22, 0.23, PLAIN},
                     {"general: wild-card ends", typed({5, 1, 1, 5}), CHAIN, 0, 1, 2, 3, 0.11, 0.12,
                      0.13, PLAIN},
                     // Without a delocalised bond that table is not read.

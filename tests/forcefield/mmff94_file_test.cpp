@@ -120,7 +120,7 @@ TEST(Mmff94File, SettingsGiveTheMmff94EnergyForms)
     EXPECT_NEAR(ff.bondcubic, -2.0, TOL);
     EXPECT_NEAR(ff.bondquartic, 7.0 / 12.0 * 4.0, TOL);
     EXPECT_NEAR(ff.angleunit, 0.043844 / 2, TOL);
-    EXPECT_NEAR(ff.anglecubic, -0.007, TOL);
+    EXPECT_NEAR(ff.anglecubic, -0.4 / 57.29577951308232, TOL);  // -0.4 per radian
     EXPECT_EQ(ff.anglequartic, 0.0);
     EXPECT_EQ(ff.anglepentic, 0.0);
     EXPECT_EQ(ff.anglesextic, 0.0);

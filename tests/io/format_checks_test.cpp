@@ -111,6 +111,16 @@ TEST(ReadSdf, V3000RecordSaysItIsNotRead)
     expect_refused(&Finfo::read_sdf, v3000, "V3000 is not read");
 }
 
+TEST(ReadSdf, CountsThatAreNotNumbersRefuseTheStructure)
+{
+    for (const char* counts : {"xx yy", "  1 zz", "   "}) {
+        const std::string record = std::string("bad\n  program\n\n") + counts +
+                                   "  0  0  0  0  0  0  0999 V2000\n"
+                                   "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0\nM  END\n$$$$\n";
+        expect_refused(&Finfo::read_sdf, record, "counts line is not valid");
+    }
+}
+
 TEST(ReadMol2, BondTypesOutsideTheFormatRefuseTheStructure)
 {
     for (const char* type : {"0", "5", "8", "-1", "99", "xx"})

@@ -14,6 +14,33 @@ FormatModel::FormatModel(std::unique_ptr<TestModel> built) : model(std::move(bui
                                     nullptr);
 }
 
+std::unique_ptr<TestModel> ethenol()
+{
+    auto m = build_model({{"C", 0, 0, 0},
+                          {"C", 1.34, 0, 0},
+                          {"O", 2.1, 1.1, 0},
+                          {"LP", 2.5, 1.5, 0.3, 20},
+                          {"H", -0.5, 0.9, 0},
+                          {"H", -0.5, -0.9, 0},
+                          {"H", 1.9, -0.9, 0},
+                          {"H", 3.0, 0.9, 0}},
+                         {{0, 1, 2}, {1, 2, 1}, {2, 3, 1}, {0, 4, 1}, {0, 5, 1}, {1, 6, 1}, {2, 7, 1}});
+    m->atom.set_struct_title("ethenol");
+    return m;
+}
+
+std::string temp_path(const QTemporaryDir& dir, const char* name)
+{
+    return dir.filePath(name).toStdString();
+}
+
+std::string temp_file(const QTemporaryDir& dir, const char* name, const std::string& text)
+{
+    const std::string path = temp_path(dir, name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
 std::vector<std::string> elements_of(const Atom& atom)
 {
     std::vector<std::string> symbols;

@@ -8,6 +8,7 @@
 #include "model/fixed.h"
 #include "tests/support/model_builder.h"
 
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -21,6 +22,13 @@ struct FormatModel {
     Atom& atom() { return model->atom; }
 };
 
+
+// Ethenol with its hydrogens and a lone pair on the oxygen, titled "ethenol".
+std::unique_ptr<TestModel> ethenol();
+
+// The path of a file in a temporary folder, and that file written with text.
+std::string temp_path(const QTemporaryDir& dir, const char* name);
+std::string temp_file(const QTemporaryDir& dir, const char* name, const std::string& text);
 
 // Element symbols of the atoms in index order.
 std::vector<std::string> elements_of(const Atom& atom);

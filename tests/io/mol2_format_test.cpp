@@ -12,11 +12,6 @@
 #include <vector>
 
 namespace {
-std::string path_in(const QTemporaryDir& dir, const char* name)
-{
-    return dir.filePath(name).toStdString();
-}
-
 struct SybylCase {
     const char* symbol;
     int mmff;
@@ -36,7 +31,7 @@ TEST(Mol2Format, WriteMol2_SybylNamesAtTableBoundaries)
         FormatModel m(build_model({{c.symbol, 1.2345, -0.1234, 0.0}}));
         m.atom().set_mmff_type(0, c.mmff);
         m.atom().set_charge(0, -0.12);
-        const std::string file = path_in(dir, "one.mol2");
+        const std::string file = temp_path(dir, "one.mol2");
         m.finfo->write_mol2(file);
         const std::vector<std::string> lines = lines_of(file);
         ASSERT_EQ(lines.size(), 9u);
@@ -49,28 +44,12 @@ TEST(Mol2Format, WriteMol2_SybylNamesAtTableBoundaries)
     }
 }
 
-// Ethene with its hydrogens and a lone pair on a bonded oxygen.
-std::unique_ptr<TestModel> ethenol()
-{
-    auto m = build_model({{"C", 0, 0, 0},
-                          {"C", 1.34, 0, 0},
-                          {"O", 2.1, 1.1, 0},
-                          {"LP", 2.5, 1.5, 0.3, 20},
-                          {"H", -0.5, 0.9, 0},
-                          {"H", -0.5, -0.9, 0},
-                          {"H", 1.9, -0.9, 0},
-                          {"H", 3.0, 0.9, 0}},
-                         {{0, 1, 2}, {1, 2, 1}, {2, 3, 1}, {0, 4, 1}, {0, 5, 1}, {1, 6, 1}, {2, 7, 1}});
-    m->atom.set_struct_title("ethenol");
-    return m;
-}
-
 TEST(Mol2Format, WriteMol2_ReadsBackWithoutLonePairsAndModelUnchanged)
 {
     QTemporaryDir dir;
     FormatModel source(ethenol());
     const auto before = bonds_of(source.atom());
-    const std::string file = path_in(dir, "ethenol.mol2");
+    const std::string file = temp_path(dir, "ethenol.mol2");
     source.finfo->write_mol2(file);
     EXPECT_EQ(source.atom().get_natom(), 8);
     EXPECT_EQ(bonds_of(source.atom()), before);
@@ -88,7 +67,7 @@ TEST(Mol2Format, ReadMol2_StructureTwoOfThreeAndOffsetIntoModel)
 {
     QTemporaryDir dir;
     FormatModel source(ethenol());
-    const std::string file = path_in(dir, "three.mol2");
+    const std::string file = temp_path(dir, "three.mol2");
     source.finfo->write_mol2(file);
     source.finfo->set_append(true);
     FormatModel water(build_model({{"O", 0, 0, 0}, {"H", 0.96, 0, 0}, {"H", -0.24, 0.93, 0}},
@@ -209,8 +188,8 @@ TEST(Mol2Format, WriteMol2_CoordinationBondsLeftOutThatSdfKeeps)
 {
     QTemporaryDir dir;
     FormatModel m(build_model({{"Fe", 0, 0, 0}, {"N", 2.0, 0, 0}, {"C", 3.2, 0, 0}}, {{0, 1, 9}, {1, 2, 3}}));
-    const std::string mol2 = path_in(dir, "complex.mol2");
-    const std::string sdf = path_in(dir, "complex.sdf");
+    const std::string mol2 = temp_path(dir, "complex.mol2");
+    const std::string sdf = temp_path(dir, "complex.sdf");
     m.finfo->write_mol2(mol2);
     m.finfo->write_sdf(sdf);
     const std::vector<std::string> lines = lines_of(mol2);

@@ -1,0 +1,80 @@
+#include "energy/pair_grid.h"
+
+#include "model/atom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// At most this many cells per atom: a wider cut-off than the model needs
+// never makes an empty grid larger than the model.
+constexpr int CELLS_PER_ATOM = 4;
+}  // namespace
+
+PairGrid::PairGrid(const Atom& atom, double cutoff)
+{
+    const int n = atom.get_natom();
+    double high[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < n; ++i) {
+        const double v[3] = {atom.get_x(i), atom.get_y(i), atom.get_z(i)};
+        for (int a = 0; a < 3; ++a) {
+            origin[a] = i == 0 ? v[a] : std::min(origin[a], v[a]);
+            high[a] = i == 0 ? v[a] : std::max(high[a], v[a]);
+        }
+    }
+    width = std::isfinite(cutoff) && cutoff > 0.0 ? cutoff : 0.0;
+    const double largest = std::max({high[0] - origin[0], high[1] - origin[1], high[2] - origin[2]});
+    if (!(width > 0.0) || !std::isfinite(largest))
+        width = largest + 1.0;
+    while (true) {
+        long long total = 1;
+        for (int a = 0; a < 3; ++a) {
+            cells[a] = static_cast<int>(std::floor((high[a] - origin[a]) / width)) + 1;
+            total *= cells[a];
+        }
+        if (total <= static_cast<long long>(CELLS_PER_ATOM) * std::max(n, 1))
+            break;
+        width *= 1.5;
+    }
+    atom_cell.resize(n);
+    cell_start.assign(static_cast<size_t>(cells[0]) * cells[1] * cells[2] + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        const int c = cell_of(0, atom.get_x(i)) +
+                      cells[0] * (cell_of(1, atom.get_y(i)) + cells[1] * cell_of(2, atom.get_z(i)));
+        atom_cell[i] = c;
+        ++cell_start[c + 1];
+    }
+    for (size_t c = 1; c < cell_start.size(); ++c)
+        cell_start[c] += cell_start[c - 1];
+    cell_atoms.resize(n);
+    std::vector<int> next(cell_start.begin(), cell_start.end() - 1);
+    for (int i = 0; i < n; ++i)
+        cell_atoms[next[atom_cell[i]]++] = i;
+}
+
+int PairGrid::cell_of(int axis, double v) const
+{
+    const int c = static_cast<int>(std::floor((v - origin[axis]) / width));
+    return std::min(std::max(c, 0), cells[axis] - 1);
+}
+
+void PairGrid::partners(int i, std::vector<int>* out) const
+{
+    out->clear();
+    const int c = atom_cell[i];
+    for (int k = cell_start[c]; k < cell_start[c + 1]; ++k)
+        if (cell_atoms[k] > i)
+            out->push_back(cell_atoms[k]);
+    const int home[3] = {c % cells[0], (c / cells[0]) % cells[1], c / (cells[0] * cells[1])};
+    // The 13 neighbour cells that come after the home cell in (z, y, x) order.
+    for (int dz = 0; dz <= 1; ++dz)
+        for (int dy = dz == 0 ? 0 : -1; dy <= 1; ++dy)
+            for (int dx = dz == 0 && dy == 0 ? 1 : -1; dx <= 1; ++dx) {
+                const int x = home[0] + dx, y = home[1] + dy, z = home[2] + dz;
+                if (x < 0 || y < 0 || x >= cells[0] || y >= cells[1] || z >= cells[2])
+                    continue;
+                const int cell = x + cells[0] * (y + cells[1] * z);
+                out->insert(out->end(), cell_atoms.begin() + cell_start[cell],
+                            cell_atoms.begin() + cell_start[cell + 1]);
+            }
+}

@@ -1,0 +1,72 @@
+#include "io/atom_lines.h"
+
+#include "io/coordinate_width.h"
+#include "io/my_getline.h"
+#include "io/token_numbers.h"
+#include "model/atom.h"
+#include "model/elements.h"
+#include "model/messages.h"
+#include "model/tokenizer.h"
+
+#include <iomanip>
+
+AtomLines read_atom_lines(std::istream& in, int count, const std::string& delimiters, std::size_t symbol_word)
+{
+    AtomLines r;
+    std::string line;
+    for (int k = 0; k < count; ++k) {
+        if (!my_getline(in, line)) {
+            r.error = "the file ends after " + std::to_string(k) + " of its " + std::to_string(count) +
+                      " atom lines";
+            return r;
+        }
+        const std::vector<std::string> words = Tokenizer(line, delimiters).split();
+        FileAtom a;
+        double* xyz[3] = {&a.x, &a.y, &a.z};
+        bool numbers = words.size() > symbol_word + 3;
+        for (std::size_t c = 0; numbers && c < 3; ++c)
+            numbers = leading_double(words[symbol_word + 1 + c], *xyz[c]);
+        if (!numbers) {
+            r.error = "atom line " + std::to_string(k + 1) + " has no x, y and z:\n" + line;
+            return r;
+        }
+        a.symbol = words[symbol_word];
+        r.atoms.push_back(a);
+    }
+    return r;
+}
+
+bool skip_lines(std::istream& in, int count)
+{
+    std::string line;
+    for (int k = 0; k < count; ++k) {
+        if (!my_getline(in, line))
+            return false;
+    }
+    return true;
+}
+
+void take_atom_lines(Atom& atom, const AtomLines& lines, const std::string& title, const std::string& box,
+                     const std::string& filename, int n)
+{
+    if (!lines.error.empty()) {
+        message_box(MSG_WARNING, box,
+                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename +
+                        " cannot be read: " + lines.error + "\nThe current structure is unchanged.");
+        return;
+    }
+    if (!title.empty())
+        atom.set_struct_title(title);
+    const int first = atom.get_natom();
+    for (const FileAtom& a : lines.atoms)
+        atom.make_atom(a.symbol, a.x, a.y, a.z);
+    atom.mopaco(first, atom.get_natom());
+}
+
+void write_symbol_and_coordinates(std::ostream& out, const Atom& atom, int i, int symbol_width, int width,
+                                  int decimals)
+{
+    out << std::setw(symbol_width) << get_element_name(atom.get_atomnum(i));
+    for (const double c : {atom.get_x(i), atom.get_y(i), atom.get_z(i)})
+        out << coordinate_field(c, width, decimals);
+}

@@ -1,0 +1,72 @@
+#include "io/atom_lines.h"
+#include "io/finfo.h"
+#include "io/my_getline.h"
+#include "io/save_text.h"
+#include "io/token_numbers.h"
+#include "io/written_atoms.h"
+#include "model/atom.h"
+
+#include <QFile>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// XYZ files: a count line, a title line and one line per atom with its
+// element symbol and coordinates; structures follow one another.
+
+namespace {
+const std::string WHITE_SPACE = " \t\n\v\f\r";
+
+// Six decimals keep every coordinate to a millionth of an angstrom through
+// a round trip, however far from the origin.
+constexpr int XYZ_DECIMALS = 6;
+constexpr int XYZ_WIDTH = 14;
+
+int count_of(const std::string& line)
+{
+    const std::vector<std::string> words = white_words(line);
+    const int count = words.empty() ? 0 : int_or_zero(words[0]);
+    return count > 0 ? count : 0;
+}
+}  // namespace
+
+void Finfo::write_xyz(std::string filename)
+{
+    const WrittenAtoms written(*atom);
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setw(10) << written.count() << "\n" << atom->get_struct_title() << "\n";
+    for (int k = 0; k < written.count(); ++k) {
+        write_symbol_and_coordinates(out, *atom, written.atom(k), 5, XYZ_WIDTH, XYZ_DECIMALS);
+        out << "\n";
+    }
+    save_text(filename, out.str(), get_append());
+}
+
+void Finfo::read_xyz(std::string filename, int n)
+{
+    std::ifstream in(QFile::encodeName(QString::fromStdString(filename)).toStdString(), std::ios::binary);
+    if (!in)
+        return;
+    std::string line;
+    for (int k = 1; k < n && my_getline(in, line);) {
+        const int count = count_of(line);
+        if (count > 0 && !skip_lines(in, count + 1))
+            break;
+        ++k;
+    }
+    const int count = my_getline(in, line) ? count_of(line) : 0;
+    if (count == 0) {
+        std::cout << "niatom = 0" << std::endl;
+        return;
+    }
+    std::string title;
+    const bool titled = static_cast<bool>(my_getline(in, title));
+    const AtomLines lines = titled ? read_atom_lines(in, count, WHITE_SPACE, 0)
+                                   : AtomLines{{}, "the file ends after its count line"};
+    take_atom_lines(*atom, lines, title, "XYZ File", filename, n);
+}
