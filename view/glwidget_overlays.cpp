@@ -1,6 +1,6 @@
 // What the view marks over the drawing style: the hover highlight,
 // selections, coordination and hydrogen bonds, restraints, pi atoms and the
-// dipole arrow; and the stand-in of the selection rectangle.
+// dipole arrow.
 
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -309,5 +309,3 @@ void GLWidget::drawDipoleVector()
     gluDeleteQuadric(q);
 }
 
-// Draws no selection rectangle yet.
-void GLWidget::drawRubberBand() {}
