@@ -29,7 +29,9 @@ bool contains(const std::string& line, const char* text)
 
 // The text as an attribute value: markup characters become entities and the
 // control characters that XML does not allow become blanks, so that every
-// file written is well-formed and the element stays on one line.
+// file written is well-formed and the element stays on one line. The slash
+// is written as a character reference too, so that no title reads as the
+// end tag a line-oriented reader looks for.
 std::string xml_attribute(const std::string& text)
 {
     std::string out;
@@ -40,6 +42,7 @@ std::string xml_attribute(const std::string& text)
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         case '\'': out += "&apos;"; break;
+        case '/': out += "&#47;"; break;
         case '\t': out += "&#9;"; break;
         case '\n': out += "&#10;"; break;
         case '\r': out += "&#13;"; break;
@@ -112,7 +115,7 @@ void Finfo::read_cml(std::string filename, int n)
         std::cout << "This does not appear to be an XML file\n";
         return;
     }
-    for (int found = 1; found < n && my_getline(in, line);) {
+    for (int found = 0; n > 1 && found < n && my_getline(in, line);) {
         if (contains(line, "<molecule"))
             ++found;
     }
