@@ -17,14 +17,6 @@
 namespace {
 using Bonds = std::vector<std::tuple<int, int, int>>;
 
-std::string text_of(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Whether the file parses as XML to its end, and its molecule elements.
 int well_formed_molecules(const std::string& path)
 {
@@ -93,7 +85,7 @@ TEST(CmlFormat, WriteCml_LinesOfTheFile)
     FormatModel m(formaldehyde());
     const std::string file = temp_path(dir, "h2co.cml");
     m.finfo->write_cml(file);
-    EXPECT_EQ(text_of(file), "<?xml version=\"1.0\"?>\n"
+    EXPECT_EQ(read_text(QString::fromStdString(file)), "<?xml version=\"1.0\"?>\n"
                              "<molecule title=\" formaldehyde\">\n"
                              "<atomArray>\n"
                              "<atom id=\"0\" elementType=\"C\" x3=\"0\" y3=\"0\" z3=\"0\"></atom>\n"
@@ -249,7 +241,7 @@ TEST(CmlFormat, ReadCml_NotXmlOrMissingLeavesTheModel)
 TEST(CmlFormat, ReadCml_OpenBabelMoleculesMatchTheirSdFile)
 {
     const std::string cml = io_fixture("obabel_mols.cml").toStdString();
-    const std::string selfclosing = text_of(cml);
+    const std::string selfclosing = read_text(QString::fromStdString(cml));
     ASSERT_FALSE(selfclosing.empty());
     std::string ended;
     std::istringstream lines(selfclosing);

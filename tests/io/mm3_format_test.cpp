@@ -1,3 +1,4 @@
+#include "tests/io/finfo_fixture.h"
 #include "tests/io/format_fixture.h"
 #include "tests/io/qvx_fixture.h"
 #include "tests/support/message_recorder.h"
@@ -6,9 +7,7 @@
 #include "model/atom.h"
 
 #include <QTemporaryDir>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,14 +25,6 @@ struct ReadModel : FormatModel {
         store_test_types(model->parameters);
     }
 };
-
-std::string text_of(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Water with atom 1 bonded to 2 and 3 and a lone pair, titled "w".
 std::unique_ptr<TestModel> water()
@@ -71,14 +62,15 @@ TEST(Mm3Format, WriteMm3_CardsOfAThreeAtomFileByteForByte)
                                  "   0.00000   0.00000   0.00000    6\n"
                                  "   0.95720   0.00000   0.00000    5\n"
                                  "  -0.23999   0.92663   0.00000    5\n";
-    EXPECT_EQ(text_of(file), expected);
+    EXPECT_EQ(read_text(QString::fromStdString(file)), expected);
     EXPECT_EQ(m.atom().get_natom(), 4);  // the lone pair stays in the model
 }
 
 TEST(Mm3Format, WriteMm3_ConnectedAndAttachedPairsAndPiCards)
 {
-    // Propene C1=C2-C3 with its hydrogens: one connected pair (1-2, both
-    // with more than one attachment... 2-3 too), the C-H bonds attached.
+    // Propene C1=C2-C3 with its hydrogens, C1 and C2 marked as pi atoms: the
+    // C-C bonds join atoms of several attachments (connected pairs), every
+    // C-H bond has a hydrogen of one (attached pairs).
     auto built = build_model({{"C", 0, 0, 0}, {"C", 1.34, 0, 0}, {"C", 2.1, 1.2, 0}, {"H", -0.5, 0.9, 0},
                               {"H", -0.5, -0.9, 0}, {"H", 1.8, -0.95, 0}, {"H", 3.1, 1.0, 0},
                               {"H", 1.8, 1.8, 0.9}, {"H", 1.8, 1.8, -0.9}},
@@ -197,7 +189,7 @@ TEST(Mm3Format, WriteMm3_RefusesWhatTheCardsCannotHoldAndKeepsTheFile)
         m.finfo->write_mm3(file);
         EXPECT_TRUE(recorder.saw_text(c.says));
         EXPECT_TRUE(recorder.saw_text("Nothing was written"));
-        EXPECT_EQ(text_of(file), "old contents\n");
+        EXPECT_EQ(read_text(QString::fromStdString(file)), "old contents\n");
     }
 }
 
