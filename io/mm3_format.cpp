@@ -28,7 +28,7 @@
 namespace {
 const char* const BOX = "MM3 File";
 constexpr int PI_MARK = 0x1;
-constexpr int TITLE_WIDTH = 60;
+constexpr std::size_t TITLE_WIDTH = 60;
 // Card 2 marks atoms 1 to 60, card 2a atoms 61 to 140; no card goes further.
 constexpr int PI_CARD = 60;
 constexpr int PI_CONTINUATION = 80;
@@ -124,11 +124,18 @@ void write_pairs(std::ostream& out, const std::vector<std::pair<int, int>>& pair
     }
 }
 
-// The title fills the 60 columns before the counts: longer titles are cut,
-// and line ends inside it become blanks so that it stays one card.
+// The title fills the 60 columns before the counts: longer titles are cut
+// (never inside a UTF-8 character), and line ends inside it become blanks
+// so that it stays one card.
 std::string title_card_text(std::string title)
 {
     std::replace_if(title.begin(), title.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    if (title.size() > TITLE_WIDTH) {
+        std::size_t cut = TITLE_WIDTH;
+        while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80)
+            --cut;
+        title.resize(cut);
+    }
     title.resize(TITLE_WIDTH, ' ');
     return title;
 }
@@ -241,7 +248,7 @@ void Finfo::read_mm3(std::string filename, int)
         std::replace_if(line.begin(), line.end(), [](char c) { return c == '(' || c == ')'; }, ' ');
         Card c{ReadMMInt(line, 30, 5), ReadMMFloat(line, 0, 10), ReadMMFloat(line, 10, 10),
                ReadMMFloat(line, 20, 10), ""};
-        c.symbol = parameters->atom_k->get_typename(c.type, 3);
+        c.symbol = parameters ? parameters->atom_k->get_typename(c.type, 3) : "";
         if (c.symbol.empty())
             return refuse("coordinate card " + std::to_string(k + 1) + " has the MM3 type " +
                           std::to_string(c.type) + ", which is no MM3 atom type:\n" + line);

@@ -193,16 +193,16 @@ TEST(Mm3Format, WriteMm3_RefusesWhatTheCardsCannotHoldAndKeepsTheFile)
     }
 }
 
-TEST(Mm3Format, WriteMm3_LongTitleIsCutToItsColumns)
+TEST(Mm3Format, WriteMm3_LongTitleIsCutToItsColumnsBetweenCharacters)
 {
     FormatModel m(water());
-    m.atom().set_struct_title(std::string(70, 'x') + "\nsecond line");
+    m.atom().set_struct_title(std::string(59, 'x') + "\xc3\xa9 and\na second line");
     QTemporaryDir dir;
     const std::string file = temp_path(dir, "long.mm3");
     m.finfo->write_mm3(file);
     ReadModel read;
     read.finfo->read_mm3(file, 1);
-    EXPECT_EQ(lines_of(file)[0], std::string(60, 'x') + "0   3 30 0 0  0999");
+    EXPECT_EQ(lines_of(file)[0], std::string(59, 'x') + " 0   3 30 0 0  0999");
     EXPECT_EQ(elements_of(read.atom()), std::vector<std::string>({"O", "H", "H"}));
 }
 
