@@ -211,6 +211,10 @@ public:
                        std::vector<Eigen::Vector3d> displaced, Ptgrp* finder);
 
     Atom* get_atom() const { return atom; }
+    ForceField* get_forcefield() const { return forcefield; }
+    Parameters* get_parameters() const { return parameters; }
+    Finfo* get_file_info() const { return finfo; }
+    MinimDisplay* get_display() const { return minimwindow; }
 
     // The energy store of the open calculation, null when none is open.
     Derivs* get_derivs() const { return derivs; }

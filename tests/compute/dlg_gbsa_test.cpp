@@ -7,6 +7,7 @@
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/modal.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,12 +24,7 @@ struct GbsaDialog {
     }
     void click(const QString& text)
     {
-        for (QPushButton* b : dialog.findChildren<QPushButton*>())
-            if (b->text() == text) {
-                b->click();
-                return;
-            }
-        ADD_FAILURE() << "no button " << text.toStdString();
+        EXPECT_TRUE(click_button(&dialog, text)) << "no button " << text.toStdString();
     }
 
     ForceField forcefield;

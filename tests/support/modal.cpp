@@ -1,6 +1,7 @@
 #include "tests/support/modal.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,4 +15,14 @@ void when_modal(std::function<void(QWidget*)> act, int tries)
         else
             QApplication::closeAllWindows();
     });
+}
+
+bool click_button(QWidget* root, const QString& text)
+{
+    for (QPushButton* b : root->findChildren<QPushButton*>())
+        if (b->text() == text) {
+            b->click();
+            return true;
+        }
+    return false;
 }

@@ -7,8 +7,12 @@
 
 #include <functional>
 
+class QString;
 class QWidget;
 
 void when_modal(std::function<void(QWidget*)> act, int tries = 50);
+
+// Clicks the push button of this text inside root; false when it has none.
+bool click_button(QWidget* root, const QString& text);
 
 #endif
