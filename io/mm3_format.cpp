@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -197,14 +196,14 @@ void Finfo::read_mm3(std::string filename, int)
 {
     std::ifstream in(QFile::encodeName(QString::fromStdString(filename)).toStdString(), std::ios::binary);
     if (!in) {
-        std::printf("Error opening %s in read_mm3\n", filename.c_str());
+        std::cout << "Error opening " << filename << " in read_mm3\n";
         return;
     }
     std::string line;
     const bool titled = static_cast<bool>(my_getline(in, line));
     const int count = titled && line.size() > 70 ? ReadMMInt(line, 61, 4) : 0;
     if (count < 1) {
-        std::printf("error reading number of atoms in MM3\n");
+        std::cout << "error reading number of atoms in MM3\n";
         return;
     }
     auto refuse = [&](const std::string& why) {
