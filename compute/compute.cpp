@@ -1,6 +1,7 @@
 #include "compute/compute.h"
 
 #include "compute/picalc.h"
+#include "compute/picalcmm3.h"
 #include "energy/angles.h"
 #include "energy/bonds.h"
 #include "energy/cbond.h"
@@ -148,9 +149,10 @@ bool Compute::setup_calculation()
     nonbond->set_metal_angles(metal_angles);
     if (forcefield->get_use_gbsa())
         solvation = new Solvation(atom, bonds, angles, nonbond, parameters, derivs, log);
-    // The MM3 pi system joins once its SCF can alter the parameters.
     if (code == 1)
         picalc = new Picalc(atom, bonds, torsions, nonbond, parameters, forcefield, finfo);
+    else if (code == 3)
+        picalcmm3 = new PicalcMM3(atom, bonds, torsions, nonbond, parameters, forcefield, finfo);
 
     const ForceField& f = *forcefield;
     if (!f.get_use_bond() || bonds->kbond() == 0)
@@ -185,6 +187,10 @@ bool Compute::setup_calculation()
         picalc->korbit();
         picalc->piseq();
     }
+    if (picalcmm3 && f.get_use_picalc()) {
+        picalcmm3->korbit();
+        picalcmm3->piseq();
+    }
     return true;
 }
 
@@ -192,6 +198,8 @@ void Compute::end_calculation()
 {
     delete picalc;
     picalc = nullptr;
+    delete picalcmm3;
+    picalcmm3 = nullptr;
     delete solvation;
     solvation = nullptr;
     delete nonbond;

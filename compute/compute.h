@@ -34,6 +34,7 @@ class Parameters;
 class Ptgrp;
 class Nonbond;
 class Picalc;
+class PicalcMM3;
 class MinimDisplay;
 class Solvation;
 class Torsions;
@@ -195,9 +196,40 @@ public:
     double molecular_weight() const;
     std::string molecular_formula() const;
 
-    // Heat of formation of MMX and MM3, listed in the output log.
+    // One bond type of the structure in the heat of formation: the atoms of
+    // its first bond, the key smaller type * 1000 + larger type, the number
+    // of bonds, and the increments and name of its table row.
+    struct HOF_BOND {
+        int iatom;
+        int jatom;
+        int nn;
+        int count;
+        double ee;
+        double estr;
+        std::string name;
+    };
+    // One structural feature: centre code (atom type, 0 for angles and
+    // torsions, -3/-4/-5 for small rings), key of four types, occurrences,
+    // and the increments and name of its table row.
+    struct HOF_CENTER {
+        int center;
+        std::string kheat;
+        int count;
+        double ss;
+        double ssles;
+        std::string name;
+    };
+
+    // Heat of formation of MMX and MM3 by group increments: steric energy,
+    // bond and feature increments, pi electronic energy and 2.4 for the
+    // partition function; listed in the output log and kept in hfo.
     void eheat();
     void eheatMM3();
+    // Puts four integers into ascending order.
+    static void esort(int* a, int* b, int* c, int* d);
+    const std::vector<HOF_BOND>& get_hof_bonds() const { return hof_bonds; }
+    const std::vector<HOF_BOND>& get_hof_pibonds() const { return hof_pibonds; }
+    const std::vector<HOF_CENTER>& get_hof_centers() const { return hof_centers; }
     // Normal modes, IR intensities and symmetry species of the structure in
     // the open calculation: stored in the frequency store, written to the
     // vibration file at path and, with the thermochemistry, to the log. The
@@ -227,6 +259,8 @@ public:
     HBond* get_hbond() const { return hbond; }
     // The MMX pi system of the open calculation, null without one.
     Picalc* get_picalc() const { return picalc; }
+    // The MM3 pi system of the open calculation, null without one.
+    PicalcMM3* get_picalcmm3() const { return picalcmm3; }
     // The GB/SA term, null when the calculation has none.
     Solvation* get_solvation() const { return solvation; }
     std::string outname() const;
@@ -270,6 +304,14 @@ private:
     template <class Pass> void pi_passes(Pass pass, bool until_stall);
     // The pi-system SCF before a pass.
     void piseq();
+    // The heat of formation of either field; mm3 keeps bonds to lone pairs
+    // and leaves types without a row unnamed.
+    void heat_of_formation(bool mm3);
+    // Counts one occurrence of the feature (center, key) for every row of
+    // the structural set (the pi-atom set when pi) that matches it.
+    void count_feature(int center, const std::string& key, bool pi);
+    void write_heat_listing(bool mm3, double se, double be, double sigma, double pi,
+                            bool electronic);
     // MM3 atom charges from the bond moments, for the IR intensities.
     void bond_moment_charges();
 
@@ -290,6 +332,7 @@ private:
     Nonbond* nonbond = nullptr;
     Solvation* solvation = nullptr;
     Picalc* picalc = nullptr;
+    PicalcMM3* picalcmm3 = nullptr;
     Objective* objective = this;
 
     bool busy = false;
@@ -306,6 +349,9 @@ private:
     bool batch_file = true;
     double total_energy = 0.0;
     double hfo = 0.0;
+    std::vector<HOF_BOND> hof_bonds;
+    std::vector<HOF_BOND> hof_pibonds;
+    std::vector<HOF_CENTER> hof_centers;
     double hess_cutoff = 0.0;
     // Whether the incomplete Cholesky factor of the current solve exists.
     bool ic_stable = false;

@@ -1,6 +1,244 @@
+// The heats of formation of MMX and MM3: the steric energy of the final
+// geometry plus group increments of the bond types and structural
+// features, the pi electronic energy and a partition-function constant.
+
 #include "compute/compute.h"
 
-// The heats of formation are not part of the program yet: the stored value
-// stays as it is and nothing is listed.
-void Compute::eheat() {}
-void Compute::eheatMM3() {}
+#include "compute/pi_terms.h"
+#include "compute/picalc.h"
+#include "compute/picalcmm3.h"
+#include "energy/angles.h"
+#include "energy/bonds.h"
+#include "energy/torsions.h"
+#include "energy/typekey.h"
+#include "forcefield/eheat_k.h"
+#include "forcefield/parameters.h"
+#include "model/atom.h"
+#include "model/atomflags.h"
+#include "perception/rings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <utility>
+
+namespace {
+
+constexpr int LONE_PAIR = 20;
+constexpr int COORDINATION_BOND = 9;
+constexpr double PARTITION_FUNCTION = 2.4;
+// A smaller electronic energy is not listed on its own.
+constexpr double ELECTRONIC_THRESHOLD = 0.1;
+
+// Four-coordinate centres and their neighbours count by type class.
+int heat_class(int type)
+{
+    switch (type) {
+    case 22:
+    case 56: return 1;
+    case 38:
+    case 50:
+    case 57: return 2;
+    case 58:
+    case 67: return 3;
+    default: return type;
+    }
+}
+
+std::string sorted_key(int a, int b, int c, int d)
+{
+    Compute::esort(&a, &b, &c, &d);
+    return type_key({a, b, c, d});
+}
+
+bool is_pi(const Atom& m, int i) { return (m.get_flags(i) & PI_ATOM) != 0; }
+
+// Sums of the sigma-bond terms (hartree) and pi energies over the fragments.
+template <class P>
+void fragment_sums(const P& pi, double& s, double& p)
+{
+    for (int f = 0; f < pi.get_nfrag(); ++f) {
+        s += pi.get_totsb(f);
+        p += pi.get_tepi(f);
+    }
+}
+
+// Counts one more bond of type key into list, appending a new entry for a type first met.
+void count_bond(std::vector<Compute::HOF_BOND>& list, int a, int b, int key)
+{
+    for (Compute::HOF_BOND& e : list)
+        if (e.nn == key) {
+            ++e.count;
+            return;
+        }
+    list.push_back({a, b, key, 1, 0.0, 0.0, std::string()});
+}
+
+}  // namespace
+
+void Compute::esort(int* a, int* b, int* c, int* d)
+{
+    int* v[4] = {a, b, c, d};
+    for (bool exchanged = true; exchanged;) {
+        exchanged = false;
+        for (int k = 0; k < 3; ++k)
+            if (*v[k] > *v[k + 1]) {
+                std::swap(*v[k], *v[k + 1]);
+                exchanged = true;
+            }
+    }
+}
+
+void Compute::eheat() { heat_of_formation(false); }
+
+void Compute::eheatMM3() { heat_of_formation(true); }
+
+void Compute::count_feature(int center, const std::string& key, bool pi)
+{
+    const Eheat_k& table = *parameters->eheat_k;
+    const int rows = pi ? table.get_eheat_nevhfpi() : table.get_eheat_nevhf();
+    for (int r = 0; r < rows; ++r) {
+        const int c = pi ? table.get_eheat_centerpi(r) : table.get_eheat_center(r);
+        if (c != center || (pi ? table.get_eheat_khpi(r) : table.get_eheat_kheat(r)) != key)
+            continue;
+        const auto entry = std::find_if(hof_centers.begin(), hof_centers.end(), [&](const HOF_CENTER& e) {
+            return e.center == center && e.kheat == key;
+        });
+        if (entry != hof_centers.end())
+            ++entry->count;
+        else if (pi)
+            hof_centers.push_back({center, key, 1, table.get_eheat_sspi(r), table.get_eheat_sslespi(r),
+                                   table.get_eheat_mmpi(r)});
+        else
+            hof_centers.push_back({center, key, 1, table.get_eheat_ss(r), table.get_eheat_ssles(r),
+                                   table.get_eheat_mm(r)});
+    }
+}
+
+void Compute::heat_of_formation(bool mm3)
+{
+    hof_bonds.clear();
+    hof_pibonds.clear();
+    hof_centers.clear();
+    const Eheat_k& table = *parameters->eheat_k;
+
+    for (int b = 0; b < bonds->get_nbnd(); ++b) {
+        const PAIR ij = bonds->get_i12(b);
+        const int ta = atom->get_type(ij.a);
+        const int tb = atom->get_type(ij.b);
+        const int key = std::min(ta, tb) * 1000 + std::max(ta, tb);
+        if (is_pi(*atom, ij.a) && is_pi(*atom, ij.b))
+            count_bond(hof_pibonds, ij.a, ij.b, key);
+        else if (mm3 || (ta != LONE_PAIR && tb != LONE_PAIR))
+            count_bond(hof_bonds, ij.a, ij.b, key);
+    }
+    for (HOF_BOND& e : hof_bonds) {
+        e.name = mm3 ? "" : "Parameters Unavailable";
+        for (int r = 0; r < table.get_eheat_neheat(); ++r)
+            if (table.get_eheat_nn(r) == e.nn) {
+                e.ee = table.get_eheat_ee(r);
+                e.estr = table.get_eheat_estr(r);
+                e.name = table.get_eheat_name(r);
+                break;
+            }
+    }
+    for (HOF_BOND& e : hof_pibonds)
+        for (int r = 0; r < table.get_eheat_npihf(); ++r)
+            if (table.get_eheat_nnpi(r) == e.nn) {
+                e.ee = table.get_eheat_eepi(r);
+                e.estr = table.get_eheat_estrpi(r);
+                e.name = table.get_eheat_namepi(r);
+                break;
+            }
+
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        std::vector<int> types;
+        for (const Partner p : atom->partners(i))
+            if (p.order != COORDINATION_BOND)
+                types.push_back(atom->get_type(p.atom));
+        if (types.size() == 4)
+            count_feature(heat_class(atom->get_type(i)),
+                          sorted_key(heat_class(types[0]), heat_class(types[1]),
+                                     heat_class(types[2]), heat_class(types[3])),
+                          false);
+        else if (types.size() == 3)
+            count_feature(atom->get_type(i), sorted_key(0, types[0], types[1], types[2]),
+                          is_pi(*atom, i));
+    }
+    for (int n = 0; n < angles->get_nang(); ++n) {
+        const QUAD q = angles->get_i13(n);
+        count_feature(0, sorted_key(0, atom->get_type(q.a), atom->get_type(q.b), atom->get_type(q.c)),
+                      false);
+    }
+    for (int n = 0; n < torsions->get_ntor(); ++n) {
+        const QUAD q = torsions->get_i14(n);
+        int t[4] = {atom->get_type(q.a), atom->get_type(q.b), atom->get_type(q.c), atom->get_type(q.d)};
+        // A torsion read from either end gives one key.
+        if (t[1] > t[2] || (t[1] == t[2] && t[0] > t[3]))
+            std::reverse(t, t + 4);
+        count_feature(0, type_key({t[0], t[1], t[2], t[3]}), false);
+    }
+    const std::pair<int, int> rings[3] = {{-3, atom->rings->get_nring3()},
+                                          {-4, atom->rings->get_nring4()},
+                                          {-5, atom->rings->get_nring5()}};
+    for (const auto& [center, count] : rings) {
+        if (count < 1)
+            continue;
+        for (int r = 0; r < table.get_eheat_nevhf(); ++r)
+            if (table.get_eheat_center(r) == center)
+                hof_centers.push_back({center, std::string(), count, table.get_eheat_ss(r),
+                                       table.get_eheat_ssles(r), table.get_eheat_mm(r)});
+    }
+
+    const double se = energy();
+    double be = 0.0;
+    for (const std::vector<HOF_BOND>* list : {&hof_bonds, &hof_pibonds})
+        for (const HOF_BOND& e : *list)
+            be += e.ee * e.count;
+    for (const HOF_CENTER& e : hof_centers)
+        be += e.ss * e.count;
+    double s = 0.0;
+    double p = 0.0;
+    const bool has_pi = mm3 ? picalcmm3 != nullptr : picalc != nullptr;
+    if (!mm3 && picalc)
+        fragment_sums(*picalc, s, p);
+    else if (mm3 && picalcmm3)
+        fragment_sums(*picalcmm3, s, p);
+    const double sigma = -HARTREE_KCAL * s;
+    const double ee = sigma + p;
+    hfo = se + be + ee + PARTITION_FUNCTION;
+    write_heat_listing(mm3, se, be, sigma, p, has_pi && std::fabs(ee) > ELECTRONIC_THRESHOLD);
+}
+
+void Compute::write_heat_listing(bool mm3, double se, double be, double sigma, double pi,
+                                 bool electronic)
+{
+    std::ofstream log(outname(), std::ios::app);
+    if (!log)
+        return;
+    log << "\nHeat of Formation Calculations \n";
+    if (!hof_bonds.empty())
+        log << "      Bond Type                Count  Enthalpy   Sum        Strainless\n";
+    const auto row = [&](const std::string& name, int count, double value, double strainless) {
+        log << std::left << std::setw(30) << name << std::right << std::setw(5) << count
+            << std::fixed << std::setprecision(3) << std::setw(8) << value << std::setw(12)
+            << value * count << std::setw(12) << strainless << "\n";
+    };
+    for (const std::vector<HOF_BOND>* list : {&hof_bonds, &hof_pibonds})
+        for (const HOF_BOND& e : *list)
+            row(e.name, e.count, e.ee, e.estr);
+    for (const HOF_CENTER& e : hof_centers)
+        row(e.name, e.count, e.ss, e.ssles);
+    if (electronic)
+        log << "\nElectronic Energy Contributions \n"
+            << std::fixed << std::setprecision(3) << "Sigma Bond Energy :" << std::setw(10) << sigma
+            << "\nPi Bond Energy    :" << std::setw(10) << pi << "\n\n";
+    log << "\n";
+    log << "Steric Energy " << se << "\n";
+    log << "Bond Enthalphy Sum = " << be << "\n";
+    log << "Electronic Energy = " << sigma + pi << "\n";
+    log << "PFC               = " << PARTITION_FUNCTION << "\n";
+    log << (mm3 ? "Heat of Formation (SE + BE + EE + PFC) =  " : "Heat of Formation (SE + BE + EE + PFC) = ")
+        << hfo << "\n";
+}

@@ -5,6 +5,7 @@
 
 #include "compute/minimdisplay.h"
 #include "compute/picalc.h"
+#include "compute/picalcmm3.h"
 #include "energy/derivs.h"
 #include "forcefield/forcefield.h"
 #include "io/finfo.h"
@@ -108,12 +109,12 @@ void Compute::newton2(int build, std::vector<double>& x, std::vector<double>& h,
     fill_variables(x);
 }
 
-// MM3 passes run on the parameters of the set-up until its pi system is
-// made.
 void Compute::piseq()
 {
     if (picalc)
         picalc->piseq();
+    if (picalcmm3)
+        picalcmm3->piseq();
 }
 
 void Compute::write_backup()

@@ -16,6 +16,10 @@ namespace {
 constexpr int MAX_ITERATIONS = 1000;
 constexpr double ENERGY_FLOOR = -1000000.0;
 constexpr double ENERGY_CHANGE_FLOOR = 0.00001;
+// Near the minimum a Newton step lowers the energy by far less than the
+// floor while it still cuts the gradient many times over: such a step is
+// progress, not a stall. A step that at least halves the RMS gradient counts.
+constexpr double GRADIENT_PROGRESS = 0.5;
 constexpr int MAX_FAILED_SEARCHES = 3;
 // Far from the minimum the stored Hessian forms the products; near it one
 // gradient difference per product is cheaper and exact enough.
@@ -75,13 +79,16 @@ void Compute::tncg(int n, int& iterations, std::vector<double>& x, double& f, do
         }
         expected = fold - f;
         fold = f;
+        const double rms_before = rms;
         rms = norm(g, n) / r;
+        const bool progress =
+            status == 0 && expected > 0.0 && rms <= GRADIENT_PROGRESS * rms_before;
         if (f < fbest || (std::isnan(fbest) && !std::isnan(f))) {
             fbest = f;
             xbest = x;
         }
         if (count >= MAX_ITERATIONS || rms <= target || f <= ENERGY_FLOOR
-            || !(expected >= ENERGY_CHANGE_FLOOR))
+            || (!(expected >= ENERGY_CHANGE_FLOOR) && !progress))
             done = true;
         if (count % REPORT_PERIOD == 0 && do_output()) {
             report_progress(count, rms, f);

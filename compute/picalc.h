@@ -8,6 +8,7 @@
 // bond orders, populations, stretching and 2-fold torsion constants and
 // pi charges.
 
+#include "compute/pi_terms.h"
 #include "compute/pisystem.h"
 
 #include <iosfwd>
@@ -82,17 +83,13 @@ private:
     void size_arrays();
     // Pair factors of parallel p orbitals: pi 1, sigma 0.
     void planar_factors();
-    // One-centre terms, Ohno repulsion integrals and the core diagonal.
-    void core_terms();
     // Resonance integral of fragment bond b; its sigma-bond term is added
     // to totsb.
     double bonded_beta(const PIBOND& b);
     // Resonance integrals of the pairs that are not bonded.
     void nonbonded_betas();
     void fock_matrix(PiMatrix& f, const PiMatrix& spin) const;
-    void write_listing(std::ostream& log, double v0, double ecore, double coulomb,
-                       double exchange, double nuclear, double dv) const;
-    double distance(int i, int j) const;
+    void write_listing(std::ostream& log, const ScfEnergies& e, double dv) const;
 
     bool radical = false;
     bool fragradical = false;

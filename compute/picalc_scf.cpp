@@ -5,55 +5,26 @@
 
 #include "compute/picalc.h"
 
+#include "compute/pi_terms.h"
 #include "compute/slater.h"
-#include "io/finfo.h"
 #include "model/atom.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 
 namespace {
 
-constexpr double HARTREE_KCAL = 627.5094743;
-constexpr double ANGSTROM2_PER_BOHR2 = 0.28002850899984;
 constexpr double BOHR = 0.52917721092;
 constexpr int MAX_ITERATIONS = 50;
 constexpr double CONVERGENCE = 0.0001;
-// Morse curves of the ethylene double bond and the benzene bond.
-constexpr double ETHYLENE_DEPTH = 129.37, ETHYLENE_STEEP = 2.309, ETHYLENE_LENGTH = 1.338;
-constexpr double BENZENE_DEPTH = 117.58, BENZENE_STEEP = 2.142, BENZENE_LENGTH = 1.397;
-constexpr double CARBON_CORE = -0.41012244174996504;
 constexpr double SCREENING = 0.35;
 constexpr double NONBONDED_SCALE = 0.255;
 constexpr double SIGMA_SHARE = 0.773;
 constexpr double EQUAL_EXPONENTS = 0.04;
 // Resonance integral of a bond of order 1 in the torsion factors.
 constexpr double REFERENCE_BETA = -0.0757;
-
-double morse(double depth, double steep, double length, double r)
-{
-    const double x = steep * (length - r);
-    return depth * (2.0 * std::exp(x) - std::exp(2.0 * x)) / HARTREE_KCAL;
-}
-
-// Ohno's repulsion integral at squared distance r2 (bohr^2).
-double ohno(double r2, double gbar) { return 1.0 / std::sqrt(r2 + 1.0 / (gbar * gbar)); }
-
-// Core term of a hetero atom in the resonance-integral scaling.
-double scaled_core(double u, double q, int z)
-{
-    if (q == 1.0)
-        return u;
-    switch (z) {
-    case 7: return 0.595 * u;
-    case 8: return 0.525 * u;
-    case 16: return 0.89 * u;
-    default: return u;
-    }
-}
 
 // Weighted mean of the newest populations, newest first, weights n, n-1, ..., 1.
 double damped(const std::vector<double>& history, int iteration)
@@ -68,64 +39,18 @@ double damped(const std::vector<double>& history, int iteration)
     return sum / weights;
 }
 
-void write_rows(std::ostream& log, const PiMatrix& m, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j)
-            log << std::setw(9) << m[i][j];
-        log << "\n";
-    }
-}
-
 }  // namespace
-
-double Picalc::distance(int i, int j) const
-{
-    const int a = fragatom[i].iatom;
-    const int b = fragatom[j].iatom;
-    const double dx = atom->get_x(a) - atom->get_x(b);
-    const double dy = atom->get_y(a) - atom->get_y(b);
-    const double dz = atom->get_z(a) - atom->get_z(b);
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-void Picalc::core_terms()
-{
-    for (int i = 0; i < npi; ++i) {
-        gamma[i][i] = fragatom[i].emz;
-        ucore[i] = fragatom[i].ion + (1.0 - fragatom[i].q) * gamma[i][i];
-    }
-    for (int i = 0; i < npi; ++i)
-        for (int j = i + 1; j < npi; ++j) {
-            const double r = distance(i, j);
-            const double gbar = 0.5 * (gamma[i][i] + gamma[j][j]);
-            gamma[i][j] = gamma[j][i] = ohno(r * r / ANGSTROM2_PER_BOHR2, gbar);
-        }
-}
 
 double Picalc::bonded_beta(const PIBOND& b)
 {
     const int a = b.ia;
     const int c = b.ja;
     const double r = distance(a, c);
-    const double rb2 = r * r / ANGSTROM2_PER_BOHR2;
-    const double gbar = 0.5 * (gamma[a][a] + gamma[c][c]);
-    const double g1 = gamma[a][c];
-    const double g2 = ohno(4.0 * rb2, gbar);
-    const double ed = morse(ETHYLENE_DEPTH, ETHYLENE_STEEP, ETHYLENE_LENGTH, r);
-    const double eb = morse(BENZENE_DEPTH, BENZENE_STEEP, BENZENE_LENGTH, r);
-    double beta = 1.5 * (eb - ed) - 0.375 * gbar + 0.4166666666666667 * g1 - g2 / 24.0;
-    totsb += 0.5 * (eb + ed + 0.75 * gbar + (10.0 / 3.0) * beta - (13.0 / 18.0) * g1 - g2 / 36.0);
-    const int za = atom->get_atomnum(fragatom[a].iatom);
-    const int zc = atom->get_atomnum(fragatom[c].iatom);
-    if (za != 6 || zc != 6) {
-        double s = 0.0;
-        const double carbon = overlap(6, 6, r, &s);
-        if (carbon != 0.0)
-            beta *= overlap(za, zc, r, &s) / carbon;
-        beta *= (scaled_core(ucore[a], fragatom[a].q, za) + scaled_core(ucore[c], fragatom[c].q, zc))
-                / (2.0 * CARBON_CORE);
-    }
+    const CarbonBond cc = carbon_bond(r, gamma[a][a], gamma[c][c], gamma[a][c]);
+    totsb += cc.sigma;
+    double beta = cc.beta * hetero_factor(atom->get_atomnum(fragatom[a].iatom),
+                                          atom->get_atomnum(fragatom[c].iatom), r, ucore[a],
+                                          fragatom[a].q, ucore[c], fragatom[c].q);
     // The non-planar pass sees how far the two p orbitals are twisted.
     if (ipass != 0)
         beta *= pfactor[c][a];
@@ -196,16 +121,17 @@ void Picalc::fock_matrix(PiMatrix& f, const PiMatrix& spin) const
 
 void Picalc::vescf()
 {
-    std::ofstream log;
-    if (finfo)
-        log.open(finfo->get_qvxOutname(), std::ios::app);
+    std::ofstream log = open_log();
     const int nbeta = fragradical ? std::min((nelec - 1) / 2, npi) : 0;
     // More electrons than orbitals cannot be placed; the rest are ignored.
     const int nocc = std::min(fragradical ? nelec - nbeta : nelec / 2, npi);
     const int nd = std::min(nelec / 2, npi);
     std::vector<std::vector<double>> history(npi, std::vector<double>(5, 0.0));
+    std::vector<double> charges;
+    for (const PIATOM& a : fragatom)
+        charges.push_back(a.q);
 
-    core_terms();
+    core_terms(gamma, ucore);
     for (const PIBOND& b : fragbond) {
         const double beta = bonded_beta(b);
         hcore[b.ia][b.ja] = hcore[b.ja][b.ia] = beta;
@@ -246,14 +172,8 @@ void Picalc::vescf()
 
         for (std::vector<double>& row : hcore)
             std::fill(row.begin(), row.end(), 0.0);
-        core_terms();
-        for (int i = 0; i < npi; ++i) {
-            double d = ucore[i];
-            for (int j = 0; j < npi; ++j)
-                if (j != i)
-                    d -= fragatom[j].q * gamma[i][j];
-            hcore[i][i] = d;
-        }
+        core_terms(gamma, ucore);
+        core_diagonal(hcore, gamma, ucore);
         totsb = 0.0;
         for (const PIBOND& b : fragbond) {
             const double beta = bonded_beta(b);
@@ -264,25 +184,11 @@ void Picalc::vescf()
         if (fragradical)
             fock_matrix(fockb, densb);
 
-        // Energies over the doubly occupied orbitals, through the density
-        // of those orbitals and the share of each atom in them.
-        double ecore = 0.0, coulomb = 0.0, exchange = 0.0, nuclear = 0.0;
-        std::vector<double> share(npi, 0.0);
-        for (int i = 0; i < npi; ++i)
-            for (int k = 0; k < nd; ++k)
-                share[i] += coef[k][i] * coef[k][i];
-        for (int i = 0; i < npi; ++i)
-            for (int j = 0; j < npi; ++j) {
-                double d = 0.0;
-                for (int k = 0; k < nd; ++k)
-                    d += coef[k][i] * coef[k][j];
-                ecore += 2.0 * d * hcore[j][i];
-                coulomb += 2.0 * share[i] * share[j] * gamma[i][j];
-                exchange -= d * d * gamma[i][j];
-                if (i < j)
-                    nuclear += fragatom[i].q * fragatom[j].q * gamma[i][j];
-            }
-        const double v0 = ecore + coulomb + exchange + nuclear;
+        // Energies over the doubly occupied orbitals.
+        PiMatrix d(npi, std::vector<double>(npi, 0.0));
+        densty(nd, coef, d);
+        const ScfEnergies e = scf_energies(d, hcore, gamma, charges);
+        const double v0 = e.total;
         const double diff = v0 - previous;
         const double dv = it == 0 ? 0.0 : std::fabs(diff);
         previous = v0;
@@ -294,7 +200,7 @@ void Picalc::vescf()
                 core += ucore[i] * dens[i][i];
             tepi = (v0 - core) * HARTREE_KCAL;
             if (log)
-                write_listing(log, v0, ecore, coulomb, exchange, nuclear, dv);
+                write_listing(log, e, dv);
             return;
         }
         if (it == MAX_ITERATIONS - 1 && log)
@@ -303,34 +209,16 @@ void Picalc::vescf()
     }
 }
 
-void Picalc::write_listing(std::ostream& log, double v0, double ecore, double coulomb,
-                           double exchange, double nuclear, double dv) const
+void Picalc::write_listing(std::ostream& log, const ScfEnergies& e, double dv) const
 {
-    log << "\n" << (ipass != 0 ? " SCF-MO for Non-Planar System " : " SCF-MO for Planar System ")
-        << "\n";
-    log << std::fixed << std::setprecision(4);
-    log << "Total Energy       " << std::setw(12) << v0 << "\n";
-    log << "Number of Orbitals " << npi << "\n";
-    log << "Core Integrals     " << std::setw(12) << ecore << "\n";
-    log << "Coulomb Repulsion  " << std::setw(12) << coulomb << "\n";
-    log << "Exchange Repulsion " << std::setw(12) << exchange << "\n";
-    log << "Nuclear Repulsion  " << std::setw(12) << nuclear << "\n";
-    log << "\nOrbital Energies \n";
-    for (int i = 0; i < npi; ++i)
-        log << std::setw(9) << eorb[i];
-    log << "\n";
-    log << "\nMolecular Orbitals \n";
-    write_rows(log, coef, npi);
-    log << "\nFock Matrix \n";
-    write_rows(log, fock, npi);
-    log << "\nDensity Matrix \n";
-    write_rows(log, dens, npi);
+    write_scf_head(log, ipass != 0 ? " SCF-MO for Non-Planar System " : " SCF-MO for Planar System ",
+                   npi, e, eorb, coef, fock, dens);
     log << "\n";
     log << "Tepi " << tepi << "\n";
     log << "H-Core Matrix \n";
-    write_rows(log, hcore, npi);
+    write_pi_rows(log, hcore, npi);
     log << "\nGamma Matrix \n";
-    write_rows(log, gamma, npi);
+    write_pi_rows(log, gamma, npi);
     log << "\nSystem converged " << dv << "  " << CONVERGENCE << "\n";
 }
 
@@ -354,27 +242,10 @@ void Picalc::border(int pass)
 
 void Picalc::printarray(const std::string& label, const std::vector<double>& values) const
 {
-    const std::ios::fmtflags flags = std::cout.flags();
-    const std::streamsize precision = std::cout.precision();
-    std::cout << label << "\n" << std::fixed << std::setprecision(4);
-    for (int i = 0; i < npi && i < static_cast<int>(values.size()); ++i)
-        std::cout << std::setw(8) << values[i];
-    std::cout << std::endl;
-    std::cout.flags(flags);
-    std::cout.precision(precision);
+    dump_pi_array(label, values, npi, 8, 4);
 }
 
 void Picalc::printmatrix(const std::string& label, const PiMatrix& m) const
 {
-    const std::ios::fmtflags flags = std::cout.flags();
-    const std::streamsize precision = std::cout.precision();
-    std::cout << label << "\n" << std::fixed << std::setprecision(4);
-    for (int i = 0; i < npi && i < static_cast<int>(m.size()); ++i) {
-        for (int j = 0; j < npi && j < static_cast<int>(m[i].size()); ++j)
-            std::cout << std::setw(8) << m[i][j];
-        std::cout << "\n";
-    }
-    std::cout << std::endl;
-    std::cout.flags(flags);
-    std::cout.precision(precision);
+    dump_pi_matrix(label, m, npi, 8, 4);
 }

@@ -7,7 +7,6 @@
 #include "energy/bonds.h"
 #include "energy/nonbond.h"
 #include "energy/torsions.h"
-#include "io/finfo.h"
 #include "model/atom.h"
 
 #include <algorithm>
@@ -107,9 +106,7 @@ void Picalc::piseq()
 
 void Picalc::picon()
 {
-    std::ofstream log;
-    if (finfo)
-        log.open(finfo->get_qvxOutname(), std::ios::app);
+    std::ofstream log = open_log();
     if (log && !fragtor.empty())
         log << "\nAltered 2-Fold Torsional Parameters \n"
             << "Atom Numbers      Initial      Final   Bond Order\n";
@@ -123,8 +120,7 @@ void Picalc::picon()
                 << std::setprecision(4) << std::setw(8) << factor << "\n";
     }
     if (log && !fragbond.empty())
-        log << "\nAltered Bond Stretching Parameters \n"
-            << " Atom Numbers         Initial          Final \n";
+        write_bond_heading(log);
     for (std::size_t b = 0; b < fragbond.size(); ++b) {
         const PIBOND& pb = fragbond[b];
         const double p = bondord[b];

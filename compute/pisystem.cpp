@@ -1,5 +1,6 @@
 #include "compute/pisystem.h"
 
+#include "compute/pi_terms.h"
 #include "compute/slater.h"
 #include "energy/bonds.h"
 #include "energy/torsions.h"
@@ -8,6 +9,7 @@
 #include "forcefield/bond_k.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
+#include "io/finfo.h"
 #include "model/atom.h"
 #include "model/atomflags.h"
 #include "model/elements.h"
@@ -416,34 +418,39 @@ void PiSystem<A>::rotate(const int ids[8], double x[8], double y[8], double z[8]
 }
 
 template <class A>
-std::vector<PairFrame> PiSystem<A>::pair_frames()
+PairFrame PiSystem<A>::pair_frame(int a, int b, bool linear) const
 {
     const Eigen::Vector3d up(0.0, 1.0, 0.0);
+    const PiPlane& pa = piplane[a];
+    const PiPlane& pb = piplane[b];
+    const int ids[8] = {a, b, pa[0], pa[1], pa[2], pb[0], pb[1], pb[2]};
+    double x[8], y[8], z[8];
+    rotate(ids, x, y, z);
+    PairFrame frame{std::fabs(x[1]) / BOHR_OF_FRAMES, up, up};
+    if (linear && (is_linear_type(atom->get_type(a)) || is_linear_type(atom->get_type(b))))
+        return frame;
+    const auto point = [&](int k) { return Eigen::Vector3d(x[k], y[k], z[k]); };
+    const Eigen::Vector3d n1 = (point(3) - point(2)).cross(point(4) - point(2));
+    frame.d1 = normal(n1, 0.1, up);
+    const Eigen::Vector3d n2 = (point(6) - point(5)).cross(point(7) - point(5));
+    if (n2.cwiseAbs().maxCoeff() >= 0.001) {
+        // The second centre's frame is the first's mirrored in x.
+        frame.d2 = normal(Eigen::Vector3d(-n2.x(), n2.y(), n2.z()), 0.1, up);
+        if (frame.d1.dot(frame.d2) < 0.0)
+            frame.d2 = -frame.d2;
+    }
+    return frame;
+}
+
+template <class A>
+std::vector<PairFrame> PiSystem<A>::pair_frames()
+{
     const int n = static_cast<int>(fragatom.size());
     std::vector<PairFrame> frames;
     frames.reserve(n * (n - 1) / 2);
     for (int i = 0; i < n; ++i) {
         for (int j = i + 1; j < n; ++j) {
-            const int a = fragatom[i].iatom;
-            const int b = fragatom[j].iatom;
-            const PiPlane& pa = piplane[a];
-            const PiPlane& pb = piplane[b];
-            const int ids[8] = {a, b, pa[0], pa[1], pa[2], pb[0], pb[1], pb[2]};
-            double x[8], y[8], z[8];
-            rotate(ids, x, y, z);
-            PairFrame frame{std::fabs(x[1]) / BOHR_OF_FRAMES, up, up};
-            if (!is_linear_type(atom->get_type(a)) && !is_linear_type(atom->get_type(b))) {
-                const auto point = [&](int k) { return Eigen::Vector3d(x[k], y[k], z[k]); };
-                const Eigen::Vector3d n1 = (point(3) - point(2)).cross(point(4) - point(2));
-                frame.d1 = normal(n1, 0.1, up);
-                const Eigen::Vector3d n2 = (point(6) - point(5)).cross(point(7) - point(5));
-                if (n2.cwiseAbs().maxCoeff() >= 0.001) {
-                    // The second centre's frame is the first's mirrored in x.
-                    frame.d2 = normal(Eigen::Vector3d(-n2.x(), n2.y(), n2.z()), 0.1, up);
-                    if (frame.d1.dot(frame.d2) < 0.0)
-                        frame.d2 = -frame.d2;
-                }
-            }
+            const PairFrame frame = pair_frame(fragatom[i].iatom, fragatom[j].iatom, true);
             if (i < static_cast<int>(pfactor.size()) && j < static_cast<int>(pfactor.size())) {
                 pfactor[i][j] = frame.d1.x() * frame.d2.x();
                 pfactor[j][i] = frame.d1.y() * frame.d2.y() + frame.d1.z() * frame.d2.z();
@@ -452,6 +459,56 @@ std::vector<PairFrame> PiSystem<A>::pair_frames()
         }
     }
     return frames;
+}
+
+template <class A>
+double PiSystem<A>::distance(int i, int j) const
+{
+    return (atom->get_coord(fragatom[i].iatom) - atom->get_coord(fragatom[j].iatom)).norm();
+}
+
+template <class A>
+void PiSystem<A>::core_terms(PiMatrix& gamma, std::vector<double>& ucore) const
+{
+    for (int i = 0; i < npi; ++i) {
+        gamma[i][i] = fragatom[i].emz;
+        ucore[i] = fragatom[i].ion + (1.0 - fragatom[i].q) * gamma[i][i];
+    }
+    for (int i = 0; i < npi; ++i)
+        for (int j = i + 1; j < npi; ++j) {
+            const double r = distance(i, j);
+            const double gbar = 0.5 * (gamma[i][i] + gamma[j][j]);
+            gamma[i][j] = gamma[j][i] = ohno(r * r / ANGSTROM2_PER_BOHR2, gbar);
+        }
+}
+
+template <class A>
+void PiSystem<A>::core_diagonal(PiMatrix& hcore, const PiMatrix& gamma,
+                                const std::vector<double>& ucore) const
+{
+    for (int i = 0; i < npi; ++i) {
+        double d = ucore[i];
+        for (int j = 0; j < npi; ++j)
+            if (j != i)
+                d -= fragatom[j].q * gamma[i][j];
+        hcore[i][i] = d;
+    }
+}
+
+template <class A>
+std::ofstream PiSystem<A>::open_log() const
+{
+    std::ofstream log;
+    if (finfo)
+        log.open(finfo->get_qvxOutname(), std::ios::app);
+    return log;
+}
+
+template <class A>
+void PiSystem<A>::write_bond_heading(std::ostream& log)
+{
+    log << "\nAltered Bond Stretching Parameters \n"
+        << " Atom Numbers         Initial          Final \n";
 }
 
 template class PiSystem<PIATOM>;

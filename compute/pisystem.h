@@ -14,6 +14,7 @@
 
 #include <Eigen/Core>
 #include <array>
+#include <fstream>
 #include <vector>
 
 class Atom;
@@ -94,6 +95,21 @@ protected:
     // Frames of the pairs (0,1), (0,2), ..., (n-2, n-1) of the fragment
     // under calculation, with the pi and sigma factors put into pfactor.
     std::vector<PairFrame> pair_frames();
+    // The p-orbital directions of atoms a and b in their local frame; atoms
+    // of linear types get (0, 1, 0) when `linear`.
+    PairFrame pair_frame(int a, int b, bool linear) const;
+    // Distance of the atoms at fragment positions i and j, angstrom.
+    double distance(int i, int j) const;
+    // One-centre repulsion integrals on the diagonal of gamma and the Ohno
+    // integrals of every pair, and the one-centre core term of every atom.
+    void core_terms(PiMatrix& gamma, std::vector<double>& ucore) const;
+    // The core diagonal: each atom's core term less the attraction of the
+    // other cores.
+    void core_diagonal(PiMatrix& hcore, const PiMatrix& gamma, const std::vector<double>& ucore) const;
+    // The output log opened for appending; closed when it cannot be opened.
+    std::ofstream open_log() const;
+    // The heading of the altered stretching parameters in the log.
+    static void write_bond_heading(std::ostream& log);
 
     Atom* atom;
     Bonds* bonds;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // At most this many cells per atom: a wider cut-off than the model needs
@@ -14,28 +15,37 @@ constexpr int CELLS_PER_ATOM = 4;
 PairGrid::PairGrid(const Atom& atom, double cutoff)
 {
     const int n = atom.get_natom();
+    // The box of the atoms that have a place; an atom whose coordinates are
+    // not numbers goes into the first cell, where its pairs carry the NaN to
+    // the energy and the caller sees it there.
     double high[3] = {0.0, 0.0, 0.0};
+    bool first = true;
     for (int i = 0; i < n; ++i) {
         const double v[3] = {atom.get_x(i), atom.get_y(i), atom.get_z(i)};
+        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
+            continue;
         for (int a = 0; a < 3; ++a) {
-            origin[a] = i == 0 ? v[a] : std::min(origin[a], v[a]);
-            high[a] = i == 0 ? v[a] : std::max(high[a], v[a]);
+            origin[a] = first ? v[a] : std::min(origin[a], v[a]);
+            high[a] = first ? v[a] : std::max(high[a], v[a]);
         }
+        first = false;
     }
     width = std::isfinite(cutoff) && cutoff > 0.0 ? cutoff : 0.0;
     const double largest = std::max({high[0] - origin[0], high[1] - origin[1], high[2] - origin[2]});
     if (!(width > 0.0) || !std::isfinite(largest))
-        width = largest + 1.0;
+        width = std::isfinite(largest) ? largest + 1.0 : std::numeric_limits<double>::infinity();
+    const double most = static_cast<double>(CELLS_PER_ATOM) * std::max(n, 1);
     while (true) {
-        long long total = 1;
-        for (int a = 0; a < 3; ++a) {
-            cells[a] = static_cast<int>(std::floor((high[a] - origin[a]) / width)) + 1;
-            total *= cells[a];
-        }
-        if (total <= static_cast<long long>(CELLS_PER_ATOM) * std::max(n, 1))
+        // Counted in doubles: a far-flung model must not overflow the count.
+        double total = 1.0;
+        for (int a = 0; a < 3; ++a)
+            total *= std::isfinite(width) ? std::floor((high[a] - origin[a]) / width) + 1.0 : 1.0;
+        if (total <= most)
             break;
         width *= 1.5;
     }
+    for (int a = 0; a < 3; ++a)
+        cells[a] = std::isfinite(width) ? static_cast<int>(std::floor((high[a] - origin[a]) / width)) + 1 : 1;
     atom_cell.resize(n);
     cell_start.assign(static_cast<size_t>(cells[0]) * cells[1] * cells[2] + 1, 0);
     for (int i = 0; i < n; ++i) {
@@ -54,8 +64,10 @@ PairGrid::PairGrid(const Atom& atom, double cutoff)
 
 int PairGrid::cell_of(int axis, double v) const
 {
-    const int c = static_cast<int>(std::floor((v - origin[axis]) / width));
-    return std::min(std::max(c, 0), cells[axis] - 1);
+    const double c = std::floor((v - origin[axis]) / width);
+    if (!(c > 0.0))
+        return 0;
+    return c >= cells[axis] - 1 ? cells[axis] - 1 : static_cast<int>(c);
 }
 
 void PairGrid::partners(int i, std::vector<int>* out) const

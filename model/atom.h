@@ -151,7 +151,8 @@ public:
     void set_atomdata(int i, int type, int atomnum, double mass, std::string symbol);
     void delete_atom(int i);
     // Packs the atoms that exist to the front in their order; the user
-    // charges follow, those of vanished atoms are dropped.
+    // charges and the atom and bond selections follow, entries of vanished
+    // atoms are dropped.
     void reseq();
     // The new index of every slot after the last reseq, -1 for a vanished atom.
     const std::vector<int>& get_renumbering() const { return renumbering; }

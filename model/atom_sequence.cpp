@@ -9,7 +9,8 @@
 // blanked slots in their order, carrying every column, and every bond slot
 // and coordination pair is renumbered. Slots that name an atom that no
 // longer exists are cleared, wherever they stand, so no bond can later point
-// at whichever atom takes the vanished one's index.
+// at whichever atom takes the vanished one's index. The atom and bond
+// selections are renumbered likewise.
 void Atom::reseq()
 {
     auto exists = [this](int p) { return p >= 0 && p < max_atom && atomnum[p] != 0; };
@@ -107,6 +108,21 @@ void Atom::reseq()
         if (c.a >= 0 && c.a < max_atom && new_index[c.a] >= 0)
             kept.push_back({new_index[c.a], c.b});
     user_charge = kept;
+    // The selections follow their atoms; those of vanished atoms are dropped,
+    // so a later command never acts on atoms the user did not choose.
+    auto moved = [&new_index](int a) {
+        return a >= 0 && a < static_cast<int>(new_index.size()) ? new_index[a] : -1;
+    };
+    std::vector<int> sel;
+    for (int a : selatom)
+        if (moved(a) >= 0)
+            sel.push_back(moved(a));
+    selatom = sel;
+    std::vector<SelBond> selb;
+    for (const SelBond& b : selbnd)
+        if (moved(b.a) >= 0 && moved(b.b) >= 0)
+            selb.push_back({moved(b.a), moved(b.b)});
+    selbnd = selb;
     renumbering = new_index;
     natom = n;
 }

@@ -9,6 +9,8 @@ explicit, embedded but not minimised, so that the minimiser has work to do.
   cyclohexane_reversed.sdf  cyclohexane.sdf with its atoms in reverse order
   butadiene.sdf     buta-1,3-diene, and benzene.sdf: conjugated systems
                     for the pi calculation
+  ethane.sdf, propane.sdf, cyclopropane.sdf, ethylene.sdf: the
+                    heat-of-formation tests
 
 Run from the project root: tools/make_minimize_fixtures.py
 The output does not change between runs (fixed embedding seeds)."""
@@ -51,3 +53,7 @@ save("cyclohexane_reversed.sdf", reversed_ring)
 write("peptide.sdf", Chem.MolFromSequence(PEPTIDE), "peptide " + PEPTIDE)
 write("butadiene.sdf", Chem.MolFromSmiles("C=CC=C"), "butadiene")
 write("benzene.sdf", Chem.MolFromSmiles("c1ccccc1"), "benzene")
+write("ethane.sdf", Chem.MolFromSmiles("CC"), "ethane")
+write("propane.sdf", Chem.MolFromSmiles("CCC"), "propane")
+write("cyclopropane.sdf", Chem.MolFromSmiles("C1CC1"), "cyclopropane")
+write("ethylene.sdf", Chem.MolFromSmiles("C=C"), "ethylene")

@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,45 @@ public:
     // every place of the table is taken.
     int place_query(const Eigen::Vector3d& p);
 
+    // While the check answers true a calculation runs: clicks and drags that
+    // would change the model do nothing, the camera still moves.
+    void set_busy_check(std::function<bool()> check) { busyCheck = std::move(check); }
+    const QueryAtoms& get_query_atoms(int k) const { return queryAtoms[k]; }
+    const Eigen::Vector3d& get_query_pos(int k) const { return queryPos[k]; }
+    const Eigen::Vector3d& get_refPoint() const { return refPoint; }
+    int get_hoverAtom() const { return hoverAtom; }
+    int get_hoverBond() const { return hoverBond; }
+    std::array<int, 2> get_hoverBondAtoms() const { return {hoverBondAtoms[0], hoverBondAtoms[1]}; }
+    double get_dial(int k) const { return dials[k]; }
+
+    // Picking: 1 for an atom (its index in out[0]), 2 for a bond (its atoms
+    // in out[0] and out[1]), -1 for nothing under the pixel.
+    int pick_all(int x, int y, int* out);
+    int pick_atoms(int x, int y, int* out);
+    int pick_bonds(int x, int y, int* out);
+    // Appends the atoms seen inside the rectangle, in the order a scan column
+    // by column from the left and top down meets them; false if none.
+    bool select_region(int x0, int y0, int x1, int y1, std::vector<int>& out);
+    void region_draw();
+    // The colour that names atom i in the region pass (red, green, blue).
+    static std::array<unsigned char, 3> code_color(int i);
+
+    // Mouse motion and the view.
+    void MouseMove(int dx, int dy, QMouseEvent* event);
+    void computeRefPoint();
+    void rotate_modelView(int ax, int ay, int az);
+    void translate_modelView(QPoint now, QPoint before);
+    void WrapDial(int index, double delta);
+
+    // Clicks and drags that edit the model.
+    void dispatchmouse(int x, int y);
+    void update_str();
+    void PrepareTransform();
+    void ResetTransform();
+    void transform(double tx, double ty, double tz, double sx, double sy, double sz);
+    void translate_selected_molecule(QPoint now, QPoint before);
+    void translate_selected_atom(QPoint now, QPoint before);
+
     // Colours.
     void set_color(int index);
     void set_colorF(double r, double g, double b);
@@ -165,6 +205,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The switches saved in the settings store.
@@ -192,6 +237,18 @@ private:
     // A line with sticks, a capped cylinder with tubes or ball and stick.
     void link(int a, int b);
     void pi_mark(int i);
+    bool busy() const { return busyCheck && busyCheck(); }
+    // The point under a pixel at the depth of the reference point.
+    Eigen::Vector3d point_under(QPoint pixel) const;
+    // screenScale moved by 0.1 per step, never below 0.01.
+    void zoom_by(int step);
+    // The query table and the restraints follow the model's last renumbering.
+    void follow_renumbering();
+    void click_draw(int x, int y);
+    void click_build(int x, int y);
+    void click_delete(int x, int y);
+    void click_query(int x, int y);
+    void click_set_type(int x, int y);
 
     Atom* atom;
     Camera* camera;
@@ -250,6 +307,7 @@ private:
     bool showVdwSurf;
     bool showHBond;
     bool badContextSaid;
+    std::function<bool()> busyCheck;
 };
 
 #endif

@@ -1,7 +1,6 @@
 // What the view marks over the drawing style: the hover highlight,
 // selections, coordination and hydrogen bonds, restraints, pi atoms and the
-// dipole arrow; and the stand-ins of surfaces, ribbons and the selection
-// rectangle.
+// dipole arrow; and the stand-ins of surfaces and ribbons.
 
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -318,5 +317,3 @@ void GLWidget::drawVdwSurface() {}
 void GLWidget::drawBbone() {}
 // Draws no ribbon yet.
 void GLWidget::drawRibbonMesh() {}
-// Draws no selection rectangle yet.
-void GLWidget::drawRubberBand() {}

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sstream>
 
 namespace {
 
@@ -114,7 +115,13 @@ TEST(Batch, FailedSetUpGivesANameOnlyLineAndIsNotWritten)
     // The long title is written whole and pushes the fields to the right.
     EXPECT_TRUE(std::regex_match(lines[2], std::regex(AMIDE + std::string(ENERGY_FIELDS))))
         << lines[2];
-    EXPECT_EQ(lines[0].substr(lines[0].size() - 8), "   0.000");
+    // The shipped files carry no heat-of-formation increments and ethanol
+    // no pi system: the heat of formation is the energy plus 2.4.
+    std::istringstream fields(lines[0].substr(std::string(ETHANOL).size()));
+    double energy = 0.0;
+    double heat = 0.0;
+    fields >> energy >> heat;
+    EXPECT_NEAR(heat, energy + 2.4, 1.5e-3) << lines[0];
 
     const auto records = b.written();
     ASSERT_EQ(records.size(), 2u);

@@ -7,6 +7,7 @@
 #include "tests/support/message_recorder.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 PiJob::PiJob(int field) : model(std::make_unique<TestModel>(field))
 {
@@ -64,6 +65,18 @@ PiMolecule renumbered(const PiMolecule& m, const std::vector<int>& order)
     for (const ModelBond& b : m.bonds)
         r.bonds.push_back({order[b.i], order[b.j], b.order});
     return r;
+}
+
+void expect_same_bond_constants(const Bonds& original, const Bonds& renumbered,
+                                const std::vector<int>& order, double tol)
+{
+    for (int b = 0; b < original.get_nbnd(); ++b) {
+        const PAIR ij = original.get_i12(b);
+        const int rb = renumbered.find_bond(order[ij.a], order[ij.b]);
+        ASSERT_GE(rb, 0) << b;
+        EXPECT_NEAR(renumbered.get_bl(rb), original.get_bl(b), tol) << b;
+        EXPECT_NEAR(renumbered.get_bk(rb), original.get_bk(b), tol) << b;
+    }
 }
 
 PiMolecule twisted_ethylene(double theta)

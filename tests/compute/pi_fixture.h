@@ -9,8 +9,10 @@
 #include "energy/derivs.h"
 #include "energy/torsions.h"
 #include "model/fixed.h"
+#include "tests/support/cout_capture.h"
 #include "tests/support/model_builder.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@ struct PiMolecule {
     std::vector<PiAtom> atoms;
     std::vector<ModelBond> bonds;
 };
+
+class Finfo;
 
 class PiJob {
 public:
@@ -60,6 +64,60 @@ public:
 // The same molecule with atom i renumbered to order[i]; bonds are made in
 // the same order, so every atom keeps its partners' slot order.
 PiMolecule renumbered(const PiMolecule& m, const std::vector<int>& order);
+
+// Every bond of `renumbered` (the molecule of `original` with atom i
+// renumbered to order[i]) has the constant and length of its twin within tol.
+void expect_same_bond_constants(const Bonds& original, const Bonds& renumbered,
+                                const std::vector<int>& order, double tol);
+
+// A molecule with its pi system (class P of field FIELD) loaded, as the
+// set-up leaves it; the listings go to finfo's log when given.
+template <class P, int FIELD>
+struct LoadedPi {
+    explicit LoadedPi(const PiMolecule& m, Finfo* finfo = nullptr)
+    {
+        job.build(m);
+        pi = std::make_unique<P>(&job.atom(), job.bonds.get(), job.torsions.get(), nullptr,
+                                 &job.model->parameters, &job.model->forcefield, finfo);
+        job.assign();
+        CoutCapture quiet;
+        pi->korbit();
+    }
+
+    // Stretching constants, lengths, 2-fold constants and charges.
+    std::vector<double> parameters()
+    {
+        std::vector<double> v;
+        for (int b = 0; b < job.bonds->get_nbnd(); ++b) {
+            v.push_back(job.bonds->get_bk(b));
+            v.push_back(job.bonds->get_bl(b));
+        }
+        for (int t = 0; t < job.torsions->get_ntor(); ++t)
+            v.push_back(job.torsions->get_v2(t));
+        for (int i = 0; i < job.atom().get_natom(); ++i)
+            v.push_back(job.atom().get_charge(i));
+        return v;
+    }
+
+    PiJob job{FIELD};
+    std::unique_ptr<P> pi;
+};
+
+// Runs the pi sequence of m (a fixture with `pi` and `parameters()`) twice
+// and expects the second run to repeat the parameters and fragment
+// energies of the first bit for bit.
+template <class M>
+void expect_repeat_unchanged(M& m)
+{
+    m.pi->piseq();
+    const std::vector<double> first = m.parameters();
+    const double tepi = m.pi->get_tepi(0);
+    const double totsb = m.pi->get_totsb(0);
+    m.pi->piseq();
+    EXPECT_EQ(m.parameters(), first);
+    EXPECT_EQ(m.pi->get_tepi(0), tepi);
+    EXPECT_EQ(m.pi->get_totsb(0), totsb);
+}
 
 // Ethylene along x with the hydrogens of the second carbon turned by theta
 // degrees about the C=C bond; carbons 0 and 1 of type 2.

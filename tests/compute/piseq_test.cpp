@@ -1,4 +1,5 @@
 #include "compute/picalc.h"
+#include "compute/picalcmm3.h"
 
 #include "compute/slater.h"
 #include "energy/bonds.h"
@@ -18,36 +19,7 @@
 
 namespace {
 
-// A molecule with its MMX pi system loaded, as the set-up leaves it.
-struct MmxPi {
-    explicit MmxPi(const PiMolecule& m, Finfo* finfo = nullptr)
-    {
-        job.build(m);
-        pi = std::make_unique<Picalc>(&job.atom(), job.bonds.get(), job.torsions.get(), nullptr,
-                                      &job.model->parameters, &job.model->forcefield, finfo);
-        job.assign();
-        CoutCapture quiet;
-        pi->korbit();
-    }
-
-    // Stretching constants, lengths, 2-fold constants and charges.
-    std::vector<double> parameters()
-    {
-        std::vector<double> v;
-        for (int b = 0; b < job.bonds->get_nbnd(); ++b) {
-            v.push_back(job.bonds->get_bk(b));
-            v.push_back(job.bonds->get_bl(b));
-        }
-        for (int t = 0; t < job.torsions->get_ntor(); ++t)
-            v.push_back(job.torsions->get_v2(t));
-        for (int i = 0; i < job.atom().get_natom(); ++i)
-            v.push_back(job.atom().get_charge(i));
-        return v;
-    }
-
-    PiJob job{1};
-    std::unique_ptr<Picalc> pi;
-};
+using MmxPi = LoadedPi<Picalc, 1>;
 
 double bond_length(const Atom& m, int a, int b)
 {
@@ -114,14 +86,8 @@ TEST(Piseq, TwistChangesBondOrderButNotTheTorsionFactor)
 TEST(Piseq, RepeatingOrRenumberingGivesTheSameResults)
 {
     MmxPi m(butadiene());
-    m.pi->piseq();
-    const std::vector<double> first = m.parameters();
+    expect_repeat_unchanged(m);
     const double tepi = m.pi->get_tepi(0);
-    const double totsb = m.pi->get_totsb(0);
-    m.pi->piseq();
-    EXPECT_EQ(m.parameters(), first);
-    EXPECT_EQ(m.pi->get_tepi(0), tepi);
-    EXPECT_EQ(m.pi->get_totsb(0), totsb);
     // Butadiene: a short double and a long single bond, end atoms
     // slightly richer than the inner ones, the charges their difference.
     const std::vector<double>& p = m.pi->get_bondord();
@@ -136,12 +102,7 @@ TEST(Piseq, RepeatingOrRenumberingGivesTheSameResults)
     const std::vector<int> order = {7, 3, 9, 0, 5, 1, 8, 2, 4, 6};
     MmxPi r(renumbered(butadiene(), order));
     r.pi->piseq();
-    for (int b = 0; b < m.job.bonds->get_nbnd(); ++b) {
-        const PAIR ij = m.job.bonds->get_i12(b);
-        const int rb = r.job.bonds->find_bond(order[ij.a], order[ij.b]);
-        EXPECT_NEAR(r.job.bonds->get_bl(rb), m.job.bonds->get_bl(b), 1e-7) << b;
-        EXPECT_NEAR(r.job.bonds->get_bk(rb), m.job.bonds->get_bk(b), 1e-7) << b;
-    }
+    expect_same_bond_constants(*m.job.bonds, *r.job.bonds, order, 1e-7);
     for (int i = 0; i < 10; ++i)
         EXPECT_NEAR(r.job.atom().get_charge(order[i]), m.job.atom().get_charge(i), 1e-7) << i;
     EXPECT_NEAR(r.pi->get_tepi(0), tepi, 1e-6);
@@ -315,18 +276,23 @@ TEST(Piseq, UnwritableLogChangesNothing)
     EXPECT_EQ(logged.pi->get_tepi(0), quiet.pi->get_tepi(0));
 }
 
-// The set-up and the minimiser run the pi calculation for MMX.
+// The set-up and the minimiser run the pi calculation for MMX and MM3.
 namespace {
 
-// Reads a structure, marks its pi system when asked and sets up MMX.
-bool start(Job& job, const std::string& name, bool mark)
+// Reads a structure, marks its pi system when asked and sets up the field.
+bool start(Job& job, const std::string& name, bool mark, int field = 1)
 {
     job.read(name);
-    job.parameters.get_parameters(1);
-    job.forcefield.set_field(1);
+    job.parameters.get_parameters(field);
+    job.forcefield.set_field(field);
     if (mark)
         job.atom.bbchk(false);
-    return job.setup(1);
+    return job.setup(field);
+}
+
+bool has_pi_object(const Job& job, int field)
+{
+    return field == 1 ? job.compute.get_picalc() != nullptr : job.compute.get_picalcmm3() != nullptr;
 }
 
 void minimize(Job& job)
@@ -337,35 +303,50 @@ void minimize(Job& job)
 
 }  // namespace
 
+// Experiment (gas electron diffraction): C=C 1.343, C-C 1.467. The MMX
+// length formula makes conjugated single bonds short.
 TEST(PiJobs, ButadieneMinimisesWithPiPasses)
 {
-    Job job;
-    ASSERT_TRUE(start(job, "butadiene.sdf", true));
-    ASSERT_NE(job.compute.get_picalc(), nullptr);
-    EXPECT_EQ(job.forcefield.get_use_picalc(), 1);
-    minimize(job);
-    const double double1 = bond_length(job.atom, 0, 1);
-    const double single = bond_length(job.atom, 1, 2);
-    const double double2 = bond_length(job.atom, 2, 3);
-    EXPECT_NEAR(double1, double2, 1e-3);
-    // Experiment (gas electron diffraction): 1.343 and 1.467.
-    EXPECT_NEAR(double1, 1.343, 0.015);
-    EXPECT_NEAR(single, 1.445, 0.03);
-    EXPECT_NE(job.log().find("Altered Bond Stretching Parameters"), std::string::npos);
-    job.compute.end_calculation();
-    EXPECT_EQ(job.compute.get_picalc(), nullptr);
+    struct Case {
+        int field;
+        double single, tolerance;
+    };
+    for (const Case c : {Case{1, 1.445, 0.03}, Case{3, 1.467, 0.02}}) {
+        Job job;
+        ASSERT_TRUE(start(job, "butadiene.sdf", true, c.field));
+        ASSERT_TRUE(has_pi_object(job, c.field));
+        EXPECT_EQ(job.forcefield.get_use_picalc(), 1);
+        minimize(job);
+        const double double1 = bond_length(job.atom, 0, 1);
+        EXPECT_NEAR(double1, bond_length(job.atom, 2, 3), 1e-3) << c.field;
+        EXPECT_NEAR(double1, 1.343, 0.015) << c.field;
+        EXPECT_NEAR(bond_length(job.atom, 1, 2), c.single, c.tolerance) << c.field;
+        EXPECT_NE(job.log().find("Altered Bond Stretching Parameters"), std::string::npos);
+        job.compute.end_calculation();
+        EXPECT_FALSE(has_pi_object(job, c.field));
+    }
 }
 
+// MMX rings come out short (1.379); MM3 stops its pi passes with under
+// 0.001 angstrom of the Kekule start left (further minimisations take it
+// below 1e-4).
 TEST(PiJobs, BenzeneRingBondsBecomeEqual)
 {
-    Job job;
-    ASSERT_TRUE(start(job, "benzene.sdf", true));
-    minimize(job);
-    for (int k = 0; k < 6; ++k)
-        EXPECT_NEAR(bond_length(job.atom, k, (k + 1) % 6), 1.397, 0.025) << k;
-    for (int k = 1; k < 6; ++k)
-        EXPECT_NEAR(bond_length(job.atom, k, (k + 1) % 6), bond_length(job.atom, 0, 1), 1e-3);
-    job.compute.end_calculation();
+    struct Case {
+        int field;
+        double tolerance, alternation;
+    };
+    for (const Case c : {Case{1, 0.025, 1e-3}, Case{3, 0.015, 2e-3}}) {
+        Job job;
+        ASSERT_TRUE(start(job, "benzene.sdf", true, c.field));
+        minimize(job);
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_NEAR(bond_length(job.atom, k, (k + 1) % 6), 1.397, c.tolerance) << k;
+            EXPECT_NEAR(bond_length(job.atom, k, (k + 1) % 6), bond_length(job.atom, 0, 1),
+                        c.alternation) << k;
+        }
+        job.compute.end_calculation();
+    }
 }
 
 TEST(PiJobs, ConjugationLowersTheEnergyOfAKekuleRing)

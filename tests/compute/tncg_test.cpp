@@ -333,7 +333,7 @@ TEST(TruncatedNewton, RosenbrockReachesTheTarget)
     EXPECT_EQ(x[2], 0.0);
     EXPECT_EQ(run.f, fn.minimiz1(x, g));
     EXPECT_LT(run.f, 1e-10);
-    EXPECT_LE(rms_of(g, 3), 1e-2) << "the last decrease fell below the energy-change floor";
+    EXPECT_LE(rms_of(g, 3), 1e-4) << "small last decreases do not end a converging run";
     EXPECT_GT(run.iterations, 1);
     EXPECT_EQ(fn.builds, run.iterations);
     EXPECT_EQ(job.compute.get_hess_cutoff(), 1.0) << "three variables: Gauss-Seidel, cut-off 1";
@@ -411,6 +411,52 @@ TEST(TruncatedNewton, FourthFailedSearchEndsTheRun)
     std::snprintf(message, sizeof message, "Error in tncg :: bad search : %f \n", run.f);
     EXPECT_EQ(out.text(), message);
     EXPECT_EQ(run.f, -x[0] - x[0] * x[0]);
+}
+
+// Near a minimum a Newton step lowers the energy by less than the floor of
+// 0.00001 while it still cuts the gradient many times over: the run goes on
+// to the target. A small decrease that leaves the gradient as it was (a
+// slope with no minimum in reach) still ends the run at once.
+TEST(TruncatedNewton, SmallDecreasesEndTheRunOnlyWithoutGradientProgress)
+{
+    struct Case {
+        const char* name;
+        double cubic, slope, start;
+        int iterations;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"stiff well: t^2/2 + 10 t^3/3", 10.0, 0.0, 0.004, 2, true},
+        {"slope of 0.001", 0.0, 0.001, 0.0, 1, false},
+    };
+    for (const Case& c : cases) {
+        Job job;
+        job.compute.set_output_level(false);
+        const bool well = c.cubic != 0.0;
+        Analytic fn(
+            along_t(
+                [&](double t) {
+                    return well ? t * t / 2.0 + c.cubic * t * t * t / 3.0 : c.slope * t;
+                },
+                [&](double t) { return well ? t + c.cubic * t * t : c.slope; }),
+            [&](const std::vector<double>& x, int n) {
+                Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, n);
+                a(0, 0) = well ? 1.0 + 2.0 * c.cubic * x[0] : 0.0;
+                return a;
+            });
+        std::vector<double> x{c.start, 0.0, 0.0}, g(3);
+        const double f0 = fn.minimiz1(x, g);
+        const double rms0 = rms_of(g, 3);
+        const Outcome run = run_tncg(job, fn, x, 1e-4);
+        EXPECT_LT(run.f, f0) << c.name;
+        EXPECT_LT(f0 - run.f, 0.00001) << c.name << ": every decrease is below the floor";
+        EXPECT_EQ(run.iterations, c.iterations) << c.name;
+        fn.minimiz1(x, g);
+        if (c.reaches)
+            EXPECT_LE(rms_of(g, 3), 1e-4) << c.name;
+        else
+            EXPECT_DOUBLE_EQ(rms_of(g, 3), rms0) << c.name;
+    }
 }
 
 // An energy that answers from a tape: every point of the search is worse,

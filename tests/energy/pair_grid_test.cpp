@@ -2,6 +2,8 @@
 #include "tests/support/model_builder.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <tuple>
@@ -67,4 +69,35 @@ TEST(PairGrid, WideCutoffOffersEveryLaterAtomInOrder)
     for (int j = 11; j < 40; ++j)
         later.push_back(j);
     EXPECT_EQ(partners, later);
+}
+
+// An atom without a place (not a number, infinite) or one thrown far away
+// neither stops the grid nor loses a pair: the close pairs are still offered
+// once, and the atom that is not a number is offered to its neighbours, so
+// that its NaN reaches the energy.
+TEST(PairGrid, AtomsWithoutAPlaceOrFarAwayKeepThePairs)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& stray : {std::make_tuple(nan, 0.0, 0.0), std::make_tuple(0.0, inf, 0.0),
+                              std::make_tuple(1e15, -1e15, 0.0), std::make_tuple(-inf, nan, inf)}) {
+        std::vector<ModelAtom> atoms = {{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"C", 3.0, 0, 0}};
+        atoms.push_back({"C", std::get<0>(stray), std::get<1>(stray), std::get<2>(stray)});
+        auto model = build_model(atoms);
+        const PairGrid grid(model->atom, 2.0);
+        std::map<std::pair<int, int>, int> offered;
+        std::vector<int> partners;
+        for (int i = 0; i < 4; ++i) {
+            grid.partners(i, &partners);
+            for (int j : partners)
+                ++offered[{std::min(i, j), std::max(i, j)}];
+        }
+        for (const auto& [pair, count] : offered)
+            EXPECT_EQ(count, 1) << pair.first << " " << pair.second;
+        EXPECT_EQ(offered.count({0, 1}), 1u);
+        EXPECT_EQ(offered.count({1, 2}), 1u);
+        if (std::isnan(std::get<0>(stray))) {
+            EXPECT_EQ(offered.count({0, 3}), 1u);
+        }
+    }
 }

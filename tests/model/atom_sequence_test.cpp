@@ -343,3 +343,31 @@ TEST(Reseq, RandomDeletionsKeepOrderBondsAndCoordinationPairs)
         expect_empty_past_atoms(m);
     }
 }
+
+// Selections hold atom numbers: after a deletion they must still name the
+// atoms the user chose, and entries of deleted atoms go.
+TEST(Reseq, SelectionsFollowTheirAtoms)
+{
+    auto model = build_model(carbon_atoms(5), {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+    Atom& m = model->atom;
+    for (int i = 0; i < 5; ++i)
+        m.set_x(i, i);
+    m.add_selatom(4);
+    m.add_selatom(2);
+    m.add_selatom(1);
+    m.add_selbnd({3, 4});
+    m.add_selbnd({1, 2});
+    m.add_selbnd({0, 1});
+    m.delete_atom(2);
+    m.reseq();
+    ASSERT_EQ(m.get_nselatom(), 2);
+    EXPECT_EQ(m.get_x(m.get_selatom(0)), 4);
+    EXPECT_EQ(m.get_x(m.get_selatom(1)), 1);
+    ASSERT_EQ(m.get_nselbnd(), 2);
+    EXPECT_EQ(m.get_selbnd(0).a, 2);
+    EXPECT_EQ(m.get_selbnd(0).b, 3);
+    EXPECT_EQ(m.get_selbnd(1).a, 0);
+    EXPECT_EQ(m.get_selbnd(1).b, 1);
+    EXPECT_EQ(m.get_renumbering()[4], 3);
+    EXPECT_EQ(m.get_renumbering()[2], -1);
+}

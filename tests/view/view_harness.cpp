@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -56,6 +58,45 @@ QPoint ViewHarness::pixel_of(const Eigen::Vector3d& p) const
 {
     const Eigen::Vector3d w = view->get_camera()->project(p);
     return {static_cast<int>(w.x()), static_cast<int>(w.y())};
+}
+
+void ViewHarness::press(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+{
+    QMouseEvent e(QEvent::MouseButtonPress, at, button, button, mods);
+    QCoreApplication::sendEvent(view.get(), &e);
+}
+
+void ViewHarness::move(QPoint to, Qt::MouseButtons held, Qt::KeyboardModifiers mods)
+{
+    QMouseEvent e(QEvent::MouseMove, to, Qt::NoButton, held, mods);
+    QCoreApplication::sendEvent(view.get(), &e);
+}
+
+void ViewHarness::release(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+{
+    QMouseEvent e(QEvent::MouseButtonRelease, at, button, Qt::NoButton, mods);
+    QCoreApplication::sendEvent(view.get(), &e);
+}
+
+void ViewHarness::double_click(QPoint at)
+{
+    QMouseEvent e(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &e);
+}
+
+void ViewHarness::wheel(int delta)
+{
+    const QPointF at(view->width() / 2.0, view->height() / 2.0);
+    QWheelEvent e(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view.get(), &e);
+}
+
+void ViewHarness::click(QPoint at)
+{
+    frame();
+    press(at);
+    release(at);
 }
 
 std::vector<ModelAtom> formaldehyde_atoms()

@@ -19,6 +19,20 @@ struct ViewHarness {
     // Pixel position of model point p in the last frame, from the top left.
     QPoint pixel_of(const Eigen::Vector3d& p) const;
 
+    // Mouse events sent straight to the view, as the window system would.
+    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void move(QPoint to, Qt::MouseButtons held = Qt::NoButton,
+              Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void release(QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void double_click(QPoint at);
+    void wheel(int delta);
+    // A press and release at one point, with a fresh frame first so that
+    // picking sees the model as it is now.
+    void click(QPoint at);
+    void click_at(const Eigen::Vector3d& p) { click(pixel_of(p)); }
+
     std::unique_ptr<TestModel> model;
     Fixed fixed;
     std::unique_ptr<GLWidget> view;

@@ -1,0 +1,151 @@
+#include "compute/pi_terms.h"
+
+#include "compute/slater.h"
+
+#include <cmath>
+#include <iomanip>
+#include <iostream>
+
+namespace {
+
+// Morse curves of the ethylene double bond and the benzene bond.
+constexpr double ETHYLENE_DEPTH = 129.37, ETHYLENE_STEEP = 2.309, ETHYLENE_LENGTH = 1.338;
+constexpr double BENZENE_DEPTH = 117.58, BENZENE_STEEP = 2.142, BENZENE_LENGTH = 1.397;
+constexpr double CARBON_CORE = -0.41012244174996504;
+
+double morse(double depth, double steep, double length, double r)
+{
+    const double x = steep * (length - r);
+    return depth * (2.0 * std::exp(x) - std::exp(2.0 * x)) / HARTREE_KCAL;
+}
+
+// Core term of a hetero atom in the resonance-integral scaling.
+double scaled_core(double u, double q, int z)
+{
+    if (q == 1.0)
+        return u;
+    switch (z) {
+    case 7: return 0.595 * u;
+    case 8: return 0.525 * u;
+    case 16: return 0.89 * u;
+    default: return u;
+    }
+}
+
+// Restores the notation of standard output when a dump is done.
+class CoutFormat {
+public:
+    CoutFormat() : flags(std::cout.flags()), precision(std::cout.precision()) {}
+    ~CoutFormat()
+    {
+        std::cout.flags(flags);
+        std::cout.precision(precision);
+    }
+    CoutFormat(const CoutFormat&) = delete;
+    CoutFormat& operator=(const CoutFormat&) = delete;
+
+private:
+    std::ios::fmtflags flags;
+    std::streamsize precision;
+};
+
+}  // namespace
+
+double ohno(double r2, double gbar) { return 1.0 / std::sqrt(r2 + 1.0 / (gbar * gbar)); }
+
+CarbonBond carbon_bond(double r, double gaa, double gbb, double gab)
+{
+    const double rb2 = r * r / ANGSTROM2_PER_BOHR2;
+    const double gbar = 0.5 * (gaa + gbb);
+    const double g2 = ohno(4.0 * rb2, gbar);
+    const double ed = morse(ETHYLENE_DEPTH, ETHYLENE_STEEP, ETHYLENE_LENGTH, r);
+    const double eb = morse(BENZENE_DEPTH, BENZENE_STEEP, BENZENE_LENGTH, r);
+    const double beta = 1.5 * (eb - ed) - 0.375 * gbar + 0.4166666666666667 * gab - g2 / 24.0;
+    const double sigma =
+        0.5 * (eb + ed + 0.75 * gbar + (10.0 / 3.0) * beta - (13.0 / 18.0) * gab - g2 / 36.0);
+    return {beta, sigma};
+}
+
+double hetero_factor(int za, int zb, double r, double ua, double qa, double ub, double qb)
+{
+    if (za == 6 && zb == 6)
+        return 1.0;
+    double factor = 1.0;
+    double s = 0.0;
+    const double carbon = overlap(6, 6, r, &s);
+    if (carbon != 0.0)
+        factor = overlap(za, zb, r, &s) / carbon;
+    return factor * (scaled_core(ua, qa, za) + scaled_core(ub, qb, zb)) / (2.0 * CARBON_CORE);
+}
+
+ScfEnergies scf_energies(const PiMatrix& d, const PiMatrix& hcore, const PiMatrix& gamma,
+                         const std::vector<double>& q)
+{
+    const std::size_t n = q.size();
+    ScfEnergies e{0.0, 0.0, 0.0, 0.0, 0.0};
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            e.core += 2.0 * d[i][j] * hcore[j][i];
+            e.coulomb += 2.0 * d[i][i] * d[j][j] * gamma[i][j];
+            e.exchange -= d[i][j] * d[i][j] * gamma[i][j];
+            if (i < j)
+                e.nuclear += q[i] * q[j] * gamma[i][j];
+        }
+    e.total = e.core + e.coulomb + e.exchange + e.nuclear;
+    return e;
+}
+
+void write_pi_rows(std::ostream& log, const PiMatrix& m, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j)
+            log << std::setw(9) << m[i][j];
+        log << "\n";
+    }
+}
+
+void write_scf_head(std::ostream& log, const std::string& title, int npi, const ScfEnergies& e,
+                    const std::vector<double>& eorb, const PiMatrix& coef, const PiMatrix& fock,
+                    const PiMatrix& dens)
+{
+    log << "\n" << title << "\n";
+    log << std::fixed << std::setprecision(4);
+    log << "Total Energy       " << std::setw(12) << e.total << "\n";
+    log << "Number of Orbitals " << npi << "\n";
+    log << "Core Integrals     " << std::setw(12) << e.core << "\n";
+    log << "Coulomb Repulsion  " << std::setw(12) << e.coulomb << "\n";
+    log << "Exchange Repulsion " << std::setw(12) << e.exchange << "\n";
+    log << "Nuclear Repulsion  " << std::setw(12) << e.nuclear << "\n";
+    log << "\nOrbital Energies \n";
+    for (int i = 0; i < npi; ++i)
+        log << std::setw(9) << eorb[i];
+    log << "\n";
+    log << "\nMolecular Orbitals \n";
+    write_pi_rows(log, coef, npi);
+    log << "\nFock Matrix \n";
+    write_pi_rows(log, fock, npi);
+    log << "\nDensity Matrix \n";
+    write_pi_rows(log, dens, npi);
+}
+
+void dump_pi_array(const std::string& label, const std::vector<double>& values, int n, int width,
+                   int precision)
+{
+    CoutFormat keep;
+    std::cout << label << "\n" << std::fixed << std::setprecision(precision);
+    for (int i = 0; i < n && i < static_cast<int>(values.size()); ++i)
+        std::cout << std::setw(width) << values[i];
+    std::cout << std::endl;
+}
+
+void dump_pi_matrix(const std::string& label, const PiMatrix& m, int n, int width, int precision)
+{
+    CoutFormat keep;
+    std::cout << label << "\n" << std::fixed << std::setprecision(precision);
+    for (int i = 0; i < n && i < static_cast<int>(m.size()); ++i) {
+        for (int j = 0; j < n && j < static_cast<int>(m[i].size()); ++j)
+            std::cout << std::setw(width) << m[i][j];
+        std::cout << "\n";
+    }
+    std::cout << std::endl;
+}

@@ -1,0 +1,58 @@
+#ifndef QUARVEX_PI_TERMS_H
+#define QUARVEX_PI_TERMS_H
+
+// The integrals both pi SCFs (MMX and MM3) build their core Hamiltonian
+// from, in hartree with distances in angstrom, and the parts of their
+// listings they share.
+
+#include "compute/pi_jacobi.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+constexpr double HARTREE_KCAL = 627.5094743;
+constexpr double ANGSTROM2_PER_BOHR2 = 0.28002850899984;
+
+// Ohno's repulsion integral at squared distance r2 (bohr^2) between atoms
+// whose one-centre integrals average gbar.
+double ohno(double r2, double gbar);
+
+// The carbon-carbon resonance integral of a bond r angstrom long from the
+// Morse curves of ethylene and benzene, with one-centre integrals gaa and
+// gbb and the bond's own repulsion integral gab, and the bond's
+// sigma-bond term (before any constant the field subtracts).
+struct CarbonBond {
+    double beta;
+    double sigma;
+};
+CarbonBond carbon_bond(double r, double gaa, double gbb, double gab);
+
+// The factor that turns a carbon-carbon resonance integral into that of
+// atoms with atomic numbers za and zb (overlap ratio and core terms u with
+// their electron counts q); 1 for two carbons.
+double hetero_factor(int za, int zb, double r, double ua, double qa, double ub, double qb);
+
+// Energies of a closed shell over the doubly occupied orbitals, from d_ij,
+// the sum over those orbitals of c_i c_j, with core electron counts q.
+struct ScfEnergies {
+    double total, core, coulomb, exchange, nuclear;
+};
+ScfEnergies scf_energies(const PiMatrix& d, const PiMatrix& hcore, const PiMatrix& gamma,
+                         const std::vector<double>& q);
+
+// The head of a converged SCF listing: title, energies, orbital energies,
+// and the orbital, Fock and density matrices, row by row; fixed notation
+// with 4 decimals stays set on the stream.
+void write_scf_head(std::ostream& log, const std::string& title, int npi, const ScfEnergies& e,
+                    const std::vector<double>& eorb, const PiMatrix& coef, const PiMatrix& fock,
+                    const PiMatrix& dens);
+// The n rows of m, each value in a field of 9.
+void write_pi_rows(std::ostream& log, const PiMatrix& m, int n);
+
+// Diagnostic dumps to standard output, fixed notation.
+void dump_pi_array(const std::string& label, const std::vector<double>& values, int n, int width,
+                   int precision);
+void dump_pi_matrix(const std::string& label, const PiMatrix& m, int n, int width, int precision);
+
+#endif
