@@ -1,5 +1,5 @@
+#include "app/mainwindow.h"
 #include "app/myapplication.h"
-#include "app/startwindow.h"
 #include "app/widgetdialogs.h"
 
 #include <memory>
@@ -10,7 +10,9 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("TalvenWorks");
     QCoreApplication::setApplicationName("Quarvex10");
     install_widget_dialogs();
-    std::unique_ptr<QMainWindow> window(create_start_window());
+    auto window = std::make_unique<MainWindow>();
     window->show();
-    return app.exec();
+    int status = app.exec();
+    window.reset();
+    return status;
 }

@@ -42,14 +42,18 @@ FileDialogAnswer show_file_dialog(const FileDialogRequest& r)
     QString dir = QString::fromStdString(r.directory);
     QString filter = QString::fromStdString(r.filter);
     QString selected = QString::fromStdString(r.selectedFilter);
+    // The toolkit's own dialogs, the same on every platform.
+    const QFileDialog::Options own = QFileDialog::DontUseNativeDialog;
     QString name;
     switch (r.kind) {
-    case FILE_OPEN: name = QFileDialog::getOpenFileName(parent, title, dir, filter, &selected); break;
-    case FILE_SAVE: name = QFileDialog::getSaveFileName(parent, title, dir, filter, &selected); break;
-    case FILE_DIRECTORY: name = QFileDialog::getExistingDirectory(parent, title, dir); break;
+    case FILE_OPEN: name = QFileDialog::getOpenFileName(parent, title, dir, filter, &selected, own); break;
+    case FILE_SAVE: name = QFileDialog::getSaveFileName(parent, title, dir, filter, &selected, own); break;
+    case FILE_DIRECTORY:
+        name = QFileDialog::getExistingDirectory(parent, title, dir, own | QFileDialog::ShowDirsOnly);
+        break;
     case FILE_SAVE_UNCONFIRMED:
         name = QFileDialog::getSaveFileName(parent, title, dir, filter, &selected,
-                                            QFileDialog::DontConfirmOverwrite);
+                                            own | QFileDialog::DontConfirmOverwrite);
         break;
     }
     return FileDialogAnswer{name.toStdString(), selected.toStdString()};

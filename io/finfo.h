@@ -241,6 +241,8 @@ signals:
     // A structure was read through the open command: the recent-files menu
     // needs rebuilding.
     void updateReadFile();
+    // A reader found orbitals to show; no reader sends it yet.
+    void hasOrbitalData();
 
 private:
     int numstr = 0;

@@ -20,8 +20,10 @@ for arg in "$@"; do
   case "$arg" in
     # The fuzz targets build with clang and libFuzzer.
     --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
-    # The test oracles that the fixture tools in tools/ run on.
-    --oracles) PACKAGES+=(python3-rdkit openbabel) ;;
+    # The test oracles that the fixture tools in tools/ and some tests run on.
+    # POV-Ray renders the exported scenes; without povray-includes (only
+    # recommended by povray) it has no "colors.inc".
+    --oracles) PACKAGES+=(python3-rdkit openbabel povray povray-includes) ;;
   esac
 done
 

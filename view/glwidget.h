@@ -100,6 +100,7 @@ public:
     // While the check answers true a calculation runs: clicks and drags that
     // would change the model do nothing, the camera still moves.
     void set_busy_check(std::function<bool()> check) { busyCheck = std::move(check); }
+    bool busy() const { return busyCheck && busyCheck(); }
     const QueryAtoms& get_query_atoms(int k) const { return queryAtoms[k]; }
     const Eigen::Vector3d& get_query_pos(int k) const { return queryPos[k]; }
     const Eigen::Vector3d& get_refPoint() const { return refPoint; }
@@ -237,7 +238,6 @@ private:
     // A line with sticks, a capped cylinder with tubes or ball and stick.
     void link(int a, int b);
     void pi_mark(int i);
-    bool busy() const { return busyCheck && busyCheck(); }
     // The point under a pixel at the depth of the reference point.
     Eigen::Vector3d point_under(QPoint pixel) const;
     // screenScale moved by 0.1 per step, never below 0.01.

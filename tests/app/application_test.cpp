@@ -1,5 +1,4 @@
 #include "app/myapplication.h"
-#include "app/startwindow.h"
 #include "model/datadir.h"
 
 #include <QDir>
@@ -34,13 +33,6 @@ TEST(Application, NotifyLogsExceptionAndDropsEvent)
     qInstallMessageHandler(previous);
     EXPECT_FALSE(handled);
     EXPECT_EQ(logged, "Execption boom");
-}
-
-TEST(Application, StartWindowIsUntitled)
-{
-    std::unique_ptr<QMainWindow> window(create_start_window());
-    window->show();
-    EXPECT_EQ(window->windowTitle(), "untitled");
 }
 
 TEST(Application, DataDirectorySitsBesideExecutable)

@@ -1,0 +1,77 @@
+#include "app/dlgproperties.h"
+
+#include "compute/compute.h"
+#include "forcefield/forcefield.h"
+#include "model/atom.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+dlgProperties::dlgProperties(QWidget* parent, Atom* atom, Compute* compute)
+    : QWidget(parent), atom(atom), compute(compute)
+{
+    for (QLabel** value : {&nameLabel, &heatLabel, &weightLabel, &formulaLabel, &xlogpLabel, &mmEnergyLabel,
+                           &qmEnergyLabel, &fieldLabel, &natomLabel, &dipMomLabel, &dipVectorLabel})
+        *value = new QLabel;
+    irBox = new QCheckBox(tr("IR Data"));
+    moBox = new QCheckBox(tr("MO Data"));
+    vcdBox = new QCheckBox(tr("VCD Data"));
+    nmrBox = new QCheckBox(tr("NMR Data"));
+    uvBox = new QCheckBox(tr("UV Data"));
+    cubeBox = new QCheckBox(tr("Cube Data"));
+
+    auto* grid = new QGridLayout;
+    const std::pair<const char*, QLabel*> rows[] = {
+        {"Name", nameLabel},          {"Mol Formula", formulaLabel},   {"Mol Wt", weightLabel},
+        {"Number Atoms", natomLabel}, {"QM Energy", qmEnergyLabel},    {"MM Energy", mmEnergyLabel},
+        {"MM Field", fieldLabel},     {"Heat Formation", heatLabel},   {"Dipole Moment", dipMomLabel},
+        {"Dipole Vector", dipVectorLabel}, {"XLogP", xlogpLabel}};
+    int row = 0;
+    for (const auto& [caption, value] : rows) {
+        grid->addWidget(new QLabel(tr(caption)), row, 0);
+        grid->addWidget(value, row, 1);
+        ++row;
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    for (QCheckBox* box : {moBox, irBox, vcdBox, nmrBox, uvBox, cubeBox})
+        layout->addWidget(box);
+    layout->addStretch();
+}
+
+void dlgProperties::init()
+{
+    heat_formation = mm_energy = qm_energy = dip_mom = dip_x = dip_y = dip_z = 0;
+    ir = mo = nmr = vcd = uv = cube = false;
+}
+
+void dlgProperties::update()
+{
+    auto g = [](double v, int digits) { return QString::number(v, 'g', digits); };
+    nameLabel->setText(QString::fromStdString(atom->get_struct_title()));
+    formulaLabel->setText(QString::fromStdString(compute->molecular_formula()));
+    weightLabel->setText(g(compute->molecular_weight(), 6));
+    natomLabel->setText(QString::number(atom->get_natom()));
+    qmEnergyLabel->setText(g(qm_energy, 6));
+    mmEnergyLabel->setText(g(mm_energy, 6));
+    switch (compute->get_forcefield()->get_type()) {
+    case 1: fieldLabel->setText("MMX"); break;
+    case 3: fieldLabel->setText("MM3"); break;
+    case 7: fieldLabel->setText("MMFF94"); break;
+    case 9: fieldLabel->setText("OPLSAA"); break;
+    case 8: fieldLabel->setText("OPLSUA"); break;
+    default: break;
+    }
+    heatLabel->setText(g(heat_formation, 6));
+    dipMomLabel->setText(g(dip_mom, 6));
+    dipVectorLabel->setText("X: " + g(dip_x, 3) + " Y: " + g(dip_y, 3) + " Z: " + g(dip_z, 3));
+    xlogpLabel->setText(g(atom->xlogp(), 4));
+    irBox->setChecked(ir);
+    moBox->setChecked(mo);
+    vcdBox->setChecked(vcd);
+    nmrBox->setChecked(nmr);
+    uvBox->setChecked(uv);
+    cubeBox->setChecked(cube);
+}

@@ -1,0 +1,73 @@
+#ifndef QUARVEX_DLGPROPERTIES_H
+#define QUARVEX_DLGPROPERTIES_H
+
+// Page 12 of the tool dock: a read-only summary of the current structure.
+// Formula, weight and XLogP are computed at each update; energies, heat of
+// formation and dipole are stored by whoever computed or read them, and the
+// six boxes tell which kinds of result data the last file or job supplied.
+// Storing a value never refreshes the display; update does.
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class Atom;
+class Compute;
+
+class dlgProperties : public QWidget {
+public:
+    dlgProperties(QWidget* parent, Atom* atom, Compute* compute);
+
+    void init();
+    void update();
+
+    void setIR(bool on) { ir = on; }
+    void setMO(bool on) { mo = on; }
+    void setVCD(bool on) { vcd = on; }
+    void setNMR(bool on) { nmr = on; }
+    void setUV(bool on) { uv = on; }
+    void setCUBE(bool on) { cube = on; }
+    void setQMEnergy(double e) { qm_energy = e; }
+    void setMMEnergy(double e) { mm_energy = e; }
+    void setHeatFormation(double h) { heat_formation = h; }
+    void setDipMom(double d) { dip_mom = d; }
+    void setDipX(double d) { dip_x = d; }
+    void setDipY(double d) { dip_y = d; }
+    void setDipZ(double d) { dip_z = d; }
+
+private:
+    Atom* atom;
+    Compute* compute;
+    double heat_formation = 0;
+    double mm_energy = 0;
+    double qm_energy = 0;
+    double dip_mom = 0;
+    double dip_x = 0;
+    double dip_y = 0;
+    double dip_z = 0;
+    bool ir = false;
+    bool mo = false;
+    bool nmr = false;
+    bool vcd = false;
+    bool uv = false;
+    bool cube = false;
+    QLabel* nameLabel;
+    QLabel* heatLabel;
+    QLabel* weightLabel;
+    QLabel* formulaLabel;
+    QLabel* xlogpLabel;
+    QLabel* mmEnergyLabel;
+    QLabel* qmEnergyLabel;
+    QLabel* fieldLabel;
+    QLabel* natomLabel;
+    QLabel* dipMomLabel;
+    QLabel* dipVectorLabel;
+    QCheckBox* irBox;
+    QCheckBox* moBox;
+    QCheckBox* vcdBox;
+    QCheckBox* nmrBox;
+    QCheckBox* uvBox;
+    QCheckBox* cubeBox;
+};
+
+#endif

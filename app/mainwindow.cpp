@@ -1,0 +1,267 @@
+#include "app/mainwindow.h"
+
+#include "app/dlgproperties.h"
+#include "app/extpaths.h"
+#include "app/helpbrowser.h"
+#include "app/mydlgexit.h"
+#include "app/standins.h"
+#include "compute/compute.h"
+#include "compute/compute_window.h"
+#include "forcefield/forcefield.h"
+#include "forcefield/parameters.h"
+#include "io/finfo.h"
+#include "model/atom.h"
+#include "model/datadir.h"
+#include "model/fixed.h"
+#include "model/freqdata.h"
+#include "model/messages.h"
+#include "view/glwidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QIcon>
+#include <QSettings>
+#include <QTemporaryFile>
+#include <cstdlib>
+
+namespace {
+struct ParameterFile {
+    const char* name;
+    int code;
+};
+// Read in this order; each fills the tables of its force field.
+constexpr ParameterFile parameter_files[] = {
+    {"mmxconst.prm", 1}, {"mm3.prm", 3}, {"mmff94.prm", 7}, {"oplsaa.prm", 9}, {"oplsua.prm", 8}};
+}  // namespace
+
+MainWindow::MainWindow() : QMainWindow(nullptr)
+{
+    const std::string dir = data_directory();
+    forcefield = new ForceField();
+    parameters = new Parameters(forcefield);
+    read_parameter_files(parameters, dir);
+    forcefield->set_field(7);
+    parameters->get_parameters(7);
+
+    atom = new Atom(parameters, forcefield);
+    atom->init();
+    fixed = new Fixed();
+    fixed->init_fixed();
+    orbdata = new OrbData(atom);
+    displst = new DispLst(atom, orbdata);
+    freqdata = new FreqData(atom);
+    glwidget = new GLWidget(this, atom, parameters, fixed, displst, forcefield);
+    atom->set_clickmode(4);
+    minimwindow = new minimWindow(this);
+    compute = new Compute(atom, forcefield, parameters, fixed, minimwindow, freqdata);
+    glwidget->set_busy_check([this] { return compute && compute->is_busy(); });
+    vorn = new Vorn(atom, compute, minimwindow);
+    unitcell = new UnitCell();
+    gcontrol = new gControl(atom);
+
+    setCentralWidget(glwidget);
+    dlgatomtypes = nullptr;
+    dlgmetaltypes = nullptr;
+    dlgringtypes = nullptr;
+    dlgaminotypes = nullptr;
+    dlgsugartypes = nullptr;
+    dlgnucleosides = nullptr;
+    dlgorgmet = nullptr;
+    dlgpolymer = nullptr;
+    dlgvornsetup = nullptr;
+    dlggridsearch = nullptr;
+    dlgcompare = nullptr;
+    dlgfixatoms = nullptr;
+    dlgfixdist = nullptr;
+    dlgfixangle = nullptr;
+    dlgfixtor = nullptr;
+    dlgorbcontrol = nullptr;
+    dlgfreqcontrol = nullptr;
+    dlgproperties = nullptr;
+    dlgsurface = nullptr;
+    dlgmovie = nullptr;
+    dlgsupercell = nullptr;
+    dlggausscontrol = nullptr;
+
+    createActions();
+    createToolBars();
+    createMenus();
+    createTools();
+
+    Finfo::links.compute = [](Compute* c, Finfo* f) { c->set_file_info(f); };
+    Finfo::links.vorn = [](Vorn* v, Finfo* f) { v->set_file_info(f); };
+    Finfo::links.orbcontrol = [](dlgOrbControl* o, Finfo* f) { o->set_file_info(f); };
+    finfo = new Finfo(atom, forcefield, parameters, compute, vorn, fixed, orbdata, freqdata, dlgorbcontrol,
+                      dlgproperties, unitcell, gcontrol);
+    finfo->set_quarvexDir(QString::fromStdString(dir));
+    dlgcompare->set_file_info(finfo);
+    dlgmovie->set_file_info(finfo);
+    dlgpolymer->set_file_info(finfo);
+    dlgfreqcontrol->set_file_info(finfo);
+
+    create_log_files();
+
+    connect(finfo, &Finfo::updateReadFile, this, &MainWindow::updateRecentFileActions);
+    connect(finfo, &Finfo::hasOrbitalData, this, &MainWindow::setOrbControl);
+    connect(compute, &Compute::updateScreen, this, &MainWindow::updateGlWidget);
+    connect(vorn, &Vorn::updateScreen, this, &MainWindow::updateGlWidget);
+    connect(vorn, &Vorn::updateForceField, this, &MainWindow::updateFFMenu);
+    connect(dlgatomtypes, &dlgAtomTypes::updateToolBar, this, &MainWindow::updateToolbar);
+
+    extpaths = new extPaths();
+    readSettings();
+    set_active_tool(2);
+    setWindowTitle(QString::fromStdString(atom->get_struct_title()));
+    setWindowIcon(QIcon(":/images/qvx_48x48x32.png"));
+}
+
+// The long-lived objects are deleted by the close handler, not here.
+MainWindow::~MainWindow() = default;
+
+void MainWindow::read_parameter_files(Parameters* parameters, const std::string& dir)
+{
+    for (const ParameterFile& file : parameter_files) {
+        if (parameters->readfile(dir + "/" + file.name) == 0)
+            message_box(MSG_INFORMATION, "ReadPRM", std::string("Unable to read ") + file.name + "!", MSG_YES);
+        parameters->save_parameters(file.code);
+    }
+}
+
+// The output log and the backup go into a folder of this process that no
+// other user can enter; the log starts empty.
+void MainWindow::create_log_files()
+{
+    QTemporaryFile probe;
+    if (!probe.open() || !finfo->set_private_names())
+        return;
+    QFile log(QFile::decodeName(finfo->get_qvxOutname().c_str()));
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        message_box(MSG_INFORMATION, "Quarvex", "Unable to open temporary log file. Quarvex will now exit",
+                    MSG_YES);
+        std::exit(0);
+    }
+}
+
+void MainWindow::readSettings()
+{
+    QSettings settings("TalvenWorks", "Quarvex10");
+    if (settings.contains("geometry"))
+        restoreGeometry(settings.value("geometry").toByteArray());
+    glwidget->readSettings(settings);
+    finfo->readSettings(settings);
+    updateRecentFileActions();
+    extpaths->readSettings(settings);
+    stickAct->setChecked(glwidget->get_stickStyle());
+    tubesAct->setChecked(glwidget->get_tubeStyle());
+    ballStickAct->setChecked(glwidget->get_bsStyle());
+    cpkAct->setChecked(glwidget->get_cpkStyle());
+    // Backbone, ribbons and orbitals never survive a restart.
+    glwidget->set_drawBbone(false);
+    glwidget->set_drawRibbon(false);
+    glwidget->set_drawOrbitals(false);
+}
+
+void MainWindow::writeSettings()
+{
+    QSettings settings("TalvenWorks", "Quarvex10");
+    settings.setValue("geometry", saveGeometry());
+    glwidget->writeSettings(settings);
+    finfo->writeSettings(settings);
+    extpaths->writeSettings(settings);
+}
+
+bool MainWindow::refuse_while_busy()
+{
+    if (!compute || !compute->is_busy())
+        return false;
+    message_box(MSG_INFORMATION, "Quarvex", "A calculation is running. Stop it first, then try again.", MSG_YES);
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!atom) {
+        event->accept();
+        return;
+    }
+    if (refuse_while_busy()) {
+        event->ignore();
+        return;
+    }
+    MydlgExit exitDialog(this, atom, finfo);
+    if (exitDialog.exec() != QDialog::Accepted) {
+        event->ignore();
+        return;
+    }
+    writeSettings();
+    // Help windows and dialogs left open would outlive the objects they use
+    // and keep the event loop running: close them first.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && !w->close())
+            w->hide();
+    }
+    delete_owned_objects();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+template <class T>
+static void delete_and_clear(T*& p)
+{
+    delete p;
+    p = nullptr;
+}
+
+void MainWindow::delete_owned_objects()
+{
+    delete_and_clear(dlggausscontrol);
+    delete_and_clear(dlgsupercell);
+    delete_and_clear(dlgmovie);
+    delete_and_clear(dlgsurface);
+    delete_and_clear(dlgproperties);
+    delete_and_clear(dlgfreqcontrol);
+    delete_and_clear(dlgorbcontrol);
+    delete_and_clear(dlgcompare);
+    delete_and_clear(vorn->dlgvornabort);
+    delete_and_clear(dlgpolymer);
+    delete_and_clear(dlgorgmet);
+    delete_and_clear(dlgnucleosides);
+    delete_and_clear(dlgsugartypes);
+    delete_and_clear(dlgaminotypes);
+    delete_and_clear(dlgatomtypes);
+    delete_and_clear(dlgringtypes);
+    delete_and_clear(finfo);
+    delete_and_clear(gcontrol);
+    delete_and_clear(unitcell);
+    delete_and_clear(vorn);
+    delete_and_clear(compute);
+    delete_and_clear(minimwindow);
+    delete_and_clear(glwidget);
+    delete_and_clear(freqdata);
+    delete_and_clear(displst);
+    delete_and_clear(orbdata);
+    delete_and_clear(fixed);
+    delete_and_clear(atom);
+    delete_and_clear(parameters);
+    delete_and_clear(forcefield);
+}
+
+void MainWindow::not_available(const QString& text)
+{
+    QString plain = text;
+    plain.remove('&');
+    message_box(MSG_INFORMATION, "Quarvex", (plain + ": not available yet").toStdString(), MSG_YES);
+}
+
+void MainWindow::help()
+{
+    HelpBrowser::showPage("index.html");
+}
+
+void MainWindow::updateGlWidget()
+{
+    if (glwidget)
+        glwidget->update();
+}

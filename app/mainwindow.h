@@ -1,0 +1,364 @@
+#ifndef QUARVEX_MAINWINDOW_H
+#define QUARVEX_MAINWINDOW_H
+
+// The program's one main window. It creates and owns the long-lived objects
+// (model, parameters, calculation driver, file hub, view and the tool
+// panels), builds the actions, menus, the "Draw" toolbar and the "Tools"
+// dock, keeps the settings and, when it closes, asks the user, saves the
+// settings and deletes what it owns in a fixed order.
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QCloseEvent;
+class QDockWidget;
+class QMenu;
+class QStackedLayout;
+class QToolBar;
+
+class Atom;
+class Compute;
+class DispLst;
+class Dynam;
+class Finfo;
+class Fixed;
+class ForceField;
+class FreqData;
+class GLWidget;
+class OrbData;
+class Parameters;
+class UnitCell;
+class Vorn;
+class extPaths;
+class gControl;
+class minimWindow;
+class dlgAtomTypes;
+class dlgMetalTypes;
+class dlgRingTypes;
+class dlgAminoTypes;
+class dlgSugarTypes;
+class dlgNucleosides;
+class dlgOrgMet;
+class dlgPolymer;
+class dlgVornSetup;
+class dlgGridSearch;
+class dlgCompare;
+class dlgFixAtoms;
+class dlgFixDist;
+class dlgFixAngle;
+class dlgFixTor;
+class dlgOrbControl;
+class dlgFreqControl;
+class dlgProperties;
+class dlgSurface;
+class dlgMovie;
+class dlgSuperCell;
+class dlgGaussControl;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // One atom of the internal copy buffer of the Edit commands.
+    struct PasteAtom {
+        int type = 0;
+        int atomnum = 0;
+        double x = 0, y = 0, z = 0;
+        std::vector<int> iat;
+        std::vector<int> bo;
+    };
+
+    MainWindow();
+    ~MainWindow() override;
+
+    // Shows tool page 1 to 17 of the dock; leaving the vibration panel stops
+    // its animation.
+    void set_active_tool(int page);
+
+    // A command that changes the model or its files runs only while no
+    // calculation is: during one, pending events are processed and the
+    // calculation works on the model. True, after telling the user, when
+    // the command must not run now.
+    bool refuse_while_busy();
+
+    // Reads the five parameter files from dir, each into the tables of its
+    // force field; a file that cannot be read gets a "ReadPRM" box and
+    // leaves its field's tables empty.
+    static void read_parameter_files(Parameters* parameters, const std::string& dir);
+
+    Atom* atom;
+    OrbData* orbdata;
+    FreqData* freqdata;
+    GLWidget* glwidget;
+    ForceField* forcefield;
+    Parameters* parameters;
+    Finfo* finfo;
+    Compute* compute;
+    Vorn* vorn;
+    Fixed* fixed;
+    extPaths* extpaths;
+    DispLst* displst;
+    UnitCell* unitcell;
+    gControl* gcontrol;
+    Dynam* dynam = nullptr;
+
+    int activeTool = 0;
+    minimWindow* minimwindow;
+    dlgAtomTypes* dlgatomtypes;
+    dlgMetalTypes* dlgmetaltypes;
+    dlgRingTypes* dlgringtypes;
+    dlgAminoTypes* dlgaminotypes;
+    dlgSugarTypes* dlgsugartypes;
+    dlgNucleosides* dlgnucleosides;
+    dlgOrgMet* dlgorgmet;
+    dlgPolymer* dlgpolymer;
+    dlgVornSetup* dlgvornsetup;
+    dlgGridSearch* dlggridsearch;
+    dlgCompare* dlgcompare;
+    dlgFixAtoms* dlgfixatoms;
+    dlgFixDist* dlgfixdist;
+    dlgFixAngle* dlgfixangle;
+    dlgFixTor* dlgfixtor;
+    dlgOrbControl* dlgorbcontrol;
+    dlgFreqControl* dlgfreqcontrol;
+    dlgProperties* dlgproperties;
+    dlgSurface* dlgsurface;
+    dlgMovie* dlgmovie;
+    dlgSuperCell* dlgsupercell;
+    dlgGaussControl* dlggausscontrol;
+
+    QMenu* fileMenu;
+    QMenu* editMenu;
+    QMenu* viewMenu;
+    QMenu* computeMenu;
+    QMenu* displayMenu;
+    QMenu* moleculeMenu;
+    QMenu* templateMenu;
+    QMenu* markMenu;
+    QMenu* optionsMenu;
+    QMenu* forceFieldMenu;
+    QMenu* helpMenu;
+    QToolBar* drawToolBar;
+    QDockWidget* toolDock;
+    QWidget* toolWidget;
+    QStackedLayout* toolLayout;
+
+    std::array<QAction*, 5> recentFileActions{};
+    QActionGroup* forceFieldGroup;
+    std::vector<PasteAtom> paste_buffer;
+    int drawFontSize = 0;
+
+public slots:
+    void closeEvent(QCloseEvent* event) override;
+
+    // File
+    void newFile();
+    void open();
+    void save();
+    void read_backup();
+    void write_backup();
+    void save_graphics();
+    void print();
+    void openRecentFile();
+    void updateRecentFileActions();
+    // Edit
+    void erase();
+    void cut();
+    void copy();
+    void paste();
+    void selectAll();
+    void epimer();
+    void enantiomer();
+    void orientxy();
+    // View
+    void viewLabels();
+    void drawStick();
+    void drawTubes();
+    void drawBallStick();
+    void drawCPK();
+    void drawVdwSurface();
+    void drawHBonds();
+    void drawBbone();
+    void drawRibbon();
+    void ss_Stereo();
+    void rg_Stereo();
+    void drawDipVect();
+    void showProperty();
+    void updateGlWidget();
+    void updateFFMenu();
+    void updateToolbar();
+    void setOrbControl();
+    // Compute
+    void minimize_driver();
+    void singlepoint();
+    void normalvibmode();
+    void do_vorn();
+    void do_gridsearch();
+    void do_batch();
+    void do_dynam();
+    void do_dock();
+    void do_scanDist();
+    void do_scanAngle();
+    void do_ddrive();
+    void printEnergies();
+    void setupSolvation();
+    void runMopac();
+    void runGaussian();
+    void batchSubmit();
+    void batchProcess();
+    // Display
+    void analyze_area();
+    void analyze_ptgrp();
+    void analyze_compare();
+    void analyze_dihedmap();
+    void analyze_movie();
+    void analyze_dotmap();
+    void analyze_multistr();
+    void analyze_orbitals();
+    void analyze_spectra();
+    void analyze_gauss_data();
+    void analyze_plotIR();
+    void analyze_plotVCD();
+    void analyze_plotNMR();
+    void analyze_plotUV();
+    void analyze_plotCUBE();
+    // Templates
+    void dlg_atoms();
+    void dlg_metals();
+    void dlg_rings();
+    void dlg_aminoacids();
+    void dlg_sugars();
+    void dlg_nuc();
+    void dlg_orgmet();
+    void dlg_heterocycles();
+    void dlg_polymers();
+    void dlg_crystals();
+    void dlg_solvation();
+    // Molecule
+    void selectMolecule();
+    void clearselectMolecule();
+    void connectMolecule();
+    void findallMolecule();
+    void deleteMolecule();
+    void reduceMolecule();
+    // Mark
+    void dlg_fixatom();
+    void dlg_fixdist();
+    void dlg_fixangle();
+    void dlg_fixtor();
+    void dlg_mark_metal();
+    void dlg_mark_pi();
+    void dlg_mark_hbond();
+    void dlg_mark_reset();
+    // ForceField
+    void set_MMFF_Force();
+    void set_MMX_Force();
+    void set_MM3_Force();
+    void set_OPLSAA_Force();
+    void set_OPLSUA_Force();
+    // Options
+    void changeAtomColors();
+    void changeBackground();
+    void changeExternalPaths();
+    void useAddedPar();
+    void viewAtomTypes();
+    void editAtomType();
+    // Help
+    void help();
+    // Draw toolbar
+    void draw_draw();
+    void draw_build();
+    void draw_selectA();
+    void draw_selectB();
+    void draw_addb();
+    void draw_hadd();
+    void draw_delete();
+    void draw_move();
+    void draw_rotb();
+    void draw_query();
+    void draw_update();
+    void draw_restore();
+
+private:
+    void create_log_files();
+    void createActions();
+    void createToolBars();
+    void createMenus();
+    void createTools();
+    void readSettings();
+    void writeSettings();
+    void delete_owned_objects();
+    // Commands whose work is not written yet say so.
+    void not_available(const QString& text);
+
+    QAction* newAct;
+    QAction* openAct;
+    QAction* saveAct;
+    QAction* readBackupAct;
+    QAction* writeBackupAct;
+    QAction* saveGraphicsAct;
+    QAction* printAct;
+    QAction* exitAct;
+    QAction* eraseAct;
+    QAction* cutAct;
+    QAction* copyAct;
+    QAction* pasteAct;
+    QAction* selectAllAct;
+    QAction* epimerAct;
+    QAction* enantiomerAct;
+    QAction* orientXYAct;
+    QAction* labelsAct;
+    QAction* stickAct;
+    QAction* tubesAct;
+    QAction* ballStickAct;
+    QAction* cpkAct;
+    QAction* vdwSurfaceAct;
+    QAction* hbondsAct;
+    QAction* backboneAct;
+    QAction* ribbonAct;
+    QAction* ssStereoAct;
+    QAction* rgStereoAct;
+    QAction* dipoleAct;
+    QAction* propertiesAct;
+    QAction* minimizeAct;
+    QAction* singlePointAct;
+    QAction* vibModesAct;
+    QAction* vornAct;
+    QAction* gridSearchAct;
+    QAction* batchAct;
+    QAction* dynamicsAct;
+    QAction* dockAct;
+    QAction* scanDistAct;
+    QAction* scanAngleAct;
+    QAction* ddriveAct;
+    QAction* printEnergiesAct;
+    QAction* solvationAct;
+    QAction* mopacAct;
+    QAction* gaussianAct;
+    QAction* batchSubmitAct;
+    QAction* batchProcessAct;
+    std::vector<QAction*> displayActions;
+    std::vector<QAction*> templateActions;
+    std::vector<QAction*> moleculeActions;
+    std::vector<QAction*> markActions;
+    QAction* mmffAct;
+    QAction* mmxAct;
+    QAction* mm3Act;
+    QAction* oplsaaAct;
+    QAction* oplsuaAct;
+    QAction* atomColorsAct;
+    QAction* backgroundAct;
+    QAction* externalPathsAct;
+    QAction* addedParAct;
+    QAction* viewAtomTypesAct;
+    QAction* editAtomTypeAct;
+    QAction* helpAct;
+    std::vector<QAction*> drawActions;
+};
+
+#endif

@@ -1,0 +1,118 @@
+#include "app/mainwindow.h"
+
+// Commands whose work is not written yet: each tells the user so.
+void MainWindow::newFile() { not_available("&New"); }
+void MainWindow::open() { not_available("&Open..."); }
+void MainWindow::save() { not_available("&Save"); }
+void MainWindow::read_backup() { not_available("&Read Backup File..."); }
+void MainWindow::write_backup() { not_available("Write Backup File..."); }
+void MainWindow::save_graphics() { not_available("&Save Graphics File"); }
+void MainWindow::print() { not_available("&Print..."); }
+void MainWindow::erase() { not_available("Erase"); }
+void MainWindow::cut() { not_available("Cu&t"); }
+void MainWindow::copy() { not_available("&Copy"); }
+void MainWindow::paste() { not_available("&Paste"); }
+void MainWindow::selectAll() { not_available("Select All"); }
+void MainWindow::epimer() { not_available("Epimer"); }
+void MainWindow::enantiomer() { not_available("Enantiomer"); }
+void MainWindow::orientxy() { not_available("Orient XY Plane"); }
+void MainWindow::viewLabels() { not_available("Labels"); }
+void MainWindow::drawStick() { not_available("Draw Stick"); }
+void MainWindow::drawTubes() { not_available("Draw Tubes"); }
+void MainWindow::drawBallStick() { not_available("Draw BallStick"); }
+void MainWindow::drawCPK() { not_available("Draw CPK"); }
+void MainWindow::drawVdwSurface() { not_available("Vdw Surfaces"); }
+void MainWindow::drawHBonds() { not_available("Draw Hydrogen Bonds"); }
+void MainWindow::drawBbone() { not_available("Draw Back Bone"); }
+void MainWindow::drawRibbon() { not_available("Draw Ribbon"); }
+void MainWindow::ss_Stereo() { not_available("Side by Side Stereo"); }
+void MainWindow::rg_Stereo() { not_available("Red Green Stereo"); }
+void MainWindow::drawDipVect() { not_available("Draw Dipole Vector"); }
+void MainWindow::showProperty() { not_available("Properties"); }
+void MainWindow::minimize_driver() { not_available("Minimize"); }
+void MainWindow::singlepoint() { not_available("Single Point"); }
+void MainWindow::normalvibmode() { not_available("Normal Vibrational Modes"); }
+void MainWindow::do_vorn() { not_available("Conformational Search"); }
+void MainWindow::do_gridsearch() { not_available("Grid Search"); }
+void MainWindow::do_batch() { not_available("Batch Optimization"); }
+void MainWindow::do_dynam() { not_available("Dynamics"); }
+void MainWindow::do_dock() { not_available("Dock"); }
+void MainWindow::do_scanDist() { not_available("Distance Scan"); }
+void MainWindow::do_scanAngle() { not_available("Angle Scan"); }
+void MainWindow::do_ddrive() { not_available("Dihedral Driver"); }
+void MainWindow::printEnergies() { not_available("Full Energy Printout"); }
+void MainWindow::setupSolvation() { not_available("Use GBSA Solvation Model"); }
+void MainWindow::runMopac() { not_available("Mopac 2012"); }
+void MainWindow::runGaussian() { not_available("Gaussian"); }
+void MainWindow::batchSubmit() { not_available("Batch Submit to QM"); }
+void MainWindow::batchProcess() { not_available("Batch Process Gaussian Results"); }
+void MainWindow::analyze_area() { not_available("Surface Area and Volume"); }
+void MainWindow::analyze_ptgrp() { not_available("Assign Point Group"); }
+void MainWindow::analyze_compare() { not_available("Compare"); }
+void MainWindow::analyze_dihedmap() { not_available("Dihedral Plot"); }
+void MainWindow::analyze_movie() { not_available("Movie"); }
+void MainWindow::analyze_dotmap() { not_available("Dot Map"); }
+void MainWindow::analyze_multistr() { not_available("MultiStr File"); }
+void MainWindow::analyze_orbitals() { not_available("Orbitals"); }
+void MainWindow::analyze_spectra() { not_available("IR Spectra"); }
+void MainWindow::analyze_gauss_data() { not_available("Display Gaussian Data from Batch Process"); }
+void MainWindow::analyze_plotIR() { not_available("Plot IR Spectrum"); }
+void MainWindow::analyze_plotVCD() { not_available("Plot VCD Spectrum"); }
+void MainWindow::analyze_plotNMR() { not_available("Plot NMR Spectrum"); }
+void MainWindow::analyze_plotUV() { not_available("Plot UV Spectrum"); }
+void MainWindow::analyze_plotCUBE() { not_available("Plot Cube Data"); }
+void MainWindow::dlg_atoms() { not_available("Atom Types"); }
+void MainWindow::dlg_metals() { not_available("Metals"); }
+void MainWindow::dlg_rings() { not_available("Rings"); }
+void MainWindow::dlg_aminoacids() { not_available("Amino Acids"); }
+void MainWindow::dlg_sugars() { not_available("Sugars"); }
+void MainWindow::dlg_nuc() { not_available("Nucleosides"); }
+void MainWindow::dlg_orgmet() { not_available("Organo-Metallics"); }
+void MainWindow::dlg_heterocycles() { not_available("Heterocycles"); }
+void MainWindow::dlg_polymers() { not_available("Polymer Builder"); }
+void MainWindow::dlg_crystals() { not_available("Crystallography"); }
+void MainWindow::dlg_solvation() { not_available("Solvents/Solvation"); }
+void MainWindow::selectMolecule() { not_available("Select Molecule"); }
+void MainWindow::clearselectMolecule() { not_available("Clear Selected Molecule"); }
+void MainWindow::connectMolecule() { not_available("Connect Molecules"); }
+void MainWindow::findallMolecule() { not_available("Find All Molecules"); }
+void MainWindow::deleteMolecule() { not_available("Delete Molecule"); }
+void MainWindow::reduceMolecule() { not_available("Group Molecule Numbers"); }
+void MainWindow::dlg_fixatom() { not_available("Fix Atoms"); }
+void MainWindow::dlg_fixdist() { not_available("Fix Distance"); }
+void MainWindow::dlg_fixangle() { not_available("Fix Angle"); }
+void MainWindow::dlg_fixtor() { not_available("Fix Torsions"); }
+void MainWindow::dlg_mark_metal() { not_available("Mark Metal Atoms"); }
+void MainWindow::dlg_mark_pi() { not_available("Mark Pi Atoms"); }
+void MainWindow::dlg_mark_hbond() { not_available("Hydrogen Bonding"); }
+void MainWindow::dlg_mark_reset() { not_available("Reset"); }
+void MainWindow::set_MMFF_Force() { not_available("MMFF94"); }
+void MainWindow::set_MMX_Force() { not_available("MMX"); }
+void MainWindow::set_MM3_Force() { not_available("MM3"); }
+void MainWindow::set_OPLSAA_Force() { not_available("OPLSAA"); }
+void MainWindow::set_OPLSUA_Force() { not_available("United Atom"); }
+void MainWindow::changeAtomColors() { not_available("Change Atom Colors"); }
+void MainWindow::changeBackground() { not_available("Change Background Color"); }
+void MainWindow::changeExternalPaths() { not_available("Update/Set External Paths"); }
+void MainWindow::useAddedPar() { not_available("Use Added Parameters"); }
+void MainWindow::viewAtomTypes() { not_available("View Atom Types"); }
+void MainWindow::editAtomType() { not_available("Edit Atom Type"); }
+void MainWindow::draw_draw() { not_available("Draw"); }
+void MainWindow::draw_build() { not_available("Build"); }
+void MainWindow::draw_selectA() { not_available("SelA"); }
+void MainWindow::draw_selectB() { not_available("SelB"); }
+void MainWindow::draw_addb() { not_available("AddB"); }
+void MainWindow::draw_hadd() { not_available("H-A/D"); }
+void MainWindow::draw_delete() { not_available("Del"); }
+void MainWindow::draw_move() { not_available("MovA"); }
+void MainWindow::draw_rotb() { not_available("RotB"); }
+void MainWindow::draw_query() { not_available("Query"); }
+void MainWindow::draw_update() { not_available("Update"); }
+void MainWindow::draw_restore() { not_available("InitialView"); }
+
+// Signals of objects that do not exist yet, or that no reader sends yet.
+void MainWindow::openRecentFile() {}
+void MainWindow::updateRecentFileActions() {}
+void MainWindow::updateFFMenu() {}
+void MainWindow::updateToolbar() {}
+void MainWindow::setOrbControl() {}

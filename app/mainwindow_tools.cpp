@@ -1,0 +1,61 @@
+#include "app/dlgproperties.h"
+#include "app/mainwindow.h"
+#include "app/standins.h"
+#include "compute/compute_window.h"
+
+#include <QDockWidget>
+#include <QStackedLayout>
+
+// The "Tools" dock: the panels lie on one another as pages 0 to 17 of a
+// stacked layout; page 0 is an empty page seen only during start-up.
+void MainWindow::createTools()
+{
+    dlgringtypes = new dlgRingTypes(this, atom, glwidget);
+    dlgatomtypes = new dlgAtomTypes(this, atom);
+    dlgaminotypes = new dlgAminoTypes(this, atom, glwidget, forcefield);
+    dlgsugartypes = new dlgSugarTypes(this, atom, glwidget);
+    dlgnucleosides = new dlgNucleosides(this, atom, glwidget);
+    dlgorgmet = new dlgOrgMet(this, atom, glwidget, parameters);
+    dlgpolymer = new dlgPolymer(this, atom, glwidget);
+    vorn->dlgvornabort = new dlgVornAbort(this, vorn);
+    dlgcompare = new dlgCompare(this, atom, glwidget);
+    dlgorbcontrol = new dlgOrbControl(this, atom, orbdata, displst);
+    connect(dlgorbcontrol, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
+    dlgfreqcontrol = new dlgFreqControl(this, atom, freqdata, glwidget);
+    dlgproperties = new dlgProperties(this, atom, compute);
+    dlgsurface = new dlgSurface(this, atom, glwidget);
+    connect(dlgsurface, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
+    dlgmovie = new dlgMovie(this, atom, glwidget);
+    dlgsupercell = new dlgSuperCell(this, atom, unitcell);
+    connect(dlgsupercell, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
+    dlggausscontrol = new dlgGaussControl(this, gcontrol);
+    connect(dlggausscontrol, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
+
+    toolDock = new QDockWidget(tr("Tools"));
+    toolDock->setObjectName("toolDock");
+    toolDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    toolDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    toolWidget = new QWidget(toolDock);
+    toolWidget->setObjectName("toolWidget");
+    toolDock->setWidget(toolWidget);
+    toolLayout = new QStackedLayout(toolWidget);
+    const std::initializer_list<QWidget*> pages = {
+        new QWidget,   dlgringtypes,  dlgatomtypes,   dlgaminotypes,     dlgsugartypes, dlgnucleosides,
+        dlgorgmet,     minimwindow,   vorn->dlgvornabort, dlgcompare,    dlgorbcontrol, dlgfreqcontrol,
+        dlgproperties, dlgsurface,    dlgmovie,       dlgsupercell,      dlggausscontrol, dlgpolymer};
+    for (QWidget* page : pages)
+        toolLayout->addWidget(page);
+    addDockWidget(Qt::RightDockWidgetArea, toolDock);
+    activeTool = 2;
+    toolLayout->setCurrentIndex(0);
+}
+
+void MainWindow::set_active_tool(int page)
+{
+    if (activeTool == 11 && dlgfreqcontrol)
+        dlgfreqcontrol->stop_timer();
+    if (page < 1 || page > 17)
+        return;
+    toolLayout->setCurrentIndex(page);
+    activeTool = page;
+}

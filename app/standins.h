@@ -1,0 +1,152 @@
+#ifndef QUARVEX_STANDINS_H
+#define QUARVEX_STANDINS_H
+
+// Objects of the conformer search, orbitals, spectra, crystals, batch runs
+// and the template palettes that the main window creates and owns. For now
+// each keeps only its constructor, its signals and the calls the window
+// makes; the panels are empty pages of the tool dock.
+
+#include <QObject>
+#include <QWidget>
+
+class Atom;
+class Compute;
+class Finfo;
+class ForceField;
+class FreqData;
+class GLWidget;
+class Parameters;
+class minimWindow;
+
+class OrbData {
+public:
+    explicit OrbData(Atom*) {}
+};
+
+class DispLst {
+public:
+    DispLst(Atom*, OrbData*) {}
+};
+
+class UnitCell {
+};
+
+class gControl {
+public:
+    explicit gControl(Atom*) {}
+};
+
+class dlgVornAbort;
+
+// The conformer search; it holds the panel of its progress (tool page 8).
+class Vorn : public QObject {
+    Q_OBJECT
+public:
+    Vorn(Atom*, Compute*, minimWindow*) {}
+    void set_file_info(Finfo*) {}
+    dlgVornAbort* dlgvornabort = nullptr;
+signals:
+    void updateScreen();
+    void updateForceField();
+};
+
+// An empty tool page; the panels that repaint the view emit updateScreen().
+class ToolPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ToolPage(QWidget* parent) : QWidget(parent) {}
+signals:
+    void updateScreen();
+};
+
+class dlgRingTypes : public ToolPage {
+public:
+    dlgRingTypes(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
+};
+
+class dlgAtomTypes : public ToolPage {
+    Q_OBJECT
+public:
+    dlgAtomTypes(QWidget* parent, Atom*) : ToolPage(parent) {}
+signals:
+    void updateToolBar();
+};
+
+class dlgAminoTypes : public ToolPage {
+public:
+    dlgAminoTypes(QWidget* parent, Atom*, GLWidget*, ForceField*) : ToolPage(parent) {}
+};
+
+class dlgSugarTypes : public ToolPage {
+public:
+    dlgSugarTypes(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
+};
+
+class dlgNucleosides : public ToolPage {
+public:
+    dlgNucleosides(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
+};
+
+class dlgOrgMet : public ToolPage {
+public:
+    dlgOrgMet(QWidget* parent, Atom*, GLWidget*, Parameters*) : ToolPage(parent) {}
+};
+
+class dlgPolymer : public ToolPage {
+public:
+    dlgPolymer(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
+    void set_file_info(Finfo*) {}
+};
+
+class dlgVornAbort : public ToolPage {
+public:
+    dlgVornAbort(QWidget* parent, Vorn*) : ToolPage(parent) {}
+};
+
+class dlgCompare : public ToolPage {
+public:
+    dlgCompare(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
+    void set_file_info(Finfo*) {}
+};
+
+class dlgOrbControl : public ToolPage {
+public:
+    dlgOrbControl(QWidget* parent, Atom*, OrbData*, DispLst*) : ToolPage(parent) {}
+    void set_file_info(Finfo*) {}
+};
+
+// The vibration panel animates a mode on a timer until told to stop.
+class dlgFreqControl : public ToolPage {
+public:
+    dlgFreqControl(QWidget* parent, Atom*, FreqData*, GLWidget*) : ToolPage(parent) {}
+    void set_file_info(Finfo*) {}
+    void start_timer() { animating = true; }
+    void stop_timer() { animating = false; }
+    bool is_animating() const { return animating; }
+
+private:
+    bool animating = false;
+};
+
+class dlgSurface : public ToolPage {
+public:
+    dlgSurface(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
+};
+
+class dlgMovie : public ToolPage {
+public:
+    dlgMovie(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
+    void set_file_info(Finfo*) {}
+};
+
+class dlgSuperCell : public ToolPage {
+public:
+    dlgSuperCell(QWidget* parent, Atom*, UnitCell*) : ToolPage(parent) {}
+};
+
+class dlgGaussControl : public ToolPage {
+public:
+    dlgGaussControl(QWidget* parent, gControl*) : ToolPage(parent) {}
+};
+
+#endif
