@@ -8,9 +8,6 @@ void Finfo::write_mm3(std::string) {}      // writes nothing yet
 void Finfo::read_smiles(std::string, int) {}  // reads nothing yet
 void Finfo::read_cml(std::string, int) {}  // reads nothing yet
 void Finfo::write_cml(std::string) {}      // writes nothing yet
-void Finfo::read_lammp_dump(std::string) {}               // reads nothing yet
-int Finfo::read_lammp_movie(std::string, int) { return 0; }  // reads nothing yet
-void Finfo::write_lammps(std::string, int) {}             // writes nothing yet
 
 void Finfo::read_gausjob(std::string, int) {}    // reads nothing yet
 void Finfo::read_gauslog(std::string, int) {}    // reads nothing yet
