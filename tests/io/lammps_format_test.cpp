@@ -5,6 +5,9 @@
 #include "model/atom.h"
 #include "model/elements.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
@@ -161,4 +164,35 @@ TEST(LammpsFormat, QuickBondsEmptiesEverySlotAndBothSides)
     }
     quick_bonds(&a, 0, a.get_natom());
     EXPECT_EQ(a.bond_order(0, 1), 1);
+}
+
+TEST(LammpsFormat, LammpsReadsOurDataFileAndWeReplayItsDumps)
+{
+    const QString lmp = QStandardPaths::findExecutable("lmp");
+    if (lmp.isEmpty())
+        GTEST_SKIP() << "LAMMPS (lmp) is not installed";
+    QTemporaryDir dir;
+    FormatModel m(water());
+    m.finfo->write_lammps(temp_path(dir, "w.lammp"), 0);
+    temp_file(dir, "in.lmp",
+              "units real\natom_style charge\nread_data w.lammp\npair_style zero 5.0\npair_coeff * *\n"
+              "fix 1 all nve\ndump 1 all custom 1 t.dump id type mass x y z\ndump_modify 1 sort id\nrun 2\n");
+    QProcess run;
+    run.setWorkingDirectory(dir.path());
+    run.start(lmp, {"-in", "in.lmp", "-log", "none", "-screen", "none"});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString();
+
+    FormatModel read;
+    read.finfo->read_lammp_dump(temp_path(dir, "t.dump"));
+    EXPECT_EQ(elements_of(read.atom()), (std::vector<std::string>{"O", "H", "H"}));
+    EXPECT_NEAR(read.atom().get_y(2), 0.9266, 1e-6);
+    EXPECT_EQ(read.atom().bond_order(0, 2), 1);
+
+    int frames = 0;
+    ASSERT_EQ(m.finfo->read_lammp_movie(temp_path(dir, "t.dump"), -1), 1);
+    while (m.finfo->read_lammp_movie(temp_path(dir, "t.dump"), 0) == 1)
+        ++frames;
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(m.atom().bond_order(0, 1), 1);
 }
