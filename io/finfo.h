@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -262,6 +263,8 @@ private:
     std::string qvxOutname;
     std::string qvxBakname;
     std::unique_ptr<QTemporaryDir> privateDir;
+    // The trajectory being replayed, open from its first frame to its closing call.
+    std::unique_ptr<std::ifstream> lammpMovie;
 };
 
 #endif

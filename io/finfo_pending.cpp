@@ -4,11 +4,6 @@
 // nothing and returns its failure value; its format's own file replaces it.
 
 void Finfo::read_smiles(std::string, int) {}  // reads nothing yet
-int Finfo::read_chemdrawcdx(std::string, int) { return 0; }    // reads nothing yet
-int Finfo::read_chemdrawcdxml(std::string, int) { return 0; }  // reads nothing yet
-void Finfo::read_lammp_dump(std::string) {}               // reads nothing yet
-int Finfo::read_lammp_movie(std::string, int) { return 0; }  // reads nothing yet
-void Finfo::write_lammps(std::string, int) {}             // writes nothing yet
 
 void Finfo::read_gausjob(std::string, int) {}    // reads nothing yet
 void Finfo::read_gauslog(std::string, int) {}    // reads nothing yet

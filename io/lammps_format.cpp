@@ -1,0 +1,244 @@
+#include "io/finfo.h"
+#include "io/my_getline.h"
+#include "io/quick_bonds.h"
+#include "io/save_text.h"
+#include "io/token_numbers.h"
+#include "model/atom.h"
+#include "model/elements.h"
+#include "model/messages.h"
+#include "model/tokenizer.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// LAMMPS files: the data file written from the model (typed by element) and
+// the dump frames read as a structure or replayed as a trajectory.
+
+namespace {
+const char DUMP_TITLE[] = "LAMMPS Dump File";
+constexpr double BOX_MARGIN = 5.0;
+constexpr double BOX_START = 10000.0;
+// Masses of the united-atom CH2, CH and CH3 groups, read as carbon.
+constexpr double UNITED_MASSES[] = {14.027, 13.019, 15.035};
+constexpr double UNITED_TOLERANCE = 0.03;
+
+struct DumpAtom {
+    int id = 0;
+    double mass = 0.0;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+// One frame of a dump: the atom count of its header and its atom lines,
+// read whole and checked before anything of it is used.
+struct DumpFrame {
+    int count = 0;
+    std::string countLine;
+    std::vector<DumpAtom> atoms;
+    std::string error;  // empty when the frame is sound
+};
+
+std::string path_of(const std::string& file)
+{
+    return QFile::encodeName(QString::fromStdString(file)).toStdString();
+}
+
+bool is_atoms_item(const std::string& line)
+{
+    const std::vector<std::string> words = Tokenizer(line, STANDARD_DELIMITERS).split();
+    return words.size() > 4 && words[1] == "ATOMS" && words[4] == "mass";
+}
+
+bool atom_of(const std::string& line, DumpAtom& a)
+{
+    const std::vector<std::string> w = white_words(line);
+    return w.size() >= 6 && leading_int(w[0], a.id) && leading_double(w[2], a.mass) &&
+           leading_double(w[3], a.x) && leading_double(w[4], a.y) && leading_double(w[5], a.z);
+}
+
+// Reads a frame; ids must lie in 1..maxId (the frame's own count when maxId
+// is negative). frame.count stays 0 when the header holds no atom count.
+DumpFrame read_frame(std::istream& in, int maxId)
+{
+    DumpFrame frame;
+    for (int k = 0; k < 4; ++k) {
+        if (!my_getline(in, frame.countLine)) {
+            frame.countLine.clear();
+            return frame;
+        }
+    }
+    const std::vector<std::string> words = white_words(frame.countLine);
+    if (words.empty() || !leading_int(words[0], frame.count) || frame.count <= 0) {
+        frame.count = 0;
+        return frame;
+    }
+    std::string line;
+    bool found = false;
+    while (!found && my_getline(in, line))
+        found = is_atoms_item(line);
+    if (!found) {
+        frame.error = "the frame has no \"ITEM: ATOMS id type mass x y z\" line";
+        return frame;
+    }
+    const int limit = maxId < 0 ? frame.count : maxId;
+    for (int k = 0; k < frame.count; ++k) {
+        DumpAtom a;
+        if (!my_getline(in, line)) {
+            frame.error = "the file ends after " + std::to_string(k) + " of its " +
+                          std::to_string(frame.count) + " atom lines";
+            return frame;
+        }
+        if (!atom_of(line, a)) {
+            frame.error = "atom line " + std::to_string(k + 1) + " does not hold id, type, mass, x, y and z";
+            return frame;
+        }
+        if (a.id < 1 || a.id > limit) {
+            frame.error = "bad index " + std::to_string(a.id) + " " + std::to_string(k);
+            return frame;
+        }
+        frame.atoms.push_back(a);
+    }
+    return frame;
+}
+
+// The element symbol of a dump mass, "" when no element has that mass.
+std::string element_of_mass(double mass)
+{
+    std::string symbol = get_element_name_from_mass(mass);
+    if (!symbol.empty())
+        return symbol;
+    for (double united : UNITED_MASSES) {
+        if (std::fabs(mass - united) < UNITED_TOLERANCE)
+            return "C";
+    }
+    return "";
+}
+}  // namespace
+
+void Finfo::write_lammps(std::string file, int mode)
+{
+    const int n = atom->get_natom();
+    if (n == 0)
+        return;
+    if (mode != 0)
+        return;  // the force-field data file is written once the calculation set-up can be reached from here
+    std::vector<int> types;
+    std::vector<int> typeOf(static_cast<std::size_t>(n));
+    double lo[3] = {BOX_START, BOX_START, BOX_START};
+    double hi[3] = {-BOX_START, -BOX_START, -BOX_START};
+    for (int i = 0; i < n; ++i) {
+        const int number = atom->get_atomnum(i);
+        auto found = std::find(types.begin(), types.end(), number);
+        if (found == types.end())
+            found = types.insert(types.end(), number);
+        typeOf[static_cast<std::size_t>(i)] = static_cast<int>(found - types.begin()) + 1;
+        const double c[3] = {atom->get_x(i), atom->get_y(i), atom->get_z(i)};
+        for (int d = 0; d < 3; ++d) {
+            lo[d] = std::min(lo[d], c[d]);
+            hi[d] = std::max(hi[d], c[d]);
+        }
+    }
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(5);
+    out.setf(std::ios::showpoint | std::ios::left);
+    out << "     Lammps Descriptionn \n\n";
+    out << "     " << n << " atoms \n\n";
+    out << "     " << types.size() << " atom types \n\n";
+    const char* axes[3] = {" xlo xhi ", " ylo yhi ", " zlo zhi "};
+    for (int d = 0; d < 3; ++d)
+        out << "  " << lo[d] - BOX_MARGIN << " " << hi[d] + BOX_MARGIN << axes[d] << "\n";
+    out << "\n Masses \n\n";
+    for (std::size_t k = 0; k < types.size(); ++k)
+        out << "  " << k + 1 << "    " << get_element_weight(types[k]) << "\n";
+    out << "\n Atoms \n\n";
+    for (int i = 0; i < n; ++i)
+        out << "  " << i + 1 << "    " << typeOf[static_cast<std::size_t>(i)] << "    " << atom->get_charge(i)
+            << "    " << atom->get_x(i) << "    " << atom->get_y(i) << "    " << atom->get_z(i) << "\n";
+    save_text(file, out.str(), false);
+}
+
+void Finfo::read_lammp_dump(std::string file)
+{
+    std::ifstream in(path_of(file), std::ios::binary);
+    if (!in)
+        return;
+    const DumpFrame frame = read_frame(in, -1);
+    if (frame.count == 0) {
+        std::cout << "niatom = 0" << std::endl;
+        return;
+    }
+    if (!frame.error.empty()) {
+        message_box(MSG_WARNING, DUMP_TITLE, "The LAMMPS dump " + file + " was not read: " + frame.error + ".");
+        return;
+    }
+    const int first = atom->get_natom();
+    for (int k = 0; k < frame.count; ++k)
+        atom->make_atom("C", 0.0, 0.0, 0.0);
+    for (const DumpAtom& a : frame.atoms) {
+        const int i = first + a.id - 1;
+        int number = 0;
+        double weight = 0.0;
+        int mmx = 0;
+        const std::string symbol = element_of_mass(a.mass);
+        if (i >= atom->get_natom() || symbol.empty() || !get_element_data(symbol, &number, &weight, &mmx))
+            continue;
+        atom->set_atomdata(i, mmx, number, a.mass, symbol);
+        atom->set_x(i, a.x);
+        atom->set_y(i, a.y);
+        atom->set_z(i, a.z);
+    }
+    atom->mopaco(0, atom->get_natom());
+}
+
+int Finfo::read_lammp_movie(std::string file, int mode)
+{
+    if (mode == -1) {
+        lammpMovie = std::make_unique<std::ifstream>(path_of(file), std::ios::binary);
+        if (!*lammpMovie) {
+            lammpMovie.reset();
+            std::cout << "Error opening Lammps movie file" << std::endl;
+            return 0;
+        }
+        return 1;
+    }
+    if (mode == 1) {
+        lammpMovie.reset();
+        return 1;
+    }
+    if (mode != 0)
+        return 0;
+    if (!lammpMovie) {
+        std::cout << "file not open " << std::endl;
+        return 0;
+    }
+    const int n = atom->get_natom();
+    const DumpFrame frame = read_frame(*lammpMovie, n);
+    if (frame.count == 0) {
+        // A clean end after the last frame is the normal end of the replay.
+        if (!frame.countLine.empty() || !lammpMovie->eof())
+            std::cout << "niatom = 0" << frame.countLine << std::endl;
+        lammpMovie.reset();
+        return 0;
+    }
+    if (!frame.error.empty()) {
+        std::cout << frame.error << std::endl;
+        lammpMovie.reset();
+        return 0;
+    }
+    for (const DumpAtom& a : frame.atoms) {
+        atom->set_x(a.id - 1, a.x);
+        atom->set_y(a.id - 1, a.y);
+        atom->set_z(a.id - 1, a.z);
+    }
+    quick_bonds(atom, 0, n);
+    return 1;
+}
