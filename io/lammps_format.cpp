@@ -128,8 +128,14 @@ void Finfo::write_lammps(std::string file, int mode)
     const int n = atom->get_natom();
     if (n == 0)
         return;
-    if (mode != 0)
-        return;  // the force-field data file is written once the calculation set-up can be reached from here
+    if (mode != 0) {
+        // The force-field data file needs the calculation set-up, which the
+        // file layer cannot reach yet: say so rather than write nothing.
+        message_box(MSG_WARNING, "LAMMPS File",
+                    "Force-field LAMMPS data files cannot be written yet; nothing was written to " +
+                        file + ".");
+        return;
+    }
     std::vector<int> types;
     std::vector<int> typeOf(static_cast<std::size_t>(n));
     double lo[3] = {BOX_START, BOX_START, BOX_START};

@@ -72,6 +72,20 @@ TEST(LammpsFormat, EmptyModelWritesNoFile)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
 }
 
+// The force-field data file cannot be written yet; the user is told and no
+// file is left behind.
+TEST(LammpsFormat, ForceFieldFileSaysItIsNotWritten)
+{
+    QTemporaryDir dir;
+    FormatModel m(water());
+    MessageRecorder recorder;
+    const std::string file = temp_path(dir, "ff.lammp");
+    m.finfo->write_lammps(file, 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+    EXPECT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.saw_text("nothing was written"));
+}
+
 TEST(LammpsFormat, DumpReadsElementsByMassAndBonds)
 {
     QTemporaryDir dir;
