@@ -21,6 +21,7 @@ class minimWindow;
 class OrbData {
 public:
     explicit OrbData(Atom*) {}
+    void clear() {}
 };
 
 class DispLst {
@@ -131,6 +132,7 @@ private:
 class dlgSurface : public ToolPage {
 public:
     dlgSurface(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
+    void init() {}
 };
 
 class dlgMovie : public ToolPage {

@@ -49,6 +49,8 @@ public:
     void glwidget_reset();
     void reset_flags();
     void init_query();
+    // The query table and the restraints follow the model's last renumbering.
+    void follow_renumbering();
     void set_surface_info(dlgSurface* info) { surfaceInfo = info; }
     Eigen::Matrix4d get_modelview() const;
     int get_XRange() const { return xRange; }
@@ -242,8 +244,6 @@ private:
     Eigen::Vector3d point_under(QPoint pixel) const;
     // screenScale moved by 0.1 per step, never below 0.01.
     void zoom_by(int step);
-    // The query table and the restraints follow the model's last renumbering.
-    void follow_renumbering();
     void click_draw(int x, int y);
     void click_build(int x, int y);
     void click_delete(int x, int y);
