@@ -6,6 +6,8 @@
 // each keeps only its constructor, its signals and the calls the window
 // makes; the panels are empty pages of the tool dock.
 
+#include "view/surfacepolygons.h"
+
 #include <QObject>
 #include <QWidget>
 
@@ -24,9 +26,15 @@ public:
     void clear() {}
 };
 
-class DispLst {
+// The orbital display lists; for now they hold no surface.
+class DispLst : public IsosurfaceSource {
 public:
     DispLst(Atom*, OrbData*) {}
+    const SurfacePolygons& surface_polygons() const override { return polygons; }
+    bool get_surface_display() const override { return true; }
+
+private:
+    SurfacePolygons polygons;
 };
 
 class UnitCell {

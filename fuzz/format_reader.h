@@ -5,6 +5,7 @@
 // first two structures, each into an empty model and then beside the atoms
 // already there, and writes what was read back in the same format.
 
+#include "forcefield/atom_k.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
@@ -41,6 +42,23 @@ inline FuzzModel& fuzz_model()
 {
     static FuzzModel model;
     return model;
+}
+
+// A few types in every field, so that numeric types find their elements.
+inline void fuzz_store_types(Parameters& parameters)
+{
+    const struct {
+        int type;
+        const char* symbol;
+        int number;
+    } rows[] = {{1, "C", 6}, {5, "H", 1}, {6, "O", 8}, {301, "Fe", 26}};
+    Atom_k& table = *parameters.atom_k;
+    for (int code : {1, 3, 7, 8, 9}) {
+        table.clear();
+        for (const auto& r : rows)
+            table.make_atom_constant(r.type, r.symbol, "", r.number, 1.0, 4, r.type, 4, 0);
+        table.save_parameters(code);
+    }
 }
 
 inline void fuzz_format(const uint8_t* data, size_t size, FormatReader read, FormatWriter write)

@@ -3,31 +3,10 @@
 // read), the backup reader and the driver-data reader, then writes the model
 // and reads it back.
 
-#include "forcefield/atom_k.h"
-
 #include "fuzz/format_reader.h"
 
 #include <QString>
 #include <iostream>
-
-namespace {
-// A few types in every field, so that numeric types find their elements.
-void store_types(Parameters& parameters)
-{
-    const struct {
-        int type;
-        const char* symbol;
-        int number;
-    } rows[] = {{1, "C", 6}, {5, "H", 1}, {6, "O", 8}, {301, "Fe", 26}};
-    Atom_k& table = *parameters.atom_k;
-    for (int code : {1, 3, 7, 8, 9}) {
-        table.clear();
-        for (const auto& r : rows)
-            table.make_atom_constant(r.type, r.symbol, "", r.number, 1.0, 4, r.type, 4, 0);
-        table.save_parameters(code);
-    }
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -41,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzModel& m = fuzz_model();
     Finfo& finfo = m.finfo;
-    static const bool typed = (store_types(m.parameters), true);
+    static const bool typed = (fuzz_store_types(m.parameters), true);
     (void)typed;
 
     const std::string& path = write_fuzz_input(data, size);

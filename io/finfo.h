@@ -171,6 +171,10 @@ public:
     static double ReadPDBFloat(std::string line, int start);
     void read_mm3(std::string filename, int n);
     void write_mm3(std::string filename);
+    // Fixed-column fields of MM3 cards from a 0-based start, cut at the
+    // line's end; 0 for a field that holds no number.
+    static int ReadMMInt(std::string line, int start, int length);
+    static double ReadMMFloat(std::string line, int start, int length);
     void read_xyz(std::string filename, int n);
     void write_xyz(std::string filename);
     void read_smiles(std::string file, int n);

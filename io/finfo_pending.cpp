@@ -3,11 +3,7 @@
 // Readers and writers whose formats are not built yet. Each reads or writes
 // nothing and returns its failure value; its format's own file replaces it.
 
-void Finfo::read_mm3(std::string, int) {}  // reads nothing yet
-void Finfo::write_mm3(std::string) {}      // writes nothing yet
 void Finfo::read_smiles(std::string, int) {}  // reads nothing yet
-void Finfo::read_cml(std::string, int) {}  // reads nothing yet
-void Finfo::write_cml(std::string) {}      // writes nothing yet
 int Finfo::read_chemdrawcdx(std::string, int) { return 0; }    // reads nothing yet
 int Finfo::read_chemdrawcdxml(std::string, int) { return 0; }  // reads nothing yet
 void Finfo::read_lammp_dump(std::string) {}               // reads nothing yet

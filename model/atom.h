@@ -305,6 +305,21 @@ public:
     double get_strand4_x(int k) const { return strand4[k].x(); }
     double get_strand4_y(int k) const { return strand4[k].y(); }
     double get_strand4_z(int k) const { return strand4[k].z(); }
+    // Rebuilds the four ribbon strands from the backbone lists: 199 points
+    // each, sampled along splines through guide points between consecutive
+    // C-alpha atoms. Left empty without three C-alpha atoms and an amide N,
+    // carbonyl C and carbonyl O for every residue but the last.
+    void make_strands();
+    // Second derivatives y2 of the cubic spline through the n knots (x, y)
+    // with end slopes yp1 and ypn; a slope above 9.9e19 makes that end natural.
+    static void spline(int n, const std::vector<double>& x, const std::vector<double>& y, double yp1,
+                       double ypn, std::vector<double>& y2);
+    // The value at t of the spline that spline() set up.
+    static double splint(int n, const std::vector<double>& x, const std::vector<double>& y,
+                         const std::vector<double>& y2, double t);
+    static void vecprod(const double* a, const double* b, double* out);
+    // Scales v to unit length and returns the old length (1 below 1e-5).
+    static double anormvec(double* v);
     void initialize_chain();
     void increment_chain();
     void finalize_chain();

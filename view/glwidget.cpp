@@ -7,7 +7,7 @@
 #include <iostream>
 
 GLWidget::GLWidget(QWidget* parent, Atom* atom, Parameters* parameters, Fixed* fixed,
-                   DispLst* dispLst, ForceField* forceField)
+                   IsosurfaceSource* dispLst, ForceField* forceField)
     : QGLWidget(viewFormat(), parent), atom(atom), camera(nullptr), parameters(parameters),
       fixed(fixed), dispLst(dispLst), surfaceInfo(nullptr), forceField(forceField),
       rubberBand(false), badContextSaid(false)
@@ -76,8 +76,6 @@ void GLWidget::initializeGL()
         return;
     glClearColor(static_cast<GLfloat>(backColor[0]), static_cast<GLfloat>(backColor[1]),
                  static_cast<GLfloat>(backColor[2]), 1.0f);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
     glShadeModel(GL_SMOOTH);
     glClearDepth(1.0);
 
@@ -88,8 +86,7 @@ void GLWidget::initializeGL()
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
 
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    depth_and_blending();
 
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
@@ -104,6 +101,16 @@ void GLWidget::initializeGL()
     glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
     glLightfv(GL_LIGHT0, GL_POSITION, position);
+}
+
+// The painter that presents each frame turns blending and the depth test
+// off and resets the depth function; every frame sets them again.
+void GLWidget::depth_and_blending()
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GLWidget::resizeGL(int w, int h)

@@ -7,6 +7,7 @@
 
 #include "model/viewupdater.h"
 #include "view/query_text.h"
+#include "view/surfacepolygons.h"
 
 #include <Eigen/Core>
 #include <QColor>
@@ -21,12 +22,10 @@
 
 class Atom;
 class Camera;
-class DispLst;
 class Fixed;
 class ForceField;
 class Parameters;
 class QSettings;
-class dlgSurface;
 struct GLUquadric;
 
 class GLWidget : public QGLWidget, public ViewUpdater {
@@ -37,8 +36,8 @@ public:
 
     static constexpr int MAXQUERY = 50;
 
-    GLWidget(QWidget* parent, Atom* atom, Parameters* parameters, Fixed* fixed, DispLst* dispLst,
-             ForceField* forceField);
+    GLWidget(QWidget* parent, Atom* atom, Parameters* parameters, Fixed* fixed,
+             IsosurfaceSource* dispLst, ForceField* forceField);
     ~GLWidget() override;
 
     QSize sizeHint() const override;
@@ -51,7 +50,8 @@ public:
     void init_query();
     // The query table and the restraints follow the model's last renumbering.
     void follow_renumbering();
-    void set_surface_info(dlgSurface* info) { surfaceInfo = info; }
+    // The surface panel registers itself; no van der Waals surface is drawn before.
+    void set_surface_info(VdwSurfaceSource* info) { surfaceInfo = info; }
     Eigen::Matrix4d get_modelview() const;
     int get_XRange() const { return xRange; }
     int get_YRange() const { return yRange; }
@@ -198,6 +198,8 @@ public:
     QString label_text(int atom, int kind) const;
     void draw_query();
     void draw_orbitals();
+    void add_surface();
+    void add_contours();
     void drawVdwSurface();
     void drawBbone();
     void drawRibbonMesh();
@@ -220,6 +222,7 @@ private:
     static const BoolSetting boolSettings[10];
 
     static QGLFormat viewFormat();
+    void depth_and_blending();
     // A quadric for one sphere or cylinder: filled, normals outwards and smooth.
     static GLUquadric* new_quadric();
     // False, after saying so once, while there is no usable GL context.
@@ -254,8 +257,8 @@ private:
     Camera* camera;
     Parameters* parameters;
     Fixed* fixed;
-    DispLst* dispLst;
-    dlgSurface* surfaceInfo;
+    IsosurfaceSource* dispLst;
+    VdwSurfaceSource* surfaceInfo;
     ForceField* forceField;
     std::string asyFile;
     bool rubberBand;

@@ -45,6 +45,7 @@ QRect GLWidget::stereo_viewport(int image, int width, int height)
 void GLWidget::drawFrame()
 {
     const GLfloat s = screenScale;
+    depth_and_blending();
     glClearColor(static_cast<GLfloat>(backColor[0]), static_cast<GLfloat>(backColor[1]),
                  static_cast<GLfloat>(backColor[2]), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

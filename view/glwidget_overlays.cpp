@@ -1,6 +1,6 @@
 // What the view marks over the drawing style: the hover highlight,
 // selections, coordination and hydrogen bonds, restraints, pi atoms and the
-// dipole arrow; and the stand-ins of surfaces and ribbons.
+// dipole arrow.
 
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -309,11 +309,3 @@ void GLWidget::drawDipoleVector()
     gluDeleteQuadric(q);
 }
 
-// Draws no orbital surface yet.
-void GLWidget::draw_orbitals() {}
-// Draws no van der Waals surface yet.
-void GLWidget::drawVdwSurface() {}
-// Draws no backbone yet.
-void GLWidget::drawBbone() {}
-// Draws no ribbon yet.
-void GLWidget::drawRibbonMesh() {}

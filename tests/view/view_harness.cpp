@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 ViewHarness::ViewHarness(const std::vector<ModelAtom>& atoms, const std::vector<ModelBond>& bonds,
-                         int width, int height)
+                         int width, int height, IsosurfaceSource* isosurface)
     : model(build_model(atoms, bonds))
 {
-    view = std::make_unique<GLWidget>(nullptr, &model->atom, &model->parameters, &fixed, nullptr,
+    view = std::make_unique<GLWidget>(nullptr, &model->atom, &model->parameters, &fixed, isosurface,
                                       &model->forcefield);
     view->setMinimumSize(1, 1);
     view->resize(width, height);

@@ -13,7 +13,7 @@
 
 struct ViewHarness {
     explicit ViewHarness(const std::vector<ModelAtom>& atoms, const std::vector<ModelBond>& bonds = {},
-                         int width = 800, int height = 600);
+                         int width = 800, int height = 600, IsosurfaceSource* isosurface = nullptr);
     // Draws one frame into the back buffer and reads it, top row first.
     QImage frame();
     // Pixel position of model point p in the last frame, from the top left.
