@@ -64,13 +64,23 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    // One atom of the internal copy buffer of the Edit commands.
+    // One bond of a copied atom: the atom's and its partner's model index
+    // when copied, and the order of the slot (9 for a coordination bond).
+    struct PasteBond {
+        int atom = -1;
+        int partner = -1;
+        int order = 0;
+    };
+    // One atom of the internal copy buffer of the Edit commands; Paste sets
+    // new_index to the atom it made from the record, -1 for none.
     struct PasteAtom {
-        int type = 0;
-        int atomnum = 0;
+        int index = -1;
+        int new_index = -1;
+        std::string symbol;
         double x = 0, y = 0, z = 0;
-        std::vector<int> iat;
-        std::vector<int> bo;
+        int type = 0;
+        int mmx_type = 0, mm3_type = 0, mmff_type = 0, opls_type = 0, oplsua_type = 0;
+        std::vector<PasteBond> bonds;
     };
 
     MainWindow();
@@ -295,6 +305,10 @@ private:
     void delete_owned_objects();
     // Commands whose work is not written yet say so.
     void not_available(const QString& text);
+    // Appends the copy record of atom a to the paste buffer.
+    void copy_atom(int a);
+    // Shows a modeless dialog and brings it to the front.
+    static void show_dialog(QWidget* dialog);
 
     QAction* newAct;
     QAction* openAct;

@@ -8,14 +8,6 @@ void MainWindow::read_backup() { not_available("&Read Backup File..."); }
 void MainWindow::write_backup() { not_available("Write Backup File..."); }
 void MainWindow::save_graphics() { not_available("&Save Graphics File"); }
 void MainWindow::print() { not_available("&Print..."); }
-void MainWindow::erase() { not_available("Erase"); }
-void MainWindow::cut() { not_available("Cu&t"); }
-void MainWindow::copy() { not_available("&Copy"); }
-void MainWindow::paste() { not_available("&Paste"); }
-void MainWindow::selectAll() { not_available("Select All"); }
-void MainWindow::epimer() { not_available("Epimer"); }
-void MainWindow::enantiomer() { not_available("Enantiomer"); }
-void MainWindow::orientxy() { not_available("Orient XY Plane"); }
 void MainWindow::viewLabels() { not_available("Labels"); }
 void MainWindow::drawStick() { not_available("Draw Stick"); }
 void MainWindow::drawTubes() { not_available("Draw Tubes"); }
@@ -72,31 +64,11 @@ void MainWindow::dlg_heterocycles() { not_available("Heterocycles"); }
 void MainWindow::dlg_polymers() { not_available("Polymer Builder"); }
 void MainWindow::dlg_crystals() { not_available("Crystallography"); }
 void MainWindow::dlg_solvation() { not_available("Solvents/Solvation"); }
-void MainWindow::selectMolecule() { not_available("Select Molecule"); }
-void MainWindow::clearselectMolecule() { not_available("Clear Selected Molecule"); }
-void MainWindow::connectMolecule() { not_available("Connect Molecules"); }
-void MainWindow::findallMolecule() { not_available("Find All Molecules"); }
-void MainWindow::deleteMolecule() { not_available("Delete Molecule"); }
-void MainWindow::reduceMolecule() { not_available("Group Molecule Numbers"); }
-void MainWindow::dlg_fixatom() { not_available("Fix Atoms"); }
-void MainWindow::dlg_fixdist() { not_available("Fix Distance"); }
-void MainWindow::dlg_fixangle() { not_available("Fix Angle"); }
-void MainWindow::dlg_fixtor() { not_available("Fix Torsions"); }
-void MainWindow::dlg_mark_metal() { not_available("Mark Metal Atoms"); }
-void MainWindow::dlg_mark_pi() { not_available("Mark Pi Atoms"); }
-void MainWindow::dlg_mark_hbond() { not_available("Hydrogen Bonding"); }
-void MainWindow::dlg_mark_reset() { not_available("Reset"); }
 void MainWindow::set_MMFF_Force() { not_available("MMFF94"); }
 void MainWindow::set_MMX_Force() { not_available("MMX"); }
 void MainWindow::set_MM3_Force() { not_available("MM3"); }
 void MainWindow::set_OPLSAA_Force() { not_available("OPLSAA"); }
 void MainWindow::set_OPLSUA_Force() { not_available("United Atom"); }
-void MainWindow::changeAtomColors() { not_available("Change Atom Colors"); }
-void MainWindow::changeBackground() { not_available("Change Background Color"); }
-void MainWindow::changeExternalPaths() { not_available("Update/Set External Paths"); }
-void MainWindow::useAddedPar() { not_available("Use Added Parameters"); }
-void MainWindow::viewAtomTypes() { not_available("View Atom Types"); }
-void MainWindow::editAtomType() { not_available("Edit Atom Type"); }
 void MainWindow::draw_draw() { not_available("Draw"); }
 void MainWindow::draw_build() { not_available("Build"); }
 void MainWindow::draw_selectA() { not_available("SelA"); }

@@ -23,6 +23,7 @@ class minimWindow;
 class OrbData {
 public:
     explicit OrbData(Atom*) {}
+    void clear() {}
 };
 
 // The orbital display lists; for now they hold no surface.
@@ -139,6 +140,7 @@ private:
 class dlgSurface : public ToolPage {
 public:
     dlgSurface(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
+    void init() {}
 };
 
 class dlgMovie : public ToolPage {

@@ -130,6 +130,8 @@ void Atom::init()
     nmolecule = -1;
     current_molecule = 0;
     selected_molecule = -1;
+    nmolgroup = 0;
+    mol_group.clear();
     selatom.clear();
     selbnd.clear();
     molecule_visible.clear();

@@ -272,6 +272,9 @@ public:
     molGroup get_mol_group(int k) const { return mol_group[k]; }
     void clear_mol_group() { mol_group.clear(); }
     void add_mol_group(molGroup g) { mol_group.push_back(std::move(g)); }
+    // Highest molecule-group number: 0 after init, groups minus one after
+    // grouping, so 0 also stands for a single group.
+    int nmolgroup = 0;
 
     // Bonds and bond orders perceived from coordinates.
     void mopaco(int first, int last);

@@ -48,6 +48,8 @@ public:
     void glwidget_reset();
     void reset_flags();
     void init_query();
+    // The query table and the restraints follow the model's last renumbering.
+    void follow_renumbering();
     // The surface panel registers itself; no van der Waals surface is drawn before.
     void set_surface_info(VdwSurfaceSource* info) { surfaceInfo = info; }
     Eigen::Matrix4d get_modelview() const;
@@ -245,8 +247,6 @@ private:
     Eigen::Vector3d point_under(QPoint pixel) const;
     // screenScale moved by 0.1 per step, never below 0.01.
     void zoom_by(int step);
-    // The query table and the restraints follow the model's last renumbering.
-    void follow_renumbering();
     void click_draw(int x, int y);
     void click_build(int x, int y);
     void click_delete(int x, int y);

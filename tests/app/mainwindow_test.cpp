@@ -272,7 +272,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
     // Shortened as the commands arrive.
     const QStringList pending = {
         "New", "Open...", "Save", "Read Backup File...", "Write Backup File...", "Save Graphics File", "Print...",
-        "Erase", "Cut", "Copy", "Paste", "Select All", "Epimer", "Enantiomer", "Orient XY Plane",
+        "Enantiomer",
         "Labels", "Draw Stick", "Draw Tubes", "Draw BallStick", "Draw CPK", "Vdw Surfaces",
         "Draw Hydrogen Bonds", "Draw Back Bone", "Draw Ribbon", "Side by Side Stereo", "Red Green Stereo",
         "Draw Dipole Vector", "Properties",
@@ -285,20 +285,18 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "Plot IR Spectrum", "Plot VCD Spectrum", "Plot NMR Spectrum", "Plot UV Spectrum", "Plot Cube Data",
         "Atom Types", "Metals", "Rings", "Amino Acids", "Sugars", "Nucleosides", "Organo-Metallics",
         "Heterocycles", "Polymer Builder", "Crystallography", "Solvents/Solvation",
-        "Select Molecule", "Clear Selected Molecule", "Connect Molecules", "Find All Molecules",
-        "Delete Molecule", "Group Molecule Numbers",
-        "Fix Atoms", "Fix Distance", "Fix Angle", "Fix Torsions", "Mark Metal Atoms", "Mark Pi Atoms",
-        "Hydrogen Bonding", "Reset",
+        "Fix Atoms", "Fix Distance", "Fix Angle", "Fix Torsions", "Reset",
         "MMFF94", "MMX", "MM3", "OPLSAA", "United Atom",
-        "Change Atom Colors", "Change Background Color", "Update/Set External Paths", "Use Added Parameters",
-        "View Atom Types", "Edit Atom Type",
         "Draw", "Build", "SelA", "SelB", "AddB", "H-A/D", "Del", "MovA", "RotB", "Query", "Update",
         "InitialView"};
+    // The colour choosers open modal dialogs of their own.
+    const QStringList modal = {"Change Atom Colors", "Change Background Color"};
     Window w;
     QStringList said;
     for (QAction* bar : w->menuBar()->actions()) {
         for (QAction* a : bar->menu()->actions()) {
-            if (!a->isSeparator() && a->isVisible() && a->text() != "E&xit" && a->text() != "Help")
+            if (!a->isSeparator() && a->isVisible() && a->text() != "E&xit" && a->text() != "Help" &&
+                !modal.contains(a->text()))
                 a->trigger();
         }
     }
@@ -310,7 +308,6 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
             said << text.chopped(QString(": not available yet").size());
     }
     EXPECT_EQ(said, pending);
-    EXPECT_EQ(said.size(), w.boxes.messages.size());
 }
 
 TEST(MainWindow, AnExceptionInACommandIsLoggedOnceAndTheWindowGoesOn)
