@@ -307,6 +307,14 @@ private:
     void not_available(const QString& text);
     // Appends the copy record of atom a to the paste buffer.
     void copy_atom(int a);
+    // The question whether the present structure stays before a file is
+    // read: KEEP_CANCEL ends the command; with no atoms there is no question.
+    enum KeepAnswer { KEEP_CANCEL, KEEP_KEEP, KEEP_DELETE };
+    KeepAnswer ask_keep() const;
+    // Empties the model and what names its atoms: restraints and queries.
+    void discard_structure();
+    // Shows the tool page that suits a file just read.
+    void show_page_for_file_type(int code);
     // Shows a modeless dialog and brings it to the front.
     static void show_dialog(QWidget* dialog);
 

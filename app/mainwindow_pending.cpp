@@ -1,11 +1,7 @@
 #include "app/mainwindow.h"
 
 // Commands whose work is not written yet: each tells the user so.
-void MainWindow::newFile() { not_available("&New"); }
-void MainWindow::open() { not_available("&Open..."); }
 void MainWindow::save() { not_available("&Save"); }
-void MainWindow::read_backup() { not_available("&Read Backup File..."); }
-void MainWindow::write_backup() { not_available("Write Backup File..."); }
 void MainWindow::save_graphics() { not_available("&Save Graphics File"); }
 void MainWindow::print() { not_available("&Print..."); }
 void MainWindow::viewLabels() { not_available("Labels"); }
@@ -83,8 +79,6 @@ void MainWindow::draw_update() { not_available("Update"); }
 void MainWindow::draw_restore() { not_available("InitialView"); }
 
 // Signals of objects that do not exist yet, or that no reader sends yet.
-void MainWindow::openRecentFile() {}
-void MainWindow::updateRecentFileActions() {}
 void MainWindow::updateFFMenu() {}
 void MainWindow::updateToolbar() {}
 void MainWindow::setOrbControl() {}

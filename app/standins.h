@@ -131,6 +131,7 @@ public:
     void set_file_info(Finfo*) {}
     void start_timer() { animating = true; }
     void stop_timer() { animating = false; }
+    void initialize() {}
     bool is_animating() const { return animating; }
 
 private:
@@ -152,11 +153,13 @@ public:
 class dlgSuperCell : public ToolPage {
 public:
     dlgSuperCell(QWidget* parent, Atom*, UnitCell*) : ToolPage(parent) {}
+    void updateSuperCell() {}
 };
 
 class dlgGaussControl : public ToolPage {
 public:
     dlgGaussControl(QWidget* parent, gControl*) : ToolPage(parent) {}
+    void updateGaussControl() {}
 };
 
 #endif

@@ -1,0 +1,186 @@
+#include "app/mainwindow.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include <QAction>
+#include <QFileInfo>
+
+#include "app/dlgproperties.h"
+#include "app/standins.h"
+#include "compute/compute.h"
+#include "io/finfo.h"
+#include "model/atom.h"
+#include "perception/atomtyper.h"
+#include "model/fixed.h"
+#include "model/freqdata.h"
+#include "model/messages.h"
+#include "view/glwidget.h"
+
+// The File commands that bring a structure in or clear it: new, open, the
+// recent files and the backup.
+
+MainWindow::KeepAnswer MainWindow::ask_keep() const
+{
+    if (atom->get_natom() == 0)
+        return KEEP_KEEP;
+    const int answer = message_choice(MSG_QUESTION, "",
+                                      "A structure is present. Do you want to keep the current structure?",
+                                      {"Cancel", "Keep", "Delete"});
+    if (answer == 1)
+        return KEEP_KEEP;
+    return answer == 2 ? KEEP_DELETE : KEEP_CANCEL;
+}
+
+void MainWindow::discard_structure()
+{
+    atom->init();
+    fixed->init_fixed();
+    glwidget->init_query();
+}
+
+void MainWindow::show_page_for_file_type(int code)
+{
+    if (code == 33) {
+        set_active_tool(15);
+        dlgsupercell->updateSuperCell();
+    } else if (code == 34) {
+        dlggausscontrol->updateGaussControl();
+        set_active_tool(16);
+    } else if (code == 35) {
+        dlgfreqcontrol->initialize();
+        set_active_tool(11);
+    } else {
+        set_active_tool(12);
+    }
+}
+
+void MainWindow::newFile()
+{
+    if (refuse_while_busy())
+        return;
+    discard_structure();
+    orbdata->clear();
+    freqdata->initFreqData();
+    compute->init();
+    addedParAct->setChecked(false);
+    glwidget->glwidget_reset();
+    glwidget->reset_flags();
+    glwidget->init_query();
+    glwidget->update();
+    dlgproperties->init();
+    dlgsurface->init();
+    set_active_tool(2);
+}
+
+void MainWindow::open()
+{
+    if (refuse_while_busy())
+        return;
+    const KeepAnswer keep = ask_keep();
+    if (keep == KEEP_CANCEL)
+        return;
+    if (!finfo->get_readfile_single())
+        return;
+    dlgproperties->init();
+    int n = 1;
+    if (finfo->get_numstr() >= 2) {
+        n = finfo->SelectStr();
+        if (n <= 0)
+            return;
+    }
+    // The present structure goes only once there is something to replace it.
+    if (keep == KEEP_DELETE)
+        discard_structure();
+    finfo->readfile(n);
+    emit finfo->updateReadFile();
+    updateRecentFileActions();
+    dlgproperties->update();
+    show_page_for_file_type(finfo->get_input_file_type());
+    glwidget->update();
+}
+
+void MainWindow::openRecentFile()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    if (refuse_while_busy())
+        return;
+    const QString path = action->data().toString();
+    const int code = finfo->get_recent_type(path);
+    if (!QFileInfo(path).isFile()) {
+        message_box(MSG_WARNING, "Open Recent File",
+                    "The file " + path.toStdString() + " no longer exists. Nothing was read.", MSG_OK);
+        return;
+    }
+    const KeepAnswer keep = ask_keep();
+    if (keep == KEEP_CANCEL)
+        return;
+    if (keep == KEEP_KEEP && atom->get_natom() > 0)
+        std::cout << "keep str " << std::endl;
+    finfo->set_read_file(QFileInfo(path).fileName(), path, code);
+    finfo->check_numstr();
+    int n = 1;
+    if (finfo->get_numstr() > 1) {
+        n = finfo->SelectStr();
+        if (n <= 0)
+            return;
+    }
+    if (keep == KEEP_DELETE)
+        discard_structure();
+    dlgproperties->init();
+    finfo->readfile(n);
+    dlgproperties->update();
+    show_page_for_file_type(code);
+    glwidget->update();
+}
+
+void MainWindow::updateRecentFileActions()
+{
+    const int count = std::min(finfo->get_num_recent_files(), static_cast<int>(recentFileActions.size()));
+    for (int i = 0; i < count; ++i) {
+        QString name;
+        QString path;
+        int code = -1;
+        finfo->get_recent_file(i, name, path, code);
+        recentFileActions[i]->setText(tr("&%1  %2").arg(i + 1).arg(name));
+        recentFileActions[i]->setData(path);
+        recentFileActions[i]->setVisible(true);
+    }
+}
+
+void MainWindow::write_backup()
+{
+    if (refuse_while_busy())
+        return;
+    finfo->write_backup(finfo->get_qvxBakname());
+}
+
+void MainWindow::read_backup()
+{
+    if (refuse_while_busy())
+        return;
+    const KeepAnswer keep = ask_keep();
+    if (keep == KEEP_CANCEL)
+        return;
+    const std::string backup = finfo->get_qvxBakname();
+    if (!QFileInfo(QString::fromStdString(backup)).isFile()) {
+        message_box(MSG_INFORMATION, "Read Backup File", "No backup file has been written yet. Nothing was read.",
+                    MSG_OK);
+        return;
+    }
+    if (keep == KEEP_DELETE)
+        discard_structure();
+    const bool had_atoms = atom->get_natom() > 0;
+    atom->increment_molecule();
+    finfo->read_backup(backup);
+    if (atom->get_natom() == 0)
+        return;
+    if (had_atoms)
+        atom->substr_scale();
+    atom->atomtyper->type();
+    atom->generate_bonds();
+    atom->initialTransform();
+    glwidget->update();
+}

@@ -1,0 +1,196 @@
+#include "app/mainwindow.h"
+#include "io/finfo.h"
+#include "model/atom.h"
+#include "model/fixed.h"
+#include "tests/support/message_recorder.h"
+#include "view/glwidget.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSettings>
+#include <QStackedLayout>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const char* const water_sdf =
+    "water\n  test\n\n"
+    "  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+    "    0.0000    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "    0.9572    0.0000    0.0000 H   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "   -0.2400    0.9266    0.0000 H   0  0  0  0  0  0  0  0  0  0  0  0\n"
+    "  1  2  1  0\n  1  3  1  0\nM  END\n$$$$\n";
+
+enum { CANCEL = 0, KEEP = 1, DELETE = 2 };
+
+struct Window {
+    MessageRecorder boxes;
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+    Window() : window(std::make_unique<MainWindow>())
+    {
+        QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", "SDF (*.sdf *.mol)");
+    }
+    MainWindow* operator->() { return window.get(); }
+    Atom* atom() { return window->atom; }
+    QString sdf(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(water_sdf);
+        return path;
+    }
+    void open(const QString& path)
+    {
+        boxes.answer_file(path.toStdString());
+        window->open();
+    }
+    // A structure with a restraint and a query on its atoms.
+    void present_structure()
+    {
+        open(sdf("present.sdf"));
+        window->fixed->set_fixed_dist(0, 1, 1.0, 2.0);
+        window->glwidget->set_query_atom(0, 0);
+        window->glwidget->set_query_atom(1, 1);
+        window->glwidget->place_query(Eigen::Vector3d::Zero());
+    }
+    QAction* action(const QString& text)
+    {
+        for (QAction* a : window->findChildren<QAction*>()) {
+            if (a->text() == text)
+                return a;
+        }
+        return nullptr;
+    }
+    QStringList recent_texts()
+    {
+        QStringList texts;
+        for (QAction* a : window->recentFileActions) {
+            if (a->isVisible())
+                texts << a->text();
+        }
+        return texts;
+    }
+};
+
+}  // namespace
+
+TEST(FileCommands, OpenReadsTheMoleculeAndShowsTheProperties)
+{
+    Window w;
+    w.open(w.sdf("a.sdf"));
+    EXPECT_EQ(w.atom()->get_natom(), 3);
+    EXPECT_EQ(w->toolLayout->currentIndex(), 12);
+    EXPECT_TRUE(w.boxes.messages.empty());
+}
+
+TEST(FileCommands, KeepAddsAMoleculeAndDeleteThenCancelKeepsTheStructure)
+{
+    Window w;
+    w.open(w.sdf("a.sdf"));
+    w.boxes.answer(KEEP);
+    w.open(w.sdf("b.sdf"));
+    ASSERT_EQ(w.boxes.messages.size(), 1u);
+    EXPECT_EQ(w.boxes.messages[0].text, "A structure is present. Do you want to keep the current structure?");
+    EXPECT_EQ(w.boxes.messages[0].choices, (std::vector<std::string>{"Cancel", "Keep", "Delete"}));
+    EXPECT_EQ(w.atom()->get_natom(), 6);
+
+    // "Delete", then the file dialog cancelled: nothing may be lost.
+    w.boxes.answer(DELETE);
+    w->open();
+    EXPECT_EQ(w.atom()->get_natom(), 6);
+    w.boxes.answer(CANCEL);
+    w.open(w.sdf("c.sdf"));
+    EXPECT_EQ(w.atom()->get_natom(), 6);
+}
+
+TEST(FileCommands, DeleteAlsoDropsRestraintsAndQueriesOfTheOldAtoms)
+{
+    Window w;
+    w.present_structure();
+    ASSERT_EQ(w->fixed->get_nfix_dist(), 1);
+    ASSERT_EQ(w->glwidget->get_nquery(), 1);
+    w.boxes.answer(DELETE);
+    w.open(w.sdf("b.sdf"));
+    EXPECT_EQ(w.atom()->get_natom(), 3);
+    EXPECT_EQ(w->fixed->get_nfix_dist(), 0);
+    EXPECT_EQ(w->glwidget->get_nquery(), 0);
+}
+
+TEST(FileCommands, RecentFilesAreNumberedNewestFirstAndKeepFive)
+{
+    Window w;
+    w.open(w.sdf("A.sdf"));
+    for (const char* name : {"B.sdf", "C.sdf"}) {
+        w.boxes.answer(KEEP);
+        w.open(w.sdf(name));
+    }
+    EXPECT_EQ(w.recent_texts(), (QStringList{"&1  C.sdf", "&2  B.sdf", "&3  A.sdf"}));
+    for (const char* name : {"D.sdf", "E.sdf", "F.sdf"}) {
+        w.boxes.answer(KEEP);
+        w.open(w.sdf(name));
+    }
+    EXPECT_EQ(w.recent_texts(),
+              (QStringList{"&1  F.sdf", "&2  E.sdf", "&3  D.sdf", "&4  C.sdf", "&5  B.sdf"}));
+
+    // Opening a recent file reads it and leaves the list's order.
+    w.boxes.answer(DELETE);
+    w->recentFileActions[3]->trigger();
+    EXPECT_EQ(w.atom()->get_natom(), 3);
+    EXPECT_EQ(w.recent_texts(),
+              (QStringList{"&1  F.sdf", "&2  E.sdf", "&3  D.sdf", "&4  C.sdf", "&5  B.sdf"}));
+}
+
+TEST(FileCommands, AVanishedRecentFileIsReportedAndTheModelKept)
+{
+    Window w;
+    const QString gone = w.sdf("gone.sdf");
+    w.open(gone);
+    w.open(w.sdf("present.sdf"));
+    ASSERT_TRUE(QFile::remove(gone));
+    const int before = w.atom()->get_natom();
+    const std::size_t boxes = w.boxes.messages.size();
+    w.boxes.answer(DELETE);
+    w->recentFileActions[1]->trigger();
+    EXPECT_EQ(w.atom()->get_natom(), before);
+    ASSERT_EQ(w.boxes.messages.size(), boxes + 1);
+    EXPECT_NE(w.boxes.messages.back().text.find("no longer exists"), std::string::npos);
+}
+
+TEST(FileCommands, NewEmptiesEverythingWithoutAQuestion)
+{
+    Window w;
+    w.present_structure();
+    QAction* added = w.action("Use Added Parameters");
+    ASSERT_NE(added, nullptr);
+    added->setChecked(true);
+    const std::size_t boxes = w.boxes.messages.size();
+    w->newFile();
+    EXPECT_EQ(w.boxes.messages.size(), boxes);
+    EXPECT_EQ(w.atom()->get_natom(), 0);
+    EXPECT_EQ(w->fixed->get_nfix_dist(), 0);
+    EXPECT_FALSE(added->isChecked());
+    EXPECT_EQ(w->toolLayout->currentIndex(), 2);
+}
+
+TEST(FileCommands, BackupRoundTripsAndDeleteWaitsForAnExistingBackup)
+{
+    Window w;
+    QFile::remove(QString::fromStdString(w->finfo->get_qvxBakname()));
+    w.open(w.sdf("a.sdf"));
+    w.boxes.answer(DELETE);
+    w->read_backup();
+    EXPECT_EQ(w.atom()->get_natom(), 3);
+    EXPECT_TRUE(w.boxes.saw_text("No backup file"));
+
+    w->write_backup();
+    w.boxes.answer(KEEP);
+    w->read_backup();
+    EXPECT_EQ(w.atom()->get_natom(), 6);
+    w.boxes.answer(DELETE);
+    w->read_backup();
+    EXPECT_EQ(w.atom()->get_natom(), 3);
+}
