@@ -315,6 +315,9 @@ private:
     void discard_structure();
     // Shows the tool page that suits a file just read.
     void show_page_for_file_type(int code);
+    // Runs the save dialog and makes its choice the current write file;
+    // writes the model there when write is true.
+    void get_save_filename(bool write);
     // Shows a modeless dialog and brings it to the front.
     static void show_dialog(QWidget* dialog);
 

@@ -184,3 +184,37 @@ void MainWindow::read_backup()
     atom->initialTransform();
     glwidget->update();
 }
+
+void MainWindow::save()
+{
+    if (refuse_while_busy())
+        return;
+    get_save_filename(true);
+}
+
+void MainWindow::get_save_filename(bool write)
+{
+    // The dialog's formats, in the order the user sees them.
+    static const int codes[] = {1, 2, 5, 3, 25, 4, 8, 6, 7, 14, 11, 19, 43, 29};
+    QStringList filters;
+    for (int c : codes)
+        filters << finfo->ftype_to_filter(c);
+    int code = -1;
+    const QString path = finfo->get_writefileName("Save File", filters, &code);
+    if (path.isEmpty())
+        return;
+    finfo->set_write_file(QFileInfo(path).fileName(), path, code);
+    if (!write)
+        return;
+    if (code == 14 || code == 11 || code == 19 || code == 43) {
+        // Their set-up dialogs are not written yet.
+        not_available(finfo->ftype_to_filter(code));
+    } else if (code == 29) {
+        const int answer = message_choice(MSG_QUESTION, "", "What Lammps Force Field do you want to use?",
+                                          {"Cancel", "ReaxFF", "OplsAA", "United Atom"});
+        if (answer >= 1 && answer <= 3)
+            finfo->write_lammps(path.toStdString(), answer - 1);
+    } else {
+        finfo->writefile();
+    }
+}

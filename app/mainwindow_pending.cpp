@@ -1,7 +1,6 @@
 #include "app/mainwindow.h"
 
 // Commands whose work is not written yet: each tells the user so.
-void MainWindow::save() { not_available("&Save"); }
 void MainWindow::save_graphics() { not_available("&Save Graphics File"); }
 void MainWindow::print() { not_available("&Print..."); }
 void MainWindow::viewLabels() { not_available("Labels"); }

@@ -6,6 +6,7 @@
 #include "view/glwidget.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStackedLayout>
@@ -193,4 +194,79 @@ TEST(FileCommands, BackupRoundTripsAndDeleteWaitsForAnExistingBackup)
     w.boxes.answer(DELETE);
     w->read_backup();
     EXPECT_EQ(w.atom()->get_natom(), 3);
+}
+
+namespace {
+
+void save_as(Window& w, const char* filter, const QString& path)
+{
+    QSettings("TalvenWorks", "Quarvex10").setValue("Save Molecule Filter", filter);
+    w.boxes.answer_file(path.toStdString());
+    w->save();
+}
+
+int count_records(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return QString::fromLatin1(f.readAll()).count("$$$$");
+}
+
+}  // namespace
+
+TEST(SaveCommand, SdfGetsItsExtensionAndAppendAddsARecord)
+{
+    Window w;
+    w.open(w.sdf("a.sdf"));
+    const QString base = w.dir.filePath("out");
+    save_as(w, "SDF (*.sdf *.mol)", base);
+    EXPECT_EQ(count_records(base + ".sdf"), 1);
+    EXPECT_EQ(w->finfo->get_output_file(), "out.sdf");
+
+    w.boxes.answer(2);  // "Append"
+    save_as(w, "SDF (*.sdf *.mol)", base + ".sdf");
+    EXPECT_EQ(count_records(base + ".sdf"), 2);
+}
+
+TEST(SaveCommand, ANameWithoutExtensionInAFolderWithADotGetsTheExtension)
+{
+    Window w;
+    w.open(w.sdf("a.sdf"));
+    ASSERT_TRUE(QDir(w.dir.path()).mkdir("v1.2"));
+    const QString base = w.dir.filePath("v1.2/out");
+    save_as(w, "SDF (*.sdf *.mol)", base);
+    EXPECT_EQ(count_records(base + ".sdf"), 1);
+}
+
+TEST(SaveCommand, TheLammpsQuestionWritesNothingOnCancelAndAReaxFFFile)
+{
+    Window w;
+    w.open(w.sdf("a.sdf"));
+    const QString path = w.dir.filePath("water.lammp");
+    w.boxes.answer(0);
+    save_as(w, "Lammps Input File (*.lammp)", path);
+    EXPECT_EQ(w.boxes.messages.back().text, "What Lammps Force Field do you want to use?");
+    EXPECT_EQ(w.boxes.messages.back().choices,
+              (std::vector<std::string>{"Cancel", "ReaxFF", "OplsAA", "United Atom"}));
+    EXPECT_FALSE(QFile::exists(path));
+    w.boxes.answer(1);
+    save_as(w, "Lammps Input File (*.lammp)", path);
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(SaveCommand, SavedSdfReopensAsTheSameMolecule)
+{
+    Window w;
+    w.open(w.sdf("a.sdf"));
+    const QString path = w.dir.filePath("round.sdf");
+    save_as(w, "SDF (*.sdf *.mol)", path);
+    Window again;
+    again.open(path);
+    ASSERT_EQ(again.atom()->get_natom(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(again.atom()->get_atomnum(i), w.atom()->get_atomnum(i));
+        EXPECT_NEAR(again.atom()->get_x(i), w.atom()->get_x(i), 1e-4);
+        EXPECT_NEAR(again.atom()->get_y(i), w.atom()->get_y(i), 1e-4);
+    }
 }

@@ -271,7 +271,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
 {
     // Shortened as the commands arrive.
     const QStringList pending = {
-        "Save", "Save Graphics File", "Print...",
+        "Save Graphics File", "Print...",
         "Enantiomer",
         "Labels", "Draw Stick", "Draw Tubes", "Draw BallStick", "Draw CPK", "Vdw Surfaces",
         "Draw Hydrogen Bonds", "Draw Back Bone", "Draw Ribbon", "Side by Side Stereo", "Red Green Stereo",
