@@ -318,6 +318,23 @@ private:
     // Runs the save dialog and makes its choice the current write file;
     // writes the model there when write is true.
     void get_save_filename(bool write);
+    // Every Draw toolbar command but "Draw" ends drawing mode first; average
+    // rescales the drawn bonds to a standard length as it does.
+    void leave_drawing_mode(bool average);
+    void end_drawing_mode();
+    // Sets one of the stick, tube and ball-and-stick styles from its
+    // action's new check mark: on turns the others and CPK off.
+    void set_style(QAction* chosen);
+    // The styles and drawing scale that "Draw CPK" restores, filled at its
+    // first use.
+    struct CpkRecord {
+        bool filled = false;
+        bool stick = false;
+        bool tubes = false;
+        bool ballStick = false;
+        double scale = 1.0;
+    };
+    CpkRecord cpkRecord;
     // Shows a modeless dialog and brings it to the front.
     static void show_dialog(QWidget* dialog);
 

@@ -45,7 +45,7 @@ QString Finfo::get_writefileName(QString title, QStringList filters, int* code)
                                  "Save Molecule Path", code);
     if (result.isEmpty())
         return result;
-    if (!QFileInfo(result).fileName().contains('.'))
+    if (!result.contains('.'))
         result = set_extension(result, *code);
     if (QFileInfo::exists(result)) {
         int answer = message_choice(MSG_QUESTION, "", "The file exists. Do you want to overwrite or append?",

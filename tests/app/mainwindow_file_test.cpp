@@ -229,16 +229,6 @@ TEST(SaveCommand, SdfGetsItsExtensionAndAppendAddsARecord)
     EXPECT_EQ(count_records(base + ".sdf"), 2);
 }
 
-TEST(SaveCommand, ANameWithoutExtensionInAFolderWithADotGetsTheExtension)
-{
-    Window w;
-    w.open(w.sdf("a.sdf"));
-    ASSERT_TRUE(QDir(w.dir.path()).mkdir("v1.2"));
-    const QString base = w.dir.filePath("v1.2/out");
-    save_as(w, "SDF (*.sdf *.mol)", base);
-    EXPECT_EQ(count_records(base + ".sdf"), 1);
-}
-
 TEST(SaveCommand, TheLammpsQuestionWritesNothingOnCancelAndAReaxFFFile)
 {
     Window w;

@@ -273,9 +273,6 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
     const QStringList pending = {
         "Save Graphics File", "Print...",
         "Enantiomer",
-        "Labels", "Draw Stick", "Draw Tubes", "Draw BallStick", "Draw CPK", "Vdw Surfaces",
-        "Draw Hydrogen Bonds", "Draw Back Bone", "Draw Ribbon", "Side by Side Stereo", "Red Green Stereo",
-        "Draw Dipole Vector", "Properties",
         "Minimize", "Single Point", "Normal Vibrational Modes", "Conformational Search", "Grid Search",
         "Batch Optimization", "Dynamics", "Dock", "Distance Scan", "Angle Scan", "Dihedral Driver",
         "Full Energy Printout", "Use GBSA Solvation Model", "Mopac 2012", "Gaussian", "Batch Submit to QM",
@@ -285,10 +282,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "Plot IR Spectrum", "Plot VCD Spectrum", "Plot NMR Spectrum", "Plot UV Spectrum", "Plot Cube Data",
         "Atom Types", "Metals", "Rings", "Amino Acids", "Sugars", "Nucleosides", "Organo-Metallics",
         "Heterocycles", "Polymer Builder", "Crystallography", "Solvents/Solvation",
-        "Fix Atoms", "Fix Distance", "Fix Angle", "Fix Torsions", "Reset",
-        "MMFF94", "MMX", "MM3", "OPLSAA", "United Atom",
-        "Draw", "Build", "SelA", "SelB", "AddB", "H-A/D", "Del", "MovA", "RotB", "Query", "Update",
-        "InitialView"};
+        "Fix Atoms", "Fix Distance", "Fix Angle", "Fix Torsions", "Reset"};
     // The colour choosers open modal dialogs of their own.
     const QStringList modal = {"Change Atom Colors", "Change Background Color"};
     Window w;
@@ -337,8 +331,8 @@ TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
     EXPECT_TRUE(w->isVisible());
     EXPECT_NE(w->atom, nullptr);
     EXPECT_FALSE(QSettings("TalvenWorks", "Quarvex10").contains("geometry"));
-    action(*w, "MMX")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("MMX: not available yet"));
+    action(*w, "Rings")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Rings: not available yet"));
 }
 
 TEST(MainWindow, SettingsSurviveARestartButBackboneRibbonAndOrbitalsDoNot)
