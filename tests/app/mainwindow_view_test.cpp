@@ -1,0 +1,159 @@
+#include "app/mainwindow.h"
+#include "forcefield/forcefield.h"
+#include "model/atom.h"
+#include "tests/support/message_recorder.h"
+#include "view/glwidget.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Window {
+    MessageRecorder boxes;
+    std::unique_ptr<MainWindow> window;
+    Window() : window(std::make_unique<MainWindow>()) {}
+    MainWindow* operator->() { return window.get(); }
+    Atom* atom() { return window->atom; }
+    QAction* action(const QString& text)
+    {
+        for (QAction* a : window->findChildren<QAction*>()) {
+            if (a->text() == text)
+                return a;
+        }
+        return nullptr;
+    }
+    // Two carbons 1.0 apart, as drawn.
+    void drawn_pair()
+    {
+        atom()->increment_molecule();
+        atom()->make_atom("C", 0.0, 0.0, 0.0);
+        atom()->make_atom("C", 1.0, 0.0, 0.0);
+        atom()->make_bond(0, 1, 1);
+        atom()->generate_bonds();
+    }
+    double distance(int a, int b) { return (atom()->get_coord(a) - atom()->get_coord(b)).norm(); }
+    int hydrogens()
+    {
+        int n = 0;
+        for (int i = 0; i < atom()->get_natom(); ++i)
+            n += atom()->get_atomnum(i) == 1;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(DrawToolbar, BuildOnAnEmptyModelMakesEthane)
+{
+    Window w;
+    w->draw_build();
+    EXPECT_EQ(w.atom()->get_clickmode(), 3);
+    ASSERT_EQ(w.atom()->get_natom(), 8);
+    EXPECT_NEAR(w.distance(0, 1), 1.52, 1e-9);
+    EXPECT_EQ(w.hydrogens(), 6);
+}
+
+TEST(DrawToolbar, LeavingDrawingModeAveragesOnlyWhereItShould)
+{
+    struct Case {
+        void (MainWindow::*slot)();
+        bool averages;
+        int mode;
+    };
+    const Case cases[] = {{&MainWindow::draw_selectA, true, 0},  {&MainWindow::draw_delete, false, 9},
+                          {&MainWindow::draw_addb, false, 6},    {&MainWindow::draw_query, true, 12},
+                          {&MainWindow::draw_move, true, 10},    {&MainWindow::draw_selectB, true, 1}};
+    for (const Case& c : cases) {
+        Window w;
+        w.drawn_pair();
+        const int normal = w->drawToolBar->actions().front()->font().pointSize();
+        w->draw_draw();
+        EXPECT_EQ(w->drawToolBar->actions().front()->font().pointSize(), normal == 14 ? 18 : 14);
+        (w.window.get()->*c.slot)();
+        EXPECT_EQ(w.atom()->get_clickmode(), c.mode);
+        EXPECT_EQ(w->drawToolBar->actions().front()->font().pointSize(), normal);
+        EXPECT_EQ(w.distance(0, 1) != 1.0, c.averages) << c.mode;
+    }
+}
+
+TEST(ViewToggles, CpkOnAndOffRestoresScaleAndStyles)
+{
+    Window w;
+    w->glwidget->set_stickStyle(false);
+    w->glwidget->set_tubeStyle(true);
+    w->glwidget->set_bsStyle(false);
+    w->glwidget->set_screenScale(1.25);
+    QAction* cpk = w.action("Draw CPK");
+    cpk->trigger();
+    EXPECT_TRUE(w->glwidget->get_cpkStyle());
+    EXPECT_FALSE(w->glwidget->get_tubeStyle());
+    EXPECT_NEAR(w->glwidget->get_screenScale(), 0.6, 1e-6);
+    cpk->trigger();
+    EXPECT_FALSE(w->glwidget->get_cpkStyle());
+    EXPECT_TRUE(w->glwidget->get_tubeStyle());
+    EXPECT_FALSE(w->glwidget->get_stickStyle());
+    EXPECT_NEAR(w->glwidget->get_screenScale(), 1.25, 1e-6);
+    EXPECT_TRUE(w.action("Draw Tubes")->isChecked());
+
+    // Another style ends CPK and keeps its scale.
+    cpk->trigger();
+    w.action("Draw Stick")->trigger();
+    EXPECT_FALSE(w->glwidget->get_cpkStyle());
+    EXPECT_TRUE(w->glwidget->get_stickStyle());
+    EXPECT_NEAR(w->glwidget->get_screenScale(), 0.6, 1e-6);
+}
+
+TEST(ViewToggles, StickOnAStickViewLeavesNoStyle)
+{
+    Window w;
+    QAction* stick = w.action("Draw Stick");
+    if (!stick->isChecked())
+        stick->trigger();
+    stick->trigger();
+    EXPECT_FALSE(w->glwidget->get_stickStyle());
+    EXPECT_FALSE(w->glwidget->get_tubeStyle());
+    EXPECT_FALSE(w->glwidget->get_bsStyle());
+    EXPECT_FALSE(w->glwidget->get_cpkStyle());
+}
+
+TEST(DrawToolbar, HydrogensGoAndComeBackButNotUnderUnitedAtom)
+{
+    Window w;
+    w->draw_build();
+    w->glwidget->set_query_atom(0, 0);
+    w->glwidget->set_query_atom(1, 1);
+    w->glwidget->place_query(Eigen::Vector3d::Zero());
+    w->draw_hadd();
+    EXPECT_EQ(w.atom()->get_natom(), 2);
+    EXPECT_EQ(w.atom()->get_clickmode(), 5);
+    ASSERT_EQ(w->glwidget->get_nquery(), 1);
+    EXPECT_EQ(w->glwidget->get_query_atoms(0)[0], 0);
+    EXPECT_EQ(w->glwidget->get_query_atoms(0)[1], 1);
+    w->draw_hadd();
+    EXPECT_EQ(w.hydrogens(), 6);
+    w->draw_hadd();
+    w->set_OPLSUA_Force();
+    w->draw_hadd();
+    EXPECT_EQ(w.hydrogens(), 0);
+}
+
+TEST(ForceFieldMenu, SwitchesTheFieldAndTicksItsEntry)
+{
+    const struct {
+        const char* text;
+        int code;
+    } fields[] = {{"MMX", 1}, {"MM3", 3}, {"MMFF94", 7}, {"United Atom", 8}, {"OPLSAA", 9}};
+    Window w;
+    for (const auto& f : fields) {
+        w.action(f.text)->trigger();
+        EXPECT_EQ(w->forcefield->get_type(), f.code);
+        EXPECT_TRUE(w.action(f.text)->isChecked());
+    }
+    w->forcefield->set_field(3);
+    w->updateFFMenu();
+    EXPECT_TRUE(w.action("MM3")->isChecked());
+    EXPECT_FALSE(w.action("OPLSAA")->isChecked());
+}
