@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "compute/compute.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 #include "tests/support/message_recorder.h"
@@ -156,4 +157,27 @@ TEST(ForceFieldMenu, SwitchesTheFieldAndTicksItsEntry)
     w->updateFFMenu();
     EXPECT_TRUE(w.action("MM3")->isChecked());
     EXPECT_FALSE(w.action("OPLSAA")->isChecked());
+}
+
+// A calculation works on the model: commands that change it or the field
+// wait until it ends.
+TEST(DrawToolbar, CommandsThatChangeTheModelWaitForACalculation)
+{
+    Window w;
+    w->draw_build();
+    const int before = w.atom()->get_natom();
+    const int field = w->forcefield->get_type();
+    w->compute->setup_calculation();
+    ASSERT_TRUE(w->compute->is_busy());
+    for (const char* text : {"&New", "&Open...", "&Save", "&Read Backup File...", "Write Backup File...", "MMX",
+                             "MM3", "OPLSAA", "United Atom", "Build", "H-A/D", "Update", "InitialView"}) {
+        const std::size_t boxes = w.boxes.messages.size();
+        w.action(text)->trigger();
+        EXPECT_EQ(w.boxes.messages.size(), boxes + 1) << text;
+        EXPECT_TRUE(w.boxes.saw_text("A calculation is running")) << text;
+    }
+    EXPECT_EQ(w.atom()->get_natom(), before);
+    EXPECT_EQ(w->forcefield->get_type(), field);
+    EXPECT_TRUE(w.action("MMFF94")->isChecked() || field != 7);
+    w->compute->end_calculation();
 }
