@@ -322,6 +322,8 @@ private:
     // rescales the drawn bonds to a standard length as it does.
     void leave_drawing_mode(bool average);
     void end_drawing_mode();
+    // Makes field code current; its tables load with the next calculation.
+    void set_force_field(int code);
     // Sets one of the stick, tube and ball-and-stick styles from its
     // action's new check mark: on turns the others and CPK off.
     void set_style(QAction* chosen);

@@ -371,39 +371,37 @@ void MainWindow::showProperty()
     set_active_tool(12);
 }
 
-void MainWindow::set_MMX_Force()
+void MainWindow::set_force_field(int code)
 {
     if (!refuse_while_busy())
-        forcefield->set_field(1);
+        forcefield->set_field(code);
+    // A refused switch puts the check mark back on the current field.
     updateFFMenu();
+}
+
+void MainWindow::set_MMX_Force()
+{
+    set_force_field(1);
 }
 
 void MainWindow::set_MM3_Force()
 {
-    if (!refuse_while_busy())
-        forcefield->set_field(3);
-    updateFFMenu();
+    set_force_field(3);
 }
 
 void MainWindow::set_MMFF_Force()
 {
-    if (!refuse_while_busy())
-        forcefield->set_field(7);
-    updateFFMenu();
+    set_force_field(7);
 }
 
 void MainWindow::set_OPLSUA_Force()
 {
-    if (!refuse_while_busy())
-        forcefield->set_field(8);
-    updateFFMenu();
+    set_force_field(8);
 }
 
 void MainWindow::set_OPLSAA_Force()
 {
-    if (!refuse_while_busy())
-        forcefield->set_field(9);
-    updateFFMenu();
+    set_force_field(9);
 }
 
 void MainWindow::updateFFMenu()
