@@ -295,6 +295,8 @@ public slots:
     void draw_restore();
 
 private:
+    // Stores the driver's energy, heat of formation and dipole in the properties panel.
+    void copy_results_to_properties();
     void create_log_files();
     void createActions();
     void createToolBars();

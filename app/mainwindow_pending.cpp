@@ -21,19 +21,13 @@ void MainWindow::ss_Stereo() { not_available("Side by Side Stereo"); }
 void MainWindow::rg_Stereo() { not_available("Red Green Stereo"); }
 void MainWindow::drawDipVect() { not_available("Draw Dipole Vector"); }
 void MainWindow::showProperty() { not_available("Properties"); }
-void MainWindow::minimize_driver() { not_available("Minimize"); }
-void MainWindow::singlepoint() { not_available("Single Point"); }
 void MainWindow::normalvibmode() { not_available("Normal Vibrational Modes"); }
 void MainWindow::do_vorn() { not_available("Conformational Search"); }
 void MainWindow::do_gridsearch() { not_available("Grid Search"); }
 void MainWindow::do_batch() { not_available("Batch Optimization"); }
-void MainWindow::do_dynam() { not_available("Dynamics"); }
-void MainWindow::do_dock() { not_available("Dock"); }
 void MainWindow::do_scanDist() { not_available("Distance Scan"); }
 void MainWindow::do_scanAngle() { not_available("Angle Scan"); }
 void MainWindow::do_ddrive() { not_available("Dihedral Driver"); }
-void MainWindow::printEnergies() { not_available("Full Energy Printout"); }
-void MainWindow::setupSolvation() { not_available("Use GBSA Solvation Model"); }
 void MainWindow::runMopac() { not_available("Mopac 2012"); }
 void MainWindow::runGaussian() { not_available("Gaussian"); }
 void MainWindow::batchSubmit() { not_available("Batch Submit to QM"); }

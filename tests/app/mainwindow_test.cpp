@@ -276,9 +276,9 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "Labels", "Draw Stick", "Draw Tubes", "Draw BallStick", "Draw CPK", "Vdw Surfaces",
         "Draw Hydrogen Bonds", "Draw Back Bone", "Draw Ribbon", "Side by Side Stereo", "Red Green Stereo",
         "Draw Dipole Vector", "Properties",
-        "Minimize", "Single Point", "Normal Vibrational Modes", "Conformational Search", "Grid Search",
-        "Batch Optimization", "Dynamics", "Dock", "Distance Scan", "Angle Scan", "Dihedral Driver",
-        "Full Energy Printout", "Use GBSA Solvation Model", "Mopac 2012", "Gaussian", "Batch Submit to QM",
+        "Normal Vibrational Modes", "Conformational Search", "Grid Search",
+        "Batch Optimization", "Distance Scan", "Angle Scan", "Dihedral Driver",
+        "Mopac 2012", "Gaussian", "Batch Submit to QM",
         "Batch Process Gaussian Results",
         "Surface Area and Volume", "Assign Point Group", "Compare", "Dihedral Plot", "Movie", "Dot Map",
         "MultiStr File", "Orbitals", "IR Spectra", "Display Gaussian Data from Batch Process",
@@ -289,8 +289,8 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "MMFF94", "MMX", "MM3", "OPLSAA", "United Atom",
         "Draw", "Build", "SelA", "SelB", "AddB", "H-A/D", "Del", "MovA", "RotB", "Query", "Update",
         "InitialView"};
-    // The colour choosers open modal dialogs of their own.
-    const QStringList modal = {"Change Atom Colors", "Change Background Color"};
+    // The colour choosers and the GB/SA set-up open modal dialogs of their own.
+    const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model"};
     Window w;
     QStringList said;
     for (QAction* bar : w->menuBar()->actions()) {

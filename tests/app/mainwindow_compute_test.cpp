@@ -1,0 +1,179 @@
+// The Compute menu of the main window on a small SD file: the jobs that the
+// commands run, what they leave in the properties panel, the GB/SA switch,
+// and the refusal of a second job while one runs.
+
+#include "app/dlgproperties.h"
+#include "app/mainwindow.h"
+#include "compute/compute.h"
+#include "forcefield/forcefield.h"
+#include "io/finfo.h"
+#include "model/atom.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/refdata.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Window {
+    MessageRecorder boxes;
+    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>();
+    MainWindow* operator->() { return window.get(); }
+
+    void read(const std::string& name)
+    {
+        const std::string path = test_data_dir() + "/compute/" + name;
+        window->finfo->set_read_file(QString::fromStdString(name), QString::fromStdString(path), 2);
+        window->finfo->readfile(1);
+    }
+    void trigger(const QString& text)
+    {
+        for (QAction* a : window->findChildren<QAction*>()) {
+            if (a->text() == text) {
+                a->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no action " << text.toStdString();
+    }
+    qint64 log_size() const { return QFileInfo(QString::fromStdString(window->finfo->get_qvxOutname())).size(); }
+    // The value beside a caption of the properties panel, after a refresh.
+    QString shown(const QString& caption)
+    {
+        window->dlgproperties->update();
+        auto* grid = window->dlgproperties->findChild<QGridLayout*>();
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget());
+            if (label && label->text() == caption)
+                return qobject_cast<QLabel*>(grid->itemAtPosition(row, 1)->widget())->text();
+        }
+        ADD_FAILURE() << "no row " << caption.toStdString();
+        return QString();
+    }
+};
+
+// Presses a button of the next modal dialog once it is open.
+void press_in_modal(const QString& button)
+{
+    QTimer::singleShot(0, [button] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        for (QPushButton* b : modal->findChildren<QPushButton*>()) {
+            if (b->text() == button) {
+                b->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << button.toStdString();
+    });
+}
+
+}  // namespace
+
+TEST(ComputeCommands, MinimizeAndSinglePointLogAndStoreTheResults)
+{
+    for (const char* command : {"Minimize", "Single Point"}) {
+        Window w;
+        w.read("butane.sdf");
+        const QString before = w.shown("MM Energy");
+        const qint64 logged = w.log_size();
+        w.trigger(command);
+        EXPECT_GT(w.log_size(), logged) << command;
+        EXPECT_EQ(w->activeTool, 7) << command;
+        EXPECT_NE(w->compute->get_total_energy(), 0.0) << command;
+        const QString energy = w.shown("MM Energy");
+        EXPECT_NE(energy, before) << command;
+        EXPECT_NEAR(energy.toDouble(), w->compute->get_total_energy(), 1e-4) << command;
+        EXPECT_NEAR(w.shown("Dipole Moment").toDouble(), w->compute->get_dipoleMoment(), 1e-4) << command;
+        EXPECT_TRUE(w.boxes.messages.empty()) << command;
+    }
+}
+
+TEST(ComputeCommands, FullEnergyPrintoutLeavesThePanelAsItWas)
+{
+    Window w;
+    w.read("butane.sdf");
+    w->dlgproperties->setMMEnergy(12.5);
+    w->dlgproperties->setDipMom(0.25);
+    const int page = w->activeTool;
+    const qint64 logged = w.log_size();
+    w.trigger("Full Energy Printout");
+    EXPECT_GT(w.log_size(), logged);
+    EXPECT_EQ(w.shown("MM Energy").toDouble(), 12.5);
+    EXPECT_EQ(w.shown("Dipole Moment").toDouble(), 0.25);
+    EXPECT_EQ(w->activeTool, page);
+}
+
+TEST(ComputeCommands, AtomNeedingCommandsDoNothingOnAnEmptyModel)
+{
+    Window w;
+    const int page = w->activeTool;
+    const qint64 logged = w.log_size();
+    for (const char* command : {"Minimize", "Single Point", "Full Energy Printout", "Dynamics", "Dock"})
+        w.trigger(command);
+    EXPECT_EQ(w->activeTool, page);
+    EXPECT_EQ(w.log_size(), logged);
+    EXPECT_TRUE(w.boxes.messages.empty());
+    for (QDialog* d : w->findChildren<QDialog*>())
+        EXPECT_FALSE(d->isVisible());
+}
+
+TEST(ComputeCommands, GbsaOnThroughTheDialogOffWithoutItCancelLeavesItOff)
+{
+    Window w;
+    QAction* entry = nullptr;
+    for (QAction* a : w->findChildren<QAction*>())
+        if (a->text() == "Use GBSA Solvation Model")
+            entry = a;
+    ASSERT_NE(entry, nullptr);
+
+    press_in_modal("Cancel");
+    entry->trigger();
+    EXPECT_EQ(w->forcefield->get_use_gbsa(), 0);
+    EXPECT_FALSE(entry->isChecked());
+
+    press_in_modal("Accept");
+    entry->trigger();
+    EXPECT_EQ(w->forcefield->get_use_gbsa(), 1);
+    EXPECT_TRUE(entry->isChecked());
+
+    entry->trigger();  // no dialog: a pending press would fail the test
+    EXPECT_EQ(w->forcefield->get_use_gbsa(), 0);
+    EXPECT_FALSE(entry->isChecked());
+}
+
+TEST(ComputeCommands, ASecondJobIsRefusedWhileTheFirstRuns)
+{
+    Window w;
+    w.read("butane.sdf");
+    bool triedDuringJob = false;
+    QTimer::singleShot(0, &*w.window, [&] {
+        triedDuringJob = w->compute->is_busy();
+        w.trigger("Minimize");
+    });
+    w.trigger("Minimize");
+    ASSERT_TRUE(triedDuringJob);
+    EXPECT_TRUE(w.boxes.saw_text("A calculation is running. Stop it first, then try again."));
+}
+
+TEST(ComputeCommands, DynamicsAndDockOpenANewDialogPerUse)
+{
+    Window w;
+    w.read("butane.sdf");
+    const int before = w->findChildren<QDialog*>().size();
+    w.trigger("Dynamics");
+    w.trigger("Dynamics");
+    EXPECT_EQ(w->findChildren<QDialog*>().size(), before + 2);
+    // One molecule: docking needs two.
+    w.trigger("Dock");
+    EXPECT_EQ(w->findChildren<QDialog*>().size(), before + 2);
+}
