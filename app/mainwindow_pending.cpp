@@ -21,10 +21,8 @@ void MainWindow::ss_Stereo() { not_available("Side by Side Stereo"); }
 void MainWindow::rg_Stereo() { not_available("Red Green Stereo"); }
 void MainWindow::drawDipVect() { not_available("Draw Dipole Vector"); }
 void MainWindow::showProperty() { not_available("Properties"); }
-void MainWindow::normalvibmode() { not_available("Normal Vibrational Modes"); }
 void MainWindow::do_vorn() { not_available("Conformational Search"); }
 void MainWindow::do_gridsearch() { not_available("Grid Search"); }
-void MainWindow::do_batch() { not_available("Batch Optimization"); }
 void MainWindow::do_scanDist() { not_available("Distance Scan"); }
 void MainWindow::do_scanAngle() { not_available("Angle Scan"); }
 void MainWindow::do_ddrive() { not_available("Dihedral Driver"); }

@@ -18,6 +18,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -176,4 +178,108 @@ TEST(ComputeCommands, DynamicsAndDockOpenANewDialogPerUse)
     // One molecule: docking needs two.
     w.trigger("Dock");
     EXPECT_EQ(w->findChildren<QDialog*>().size(), before + 2);
+}
+
+TEST(ComputeCommands, LonePairsUnderMmxGiveTheNoticeOtherFieldsTheFileDialog)
+{
+    struct Case {
+        int field;
+        bool notice;
+    };
+    for (const Case c : {Case{1, true}, Case{3, false}}) {
+        Window w;
+        w.read("water.sdf");
+        w->atom->set_mmx_type(1, 20);
+        w->forcefield->set_field(c.field);
+        w.trigger("Normal Vibrational Modes");
+        EXPECT_EQ(w.boxes.saw_text("This structure has lone pairs and is using the MMX force field."), c.notice);
+        ASSERT_EQ(w.boxes.fileDialogs.size(), c.notice ? 0u : 1u) << c.field;
+        if (!c.notice) {
+            EXPECT_EQ(w.boxes.fileDialogs[0].title, "Save Vibration File");
+            EXPECT_EQ(w.boxes.fileDialogs[0].filter, "Vibration File (*.vib)");
+        }
+    }
+}
+
+TEST(ComputeCommands, NormalModesWriteTheNamedFileACancelChangesNothing)
+{
+    QTemporaryDir dir;
+    Window w;
+    w.read("water.sdf");
+    w->forcefield->set_field(3);
+    const int page = w->activeTool;
+    w.trigger("Normal Vibrational Modes");  // cancelled
+    EXPECT_EQ(w->activeTool, page);
+    EXPECT_EQ(w.shown("MM Energy"), "0");
+
+    // The name is taken as given: no extension is added.
+    const QString path = dir.filePath("water_modes");
+    w.boxes.answer_file(path.toStdString());
+    w.trigger("Normal Vibrational Modes");
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(path + ".vib"));
+    EXPECT_EQ(w->activeTool, 11);
+    EXPECT_NE(w.shown("MM Energy"), "0");
+}
+
+namespace {
+
+std::vector<std::string> records(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const std::string text = file.readAll().toStdString();
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("$$$$\n", start)) != std::string::npos; start = end + 5)
+        out.push_back(text.substr(start, end + 5 - start));
+    return out;
+}
+}  // namespace
+
+TEST(ComputeCommands, BatchMinimisesEveryStructureIntoTheOutputFile)
+{
+    QTemporaryDir dir;
+    Window w;
+    const QString in = QString::fromStdString(test_data_dir() + "/app/three_structures.sdf");
+    const QString out = dir.filePath("minimised.sdf");
+    QSettings settings("TalvenWorks", "Quarvex10");
+    const QString filter = w->finfo->ftype_to_filter(2);
+    settings.setValue("Read Molecule Filter", filter);
+    settings.setValue("Save Molecule Filter", filter);
+    w->compute->set_batch_min(true);
+    w->compute->set_batch_file(false);
+    w.boxes.answer_file(in.toStdString());
+    w.boxes.answer_file(out.toStdString());
+    press_in_modal("Accept");
+    w.trigger("Batch Optimization");
+    ASSERT_EQ(w.boxes.fileDialogs.size(), 2u);
+    EXPECT_EQ(w.boxes.fileDialogs[0].title, "Read Structure File");
+    EXPECT_EQ(w.boxes.fileDialogs[1].title, "Save File");
+    EXPECT_FALSE(w.boxes.saw_text("Could only find one structure"));
+    EXPECT_EQ(w->activeTool, 7);
+    const auto written = records(out);
+    ASSERT_EQ(written.size(), 3u);
+    // Minimised: the records differ from the input ones.
+    const auto read = records(in);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NE(written[i], read[i]) << i;
+}
+
+TEST(ComputeCommands, BatchRefusesTheInputFileAsOutput)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.sdf");
+    QFile::copy(QString::fromStdString(test_data_dir() + "/app/three_structures.sdf"), in);
+    const auto before = records(in);
+    Window w;
+    QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(2));
+    QSettings("TalvenWorks", "Quarvex10").setValue("Save Molecule Filter", w->finfo->ftype_to_filter(2));
+    w.boxes.answer_file(in.toStdString());
+    w.boxes.answer_file(dir.filePath("./in.sdf").toStdString());
+    w.boxes.answer(1);  // "Overwrite" at the question whether the file exists
+    w.trigger("Batch Optimization");
+    EXPECT_TRUE(w.boxes.saw_text("The output file is the file being read."));
+    EXPECT_EQ(records(in), before);
+    EXPECT_NE(w->activeTool, 7);
 }
