@@ -297,6 +297,8 @@ public slots:
 private:
     // Stores the driver's energy, heat of formation and dipole in the properties panel.
     void copy_results_to_properties();
+    // Writes the driver points of t torsion restraints as a text table.
+    void export_dihedral_data(int t);
     void create_log_files();
     void createActions();
     void createToolBars();

@@ -31,20 +31,9 @@ void MainWindow::runGaussian() { not_available("Gaussian"); }
 void MainWindow::batchSubmit() { not_available("Batch Submit to QM"); }
 void MainWindow::batchProcess() { not_available("Batch Process Gaussian Results"); }
 void MainWindow::analyze_area() { not_available("Surface Area and Volume"); }
-void MainWindow::analyze_ptgrp() { not_available("Assign Point Group"); }
 void MainWindow::analyze_compare() { not_available("Compare"); }
-void MainWindow::analyze_dihedmap() { not_available("Dihedral Plot"); }
 void MainWindow::analyze_movie() { not_available("Movie"); }
-void MainWindow::analyze_dotmap() { not_available("Dot Map"); }
-void MainWindow::analyze_multistr() { not_available("MultiStr File"); }
-void MainWindow::analyze_orbitals() { not_available("Orbitals"); }
-void MainWindow::analyze_spectra() { not_available("IR Spectra"); }
 void MainWindow::analyze_gauss_data() { not_available("Display Gaussian Data from Batch Process"); }
-void MainWindow::analyze_plotIR() { not_available("Plot IR Spectrum"); }
-void MainWindow::analyze_plotVCD() { not_available("Plot VCD Spectrum"); }
-void MainWindow::analyze_plotNMR() { not_available("Plot NMR Spectrum"); }
-void MainWindow::analyze_plotUV() { not_available("Plot UV Spectrum"); }
-void MainWindow::analyze_plotCUBE() { not_available("Plot Cube Data"); }
 void MainWindow::dlg_atoms() { not_available("Atom Types"); }
 void MainWindow::dlg_metals() { not_available("Metals"); }
 void MainWindow::dlg_rings() { not_available("Rings"); }
