@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/standins.h"
 #include "io/dlgmultistr.h"
 #include "io/finfo.h"
 #include "model/atom.h"
@@ -64,6 +65,24 @@ void MainWindow::analyze_ptgrp()
 }
 
 void MainWindow::analyze_dotmap() {}
+
+void MainWindow::analyze_compare()
+{
+    set_active_tool(9);
+    dlgcompare->initDialog();
+}
+
+void MainWindow::analyze_movie()
+{
+    dlgmovie->init();
+    set_active_tool(14);
+}
+
+void MainWindow::analyze_gauss_data()
+{
+    dlggausscontrol->updateGaussControl();
+    set_active_tool(16);
+}
 
 void MainWindow::analyze_multistr()
 {
@@ -201,6 +220,7 @@ void MainWindow::analyze_spectra()
         info("IR Setup", "No vibration data found.");
         return;
     }
+    dlgfreqcontrol->initialize();
     set_active_tool(11);
 }
 

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/dlgproperties.h"
+#include "app/standins.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
 #include "compute/dlg_dynam.h"
@@ -76,6 +77,7 @@ void MainWindow::normalvibmode()
     compute->do_normalmode(answer.fileName);
     copy_results_to_properties();
     dlgproperties->setIR(true);
+    dlgfreqcontrol->initialize();
     set_active_tool(11);
 }
 

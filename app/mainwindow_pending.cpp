@@ -31,19 +31,8 @@ void MainWindow::runGaussian() { not_available("Gaussian"); }
 void MainWindow::batchSubmit() { not_available("Batch Submit to QM"); }
 void MainWindow::batchProcess() { not_available("Batch Process Gaussian Results"); }
 void MainWindow::analyze_area() { not_available("Surface Area and Volume"); }
-void MainWindow::analyze_compare() { not_available("Compare"); }
-void MainWindow::analyze_movie() { not_available("Movie"); }
-void MainWindow::analyze_gauss_data() { not_available("Display Gaussian Data from Batch Process"); }
-void MainWindow::dlg_atoms() { not_available("Atom Types"); }
 void MainWindow::dlg_metals() { not_available("Metals"); }
-void MainWindow::dlg_rings() { not_available("Rings"); }
-void MainWindow::dlg_aminoacids() { not_available("Amino Acids"); }
-void MainWindow::dlg_sugars() { not_available("Sugars"); }
-void MainWindow::dlg_nuc() { not_available("Nucleosides"); }
-void MainWindow::dlg_orgmet() { not_available("Organo-Metallics"); }
 void MainWindow::dlg_heterocycles() { not_available("Heterocycles"); }
-void MainWindow::dlg_polymers() { not_available("Polymer Builder"); }
-void MainWindow::dlg_crystals() { not_available("Crystallography"); }
 void MainWindow::dlg_solvation() { not_available("Solvents/Solvation"); }
 void MainWindow::set_MMFF_Force() { not_available("MMFF94"); }
 void MainWindow::set_MMX_Force() { not_available("MMX"); }

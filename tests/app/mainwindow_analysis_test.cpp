@@ -46,7 +46,7 @@ QStringList lines_of(const QString& path)
 {
     QFile file(path);
     file.open(QIODevice::ReadOnly | QIODevice::Text);
-    return QString::fromUtf8(file.readAll()).split('\n', QString::SkipEmptyParts);
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
 struct Torsion {
@@ -121,8 +121,8 @@ TEST(AnalysisCommands, DriverDataExportGivesOneLinePerPoint)
         EXPECT_EQ(w.boxes.fileDialogs[1].filter, "Dihedral Text Files (*.txt)");
         const QStringList lines = lines_of(out);
         ASSERT_EQ(lines.size(), c.points);
-        EXPECT_EQ(lines[0].split(' ', QString::SkipEmptyParts).size(), c.columns) << lines[0].toStdString();
-        EXPECT_EQ(lines[0].split(' ', QString::SkipEmptyParts).last(), "1.5");
+        EXPECT_EQ(lines[0].split(' ', Qt::SkipEmptyParts).size(), c.columns) << lines[0].toStdString();
+        EXPECT_EQ(lines[0].split(' ', Qt::SkipEmptyParts).last(), "1.5");
         if (c.points == 15) {
             EXPECT_EQ(lines[0], "-60  0 1.5");
             EXPECT_EQ(lines[1], "-60  30 1.75");
@@ -198,4 +198,23 @@ TEST(AnalysisCommands, CommandsWithoutTheirDataSayOrStaySilent)
     EXPECT_EQ(w.boxes.messages[2].text, "No vibration data found.");
     for (const MessageRequest& m : w.boxes.messages)
         EXPECT_EQ(m.buttons, MSG_OK);
+}
+
+TEST(TemplateCommands, EachEntryShowsItsPage)
+{
+    struct Case {
+        const char* entry;
+        int page;
+    };
+    const Case cases[] = {{"Atom Types", 2},      {"Rings", 1},           {"Amino Acids", 3},
+                          {"Sugars", 4},          {"Nucleosides", 5},     {"Organo-Metallics", 6},
+                          {"Polymer Builder", 17}, {"Crystallography", 15}, {"Compare", 9},
+                          {"Movie", 14},          {"Display Gaussian Data from Batch Process", 16}};
+    Window w;
+    for (const Case& c : cases) {
+        w->set_active_tool(c.page == 2 ? 3 : 2);
+        w.trigger(c.entry);
+        EXPECT_EQ(w->activeTool, c.page) << c.entry;
+    }
+    EXPECT_TRUE(w.boxes.messages.empty());
 }

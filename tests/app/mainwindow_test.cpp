@@ -280,9 +280,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "Distance Scan", "Angle Scan", "Dihedral Driver",
         "Mopac 2012", "Gaussian", "Batch Submit to QM",
         "Batch Process Gaussian Results",
-        "Surface Area and Volume", "Compare", "Movie", "Display Gaussian Data from Batch Process",
-        "Atom Types", "Metals", "Rings", "Amino Acids", "Sugars", "Nucleosides", "Organo-Metallics",
-        "Heterocycles", "Polymer Builder", "Crystallography", "Solvents/Solvation",
+        "Surface Area and Volume", "Metals", "Heterocycles", "Solvents/Solvation",
         "Fix Atoms", "Fix Distance", "Fix Angle", "Fix Torsions", "Reset",
         "MMFF94", "MMX", "MM3", "OPLSAA", "United Atom",
         "Draw", "Build", "SelA", "SelB", "AddB", "H-A/D", "Del", "MovA", "RotB", "Query", "Update",
@@ -321,8 +319,8 @@ TEST(MainWindow, AnExceptionInACommandIsLoggedOnceAndTheWindowGoesOn)
     QApplication::processEvents();
     qInstallMessageHandler(previous);
     EXPECT_EQ(logged, QStringList({"Execption bad command"}));
-    action(*w, "Rings")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Rings: not available yet"));
+    action(*w, "Metals")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Metals: not available yet"));
 }
 
 TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
