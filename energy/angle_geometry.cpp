@@ -67,3 +67,34 @@ AngleDerivatives bond_angle_derivatives(const Eigen::Vector3d& u, const Eigen::V
     h.block<3, 3>(3, 3) = huu + huv + huv.transpose() + hvv;
     return out;
 }
+
+Eigen::Matrix<double, 9, 9> cosine_second_derivatives(const Eigen::Vector3d& u, const Eigen::Vector3d& v)
+{
+    Eigen::Matrix<double, 9, 9> h = Eigen::Matrix<double, 9, 9>::Zero();
+    const double a = u.norm();
+    const double c = v.norm();
+    if (a == 0.0 || c == 0.0)
+        return h;
+    const double p = u.dot(v);
+    const Eigen::Matrix3d one = Eigen::Matrix3d::Identity();
+    const double a3c = a * a * a * c;
+    const double ac3 = a * c * c * c;
+    // cos = p / (a c) with u = ra, v = rc.
+    const Eigen::Matrix3d uu = -(v * u.transpose() + u * v.transpose()) / a3c - p * one / a3c +
+                               3.0 * p * u * u.transpose() / (a3c * a * a);
+    const Eigen::Matrix3d vv = -(u * v.transpose() + v * u.transpose()) / ac3 - p * one / ac3 +
+                               3.0 * p * v * v.transpose() / (ac3 * c * c);
+    const Eigen::Matrix3d uv = one / (a * c) - v * v.transpose() / ac3 - u * u.transpose() / a3c +
+                               p * u * v.transpose() / (a3c * c * c);
+    // a moves u, c moves v, the vertex b moves both the other way.
+    h.block<3, 3>(0, 0) = uu;
+    h.block<3, 3>(0, 6) = uv;
+    h.block<3, 3>(6, 0) = uv.transpose();
+    h.block<3, 3>(6, 6) = vv;
+    h.block<3, 3>(0, 3) = -(uu + uv);
+    h.block<3, 3>(3, 0) = h.block<3, 3>(0, 3).transpose();
+    h.block<3, 3>(6, 3) = -(uv.transpose() + vv);
+    h.block<3, 3>(3, 6) = h.block<3, 3>(6, 3).transpose();
+    h.block<3, 3>(3, 3) = uu + uv + uv.transpose() + vv;
+    return h;
+}

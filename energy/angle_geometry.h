@@ -26,4 +26,9 @@ struct AngleDerivatives {
 AngleDerivatives bond_angle_derivatives(const Eigen::Vector3d& ra, const Eigen::Vector3d& rc,
                                         bool with_second);
 
+// The second derivatives of cos(theta) by the coordinates of a, b and c. They
+// stay finite at 180 degrees, where those of theta do not; zero when an arm
+// has no length.
+Eigen::Matrix<double, 9, 9> cosine_second_derivatives(const Eigen::Vector3d& ra, const Eigen::Vector3d& rc);
+
 #endif

@@ -130,6 +130,8 @@ private:
     bool assign_mmff_angle(int n, const std::array<std::string, 5>& keys);
     double mmff_natural_angle(int centre, bool ring3, bool ring4) const;
     bool measure(int n, Measured* m) const;
+    // MMFF94 bends the angles at its linear centres by the cosine form.
+    bool linear_form(int n) const;
     BendValue bend(int n, double theta, const BendForm& form) const;
     void add_shares(int a, int b, int c, double e) const;
     template <class Visit>

@@ -74,10 +74,15 @@ bool Angles::measure(int k, Measured* m) const
 
 // MMFF94 bends the angles at its linear centres (two positions) by the
 // cosine form, every other angle by the polynomial in the deviation.
+bool Angles::linear_form(int n) const
+{
+    return forcefield->get_type() == MMFF94 && n < static_cast<int>(linear_centre.size()) &&
+           linear_centre[n];
+}
+
 BendValue Angles::bend(int n, double theta, const BendForm& form) const
 {
-    if (forcefield->get_type() == MMFF94 && n < static_cast<int>(linear_centre.size()) &&
-        linear_centre[n])
+    if (linear_form(n))
         return linear_bend(theta, acon[n], MMFF_LINEAR_UNIT);
     return angle_bend(theta - anat[n], acon[n], form);
 }
@@ -256,13 +261,11 @@ void Angles::eangle1()
     }
 }
 
-void Angles::add_analytic_hessian(int i, int a, int b, int c, double dedd, double d2edd2)
+namespace {
+
+// Adds atom i's rows of an angle's 9 x 9 second derivatives over a, b, c.
+void add_hessian_rows(Derivs* derivs, int i, int a, int b, int c, const Eigen::Matrix<double, 9, 9>& h)
 {
-    const Eigen::Vector3d ra = atom->get_coord(a) - atom->get_coord(b);
-    const Eigen::Vector3d rc = atom->get_coord(c) - atom->get_coord(b);
-    const AngleDerivatives t = bond_angle_derivatives(ra, rc, true);
-    const Eigen::Matrix<double, 9, 9> h =
-        dedd * t.second + d2edd2 * t.first * t.first.transpose();
     const int at[3] = {a, b, c};
     const int row = i == a ? 0 : i == b ? 3 : 6;
     GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
@@ -270,6 +273,16 @@ void Angles::add_analytic_hessian(int i, int a, int b, int c, double dedd, doubl
         for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 3; ++k)
                 (*rows[u])[at[j]][k] += h(row + u, 3 * j + k);
+}
+
+}  // namespace
+
+void Angles::add_analytic_hessian(int i, int a, int b, int c, double dedd, double d2edd2)
+{
+    const Eigen::Vector3d ra = atom->get_coord(a) - atom->get_coord(b);
+    const Eigen::Vector3d rc = atom->get_coord(c) - atom->get_coord(b);
+    const AngleDerivatives t = bond_angle_derivatives(ra, rc, true);
+    add_hessian_rows(derivs, i, a, b, c, dedd * t.second + d2edd2 * t.first * t.first.transpose());
 }
 
 void Angles::eangle2b(int n)
@@ -301,7 +314,16 @@ void Angles::eangle2(int i)
         if (!measure(n, &m))
             continue;
         if (!m.inplane) {
-            if (q.d == i || m.rc.cross(m.ra).norm() <= HESSIAN_CROSS)
+            if (q.d == i)
+                continue;
+            // The cosine form of a linear centre has a Hessian also at 180
+            // degrees, where the bend of a linear molecule lives.
+            if (linear_form(n)) {
+                add_hessian_rows(derivs, i, q.a, q.b, q.c,
+                                 MMFF_LINEAR_UNIT * acon[n] * cosine_second_derivatives(m.ra, m.rc));
+                continue;
+            }
+            if (m.rc.cross(m.ra).norm() <= HESSIAN_CROSS)
                 continue;
             const BendValue v = bend(n, bond_angle(m.ra, m.rc), form);
             add_analytic_hessian(i, q.a, q.b, q.c, v.dedd, v.d2edd2);

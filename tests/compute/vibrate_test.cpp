@@ -368,8 +368,15 @@ TEST(NormalModeJob, LinearMoleculeReportsAllButFiveModes)
     const std::vector<double> reference = reference_wavenumbers(a.job, MMFF94);
     ASSERT_EQ(ours.size(), 9u);
     ASSERT_EQ(reference.size(), 9u);
-    for (int i = 0; i < 2; ++i)  // the two stretches
-        EXPECT_NEAR(ours[i], reference[i], 1.0);
+    // The two stretches and the doubly degenerate bend, which the cosine
+    // form of the linear centre gives at 180 degrees too; then the five
+    // translations and rotations.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(ours[i], reference[i], 1.0) << "mode " << i;
+    EXPECT_GT(ours[3], 100.0);
+    EXPECT_NEAR(ours[2], ours[3], 1e-6);
+    for (int i = 4; i < 9; ++i)
+        EXPECT_LT(std::fabs(ours[i]), 5.0) << "mode " << i;
 }
 
 // A fixed atom has empty Hessian rows: three wavenumbers at rounding level,

@@ -1,3 +1,4 @@
+#include "energy/angle_geometry.h"
 #include "energy/angles.h"
 #include "energy/bonds.h"
 #include "tests/energy/term_kit.h"
@@ -217,4 +218,36 @@ TEST(Eangle, RestraintOnAtomsThatAreNotThereIsSkipped)
     MiniDriver& d = f.driver();
     EXPECT_EQ(d.energy(), e);
     expect_derivatives_match(d, 1e-6, 1e-4, 1e-10);
+}
+
+// The cosine's second derivatives against central differences of the cosine
+// itself, at a bent angle and at exactly 180 degrees, where the linear
+// centres of MMFF94 bend.
+TEST(CosineSecondDerivatives, MatchCentralDifferencesAlsoWhenLinear)
+{
+    using Coords = Eigen::Matrix<double, 9, 1>;
+    auto cosine = [](const Coords& x) {
+        const Eigen::Vector3d ra = x.segment<3>(0) - x.segment<3>(3);
+        const Eigen::Vector3d rc = x.segment<3>(6) - x.segment<3>(3);
+        return ra.dot(rc) / (ra.norm() * rc.norm());
+    };
+    Coords bent, linear;
+    bent << 1.2, 0.3, -0.2, 0.1, 0.0, 0.2, -0.4, 1.1, 0.5;
+    linear << 1.16, 0.0, 0.0, 0.0, 0.0, 0.0, -1.16, 0.0, 0.0;
+    for (const Coords& x : {bent, linear}) {
+        const Eigen::Matrix<double, 9, 9> h =
+            cosine_second_derivatives(x.segment<3>(0) - x.segment<3>(3), x.segment<3>(6) - x.segment<3>(3));
+        const double step = 1e-4;
+        for (int i = 0; i < 9; ++i)
+            for (int j = 0; j < 9; ++j) {
+                Coords pp = x, pm = x, mp = x, mm = x;
+                pp[i] += step, pp[j] += step;
+                pm[i] += step, pm[j] -= step;
+                mp[i] -= step, mp[j] += step;
+                mm[i] -= step, mm[j] -= step;
+                const double fd = (cosine(pp) - cosine(pm) - cosine(mp) + cosine(mm)) / (4 * step * step);
+                EXPECT_NEAR(h(i, j), fd, 1e-5) << i << ", " << j;
+            }
+    }
+    EXPECT_TRUE(cosine_second_derivatives(Eigen::Vector3d::Zero(), Eigen::Vector3d::UnitX()).isZero());
 }
