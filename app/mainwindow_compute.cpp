@@ -34,24 +34,24 @@ void MainWindow::copy_results_to_properties()
     dlgproperties->setDipZ(compute->get_zdipole());
 }
 
-void MainWindow::minimize_driver()
+void MainWindow::run_minimizer_job(void (Compute::*job)())
 {
     if (refuse_while_busy() || atom->get_natom() < 1)
         return;
     compute->set_output_level(true);
     set_active_tool(7);
-    compute->do_minimize();
+    (compute->*job)();
     copy_results_to_properties();
+}
+
+void MainWindow::minimize_driver()
+{
+    run_minimizer_job(&Compute::do_minimize);
 }
 
 void MainWindow::singlepoint()
 {
-    if (refuse_while_busy() || atom->get_natom() < 1)
-        return;
-    compute->set_output_level(true);
-    set_active_tool(7);
-    compute->do_singlepoint();
-    copy_results_to_properties();
+    run_minimizer_job(&Compute::do_singlepoint);
 }
 
 void MainWindow::normalvibmode()

@@ -7,40 +7,17 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "model/messages.h"
-#include "tests/support/message_recorder.h"
+#include "tests/app/command_window.h"
 #include "tests/support/refdata.h"
 
-#include <QAction>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
-struct Window {
-    MessageRecorder boxes;
-    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>();
-    MainWindow* operator->() { return window.get(); }
-
-    void read(const std::string& path, int code)
-    {
-        window->finfo->set_read_file("", QString::fromStdString(path), code);
-        window->finfo->readfile(1);
-    }
-    void trigger(const QString& text)
-    {
-        for (QAction* a : window->findChildren<QAction*>()) {
-            if (a->text() == text) {
-                a->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no action " << text.toStdString();
-    }
-    std::string last_text() const { return boxes.messages.empty() ? "" : boxes.messages.back().text; }
-};
+using Window = CommandWindow;
 
 QStringList lines_of(const QString& path)
 {

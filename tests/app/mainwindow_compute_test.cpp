@@ -8,10 +8,9 @@
 #include "forcefield/forcefield.h"
 #include "io/finfo.h"
 #include "model/atom.h"
-#include "tests/support/message_recorder.h"
+#include "tests/app/command_window.h"
 #include "tests/support/refdata.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
@@ -22,31 +21,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
-struct Window {
-    MessageRecorder boxes;
-    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>();
-    MainWindow* operator->() { return window.get(); }
-
-    void read(const std::string& name)
-    {
-        const std::string path = test_data_dir() + "/compute/" + name;
-        window->finfo->set_read_file(QString::fromStdString(name), QString::fromStdString(path), 2);
-        window->finfo->readfile(1);
-    }
-    void trigger(const QString& text)
-    {
-        for (QAction* a : window->findChildren<QAction*>()) {
-            if (a->text() == text) {
-                a->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no action " << text.toStdString();
-    }
+struct Window : CommandWindow {
+    void read(const std::string& name) { CommandWindow::read(test_data_dir() + "/compute/" + name, 2); }
     qint64 log_size() const { return QFileInfo(QString::fromStdString(window->finfo->get_qvxOutname())).size(); }
     // The value beside a caption of the properties panel, after a refresh.
     QString shown(const QString& caption)
