@@ -295,6 +295,13 @@ public slots:
     void draw_restore();
 
 private:
+    // Stores the driver's energy, heat of formation and dipole in the properties panel.
+    void copy_results_to_properties();
+    // Runs a job of the minimisation window on a model with atoms, then
+    // stores its results in the properties panel.
+    void run_minimizer_job(void (Compute::*job)());
+    // Writes the driver points of t torsion restraints as a text table.
+    void export_dihedral_data(int t);
     void create_log_files();
     void createActions();
     void createToolBars();

@@ -94,6 +94,7 @@ public:
 class dlgNucleosides : public ToolPage {
 public:
     dlgNucleosides(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
+    void init() {}
 };
 
 class dlgOrgMet : public ToolPage {
@@ -104,6 +105,7 @@ public:
 class dlgPolymer : public ToolPage {
 public:
     dlgPolymer(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
+    void init() {}
     void set_file_info(Finfo*) {}
 };
 
@@ -115,6 +117,7 @@ public:
 class dlgCompare : public ToolPage {
 public:
     dlgCompare(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
+    void initDialog() {}
     void set_file_info(Finfo*) {}
 };
 
@@ -128,6 +131,7 @@ public:
 class dlgFreqControl : public ToolPage {
 public:
     dlgFreqControl(QWidget* parent, Atom*, FreqData*, GLWidget*) : ToolPage(parent) {}
+    void initialize() {}
     void set_file_info(Finfo*) {}
     void start_timer() { animating = true; }
     void stop_timer() { animating = false; }
@@ -147,6 +151,7 @@ public:
 class dlgMovie : public ToolPage {
 public:
     dlgMovie(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
+    void init() {}
     void set_file_info(Finfo*) {}
 };
 

@@ -273,18 +273,14 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
     const QStringList pending = {
         "Save Graphics File", "Print...",
         "Enantiomer",
-        "Minimize", "Single Point", "Normal Vibrational Modes", "Conformational Search", "Grid Search",
-        "Batch Optimization", "Dynamics", "Dock", "Distance Scan", "Angle Scan", "Dihedral Driver",
-        "Full Energy Printout", "Use GBSA Solvation Model", "Mopac 2012", "Gaussian", "Batch Submit to QM",
+        "Conformational Search", "Grid Search",
+        "Distance Scan", "Angle Scan", "Dihedral Driver",
+        "Mopac 2012", "Gaussian", "Batch Submit to QM",
         "Batch Process Gaussian Results",
-        "Surface Area and Volume", "Assign Point Group", "Compare", "Dihedral Plot", "Movie", "Dot Map",
-        "MultiStr File", "Orbitals", "IR Spectra", "Display Gaussian Data from Batch Process",
-        "Plot IR Spectrum", "Plot VCD Spectrum", "Plot NMR Spectrum", "Plot UV Spectrum", "Plot Cube Data",
-        "Atom Types", "Metals", "Rings", "Amino Acids", "Sugars", "Nucleosides", "Organo-Metallics",
-        "Heterocycles", "Polymer Builder", "Crystallography", "Solvents/Solvation",
+        "Surface Area and Volume", "Metals", "Heterocycles", "Solvents/Solvation",
         "Fix Atoms", "Fix Distance", "Fix Angle", "Fix Torsions", "Reset"};
-    // The colour choosers open modal dialogs of their own.
-    const QStringList modal = {"Change Atom Colors", "Change Background Color"};
+    // The colour choosers and the GB/SA set-up open modal dialogs of their own.
+    const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model"};
     Window w;
     QStringList said;
     for (QAction* bar : w->menuBar()->actions()) {
@@ -317,8 +313,8 @@ TEST(MainWindow, AnExceptionInACommandIsLoggedOnceAndTheWindowGoesOn)
     QApplication::processEvents();
     qInstallMessageHandler(previous);
     EXPECT_EQ(logged, QStringList({"Execption bad command"}));
-    action(*w, "Rings")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Rings: not available yet"));
+    action(*w, "Metals")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Metals: not available yet"));
 }
 
 TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
@@ -331,8 +327,8 @@ TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
     EXPECT_TRUE(w->isVisible());
     EXPECT_NE(w->atom, nullptr);
     EXPECT_FALSE(QSettings("TalvenWorks", "Quarvex10").contains("geometry"));
-    action(*w, "Rings")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Rings: not available yet"));
+    action(*w, "Metals")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Metals: not available yet"));
 }
 
 TEST(MainWindow, SettingsSurviveARestartButBackboneRibbonAndOrbitalsDoNot)

@@ -1,0 +1,167 @@
+#include "app/mainwindow.h"
+
+#include "app/dlgproperties.h"
+#include "app/standins.h"
+#include "compute/compute.h"
+#include "compute/compute_window.h"
+#include "compute/dlg_dynam.h"
+#include "compute/dlg_gbsa.h"
+#include "compute/dlgbatchoptions.h"
+#include "compute/dlgdock.h"
+#include "compute/dock.h"
+#include "compute/dynam.h"
+#include "forcefield/forcefield.h"
+#include "io/finfo.h"
+#include "model/atom.h"
+#include "model/messages.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QSettings>
+
+// The Compute menu: each command checks the model, sets up the shared driver
+// and either runs the job itself or opens the dialog that starts it. A job
+// processes events while it runs, so every command that starts one is
+// refused while another is still going.
+
+void MainWindow::copy_results_to_properties()
+{
+    dlgproperties->setMMEnergy(compute->get_total_energy());
+    dlgproperties->setHeatFormation(compute->get_hfo());
+    dlgproperties->setDipMom(compute->get_dipoleMoment());
+    dlgproperties->setDipX(compute->get_xdipole());
+    dlgproperties->setDipY(compute->get_ydipole());
+    dlgproperties->setDipZ(compute->get_zdipole());
+}
+
+void MainWindow::run_minimizer_job(void (Compute::*job)())
+{
+    if (refuse_while_busy() || atom->get_natom() < 1)
+        return;
+    compute->set_output_level(true);
+    set_active_tool(7);
+    (compute->*job)();
+    copy_results_to_properties();
+}
+
+void MainWindow::minimize_driver()
+{
+    run_minimizer_job(&Compute::do_minimize);
+}
+
+void MainWindow::singlepoint()
+{
+    run_minimizer_job(&Compute::do_singlepoint);
+}
+
+void MainWindow::normalvibmode()
+{
+    if (refuse_while_busy() || atom->get_natom() < 1)
+        return;
+    if (forcefield->get_type() == 1) {
+        for (int i = 0; i < atom->get_natom(); ++i) {
+            if (atom->get_mmx_type(i) == 20) {
+                message_box(MSG_INFORMATION, "Normal Vibrational Modes",
+                            "This structure has lone pairs and is using the MMX force field. This is not compatible "
+                            "with Normal Mode Analysis. Please select a different Force Field",
+                            MSG_YES);
+                return;
+            }
+        }
+    }
+    const QString dir = QSettings("TalvenWorks", "Quarvex10").value("Save Molecule Path").toString();
+    const FileDialogAnswer answer = file_dialog(
+        FileDialogRequest{FILE_SAVE, "Save Vibration File", dir.toStdString(), "Vibration File (*.vib)", ""});
+    if (answer.fileName.empty())
+        return;
+    compute->do_normalmode(answer.fileName);
+    copy_results_to_properties();
+    dlgproperties->setIR(true);
+    dlgfreqcontrol->initialize();
+    set_active_tool(11);
+}
+
+void MainWindow::do_batch()
+{
+    if (refuse_while_busy())
+        return;
+    QStringList filters;
+    for (int code : {1, 2, 5, 7})
+        filters << finfo->ftype_to_filter(code);
+    int readCode = -1;
+    const QString readPath = finfo->get_readfileName("Read Structure File", filters, &readCode);
+    if (readPath.isEmpty())
+        return;
+    const QString readName = QFileInfo(readPath).fileName();
+    finfo->set_read_file(readName, readPath, readCode);
+    finfo->set_recent_file(readName, readPath, readCode);
+    finfo->check_numstr();
+    if (finfo->get_numstr() <= 1)
+        message_box(MSG_INFORMATION, "Batch File Read", "Could only find one structure in this file!", MSG_YES);
+
+    int writeCode = -1;
+    const QString writePath = finfo->get_writefileName("Save File", filters, &writeCode);
+    if (writePath.isEmpty())
+        return;
+    // Writing the first result would replace the file still being read.
+    if (QFileInfo(writePath).absoluteFilePath() == QFileInfo(readPath).absoluteFilePath() ||
+        (QFileInfo::exists(writePath) &&
+         QFileInfo(writePath).canonicalFilePath() == QFileInfo(readPath).canonicalFilePath())) {
+        message_box(MSG_INFORMATION, "Batch Optimization",
+                    "The output file is the file being read. Please choose another output file.", MSG_OK);
+        return;
+    }
+    finfo->set_write_file(QFileInfo(writePath).fileName(), writePath, writeCode);
+
+    dlgBatchOptions options(this, compute);
+    if (options.exec() != QDialog::Accepted)
+        return;
+    compute->set_output_level(true);
+    set_active_tool(7);
+    compute->do_batch();
+}
+
+void MainWindow::printEnergies()
+{
+    if (refuse_while_busy() || atom->get_natom() < 1)
+        return;
+    compute->do_printenergies();
+}
+
+void MainWindow::do_dynam()
+{
+    if (refuse_while_busy() || atom->get_natom() < 1)
+        return;
+    compute->set_output_level(true);
+    dynam = new Dynam(atom, compute, minimwindow);
+    connect(dynam, &Dynam::updateScreen, this, &MainWindow::updateGlWidget);
+    auto* dialog = new dlgDynam(this, atom, dynam);
+    dynam->setParent(dialog);
+    dialog->init_dialog();
+    dialog->show();
+}
+
+void MainWindow::do_dock()
+{
+    if (refuse_while_busy() || atom->get_natom() < 1 || atom->get_nmolecule() < 1)
+        return;
+    auto* dock = new Dock(atom, compute, minimwindow);
+    connect(dock, &Dock::updateScreen, this, &MainWindow::updateGlWidget);
+    auto* dialog = new dlgDock(this, atom, dock);
+    dock->setParent(dialog);
+    dialog->init_dialog();
+    dialog->show();
+}
+
+void MainWindow::setupSolvation()
+{
+    if (forcefield->get_use_gbsa() != 0) {
+        forcefield->set_use_gbsa(0);
+        solvationAct->setChecked(false);
+        return;
+    }
+    dlgGbsa dialog(this, parameters);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    forcefield->set_use_gbsa(accepted ? 1 : 0);
+    solvationAct->setChecked(accepted);
+}

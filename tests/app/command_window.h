@@ -1,0 +1,39 @@
+#ifndef QUARVEX_TESTS_COMMAND_WINDOW_H
+#define QUARVEX_TESTS_COMMAND_WINDOW_H
+
+// A main window whose boxes and file dialogs are recorded, with its menu
+// commands triggered by their texts.
+
+#include "app/mainwindow.h"
+#include "io/finfo.h"
+#include "tests/support/message_recorder.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+#include <memory>
+
+struct CommandWindow {
+    MessageRecorder boxes;
+    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>();
+    MainWindow* operator->() { return window.get(); }
+
+    // Reads the first structure of the file of the given type code.
+    void read(const std::string& path, int code)
+    {
+        window->finfo->set_read_file("", QString::fromStdString(path), code);
+        window->finfo->readfile(1);
+    }
+    void trigger(const QString& text)
+    {
+        for (QAction* a : window->findChildren<QAction*>()) {
+            if (a->text() == text) {
+                a->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no action " << text.toStdString();
+    }
+    std::string last_text() const { return boxes.messages.empty() ? "" : boxes.messages.back().text; }
+};
+
+#endif

@@ -1,0 +1,197 @@
+// The Display menu of the main window: the point group, the dihedral driver
+// data written as a text table, and the commands that need data the model
+// does not have.
+
+#include "app/mainwindow.h"
+#include "io/finfo.h"
+#include "model/atom.h"
+#include "model/fixed.h"
+#include "model/messages.h"
+#include "tests/app/command_window.h"
+#include "tests/support/refdata.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Window = CommandWindow;
+
+QStringList lines_of(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly | QIODevice::Text);
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+struct Torsion {
+    int start, stop, step;
+};
+
+// Writes a driver run over butane with the native writer: one structure per
+// point, each carrying the restraints and its own point.
+void write_driver_file(const QString& path, const std::vector<Torsion>& torsions, int points)
+{
+    Window w;
+    w.read(test_data_dir() + "/compute/butane.sdf", 2);
+    int a[4] = {0, 1, 2, 3};
+    for (const Torsion& t : torsions)
+        w->fixed->set_fixed_tor_data(a[0], a[1], a[2], a[3], t.start, t.stop, t.step);
+    w->finfo->set_write_file("driver.qvx", path, 1);
+    for (int k = 0; k < points; ++k) {
+        const int n2 = torsions.size() == 2 ? (torsions[1].stop - torsions[1].start) / torsions[1].step + 1 : 1;
+        const int a1 = torsions[0].start + (k / n2) * torsions[0].step;
+        const int a2 = torsions.size() == 2 ? torsions[1].start + (k % n2) * torsions[1].step : 0;
+        w->fixed->set_ddrive_data(a1, a2, 1.5 + 0.25 * k);
+        w->finfo->set_append(k > 0);
+        w->finfo->writefile();
+    }
+}
+
+}  // namespace
+
+TEST(AnalysisCommands, PointGroupOfWaterIsC2vAndTheMoleculeIsCentred)
+{
+    Window w;
+    w.read(test_data_dir() + "/compute/water.sdf", 2);
+    for (int i = 0; i < w->atom->get_natom(); ++i)
+        w->atom->set_x(i, w->atom->get_x(i) + 3.0);
+    w.trigger("Assign Point Group");
+    ASSERT_EQ(w.boxes.messages.size(), 1u);
+    EXPECT_EQ(w.boxes.messages[0].title, "Point Group and Moments of Inertia");
+    EXPECT_EQ(w.boxes.messages[0].buttons, MSG_OK);
+    EXPECT_EQ(w.last_text().rfind("Point Group: C2v \n\n Moments of Inertia: ", 0), 0u) << w.last_text();
+    double sum[3] = {0, 0, 0};
+    for (int i = 0; i < w->atom->get_natom(); ++i) {
+        sum[0] += w->atom->get_x(i);
+        sum[1] += w->atom->get_y(i);
+        sum[2] += w->atom->get_z(i);
+    }
+    for (double s : sum)
+        EXPECT_NEAR(s, 0.0, 1e-9);
+}
+
+TEST(AnalysisCommands, DriverDataExportGivesOneLinePerPoint)
+{
+    struct Case {
+        std::vector<Torsion> torsions;
+        int points;
+        int choice;  // "File for Excel or Gnuplot"
+        int columns;
+    };
+    const Case cases[] = {{{{-60, 60, 60}, {0, 120, 30}}, 15, 3, 3}, {{{-180, 180, 10}}, 37, 2, 2}};
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString driver = dir.filePath("driver.qvx");
+        write_driver_file(driver, c.torsions, c.points);
+        Window w;
+        QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(1));
+        const QString out = dir.filePath("table");
+        w.boxes.answer_file(driver.toStdString());
+        w.boxes.answer(c.choice);
+        w.boxes.answer_file(out.toStdString());
+        w.trigger("Dihedral Plot");
+        ASSERT_EQ(w.boxes.fileDialogs.size(), 2u) << c.points << " " << w.last_text();
+        EXPECT_EQ(w.boxes.fileDialogs[1].title, "Save Dihedral Data");
+        EXPECT_EQ(w.boxes.fileDialogs[1].filter, "Dihedral Text Files (*.txt)");
+        const QStringList lines = lines_of(out);
+        ASSERT_EQ(lines.size(), c.points);
+        EXPECT_EQ(lines[0].split(' ', Qt::SkipEmptyParts).size(), c.columns) << lines[0].toStdString();
+        EXPECT_EQ(lines[0].split(' ', Qt::SkipEmptyParts).last(), "1.5");
+        if (c.points == 15) {
+            EXPECT_EQ(lines[0], "-60  0 1.5");
+            EXPECT_EQ(lines[1], "-60  30 1.75");
+            EXPECT_EQ(lines[14], "60  120 5");
+        } else {
+            EXPECT_EQ(lines[36], "180 10.5");
+        }
+    }
+}
+
+TEST(AnalysisCommands, DriverExportRefusesAStepOfZeroAndCountsThatMissThePoints)
+{
+    struct Case {
+        std::vector<Torsion> torsions;
+        int points;
+        const char* message;
+    };
+    const Case cases[] = {{{{-60, 60, 0}, {0, 120, 30}}, 15, "has a step of 0"},
+                          {{{-60, 60, 60}, {0, 120, 30}}, 12, "give 3 x 5 points but the file holds 12."}};
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString driver = dir.filePath("driver.qvx");
+        // The file is written with steps that count its points; the case's
+        // restraints replace them before the export.
+        write_driver_file(driver, {{-60, 60, 60}, {0, 120, 30}}, c.points);
+        Window w;
+        QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(1));
+        QFile file(driver);
+        file.open(QIODevice::ReadOnly);
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        text.replace("DD 0 1 2 3 FROM  -60 TO  60 BY 60",
+                     QString("DD 0 1 2 3 FROM  -60 TO  60 BY %1").arg(c.torsions[0].step));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(text.toUtf8());
+        file.close();
+        w.boxes.answer_file(driver.toStdString());
+        w.boxes.answer(3);
+        w.boxes.answer_file(dir.filePath("table").toStdString());
+        w.trigger("Dihedral Plot");
+        EXPECT_TRUE(w.boxes.saw_text(c.message)) << w.last_text();
+        EXPECT_FALSE(QFile::exists(dir.filePath("table")));
+    }
+}
+
+TEST(AnalysisCommands, AnExportFileThatCannotBeOpenedIsReported)
+{
+    QTemporaryDir dir;
+    const QString driver = dir.filePath("driver.qvx");
+    write_driver_file(driver, {{-180, 180, 10}}, 37);
+    Window w;
+    QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(1));
+    w.boxes.answer_file(driver.toStdString());
+    w.boxes.answer(2);
+    w.boxes.answer_file(dir.filePath("missing/table").toStdString());
+    w.trigger("Dihedral Plot");
+    EXPECT_TRUE(w.boxes.saw_text("Unable to open ")) << w.last_text();
+}
+
+TEST(AnalysisCommands, CommandsWithoutTheirDataSayOrStaySilent)
+{
+    Window w;
+    w.trigger("Orbitals");
+    w.trigger("Plot Cube Data");
+    w.trigger("IR Spectra");
+    for (const char* plot : {"Plot IR Spectrum", "Plot VCD Spectrum", "Plot NMR Spectrum", "Plot UV Spectrum",
+                             "Dot Map"})
+        w.trigger(plot);
+    ASSERT_EQ(w.boxes.messages.size(), 3u);
+    EXPECT_EQ(w.boxes.messages[0].text, "No orbital data loaded. Read a file with orbitals first.");
+    EXPECT_EQ(w.boxes.messages[1].text, "No cube data loaded. Read a cube file first.");
+    EXPECT_EQ(w.boxes.messages[2].title, "IR Setup");
+    EXPECT_EQ(w.boxes.messages[2].text, "No vibration data found.");
+    for (const MessageRequest& m : w.boxes.messages)
+        EXPECT_EQ(m.buttons, MSG_OK);
+}
+
+TEST(TemplateCommands, EachEntryShowsItsPage)
+{
+    struct Case {
+        const char* entry;
+        int page;
+    };
+    const Case cases[] = {{"Atom Types", 2},      {"Rings", 1},           {"Amino Acids", 3},
+                          {"Sugars", 4},          {"Nucleosides", 5},     {"Organo-Metallics", 6},
+                          {"Polymer Builder", 17}, {"Crystallography", 15}, {"Compare", 9},
+                          {"Movie", 14},          {"Display Gaussian Data from Batch Process", 16}};
+    Window w;
+    for (const Case& c : cases) {
+        w->set_active_tool(c.page == 2 ? 3 : 2);
+        w.trigger(c.entry);
+        EXPECT_EQ(w->activeTool, c.page) << c.entry;
+    }
+    EXPECT_TRUE(w.boxes.messages.empty());
+}

@@ -1,0 +1,264 @@
+// The Compute menu of the main window on a small SD file: the jobs that the
+// commands run, what they leave in the properties panel, the GB/SA switch,
+// and the refusal of a second job while one runs.
+
+#include "app/dlgproperties.h"
+#include "app/mainwindow.h"
+#include "compute/compute.h"
+#include "forcefield/forcefield.h"
+#include "io/finfo.h"
+#include "model/atom.h"
+#include "tests/app/command_window.h"
+#include "tests/support/refdata.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Window : CommandWindow {
+    void read(const std::string& name) { CommandWindow::read(test_data_dir() + "/compute/" + name, 2); }
+    qint64 log_size() const { return QFileInfo(QString::fromStdString(window->finfo->get_qvxOutname())).size(); }
+    // The value beside a caption of the properties panel, after a refresh.
+    QString shown(const QString& caption)
+    {
+        window->dlgproperties->update();
+        auto* grid = window->dlgproperties->findChild<QGridLayout*>();
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget());
+            if (label && label->text() == caption)
+                return qobject_cast<QLabel*>(grid->itemAtPosition(row, 1)->widget())->text();
+        }
+        ADD_FAILURE() << "no row " << caption.toStdString();
+        return QString();
+    }
+};
+
+// Presses a button of the next modal dialog once it is open.
+void press_in_modal(const QString& button)
+{
+    QTimer::singleShot(0, [button] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        for (QPushButton* b : modal->findChildren<QPushButton*>()) {
+            if (b->text() == button) {
+                b->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << button.toStdString();
+    });
+}
+
+}  // namespace
+
+TEST(ComputeCommands, MinimizeAndSinglePointLogAndStoreTheResults)
+{
+    for (const char* command : {"Minimize", "Single Point"}) {
+        Window w;
+        w.read("butane.sdf");
+        const QString before = w.shown("MM Energy");
+        const qint64 logged = w.log_size();
+        w.trigger(command);
+        EXPECT_GT(w.log_size(), logged) << command;
+        EXPECT_EQ(w->activeTool, 7) << command;
+        EXPECT_NE(w->compute->get_total_energy(), 0.0) << command;
+        const QString energy = w.shown("MM Energy");
+        EXPECT_NE(energy, before) << command;
+        EXPECT_NEAR(energy.toDouble(), w->compute->get_total_energy(), 1e-4) << command;
+        EXPECT_NEAR(w.shown("Dipole Moment").toDouble(), w->compute->get_dipoleMoment(), 1e-4) << command;
+        EXPECT_TRUE(w.boxes.messages.empty()) << command;
+    }
+}
+
+TEST(ComputeCommands, FullEnergyPrintoutLeavesThePanelAsItWas)
+{
+    Window w;
+    w.read("butane.sdf");
+    w->dlgproperties->setMMEnergy(12.5);
+    w->dlgproperties->setDipMom(0.25);
+    const int page = w->activeTool;
+    const qint64 logged = w.log_size();
+    w.trigger("Full Energy Printout");
+    EXPECT_GT(w.log_size(), logged);
+    EXPECT_EQ(w.shown("MM Energy").toDouble(), 12.5);
+    EXPECT_EQ(w.shown("Dipole Moment").toDouble(), 0.25);
+    EXPECT_EQ(w->activeTool, page);
+}
+
+TEST(ComputeCommands, AtomNeedingCommandsDoNothingOnAnEmptyModel)
+{
+    Window w;
+    const int page = w->activeTool;
+    const qint64 logged = w.log_size();
+    for (const char* command : {"Minimize", "Single Point", "Full Energy Printout", "Dynamics", "Dock"})
+        w.trigger(command);
+    EXPECT_EQ(w->activeTool, page);
+    EXPECT_EQ(w.log_size(), logged);
+    EXPECT_TRUE(w.boxes.messages.empty());
+    for (QDialog* d : w->findChildren<QDialog*>())
+        EXPECT_FALSE(d->isVisible());
+}
+
+TEST(ComputeCommands, GbsaOnThroughTheDialogOffWithoutItCancelLeavesItOff)
+{
+    Window w;
+    QAction* entry = nullptr;
+    for (QAction* a : w->findChildren<QAction*>())
+        if (a->text() == "Use GBSA Solvation Model")
+            entry = a;
+    ASSERT_NE(entry, nullptr);
+
+    press_in_modal("Cancel");
+    entry->trigger();
+    EXPECT_EQ(w->forcefield->get_use_gbsa(), 0);
+    EXPECT_FALSE(entry->isChecked());
+
+    press_in_modal("Accept");
+    entry->trigger();
+    EXPECT_EQ(w->forcefield->get_use_gbsa(), 1);
+    EXPECT_TRUE(entry->isChecked());
+
+    entry->trigger();  // no dialog: a pending press would fail the test
+    EXPECT_EQ(w->forcefield->get_use_gbsa(), 0);
+    EXPECT_FALSE(entry->isChecked());
+}
+
+TEST(ComputeCommands, ASecondJobIsRefusedWhileTheFirstRuns)
+{
+    Window w;
+    w.read("butane.sdf");
+    bool triedDuringJob = false;
+    QTimer::singleShot(0, &*w.window, [&] {
+        triedDuringJob = w->compute->is_busy();
+        w.trigger("Minimize");
+    });
+    w.trigger("Minimize");
+    ASSERT_TRUE(triedDuringJob);
+    EXPECT_TRUE(w.boxes.saw_text("A calculation is running. Stop it first, then try again."));
+}
+
+TEST(ComputeCommands, DynamicsAndDockOpenANewDialogPerUse)
+{
+    Window w;
+    w.read("butane.sdf");
+    const int before = w->findChildren<QDialog*>().size();
+    w.trigger("Dynamics");
+    w.trigger("Dynamics");
+    EXPECT_EQ(w->findChildren<QDialog*>().size(), before + 2);
+    // One molecule: docking needs two.
+    w.trigger("Dock");
+    EXPECT_EQ(w->findChildren<QDialog*>().size(), before + 2);
+}
+
+TEST(ComputeCommands, LonePairsUnderMmxGiveTheNoticeOtherFieldsTheFileDialog)
+{
+    struct Case {
+        int field;
+        bool notice;
+    };
+    for (const Case c : {Case{1, true}, Case{3, false}}) {
+        Window w;
+        w.read("water.sdf");
+        w->atom->set_mmx_type(1, 20);
+        w->forcefield->set_field(c.field);
+        w.trigger("Normal Vibrational Modes");
+        EXPECT_EQ(w.boxes.saw_text("This structure has lone pairs and is using the MMX force field."), c.notice);
+        ASSERT_EQ(w.boxes.fileDialogs.size(), c.notice ? 0u : 1u) << c.field;
+        if (!c.notice) {
+            EXPECT_EQ(w.boxes.fileDialogs[0].title, "Save Vibration File");
+            EXPECT_EQ(w.boxes.fileDialogs[0].filter, "Vibration File (*.vib)");
+        }
+    }
+}
+
+TEST(ComputeCommands, NormalModesWriteTheNamedFileACancelChangesNothing)
+{
+    QTemporaryDir dir;
+    Window w;
+    w.read("water.sdf");
+    w->forcefield->set_field(3);
+    const int page = w->activeTool;
+    w.trigger("Normal Vibrational Modes");  // cancelled
+    EXPECT_EQ(w->activeTool, page);
+    EXPECT_EQ(w.shown("MM Energy"), "0");
+
+    // The name is taken as given: no extension is added.
+    const QString path = dir.filePath("water_modes");
+    w.boxes.answer_file(path.toStdString());
+    w.trigger("Normal Vibrational Modes");
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(path + ".vib"));
+    EXPECT_EQ(w->activeTool, 11);
+    EXPECT_NE(w.shown("MM Energy"), "0");
+}
+
+namespace {
+
+std::vector<std::string> records(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const std::string text = file.readAll().toStdString();
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("$$$$\n", start)) != std::string::npos; start = end + 5)
+        out.push_back(text.substr(start, end + 5 - start));
+    return out;
+}
+}  // namespace
+
+TEST(ComputeCommands, BatchMinimisesEveryStructureIntoTheOutputFile)
+{
+    QTemporaryDir dir;
+    Window w;
+    const QString in = QString::fromStdString(test_data_dir() + "/app/three_structures.sdf");
+    const QString out = dir.filePath("minimised.sdf");
+    QSettings settings("TalvenWorks", "Quarvex10");
+    const QString filter = w->finfo->ftype_to_filter(2);
+    settings.setValue("Read Molecule Filter", filter);
+    settings.setValue("Save Molecule Filter", filter);
+    w->compute->set_batch_min(true);
+    w->compute->set_batch_file(false);
+    w.boxes.answer_file(in.toStdString());
+    w.boxes.answer_file(out.toStdString());
+    press_in_modal("Accept");
+    w.trigger("Batch Optimization");
+    ASSERT_EQ(w.boxes.fileDialogs.size(), 2u);
+    EXPECT_EQ(w.boxes.fileDialogs[0].title, "Read Structure File");
+    EXPECT_EQ(w.boxes.fileDialogs[1].title, "Save File");
+    EXPECT_FALSE(w.boxes.saw_text("Could only find one structure"));
+    EXPECT_EQ(w->activeTool, 7);
+    const auto written = records(out);
+    ASSERT_EQ(written.size(), 3u);
+    // Minimised: the records differ from the input ones.
+    const auto read = records(in);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NE(written[i], read[i]) << i;
+}
+
+TEST(ComputeCommands, BatchRefusesTheInputFileAsOutput)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.sdf");
+    QFile::copy(QString::fromStdString(test_data_dir() + "/app/three_structures.sdf"), in);
+    const auto before = records(in);
+    Window w;
+    QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(2));
+    QSettings("TalvenWorks", "Quarvex10").setValue("Save Molecule Filter", w->finfo->ftype_to_filter(2));
+    w.boxes.answer_file(in.toStdString());
+    w.boxes.answer_file(dir.filePath("./in.sdf").toStdString());
+    w.boxes.answer(1);  // "Overwrite" at the question whether the file exists
+    w.trigger("Batch Optimization");
+    EXPECT_TRUE(w.boxes.saw_text("The output file is the file being read."));
+    EXPECT_EQ(records(in), before);
+    EXPECT_NE(w->activeTool, 7);
+}
