@@ -135,7 +135,6 @@ public:
     void set_file_info(Finfo*) {}
     void start_timer() { animating = true; }
     void stop_timer() { animating = false; }
-    void initialize() {}
     bool is_animating() const { return animating; }
 
 private:
