@@ -23,15 +23,19 @@ struct CommandWindow {
         window->finfo->set_read_file("", QString::fromStdString(path), code);
         window->finfo->readfile(1);
     }
-    void trigger(const QString& text)
+    QAction* action(const QString& text)
     {
         for (QAction* a : window->findChildren<QAction*>()) {
-            if (a->text() == text) {
-                a->trigger();
-                return;
-            }
+            if (a->text() == text)
+                return a;
         }
         ADD_FAILURE() << "no action " << text.toStdString();
+        return nullptr;
+    }
+    void trigger(const QString& text)
+    {
+        if (QAction* a = action(text))
+            a->trigger();
     }
     std::string last_text() const { return boxes.messages.empty() ? "" : boxes.messages.back().text; }
 };

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "tests/app/command_window.h"
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/fixed.h"
@@ -26,15 +27,12 @@ const char* const water_sdf =
 
 enum { CANCEL = 0, KEEP = 1, DELETE = 2 };
 
-struct Window {
-    MessageRecorder boxes;
+struct Window : CommandWindow {
     QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
-    Window() : window(std::make_unique<MainWindow>())
+    Window()
     {
         QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", "SDF (*.sdf *.mol)");
     }
-    MainWindow* operator->() { return window.get(); }
     Atom* atom() { return window->atom; }
     QString sdf(const QString& name)
     {
@@ -57,14 +55,6 @@ struct Window {
         window->glwidget->set_query_atom(0, 0);
         window->glwidget->set_query_atom(1, 1);
         window->glwidget->place_query(Eigen::Vector3d::Zero());
-    }
-    QAction* action(const QString& text)
-    {
-        for (QAction* a : window->findChildren<QAction*>()) {
-            if (a->text() == text)
-                return a;
-        }
-        return nullptr;
     }
     QStringList recent_texts()
     {

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "tests/app/command_window.h"
 #include "compute/compute.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -12,20 +13,8 @@
 
 namespace {
 
-struct Window {
-    MessageRecorder boxes;
-    std::unique_ptr<MainWindow> window;
-    Window() : window(std::make_unique<MainWindow>()) {}
-    MainWindow* operator->() { return window.get(); }
+struct Window : CommandWindow {
     Atom* atom() { return window->atom; }
-    QAction* action(const QString& text)
-    {
-        for (QAction* a : window->findChildren<QAction*>()) {
-            if (a->text() == text)
-                return a;
-        }
-        return nullptr;
-    }
     // Two carbons 1.0 apart, as drawn.
     void drawn_pair()
     {
