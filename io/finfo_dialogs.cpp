@@ -45,7 +45,9 @@ QString Finfo::get_writefileName(QString title, QStringList filters, int* code)
                                  "Save Molecule Path", code);
     if (result.isEmpty())
         return result;
-    if (!result.contains('.'))
+    // Only the file's own name decides: a dot in a folder name must not leave
+    // the file without its extension.
+    if (!QFileInfo(result).fileName().contains('.'))
         result = set_extension(result, *code);
     if (QFileInfo::exists(result)) {
         int answer = message_choice(MSG_QUESTION, "", "The file exists. Do you want to overwrite or append?",

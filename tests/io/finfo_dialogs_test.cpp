@@ -76,7 +76,7 @@ TEST(FileDialogs, SavedNameWithoutDotGetsTheCodesExtension)
     const Case cases[] = {
         {"SDF (*.sdf *.mol)", "mol", "mol.sdf", 2},
         {"SDF (*.sdf *.mol)", "mol.txt", "mol.txt", 2},
-        {"SDF (*.sdf *.mol)", "with.dot/mol", "with.dot/mol", 2},
+        {"SDF (*.sdf *.mol)", "with.dot/mol", "with.dot/mol.sdf", 2},
         {"NWChem Input (*.nw)", "mol", "mol.nw", 43},
         {"Mopac/Ampac Archive (*.arc)", "mol", "mol", 12},
     };
