@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-deps.sh --oracles
-./scripts/build.sh build Release
+# The benchmarks are built too, so that they keep building; they are run by hand.
+./scripts/build.sh build Release -DQUARVEX_BENCHMARKS=ON
 cd build
 # The 3D view tests need a real X server; the others run offscreen.
 if [ -z "${DISPLAY:-}" ]; then
