@@ -93,6 +93,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     Finfo::links.compute = [](Compute* c, Finfo* f) { c->set_file_info(f); };
     Finfo::links.vorn = [](Vorn* v, Finfo* f) { v->set_file_info(f); };
     Finfo::links.orbcontrol = [](dlgOrbControl* o, Finfo* f) { o->set_file_info(f); };
+    Finfo::links.lammps_topology = [](Compute* c, LammpsTopology* t) { return c->lammps_topology(t); };
     finfo = new Finfo(atom, forcefield, parameters, compute, vorn, fixed, orbdata, freqdata, dlgorbcontrol,
                       dlgproperties, unitcell, gcontrol);
     finfo->set_quarvexDir(QString::fromStdString(dir));

@@ -27,6 +27,7 @@ class CBond;
 class Derivs;
 class Finfo;
 class Fixed;
+struct LammpsTopology;
 class ForceField;
 class FreqData;
 class HBond;
@@ -82,6 +83,9 @@ public:
     bool setup_calculation();
     // Deletes every object of the calculation.
     void end_calculation();
+    // Sets up one calculation and copies its bonds, angles, torsions and
+    // improper torsions with their constants; false when the set-up failed.
+    bool lammps_topology(LammpsTopology* top);
 
     // Total steric energy, also left in the energy store.
     double energy();

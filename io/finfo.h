@@ -37,6 +37,8 @@ class gControl;
 
 constexpr int MAX_RECENT_FILES = 5;
 
+struct LammpsTopology;
+
 class Finfo : public QObject {
     Q_OBJECT
 
@@ -52,6 +54,9 @@ public:
         // conformers stored so far and the energy of the current structure.
         std::function<int(Vorn*)> conformers_found;
         std::function<double(Vorn*)> conformer_energy;
+        // One calculation set-up of the current model with the current field
+        // for the force-field LAMMPS data file; false when it failed.
+        std::function<bool(Compute*, LammpsTopology*)> lammps_topology;
     };
     static Links links;
 
@@ -189,6 +194,7 @@ public:
     void read_lammp_dump(std::string file);
     int read_lammp_movie(std::string file, int mode);
     void write_lammps(std::string file, int mode);
+    void write_lammps_forcefield(const std::string& file);
 
     // Quantum-chemistry results and inputs.
     void read_gausjob(std::string file, int n);

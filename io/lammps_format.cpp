@@ -1,4 +1,6 @@
 #include "io/finfo.h"
+#include "io/lammps_topology.h"
+#include "forcefield/parameters.h"
 #include "io/my_getline.h"
 #include "io/quick_bonds.h"
 #include "io/save_text.h"
@@ -28,6 +30,20 @@ constexpr double BOX_START = 10000.0;
 // Masses of the united-atom CH2, CH and CH3 groups, read as carbon.
 constexpr double UNITED_MASSES[] = {14.027, 13.019, 15.035};
 constexpr double UNITED_TOLERANCE = 0.03;
+// Type numbers of the force-field data file are kept small enough for the
+// angle table LAMMPS is given.
+constexpr std::size_t MAX_ANGLE_TYPES = 45;
+const char DATA_TITLE[] = "LAMMPS File";
+
+// The position of key in keys (1-based), appended when it is new.
+template <class Key>
+int type_number(std::vector<Key>& keys, const Key& key)
+{
+    auto found = std::find(keys.begin(), keys.end(), key);
+    if (found == keys.end())
+        found = keys.insert(keys.end(), key);
+    return static_cast<int>(found - keys.begin()) + 1;
+}
 
 struct DumpAtom {
     int id = 0;
@@ -123,17 +139,168 @@ std::string element_of_mass(double mass)
 }
 }  // namespace
 
+void Finfo::write_lammps_forcefield(const std::string& file)
+{
+    LammpsTopology top;
+    if (!links.lammps_topology || !links.lammps_topology(compute, &top)) {
+        message_box(MSG_WARNING, DATA_TITLE,
+                    "The calculation could not be set up; nothing was written to " + file + ".");
+        return;
+    }
+    const int n = atom->get_natom();
+    if (n == 0)
+        return;
+    using Key = std::array<int, 4>;
+    std::vector<int> atomTypes;
+    std::vector<int> firstOfType;
+    std::vector<int> typeOf(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const std::size_t before = atomTypes.size();
+        typeOf[static_cast<std::size_t>(i)] = type_number(atomTypes, atom->get_type(i));
+        if (atomTypes.size() != before)
+            firstOfType.push_back(i);
+    }
+    auto type = [this](int i) { return atom->get_type(i); };
+    std::vector<Key> bondKeys, angleKeys, torsionKeys, improperKeys;
+    std::vector<int> bondType, angleType, torsionType, improperType;
+    std::vector<const LammpsTerm*> bondFirst, angleFirst, torsionFirst, improperFirst;
+    auto classify = [](std::vector<Key>& keys, std::vector<int>& of, std::vector<const LammpsTerm*>& first,
+                       const LammpsTerm& t, const Key& key) {
+        const std::size_t before = keys.size();
+        of.push_back(type_number(keys, key));
+        if (keys.size() != before)
+            first.push_back(&t);
+    };
+    for (const LammpsTerm& t : top.bonds) {
+        const int a = type(t.atoms[0]), b = type(t.atoms[1]);
+        classify(bondKeys, bondType, bondFirst, t, Key{std::min(a, b), std::max(a, b), 0, 0});
+    }
+    for (const LammpsTerm& t : top.angles) {
+        const int a = type(t.atoms[0]), b = type(t.atoms[1]), c = type(t.atoms[2]);
+        classify(angleKeys, angleType, angleFirst, t, Key{std::min(a, c), b, std::max(a, c), 0});
+        if (angleKeys.size() > MAX_ANGLE_TYPES) {
+            message_box(MSG_WARNING, DATA_TITLE,
+                        "The molecule has more than " + std::to_string(MAX_ANGLE_TYPES) +
+                            " angle types; nothing was written to " + file + ".");
+            return;
+        }
+    }
+    for (const LammpsTerm& t : top.torsions) {
+        Key k{type(t.atoms[0]), type(t.atoms[1]), type(t.atoms[2]), type(t.atoms[3])};
+        if (k[2] < k[1])
+            k = Key{k[3], k[2], k[1], k[0]};
+        else if (k[1] == k[2] && k[3] < k[0])
+            std::swap(k[0], k[3]);
+        classify(torsionKeys, torsionType, torsionFirst, t, k);
+    }
+    for (const LammpsTerm& t : top.impropers)
+        classify(improperKeys, improperType, improperFirst, t,
+                 Key{type(t.atoms[0]), type(t.atoms[1]), type(t.atoms[2]), type(t.atoms[3])});
+
+    double lo[3] = {BOX_START, BOX_START, BOX_START};
+    double hi[3] = {-BOX_START, -BOX_START, -BOX_START};
+    for (int i = 0; i < n; ++i) {
+        const double c[3] = {atom->get_x(i), atom->get_y(i), atom->get_z(i)};
+        for (int d = 0; d < 3; ++d) {
+            lo[d] = std::min(lo[d], c[d]);
+            hi[d] = std::max(hi[d], c[d]);
+        }
+    }
+    const bool impropers = !improperKeys.empty();
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(5);
+    out.setf(std::ios::showpoint | std::ios::left);
+    out << "     Lammps Descriptionn \n\n";
+    out << "     " << n << " atoms \n";
+    out << "     " << top.bonds.size() << " bonds \n";
+    out << "     " << top.angles.size() << " angles \n";
+    out << "     " << top.torsions.size() << " dihedrals \n";
+    if (!top.impropers.empty())
+        out << "     " << top.impropers.size() << " impropers \n";
+    out << "\n     " << atomTypes.size() << " atom types \n";
+    out << "     " << bondKeys.size() << " bond types \n";
+    out << "     " << angleKeys.size() << " angle types \n";
+    out << "     " << torsionKeys.size() << " dihedral types \n";
+    if (impropers)
+        out << "     " << improperKeys.size() << " improper types \n";
+    out << "\n";
+    const char* axes[3] = {" xlo xhi ", " ylo yhi ", " zlo zhi "};
+    for (int d = 0; d < 3; ++d)
+        out << "  " << lo[d] - BOX_MARGIN << " " << hi[d] + BOX_MARGIN << axes[d] << "\n";
+    out << "\n Masses \n\n";
+    for (std::size_t k = 0; k < atomTypes.size(); ++k)
+        out << "  " << k + 1 << "      " << atom->get_atomwt(firstOfType[k]) << "\n";
+    // LAMMPS knows this section only as "Pair Coeffs".
+    out << "\n Pair Coeffs \n\n";
+    for (std::size_t k = 0; k < atomTypes.size(); ++k)
+        out << "  " << k + 1 << "    " << parameters->vdw_k->get_eps(atomTypes[k]) << "     "
+            << parameters->vdw_k->get_rad(atomTypes[k]) << "\n";
+    out << "\n Bond Coeffs \n\n";
+    for (std::size_t k = 0; k < bondFirst.size(); ++k)
+        out << "  " << k + 1 << "     " << bondFirst[k]->k[0] << "     " << bondFirst[k]->k[1] << "\n";
+    out << "\n Angle Coeffs \n\n";
+    for (std::size_t k = 0; k < angleFirst.size(); ++k) {
+        const double con = angleFirst[k]->k[0], nat = angleFirst[k]->k[1];
+        if (std::fabs(nat) < 0.05)
+            std::cout << "error in angle const " << k << " " << angleKeys[k][0] << " " << angleKeys[k][1] << " "
+                      << angleKeys[k][2] << " " << con << " " << nat << std::endl;
+        out << "  " << k + 1 << "     " << con << "       " << nat << "\n";
+    }
+    // All three Fourier terms, in the order and with the phases of LAMMPS's
+    // multi-term "opls" dihedral style: V1 (1 + cos w), V2 (1 - cos 2w),
+    // V3 (1 + cos 3w), and no fourth term.
+    out << "\n Dihedral Coeffs \n\n";
+    for (std::size_t k = 0; k < torsionFirst.size(); ++k) {
+        const LammpsTerm& t = *torsionFirst[k];
+        out << "  " << k + 1 << "     " << t.k[0] << "     " << t.k[1] << "     " << t.k[2] << "     " << 0.0
+            << "\n";
+    }
+    out << "\n";
+    if (impropers) {
+        out << " Improper Coeffs \n\n";
+        for (std::size_t k = 0; k < improperFirst.size(); ++k)
+            out << "  " << k + 1 << "     " << std::fabs(improperFirst[k]->k[0]) << "    " << 0.0 << "\n";
+        out << "\n";
+    }
+    out << "\n Atoms \n\n";
+    for (int i = 0; i < n; ++i)
+        out << "  " << i + 1 << "   1    " << typeOf[static_cast<std::size_t>(i)] << "    " << atom->get_charge(i)
+            << "    " << atom->get_x(i) << "     " << atom->get_y(i) << "     " << atom->get_z(i) << "\n";
+    auto list = [&out](const char* title, const std::vector<LammpsTerm>& terms, const std::vector<int>& of,
+                       int width, const char* first) {
+        out << "\n  " << title << " \n\n";
+        for (std::size_t k = 0; k < terms.size(); ++k) {
+            out << "  " << k + 1 << "     " << of[k];
+            for (int a = 0; a < width; ++a)
+                out << (a == 0 ? first : "     ") << terms[k].atoms[static_cast<std::size_t>(a)] + 1;
+            out << "\n";
+        }
+    };
+    list("Bonds", top.bonds, bondType, 2, "      ");
+    list("Angles", top.angles, angleType, 3, "     ");
+    list("Dihedrals", top.torsions, torsionType, 4, "     ");
+    out << "\n";
+    if (impropers) {
+        out << "  Impropers \n\n";
+        for (std::size_t k = 0; k < top.impropers.size(); ++k) {
+            out << "  " << k + 1 << "     " << improperType[k];
+            for (int a : top.impropers[k].atoms)
+                out << "     " << a + 1;
+            out << "\n";
+        }
+        out << "\n";
+    }
+    save_text(file, out.str(), false);
+}
+
 void Finfo::write_lammps(std::string file, int mode)
 {
     const int n = atom->get_natom();
     if (n == 0)
         return;
     if (mode != 0) {
-        // The force-field data file needs the calculation set-up, which the
-        // file layer cannot reach yet: say so rather than write nothing.
-        message_box(MSG_WARNING, "LAMMPS File",
-                    "Force-field LAMMPS data files cannot be written yet; nothing was written to " +
-                        file + ".");
+        write_lammps_forcefield(file);
         return;
     }
     std::vector<int> types;

@@ -1,11 +1,13 @@
 #include "tests/io/format_fixture.h"
 #include "tests/support/message_recorder.h"
 
+#include "io/lammps_topology.h"
 #include "io/quick_bonds.h"
 #include "model/atom.h"
 #include "model/elements.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -72,18 +74,98 @@ TEST(LammpsFormat, EmptyModelWritesNoFile)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
 }
 
-// The force-field data file cannot be written yet; the user is told and no
-// file is left behind.
-TEST(LammpsFormat, ForceFieldFileSaysItIsNotWritten)
+// Hydrogen peroxide with the terms a calculation set-up would give it: two
+// atom types, three bonds, two angles and one torsion with all three barriers.
+std::unique_ptr<TestModel> peroxide()
+{
+    auto m = build_model({{"H", 0.95, 0.1, 0.0}, {"O", 0.0, 0.0, 0.0}, {"O", -0.3, 1.4, 0.0}, {"H", -1.2, 1.5, 0.8}},
+                         {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}});
+    for (int i = 0; i < 4; ++i)
+        m->atom.set_type(i, i == 0 || i == 3 ? 21 : 6);
+    return m;
+}
+
+LammpsTopology peroxide_terms()
+{
+    LammpsTopology t;
+    t.bonds = {{{0, 1, 0, 0}, {4.6, 0.972, 0}}, {{1, 2, 0, 0}, {3.9, 1.45, 0}}, {{2, 3, 0, 0}, {4.6, 0.972, 0}}};
+    t.angles = {{{0, 1, 2, 0}, {0.5, 100.0, 0}}, {{1, 2, 3, 0}, {0.5, 100.0, 0}}};
+    t.torsions = {{{0, 1, 2, 3}, {0.4, -1.2, 0.3}}};
+    return t;
+}
+
+struct TopologyLink {
+    explicit TopologyLink(LammpsTopology t)
+    {
+        Finfo::links.lammps_topology = [t](Compute*, LammpsTopology* out) {
+            *out = t;
+            return true;
+        };
+    }
+    ~TopologyLink() { Finfo::links = Finfo::Links{}; }
+};
+
+// LAMMPS rejects "Pair Coefficients"; the torsion keeps its three barriers
+// on one line of the multi-term opls dihedral style.
+TEST(LammpsFormat, ForceFieldFileHasPairCoeffsAndThreeTermDihedrals)
 {
     QTemporaryDir dir;
-    FormatModel m(water());
+    FormatModel m(peroxide());
+    TopologyLink link(peroxide_terms());
+    const std::string file = temp_path(dir, "ff.lammp");
+    m.finfo->write_lammps(file, 1);
+    const std::vector<std::string> lines = lines_of(file);
+    auto has = [&lines](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    EXPECT_TRUE(has(" Pair Coeffs "));
+    EXPECT_FALSE(has(" Pair Coefficients "));
+    EXPECT_TRUE(has("     2 atom types "));
+    EXPECT_TRUE(has("     2 bond types "));
+    EXPECT_TRUE(has("     1 angle types "));
+    EXPECT_TRUE(has("  1     0.40000     -1.2000     0.30000     0.0000"));
+    EXPECT_TRUE(has("  1     1      1     2"));
+    EXPECT_TRUE(has("  1     1     1     2     3     4"));
+}
+
+// A set-up with more than 45 angle types is refused with a message and
+// leaves no file.
+TEST(LammpsFormat, MoreThan45AngleTypesIsSaidAndNothingWritten)
+{
+    QTemporaryDir dir;
+    FormatModel m(build_model({{"H", 0, 0, 0}, {"H", 1, 0, 0}, {"H", 2, 0, 0}, {"H", 3, 0, 0}, {"H", 4, 0, 0}}, {}));
+    LammpsTopology t;
+    for (int i = 0; i < 5; ++i)
+        m.atom().set_type(i, i + 1);
+    for (int a = 0; a < 5; ++a)
+        for (int b = 0; b < 5; ++b)
+            for (int c = a; c < 5; ++c)
+                t.angles.push_back({{a, b, c, 0}, {0.5, 100.0, 0}});
+    TopologyLink link(t);
     MessageRecorder recorder;
     const std::string file = temp_path(dir, "ff.lammp");
     m.finfo->write_lammps(file, 1);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
-    EXPECT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(recorder.saw_text("nothing was written"));
+    EXPECT_TRUE(recorder.saw_text("more than 45 angle types"));
+}
+
+// Debian's LAMMPS reads the force-field file and runs two steps on it.
+TEST(LammpsFormat, LammpsRunsOurForceFieldFile)
+{
+    const QString lmp = QStandardPaths::findExecutable("lmp");
+    if (lmp.isEmpty())
+        GTEST_SKIP() << "LAMMPS (lmp) is not installed";
+    QTemporaryDir dir;
+    FormatModel m(peroxide());
+    TopologyLink link(peroxide_terms());
+    m.finfo->write_lammps(temp_path(dir, "ff.lammp"), 1);
+    temp_file(dir, "in.lmp",
+              "units real\natom_style full\nbond_style harmonic\nangle_style harmonic\n"
+              "dihedral_style opls\npair_style lj/cut 8.0\nread_data ff.lammp\n"
+              "fix 1 all nve\nrun 2\n");
+    QProcess run;
+    run.setWorkingDirectory(dir.path());
+    run.start(lmp, {"-in", "in.lmp", "-log", "none"});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString();
 }
 
 TEST(LammpsFormat, DumpReadsElementsByMassAndBonds)
