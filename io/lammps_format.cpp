@@ -35,6 +35,32 @@ constexpr double UNITED_TOLERANCE = 0.03;
 constexpr std::size_t MAX_ANGLE_TYPES = 45;
 const char DATA_TITLE[] = "LAMMPS File";
 
+// The data file's stream: five significant digits with the point always shown.
+void start_data_file(std::ostringstream& out)
+{
+    out.imbue(std::locale::classic());
+    out.precision(5);
+    out.setf(std::ios::showpoint | std::ios::left);
+    out << "     Lammps Descriptionn \n\n";
+}
+
+// The box lines: the atoms' extent with a margin on every side.
+void box_lines(const Atom& atom, std::ostream& out)
+{
+    double lo[3] = {BOX_START, BOX_START, BOX_START};
+    double hi[3] = {-BOX_START, -BOX_START, -BOX_START};
+    for (int i = 0; i < atom.get_natom(); ++i) {
+        const double c[3] = {atom.get_x(i), atom.get_y(i), atom.get_z(i)};
+        for (int d = 0; d < 3; ++d) {
+            lo[d] = std::min(lo[d], c[d]);
+            hi[d] = std::max(hi[d], c[d]);
+        }
+    }
+    const char* axes[3] = {" xlo xhi ", " ylo yhi ", " zlo zhi "};
+    for (int d = 0; d < 3; ++d)
+        out << "  " << lo[d] - BOX_MARGIN << " " << hi[d] + BOX_MARGIN << axes[d] << "\n";
+}
+
 // The position of key in keys (1-based), appended when it is new.
 template <class Key>
 int type_number(std::vector<Key>& keys, const Key& key)
@@ -197,21 +223,9 @@ void Finfo::write_lammps_forcefield(const std::string& file)
         classify(improperKeys, improperType, improperFirst, t,
                  Key{type(t.atoms[0]), type(t.atoms[1]), type(t.atoms[2]), type(t.atoms[3])});
 
-    double lo[3] = {BOX_START, BOX_START, BOX_START};
-    double hi[3] = {-BOX_START, -BOX_START, -BOX_START};
-    for (int i = 0; i < n; ++i) {
-        const double c[3] = {atom->get_x(i), atom->get_y(i), atom->get_z(i)};
-        for (int d = 0; d < 3; ++d) {
-            lo[d] = std::min(lo[d], c[d]);
-            hi[d] = std::max(hi[d], c[d]);
-        }
-    }
     const bool impropers = !improperKeys.empty();
     std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(5);
-    out.setf(std::ios::showpoint | std::ios::left);
-    out << "     Lammps Descriptionn \n\n";
+    start_data_file(out);
     out << "     " << n << " atoms \n";
     out << "     " << top.bonds.size() << " bonds \n";
     out << "     " << top.angles.size() << " angles \n";
@@ -225,9 +239,7 @@ void Finfo::write_lammps_forcefield(const std::string& file)
     if (impropers)
         out << "     " << improperKeys.size() << " improper types \n";
     out << "\n";
-    const char* axes[3] = {" xlo xhi ", " ylo yhi ", " zlo zhi "};
-    for (int d = 0; d < 3; ++d)
-        out << "  " << lo[d] - BOX_MARGIN << " " << hi[d] + BOX_MARGIN << axes[d] << "\n";
+    box_lines(*atom, out);
     out << "\n Masses \n\n";
     for (std::size_t k = 0; k < atomTypes.size(); ++k)
         out << "  " << k + 1 << "      " << atom->get_atomwt(firstOfType[k]) << "\n";
@@ -305,30 +317,13 @@ void Finfo::write_lammps(std::string file, int mode)
     }
     std::vector<int> types;
     std::vector<int> typeOf(static_cast<std::size_t>(n));
-    double lo[3] = {BOX_START, BOX_START, BOX_START};
-    double hi[3] = {-BOX_START, -BOX_START, -BOX_START};
-    for (int i = 0; i < n; ++i) {
-        const int number = atom->get_atomnum(i);
-        auto found = std::find(types.begin(), types.end(), number);
-        if (found == types.end())
-            found = types.insert(types.end(), number);
-        typeOf[static_cast<std::size_t>(i)] = static_cast<int>(found - types.begin()) + 1;
-        const double c[3] = {atom->get_x(i), atom->get_y(i), atom->get_z(i)};
-        for (int d = 0; d < 3; ++d) {
-            lo[d] = std::min(lo[d], c[d]);
-            hi[d] = std::max(hi[d], c[d]);
-        }
-    }
+    for (int i = 0; i < n; ++i)
+        typeOf[static_cast<std::size_t>(i)] = type_number(types, atom->get_atomnum(i));
     std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(5);
-    out.setf(std::ios::showpoint | std::ios::left);
-    out << "     Lammps Descriptionn \n\n";
+    start_data_file(out);
     out << "     " << n << " atoms \n\n";
     out << "     " << types.size() << " atom types \n\n";
-    const char* axes[3] = {" xlo xhi ", " ylo yhi ", " zlo zhi "};
-    for (int d = 0; d < 3; ++d)
-        out << "  " << lo[d] - BOX_MARGIN << " " << hi[d] + BOX_MARGIN << axes[d] << "\n";
+    box_lines(*atom, out);
     out << "\n Masses \n\n";
     for (std::size_t k = 0; k < types.size(); ++k)
         out << "  " << k + 1 << "    " << get_element_weight(types[k]) << "\n";
