@@ -2,6 +2,7 @@
 // of polyether chains (C-O-C-O..., every bond a 1.17 D dipole), 1,000 and
 // 4,000 atoms: the term has no cut-off, so every pair of bonds counts.
 
+#include "bench/bench_model.h"
 #include "bench/chain_box.h"
 #include "energy/bonds.h"
 #include "energy/derivs.h"
@@ -15,24 +16,11 @@
 
 namespace {
 
-struct EtherBox {
-    ForceField forcefield;
-    Parameters parameters{&forcefield};
-    Atom atom{&parameters, &forcefield};
-    Fixed fixed;
-    std::unique_ptr<Derivs> derivs;
-    std::unique_ptr<Bonds> bonds;
-
-    explicit EtherBox(int natom)
+struct EtherBox : BenchModel {
+    explicit EtherBox(int natom) : BenchModel(QUARVEX_SOURCE_DIR "/data/mm3.prm")
     {
-        parameters.readfile(QUARVEX_SOURCE_DIR "/data/mm3.prm");
-        forcefield.set_field(forcefield.get_type());
-        atom.init();
-        atom.nmolecule = 0;
         build_chain_box(atom, natom, {"C", 1}, {"O", 6});
-        derivs = std::make_unique<Derivs>(atom.get_natom());
-        bonds = std::make_unique<Bonds>(&atom, &parameters, &forcefield, derivs.get(), &fixed, "");
-        bonds->get_bonds();
+        list_bonds();
         bonds->kdipole();
     }
 };

@@ -13,6 +13,8 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 
+#include "bench/bench_model.h"
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <iostream>
@@ -21,23 +23,13 @@
 
 namespace {
 
-struct WaterBox {
-    ForceField forcefield;
-    Parameters parameters{&forcefield};
-    Atom atom{&parameters, &forcefield};
-    Fixed fixed;
-    std::unique_ptr<Derivs> derivs;
-    std::unique_ptr<Bonds> bonds;
+struct WaterBox : BenchModel {
     std::unique_ptr<Angles> angles;
     std::unique_ptr<Nonbond> nonbond;
     std::unique_ptr<Solvation> solvation;
 
-    explicit WaterBox(int natom)
+    explicit WaterBox(int natom) : BenchModel(QUARVEX_SOURCE_DIR "/data/mmff94.prm")
     {
-        parameters.readfile(QUARVEX_SOURCE_DIR "/data/mmff94.prm");
-        forcefield.set_field(forcefield.get_type());
-        atom.init();
-        atom.nmolecule = 0;
         const int waters = natom / 3;
         const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<double>(waters))));
         for (int w = 0; w < waters; ++w) {
@@ -58,11 +50,9 @@ struct WaterBox {
             atom.make_bond(o, o + 2, 1);
         }
         atom.generate_bonds();
-        derivs = std::make_unique<Derivs>(atom.get_natom());
         std::ostringstream quiet;  // the parameter look-ups report on standard output
         std::streambuf* old = std::cout.rdbuf(quiet.rdbuf());
-        bonds = std::make_unique<Bonds>(&atom, &parameters, &forcefield, derivs.get(), &fixed, "");
-        bonds->get_bonds();
+        list_bonds();
         bonds->kbond();
         angles = std::make_unique<Angles>(&atom, &parameters, &forcefield, derivs.get(),
                                           bonds.get(), &fixed, "");
