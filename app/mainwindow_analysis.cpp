@@ -8,6 +8,8 @@
 #include "model/freqdata.h"
 #include "model/messages.h"
 #include "perception/ptgrp.h"
+#include "spectra/dlgfreqcontrol.h"
+#include "spectra/plotspec_dialog.h"
 #include "view/glwidget.h"
 
 #include <QFile>
@@ -227,23 +229,23 @@ void MainWindow::analyze_spectra()
 void MainWindow::analyze_plotIR()
 {
     if (freqdata->ir_available())
-        not_available("Plot IR Spectrum");
+        (new plotSpec_dialog(this, freqdata, 1))->show();
 }
 
 void MainWindow::analyze_plotVCD()
 {
     if (freqdata->vcd_available())
-        not_available("Plot VCD Spectrum");
+        (new plotSpec_dialog(this, freqdata, 2))->show();
 }
 
 void MainWindow::analyze_plotNMR()
 {
     if (freqdata->nmr_available())
-        not_available("Plot NMR Spectrum");
+        (new plotSpec_dialog(this, freqdata, 3))->show();
 }
 
 void MainWindow::analyze_plotUV()
 {
     if (freqdata->uv_available())
-        not_available("Plot UV Spectrum");
+        (new plotSpec_dialog(this, freqdata, 4))->show();
 }

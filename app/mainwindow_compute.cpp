@@ -14,6 +14,7 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/messages.h"
+#include "spectra/dlgfreqcontrol.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -2,6 +2,8 @@
 #include "app/mainwindow.h"
 #include "app/standins.h"
 #include "compute/compute_window.h"
+#include "spectra/dlgfreqcontrol.h"
+#include "view/glwidget.h"
 
 #include <QDockWidget>
 #include <QStackedLayout>

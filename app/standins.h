@@ -127,20 +127,6 @@ public:
     void set_file_info(Finfo*) {}
 };
 
-// The vibration panel animates a mode on a timer until told to stop.
-class dlgFreqControl : public ToolPage {
-public:
-    dlgFreqControl(QWidget* parent, Atom*, FreqData*, GLWidget*) : ToolPage(parent) {}
-    void initialize() {}
-    void set_file_info(Finfo*) {}
-    void start_timer() { animating = true; }
-    void stop_timer() { animating = false; }
-    bool is_animating() const { return animating; }
-
-private:
-    bool animating = false;
-};
-
 class dlgSurface : public ToolPage {
 public:
     dlgSurface(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}

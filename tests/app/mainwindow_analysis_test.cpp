@@ -6,10 +6,15 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/fixed.h"
+#include "model/freqdata.h"
 #include "model/messages.h"
+#include "spectra/dlgfreqcontrol.h"
+#include "spectra/plotspec_dialog.h"
 #include "tests/app/command_window.h"
 #include "tests/support/refdata.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -194,4 +199,38 @@ TEST(TemplateCommands, EachEntryShowsItsPage)
         EXPECT_EQ(w->activeTool, c.page) << c.entry;
     }
     EXPECT_TRUE(w.boxes.messages.empty());
+}
+
+TEST(AnalysisCommands, SpectrumCommandsOpenOneWindowEachAndTheVibrationsShowTheirPage)
+{
+    Window w;
+    w->atom->make_atom("O", 0.0, 0.0, 0.0);
+    FreqData* f = w->freqdata;
+    f->set_nvib(3);
+    f->allocate_frequency(3);
+    f->allocate_normal_modes(3);
+    f->allocate_intensity(3);
+    for (int i = 0; i < 3; ++i)
+        f->set_frequency(i, 1000.0 * (i + 1));
+    f->set_nmr_shift(30.0);
+    f->set_uvFreq(400.0, 0.1);
+    for (const char* plot : {"Plot IR Spectrum", "Plot VCD Spectrum", "Plot NMR Spectrum", "Plot UV Spectrum",
+                             "Plot IR Spectrum"})
+        w.trigger(plot);
+    int windows = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        windows += qobject_cast<plotSpec_dialog*>(top) != nullptr && top->isVisible();
+    EXPECT_EQ(windows, 5);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<plotSpec_dialog*>(top))
+            top->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    windows = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        windows += qobject_cast<plotSpec_dialog*>(top) != nullptr;
+    EXPECT_EQ(windows, 0);
+    w.trigger("IR Spectra");
+    EXPECT_EQ(w->activeTool, 11);
+    EXPECT_EQ(w->dlgfreqcontrol->findChild<QComboBox*>()->count(), 3);
 }
