@@ -9,6 +9,7 @@
 #include "model/messages.h"
 #include "perception/ptgrp.h"
 #include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlgmovie.h"
 #include "spectra/plotspec_dialog.h"
 #include "view/glwidget.h"
 
@@ -76,6 +77,8 @@ void MainWindow::analyze_compare()
 
 void MainWindow::analyze_movie()
 {
+    if (refuse_while_busy())
+        return;
     dlgmovie->init();
     set_active_tool(14);
 }

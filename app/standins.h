@@ -133,13 +133,6 @@ public:
     void init() {}
 };
 
-class dlgMovie : public ToolPage {
-public:
-    dlgMovie(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-    void init() {}
-    void set_file_info(Finfo*) {}
-};
-
 class dlgSuperCell : public ToolPage {
 public:
     dlgSuperCell(QWidget* parent, Atom*, UnitCell*) : ToolPage(parent) {}

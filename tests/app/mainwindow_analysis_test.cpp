@@ -9,12 +9,14 @@
 #include "model/freqdata.h"
 #include "model/messages.h"
 #include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlgmovie.h"
 #include "spectra/plotspec_dialog.h"
 #include "tests/app/command_window.h"
 #include "tests/support/refdata.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QProgressBar>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -233,4 +235,36 @@ TEST(AnalysisCommands, SpectrumCommandsOpenOneWindowEachAndTheVibrationsShowThei
     w.trigger("IR Spectra");
     EXPECT_EQ(w->activeTool, 11);
     EXPECT_EQ(w->dlgfreqcontrol->findChild<QComboBox*>()->count(), 3);
+}
+
+TEST(AnalysisCommands, WhileAMoviePlaysTheWindowRefusesCommandsThatChangeTheModel)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("three.xyz");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int f = 0; f < 3; ++f)
+        file.write(QString("2\nframe\nH %1 0 0\nH 0.74 0 0\n").arg(f).toUtf8());
+    file.close();
+    Window w;
+    w.trigger("Movie");
+    EXPECT_EQ(w->activeTool, 14);
+    w->finfo->set_read_file("three.xyz", path, 3);
+    w->finfo->check_numstr();
+    w->dlgmovie->update_dialog();
+    QProgressBar* progress = w->dlgmovie->findChild<QProgressBar*>();
+    bool refused = false;
+    QObject::connect(progress, &QProgressBar::valueChanged, [&](int frame) {
+        if (frame != 2)
+            return;
+        refused = w->refuse_while_busy();
+        w.trigger("Movie");  // would reset the panel under the run
+        w->dlgmovie->stop_movie();
+    });
+    w->dlgmovie->loop_movie();
+    EXPECT_TRUE(refused);
+    ASSERT_FALSE(w.boxes.messages.empty());
+    EXPECT_EQ(w.boxes.messages.back().text, "A movie is running. Stop it first, then try again.");
+    EXPECT_FALSE(w->refuse_while_busy());
+    EXPECT_EQ(w->dlgmovie->get_last_frame(), 3);
 }

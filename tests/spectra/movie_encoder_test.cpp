@@ -1,4 +1,5 @@
 #include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlgmovie.h"
 #include "spectra/movie_encoder.h"
 #include "tests/spectra/vib_fixture.h"
 
@@ -8,11 +9,14 @@
 #include <QWindow>
 #include <QFile>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QGLWidget>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,13 +62,51 @@ public:
 protected:
     void paintGL() override
     {
-        const double g = 0.5 + 4.0 * (atom->get_z(0) - 0.1173);
+        const double g = 0.5 + 0.3 * atom->get_x(0) + 4.0 * (atom->get_z(0) - 0.1173);
         glClearColor(g, g, g, 1.0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
 private:
     Atom* atom;
+};
+
+// Shows the view on the X server and waits until it can be drawn; false without OpenGL.
+bool show_view(QGLWidget& view)
+{
+    view.resize(160, 120);
+    view.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (!(view.windowHandle() && view.windowHandle()->isExposed()) && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return view.isValid() && view.context()->isValid();
+}
+
+// The movie panel over three water molecules whose oxygen moves along x.
+struct MovieMaker : VibModel {
+    GreyView view{&model.atom};
+    dlgMovie panel{nullptr, &model.atom, &view};
+    QTemporaryDir dir;
+    bool drawn = show_view(view);
+
+    MovieMaker()
+    {
+        panel.set_file_info(&finfo);
+        panel.init();
+        const std::string path = dir.filePath("three.xyz").toStdString();
+        std::ofstream out(path);
+        for (int f = 0; f < 3; ++f)
+            out << "3\nframe " << f << "\nO " << f * 0.5 << " 0.0 0.0\nH 0.96 0.0 0.0\nH -0.24 0.93 0.0\n";
+        out.close();
+        QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", finfo.ftype_to_filter(3));
+        boxes.answer_file(path);
+        panel.read_file();
+    }
+    QString frame(const QString& movie, int f) const
+    {
+        return dir.filePath(movie + QString("/test%1.png").arg(f, 5, 10, QChar('0')));
+    }
 };
 }  // namespace
 
@@ -142,13 +184,7 @@ TEST(MovieRecording, OneHundredAndOneTicksRecordOneHundredAndOneFramesAndAMovie)
         modes.push_back({100.0 * i, 0.0});
     m.set_modes(modes);
     GreyView view(&m.model.atom);
-    view.resize(160, 120);
-    view.show();
-    QElapsedTimer clock;
-    clock.start();
-    while (!(view.windowHandle() && view.windowHandle()->isExposed()) && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!view.isValid() || !view.context()->isValid())
+    if (!show_view(view))
         GTEST_SKIP() << "no OpenGL";
     dlgFreqControl panel(nullptr, &m.model.atom, &m.freqdata, &view);
     panel.set_file_info(&m.finfo);
@@ -175,4 +211,71 @@ TEST(MovieRecording, OneHundredAndOneTicksRecordOneHundredAndOneFramesAndAMovie)
         return;
     EXPECT_TRUE(m.boxes.messages.empty()) << m.boxes.messages.front().text;
     EXPECT_EQ(frames_in(movie), 101);
+}
+
+TEST(MovieMaking, AnAviMovieOfThreeFramesRemovesItsImagesUnlessKept)
+{
+    MovieMaker m;
+    if (!m.drawn || !have_ffmpeg())
+        GTEST_SKIP() << "no OpenGL or no ffmpeg";
+    m.boxes.answer_file(m.dir.filePath("run.avi").toStdString());
+    m.panel.make_movie();
+    EXPECT_TRUE(m.boxes.messages.empty()) << m.boxes.messages.front().text;
+    EXPECT_EQ(frames_in(m.dir.filePath("run.avi")), 3);
+    EXPECT_FALSE(QFileInfo::exists(m.dir.filePath("run")));
+
+    m.panel.findChildren<QCheckBox*>()[2]->click();  // "Keep Movie Intermediate Files"
+    m.boxes.answer_file(m.dir.filePath("kept.avi").toStdString());
+    m.panel.make_movie();
+    EXPECT_EQ(frames_in(m.dir.filePath("kept.avi")), 3);
+    const QImage first(m.frame("kept", 1)), second(m.frame("kept", 2)), third(m.frame("kept", 3));
+    ASSERT_FALSE(third.isNull());
+    EXPECT_FALSE(QFileInfo::exists(m.frame("kept", 4)));
+    EXPECT_NE(first.pixelColor(80, 60), second.pixelColor(80, 60));
+    EXPECT_NE(second.pixelColor(80, 60), third.pixelColor(80, 60));
+}
+
+TEST(MovieMaking, WithoutFfmpegTheUserIsWarnedAndTheImagesStay)
+{
+    MovieMaker m;
+    if (!m.drawn)
+        GTEST_SKIP() << "no OpenGL";
+    NoSearchPath hidden(m.dir.filePath("bin"));
+    m.boxes.answer_file(m.dir.filePath("lost.avi").toStdString());
+    m.panel.make_movie();
+    ASSERT_EQ(m.boxes.messages.size(), 1u);
+    EXPECT_EQ(m.boxes.messages[0].kind, MSG_WARNING);
+    EXPECT_TRUE(QFileInfo::exists(m.frame("lost", 3)));
+}
+
+TEST(MovieMaking, APovRayMovieRendersEachFrameAndKeepsItsFolder)
+{
+    MovieMaker m;
+    if (QStandardPaths::findExecutable("povray").isEmpty() || !have_ffmpeg())
+        GTEST_SKIP() << "no povray or no ffmpeg";
+    int dialogs = 0;
+    m.panel.set_scene_dialog([&](const QString& name) -> dlgMovie::SceneWriter {
+        ++dialogs;
+        EXPECT_TRUE(name.isEmpty());
+        return [&](const std::string& path) {
+            std::ofstream(path) << "camera { location <0, 0, -5> look_at <0, 0, 0> }\n"
+                                   "light_source { <0, 5, -5> color rgb 1 }\n"
+                                   "sphere { <" << m.model.atom.get_x(0) << ", 0, 0>, 1 pigment { color rgb <1, 0, 0> } }\n";
+        };
+    });
+    m.boxes.answer_file(m.dir.filePath("scene.pov").toStdString());
+    m.panel.make_povray();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(m.boxes.messages.empty()) << m.boxes.messages.front().text;
+    const QImage image(m.frame("scene", 3));
+    EXPECT_EQ(image.size(), QSize(800, 600));
+    EXPECT_TRUE(QFileInfo::exists(m.dir.filePath("scene/test00001.pov")));
+    EXPECT_EQ(frames_in(m.dir.filePath("scene.avi")), 3);
+    EXPECT_FALSE(m.panel.findChildren<QCheckBox*>()[2]->isChecked());
+
+    // A cancelled scene dialog makes nothing.
+    m.panel.set_scene_dialog([](const QString&) { return dlgMovie::SceneWriter(); });
+    m.boxes.answer_file(m.dir.filePath("none.pov").toStdString());
+    m.panel.make_povray();
+    EXPECT_FALSE(QFileInfo::exists(m.dir.filePath("none")));
 }
