@@ -307,7 +307,7 @@ bool ReactionPath::read_fchk_irc(const std::string& path)
         }
     }
     if (read.n_points <= 0 || read.n_values <= 0 || natoms <= 0 || read.n_values < 3 * natoms ||
-        static_cast<int>(numbers_of.size()) != natoms ||
+        static_cast<int>(numbers_of.size()) != natoms || static_cast<int>(current.size()) < 3 * natoms ||
         static_cast<long long>(read.n_points) * read.n_values > MAX_VALUES)
         return refuse("The checkpoint file holds no IRC path that can be read.");
     read.n_zatoms = natoms;

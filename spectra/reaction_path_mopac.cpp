@@ -111,9 +111,11 @@ bool ReactionPath::read_mopac(const std::string& path, bool irc)
     std::string line;
     while (my_getline(in, line)) {
         if (contains(line, "ATOM_EL")) {
-            read.mopac_atoms = bracket_count(line);
-            if (read.mopac_atoms < 1 || read.mopac_atoms > MAX_ATOMS)
+            const int count = bracket_count(line);
+            // Points already read hold coordinates of the first count.
+            if (count < 1 || count > MAX_ATOMS || (read.mopac_atoms > 0 && count != read.mopac_atoms))
                 return refuse(tr("The atom count of the MOPAC file cannot be used."));
+            read.mopac_atoms = count;
             symbols.clear();
             Tokenizer words;
             for (int s = 0; s < read.mopac_atoms; ++s) {

@@ -317,3 +317,28 @@ TEST(MopacPath, BrokenFilesAreRefusedAndTheModelKept)
     EXPECT_FALSE(silent.path.read_mopac_irc(dir.filePath("missing.aux").toStdString()));
     EXPECT_TRUE(silent.boxes.messages.empty());
 }
+
+TEST(MopacPath, ASecondElementListOfAnotherCountIsRefused)
+{
+    QTemporaryDir dir;
+    std::string text = read_file(write_aux(dir, "PM7 DRC", {{"00000", -1}, {"00001", -2}}));
+    text += " ATOM_EL[03]=\n O H H\n";
+    const std::string path = dir.filePath("twice.aux").toStdString();
+    std::ofstream(path) << text;
+    PathModel m;
+    EXPECT_FALSE(m.path.read_mopac_drc(path));
+    EXPECT_EQ(m.last_text(), "The atom count of the MOPAC file cannot be used.");
+}
+
+TEST(GaussianIrc, ACheckpointFileWithoutCoordinatesIsRefused)
+{
+    QTemporaryDir dir;
+    std::string text = read_file(fixture("irc_path.fchk"));
+    const std::size_t at = text.find("Current cartesian");
+    text.erase(at, text.find("IRC Number") - at);
+    const std::string path = dir.filePath("bare.fchk").toStdString();
+    std::ofstream(path) << text;
+    PathModel m;
+    EXPECT_FALSE(m.path.read_fchk_irc(path));
+    EXPECT_EQ(m.last_text(), "The checkpoint file holds no IRC path that can be read.");
+}
