@@ -18,6 +18,7 @@ class ForceField;
 class FreqData;
 class GLWidget;
 class Parameters;
+class UnitCell;
 class minimWindow;
 
 class OrbData {
@@ -35,9 +36,6 @@ public:
 
 private:
     SurfacePolygons polygons;
-};
-
-class UnitCell {
 };
 
 class gControl {
