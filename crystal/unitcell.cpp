@@ -1,5 +1,7 @@
 #include "crystal/unitcell.h"
 
+#include "crystal/spacegroups.h"
+
 #include <cmath>
 
 UnitCell::UnitCell() = default;
@@ -85,4 +87,17 @@ void UnitCell::get_cifAtom(int index, std::string& name, double* x, double* y, d
     *y = site.y;
     *z = site.z;
     *occupancy = site.occupancy;
+}
+
+// The Hall symbol of an H-M key of the settings table, matched byte for byte;
+// the cell keeps it. "" and the old symbol kept when no key matches.
+std::string UnitCell::HM_to_Hall(std::string symbol)
+{
+    for (const SpaceGroupSetting& row : t6) {
+        if (symbol == row.hmSymbol) {
+            hallName = row.hallSymbol;
+            return hallName;
+        }
+    }
+    return "";
 }

@@ -66,6 +66,8 @@ public:
     void make_unit_cell(Atom* atom);
     void check_cif();
 
+    std::string HM_to_Hall(std::string symbol);
+
     bool fullOccupancy = true;
     double a = 0.0, b = 0.0, c = 0.0;
     double alpha = 0.0, beta = 0.0, gamma = 0.0;
