@@ -19,6 +19,7 @@ class FreqData;
 class GLWidget;
 class OrbData;
 class Parameters;
+class UnitCell;
 class minimWindow;
 
 // The orbital display lists; for now they hold no surface.
@@ -30,9 +31,6 @@ public:
 
 private:
     SurfacePolygons polygons;
-};
-
-class UnitCell {
 };
 
 class gControl {
