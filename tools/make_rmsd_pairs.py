@@ -10,8 +10,11 @@ Layout: a line "pair <name> <atoms> <rmsd>", then one line per atom
 import os
 import sys
 
-from rdkit import Chem
-from rdkit.Chem import AllChem, rdMolAlign
+try:
+    from rdkit import Chem
+    from rdkit.Chem import AllChem, rdMolAlign
+except ImportError:
+    sys.exit(77)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "tests", "data", "confsearch", "rmsd_pairs.txt")
