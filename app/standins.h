@@ -38,19 +38,7 @@ public:
     explicit gControl(Atom*) {}
 };
 
-class dlgVornAbort;
-
-// The conformer search; it holds the panel of its progress (tool page 8).
-class Vorn : public QObject {
-    Q_OBJECT
-public:
-    Vorn(Atom*, Compute*, minimWindow*) {}
-    void set_file_info(Finfo*) {}
-    dlgVornAbort* dlgvornabort = nullptr;
-signals:
-    void updateScreen();
-    void updateForceField();
-};
+class Vorn;
 
 // An empty tool page; the panels that repaint the view emit updateScreen().
 class ToolPage : public QWidget {
