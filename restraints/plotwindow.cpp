@@ -48,10 +48,23 @@ std::vector<int> tick_positions(int from, int to)
     return ticks;
 }
 
-template <class Curve>
-void sort_curve(Curve& curve)
+// The finite (x, energy) points of a scan, sorted by x and then energy,
+// widening the bounds of x and of the energy.
+template <class Point>
+void fill_curve(int count, Point point, std::vector<std::pair<double, double>>* curve, double* xlow,
+                double* xhigh, double* elow, double* ehigh)
 {
-    std::sort(curve.begin(), curve.end());
+    for (int k = 0; k < count; ++k) {
+        const std::pair<double, double> p = point(k);
+        if (!std::isfinite(p.first) || !std::isfinite(p.second))
+            continue;
+        curve->push_back(p);
+        *xlow = std::min(*xlow, p.first);
+        *xhigh = std::max(*xhigh, p.first);
+        *elow = std::min(*elow, p.second);
+        *ehigh = std::max(*ehigh, p.second);
+    }
+    std::sort(curve->begin(), curve->end());
 }
 
 }  // namespace
@@ -113,7 +126,7 @@ void plotWindow::load()
             elow = std::min(elow, energy);
             ehigh = std::max(ehigh, energy);
         }
-        sort_curve(ang_curve);
+        std::sort(ang_curve.begin(), ang_curve.end());
         if (!ang_curve.empty()) {
             first_ang1 = ang_curve.front().first;
             last_ang1 = ang_curve.back().first;
@@ -126,17 +139,13 @@ void plotWindow::load()
         load_driver_grid();
         break;
     case 4:
-        for (int j = 0; j < fixed->get_scan_dist_npts(); ++j) {
-            const SCAN_DIST_DATA d = fixed->get_scan_dist_data(j);
-            if (!std::isfinite(d.dist1) || !std::isfinite(d.energy))
-                continue;
-            dist_curve.emplace_back(d.dist1, d.energy);
-            low_dist = std::min(low_dist, d.dist1);
-            high_dist = std::max(high_dist, d.dist1);
-            elow = std::min(elow, d.energy);
-            ehigh = std::max(ehigh, d.energy);
-        }
-        sort_curve(dist_curve);
+        fill_curve(
+            fixed->get_scan_dist_npts(),
+            [this](int k) {
+                const SCAN_DIST_DATA d = fixed->get_scan_dist_data(k);
+                return std::pair<double, double>(d.dist1, d.energy);
+            },
+            &dist_curve, &low_dist, &high_dist, &elow, &ehigh);
         if (!dist_curve.empty()) {
             first_dist = dist_curve.front().first;
             last_dist = dist_curve.back().first;
@@ -148,17 +157,13 @@ void plotWindow::load()
         load_distance_grid();
         break;
     case 6:
-        for (int k = 0; k < fixed->get_scan_angle_npts(); ++k) {
-            const SCAN_ANGLE_DATA d = fixed->get_scan_angle_data(k);
-            if (!std::isfinite(d.angle) || !std::isfinite(d.energy))
-                continue;
-            angle_curve.emplace_back(d.angle, d.energy);
-            low_angle = std::min(low_angle, d.angle);
-            high_angle = std::max(high_angle, d.angle);
-            elow = std::min(elow, d.energy);
-            ehigh = std::max(ehigh, d.energy);
-        }
-        sort_curve(angle_curve);
+        fill_curve(
+            fixed->get_scan_angle_npts(),
+            [this](int k) {
+                const SCAN_ANGLE_DATA d = fixed->get_scan_angle_data(k);
+                return std::pair<double, double>(d.angle, d.energy);
+            },
+            &angle_curve, &low_angle, &high_angle, &elow, &ehigh);
         if (!angle_curve.empty()) {
             first_angle = angle_curve.front().first;
             last_angle = angle_curve.back().first;

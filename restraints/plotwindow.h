@@ -90,8 +90,8 @@ private:
 
     double erange;
     double xrange;
-    int a1range;
-    int a2range;
+    double a1range;  // highest minus lowest driver angle, without overflow
+    double a2range;
     int a1low, a1high, a2low, a2high;
     double elow, ehigh;
     int first_ang1, last_ang1, step_ang1;

@@ -13,12 +13,27 @@
 
 namespace {
 
+// Turns a point of the unit cube about the cube's centre.
+void rotate_in_cube(double* x, double* y, double* z, double m[4][4])
+{
+    const double p[3] = {*x - 0.5, *y - 0.5, *z - 0.5};
+    double r[3];
+    for (int k = 0; k < 3; ++k)
+        r[k] = p[0] * m[k][0] + p[1] * m[k][1] + p[2] * m[k][2] + m[k][3];
+    *x = r[0] + 0.5;
+    *y = r[1] + 0.5;
+    *z = r[2] + 0.5;
+}
+
+// A point of the cube on the screen: rotated, then projected along z.
 struct Projection {
     int left, right, top, bottom;
     double sx, sy;
+    double (*m)[4];
 
-    QPoint operator()(double x, double y) const
+    QPoint operator()(double x, double y, double z) const
     {
+        rotate_in_cube(&x, &y, &z, m);
         return QPoint(scale_to_pixel(x / sx, left, right), scale_to_pixel(y / sy, bottom, top));
     }
 };
@@ -45,23 +60,13 @@ void plotWindow::surface_view(double m[4][4], double* sx, double* sy) const
 
 void plotWindow::local_rot(double* x, double* y, double* z, double m[4][4]) const
 {
-    const double p[3] = {*x - 0.5, *y - 0.5, *z - 0.5};
-    double r[3];
-    for (int k = 0; k < 3; ++k)
-        r[k] = p[0] * m[k][0] + p[1] * m[k][1] + p[2] * m[k][2] + m[k][3];
-    *x = r[0] + 0.5;
-    *y = r[1] + 0.5;
-    *z = r[2] + 0.5;
+    rotate_in_cube(x, y, z, m);
 }
 
 void plotWindow::plot_surface_box(QPainter* painter, int left_, int right_, int top_, int bottom_, double sx,
                                   double sy, double m[4][4])
 {
-    const Projection project{left_, right_, top_, bottom_, sx, sy};
-    auto corner = [&](double x, double y, double z) {
-        local_rot(&x, &y, &z, m);
-        return project(x, y);
-    };
+    const Projection corner{left_, right_, top_, bottom_, sx, sy, m};
     const QPoint path[7] = {corner(0, 0, 0), corner(1, 0, 0), corner(1, 0, 1), corner(0, 0, 1),
                             corner(0, 0, 0), corner(0, 1, 0), corner(0, 1, 1)};
     for (int k = 0; k + 1 < 7; ++k)
@@ -72,15 +77,12 @@ void plotWindow::plot_surface_box(QPainter* painter, int left_, int right_, int 
 void plotWindow::plot_surface(QPainter* painter, int left_, int right_, int top_, int bottom_, double sx, double sy,
                               double m[4][4])
 {
-    const Projection project{left_, right_, top_, bottom_, sx, sy};
+    const Projection project{left_, right_, top_, bottom_, sx, sy, m};
     // Grid point (i, j) at i / (P - 1) and j / (Q - 1) of the box, so that a
     // descending drive stays inside it as well.
     auto point = [&](int i, int j) {
-        double x = static_cast<double>(i) / (npts1 - 1);
-        double y = static_cast<double>(j) / (npts2 - 1);
-        double z = fraction_of(grid[i][j], elow, erange);
-        local_rot(&x, &y, &z, m);
-        return project(x, y);
+        return project(static_cast<double>(i) / (npts1 - 1), static_cast<double>(j) / (npts2 - 1),
+                       fraction_of(grid[i][j], elow, erange));
     };
     auto segment = [&](int i1, int j1, int i2, int j2) {
         if (std::isfinite(grid[i1][j1]) && std::isfinite(grid[i2][j2]))
@@ -97,16 +99,11 @@ void plotWindow::plot_surface(QPainter* painter, int left_, int right_, int top_
 void plotWindow::plot_xaxis_surf(QPainter* painter, int left_, int right_, int bottom_, int top_, double sx,
                                  double sy, double m[4][4])
 {
-    const Projection project{left_, right_, top_, bottom_, sx, sy};
-    auto at = [&](double x, double y) {
-        double z = 0.0;
-        local_rot(&x, &y, &z, m);
-        return project(x, y);
-    };
-    painter->drawLine(at(0.0, 1.0), at(1.0, 1.0));
+    const Projection at{left_, right_, top_, bottom_, sx, sy, m};
+    painter->drawLine(at(0, 1, 0), at(1, 1, 0));
     const long long delta = (static_cast<long long>(last_ang1) - first_ang1) / 10;
     for (int k = 0; k <= 10; ++k) {
-        const QPoint mark = at(k / 10.0, 1.0);
+        const QPoint mark = at(k / 10.0, 1, 0);
         painter->drawLine(mark.x(), mark.y(), mark.x(), mark.y() + 5);
         const long long value = k < 10 ? first_ang1 + k * delta : last_ang1;
         painter->drawText(mark.x() - 5, mark.y() + 15, QString::number(value));
@@ -117,18 +114,13 @@ void plotWindow::plot_xaxis_surf(QPainter* painter, int left_, int right_, int b
 void plotWindow::plot_yaxis_surf(QPainter* painter, int left_, int right_, int top_, int bottom_, double sx,
                                  double sy, double m[4][4])
 {
-    const Projection project{left_, right_, top_, bottom_, sx, sy};
-    auto at = [&](double x, double y) {
-        double z = 0.0;
-        local_rot(&x, &y, &z, m);
-        return project(x, y);
-    };
-    const QPoint from = at(1.0, 0.0);
-    const QPoint to = at(1.0, 1.0);
+    const Projection at{left_, right_, top_, bottom_, sx, sy, m};
+    const QPoint from = at(1, 0, 0);
+    const QPoint to = at(1, 1, 0);
     painter->drawLine(from.x() - 5, from.y(), to.x(), to.y());
     const long long delta = (static_cast<long long>(stop_ang2) - start_ang2) / 10;
     for (int k = 0; k <= 10; ++k) {
-        const QPoint mark = at(1.0, k / 10.0);
+        const QPoint mark = at(1, k / 10.0, 0);
         painter->drawLine(mark.x() - 5, mark.y(), mark.x(), mark.y());
         const double value = k < 10 ? static_cast<double>(start_ang2 + k * delta) : stop_ang2;
         painter->drawText(mark.x() + 5, mark.y() + 5, QString::number(value, 'g', 6));
