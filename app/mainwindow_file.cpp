@@ -15,6 +15,7 @@
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
+#include "model/orbdata.h"
 #include "spectra/dlgfreqcontrol.h"
 #include "view/glwidget.h"
 
