@@ -308,6 +308,7 @@ TEST(AnalysisCommands, WhileAMoviePlaysTheWindowRefusesCommandsThatChangeTheMode
     EXPECT_EQ(w.boxes.messages.back().text, "A movie is running. Stop it first, then try again.");
     EXPECT_FALSE(w->refuse_while_busy());
     EXPECT_EQ(w->dlgmovie->get_last_frame(), 3);
+}
 
 // A driver file plotted as contours or a surface: the modal window holds the
 // file's grid; "Close" empties the restraints and points again, closing the
