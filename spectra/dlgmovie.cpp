@@ -237,24 +237,29 @@ void dlgMovie::end_run()
         busyHook(false);
 }
 
-void dlgMovie::play_movie()
+bool dlgMovie::run_frames(const std::function<bool(int)>& made, const std::function<bool(int)>& then)
 {
-    if (!finfo || running)
-        return;
     stop_requested = 0;
     last_frame = finfo->get_numstr();
     if (!open_dump())
-        return;
+        return false;
     begin_run();
     for (int f = first_frame; f <= last_frame; ++f) {
-        if (!show_frame(f))
+        if (!show_frame(f) || (made && !made(f)))
             break;
         pump();
-        if (stop_requested)
+        if (stop_requested || (then && !then(f)))
             break;
     }
     close_dump();
     end_run();
+    return true;
+}
+
+void dlgMovie::play_movie()
+{
+    if (finfo && !running)
+        run_frames({}, {});
 }
 
 void dlgMovie::stop_movie()

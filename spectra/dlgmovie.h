@@ -73,6 +73,11 @@ private:
     bool show_frame(int f, bool step = false);
     // After each frame of a run: events are processed, Stop may be pressed.
     void pump();
+    // Shows the frames first_frame .. last_frame as one run: each frame is
+    // shown, handed to made, events are processed, Stop is looked at, and the
+    // frame is handed to then; a callback that returns false ends the run.
+    // False when a LAMMPS dump cannot be opened.
+    bool run_frames(const std::function<bool(int)>& made, const std::function<bool(int)>& then);
     void begin_run();
     void end_run();
     // LAMMPS dumps are read frame by frame from a file kept open during a run.

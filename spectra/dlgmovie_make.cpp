@@ -74,20 +74,13 @@ void dlgMovie::make_movie()
     if (work.isEmpty())
         return;
     QDir().mkdir(work);
-    stop_requested = 0;
-    last_frame = finfo->get_numstr();
-    if (!open_dump())
-        return;
-    begin_run();
-    for (int f = first_frame; f <= last_frame; ++f) {
-        if (!show_frame(f))
-            break;
+    const auto grab = [&](int f) {
+        // An image that cannot be saved is missing from the movie; ffmpeg says so.
         capture_view(view).save(work + "/" + frame_name(f) + ".png", "png");
-        pump();
-        if (stop_requested)
-            break;
-    }
-    close_dump();
+        return true;
+    };
+    if (!run_frames(grab, {}))
+        return;
     // The images go only with a movie made of them.
     if (encode_movie(finfo->get_quarvexDir(), work, movie) && !keep_files) {
         QDir dir(work);
@@ -95,7 +88,6 @@ void dlgMovie::make_movie()
             dir.remove(image);
         QDir().rmdir(work);
     }
-    end_run();
 }
 
 void dlgMovie::make_povray()
@@ -111,28 +103,18 @@ void dlgMovie::make_povray()
         return;
     const QString movie = work + ".avi";
     QDir().mkdir(work);
-    stop_requested = 0;
-    last_frame = finfo->get_numstr();
-    if (!open_dump())
-        return;
-    begin_run();
     bool rendered = true;
     int images = 0;
-    for (int f = first_frame; f <= last_frame; ++f) {
-        if (!show_frame(f))
-            break;
+    const auto write = [&](int f) {
         scene((work + "/" + frame_name(f) + ".pov").toLocal8Bit().toStdString());
-        pump();
-        if (stop_requested)
-            break;
+        return true;
+    };
+    const auto draw = [&](int f) {
         rendered = render_scene(work, frame_name(f));
-        if (!rendered)
-            break;
-        ++images;
-    }
-    close_dump();
+        images += rendered;
+        return rendered;
+    };
     // POV-Ray movies keep their scenes and images in the work directory.
-    if (rendered && images > 0)
+    if (run_frames(write, draw) && rendered && images > 0)
         encode_movie(finfo->get_quarvexDir(), work, movie);
-    end_run();
 }
