@@ -7,6 +7,8 @@
 #include "app/standins.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
+#include "confsearch/vorn.h"
+#include "crystal/unitcell.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
@@ -112,6 +114,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
 
     Finfo::links.compute = [](Compute* c, Finfo* f) { c->set_file_info(f); };
     Finfo::links.vorn = [](Vorn* v, Finfo* f) { v->set_file_info(f); };
+    Finfo::links.conformers_found = [](Vorn* v) { return v->get_nfound(); };
+    Finfo::links.conformer_energy = [](Vorn* v) { return v->get_ecurrent(); };
     Finfo::links.orbcontrol = [](dlgOrbControl* o, Finfo* f) { o->set_file_info(f); };
     Finfo::links.lammps_topology = [](Compute* c, LammpsTopology* t) { return c->lammps_topology(t); };
     Finfo::links.properties = show_property;

@@ -19,6 +19,7 @@ class FreqData;
 class GLWidget;
 class OrbData;
 class Parameters;
+class UnitCell;
 class minimWindow;
 
 // The orbital display lists; for now they hold no surface.
@@ -32,27 +33,12 @@ private:
     SurfacePolygons polygons;
 };
 
-class UnitCell {
-};
-
 class gControl {
 public:
     explicit gControl(Atom*) {}
 };
 
-class dlgVornAbort;
-
-// The conformer search; it holds the panel of its progress (tool page 8).
-class Vorn : public QObject {
-    Q_OBJECT
-public:
-    Vorn(Atom*, Compute*, minimWindow*) {}
-    void set_file_info(Finfo*) {}
-    dlgVornAbort* dlgvornabort = nullptr;
-signals:
-    void updateScreen();
-    void updateForceField();
-};
+class Vorn;
 
 // An empty tool page; the panels that repaint the view emit updateScreen().
 class ToolPage : public QWidget {
