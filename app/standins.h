@@ -1,7 +1,7 @@
 #ifndef QUARVEX_STANDINS_H
 #define QUARVEX_STANDINS_H
 
-// Objects of the conformer search, orbitals, spectra, crystals, batch runs
+// Objects of the conformer search, the orbital panels, spectra, crystals, batch runs
 // and the template palettes that the main window creates and owns. For now
 // each keeps only its constructor, its signals and the calls the window
 // makes; the panels are empty pages of the tool dock.
@@ -17,14 +17,10 @@ class Finfo;
 class ForceField;
 class FreqData;
 class GLWidget;
+class OrbData;
 class Parameters;
+class UnitCell;
 class minimWindow;
-
-class OrbData {
-public:
-    explicit OrbData(Atom*) {}
-    void clear() {}
-};
 
 // The orbital display lists; for now they hold no surface.
 class DispLst : public IsosurfaceSource {
@@ -35,9 +31,6 @@ public:
 
 private:
     SurfacePolygons polygons;
-};
-
-class UnitCell {
 };
 
 class gControl {

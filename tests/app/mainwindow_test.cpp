@@ -278,8 +278,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "Distance Scan", "Angle Scan", "Dihedral Driver",
         "Mopac 2012", "Gaussian", "Batch Submit to QM",
         "Batch Process Gaussian Results",
-        "Surface Area and Volume", "Metals", "Heterocycles", "Solvents/Solvation",
-        "Fix Atoms", "Fix Distance", "Fix Angle", "Fix Torsions", "Reset"};
+        "Surface Area and Volume", "Metals", "Heterocycles", "Solvents/Solvation"};
     // The colour choosers and the GB/SA set-up open modal dialogs of their own.
     const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model"};
     Window w;
