@@ -7,6 +7,7 @@
 #include "app/standins.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
+#include "crystal/dlgsupercell.h"
 #include "crystal/unitcell.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"

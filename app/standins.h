@@ -18,7 +18,6 @@ class ForceField;
 class FreqData;
 class GLWidget;
 class Parameters;
-class UnitCell;
 class minimWindow;
 
 class OrbData {
@@ -150,12 +149,6 @@ public:
     dlgMovie(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
     void init() {}
     void set_file_info(Finfo*) {}
-};
-
-class dlgSuperCell : public ToolPage {
-public:
-    dlgSuperCell(QWidget* parent, Atom*, UnitCell*) : ToolPage(parent) {}
-    void updateSuperCell() {}
 };
 
 class dlgGaussControl : public ToolPage {
