@@ -84,6 +84,15 @@ dlgSuperCell::dlgSuperCell(QWidget* parent, Atom* atom, UnitCell* unitcell)
     layout->addLayout(buildBox);
     setLayout(layout);
 
+    const std::pair<QWidget*, const char*> names[] = {
+        {latticeValue, "latticeValue"}, {spaceGroupValue, "spaceGroupValue"}, {aValue, "aValue"},
+        {bValue, "bValue"},             {cValue, "cValue"},                   {alphaValue, "alphaValue"},
+        {betaValue, "betaValue"},       {gammaValue, "gammaValue"},           {cellAtomList, "cellAtomList"},
+        {aRepeatBox, "aRepeatBox"},     {bRepeatBox, "bRepeatBox"},           {cRepeatBox, "cRepeatBox"},
+        {buildCellButton, "buildCellButton"}};
+    for (const auto& [widget, name] : names)
+        widget->setObjectName(name);
+
     connect(buildCellButton, &QPushButton::clicked, this, &dlgSuperCell::build_cell);
 }
 
