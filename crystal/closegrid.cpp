@@ -1,6 +1,17 @@
 #include "crystal/closegrid.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The cube index of a coordinate, held within a range where it cannot overflow.
+long long cube_index(double v, double cube)
+{
+    return static_cast<long long>(std::floor(std::clamp(v / cube, -1e15, 1e15)));
+}
+
+}  // namespace
 
 std::size_t CloseGrid::KeyHash::operator()(const std::array<long long, 3>& k) const
 {
@@ -15,13 +26,12 @@ void CloseGrid::clear()
 
 void CloseGrid::add(double x, double y, double z)
 {
+    ++count;  // a point that is not a number is counted but never near
     if (!std::isfinite(x + y + z))
         return;
-    const std::array<long long, 3> key = {static_cast<long long>(std::floor(x / CUBE)),
-                                          static_cast<long long>(std::floor(y / CUBE)),
-                                          static_cast<long long>(std::floor(z / CUBE))};
+    const std::array<long long, 3> key = {cube_index(x, cube), cube_index(y, cube),
+                                          cube_index(z, cube)};
     cubes[key].push_back({x, y, z});
-    ++count;
 }
 
 bool CloseGrid::near(double x, double y, double z, double tolerance) const
@@ -31,8 +41,8 @@ bool CloseGrid::near(double x, double y, double z, double tolerance) const
     const double p[3] = {x, y, z};
     long long low[3], high[3];
     for (int i = 0; i < 3; ++i) {
-        low[i] = static_cast<long long>(std::floor((p[i] - tolerance) / CUBE));
-        high[i] = static_cast<long long>(std::floor((p[i] + tolerance) / CUBE));
+        low[i] = cube_index(p[i] - tolerance, cube);
+        high[i] = cube_index(p[i] + tolerance, cube);
     }
     for (long long i = low[0]; i <= high[0]; ++i)
         for (long long j = low[1]; j <= high[1]; ++j)

@@ -106,9 +106,11 @@ private:
     void build_disordered(Atom* atom, int na, int nb, int nc);
 
     bool unitCellMade = false;
-    // Atoms of the model already hashed for check_close_coordinates.
-    CloseGrid closeGrid;
+    // Atoms of the model already hashed for check_close_coordinates (cubes of
+    // 0.5 A), and the records of cellAtoms for checkDuplicates (fractional).
+    CloseGrid closeGrid{0.5};
     const Atom* gridAtom = nullptr;
+    mutable CloseGrid cellGrid{0.01};
 };
 
 // Makes one atom of a site or cell record: "OH" is the oxygen of MMX type 42.

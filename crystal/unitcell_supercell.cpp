@@ -36,13 +36,15 @@ void UnitCell::checkFractionalCoordinates(double* x, double* y, double* z) const
     }
 }
 
+// Whether cellAtoms holds the position within 0.001 in each fractional
+// coordinate; the records are hashed as the list grows.
 bool UnitCell::checkDuplicates(double x, double y, double z) const
 {
-    for (const CIFAtom& site : cellAtoms)
-        if (std::fabs(site.x - x) < 0.001 && std::fabs(site.y - y) < 0.001 &&
-            std::fabs(site.z - z) < 0.001)
-            return true;
-    return false;
+    if (cellGrid.size() > static_cast<int>(cellAtoms.size()))
+        cellGrid.clear();
+    for (std::size_t k = cellGrid.size(); k < cellAtoms.size(); ++k)
+        cellGrid.add(cellAtoms[k].x, cellAtoms[k].y, cellAtoms[k].z);
+    return cellGrid.near(x, y, z, 0.001);
 }
 
 // Whether an atom of the model sits within 0.01 A in each coordinate. The
@@ -99,6 +101,7 @@ int UnitCell::buildSuperCell(Atom* atom, int na, int nb, int nc)
     }
     closeGrid.clear();
     gridAtom = nullptr;
+    cellGrid.clear();
     if (fullOccupancy && disorderGroups.empty())
         build_ordered(atom, na, nb, nc);
     else
