@@ -29,4 +29,3 @@ void Finfo::read_gaussjob(std::string, gControl*) {}             // reads nothin
 void Finfo::write_gaussjob(std::string, gControl*) {}            // writes nothing yet
 void Finfo::read_gausslog_batch(std::string, gControl*, int) {}  // reads nothing yet
 
-void Finfo::read_cif(std::string, int) {}  // reads nothing yet
