@@ -5,7 +5,6 @@
 
 void Finfo::read_smiles(std::string, int) {}  // reads nothing yet
 
-void Finfo::read_gausjob(std::string, int) {}    // reads nothing yet
 void Finfo::read_gauslog(std::string, int) {}    // reads nothing yet
 void Finfo::read_gausfchk(std::string, int) {}   // reads nothing yet
 void Finfo::read_gauss_cube(std::string) {}      // reads nothing yet
@@ -21,8 +20,6 @@ void Finfo::read_turbomole(std::string, int) {}  // reads nothing yet
 void Finfo::read_tm_vib(std::string) {}          // reads nothing yet
 void Finfo::read_adf(std::string, int) {}        // reads nothing yet
 void Finfo::read_vib(std::string) {}             // reads nothing yet
-void Finfo::write_gauss(std::string, Atom*) {}   // writes nothing yet
-void Finfo::gaus_zmat(std::string, Atom*) {}     // writes nothing yet
 void Finfo::write_mopac(std::string, Atom*, std::string, std::string, std::string, bool) {}  // writes nothing yet
 void Finfo::write_gamess(std::string, Atom*, QString, QString, QString, QString, QString, QString,
                          QString) {}  // writes nothing yet
