@@ -12,6 +12,7 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "perception/atomtyper.h"
+#include "qm/dlggausssetup.h"
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
@@ -206,7 +207,11 @@ void MainWindow::get_save_filename(bool write)
     finfo->set_write_file(QFileInfo(path).fileName(), path, code);
     if (!write)
         return;
-    if (code == 14 || code == 11 || code == 19 || code == 43) {
+    if (code == 14) {
+        dlgGaussSetup setup(this, path, atom, finfo);
+        if (setup.exec() == 1)
+            finfo->write_gauss(path.toStdString(), atom);
+    } else if (code == 11 || code == 19 || code == 43) {
         // Their set-up dialogs are not written yet.
         not_available(finfo->ftype_to_filter(code));
     } else if (code == 29) {

@@ -4,6 +4,7 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/modal.h"
 #include "view/glwidget.h"
 
 #include <QAction>
@@ -248,5 +249,28 @@ TEST(SaveCommand, SavedSdfReopensAsTheSameMolecule)
         EXPECT_EQ(again.atom()->get_atomnum(i), w.atom()->get_atomnum(i));
         EXPECT_NEAR(again.atom()->get_x(i), w.atom()->get_x(i), 1e-4);
         EXPECT_NEAR(again.atom()->get_y(i), w.atom()->get_y(i), 1e-4);
+    }
+}
+
+// Saving as a Gaussian input runs the job set-up first and writes the job
+// only when it is accepted.
+TEST(FileCommands, SaveAsGaussianInputWritesTheAcceptedJobOnly)
+{
+    Window w;
+    w.open(w.sdf("water.sdf"));
+    QSettings settings("TalvenWorks", "Quarvex10");
+    settings.remove("Gaussian");
+    settings.setValue("Save Molecule Filter", w->finfo->ftype_to_filter(14));
+    for (const char* button : {"Cancel", "OK"}) {
+        const QString path = w.dir.filePath(QString("job_%1.gjf").arg(button));
+        w.boxes.answer_file(path.toStdString());
+        when_modal([button](QWidget* modal) { click_button(modal, button); });
+        w->save();
+        EXPECT_EQ(QFile::exists(path), std::string(button) == "OK") << button;
+        if (QFile::exists(path)) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().startsWith("# HF/3-21G \n\n"));
+        }
     }
 }

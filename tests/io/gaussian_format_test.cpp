@@ -569,3 +569,97 @@ TEST(GaussianReader, OldAtomsKeepTheirBonds)
     EXPECT_EQ(m.atom().bond_order(0, 1), 2);
     EXPECT_EQ(m.atom().count_attachments(2), 2);
 }
+
+namespace {
+// Runs Open Babel with the arguments; false when it is not installed or fails.
+bool obabel(const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable("obabel");
+    if (program.isEmpty())
+        return false;
+    QProcess run;
+    run.start(program, arguments);
+    return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+}
+
+bool have_obabel() { return !QStandardPaths::findExecutable("obabel").isEmpty(); }
+
+// The coordinates of an XYZ file that Open Babel wrote.
+Coordinates xyz_coordinates(const std::string& path)
+{
+    const std::vector<std::string> lines = lines_of(path);
+    Coordinates c;
+    for (std::size_t k = 2; k < lines.size(); ++k) {
+        std::istringstream in(lines[k]);
+        std::string symbol;
+        Eigen::Vector3d p;
+        if (in >> symbol >> p.x() >> p.y() >> p.z())
+            c.push_back(p);
+    }
+    return c;
+}
+}  // namespace
+
+// Open Babel reads our Z-matrix files (index order and walk) as the same
+// geometry we read from them, and in index order as the molecule written.
+TEST(GaussianOpenBabel, ReadsOurZmatrixFilesAsOurGeometry)
+{
+    if (!have_obabel())
+        GTEST_SKIP() << "Open Babel is not installed";
+    QTemporaryDir dir;
+    for (int n = 1; n <= 5; ++n) {
+        for (int walk = 0; walk <= 1; ++walk) {
+            std::unique_ptr<FormatModel> m = fixture_molecule(n);
+            if (walk)
+                for (int k : {1, 0, 2})
+                    m->atom().add_selatom(k);
+            const std::string file = temp_path(dir, "ours.gjf");
+            const std::string xyz = temp_path(dir, "theirs.xyz");
+            m->finfo->set_keywords("# HF/3-21G ");
+            m->finfo->set_zmat(true);
+            m->finfo->write_gauss(file, &m->atom());
+            ASSERT_TRUE(obabel({"-igzmat", QString::fromStdString(file), "-oxyz", "-O",
+                                QString::fromStdString(xyz)}));
+            FormatModel ours;
+            ours.finfo->read_gausjob(file, 1);
+            const Coordinates theirs = xyz_coordinates(xyz);
+            EXPECT_LT(rmsd(theirs, coordinates_of(ours.atom())), 1e-4) << n << " walk " << walk;
+            if (!walk) {
+                EXPECT_LT(rmsd(theirs, coordinates_of(m->atom())), 1e-3) << n;
+            }
+        }
+    }
+}
+
+// Open Babel's Z-matrix files (lower-case names, "Variables:", values with
+// four and two decimals) and Cartesian input files read as Open Babel reads them.
+TEST(GaussianOpenBabel, WeReadItsZmatrixAndCartesianFiles)
+{
+    if (!have_obabel())
+        GTEST_SKIP() << "Open Babel is not installed";
+    QTemporaryDir dir;
+    const QString sdf = io_fixture("gaussian_mols.sdf");
+    for (int n = 1; n <= 5; ++n) {
+        const QString record = QString::number(n);
+        const std::string zmat = temp_path(dir, "theirs.gzmat");
+        const std::string xyz = temp_path(dir, "theirs.xyz");
+        const std::string gjf = temp_path(dir, "theirs.gjf");
+        ASSERT_TRUE(obabel({"-isdf", sdf, "-f", record, "-l", record, "-ogzmat", "-O", QString::fromStdString(zmat)}));
+        ASSERT_TRUE(obabel({"-igzmat", QString::fromStdString(zmat), "-oxyz", "-O", QString::fromStdString(xyz)}));
+        ASSERT_TRUE(obabel({"-isdf", sdf, "-f", record, "-l", record, "-ogjf", "-O", QString::fromStdString(gjf)}));
+        FormatModel fromz, fromgjf;
+        fromz.finfo->read_gausjob(zmat, 1);
+        fromgjf.finfo->read_gausjob(gjf, 1);
+        const Coordinates theirs = xyz_coordinates(xyz);
+        ASSERT_EQ(fromz.atom().get_natom(), int(theirs.size())) << n;
+        const Coordinates ours = coordinates_of(fromz.atom());
+        const Fit fit = best_fit(ours, theirs);
+        double worst = 0.0;
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            worst = std::max(worst, (fit(ours[i]) - theirs[i]).norm());
+        EXPECT_LT(worst, 1e-4) << n;
+        std::unique_ptr<FormatModel> source = fixture_molecule(n);
+        EXPECT_EQ(elements_of(fromgjf.atom()), elements_of(source->atom())) << n;
+        EXPECT_LT(rmsd(coordinates_of(fromgjf.atom()), coordinates_of(source->atom())), 1e-4) << n;
+    }
+}
