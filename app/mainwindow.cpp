@@ -94,6 +94,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     Finfo::links.vorn = [](Vorn* v, Finfo* f) { v->set_file_info(f); };
     Finfo::links.orbcontrol = [](dlgOrbControl* o, Finfo* f) { o->set_file_info(f); };
     Finfo::links.lammps_topology = [](Compute* c, LammpsTopology* t) { return c->lammps_topology(t); };
+    Finfo::links.ir_found = [](dlgProperties* p) { p->setIR(true); };
     finfo = new Finfo(atom, forcefield, parameters, compute, vorn, fixed, orbdata, freqdata, dlgorbcontrol,
                       dlgproperties, unitcell, gcontrol);
     finfo->set_quarvexDir(QString::fromStdString(dir));

@@ -13,6 +13,7 @@
 #include "model/atom.h"
 #include "perception/atomtyper.h"
 #include "qm/dlggausssetup.h"
+#include "qm/dlgnwchemsetup.h"
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
@@ -211,7 +212,12 @@ void MainWindow::get_save_filename(bool write)
         dlgGaussSetup setup(this, path, atom, finfo);
         if (setup.exec() == 1)
             finfo->write_gauss(path.toStdString(), atom);
-    } else if (code == 11 || code == 19 || code == 43) {
+    } else if (code == 43) {
+        dlgNWChemSetup setup(this, path, atom);
+        if (setup.exec() == 1)
+            finfo->write_nwchem(path.toStdString(), atom, setup.get_task(), setup.get_basis(), setup.get_method(),
+                                setup.get_charge(), setup.get_mult());
+    } else if (code == 11 || code == 19) {
         // Their set-up dialogs are not written yet.
         not_available(finfo->ftype_to_filter(code));
     } else if (code == 29) {

@@ -59,6 +59,8 @@ public:
         // One calculation set-up of the current model with the current field
         // for the force-field LAMMPS data file; false when it failed.
         std::function<bool(Compute*, LammpsTopology*)> lammps_topology;
+        // Raises the IR flag of the properties panel: a reader found vibrations.
+        std::function<void(dlgProperties*)> ir_found;
     };
     static Links links;
 
@@ -215,6 +217,10 @@ public:
     void read_tm_vib(std::string file);
     void read_adf(std::string file, int n);
     void read_vib(std::string file);
+    // Vibrations of n atoms in the vibration store: 3n modes, all zero, and
+    // the properties panel told. False, with a message, when there is no
+    // store or the mode table of so many atoms would not fit in memory.
+    bool start_vibrations(int n, const std::string& box);
     // The Gaussian job that write_gauss writes; the set-up dialog resets it
     // when it is made and fills it when it is accepted.
     void initialize_gaussian_data() { gaussian = GaussianJob(); }

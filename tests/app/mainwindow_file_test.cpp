@@ -274,3 +274,25 @@ TEST(FileCommands, SaveAsGaussianInputWritesTheAcceptedJobOnly)
         }
     }
 }
+
+// Saving as an NWChem input runs its job set-up first, likewise.
+TEST(FileCommands, SaveAsNWChemInputWritesTheAcceptedJobOnly)
+{
+    Window w;
+    w.open(w.sdf("water.sdf"));
+    QSettings settings("TalvenWorks", "Quarvex10");
+    settings.remove("NWChem");
+    settings.setValue("Save Molecule Filter", w->finfo->ftype_to_filter(43));
+    for (const char* button : {"Cancel", "OK"}) {
+        const QString path = w.dir.filePath(QString("job_%1.nw").arg(button));
+        w.boxes.answer_file(path.toStdString());
+        when_modal([button](QWidget* modal) { click_button(modal, button); });
+        w->save();
+        EXPECT_EQ(QFile::exists(path), std::string(button) == "OK") << button;
+        if (QFile::exists(path)) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().startsWith("start job_OK\n\ngeometry \n"));
+        }
+    }
+}
