@@ -5,9 +5,6 @@
 
 void Finfo::read_smiles(std::string, int) {}  // reads nothing yet
 
-void Finfo::read_gauslog(std::string, int) {}    // reads nothing yet
-void Finfo::read_gausfchk(std::string, int) {}   // reads nothing yet
-void Finfo::read_gauss_cube(std::string) {}      // reads nothing yet
 void Finfo::read_mopac(std::string, int) {}      // reads nothing yet
 void Finfo::read_arcfile(std::string, int) {}    // reads nothing yet
 void Finfo::read_auxfile(std::string, int) {}    // reads nothing yet

@@ -39,8 +39,7 @@ bool Finfo::start_vibrations(int n, const std::string& box)
     freqdata->allocate_frequency(modes);
     freqdata->allocate_normal_modes(modes);
     freqdata->allocate_intensity(modes);
-    if (links.ir_found && dlgproperties)
-        links.ir_found(dlgproperties);
+    to_panel(PANEL_IR);
     return true;
 }
 
