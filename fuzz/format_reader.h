@@ -11,6 +11,7 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/fixed.h"
+#include "model/freqdata.h"
 #include "model/messages.h"
 
 #include "fuzz/input_file.h"
@@ -19,6 +20,7 @@
 #include <string>
 
 using FormatReader = void (Finfo::*)(std::string, int);
+using WholeFileReader = void (Finfo::*)(std::string);
 using FormatWriter = void (Finfo::*)(std::string);
 
 inline void fuzz_format_setup(const char* target)
@@ -34,7 +36,8 @@ struct FuzzModel {
     Parameters parameters{&forcefield};
     Atom atom{&parameters, &forcefield};
     Fixed fixed;
-    Finfo finfo{&atom, &forcefield, &parameters, nullptr, nullptr, &fixed, nullptr, nullptr,
+    FreqData freqdata{&atom};
+    Finfo finfo{&atom, &forcefield, &parameters, nullptr, nullptr, &fixed, nullptr, &freqdata,
                 nullptr, nullptr, nullptr, nullptr};
 };
 
@@ -59,6 +62,27 @@ inline void fuzz_store_types(Parameters& parameters)
             table.make_atom_constant(r.type, r.symbol, "", r.number, 1.0, 4, r.type, 4, 0);
         table.save_parameters(code);
     }
+}
+
+// A reader of results that takes no structure number, run twice: into an
+// empty model and beside the atoms it read.
+inline void fuzz_whole_file(const uint8_t* data, size_t size, WholeFileReader read)
+{
+    FuzzModel& m = fuzz_model();
+    const std::string path = write_fuzz_input(data, size);
+    m.atom.init();
+    (m.finfo.*read)(path);
+    (m.finfo.*read)(path);
+}
+
+// A numbered reader without a writer of its own: structures 1 and 2.
+inline void fuzz_numbered(const uint8_t* data, size_t size, FormatReader read)
+{
+    FuzzModel& m = fuzz_model();
+    const std::string path = write_fuzz_input(data, size);
+    m.atom.init();
+    (m.finfo.*read)(path, 1);
+    (m.finfo.*read)(path, 2);
 }
 
 inline void fuzz_format(const uint8_t* data, size_t size, FormatReader read, FormatWriter write)
