@@ -19,7 +19,6 @@ class FreqData;
 class GLWidget;
 class OrbData;
 class Parameters;
-class UnitCell;
 class minimWindow;
 
 // The orbital display lists; for now they hold no surface.
@@ -112,12 +111,6 @@ class dlgSurface : public ToolPage {
 public:
     dlgSurface(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
     void init() {}
-};
-
-class dlgSuperCell : public ToolPage {
-public:
-    dlgSuperCell(QWidget* parent, Atom*, UnitCell*) : ToolPage(parent) {}
-    void updateSuperCell() {}
 };
 
 class dlgGaussControl : public ToolPage {
