@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the built-in template texts of the builders (build/templates_rings.cpp,
-build/templates_amino.cpp) and the MMFF94 type fixture of their tests
-(tests/data/build/template_mmff_types.tsv).
+build/templates_amino.cpp, build/templates_sugar.cpp) and two fixtures of their tests: the
+MMFF94 types RDKit gives every text (tests/data/build/template_mmff_types.tsv) and RDKit's CIP
+labels of the sugars (tests/data/build/sugar_cip_labels.tsv).
 
 Each template is one molfile record with a name item, as constant lines of text. Benzene is
 typed in as the program has always had it; every other ring is made here with RDKit (Debian's
@@ -20,8 +21,14 @@ python3-rdkit) and numpy:
 The amino acids and caps (glycine and the amide cap typed in) come from their L SMILES, at the
 lowest of 30 MMFF94 conformers, with the atom order and the property lines that the amino-acid
 reader joins through; the stereocentres of every text are checked with RDKit's CIP labeller.
-Every text is checked here (counts, formula, bond lengths, planarity, ring shapes, marks)
-before anything is written.
+The sugars (D-glyceraldehyde: the program's old text, which was the L sugar, mirrored) are
+written as SMILES from their Fischer projections: the aldohexoses as epimers of glucose, the
+pentoses of ribose, the ketoses of fructose, alpha with the anomeric oxygen formally cis to
+the oxygen of the configurational atom; RDKit's CIP labels of glucose, ribose, fructose, the
+tetroses and tartaric acid anchor the construction. Lowest of 30 MMFF94 conformers (4C1
+chairs for the aldohexopyranoses), atoms in the order of their family.
+Every text is checked here (counts, formula, bond lengths, planarity, ring shapes, marks,
+configurations) before anything is written.
 
     tools/make_templates.py            write the files
     tools/make_templates.py --check    exit 0 when the committed files are what this writes,
