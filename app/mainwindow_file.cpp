@@ -13,6 +13,8 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "perception/atomtyper.h"
+#include "qm/dlggausssetup.h"
+#include "qm/dlgnwchemsetup.h"
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
@@ -208,7 +210,16 @@ void MainWindow::get_save_filename(bool write)
     finfo->set_write_file(QFileInfo(path).fileName(), path, code);
     if (!write)
         return;
-    if (code == 14 || code == 11 || code == 19 || code == 43) {
+    if (code == 14) {
+        dlgGaussSetup setup(this, path, atom, finfo);
+        if (setup.exec() == 1)
+            finfo->write_gauss(path.toStdString(), atom);
+    } else if (code == 43) {
+        dlgNWChemSetup setup(this, path, atom);
+        if (setup.exec() == 1)
+            finfo->write_nwchem(path.toStdString(), atom, setup.get_task(), setup.get_basis(), setup.get_method(),
+                                setup.get_charge(), setup.get_mult());
+    } else if (code == 11 || code == 19) {
         // Their set-up dialogs are not written yet.
         not_available(finfo->ftype_to_filter(code));
     } else if (code == 29) {

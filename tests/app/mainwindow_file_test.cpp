@@ -5,6 +5,7 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/modal.h"
 #include "view/glwidget.h"
 
 #include <QAction>
@@ -266,4 +267,49 @@ TEST(FileCommands, OpeningACifShowsTheSupercellPanelThatBuildsItsCell)
     w->dlgsupercell->build_cell();
     EXPECT_EQ(w.atom()->get_natom(), 8);
     EXPECT_TRUE(w.boxes.messages.empty());
+}
+
+// Saving as a Gaussian input runs the job set-up first and writes the job
+// only when it is accepted.
+TEST(FileCommands, SaveAsGaussianInputWritesTheAcceptedJobOnly)
+{
+    Window w;
+    w.open(w.sdf("water.sdf"));
+    QSettings settings("TalvenWorks", "Quarvex10");
+    settings.remove("Gaussian");
+    settings.setValue("Save Molecule Filter", w->finfo->ftype_to_filter(14));
+    for (const char* button : {"Cancel", "OK"}) {
+        const QString path = w.dir.filePath(QString("job_%1.gjf").arg(button));
+        w.boxes.answer_file(path.toStdString());
+        when_modal([button](QWidget* modal) { click_button(modal, button); });
+        w->save();
+        EXPECT_EQ(QFile::exists(path), std::string(button) == "OK") << button;
+        if (QFile::exists(path)) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().startsWith("# HF/3-21G \n\n"));
+        }
+    }
+}
+
+// Saving as an NWChem input runs its job set-up first, likewise.
+TEST(FileCommands, SaveAsNWChemInputWritesTheAcceptedJobOnly)
+{
+    Window w;
+    w.open(w.sdf("water.sdf"));
+    QSettings settings("TalvenWorks", "Quarvex10");
+    settings.remove("NWChem");
+    settings.setValue("Save Molecule Filter", w->finfo->ftype_to_filter(43));
+    for (const char* button : {"Cancel", "OK"}) {
+        const QString path = w.dir.filePath(QString("job_%1.nw").arg(button));
+        w.boxes.answer_file(path.toStdString());
+        when_modal([button](QWidget* modal) { click_button(modal, button); });
+        w->save();
+        EXPECT_EQ(QFile::exists(path), std::string(button) == "OK") << button;
+        if (QFile::exists(path)) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().startsWith("start job_OK\n\ngeometry \n"));
+        }
+    }
 }
