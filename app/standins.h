@@ -1,7 +1,7 @@
 #ifndef QUARVEX_STANDINS_H
 #define QUARVEX_STANDINS_H
 
-// Objects of the conformer search, the orbital panels, spectra, crystals, batch runs
+// Objects of the conformer search, the orbital panels, spectra, batch runs
 // and the template palettes that the main window creates and owns. For now
 // each keeps only its constructor, its signals and the calls the window
 // makes; the panels are empty pages of the tool dock.
