@@ -12,6 +12,7 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "perception/atomtyper.h"
+#include "qm/dlggamesssetup.h"
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
@@ -207,7 +208,13 @@ void MainWindow::get_save_filename(bool write)
     finfo->set_write_file(QFileInfo(path).fileName(), path, code);
     if (!write)
         return;
-    if (code == 14 || code == 11 || code == 19 || code == 43) {
+    if (code == 19) {
+        dlgGamessSetup setup(this, path, atom);
+        if (setup.exec() == 1)
+            finfo->write_gamess(path.toStdString(), atom, setup.get_control(), setup.get_system(),
+                                setup.get_basis(), setup.get_guess(), setup.get_solvent(), setup.get_other(),
+                                setup.get_title());
+    } else if (code == 14 || code == 11 || code == 43) {
         // Their set-up dialogs are not written yet.
         not_available(finfo->ftype_to_filter(code));
     } else if (code == 29) {
