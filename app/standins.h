@@ -19,7 +19,6 @@ class FreqData;
 class GLWidget;
 class OrbData;
 class Parameters;
-class UnitCell;
 class minimWindow;
 
 // The orbital display lists; for now they hold no surface.
@@ -133,12 +132,6 @@ public:
     dlgMovie(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
     void init() {}
     void set_file_info(Finfo*) {}
-};
-
-class dlgSuperCell : public ToolPage {
-public:
-    dlgSuperCell(QWidget* parent, Atom*, UnitCell*) : ToolPage(parent) {}
-    void updateSuperCell() {}
 };
 
 class dlgGaussControl : public ToolPage {

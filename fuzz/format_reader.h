@@ -21,6 +21,7 @@
 #include <string>
 
 using FormatReader = void (Finfo::*)(std::string, int);
+using WholeFileReader = void (Finfo::*)(std::string);
 using FormatWriter = void (Finfo::*)(std::string);
 
 inline void fuzz_format_setup(const char* target)
@@ -63,6 +64,27 @@ inline void fuzz_store_types(Parameters& parameters)
             table.make_atom_constant(r.type, r.symbol, "", r.number, 1.0, 4, r.type, 4, 0);
         table.save_parameters(code);
     }
+}
+
+// A reader of results that takes no structure number, run twice: into an
+// empty model and beside the atoms it read.
+inline void fuzz_whole_file(const uint8_t* data, size_t size, WholeFileReader read)
+{
+    FuzzModel& m = fuzz_model();
+    const std::string path = write_fuzz_input(data, size);
+    m.atom.init();
+    (m.finfo.*read)(path);
+    (m.finfo.*read)(path);
+}
+
+// A numbered reader without a writer of its own: structures 1 and 2.
+inline void fuzz_numbered(const uint8_t* data, size_t size, FormatReader read)
+{
+    FuzzModel& m = fuzz_model();
+    const std::string path = write_fuzz_input(data, size);
+    m.atom.init();
+    (m.finfo.*read)(path, 1);
+    (m.finfo.*read)(path, 2);
 }
 
 inline void fuzz_format(const uint8_t* data, size_t size, FormatReader read, FormatWriter write)
