@@ -15,8 +15,6 @@ void Finfo::write_mopac(std::string, Atom*, std::string, std::string, std::strin
 void Finfo::write_gamess(std::string, Atom*, QString, QString, QString, QString, QString, QString,
                          QString) {}  // writes nothing yet
 
-void Finfo::read_gaussjob(std::string, gControl*) {}             // reads nothing yet
-void Finfo::write_gaussjob(std::string, gControl*) {}            // writes nothing yet
 void Finfo::read_gausslog_batch(std::string, gControl*, int) {}  // reads nothing yet
 
 void Finfo::read_cif(std::string, int) {}  // reads nothing yet
