@@ -1,14 +1,11 @@
 #include "io/coordinate_width.h"
 #include "io/finfo.h"
-#include "io/my_getline.h"
+#include "io/qm_tokens.h"
 #include "io/save_text.h"
 #include "io/token_numbers.h"
 #include "model/gcontrol.h"
 #include "model/messages.h"
-#include "model/tokenizer.h"
 
-#include <QFile>
-#include <fstream>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -42,6 +39,17 @@ std::string general(double value)
     return out.str();
 }
 
+// The text of a line after its label (up to the first colon), trimmed;
+// strings keep their blanks.
+std::string after_label(const std::string& line)
+{
+    const std::size_t colon = line.find(':');
+    const std::string rest = colon == std::string::npos ? "" : line.substr(colon + 1);
+    const std::size_t first = rest.find_first_not_of(" \t\r");
+    const std::size_t last = rest.find_last_not_of(" \t\r");
+    return first == std::string::npos ? "" : rest.substr(first, last - first + 1);
+}
+
 // A control file held in memory, read from the front; every read that the
 // file cannot satisfy records why, and the first reason is kept.
 class ControlReader {
@@ -71,21 +79,13 @@ public:
     // The next line's tokens, at least `count` of them.
     std::vector<std::string> tokens(std::size_t count, const char* what)
     {
-        std::vector<std::string> t = Tokenizer(line(what), STANDARD_DELIMITERS).split();
+        std::vector<std::string> t = qm_tokens(line(what));
         if (!failed() && t.size() < count)
             fail(std::string(what) + " has " + std::to_string(t.size()) + " items, not " + std::to_string(count));
         return t;
     }
-    // The text after a line's label, trimmed.
-    std::string value(const char* what)
-    {
-        const std::string l = line(what);
-        const std::size_t colon = l.find(':');
-        const std::string rest = colon == std::string::npos ? "" : l.substr(colon + 1);
-        const std::size_t first = rest.find_first_not_of(" \t\r");
-        const std::size_t last = rest.find_last_not_of(" \t\r");
-        return first == std::string::npos ? "" : rest.substr(first, last - first + 1);
-    }
+    // The text after the next line's label, trimmed.
+    std::string value(const char* what) { return after_label(line(what)); }
     // A count after its label: a whole number from 0 that leaves enough lines
     // for `lines_each` lines per item.
     int count(const char* what, int lines_each)
@@ -192,13 +192,7 @@ bool read_control(ControlReader& in, gControl& set)
     int c = 0;
     while (!in.failed() && !in.at_end()) {
         const std::string line = in.line("a conformer line");
-        const std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
-        auto after_label = [&line]() {
-            const std::string rest = line.substr(line.find(':') + 1);
-            const std::size_t first = rest.find_first_not_of(" \t\r");
-            const std::size_t last = rest.find_last_not_of(" \t\r");
-            return first == std::string::npos ? std::string() : rest.substr(first, last - first + 1);
-        };
+        const std::vector<std::string> t = qm_tokens(line);
         if (line.find("Conformer_Number:") != std::string::npos) {
             const int number = t.size() >= 2 ? in.integer(t[1], "a conformer number") : 0;
             if (number < 1 || number > nconformer) {
@@ -209,7 +203,7 @@ bool read_control(ControlReader& in, gControl& set)
             c = number - 1;
         }
         if (line.find("CheckPt:") != std::string::npos)
-            set.set_conformer_checkpoint(c, after_label());
+            set.set_conformer_checkpoint(c, after_label(line));
         if (line.find("MM_energy:") != std::string::npos)
             set.set_mm_energy(c, t.size() >= 2 ? in.number(t[1]) : 0.0);
         if (line.find("QM_energy:") != std::string::npos)
@@ -303,12 +297,9 @@ void Finfo::write_gaussjob(std::string file, gControl* set)
 
 void Finfo::read_gaussjob(std::string file, gControl* set)
 {
-    std::ifstream in(QFile::encodeName(QString::fromStdString(file)).toStdString(), std::ios::binary);
-    if (!in)
-        return;
     std::vector<std::string> lines;
-    for (std::string line; my_getline(in, line);)
-        lines.push_back(line);
+    if (!read_all_lines(file, lines))
+        return;
     ControlReader reader(std::move(lines));
     // The shared set and the molecule change only when the whole file reads.
     gControl fresh(*set);

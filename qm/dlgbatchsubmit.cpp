@@ -1,5 +1,7 @@
 #include "qm/dlgbatchsubmit.h"
 
+#include "qm/dialog_parts.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -26,11 +28,7 @@ dlgBatchSubmit::dlgBatchSubmit(QWidget* parent, Atom* molecule_, Finfo* hub_)
     QVBoxLayout* fileList = new QVBoxLayout(files);
     fileList->addWidget(singleButton);
     fileList->addWidget(multiButton);
-    QHBoxLayout* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    buttons->addStretch();
+    QHBoxLayout* buttons = centred_buttons(okButton, cancelButton);
     QVBoxLayout* layout = new QVBoxLayout(this);
     layout->addWidget(programs);
     layout->addWidget(files);

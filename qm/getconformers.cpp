@@ -1,5 +1,7 @@
 #include "qm/getconformers.h"
 
+#include "qm/dialog_parts.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -12,11 +14,7 @@ getConformers::getConformers(QStringList names_, QWidget*) : QDialog(nullptr)
     cancelButton = new QPushButton(tr("Cancel"));
     changeButton = new QPushButton(tr("Change Use"));
     list = new QListWidget;
-    QHBoxLayout* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    buttons->addStretch();
+    QHBoxLayout* buttons = centred_buttons(okButton, cancelButton);
     QVBoxLayout* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Conformers to Compute - default is All")));
     layout->addWidget(list);
