@@ -9,6 +9,7 @@
 #include "compute/compute.h"
 #include "compute/compute_window.h"
 #include "confsearch/vorn.h"
+#include "crystal/dlgsupercell.h"
 #include "crystal/unitcell.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"

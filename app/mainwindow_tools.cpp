@@ -1,6 +1,7 @@
 #include "app/dlgproperties.h"
 #include "app/mainwindow.h"
 #include "app/standins.h"
+#include "crystal/dlgsupercell.h"
 #include "compute/compute_window.h"
 #include "confsearch/vorn.h"
 
@@ -28,7 +29,7 @@ void MainWindow::createTools()
     connect(dlgsurface, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
     dlgmovie = new dlgMovie(this, atom, glwidget);
     dlgsupercell = new dlgSuperCell(this, atom, unitcell);
-    connect(dlgsupercell, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
+    connect(dlgsupercell, &dlgSuperCell::updateScreen, this, &MainWindow::updateGlWidget);
     dlggausscontrol = new dlgGaussControl(this, gcontrol);
     connect(dlggausscontrol, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
 

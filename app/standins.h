@@ -20,7 +20,6 @@ class gControl;
 class GLWidget;
 class OrbData;
 class Parameters;
-class UnitCell;
 class minimWindow;
 
 // The orbital display lists; for now they hold no surface.
@@ -129,12 +128,6 @@ public:
     dlgMovie(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
     void init() {}
     void set_file_info(Finfo*) {}
-};
-
-class dlgSuperCell : public ToolPage {
-public:
-    dlgSuperCell(QWidget* parent, Atom*, UnitCell*) : ToolPage(parent) {}
-    void updateSuperCell() {}
 };
 
 class dlgGaussControl : public ToolPage {

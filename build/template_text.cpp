@@ -4,6 +4,7 @@
 #include "model/atom.h"
 #include "perception/atomtyper.h"
 
+#include <algorithm>
 #include <vector>
 
 std::size_t read_template_block(const TemplateText& text, Atom* model)
@@ -39,6 +40,30 @@ std::size_t read_template_block(const TemplateText& text, Atom* model)
             model->make_bond(first + a - 1, first + b - 1, order);
     }
     return end;
+}
+
+void read_template_marks(const TemplateText& text, std::size_t from, Atom* model, int first,
+                         const std::vector<TemplateMark>& marks)
+{
+    for (std::size_t line = from; line < text.count && std::string(text.lines[line]) != "$$$$"; ++line) {
+        const std::vector<std::string> words = white_words(text.lines[line]);
+        if (words.size() < 2)
+            continue;
+        for (const TemplateMark& mark : marks) {
+            int k = 0;
+            if (words[0] == mark.key && leading_int(words[1], k) && k >= 0 && first + k < model->get_natom())
+                model->set_flags(first + k, mark.bit);
+        }
+    }
+}
+
+int first_marked_atom(const Atom& model, int bit, int from)
+{
+    for (int i = std::max(from, 0); i < model.get_natom(); ++i) {
+        if (model.get_flags(i) & bit)
+            return i;
+    }
+    return -1;
 }
 
 void finish_template(Atom* model, bool place, const std::function<void()>& join)

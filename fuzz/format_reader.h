@@ -13,6 +13,7 @@
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
+#include "model/orbdata.h"
 
 #include "fuzz/input_file.h"
 
@@ -36,8 +37,9 @@ struct FuzzModel {
     Parameters parameters{&forcefield};
     Atom atom{&parameters, &forcefield};
     Fixed fixed;
+    OrbData orbdata{&atom};
     FreqData freqdata{&atom};
-    Finfo finfo{&atom, &forcefield, &parameters, nullptr, nullptr, &fixed, nullptr, &freqdata,
+    Finfo finfo{&atom, &forcefield, &parameters, nullptr, nullptr, &fixed, &orbdata, &freqdata,
                 nullptr, nullptr, nullptr, nullptr};
 };
 
@@ -96,6 +98,30 @@ inline void fuzz_format(const uint8_t* data, size_t size, FormatReader read, For
         (m.finfo.*read)(path, n);
     }
     (m.finfo.*write)(path);
+}
+
+// The quantum-chemistry results: the reader runs twice into an empty model
+// and its stores, then once beside the atoms read; whatever orbitals it
+// stored are evaluated on a small grid and at a point.
+template <typename Read>
+void fuzz_results(const uint8_t* data, size_t size, Read read)
+{
+    FuzzModel& m = fuzz_model();
+    const std::string path = write_fuzz_input(data, size);
+    for (int pass = 0; pass < 2; ++pass) {
+        m.atom.init();
+        m.orbdata.clear();
+        m.freqdata.initFreqData();
+        read(m.finfo, path);
+    }
+    read(m.finfo, path);
+    m.orbdata.set_limits(0.5);
+    m.orbdata.allocate_array();
+    if (m.orbdata.get_abinitio()) {
+        m.orbdata.compute_gauss(0);
+        m.orbdata.compute_gauss_value(0.1, 0.2, 0.3);
+    }
+    m.orbdata.evaluate_array();
 }
 
 #endif

@@ -17,4 +17,3 @@ void Finfo::write_gamess(std::string, Atom*, QString, QString, QString, QString,
 
 void Finfo::read_gausslog_batch(std::string, gControl*, int) {}  // reads nothing yet
 
-void Finfo::read_cif(std::string, int) {}  // reads nothing yet

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "crystal/dlgsupercell.h"
 #include "tests/app/command_window.h"
 #include "io/finfo.h"
 #include "model/atom.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QSettings>
 #include <QStackedLayout>
 #include <QTemporaryDir>
@@ -250,6 +252,21 @@ TEST(SaveCommand, SavedSdfReopensAsTheSameMolecule)
         EXPECT_NEAR(again.atom()->get_x(i), w.atom()->get_x(i), 1e-4);
         EXPECT_NEAR(again.atom()->get_y(i), w.atom()->get_y(i), 1e-4);
     }
+}
+
+TEST(FileCommands, OpeningACifShowsTheSupercellPanelThatBuildsItsCell)
+{
+    Window w;
+    QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", "CIF (*.cif)");
+    w.open(QString(QUARVEX_SOURCE_DIR) + "/tests/data/crystal/cif/nacl.cif");
+    EXPECT_EQ(w.atom()->get_natom(), 2);
+    EXPECT_EQ(w->toolLayout->currentIndex(), 15);
+    QListWidget* sites = w->dlgsupercell->findChild<QListWidget*>("cellAtomList");
+    ASSERT_NE(sites, nullptr);
+    EXPECT_EQ(sites->count(), 2);
+    w->dlgsupercell->build_cell();
+    EXPECT_EQ(w.atom()->get_natom(), 8);
+    EXPECT_TRUE(w.boxes.messages.empty());
 }
 
 // Saving as a Gaussian input runs the job set-up first and writes the job

@@ -275,7 +275,6 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "Save Graphics File", "Print...",
         "Enantiomer",
         "Conformational Search", "Grid Search",
-        "Distance Scan", "Angle Scan", "Dihedral Driver",
         "Mopac 2012", "Gaussian", "Batch Submit to QM",
         "Batch Process Gaussian Results",
         "Surface Area and Volume", "Metals", "Heterocycles", "Solvents/Solvation"};

@@ -1,16 +1,23 @@
 #include "tests/build/template_geometry.h"
 
 #include "model/atomflags.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/refdata.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <locale>
 #include <map>
 #include <sstream>
 
 std::unique_ptr<TestModel> empty_model()
 {
-    return std::make_unique<TestModel>(7);
+    auto model = std::make_unique<TestModel>(7);
+    // The hydrogen adder of the joins reads the MMX type table.
+    MessageRecorder quiet;
+    model->parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
+    return model;
 }
 
 std::vector<Eigen::Vector3d> text_coordinates(const TemplateText& text)
@@ -123,4 +130,23 @@ int exocyclic_substituent(const Atom& m, int a, int b)
         if (p.atom != b && !(m.get_flags(p.atom) & RING_BITS))
             return p.atom;
     return -1;
+}
+
+std::vector<std::pair<int, std::vector<int>>> rdkit_mmff_types(const std::string& kind)
+{
+    std::vector<std::pair<int, std::vector<int>>> out;
+    std::ifstream in(test_data_dir() + "/build/template_mmff_types.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string k;
+        int number = 0;
+        if (!(words >> k >> number) || k != kind)
+            continue;
+        std::vector<int> types;
+        for (int t = 0; words >> t;)
+            types.push_back(t);
+        out.emplace_back(number, types);
+    }
+    return out;
 }
