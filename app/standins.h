@@ -16,6 +16,7 @@ class Compute;
 class Finfo;
 class ForceField;
 class FreqData;
+class gControl;
 class GLWidget;
 class OrbData;
 class Parameters;
@@ -30,11 +31,6 @@ public:
 
 private:
     SurfacePolygons polygons;
-};
-
-class gControl {
-public:
-    explicit gControl(Atom*) {}
 };
 
 class Vorn;

@@ -11,7 +11,5 @@ void Finfo::read_auxfile(std::string, int) {}    // reads nothing yet
 void Finfo::read_mopac_log(std::string, int) {}  // reads nothing yet
 void Finfo::write_mopac(std::string, Atom*, std::string, std::string, std::string, bool) {}  // writes nothing yet
 
-void Finfo::read_gaussjob(std::string, gControl*) {}             // reads nothing yet
-void Finfo::write_gaussjob(std::string, gControl*) {}            // writes nothing yet
 void Finfo::read_gausslog_batch(std::string, gControl*, int) {}  // reads nothing yet
 
