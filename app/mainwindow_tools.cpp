@@ -3,6 +3,7 @@
 #include "app/standins.h"
 #include "crystal/dlgsupercell.h"
 #include "compute/compute_window.h"
+#include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "spectra/dlgfreqcontrol.h"
 #include "spectra/dlgmovie.h"

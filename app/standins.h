@@ -33,7 +33,6 @@ private:
     SurfacePolygons polygons;
 };
 
-class Vorn;
 
 // An empty tool page; the panels that repaint the view emit updateScreen().
 class ToolPage : public QWidget {
@@ -83,11 +82,6 @@ public:
     dlgPolymer(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
     void init() {}
     void set_file_info(Finfo*) {}
-};
-
-class dlgVornAbort : public ToolPage {
-public:
-    dlgVornAbort(QWidget* parent, Vorn*) : ToolPage(parent) {}
 };
 
 class dlgCompare : public ToolPage {
