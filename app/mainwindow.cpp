@@ -209,6 +209,11 @@ bool MainWindow::refuse_while_busy()
         message_box(MSG_INFORMATION, "Quarvex", "A movie is running. Stop it first, then try again.", MSG_YES);
         return true;
     }
+    if (vorn && vorn->is_running()) {
+        message_box(MSG_INFORMATION, "Quarvex", "A conformational search is running. Stop it first, then try again.",
+                    MSG_YES);
+        return true;
+    }
     if (!compute || !compute->is_busy())
         return false;
     message_box(MSG_INFORMATION, "Quarvex", "A calculation is running. Stop it first, then try again.", MSG_YES);

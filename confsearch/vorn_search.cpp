@@ -51,7 +51,7 @@ bool Vorn::follow_renumbering()
     const std::vector<int> renumbering = atom->get_renumbering();
     bool kept = true;
     for (TRIPLE& t : search_bonds)
-        kept = follow_all(renumbering, {&t.a, &t.b, &t.c}) && kept;
+        kept = follow_all(renumbering, {&t.a, &t.b}) && kept;
     for (auto& ring : search_rings)
         for (int& a : ring)
             kept = follow_all(renumbering, {&a}) && kept;

@@ -4,7 +4,8 @@
 For each molecule: one ETKDGv3 embedding (seed 7) written as <name>.sdf, and
 300 ETKDGv3 embeddings minimised with MMFF94, mirror images merged and
 duplicates dropped at a heavy-atom RMS of 0.25 A; the energies within 3.0
-kcal/mol of the lowest go to search_minima.txt.
+kcal/mol of the lowest go to search_minima.txt. A few aromatic start
+structures are written beside them.
 Run: tools/make_search_oracle.py tests/data/confsearch
 """
 import sys
@@ -17,6 +18,12 @@ MOLECULES = {
     "hexane": "CCCCCC",
     "methylcyclohexane": "CC1CCCCC1",
     "dme": "COCCOC",
+}
+# Start structures only: the aromatic rings of the comparison's atom swaps.
+STARTS = {
+    "toluene": "Cc1ccccc1",
+    "p-xylene": "Cc1ccc(C)cc1",
+    "hexamethylbenzene": "Cc1c(C)c(C)c(C)c(C)c1C",
 }
 
 
@@ -60,6 +67,13 @@ def main(folder):
             start.SetProp("_Name", name)
             Chem.MolToMolFile(start, folder + "/" + name + ".sdf")
             out.write(name + " " + " ".join("%.3f" % e for e in minima(mol)) + "\n")
+    for name, smiles in STARTS.items():
+        mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
+        params = AllChem.ETKDGv3()
+        params.randomSeed = 7
+        AllChem.EmbedMolecule(mol, params)
+        mol.SetProp("_Name", name)
+        Chem.MolToMolFile(mol, folder + "/" + name + ".sdf")
 
 
 if __name__ == "__main__":

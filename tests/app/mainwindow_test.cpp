@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/mydlgexit.h"
 #include "app/standins.h"
+#include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "compute/compute.h"
 #include "forcefield/forcefield.h"

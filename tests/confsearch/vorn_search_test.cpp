@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -279,4 +280,151 @@ TEST(MonteCarloSearch, FindsEveryRdkitMinimumOfHexaneAndDimethoxyethane)
             EXPECT_TRUE(found) << name << " misses the minimum at " << e;
         }
     }
+}
+
+namespace {
+
+// Butane with its atoms in reverse order, hydrogens first: the united-atom
+// field deletes atoms 0 to 9 and renumbers carbons 13, 12, 11, 10 as 3 to 0.
+struct ReversedButane : Search {
+    ReversedButane() : Search("butane.sdf")
+    {
+        Atom& a = job.atom;
+        const int n = a.get_natom();
+        std::vector<ModelAtom> atoms;
+        std::vector<ModelBond> bonds;
+        for (int i = n - 1; i >= 0; --i)
+            atoms.push_back({a.get_atom_symbol(i), a.get_x(i), a.get_y(i), a.get_z(i)});
+        for (int i = 0; i < n; ++i)
+            for (const Partner p : a.partners(i))
+                if (p.atom > i)
+                    bonds.push_back({n - 1 - i, n - 1 - p.atom});
+        take(build_model(atoms, bonds)->atom);
+        vorn.initialize_vorn();
+        vorn.job_file = path("job.vorn");
+        vorn.out_file1 = path("1.sdf");
+        vorn.out_file2 = path("2.sdf");
+        job.forcefield.set_field(8);
+    }
+};
+
+}  // namespace
+
+// Under the united-atom field the set-up deletes hydrogens: the search lists
+// and the starting coordinates follow the renumbering.
+TEST(MonteCarloSearch, UnitedAtomSearchFollowsTheRenumbering)
+{
+    ReversedButane s;
+    s.bond(12, 11);
+    s.vorn.ncompare = 2;
+    s.vorn.compare_atoms[0] = 13;
+    s.vorn.compare_atoms[1] = 10;
+    s.vorn.pmr_queries = {{0, 1}};          // two hydrogens of a methyl: dropped
+    s.vorn.dist_queries = {{13, 10}};       // the two ends
+    s.run();
+    ASSERT_EQ(s.job.atom.get_natom(), 4);
+    ASSERT_EQ(s.vorn.search_bonds.size(), 1u);
+    EXPECT_EQ(s.vorn.search_bonds[0].a, 2);
+    EXPECT_EQ(s.vorn.search_bonds[0].b, 1);
+    EXPECT_EQ(s.vorn.compare_atoms[0], 3);
+    EXPECT_EQ(s.vorn.compare_atoms[1], 0);
+    EXPECT_TRUE(s.vorn.pmr_queries.empty());
+    ASSERT_EQ(s.vorn.dist_queries.size(), 1u);
+    EXPECT_EQ(s.vorn.dist_queries[0].a, 3);
+    EXPECT_NE(s.job.log().find("Query J 1-2 dropped"), std::string::npos);
+    EXPECT_EQ(s.vorn.search_bonds[0].c, 30);
+    EXPECT_EQ(s.relative_energies().size(), 2u) << s.job.log();
+
+    // Only the start kept: the carbons get their own coordinates back.
+    ReversedButane t;
+    const Eigen::Vector3d first_carbon = t.job.atom.get_coord(10);
+    t.vorn.search_method = 1;
+    t.vorn.max_minim = 3;
+    t.run();
+    ASSERT_EQ(t.job.atom.get_natom(), 4);
+    EXPECT_LT((t.job.atom.get_coord(0) - first_carbon).norm(), 1e-9);
+}
+
+TEST(MonteCarloSearch, SearchableAtomRemovedByTheSetUpStopsTheRun)
+{
+    ReversedButane s;
+    s.bond(12, 11);
+    s.bond(9, 10);  // a hydrogen of the methyl
+    s.run();
+    ASSERT_EQ(s.messages.messages.size(), 1u);
+    EXPECT_NE(s.messages.messages[0].text.find("was removed in the preparation"), std::string::npos);
+    EXPECT_EQ(s.vorn.nminim, 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(s.vorn.out_file2)));
+}
+
+TEST(SecondCycle, EquivalentPairsOfSubstitutedAromaticRings)
+{
+    auto pairs = [](const std::string& molecule, const std::string& folder) {
+        VornJob j;
+        const std::string file = test_data_dir() + "/" + folder + "/" + molecule;
+        j.job.finfo.set_read_file(QString::fromStdString(molecule), QString::fromStdString(file), 2);
+        CoutCapture quiet;
+        j.job.finfo.readfile(1);
+        j.job.setup(7);
+        j.job.compute.end_calculation();
+        j.vorn.find_equivalent_pairs();
+        std::vector<std::array<std::set<int>, 2>> found;
+        for (const QUAD& q : j.vorn.equiv_pairs)
+            found.push_back({std::set<int>{q.a, q.b}, std::set<int>{q.c, q.d}});
+        return found;
+    };
+    using Sets = std::vector<std::array<std::set<int>, 2>>;
+    EXPECT_EQ(pairs("toluene.sdf", "confsearch"), (Sets{{std::set<int>{2, 6}, std::set<int>{3, 5}}}));
+    EXPECT_EQ(pairs("p-xylene.sdf", "confsearch"), (Sets{{std::set<int>{2, 7}, std::set<int>{3, 6}}}));
+    EXPECT_TRUE(pairs("hexamethylbenzene.sdf", "confsearch").empty());
+    EXPECT_TRUE(pairs("cyclohexane.sdf", "compute").empty());
+}
+
+// A second cycle whose set-up fails says so instead of announcing results.
+TEST(SecondCycle, FailedSetUpIsReported)
+{
+    VornJob j;
+    MessageRecorder messages;
+    // No MMFF94 bond parameter and no rule to guess one: the set-up fails.
+    j.take(build_model({{"He", 0, 0, 0}, {"He", 1.5, 0, 0}}, {{0, 1}})->atom);
+    j.vorn.tmp_file = j.path("job.tmpn");
+    j.vorn.out_file1 = j.path("1.sdf");
+    j.vorn.out_file2 = j.path("2.sdf");
+    {
+        CoutCapture quiet;
+        j.vorn.run_vorn2_internal(j.path("job.tmpn1"));
+    }
+    // The set-up's own report, then the cycle's.
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_NE(messages.messages.back().text.find("The second cycle could not be prepared"), std::string::npos);
+    for (const MessageRequest& m : messages.messages)
+        EXPECT_EQ(m.text.find("Vorn job is done"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(j.vorn.out_file2)));
+}
+
+// The external cycle reads every structure of the file, minimises each and
+// keeps the distinct ones; the lowest ends in the model.
+TEST(SecondCycle, ExternalCycleOverTheStructuresOfAFile)
+{
+    Search s("butane.sdf");
+    s.bond(1, 2);
+    s.run();
+    ASSERT_EQ(Search::records(s.vorn.out_file1), 2);
+    VornJob j;
+    MessageRecorder messages;
+    j.job.finfo.set_read_file("1.sdf", QString::fromStdString(s.vorn.out_file1), 2);
+    j.vorn.tmp_file = j.path("ext.tmp");
+    j.vorn.rms_file = j.path("ext.rms");
+    j.vorn.out_file2 = j.path("ext2.sdf");
+    j.job.compute.set_output_level(false);
+    {
+        CoutCapture quiet;
+        j.vorn.run_vorn2_external("");
+    }
+    EXPECT_EQ(j.vorn.nminim, 2);
+    EXPECT_EQ(Search::records(j.vorn.out_file2), 2);
+    EXPECT_EQ(j.job.atom.get_natom(), 14);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("log file which needs to be saved upon exit."), std::string::npos);
+    delete j.vorn.dlgvornabort;
 }
