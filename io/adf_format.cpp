@@ -1,10 +1,10 @@
 #include "io/atom_lines.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
+#include "io/qm_tokens.h"
 #include "io/token_numbers.h"
 #include "model/atom.h"
 #include "model/messages.h"
-#include "model/tokenizer.h"
 
 #include <QFile>
 #include <fstream>
@@ -27,7 +27,7 @@ void Finfo::read_adf(std::string file, int n)
     int seen = 0;
     bool taken = false;
     while (!taken && my_getline(in, line))
-        if (line.find("Coordinates (Cartesian)") != std::string::npos)
+        if (holds(line, "Coordinates (Cartesian)"))
             taken = ++seen >= n;
     if (seen == 0) {
         message_box(MSG_INFORMATION, "Read ADF Output", "No structure found in ADF file " + file);
@@ -36,7 +36,7 @@ void Finfo::read_adf(std::string file, int n)
     if (taken) {
         skip_lines(in, 5);
         while (my_getline(in, line)) {
-            const std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
+            const std::vector<std::string> t = qm_tokens(line);
             if (t.size() != 11)
                 break;
             atom->make_atom(t[1].substr(0, t[1].find('.')), double_or_zero(t[5]), double_or_zero(t[6]),

@@ -1,6 +1,7 @@
 #include "io/coordinate_width.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
+#include "io/qm_tokens.h"
 #include "io/save_text.h"
 #include "io/token_numbers.h"
 #include "io/written_atoms.h"
@@ -361,11 +362,6 @@ std::string geometry_text(const Atom& atom, bool zmat)
 
 // ---------------------------------------------------------------- reading
 
-std::vector<std::string> tokens_of(const std::string& line)
-{
-    return Tokenizer(line, STANDARD_DELIMITERS).split();
-}
-
 bool whole_number(const std::string& token, double& value)
 {
     std::istringstream in(token);
@@ -380,54 +376,11 @@ bool all_digits(const std::string& token)
            std::all_of(token.begin(), token.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-bool contains(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
-
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool is_element(const std::string& symbol)
-{
-    int number = 0, type = 0;
-    double mass = 0.0;
-    return get_element_data(symbol, &number, &mass, &type) == 1 && number >= 1 && number < 104;
-}
-
-// The element of an atom token: an atomic number, or the element symbol at
-// the start of a label ("C1", "CL2", "H(Iso=2)"). Dummy ("X...") and ghost
-// ("Bq...") centres and unknown tokens give "".
-std::string element_of(const std::string& token)
-{
-    if (!token.empty() && std::isdigit(static_cast<unsigned char>(token[0]))) {
-        const int z = int_or_zero(token);
-        return z >= 1 && z < 104 ? get_element_name(z) : "";
-    }
-    std::string letters;
-    for (char c : token) {
-        if (!std::isalpha(static_cast<unsigned char>(c)))
-            break;
-        letters += c;
-    }
-    if (letters.empty())
-        return "";
-    std::string two = lower(letters.substr(0, 2));
-    two[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(two[0])));
-    if (two.size() == 2 && is_element(two))
-        return two;
-    if (two[0] == 'X' || two == "Bq")
-        return "";
-    const std::string one = two.substr(0, 1);
-    return is_element(one) ? one : "";
-}
-
 // Dummy and ghost centres serve as references and add no atom.
 bool is_dummy(const std::string& token)
 {
-    const std::string head = lower(token.substr(0, 2));
-    return element_of(token).empty() && !head.empty() && (head[0] == 'x' || head == "bq");
+    const std::string head = lower_case(token.substr(0, 2));
+    return label_element(token).empty() && !head.empty() && (head[0] == 'x' || head == "bq");
 }
 
 // The line after the charge and multiplicity line of the first job, or the
@@ -460,7 +413,7 @@ std::size_t molecule_start(const std::vector<std::string>& lines)
 std::size_t first_job_end(const std::vector<std::string>& lines, std::size_t start)
 {
     for (std::size_t i = start; i < lines.size(); ++i)
-        if (lower(ftrim(lines[i])).rfind("--link1--", 0) == 0)
+        if (lower_case(ftrim(lines[i])).rfind("--link1--", 0) == 0)
             return i;
     return lines.size();
 }
@@ -468,14 +421,14 @@ std::size_t first_job_end(const std::vector<std::string>& lines, std::size_t sta
 bool zmatrix_form(const std::vector<std::string>& lines, std::size_t start, std::size_t end)
 {
     for (std::size_t i = start; i < end; ++i) {
-        const std::size_t count = tokens_of(lines[i]).size();
+        const std::size_t count = qm_tokens(lines[i]).size();
         if (count == 0)
             break;
         if (count == 1)
             return true;
     }
     for (std::size_t i = start; i < end; ++i)
-        if (contains(lines[i], "Variables"))
+        if (holds(lines[i], "Variables"))
             return true;
     return false;
 }
@@ -506,7 +459,7 @@ ZEntry read_entry(const std::vector<std::string>& tokens, const std::vector<ZEnt
                 if (earlier[j].label == ref)
                     e.ref[k] = static_cast<int>(j) + 1;
             for (std::size_t j = 0; j < earlier.size() && e.ref[k] == 0; ++j)
-                if (lower(earlier[j].label) == lower(ref))
+                if (lower_case(earlier[j].label) == lower_case(ref))
                     e.ref[k] = static_cast<int>(j) + 1;
         }
         double number = 0.0;
@@ -531,7 +484,7 @@ bool variable_line(std::string line, std::string& name, double& value, std::stri
     if (eq != std::string::npos)
         line[eq] = ' ';
     shown = line;
-    const std::vector<std::string> t = tokens_of(line);
+    const std::vector<std::string> t = qm_tokens(line);
     if (t.size() != 2)
         return false;
     name = t[0];
@@ -558,11 +511,11 @@ void read_variables(const std::vector<std::string>& lines, std::size_t i, bool h
 {
     const std::size_t n = lines.size();
     while (i < n) {
-        if (contains(lines[i], "Variables") || contains(lines[i], "Constants")) {
+        if (holds(lines[i], "Variables") || holds(lines[i], "Constants")) {
             headed = true;
             ++i;
         }
-        for (; i < n && !tokens_of(lines[i]).empty(); ++i) {
+        for (; i < n && !qm_tokens(lines[i]).empty(); ++i) {
             std::string name, shown;
             double value = 0.0;
             if (!variable_line(lines[i], name, value, shown)) {
@@ -573,7 +526,7 @@ void read_variables(const std::vector<std::string>& lines, std::size_t i, bool h
             assign(entries, name, value);
         }
         ++i;
-        if (i >= n || !(contains(lines[i], "Variables") || contains(lines[i], "Constants")))
+        if (i >= n || !(holds(lines[i], "Variables") || holds(lines[i], "Constants")))
             return;
     }
 }
@@ -584,11 +537,11 @@ void read_zmatrix(Atom& atom, const std::vector<std::string>& lines, std::size_t
     std::size_t i = start;
     bool headed = false;
     for (; i < lines.size(); ++i) {
-        if (contains(lines[i], "Variables")) {
+        if (holds(lines[i], "Variables")) {
             headed = true;
             break;
         }
-        const std::vector<std::string> tokens = tokens_of(lines[i]);
+        const std::vector<std::string> tokens = qm_tokens(lines[i]);
         if (tokens.empty())
             break;
         entries.push_back(read_entry(tokens, entries));
@@ -626,7 +579,7 @@ void read_zmatrix(Atom& atom, const std::vector<std::string>& lines, std::size_t
     int unknown = 0;
     std::string first_unknown;
     for (int r = 0; r < n; ++r) {
-        const std::string symbol = element_of(entries[r].label);
+        const std::string symbol = label_element(entries[r].label);
         if (!symbol.empty()) {
             atom.make_atom(symbol, x[r], y[r], z[r]);
         } else if (!is_dummy(entries[r].label) && unknown++ == 0) {
@@ -646,11 +599,11 @@ void read_cartesian(Atom& atom, const std::vector<std::string>& lines, std::size
     int unknown = 0;
     std::string first_unknown;
     for (std::size_t i = start; i < lines.size(); ++i) {
-        const std::vector<std::string> t = tokens_of(lines[i]);
+        const std::vector<std::string> t = qm_tokens(lines[i]);
         if (t.size() != 4 && t.size() != 5)
             break;
         const std::size_t c = t.size() - 3;
-        const std::string symbol = element_of(t[0]);
+        const std::string symbol = label_element(t[0]);
         if (!symbol.empty())
             atom.make_atom(symbol, double_or_zero(t[c]), double_or_zero(t[c + 1]), double_or_zero(t[c + 2]));
         else if (!is_dummy(t[0]) && unknown++ == 0)
@@ -704,14 +657,11 @@ void Finfo::gaus_zmat(std::string file, Atom* model)
 
 void Finfo::read_gausjob(std::string file, int)
 {
-    std::ifstream in(QFile::encodeName(QString::fromStdString(file)).toStdString(), std::ios::binary);
-    if (!in) {
+    std::vector<std::string> lines;
+    if (!read_all_lines(file, lines)) {
         std::cout << "Error Opening Gaussian Job file";
         return;
     }
-    std::vector<std::string> lines;
-    for (std::string line; my_getline(in, line);)
-        lines.push_back(line);
     const std::size_t start = molecule_start(lines);
     if (zmatrix_form(lines, start, first_job_end(lines, start)))
         read_zmatrix(*atom, lines, start);

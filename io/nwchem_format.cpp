@@ -1,6 +1,7 @@
 #include "io/coordinate_width.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
+#include "io/qm_tokens.h"
 #include "io/save_text.h"
 #include "io/token_numbers.h"
 #include "io/written_atoms.h"
@@ -66,45 +67,13 @@ std::string job_name(const std::string& file)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// The element of a geometry tag ("O1", "h", "C_a", "Cl2"): its leading
-// letters, the first upper-cased; "" for ghosts ("Bq...") and dummies
-// ("X..." other than xenon).
-std::string tag_element(const std::string& tag)
-{
-    std::string letters;
-    for (char c : tag) {
-        if (!std::isalpha(static_cast<unsigned char>(c)))
-            break;
-        letters += c;
-    }
-    if (letters.empty())
-        return "";
-    std::string two = lower(letters.substr(0, 2));
-    two[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(two[0])));
-    int number = 0, type = 0;
-    double mass = 0.0;
-    if (two.size() == 2 && get_element_data(two, &number, &mass, &type) == 1 && number < 104)
-        return two;
-    if (two[0] == 'X' || two == "Bq")
-        return "";
-    const std::string one = two.substr(0, 1);
-    return get_element_data(one, &number, &mass, &type) == 1 ? one : "";
-}
-
 // Whether a geometry line asks for bohr: the word after "units".
 bool bohr_units(const std::string& line)
 {
-    const std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
+    const std::vector<std::string> t = qm_tokens(line);
     for (std::size_t k = 0; k + 1 < t.size(); ++k)
-        if (lower(t[k]) == "units") {
-            const std::string unit = lower(t[k + 1]);
+        if (lower_case(t[k]) == "units") {
+            const std::string unit = lower_case(t[k + 1]);
             return unit == "au" || unit == "atomic" || unit == "bohr";
         }
     return false;
@@ -164,14 +133,14 @@ void Finfo::read_nwchem_input(std::string file)
     const double scale = bohr_units(line) ? ANGSTROM_PER_BOHR : 1.0;
     const int before = atom->get_natom();
     while (my_getline(in, line)) {
-        const std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
+        const std::vector<std::string> t = qm_tokens(line);
         if (t.size() == 4) {
-            const std::string symbol = tag_element(t[0]);
+            const std::string symbol = label_element(t[0]);
             if (!symbol.empty())
                 atom->make_atom(symbol, scale * double_or_zero(t[1]), scale * double_or_zero(t[2]),
                                 scale * double_or_zero(t[3]));
         }
-        if (Tokenizer(lower(line), " \t\r").split() == std::vector<std::string>{"end"})
+        if (Tokenizer(lower_case(line), " \t\r").split() == std::vector<std::string>{"end"})
             break;
     }
     atom->mopaco(before, atom->get_natom());

@@ -1,11 +1,11 @@
 #include "io/atom_lines.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
+#include "io/qm_tokens.h"
 #include "io/token_numbers.h"
 #include "model/atom.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
-#include "model/tokenizer.h"
 
 #include <QFile>
 #include <cctype>
@@ -22,7 +22,6 @@ constexpr double ANGSTROM_PER_BOHR = 0.5292;
 // TurboMole prints its mode tables six columns wide.
 constexpr int MODES_PER_TABLE = 6;
 
-std::vector<std::string> tokens_of(const std::string& line) { return Tokenizer(line, STANDARD_DELIMITERS).split(); }
 
 // One atom from x, y, z in bohr and the element in the fourth token.
 void add_atom(Atom& atom, const std::vector<std::string>& t)
@@ -39,7 +38,7 @@ void read_atom_block(std::istream& in, Atom& atom, int before)
 {
     std::string line;
     while (my_getline(in, line)) {
-        const std::vector<std::string> t = tokens_of(line);
+        const std::vector<std::string> t = qm_tokens(line);
         if (t.size() != 4 && !(t.size() == 5 && t[4] == "f"))
             break;
         add_atom(atom, t);
@@ -96,7 +95,7 @@ void Finfo::read_tm_vib(std::string file)
         have_line = false;
         if (line.find("atomic coordinates") != std::string::npos) {
             while ((have_line = static_cast<bool>(my_getline(in, line)))) {
-                const std::vector<std::string> t = tokens_of(line);
+                const std::vector<std::string> t = qm_tokens(line);
                 if (t.size() != 8)
                     break;
                 add_atom(*atom, t);
@@ -116,7 +115,7 @@ void Finfo::read_tm_vib(std::string file)
         };
         int block = 0;
         while (my_getline(in, line)) {
-            const std::vector<std::string> t = tokens_of(line);
+            const std::vector<std::string> t = qm_tokens(line);
             if (line.find("frequency") != std::string::npos && t.size() <= 7) {
                 for (std::size_t j = 0; j + 1 < t.size(); ++j)
                     if (const int m = mode_of(j, block); m >= 0)
@@ -134,7 +133,7 @@ void Finfo::read_tm_vib(std::string file)
                 for (int axis = 0; axis < 3; ++axis) {
                     if (!my_getline(in, line))
                         break;
-                    const std::vector<std::string> row = tokens_of(line);
+                    const std::vector<std::string> row = qm_tokens(line);
                     const std::size_t first = axis == 0 ? 3 : 1;
                     for (std::size_t j = 0; j + first < row.size(); ++j)
                         if (const int m = mode_of(j, block); m >= 0)

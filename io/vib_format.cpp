@@ -1,11 +1,11 @@
 #include "io/finfo.h"
 #include "io/my_getline.h"
+#include "io/qm_tokens.h"
 #include "io/token_numbers.h"
 #include "model/atom.h"
 #include "model/elements.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
-#include "model/tokenizer.h"
 
 #include <QFile>
 #include <fstream>
@@ -21,7 +21,6 @@ namespace {
 // gigabytes.
 constexpr int MAX_VIBRATING_ATOMS = 2000;
 
-std::vector<std::string> tokens_of(const std::string& line) { return Tokenizer(line, STANDARD_DELIMITERS).split(); }
 }  // namespace
 
 bool Finfo::start_vibrations(int n, const std::string& box)
@@ -58,7 +57,7 @@ void Finfo::read_vib(std::string file)
         have_line = false;
         if (line.find("Current Structure") != std::string::npos) {
             while (my_getline(in, line)) {
-                const std::vector<std::string> t = tokens_of(line);
+                const std::vector<std::string> t = qm_tokens(line);
                 if (t.size() != 5)
                     break;
                 const int z = int_or_zero(t[1]);
@@ -83,7 +82,7 @@ void Finfo::read_vib(std::string file)
             const bool intensity = !freq && line.find("Int:") != std::string::npos;
             if (!freq && !intensity)
                 continue;
-            const std::vector<std::string> t = tokens_of(line);
+            const std::vector<std::string> t = qm_tokens(line);
             for (std::size_t j = 0; j + 1 < t.size(); ++j) {
                 const long mode = 5L * block + static_cast<long>(j);
                 if (mode >= modes)
@@ -97,7 +96,7 @@ void Finfo::read_vib(std::string file)
                 continue;
             my_getline(in, line);
             for (int r = 0; r < modes && my_getline(in, line); ++r) {
-                const std::vector<std::string> row = tokens_of(line);
+                const std::vector<std::string> row = qm_tokens(line);
                 for (std::size_t j = 0; j + 1 < row.size(); ++j) {
                     const long mode = 5L * block + static_cast<long>(j);
                     if (mode >= modes)

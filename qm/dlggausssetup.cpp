@@ -3,6 +3,7 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/messages.h"
+#include "qm/dialog_parts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,16 +45,6 @@ const char* const METHOD_ROUTE[] = {"HF/",     "B3LYP/",   "B3PW91/",   "MP2/", 
                                     "AM1 ",    "ZNDO ",    "AMBER ",    "DREIDING ", "UFF "};
 constexpr int FIRST_WITHOUT_BASIS = 13;
 constexpr int DFTBA = 13;
-
-QComboBox* list_of(const QStringList& items)
-{
-    QComboBox* box = new QComboBox;
-    box->addItems(items);
-    return box;
-}
-
-// A restored choice outside its list falls back to the first item.
-int valid_choice(int index, const QStringList& items) { return index >= 0 && index < items.size() ? index : 0; }
 
 // The checkpoint line of a job file: its name with everything from the
 // first "." of the file name on replaced by ".chk"; a folder name with a
@@ -271,11 +262,7 @@ void dlgGaussSetup::lay_out()
     steps->addWidget(removeLink);
     steps->addStretch();
 
-    QHBoxLayout* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    buttons->addStretch();
+    QHBoxLayout* buttons = centred_buttons(okButton, cancelButton);
 
     QVBoxLayout* layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -1,6 +1,7 @@
 #include "qm/dlgnwchemsetup.h"
 
 #include "model/messages.h"
+#include "qm/dialog_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,14 +25,6 @@ const QStringList DIFFUSE_ITEMS = {"None", "+", "++"};
 const QStringList HEAVY_ITEMS = {"None", "d", "2d", "3d", "df", "2df", "3df"};
 const QStringList HYDROGEN_ITEMS = {"None", "p", "2p", "3p"};
 
-QComboBox* list_of(const QStringList& items)
-{
-    QComboBox* box = new QComboBox;
-    box->addItems(items);
-    return box;
-}
-
-int valid_choice(int index, const QStringList& items) { return index >= 0 && index < items.size() ? index : 0; }
 }  // namespace
 
 dlgNWChemSetup::dlgNWChemSetup(QWidget* parent, QString fileName_, Atom* model_)
@@ -102,11 +95,7 @@ dlgNWChemSetup::dlgNWChemSetup(QWidget* parent, QString fileName_, Atom* model_)
     displays->addWidget(methodDisplay, 1, 1);
     displays->addWidget(new QLabel(tr("Basis Set")), 2, 0);
     displays->addWidget(basisDisplay, 2, 1);
-    QHBoxLayout* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    buttons->addStretch();
+    QHBoxLayout* buttons = centred_buttons(okButton, cancelButton);
     QVBoxLayout* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(numbers);
