@@ -1,7 +1,7 @@
 #ifndef QUARVEX_STANDINS_H
 #define QUARVEX_STANDINS_H
 
-// Objects of the conformer search, the orbital panels, spectra, crystals, batch runs
+// Objects of the conformer search, the orbital panels, spectra, batch runs
 // and the template palettes that the main window creates and owns. For now
 // each keeps only its constructor, its signals and the calls the window
 // makes; the panels are empty pages of the tool dock.
@@ -103,31 +103,10 @@ public:
     void set_file_info(Finfo*) {}
 };
 
-// The vibration panel animates a mode on a timer until told to stop.
-class dlgFreqControl : public ToolPage {
-public:
-    dlgFreqControl(QWidget* parent, Atom*, FreqData*, GLWidget*) : ToolPage(parent) {}
-    void initialize() {}
-    void set_file_info(Finfo*) {}
-    void start_timer() { animating = true; }
-    void stop_timer() { animating = false; }
-    bool is_animating() const { return animating; }
-
-private:
-    bool animating = false;
-};
-
 class dlgSurface : public ToolPage {
 public:
     dlgSurface(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
     void init() {}
-};
-
-class dlgMovie : public ToolPage {
-public:
-    dlgMovie(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-    void init() {}
-    void set_file_info(Finfo*) {}
 };
 
 class dlgGaussControl : public ToolPage {

@@ -42,16 +42,24 @@ std::size_t read_template_block(const TemplateText& text, Atom* model)
     return end;
 }
 
+std::vector<std::pair<std::string, int>> template_properties(const TemplateText& text, std::size_t from)
+{
+    std::vector<std::pair<std::string, int>> out;
+    for (std::size_t line = from; line < text.count && std::string(text.lines[line]) != "$$$$"; ++line) {
+        const std::vector<std::string> words = white_words(text.lines[line]);
+        int k = 0;
+        if (words.size() >= 2 && leading_int(words[1], k))
+            out.emplace_back(words[0], k);
+    }
+    return out;
+}
+
 void read_template_marks(const TemplateText& text, std::size_t from, Atom* model, int first,
                          const std::vector<TemplateMark>& marks)
 {
-    for (std::size_t line = from; line < text.count && std::string(text.lines[line]) != "$$$$"; ++line) {
-        const std::vector<std::string> words = white_words(text.lines[line]);
-        if (words.size() < 2)
-            continue;
+    for (const auto& [key, k] : template_properties(text, from)) {
         for (const TemplateMark& mark : marks) {
-            int k = 0;
-            if (words[0] == mark.key && leading_int(words[1], k) && k >= 0 && first + k < model->get_natom())
+            if (key == mark.key && k >= 0 && first + k < model->get_natom())
                 model->set_flags(first + k, mark.bit);
         }
     }

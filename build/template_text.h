@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Atom;
@@ -28,9 +29,13 @@ struct TemplateMark {
     int bit;
 };
 
-// Property lines: from line `from` up to "$$$$", each line "KEY k" whose key
-// is one of `marks` sets that key's bit on atom first + k (k counts the
-// text's atoms from 0); other lines, and atoms outside the text, are passed over.
+// Property lines: from line `from` up to "$$$$", each line of a word and a
+// number ("CT 7") as (key, k) in text order; other lines are passed over.
+std::vector<std::pair<std::string, int>> template_properties(const TemplateText& text, std::size_t from);
+
+// Each property line whose key is one of `marks` sets that key's bit on atom
+// first + k (k counts the text's atoms from 0); atoms outside the model are
+// passed over.
 void read_template_marks(const TemplateText& text, std::size_t from, Atom* model, int first,
                          const std::vector<TemplateMark>& marks);
 

@@ -4,6 +4,8 @@
 #include "crystal/unitcell.h"
 #include "fuzz/format_reader.h"
 
+#include <Eigen/LU>
+
 namespace {
 
 struct CifModel {
@@ -37,7 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int n = 1; n <= 2; ++n) {
         m.atom.init();
         m.finfo.read_cif(path, n);
-        if (m.cell.get_number_cifatoms() * m.cell.transformMatrices.size() < 2000)
+        // Crowded cells (under 5 A^3 an atom) make ring perception slow, which
+        // the typing's own targets cover.
+        const double images = 2.0 * m.cell.get_number_cifatoms() * m.cell.transformMatrices.size();
+        const double volume = 2.0 * m.cell.f2cMatrix.cast<double>().determinant();
+        if (m.cell.hasUnitCell() && images <= 128 && volume >= 5.0 * images)
             m.cell.buildSuperCell(&m.atom, 2, 1, 1);
     }
     return 0;

@@ -147,6 +147,8 @@ public:
     std::vector<std::string> operators;
     std::string fileHall;
     std::string fileHM;
+    // The cell lengths the file gave; a missing one leaves no cell to build.
+    bool lengths[3] = {false, false, false};
 
 private:
     // What the line loop does next: read a new line, apply the checks from
@@ -267,12 +269,18 @@ CifReader::Next CifReader::apply_checks(const std::string& line, int firstCheck)
         cell.setBeta(second_token_number(line) * CELL_DEG_TO_RAD);
     if (from(K_GAMMA) && contains(line, "_cell_angle_gamma"))
         cell.setGamma(second_token_number(line) * CELL_DEG_TO_RAD);
-    if (from(K_A) && contains(line, "_cell_length_a"))
+    if (from(K_A) && contains(line, "_cell_length_a")) {
         cell.setA(second_token_number(line));
-    if (from(K_B) && contains(line, "_cell_length_b"))
+        lengths[0] = true;
+    }
+    if (from(K_B) && contains(line, "_cell_length_b")) {
         cell.setB(second_token_number(line));
-    if (from(K_C) && contains(line, "_cell_length_c"))
+        lengths[1] = true;
+    }
+    if (from(K_C) && contains(line, "_cell_length_c")) {
         cell.setC(second_token_number(line));
+        lengths[2] = true;
+    }
     if (from(K_SYMOP) && contains(line, "_space_group_symop_operation_xyz")) {
         const Next next = read_operators(K_SYMOP);
         if (next.what != Next::READ)
@@ -456,7 +464,11 @@ void Finfo::read_cif(std::string path, int n)
     }
     if (operators.empty())
         return;
-    std::string status = unitcell->buildCifMatrices();
+    std::string status;
+    if (!reader.lengths[0] || !reader.lengths[1] || !reader.lengths[2])
+        status = "The file gives no cell lengths.";
+    if (status.empty())
+        status = unitcell->buildCifMatrices();
     if (status.empty())
         status = unitcell->buildTransformMatrices(operators);
     if (!status.empty()) {

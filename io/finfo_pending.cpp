@@ -9,11 +9,7 @@ void Finfo::read_mopac(std::string, int) {}      // reads nothing yet
 void Finfo::read_arcfile(std::string, int) {}    // reads nothing yet
 void Finfo::read_auxfile(std::string, int) {}    // reads nothing yet
 void Finfo::read_mopac_log(std::string, int) {}  // reads nothing yet
-void Finfo::read_gamess_input(std::string) {}    // reads nothing yet
-void Finfo::read_gamess(std::string, int) {}     // reads nothing yet
 void Finfo::write_mopac(std::string, Atom*, std::string, std::string, std::string, bool) {}  // writes nothing yet
-void Finfo::write_gamess(std::string, Atom*, QString, QString, QString, QString, QString, QString,
-                         QString) {}  // writes nothing yet
 
 void Finfo::read_gausslog_batch(std::string, gControl*, int) {}  // reads nothing yet
 

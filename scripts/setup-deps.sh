@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   python3
+  # Joins the frames of vibration and structure movies into AVI files.
+  ffmpeg
   # The published MMFF94 tables, which tools/mmff94_prm.py converts and its
   # reproduction test reads.
   libopenbabel7

@@ -5,6 +5,9 @@ python3-rdkit) and Open Babel:
   check_templates.py cip FILE.sdf
       one line per stereocentre of every record: record (from 1), atom (from 0) and RDKit's
       CIP label, the sense taken from the 3D coordinates
+  check_templates.py connectivity FILE.sdf SMILES...
+      compares each record's canonical SMILES without stereo with that of the SMILES given for
+      it; prints both
   check_templates.py peptide FILE.sdf LETTERS
       compares Open Babel's InChI of the first record with the InChI of RDKit's
       Chem.MolFromSequence(LETTERS) (its isomeric SMILES through Open Babel); prints both
@@ -60,6 +63,21 @@ def cip(path):
     return status
 
 
+def connectivity(path, expected):
+    status = 0
+    blocks = records(path)
+    if len(blocks) != len(expected):
+        print("%d records for %d SMILES" % (len(blocks), len(expected)))
+        return 1
+    for number, (block, smiles) in enumerate(zip(blocks, expected), start=1):
+        mol = read(block)
+        ours = Chem.MolToSmiles(Chem.RemoveHs(mol), isomericSmiles=False) if mol else "(not read)"
+        reference = Chem.MolToSmiles(Chem.MolFromSmiles(smiles), isomericSmiles=False)
+        print("%d\tours: %s\n%d\twant: %s" % (number, ours, number, reference))
+        status |= ours != reference
+    return status
+
+
 def peptide(path, letters):
     if not shutil.which("obabel"):
         return SKIP
@@ -79,6 +97,8 @@ def main():
     RDLogger.DisableLog("rdApp.*")
     if len(sys.argv) == 3 and sys.argv[1] == "cip":
         return cip(sys.argv[2])
+    if len(sys.argv) >= 4 and sys.argv[1] == "connectivity":
+        return connectivity(sys.argv[2], sys.argv[3:])
     if len(sys.argv) == 4 and sys.argv[1] == "peptide":
         return peptide(sys.argv[2], sys.argv[3])
     print(__doc__)

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the built-in template texts of the builders (build/templates_rings.cpp,
-build/templates_amino.cpp) and the MMFF94 type fixture of their tests
-(tests/data/build/template_mmff_types.tsv).
+build/templates_amino.cpp, build/templates_sugar.cpp) and two fixtures of their tests: the
+MMFF94 types RDKit gives every text (tests/data/build/template_mmff_types.tsv) and RDKit's CIP
+labels of the sugars (tests/data/build/sugar_cip_labels.tsv).
 
 Each template is one molfile record with a name item, as constant lines of text. Benzene is
 typed in as the program has always had it; every other ring is made here with RDKit (Debian's
@@ -20,8 +21,14 @@ python3-rdkit) and numpy:
 The amino acids and caps (glycine and the amide cap typed in) come from their L SMILES, at the
 lowest of 30 MMFF94 conformers, with the atom order and the property lines that the amino-acid
 reader joins through; the stereocentres of every text are checked with RDKit's CIP labeller.
-Every text is checked here (counts, formula, bond lengths, planarity, ring shapes, marks)
-before anything is written.
+The sugars (D-glyceraldehyde: the program's old text, which was the L sugar, mirrored) are
+written as SMILES from their Fischer projections: the aldohexoses as epimers of glucose, the
+pentoses of ribose, the ketoses of fructose, alpha with the anomeric oxygen formally cis to
+the oxygen of the configurational atom; RDKit's CIP labels of glucose, ribose, fructose, the
+tetroses and tartaric acid anchor the construction. Lowest of 30 MMFF94 conformers (4C1
+chairs for the aldohexopyranoses), atoms in the order of their family.
+Every text is checked here (counts, formula, bond lengths, planarity, ring shapes, marks,
+configurations) before anything is written.
 
     tools/make_templates.py            write the files
     tools/make_templates.py --check    exit 0 when the committed files are what this writes,
@@ -47,6 +54,8 @@ except ImportError:
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RING_FILE = os.path.join(ROOT, "build", "templates_rings.cpp")
 AMINO_FILE = os.path.join(ROOT, "build", "templates_amino.cpp")
+SUGAR_FILE = os.path.join(ROOT, "build", "templates_sugar.cpp")
+CIP_FILE = os.path.join(ROOT, "tests", "data", "build", "sugar_cip_labels.tsv")
 TYPES_FILE = os.path.join(ROOT, "tests", "data", "build", "template_mmff_types.tsv")
 
 PROGRAM_LINE = " QUARVEX  v 9.30   1.00000     0.00000"
@@ -936,6 +945,284 @@ def amino_texts():
     return texts, types
 
 
+# --------------------------------------------------------------------------------------------
+# Sugars
+# --------------------------------------------------------------------------------------------
+
+GLYCERALDEHYDE_L = [
+    "    1.6272    0.4884   -0.3718 C",
+    "    0.3717   -0.3572   -0.3169 C",
+    "   -0.8113    0.4518    0.2097 C",
+    "    1.6378    1.7166   -0.3336 O",
+    "    0.5958   -1.4785    0.5402 O",
+    "   -1.9246   -0.4326    0.3805 O",
+    "   -0.3007   -1.7628    0.8156 H",
+    "   -2.6694    0.1163    0.6871 H",
+    "    2.5644   -0.0756   -0.5186 H",
+    "    0.1647   -0.7506   -1.3169 H",
+    "   -1.0911    1.2507   -0.4843 H",
+    "   -0.5863    0.8880    1.1889 H",
+]
+GLYCERALDEHYDE_BONDS = [(1, 4, 2), (1, 2, 1), (1, 9, 1), (2, 3, 1), (2, 5, 1), (2, 10, 1), (3, 6, 1),
+                        (3, 11, 1), (3, 12, 1), (5, 7, 1), (6, 8, 1)]
+
+# Fischer projections of the D sugars: for each stereocentre of the open chain, from C2 down,
+# "R" when its oxygen stands on the right, "L" on the left.
+GLUCOSE = {2: "R", 3: "L", 4: "R", 5: "R"}
+RIBOSE = {2: "R", 3: "R", 4: "R"}
+FRUCTOSE = {3: "L", 4: "R", 5: "R"}
+
+
+def epimer(config, *carbons):
+    flip = {"R": "L", "L": "R"}
+    return {c: flip[v] if c in carbons else v for c, v in config.items()}
+
+
+ALDOHEXOSES = {  # epimers of glucose
+    "Alo": epimer(GLUCOSE, 3), "Alt": epimer(GLUCOSE, 2, 3), "Glu": GLUCOSE,
+    "Man": epimer(GLUCOSE, 2), "Gul": epimer(GLUCOSE, 3, 4), "Ido": epimer(GLUCOSE, 2, 3, 4),
+    "Gal": epimer(GLUCOSE, 4), "Tal": epimer(GLUCOSE, 2, 4),
+}
+PENTOSES = {"Ara": epimer(RIBOSE, 2), "Lyx": epimer(RIBOSE, 2, 3), "Rib": RIBOSE, "Xyl": epimer(RIBOSE, 3)}
+KETOSES = {"Fru": FRUCTOSE, "Psi": epimer(FRUCTOSE, 3), "Sor": epimer(FRUCTOSE, 3, 4),
+           "Tag": epimer(FRUCTOSE, 4)}
+
+# The SMILES tag of a centre written "[C?H](O)" after the atom above it and before the atom
+# below it, with its oxygen on the right; found from D-glyceraldehyde being (R).
+RIGHT = None
+
+
+def right_tag():
+    global RIGHT
+    if RIGHT is None:
+        for tag in ("@", "@@"):
+            if cip_labels(Chem.MolFromSmiles("O=C[C%sH](O)CO" % tag)) == {2: "R"}:
+                RIGHT = tag
+    return RIGHT
+
+
+def tag(side):
+    return right_tag() if side == "R" else ("@@" if right_tag() == "@" else "@")
+
+
+def centre(n, side, rest):
+    """Carbon n with its hydrogen and its oxygen (or what `rest` puts there) on `side`."""
+    return "[C%sH:%d]%s" % (tag(side), n, rest)
+
+
+def anomer_side(anomer):
+    # Alpha: the anomeric oxygen formally cis, in the Fischer projection, to the oxygen of the
+    # configurational atom, which is on the right in a D sugar.
+    return "R" if anomer == "a" else "L"
+
+
+def aldose_smiles(config, ring_carbon, anomer, last):
+    parts = ["[O:%d]1" % (10 + ring_carbon), centre(1, anomer_side(anomer), "([OH:11])")]
+    for n in range(2, last + 1):
+        if n == ring_carbon:
+            parts.append("[C%sH:%d]1" % (tag(config[n]), n))
+        elif n == last:
+            parts.append("[CH2:%d][OH:%d]" % (n, 10 + n))
+        else:
+            parts.append(centre(n, config[n], "([OH:%d])" % (10 + n)))
+    return "".join(parts)
+
+
+def ketose_smiles(config, ring_carbon, anomer):
+    """C2 is written after C1, then the ring bond, its OH, C3. In the Fischer projection of the
+    ring form the ring bond stands above C2 and C1 beside it, opposite the OH: the order C1,
+    ring, OH, C3 is (left, up, right, down), one swap from that of centre()."""
+    flipped = {"R": "L", "L": "R"}
+    c2 = "[C%s:2]1([OH:12])" % (tag(flipped[anomer_side(anomer)]))
+    parts = ["[OH:11][CH2:1]", c2]
+    for n in range(3, 7):
+        if n == ring_carbon and n == 6:
+            parts.append("[CH2:6][O:16]1")
+        elif n == ring_carbon:
+            parts.append(centre(n, config[n], "([O:%d]1)" % (10 + n)))
+        elif n == 6:
+            parts.append("[CH2:6][OH:16]")
+        else:
+            parts.append(centre(n, config[n], "([OH:%d])" % (10 + n)))
+    return "".join(parts)
+
+
+def open_smiles(config, last, acid=False):
+    """The open chain from the aldehyde (or acid) carbon C1 down."""
+    parts = ["[O:21]=[C:1]([OH:11])" if acid else "[O:11]=[CH:1]"]
+    for n in range(2, last):
+        parts.append(centre(n, config[n], "([OH:%d])" % (10 + n)))
+    parts.append("[C:%d](=[O:%d])[OH:%d]" % (last, 20 + last, 10 + last) if acid
+                 else "[CH2:%d][OH:%d]" % (last, 10 + last))
+    return "".join(parts)
+
+
+# Atom orders of the families, by role: Cn carbon n, On the oxygen on it (O1= and O4= the
+# doubly bonded ones of tartaric acid), HOn its hydrogen, Hn a hydrogen on Cn.
+ORDERS = {
+    "aldopyranose": "C1 C2 C3 C4 C5 O5 O2 O3 O4 C6 O6 HO2 HO3 HO6 HO4 O1 HO1 H1 H2 H3 H4 H5 H6 H6",
+    "ketopyranose": "C2 C3 C4 C5 C6 O6 O3 O4 O5 C1 O1 HO1 HO3 HO4 HO5 O2 HO2 H3 H4 H5 H6 H6 H1 H1",
+    "ketofuranose": "C2 C3 C4 C5 O5 O3 O4 C6 O6 C1 O1 HO1 HO3 HO4 HO6 O2 HO2 H3 H4 H5 H6 H6 H1 H1",
+    "glucofuranose": "C1 C2 C3 C4 O4 O2 O3 C5 O5 C6 O6 HO2 HO3 HO5 HO6 O1 HO1 H1 H2 H3 H4 H5 H6 H6",
+    "pentofuranose": "C1 C2 C3 C4 O4 O2 O3 C5 O5 HO2 HO3 HO5 O1 HO1 H1 H2 H3 H4 H5 H5",
+    "tetrose": "C1 C2 C3 C4 O1 O2 O3 O4 HO2 HO3 HO4 H1 H2 H3 H4 H4",
+    "tartaric": "C1 C2 C3 C4 O1= O2 O3 O4 HO2 HO3 HO4 O1 O4= HO1 H2 H3",
+}
+SUGAR_PROPERTIES = ["OT 14", "CT 15", "OTWO 11", "OTHR 12", "OSIX 13"]
+
+
+def sugar_roles(mol):
+    """Role name -> atoms (hydrogens of one carbon in index order) from the atom map numbers."""
+    roles = {}
+    for atom in mol.GetAtoms():
+        n = atom.GetAtomMapNum()
+        if not n:
+            continue
+        if atom.GetAtomicNum() == 6:
+            name, hname = "C%d" % n, "H%d" % n
+        else:
+            name = "O%d=" % (n - 20) if n > 20 else "O%d" % (n - 10)
+            hname = "HO%d" % (n - 10)
+        roles[name] = [atom.GetIdx()]
+        for h in hydrogens_of(mol, atom.GetIdx()):
+            roles.setdefault(hname, []).append(h)
+    return roles
+
+
+def sugar_order(mol, family):
+    roles = sugar_roles(mol)
+    order, used = [], {}
+    for name in ORDERS[family].split():
+        k = used.get(name, 0)
+        order.append(roles[name][k])
+        used[name] = k + 1
+    assert sorted(order) == list(range(mol.GetNumAtoms())), family
+    return order
+
+
+def sugar_bonds_first_double(lines, atoms):
+    """Bond lines with each C=O line first among the lines of its carbon."""
+    head, bonds = lines[:4 + atoms], lines[4 + atoms:lines.index("M  END")]
+    key = lambda l: (int(l[0:3]), int(l[6:9]) != 2, int(l[3:6]))
+    return head + sorted(bonds, key=key) + lines[lines.index("M  END"):]
+
+
+def pyranose_4c1(mol, xyz):
+    """A chair with C6 equatorial, anti to C1 across C5-O5: the 4C1 chair of a D sugar."""
+    roles = sugar_roles(mol)
+    ring = [roles[r][0] for r in ("C1", "C2", "C3", "C4", "C5", "O5")]
+    c6, c5, o5, c1 = (roles[r][0] for r in ("C6", "C5", "O5", "C1"))
+    return is_chair(ring_torsions(xyz, ring)) and abs(dihedral(xyz[c6], xyz[c5], xyz[o5], xyz[c1])) > 150
+
+
+# number, array, title, family, SMILES, property lines
+def sugar_table():
+    table = [
+        (1, "sGly_dat", "D-Glyceraldehyde", "glyceraldehyde", None),
+        (2, "sEry_dat", "D-Erythrose", "tetrose", open_smiles({2: "R", 3: "R"}, 4)),
+        (3, "sThr_dat", "D-Threose", "tetrose", open_smiles({2: "L", 3: "R"}, 4)),
+        (4, "sTar_dat", "D-Tartaric Acid", "tartaric", open_smiles({2: "L", 3: "R"}, 4, acid=True)),
+    ]
+    for number, (name, anomer) in zip(range(5, 9), (("Ara", "b"), ("Lyx", "b"), ("Rib", "b"), ("Xyl", "a"))):
+        table.append((number, "s%s_dat" % name, "%s-D-%sofuranose" % (anomer, LONG[name]), "pentofuranose",
+                      aldose_smiles(PENTOSES[name], 4, anomer, 5)))
+    for number, name in zip(range(9, 17), ALDOHEXOSES):
+        for anomer in ("a", "b"):
+            table.append((number, "%sd%s_dat" % (anomer, name), "%s-D-%sopyranose" % (anomer, LONG[name]),
+                          "aldopyranose", aldose_smiles(ALDOHEXOSES[name], 5, anomer, 6)))
+    for number, name in zip(range(17, 21), KETOSES):
+        table.append((number, "ad%s_dat" % name, "a-D-%sopyranose" % LONG[name], "ketopyranose",
+                      ketose_smiles(KETOSES[name], 6, "a")))
+    for number, name in zip(range(21, 25), KETOSES):
+        table.append((number, "ad%sF_dat" % name, "a-D-%sofuranose" % LONG[name], "ketofuranose",
+                      ketose_smiles(KETOSES[name], 5, "a")))
+    table.append((25, "bdGlcF_dat", "b-D-Glucofuranose", "glucofuranose", aldose_smiles(GLUCOSE, 4, "b", 6)))
+    return table
+
+
+LONG = {"Ara": "Arabin", "Lyx": "Lyx", "Rib": "Rib", "Xyl": "Xyl", "Alo": "All", "Alt": "Altr",
+        "Glu": "Gluc", "Man": "Mann", "Gul": "Gul", "Ido": "Id", "Gal": "Galact", "Tal": "Tal",
+        "Fru": "Fruct", "Psi": "Psic", "Sor": "Sorb", "Tag": "Tagat"}
+
+# The anchors of the Fischer construction: CIP labels by sugar carbon.
+SUGAR_ANCHORS = {
+    "a-D-Glucopyranose": {1: "S", 2: "R", 3: "S", 4: "S", 5: "R"},
+    "b-D-Glucopyranose": {1: "R", 2: "R", 3: "S", 4: "S", 5: "R"},
+    "b-D-Ribofuranose": {1: "R", 2: "R", 3: "S", 4: "R"},
+    "a-D-Fructopyranose": {2: "S", 3: "S", 4: "R", 5: "R"},
+    "a-D-Fructofuranose": {2: "S", 3: "S", 4: "S", 5: "R"},
+    "D-Erythrose": {2: "R", 3: "R"},
+    "D-Threose": {2: "S", 3: "R"},
+    "D-Tartaric Acid": {2: "S", 3: "S"},
+}
+
+
+def carbon_labels(mol):
+    labels = cip_labels(mol)
+    return {a.GetAtomMapNum(): labels[a.GetIdx()] for a in mol.GetAtoms()
+            if a.GetIdx() in labels and a.GetAtomicNum() == 6}
+
+
+def glyceraldehyde_text():
+    """The L text the program had, mirrored (z negated) into D-glyceraldehyde."""
+    lines = ["D-Glyceraldehyde", PROGRAM_LINE, "", " 12 11" + COUNTS_TAIL]
+    for atom in GLYCERALDEHYDE_L:
+        x, y, z, symbol = atom.split()
+        units = [int(round(float(v) * UNITS)) for v in (x, y, z)]
+        units[2] = -units[2]
+        lines.append("%s%s%s %-3s 0  0  0  0  0  0 " % (coordinate(units[0]), coordinate(units[1]),
+                                                          coordinate(units[2]), symbol))
+    lines += ["%3d%3d%3d  0" % b for b in GLYCERALDEHYDE_BONDS]
+    return lines + ["M  END", ">  <NAME>", "D-Glyceraldehyde", "", "$$$$"]
+
+
+def sugar_text(title, family, smiles, marked):
+    mol = Chem.MolFromSmiles(smiles)
+    want = carbon_labels(mol)
+    if title in SUGAR_ANCHORS:
+        assert want == SUGAR_ANCHORS[title], "%s: %s" % (title, want)
+    shape = pyranose_4c1 if family == "aldopyranose" else None
+    hmol, xyz = pick(smiles, 30, shape)
+    order = sugar_order(hmol, family)
+    ordered = Chem.RenumberAtoms(hmol, order)
+    for a in ordered.GetAtoms():
+        a.SetAtomMapNum(0)
+    lines = text_of(title, ordered, to_units(principal_axes(xyz)[order], False))
+    if family in ("tetrose", "tartaric"):
+        lines = sugar_bonds_first_double(lines, ordered.GetNumAtoms())
+    if marked:
+        lines = lines[:-1] + SUGAR_PROPERTIES + ["$$$$"]
+    # The coordinates keep the configuration of every centre.
+    read = mol_of(lines)
+    Chem.AssignStereochemistryFrom3D(read)
+    got = {order.index(k): v for k, v in cip_labels(hmol).items()}
+    assert cip_labels(read) == got, title
+    return lines
+
+
+SUGAR_CATALOGUE = {1: (12, 11, "C3H6O3"), 2: (16, 15, "C4H8O4"), 3: (16, 15, "C4H8O4"), 4: (16, 15, "C4H6O6")}
+
+
+def sugar_texts():
+    texts, types, labels = [], [], []
+    for index, (number, name, title, family, smiles) in enumerate(sugar_table(), start=1):
+        marked = 9 <= number <= 17
+        lines = glyceraldehyde_text() if smiles is None else sugar_text(title, family, smiles, marked)
+        atoms, nbond, formula = SUGAR_CATALOGUE.get(number, (20, 20, "C5H10O5") if number <= 8
+                                                    else (24, 24, "C6H12O6"))
+        mol = mol_of(lines)
+        assert mol.GetNumAtoms() == atoms and mol.GetNumBonds() == nbond, title
+        assert AllChem.CalcMolFormula(mol) == formula, title
+        assert len(lines) == 9 + atoms + nbond + (5 if marked else 0), title
+        Chem.AssignStereochemistryFrom3D(mol)
+        found = cip_labels(mol)
+        if number == 1:
+            assert found == {1: "R"}, "D-glyceraldehyde is %s" % found
+        texts.append((name, lines))
+        types.append((index, mmff_types(lines)))
+        labels += [(index, atom, label) for atom, label in sorted(found.items())]
+    return texts, types, labels
+
 
 # --------------------------------------------------------------------------------------------
 # Files
@@ -969,6 +1256,14 @@ def types_table(kinds):
            "# kind\tnumber\ttypes"]
     for kind, types in kinds:
         out += ["%s\t%d\t%s" % (kind, n, " ".join(str(t) for t in ts)) for n, ts in types]
+    return "\n".join(out) + "\n"
+
+
+def cip_table(labels):
+    out = ["# RDKit's CIP labels of the sugar templates (text 1 to 33 in palette order, the beta",
+           "# text after the alpha one of numbers 9 to 16), atoms from 0",
+           "# text\tatom\tlabel"]
+    out += ["%d\t%d\t%s" % row for row in labels]
     return "\n".join(out) + "\n"
 
 
@@ -1009,7 +1304,11 @@ def main():
                                                        "ring_texts"), args.check)
     status |= write_or_check(AMINO_FILE, template_source(aminos, "amino-acid and cap templates",
                                                          "amino_templates.h", "amino_texts"), args.check)
-    kinds = [("ring", ring_types), ("amino", amino_types)]
+    sugars, sugar_types, sugar_labels = sugar_texts()
+    status |= write_or_check(SUGAR_FILE, template_source(sugars, "sugar templates", "sugar_templates.h",
+                                                         "sugar_texts"), args.check)
+    kinds = [("ring", ring_types), ("amino", amino_types), ("sugar", sugar_types)]
+    status |= write_or_check(CIP_FILE, cip_table(sugar_labels), args.check)
     return status | write_or_check(TYPES_FILE, types_table(kinds), args.check)
 
 

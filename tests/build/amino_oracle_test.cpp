@@ -3,46 +3,16 @@
 
 #include "build/amino_templates.h"
 
-#include "io/finfo.h"
 #include "model/atom.h"
-#include "model/fixed.h"
 #include "tests/build/template_geometry.h"
-#include "tests/support/cout_capture.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <map>
 #include <sstream>
 
 namespace {
-
-struct Oracle {
-    int status;
-    std::string output;
-};
-
-Oracle run_check(const QStringList& arguments)
-{
-    QProcess check;
-    check.setProcessChannelMode(QProcess::MergedChannels);
-    check.start(QString(QUARVEX_SOURCE_DIR) + "/tools/check_templates.py", arguments);
-    if (!check.waitForFinished(300000))
-        return {-1, "did not finish"};
-    return {check.exitCode(), check.readAllStandardOutput().toStdString()};
-}
-
-// Appends the model as one record of an SD file.
-void write_record(TestModel& model, const std::string& path, bool append)
-{
-    Fixed fixed;
-    Finfo finfo(&model.atom, &model.forcefield, &model.parameters, nullptr, nullptr, &fixed, nullptr,
-                nullptr, nullptr, nullptr, nullptr, nullptr);
-    finfo.set_append(append);
-    CoutCapture quiet;
-    finfo.write_sdf(path);
-}
 
 // One-letter codes of the residue templates.
 const std::map<char, int> LETTERS = {
@@ -73,9 +43,9 @@ TEST(AminoOracle, EveryStereocentreHasItsCipLabel)
     for (int number = 1; number <= 28; ++number) {
         auto model = empty_model();
         read_amino_data(number, &model->atom, 0, -1);
-        write_record(*model, path, number > 1);
+        write_sd_record(*model, path, number > 1);
     }
-    const Oracle oracle = run_check({"cip", QString::fromStdString(path)});
+    const Oracle oracle = run_template_check({"cip", path});
     if (oracle.status == 77)
         GTEST_SKIP() << "RDKit is not installed";
     ASSERT_EQ(oracle.status, 0) << oracle.output;
@@ -96,8 +66,8 @@ TEST(AminoOracle, FreePeptideHasTheInchiOfItsSequence)
         read_amino_data(LETTERS.at(letter), &model->atom, 1, 0);
     QTemporaryDir dir;
     const std::string path = dir.filePath("peptide.sdf").toStdString();
-    write_record(*model, path, false);
-    const Oracle oracle = run_check({"peptide", QString::fromStdString(path), QString::fromStdString(sequence)});
+    write_sd_record(*model, path, false);
+    const Oracle oracle = run_template_check({"peptide", path, sequence});
     if (oracle.status == 77)
         GTEST_SKIP() << "RDKit or Open Babel is not installed";
     EXPECT_EQ(oracle.status, 0) << oracle.output;

@@ -1,9 +1,14 @@
 #include "tests/build/template_geometry.h"
 
+#include "io/finfo.h"
 #include "model/atomflags.h"
+#include "model/fixed.h"
+#include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/refdata.h"
 
+#include <QProcess>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -149,4 +154,27 @@ std::vector<std::pair<int, std::vector<int>>> rdkit_mmff_types(const std::string
         out.emplace_back(number, types);
     }
     return out;
+}
+
+void write_sd_record(TestModel& model, const std::string& path, bool append)
+{
+    Fixed fixed;
+    Finfo finfo(&model.atom, &model.forcefield, &model.parameters, nullptr, nullptr, &fixed, nullptr,
+                nullptr, nullptr, nullptr, nullptr, nullptr);
+    finfo.set_append(append);
+    CoutCapture quiet;
+    finfo.write_sdf(path);
+}
+
+Oracle run_template_check(const std::vector<std::string>& arguments)
+{
+    QStringList list;
+    for (const std::string& a : arguments)
+        list << QString::fromStdString(a);
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(QString(QUARVEX_SOURCE_DIR) + "/tools/check_templates.py", list);
+    if (!check.waitForFinished(300000))
+        return {-1, "did not finish"};
+    return {check.exitCode(), check.readAllStandardOutput().toStdString()};
 }

@@ -40,4 +40,15 @@ int exocyclic_substituent(const Atom& m, int a, int b);
 // "amino"), from tests/data/build/template_mmff_types.tsv: number -> types.
 std::vector<std::pair<int, std::vector<int>>> rdkit_mmff_types(const std::string& kind);
 
+// Appends the model as one record of an SD file.
+void write_sd_record(TestModel& model, const std::string& path, bool append);
+
+// tools/check_templates.py with the arguments: its exit status (77: RDKit or
+// Open Babel missing) and its output.
+struct Oracle {
+    int status;
+    std::string output;
+};
+Oracle run_template_check(const std::vector<std::string>& arguments);
+
 #endif

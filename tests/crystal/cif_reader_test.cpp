@@ -289,7 +289,12 @@ TEST(CifReader, UnreadableFilesAndImpossibleCellsAreRefusedWithAMessage)
          "_cell_length_a ?\n_cell_length_b ?\n_cell_length_c ?\n"
          "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n",
          "lengths"},
-        {"no cell", "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n_cell_length_a 0\n", "lengths"},
+        {"no cell", "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n", "no cell lengths"},
+        {"one length missing",
+         "_cell_length_a 5\n_cell_length_b 5\nloop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n",
+         "no cell lengths"},
+        {"zero length", "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n_cell_length_a 0\n"
+                        "_cell_length_b 5\n_cell_length_c 5\n", "lengths must be positive"},
         {"flat cell",
          "_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_alpha 120\n"
          "_cell_angle_beta 120\n_cell_angle_gamma 120\nloop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n",
