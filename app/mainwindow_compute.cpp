@@ -16,6 +16,7 @@
 #include "model/messages.h"
 #include "restraints/dlgddrive.h"
 #include "restraints/dlgscandist.h"
+#include "spectra/dlgfreqcontrol.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   python3
+  # Joins the frames of vibration and structure movies into AVI files.
+  ffmpeg
   # The published MMFF94 tables, which tools/mmff94_prm.py converts and its
   # reproduction test reads.
   libopenbabel7
@@ -23,7 +25,7 @@ for arg in "$@"; do
     # The test oracles that the fixture tools in tools/ and some tests run on.
     # POV-Ray renders the exported scenes; without povray-includes (only
     # recommended by povray) it has no "colors.inc".
-    --oracles) PACKAGES+=(python3-rdkit python3-numpy openbabel python3-scipy povray povray-includes lammps mopac psi4 python3-gemmi) ;;
+    --oracles) PACKAGES+=(python3-rdkit python3-numpy openbabel python3-scipy povray povray-includes lammps mopac psi4 python3-gemmi nwchem) ;;
   esac
 done
 
