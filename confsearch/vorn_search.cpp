@@ -24,7 +24,7 @@ int follow(const std::vector<int>& renumbering, int i)
     return i >= 0 && i < static_cast<int>(renumbering.size()) ? renumbering[i] : -1;
 }
 
-bool follow_all(const std::vector<int>& renumbering, std::initializer_list<int*> atoms)
+bool follow_all(const std::vector<int>& renumbering, const std::vector<int*>& atoms)
 {
     bool kept = true;
     for (int* a : atoms) {
@@ -32,6 +32,25 @@ bool follow_all(const std::vector<int>& renumbering, std::initializer_list<int*>
         kept = kept && *a >= 0;
     }
     return kept;
+}
+
+// Keeps the queries whose atoms all remain, renumbered; a line for each one dropped.
+template <class Query, class Atoms>
+void keep_followed(std::vector<Query>& queries, const std::vector<int>& renumbering, const std::string& kind,
+                   Atoms atoms, std::string& dropped)
+{
+    std::vector<Query> kept;
+    for (Query q : queries) {
+        const std::vector<int*> list = atoms(q);
+        std::string name = "Query " + kind;
+        for (std::size_t k = 0; k < list.size(); ++k)
+            name += (k == 0 ? " " : "-") + std::to_string(*list[k] + 1);
+        if (follow_all(renumbering, list))
+            kept.push_back(q);
+        else
+            dropped += name + " dropped: its atoms were removed by the united-atom field\n";
+    }
+    queries = kept;
 }
 
 }  // namespace
@@ -64,45 +83,13 @@ bool Vorn::follow_renumbering()
     // Queries on removed atoms (united-atom hydrogens) are dropped from the
     // report, with a line in the log saying which.
     std::string dropped;
-    auto note = [&dropped](const std::string& what) { dropped += "Query " + what + " dropped: its atoms were removed by the united-atom field\n"; };
-    std::vector<PAIR> pmr;
-    for (PAIR p : pmr_queries) {
-        const std::string name = "J " + std::to_string(p.a + 1) + "-" + std::to_string(p.b + 1);
-        if (follow_all(renumbering, {&p.a, &p.b}))
-            pmr.push_back(p);
-        else
-            note(name);
-    }
-    pmr_queries = pmr;
-    std::vector<PAIR> dist;
-    for (PAIR p : dist_queries) {
-        const std::string name = "distance " + std::to_string(p.a + 1) + "-" + std::to_string(p.b + 1);
-        if (follow_all(renumbering, {&p.a, &p.b}))
-            dist.push_back(p);
-        else
-            note(name);
-    }
-    dist_queries = dist;
-    std::vector<TRIPLE> ang;
-    for (TRIPLE t : ang_queries) {
-        const std::string name = "angle " + std::to_string(t.a + 1) + "-" + std::to_string(t.b + 1) + "-" +
-                                 std::to_string(t.c + 1);
-        if (follow_all(renumbering, {&t.a, &t.b, &t.c}))
-            ang.push_back(t);
-        else
-            note(name);
-    }
-    ang_queries = ang;
-    std::vector<QUAD> dihed;
-    for (QUAD q : dihed_queries) {
-        const std::string name = "dihedral " + std::to_string(q.a + 1) + "-" + std::to_string(q.b + 1) + "-" +
-                                 std::to_string(q.c + 1) + "-" + std::to_string(q.d + 1);
-        if (follow_all(renumbering, {&q.a, &q.b, &q.c, &q.d}))
-            dihed.push_back(q);
-        else
-            note(name);
-    }
-    dihed_queries = dihed;
+    keep_followed(pmr_queries, renumbering, "J", [](PAIR& p) { return std::vector<int*>{&p.a, &p.b}; }, dropped);
+    keep_followed(dist_queries, renumbering, "distance", [](PAIR& p) { return std::vector<int*>{&p.a, &p.b}; },
+                  dropped);
+    keep_followed(ang_queries, renumbering, "angle",
+                  [](TRIPLE& t) { return std::vector<int*>{&t.a, &t.b, &t.c}; }, dropped);
+    keep_followed(dihed_queries, renumbering, "dihedral",
+                  [](QUAD& q) { return std::vector<int*>{&q.a, &q.b, &q.c, &q.d}; }, dropped);
     if (!dropped.empty() && finfo)
         save_text(finfo->get_qvxOutname(), dropped, true);
     return kept;
@@ -237,12 +224,7 @@ void Vorn::montc()
     conf_nfound.fill(0);
     int alternation = 0;
 
-    if (check_chirality)
-        lepimer(0);
-    if (check_double_bond)
-        bstereo(0);
-    check_bad15(0);
-    find_equivalent_pairs();
+    record_check_references();
     nbonds_searched = static_cast<int>(search_bonds.size());
 
     double e = minimise_current();
