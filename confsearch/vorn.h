@@ -85,6 +85,14 @@ public:
     void find_equivalent_pairs();
     void orient_molecule();
 
+    // The job file: the model and the search settings. The writer leaves
+    // lone pairs out and the model alone; the reader checks the whole file
+    // before it changes the model or the search (false, after a box, when
+    // the file is bad). set_job_names derives job_file and job_name.
+    int write_version2_input(std::string file);
+    bool read_version2_input(std::string file);
+    void set_job_names(const std::string& path);
+
     // Random moves of the current structure.
     int mvbond();
     void mvatom();
@@ -311,6 +319,7 @@ private:
     void record_check_references();
     void keep_second_cycle_conformer();
     void finish_second_cycle(const std::string& sorted);
+    void set_up_rings();
     // Why a search ended by code 99 that the user did not set.
     std::string write_failure;
     std::string stop_reason;
