@@ -8,6 +8,9 @@ python3-rdkit) and Open Babel:
   check_templates.py connectivity FILE.sdf SMILES...
       compares each record's canonical SMILES without stereo with that of the SMILES given for
       it; prints both
+  check_templates.py hydrogens FILE.sdf
+      one line per atom to which RDKit adds implicit hydrogens: record (from 1), atom (from 0)
+      and their number
   check_templates.py peptide FILE.sdf LETTERS
       compares Open Babel's InChI of the first record with the InChI of RDKit's
       Chem.MolFromSequence(LETTERS) (its isomeric SMILES through Open Babel); prints both
@@ -63,6 +66,20 @@ def cip(path):
     return status
 
 
+def hydrogens(path):
+    status = 0
+    for number, block in enumerate(records(path), start=1):
+        mol = read(block)
+        if mol is None:
+            print("%d\tnot read" % number)
+            status = 1
+            continue
+        for atom in mol.GetAtoms():
+            if atom.GetNumImplicitHs() > 0:
+                print("%d\t%d\t%d" % (number, atom.GetIdx(), atom.GetNumImplicitHs()))
+    return status
+
+
 def connectivity(path, expected):
     status = 0
     blocks = records(path)
@@ -97,6 +114,8 @@ def main():
     RDLogger.DisableLog("rdApp.*")
     if len(sys.argv) == 3 and sys.argv[1] == "cip":
         return cip(sys.argv[2])
+    if len(sys.argv) == 3 and sys.argv[1] == "hydrogens":
+        return hydrogens(sys.argv[2])
     if len(sys.argv) >= 4 and sys.argv[1] == "connectivity":
         return connectivity(sys.argv[2], sys.argv[3:])
     if len(sys.argv) == 4 and sys.argv[1] == "peptide":
