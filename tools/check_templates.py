@@ -11,6 +11,8 @@ python3-rdkit) and Open Babel:
   check_templates.py hydrogens FILE.sdf
       one line per atom to which RDKit adds implicit hydrogens: record (from 1), atom (from 0)
       and their number
+  check_templates.py mmff FILE.sdf
+      one line per atom of every record: record (from 1), atom (from 0) and RDKit's MMFF94 type
   check_templates.py peptide FILE.sdf LETTERS
       compares Open Babel's InChI of the first record with the InChI of RDKit's
       Chem.MolFromSequence(LETTERS) (its isomeric SMILES through Open Babel); prints both
@@ -80,6 +82,21 @@ def hydrogens(path):
     return status
 
 
+def mmff(path):
+    from rdkit.Chem import AllChem
+    status = 0
+    for number, block in enumerate(records(path), start=1):
+        mol = read(block)
+        properties = AllChem.MMFFGetMoleculeProperties(mol) if mol is not None else None
+        if properties is None:
+            print("%d\tnot typed" % number)
+            status = 1
+            continue
+        for atom in mol.GetAtoms():
+            print("%d\t%d\t%d" % (number, atom.GetIdx(), properties.GetMMFFAtomType(atom.GetIdx())))
+    return status
+
+
 def connectivity(path, expected):
     status = 0
     blocks = records(path)
@@ -116,6 +133,8 @@ def main():
         return cip(sys.argv[2])
     if len(sys.argv) == 3 and sys.argv[1] == "hydrogens":
         return hydrogens(sys.argv[2])
+    if len(sys.argv) == 3 and sys.argv[1] == "mmff":
+        return mmff(sys.argv[2])
     if len(sys.argv) >= 4 and sys.argv[1] == "connectivity":
         return connectivity(sys.argv[2], sys.argv[3:])
     if len(sys.argv) == 4 and sys.argv[1] == "peptide":

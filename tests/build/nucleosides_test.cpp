@@ -427,3 +427,42 @@ TEST(NucleicPanel, NucleotideGoesBesideAtomsPresent)
 }
 
 }  // namespace
+
+namespace {
+
+// After hydrogens are added, the MMFF94 types of a strand built beside
+// another equal RDKit's.
+TEST(NucleicStrand, MmffTypesAfterHaddEqualRdkits)
+{
+    for (int type : {1, 2}) {
+        Panel p;
+        p.panel.setNuc_connect();
+        for (auto read : {&dlgNucleosides::nucReadA, &dlgNucleosides::nucReadC, &dlgNucleosides::nucReadG})
+            (p.panel.*read)();
+        type == 1 ? p.panel.nucReadT() : (p.panel.setNuc_rna(), p.panel.nucReadU());
+        if (type == 1)
+            p.panel.setNuc_dna();
+        p.panel.nucBuildSingle();
+        p.panel.nucBuildSingle();
+        p.atom().hadd();
+        p.atom().atomtyper->type();
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("strand.sdf").toStdString();
+        write_sd_record(*p.model, path, false);
+        const Oracle o = run_template_check({"mmff", path});
+        if (o.status == 77)
+            GTEST_SKIP() << "RDKit is not installed";
+        ASSERT_EQ(o.status, 0) << o.output;
+        std::istringstream lines(o.output);
+        int record = 0, atom = 0, mmff = 0, compared = 0;
+        while (lines >> record >> atom >> mmff) {
+            if (atom >= p.atom().get_natom())
+                continue;
+            EXPECT_EQ(p.atom().get_mmff_type(atom), mmff) << "type " << type << " atom " << atom;
+            ++compared;
+        }
+        EXPECT_EQ(compared, p.atom().get_natom());
+    }
+}
+
+}  // namespace
