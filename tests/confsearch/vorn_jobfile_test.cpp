@@ -214,3 +214,23 @@ TEST(JobFile, WriterRefusesOtherFieldsAndLeavesTheModelAlone)
     EXPECT_EQ(text.find("LP"), std::string::npos);
     EXPECT_NE(text.find("Bond: 5 1 30"), std::string::npos);
 }
+
+// The golden file cut after every line: each cut is read whole or refused
+// without a change, which writing the job again shows.
+TEST(JobFile, CutFilesAreReadWholeOrRefusedWithoutChange)
+{
+    const std::string text = kGolden;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', end + 1)) {
+        JobFileCase d;
+        const std::string file = d.path("cut.vorn"), before = d.path("before.vorn"), after = d.path("after.vorn");
+        std::ofstream(file, std::ios::binary) << text.substr(0, end + 1);
+        d.vorn.write_version2_input(before);
+        MessageRecorder messages;
+        if (!d.vorn.read_version2_input(file)) {
+            d.vorn.write_version2_input(after);
+            EXPECT_EQ(read_text(before), read_text(after)) << end;
+        } else {
+            EXPECT_GE(end + 1, text.find("<VORN Control>")) << end;
+        }
+    }
+}
