@@ -5,6 +5,7 @@
 #include "app/helpbrowser.h"
 #include "app/mydlgexit.h"
 #include "app/standins.h"
+#include "build/dlgmetaltypes.h"
 #include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
@@ -266,6 +267,7 @@ void MainWindow::delete_owned_objects()
     delete_and_clear(dlgaminotypes);
     delete_and_clear(dlgatomtypes);
     delete_and_clear(dlgringtypes);
+    delete_and_clear(dlgmetaltypes);
     delete_and_clear(finfo);
     delete_and_clear(gcontrol);
     delete_and_clear(unitcell);

@@ -2,10 +2,14 @@
 #define QUARVEX_STANDINS_H
 
 // Objects of the conformer search, the orbital panels, spectra, batch runs
-// and the template palettes that the main window creates and owns. For now
+// and the organometallic palette that the main window creates and owns. For now
 // each keeps only its constructor, its signals and the calls the window
 // makes; the panels are empty pages of the tool dock.
 
+#include "build/dlgaminotypes.h"
+#include "build/dlgatomtypes.h"
+#include "build/dlgringtypes.h"
+#include "build/dlgsugartypes.h"
 #include "view/surfacepolygons.h"
 
 #include <QObject>
@@ -42,29 +46,6 @@ public:
     explicit ToolPage(QWidget* parent) : QWidget(parent) {}
 signals:
     void updateScreen();
-};
-
-class dlgRingTypes : public ToolPage {
-public:
-    dlgRingTypes(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-};
-
-class dlgAtomTypes : public ToolPage {
-    Q_OBJECT
-public:
-    dlgAtomTypes(QWidget* parent, Atom*) : ToolPage(parent) {}
-signals:
-    void updateToolBar();
-};
-
-class dlgAminoTypes : public ToolPage {
-public:
-    dlgAminoTypes(QWidget* parent, Atom*, GLWidget*, ForceField*) : ToolPage(parent) {}
-};
-
-class dlgSugarTypes : public ToolPage {
-public:
-    dlgSugarTypes(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
 };
 
 class dlgNucleosides : public ToolPage {

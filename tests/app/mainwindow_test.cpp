@@ -278,9 +278,10 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "Conformational Search", "Grid Search",
         "Mopac 2012", "Gaussian", "Batch Submit to QM",
         "Batch Process Gaussian Results",
-        "Surface Area and Volume", "Metals", "Heterocycles", "Solvents/Solvation"};
-    // The colour choosers and the GB/SA set-up open modal dialogs of their own.
-    const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model"};
+        "Surface Area and Volume", "Solvents/Solvation"};
+    // The colour choosers, the GB/SA set-up and the heterocycle choice open modal dialogs of their own.
+    const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model",
+                               "Heterocycles"};
     Window w;
     QStringList said;
     for (QAction* bar : w->menuBar()->actions()) {
@@ -313,8 +314,8 @@ TEST(MainWindow, AnExceptionInACommandIsLoggedOnceAndTheWindowGoesOn)
     QApplication::processEvents();
     qInstallMessageHandler(previous);
     EXPECT_EQ(logged, QStringList({"Execption bad command"}));
-    action(*w, "Metals")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Metals: not available yet"));
+    action(*w, "Solvents/Solvation")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Solvents/Solvation: not available yet"));
 }
 
 TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
@@ -327,8 +328,8 @@ TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
     EXPECT_TRUE(w->isVisible());
     EXPECT_NE(w->atom, nullptr);
     EXPECT_FALSE(QSettings("TalvenWorks", "Quarvex10").contains("geometry"));
-    action(*w, "Metals")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Metals: not available yet"));
+    action(*w, "Solvents/Solvation")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Solvents/Solvation: not available yet"));
 }
 
 TEST(MainWindow, SettingsSurviveARestartButBackboneRibbonAndOrbitalsDoNot)
