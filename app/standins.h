@@ -48,12 +48,6 @@ signals:
     void updateScreen();
 };
 
-class dlgNucleosides : public ToolPage {
-public:
-    dlgNucleosides(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-    void init() {}
-};
-
 class dlgOrgMet : public ToolPage {
 public:
     dlgOrgMet(QWidget* parent, Atom*, GLWidget*, Parameters*) : ToolPage(parent) {}
