@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <gtest/gtest.h>
@@ -207,36 +208,30 @@ TEST(AminoPalette, ResidueUnderMmxLeavesMmxCurrentWithMmxTypes)
 // built as under MMFF94 and typed in the current field afterwards.
 TEST(AminoPalette, CapsAndSugarsUnderOplsGiveTheMoleculeOfMmff94)
 {
-    for (int field : {9, 8}) {
-        Window opls;
-        Window mmff;
-        opls->forcefield->set_field_type(field);
-        mmff->forcefield->set_field_type(7);
-        for (Window* w : {&opls, &mmff}) {
-            dlgAminoTypes* panel = (*w)->dlgaminotypes;
-            panel->connectBox->click();
-            click(panel->buttons, "Ala");
-            panel->acetButton->click();
-            panel->nmeButton->click();
+    const std::function<void(MainWindow&)> builds[] = {
+        [](MainWindow& w) {
+            w.dlgaminotypes->connectBox->click();
+            click(w.dlgaminotypes->buttons, "Ala");
+            w.dlgaminotypes->acetButton->click();
+            w.dlgaminotypes->nmeButton->click();
+        },
+        [](MainWindow& w) {
+            w.dlgsugartypes->connectBox->click();
+            click(w.dlgsugartypes->buttons, "Glc");
+            click(w.dlgsugartypes->buttons, "Glc");
+        }};
+    for (const auto& build : builds) {
+        for (int field : {9, 8}) {
+            Window opls;
+            Window mmff;
+            opls->forcefield->set_field_type(field);
+            mmff->forcefield->set_field_type(7);
+            build(*opls.window);
+            build(*mmff.window);
+            EXPECT_EQ(shape(*opls->atom), shape(*mmff->atom)) << field;
+            EXPECT_EQ(opls->forcefield->get_type(), field);
+            EXPECT_TRUE(one_molecule(*opls->atom)) << field;
         }
-        EXPECT_EQ(shape(*opls->atom), shape(*mmff->atom)) << field;
-        EXPECT_EQ(opls->forcefield->get_type(), field);
-        EXPECT_TRUE(one_molecule(*opls->atom)) << field;
-    }
-    for (int field : {9, 8}) {
-        Window opls;
-        Window mmff;
-        opls->forcefield->set_field_type(field);
-        mmff->forcefield->set_field_type(7);
-        for (Window* w : {&opls, &mmff}) {
-            dlgSugarTypes* panel = (*w)->dlgsugartypes;
-            panel->connectBox->click();
-            click(panel->buttons, "Glc");
-            click(panel->buttons, "Glc");
-        }
-        EXPECT_EQ(shape(*opls->atom), shape(*mmff->atom)) << field;
-        EXPECT_EQ(opls->forcefield->get_type(), field);
-        EXPECT_TRUE(one_molecule(*opls->atom)) << field;
     }
 }
 
