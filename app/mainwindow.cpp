@@ -5,6 +5,7 @@
 #include "app/helpbrowser.h"
 #include "app/mydlgexit.h"
 #include "app/standins.h"
+#include "build/dlgpolymer.h"
 #include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
