@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/standins.h"
+#include "build/dlgnucleosides.h"
 #include "build/dlgpolymer.h"
 #include "crystal/dlgsupercell.h"
 
