@@ -5,12 +5,14 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "tests/build/template_geometry.h"
+#include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -337,6 +339,10 @@ TEST_F(Polymer, PanelCases)
     drawn.set_edit("copies", "3");
     drawn.panel.build_poly1();
     EXPECT_EQ(formula_of(drawn.model->atom), "C8H20");  // a placed copy, then two joined to it
+    // The placed copy stands beside the drawn structure, not on it.
+    for (int i = 2; i < drawn.model->atom.get_natom(); ++i)
+        for (int j : {0, 1})
+            EXPECT_GT(drawn.model->atom.distjm(i, j), 1.0) << i;
     // Monomer 2 into an empty model: one unit whatever the copies.
     Panel empty;
     empty.panel.set_monomer_path(2, ethane);
@@ -359,6 +365,31 @@ TEST_F(Polymer, PanelCases)
     p.panel.build_poly3();
     EXPECT_EQ(m.get_natom(), natom);
     EXPECT_TRUE(recorder.saw_text("cannot be used"));
+}
+
+// A chain end with neither an ER mark nor a hydrogen stops the build as a
+// copy without SR does; the model is still typed and its bond list rebuilt.
+TEST_F(Polymer, ChainEndWithoutAtomToRemoveStopsTheBuild)
+{
+    Panel p;
+    Atom& m = p.model->atom;
+    m.increment_molecule();
+    m.make_atom("C", 0, 0, 0);
+    m.make_atom("C", 1.54, 0, 0);
+    m.make_bond(0, 1, 1);
+    for (int k = 0; k < 3; ++k) {
+        m.make_atom("F", 2.0, std::cos(k * 2.1), std::sin(k * 2.1));
+        m.make_bond(1, 2 + k, 1);
+    }
+    m.set_flags(0, LINK_START2);
+    m.set_flags(1, LINK_END2);
+    p.panel.set_monomer_path(1, ethane);
+    p.set_edit("copies", "3");
+    CoutCapture out;
+    p.panel.build_poly1();
+    EXPECT_NE(out.text().find("can't find atom to remove"), std::string::npos);
+    EXPECT_EQ(m.get_natom(), 5);
+    EXPECT_EQ(m.get_nbond(), 4);
 }
 
 }  // namespace
