@@ -7,6 +7,7 @@
 #include "app/standins.h"
 #include "build/dlgmetaltypes.h"
 #include "build/dlgnucleosides.h"
+#include "build/dlgpolymer.h"
 #include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"

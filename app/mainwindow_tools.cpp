@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/standins.h"
 #include "build/dlgnucleosides.h"
+#include "build/dlgpolymer.h"
 #include "crystal/dlgsupercell.h"
 #include "compute/compute_window.h"
 #include "confsearch/vorn.h"

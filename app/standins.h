@@ -53,13 +53,6 @@ public:
     dlgOrgMet(QWidget* parent, Atom*, GLWidget*, Parameters*) : ToolPage(parent) {}
 };
 
-class dlgPolymer : public ToolPage {
-public:
-    dlgPolymer(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-    void init() {}
-    void set_file_info(Finfo*) {}
-};
-
 class dlgVornAbort : public ToolPage {
 public:
     dlgVornAbort(QWidget* parent, Vorn*) : ToolPage(parent) {}
