@@ -109,10 +109,4 @@ public:
     void init() {}
 };
 
-class dlgGaussControl : public ToolPage {
-public:
-    dlgGaussControl(QWidget* parent, gControl*) : ToolPage(parent) {}
-    void updateGaussControl() {}
-};
-
 #endif
