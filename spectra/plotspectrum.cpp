@@ -129,11 +129,8 @@ void PlotSpectrum::paintEvent(QPaintEvent*)
 void PlotSpectrum::paint_window(QPainter* painter)
 {
     const int w = plot_width, h = plot_height, x0 = plot_xmin, y0 = plot_ymin;
-    const int xl = x0 + static_cast<int>(frame_left * w);
-    const int xr = x0 + static_cast<int>(frame_right * w);
-    const int yt = y0 + static_cast<int>(frame_top * h);
-    const int yb = y0 + static_cast<int>(frame_bottom * h);
-    draw_frame(painter, xl, xr, yt, yb);
+    const PlotFrame frame = draw_frame(painter, x0, y0, w, h, frame_left, frame_right, frame_top, frame_bottom);
+    const int xl = frame.xl, xr = frame.xr, yt = frame.yt, yb = frame.yb;
     painter->drawText(xl, static_cast<int>(yt - 0.1 * h), type_of(spectrum_type).title);
     painter->drawText(xl, static_cast<int>(yt - 0.05 * h), QString::fromStdString(freqdata->get_job_name()));
     plot_xaxis(painter, xl, xr, yb, h, w);

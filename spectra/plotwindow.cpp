@@ -130,11 +130,8 @@ void PlotWindow::paintEvent(QPaintEvent*)
 void PlotWindow::paint_window(QPainter* painter)
 {
     const int w = plot_width, h = plot_height, x0 = plot_xmin, y0 = plot_ymin;
-    const int xl = x0 + static_cast<int>(frame_left * w);
-    const int xr = x0 + static_cast<int>(frame_right * w);
-    const int yt = y0 + static_cast<int>(frame_top * h);
-    const int yb = y0 + static_cast<int>(frame_bottom * h);
-    draw_frame(painter, xl, xr, yt, yb);
+    const PlotFrame frame = draw_frame(painter, x0, y0, w, h, frame_left, frame_right, frame_top, frame_bottom);
+    const int xl = frame.xl, yt = frame.yt;
     painter->drawText(xl, static_cast<int>(yt - 0.1 * h), type_of(spectrum_type).title);
     painter->drawText(xl, static_cast<int>(yt - 0.05 * h), QString::fromStdString(gcontrol->get_job_name()));
     // The axis lies on the zero level, inside the frame.

@@ -4,13 +4,19 @@
 #include <QString>
 #include <algorithm>
 
-void draw_frame(QPainter* painter, int xl, int xr, int yt, int yb)
+PlotFrame draw_frame(QPainter* painter, int x0, int y0, int w, int h, double left, double right, double top,
+                     double bottom)
 {
+    const int xl = x0 + static_cast<int>(left * w);
+    const int xr = x0 + static_cast<int>(right * w);
+    const int yt = y0 + static_cast<int>(top * h);
+    const int yb = y0 + static_cast<int>(bottom * h);
     painter->setPen(QPen(QBrush(Qt::black, Qt::SolidPattern), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
     painter->drawLine(xl, yt, xr, yt);
     painter->drawLine(xr, yt, xr, yb);
     painter->drawLine(xr, yb, xl, yb);
     painter->drawLine(xl, yb, xl, yt);
+    return {xl, xr, yt, yb};
 }
 
 void draw_x_axis(QPainter* painter, double axis_start, double axis_end, int x_left, int x_right, int y, int height)

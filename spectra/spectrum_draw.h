@@ -9,8 +9,15 @@
 
 class QPainter;
 
-// Sets the black plot pen and draws the frame rectangle.
-void draw_frame(QPainter* painter, int xl, int xr, int yt, int yb);
+// The frame's pixel edges for a plot of the given extent and fractions.
+struct PlotFrame {
+    int xl, xr, yt, yb;
+};
+
+// Sets the black plot pen and draws the frame at the fractions left, right,
+// top and bottom of the extent from (x0, y0) of w by h pixels.
+PlotFrame draw_frame(QPainter* painter, int x0, int y0, int w, int h, double left, double right, double top,
+                     double bottom);
 
 // Axis line from x_left to x_right at y, ticks at the ends and the three
 // quarter positions, labels from axis_start on the left to axis_end.
