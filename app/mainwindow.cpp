@@ -24,6 +24,7 @@
 #include "model/messages.h"
 #include "model/orbdata.h"
 #include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlggausscontrol.h"
 #include "spectra/dlgmovie.h"
 #include "view/glwidget.h"
 

@@ -77,10 +77,4 @@ public:
     void init() {}
 };
 
-class dlgGaussControl : public ToolPage {
-public:
-    dlgGaussControl(QWidget* parent, gControl*) : ToolPage(parent) {}
-    void updateGaussControl() {}
-};
-
 #endif
