@@ -5,6 +5,7 @@
 #include "app/helpbrowser.h"
 #include "app/mydlgexit.h"
 #include "app/standins.h"
+#include "build/smiles_embedding.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
 #include "forcefield/forcefield.h"
@@ -47,6 +48,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
 
     atom = new Atom(parameters, forcefield);
     atom->init();
+    install_smiles_embedder();
     fixed = new Fixed();
     fixed->init_fixed();
     orbdata = new OrbData(atom);
