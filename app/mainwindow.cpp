@@ -8,6 +8,8 @@
 #include "build/smiles_embedding.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
+#include "confsearch/vorn.h"
+#include "crystal/unitcell.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
@@ -16,6 +18,7 @@
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
+#include "model/orbdata.h"
 #include "view/glwidget.h"
 
 #include <QAction>
@@ -35,6 +38,25 @@ struct ParameterFile {
 // Read in this order; each fills the tables of its force field.
 constexpr ParameterFile parameter_files[] = {
     {"mmxconst.prm", 1}, {"mm3.prm", 3}, {"mmff94.prm", 7}, {"oplsaa.prm", 9}, {"oplsua.prm", 8}};
+
+// What a quantum-chemistry reader found, into the properties panel.
+void show_property(dlgProperties* panel, Finfo::PanelItem item, double value)
+{
+    if (!panel)
+        return;
+    switch (item) {
+    case Finfo::PANEL_IR: panel->setIR(true); break;
+    case Finfo::PANEL_VCD: panel->setVCD(true); break;
+    case Finfo::PANEL_NMR: panel->setNMR(true); break;
+    case Finfo::PANEL_UV: panel->setUV(true); break;
+    case Finfo::PANEL_MO: panel->setMO(true); break;
+    case Finfo::PANEL_CUBE: panel->setCUBE(true); break;
+    case Finfo::PANEL_QM_ENERGY: panel->setQMEnergy(value); break;
+    case Finfo::PANEL_DIP_X: panel->setDipX(value); break;
+    case Finfo::PANEL_DIP_Y: panel->setDipY(value); break;
+    case Finfo::PANEL_DIP_Z: panel->setDipZ(value); break;
+    }
+}
 }  // namespace
 
 MainWindow::MainWindow() : QMainWindow(nullptr)
@@ -94,8 +116,11 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
 
     Finfo::links.compute = [](Compute* c, Finfo* f) { c->set_file_info(f); };
     Finfo::links.vorn = [](Vorn* v, Finfo* f) { v->set_file_info(f); };
+    Finfo::links.conformers_found = [](Vorn* v) { return v->get_nfound(); };
+    Finfo::links.conformer_energy = [](Vorn* v) { return v->get_ecurrent(); };
     Finfo::links.orbcontrol = [](dlgOrbControl* o, Finfo* f) { o->set_file_info(f); };
     Finfo::links.lammps_topology = [](Compute* c, LammpsTopology* t) { return c->lammps_topology(t); };
+    Finfo::links.properties = show_property;
     finfo = new Finfo(atom, forcefield, parameters, compute, vorn, fixed, orbdata, freqdata, dlgorbcontrol,
                       dlgproperties, unitcell, gcontrol);
     finfo->set_quarvexDir(QString::fromStdString(dir));

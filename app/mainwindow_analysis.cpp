@@ -8,6 +8,7 @@
 #include "model/freqdata.h"
 #include "model/messages.h"
 #include "perception/ptgrp.h"
+#include "restraints/plotwindowdialog.h"
 #include "view/glwidget.h"
 
 #include <QFile>
@@ -125,30 +126,34 @@ void MainWindow::analyze_dihedmap()
     const int npts = fixed->get_ddrive_npts();
     if (npts == 0 && fixed->get_scan_dist_npts() == 0 && fixed->get_scan_angle_npts() == 0)
         return;
-    if (fixed->get_scan_dist_npts() > 0 || fixed->get_scan_angle_npts() > 0) {
-        not_available("Dihedral Plot");
-        return;
+    int kind = 4;
+    if (fixed->get_scan_dist_npts() == 0 && fixed->get_scan_angle_npts() > 0)
+        kind = 6;
+    if (fixed->get_scan_dist_npts() == 0 && fixed->get_scan_angle_npts() == 0) {
+        finfo->readfile(1);
+        const int t = fixed->get_nfix_dihed();
+        if (t < 1 || t > 2) {
+            info("Dihedral Map", "Unable to read dihedral driver information.");
+            return;
+        }
+        std::vector<std::string> choices = {"Cancel"};
+        if (t == 1)
+            choices.push_back("One Angle Plot");
+        else
+            choices.insert(choices.end(), {"Contours", "Surface"});
+        choices.push_back("File for Excel or Gnuplot");
+        const int choice = message_choice(MSG_QUESTION, "", "What type of plot do you want?", choices);
+        if (choice <= 0 || choice >= static_cast<int>(choices.size()))
+            return;
+        if (choice == static_cast<int>(choices.size()) - 1) {
+            export_dihedral_data(t);
+            return;
+        }
+        kind = t == 1 ? 0 : choice;
     }
-    finfo->readfile(1);
-    const int t = fixed->get_nfix_dihed();
-    if (t < 1 || t > 2) {
-        info("Dihedral Map", "Unable to read dihedral driver information.");
-        return;
-    }
-    std::vector<std::string> choices = {"Cancel"};
-    if (t == 1)
-        choices.push_back("One Angle Plot");
-    else
-        choices.insert(choices.end(), {"Contours", "Surface"});
-    choices.push_back("File for Excel or Gnuplot");
-    const int choice = message_choice(MSG_QUESTION, "", "What type of plot do you want?", choices);
-    if (choice <= 0 || choice >= static_cast<int>(choices.size()))
-        return;
-    if (choice != static_cast<int>(choices.size()) - 1) {
-        not_available("Dihedral Plot");
-        return;
-    }
-    export_dihedral_data(t);
+    plotWindowDialog plot(this, fixed, kind);
+    if (plot.exec() == QDialog::Accepted)
+        clear_driver_data(fixed);
 }
 
 void MainWindow::export_dihedral_data(int t)

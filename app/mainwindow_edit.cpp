@@ -7,6 +7,7 @@
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
+#include "model/orbdata.h"
 #include "view/glwidget.h"
 
 #include <QAction>

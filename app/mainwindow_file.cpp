@@ -15,6 +15,7 @@
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
+#include "model/orbdata.h"
 #include "view/glwidget.h"
 
 // The File commands that bring a structure in or clear it: new, open, the

@@ -10,6 +10,9 @@
 #include "model/messages.h"
 #include "perception/dlgmarkmetal.h"
 #include "perception/dlgmarkpi.h"
+#include "restraints/dlg_fix.h"
+#include "restraints/dlgfixatoms.h"
+#include "restraints/dlgreset.h"
 #include "view/glwidget.h"
 
 #include <QAction>
@@ -25,12 +28,45 @@ void MainWindow::show_dialog(QWidget* dialog)
     dialog->activateWindow();
 }
 
-// The restraint dialogs and the reset dialog come with their own issue.
-void MainWindow::dlg_fixatom() { not_available("Fix Atoms"); }
-void MainWindow::dlg_fixdist() { not_available("Fix Distance"); }
-void MainWindow::dlg_fixangle() { not_available("Fix Angle"); }
-void MainWindow::dlg_fixtor() { not_available("Fix Torsions"); }
-void MainWindow::dlg_mark_reset() { not_available("Reset"); }
+// The four restraint dialogs are made on first use and kept; each use
+// fills them afresh from the store and the selection.
+void MainWindow::dlg_fixatom()
+{
+    if (!dlgfixatoms)
+        dlgfixatoms = new dlgFixAtoms(this, atom, fixed, glwidget);
+    dlgfixatoms->init_fix_atoms();
+    show_dialog(dlgfixatoms);
+}
+
+void MainWindow::dlg_fixdist()
+{
+    if (!dlgfixdist)
+        dlgfixdist = new dlgFixDist(this, atom, fixed, glwidget);
+    dlgfixdist->init_fixdist();
+    show_dialog(dlgfixdist);
+}
+
+void MainWindow::dlg_fixangle()
+{
+    if (!dlgfixangle)
+        dlgfixangle = new dlgFixAngle(this, atom, fixed, glwidget);
+    dlgfixangle->init_fixangle();
+    show_dialog(dlgfixangle);
+}
+
+void MainWindow::dlg_fixtor()
+{
+    if (!dlgfixtor)
+        dlgfixtor = new dlgFixTor(this, atom, fixed, glwidget);
+    dlgfixtor->init_fixtor();
+    show_dialog(dlgfixtor);
+}
+
+void MainWindow::dlg_mark_reset()
+{
+    auto* dialog = new dlgReset(this, atom, fixed);
+    show_dialog(dialog);
+}
 
 void MainWindow::dlg_mark_metal()
 {

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/standins.h"
 #include "compute/compute_window.h"
+#include "confsearch/vorn.h"
 
 #include <QDockWidget>
 #include <QStackedLayout>

@@ -1,7 +1,7 @@
 #ifndef QUARVEX_STANDINS_H
 #define QUARVEX_STANDINS_H
 
-// Objects of the conformer search, orbitals, spectra, crystals, batch runs
+// Objects of the conformer search, the orbital panels, spectra, crystals, batch runs
 // and the template palettes that the main window creates and owns. For now
 // each keeps only its constructor, its signals and the calls the window
 // makes; the panels are empty pages of the tool dock.
@@ -17,14 +17,10 @@ class Finfo;
 class ForceField;
 class FreqData;
 class GLWidget;
+class OrbData;
 class Parameters;
+class UnitCell;
 class minimWindow;
-
-class OrbData {
-public:
-    explicit OrbData(Atom*) {}
-    void clear() {}
-};
 
 // The orbital display lists; for now they hold no surface.
 class DispLst : public IsosurfaceSource {
@@ -37,27 +33,12 @@ private:
     SurfacePolygons polygons;
 };
 
-class UnitCell {
-};
-
 class gControl {
 public:
     explicit gControl(Atom*) {}
 };
 
-class dlgVornAbort;
-
-// The conformer search; it holds the panel of its progress (tool page 8).
-class Vorn : public QObject {
-    Q_OBJECT
-public:
-    Vorn(Atom*, Compute*, minimWindow*) {}
-    void set_file_info(Finfo*) {}
-    dlgVornAbort* dlgvornabort = nullptr;
-signals:
-    void updateScreen();
-    void updateForceField();
-};
+class Vorn;
 
 // An empty tool page; the panels that repaint the view emit updateScreen().
 class ToolPage : public QWidget {

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <algorithm>
 #include <vector>
 
@@ -58,10 +60,16 @@ FileDialogAnswer show_file_dialog(const FileDialogRequest& r)
     }
     return FileDialogAnswer{name.toStdString(), selected.toStdString()};
 }
+bool show_print_dialog(QPrinter* printer)
+{
+    QPrintDialog dialog(printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
 }  // namespace
 
 void install_widget_dialogs()
 {
     set_message_handler(show_message);
     set_file_dialog_handler(show_file_dialog);
+    set_print_dialog_handler(show_print_dialog);
 }

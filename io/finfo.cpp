@@ -7,6 +7,12 @@
 
 Finfo::Links Finfo::links;
 
+void Finfo::to_panel(PanelItem item, double value)
+{
+    if (links.properties)
+        links.properties(dlgproperties, item, value);
+}
+
 Finfo::Finfo(Atom* atom, ForceField* forcefield, Parameters* parameters, Compute* compute, Vorn* vorn,
              Fixed* fixed, OrbData* orbdata, FreqData* freqdata, dlgOrbControl* dlgorbcontrol,
              dlgProperties* dlgproperties, UnitCell* unitcell, gControl* gcontrol)

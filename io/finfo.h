@@ -46,6 +46,9 @@ public:
     // The calculation driver, the conformer search and the orbital panel live
     // in higher layers; the application sets these links before it makes the
     // file information, which then hands itself to those objects.
+    // What the quantum-chemistry readers tell the properties panel.
+    enum PanelItem { PANEL_IR, PANEL_VCD, PANEL_NMR, PANEL_UV, PANEL_MO, PANEL_CUBE, PANEL_QM_ENERGY,
+                     PANEL_DIP_X, PANEL_DIP_Y, PANEL_DIP_Z };
     struct Links {
         std::function<void(Compute*, Finfo*)> compute;
         std::function<void(Vorn*, Finfo*)> vorn;
@@ -57,6 +60,9 @@ public:
         // One calculation set-up of the current model with the current field
         // for the force-field LAMMPS data file; false when it failed.
         std::function<bool(Compute*, LammpsTopology*)> lammps_topology;
+        // The properties panel: a reader raises an availability flag (the
+        // value is then 1) or hands over a number.
+        std::function<void(dlgProperties*, PanelItem, double)> properties;
     };
     static Links links;
 
@@ -252,6 +258,8 @@ signals:
     void hasOrbitalData();
 
 private:
+    void to_panel(PanelItem item, double value = 1.0);
+
     int numstr = 0;
     int selectedstr = -1;
     bool append = false;

@@ -4,9 +4,6 @@
 // nothing and returns its failure value; its format's own file replaces it.
 
 void Finfo::read_gausjob(std::string, int) {}    // reads nothing yet
-void Finfo::read_gauslog(std::string, int) {}    // reads nothing yet
-void Finfo::read_gausfchk(std::string, int) {}   // reads nothing yet
-void Finfo::read_gauss_cube(std::string) {}      // reads nothing yet
 void Finfo::read_mopac(std::string, int) {}      // reads nothing yet
 void Finfo::read_arcfile(std::string, int) {}    // reads nothing yet
 void Finfo::read_auxfile(std::string, int) {}    // reads nothing yet

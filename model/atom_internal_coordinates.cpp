@@ -135,7 +135,10 @@ void Atom::corner_flap(Eigen::Vector3d, Eigen::Vector3d, Eigen::Vector3d p3, Eig
     Matrix<double> total(4, 4, 0.0);
     Matrix<double> step(4, 4, 0.0);
     mattrans(total, -p3.x(), -p3.y(), -p3.z());
-    matrotat(step, 1, angle);
+    // The exact degree factor, unlike rotb: a flap followed by the opposite
+    // flap must give back the ring it started from.
+    const double t = -angle * M_PI / 180.0;
+    matrotsc(step, 1, std::sin(t), std::cos(t));
     matriply(total, step, total);
     mattrans(step, p3.x(), p3.y(), p3.z());
     matriply(total, step, total);

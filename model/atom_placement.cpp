@@ -128,10 +128,13 @@ void Atom::average_bondlengths()
         scaleAtom(i, factor, factor, factor);
 }
 
-// Places the newest molecule to the right of the others in x and centres it
-// on them in y.
+// Places the newest molecule to the right of the others in x, at least
+// PLACEMENT_GAP from them, and centres it on them in y. Without the gap two
+// touching boxes can bring atoms of both within a fraction of an angstrom,
+// which the bond perception and every clash check then take as bonds.
 void Atom::substr_scale()
 {
+    constexpr double PLACEMENT_GAP = 2.5;
     const int m = nmolecule;
     if (m <= 0)
         return;
@@ -148,7 +151,7 @@ void Atom::substr_scale()
             oymax = std::max(oymax, y[i]);
         }
     }
-    const double shift_x = nxmin < oxmax ? oxmax - nxmin : 0.0;
+    const double shift_x = nxmin < oxmax + PLACEMENT_GAP ? oxmax + PLACEMENT_GAP - nxmin : 0.0;
     const double shift_y = ((oymax - oymin) / 2 + oymin) - ((nymax - nymin) / 2 + nymin);
     for (int i = 0; i < natom; ++i) {
         if (molecule[i] == m)

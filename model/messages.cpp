@@ -16,6 +16,12 @@ FileDialogHandler& file_dialog_handler()
     return handler;
 }
 
+PrintDialogHandler& print_dialog_handler()
+{
+    static PrintDialogHandler handler;
+    return handler;
+}
+
 int ask(const MessageRequest& request)
 {
     if (message_handler())
@@ -57,6 +63,11 @@ FileDialogAnswer file_dialog(const FileDialogRequest& request)
     return FileDialogAnswer{};
 }
 
+bool print_dialog(QPrinter* printer)
+{
+    return print_dialog_handler() && print_dialog_handler()(printer);
+}
+
 MessageHandler set_message_handler(MessageHandler handler)
 {
     return std::exchange(message_handler(), std::move(handler));
@@ -65,4 +76,9 @@ MessageHandler set_message_handler(MessageHandler handler)
 FileDialogHandler set_file_dialog_handler(FileDialogHandler handler)
 {
     return std::exchange(file_dialog_handler(), std::move(handler));
+}
+
+PrintDialogHandler set_print_dialog_handler(PrintDialogHandler handler)
+{
+    return std::exchange(print_dialog_handler(), std::move(handler));
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QPrinter;
+
 enum MessageKind { MSG_INFORMATION, MSG_WARNING, MSG_QUESTION, MSG_CRITICAL };
 
 // Button values are those of the toolkit's standard buttons, so the widget
@@ -57,6 +59,8 @@ struct FileDialogAnswer {
 
 using MessageHandler = std::function<int(const MessageRequest&)>;
 using FileDialogHandler = std::function<FileDialogAnswer(const FileDialogRequest&)>;
+// Sets up the printer (the print dialog); false when the user cancelled.
+using PrintDialogHandler = std::function<bool(QPrinter*)>;
 
 // Shows a box and returns the button pressed.
 int message_box(MessageKind kind, const std::string& title, const std::string& text,
@@ -70,11 +74,15 @@ int message_choice(MessageKind kind, const std::string& title, const std::string
 // Asks for a file name; an empty name means the user cancelled.
 FileDialogAnswer file_dialog(const FileDialogRequest& request);
 
+// Asks for a printer; false means the user cancelled and nothing is printed.
+bool print_dialog(QPrinter* printer);
+
 // Install a handler and get the previous one back. With no handler installed,
 // boxes are printed to standard error and answered with their default button,
-// and file dialogs are cancelled.
+// and file and print dialogs are cancelled.
 MessageHandler set_message_handler(MessageHandler handler);
 FileDialogHandler set_file_dialog_handler(FileDialogHandler handler);
+PrintDialogHandler set_print_dialog_handler(PrintDialogHandler handler);
 
 // The default answer of a request: the first of its own buttons when it has
 // them, else its default button, else the first of OK, Yes, Save, Cancel, No

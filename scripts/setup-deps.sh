@@ -23,7 +23,7 @@ for arg in "$@"; do
     # The test oracles that the fixture tools in tools/ and some tests run on.
     # POV-Ray renders the exported scenes; without povray-includes (only
     # recommended by povray) it has no "colors.inc".
-    --oracles) PACKAGES+=(python3-rdkit openbabel python3-scipy povray povray-includes lammps) ;;
+    --oracles) PACKAGES+=(python3-rdkit python3-numpy openbabel python3-scipy povray povray-includes lammps mopac psi4 python3-gemmi) ;;
   esac
 done
 

@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-deps.sh --oracles
 # The benchmarks are built too, so that they keep building; they are run by hand.
-./scripts/build.sh build Release -DQUARVEX_BENCHMARKS=ON
-cd build
+./scripts/build.sh build-test Release -DQUARVEX_BENCHMARKS=ON
+cd build-test
 # The 3D view tests need a real X server; the others run offscreen.
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)"

@@ -7,7 +7,10 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "model/messages.h"
+#include "restraints/plotwindow.h"
+#include "restraints/plotwindowdialog.h"
 #include "tests/app/command_window.h"
+#include "tests/support/modal.h"
 #include "tests/support/refdata.h"
 
 #include <QFile>
@@ -48,6 +51,44 @@ void write_driver_file(const QString& path, const std::vector<Torsion>& torsions
         w->finfo->set_append(k > 0);
         w->finfo->writefile();
     }
+}
+
+// Replaces the range of the first driven torsion in a written driver file.
+void replace_first_range(const QString& path, const QString& range)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    text.replace("DD 0 1 2 3 FROM  -60 TO  60 BY 60", "DD 0 1 2 3 FROM  " + range);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text.toUtf8());
+}
+
+// What the modal plot window held when it came up.
+struct Shown {
+    bool shown = false;
+    int points1 = -1, points2 = -1;
+};
+
+// Paints the modal plot window, then ends it with "Close" or the frame.
+void close_plot_when_shown(Shown* shown, bool accept)
+{
+    when_modal([shown, accept](QWidget* modal) {
+        auto* dialog = qobject_cast<plotWindowDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        shown->shown = true;
+        shown->points1 = dialog->plot()->get_npoints1();
+        shown->points2 = dialog->plot()->get_npoints2();
+        dialog->plot()->grab();
+        if (accept)
+            click_button(dialog, "Close");
+        else
+            dialog->reject();
+    });
 }
 
 }  // namespace
@@ -194,4 +235,81 @@ TEST(TemplateCommands, EachEntryShowsItsPage)
         EXPECT_EQ(w->activeTool, c.page) << c.entry;
     }
     EXPECT_TRUE(w.boxes.messages.empty());
+}
+
+// A driver file plotted as contours or a surface: the modal window holds the
+// file's grid; "Close" empties the restraints and points again, closing the
+// window otherwise keeps them.
+TEST(AnalysisCommands, DihedralPlotShowsTheDriverGridModally)
+{
+    struct Case {
+        int choice;  // 1 "Contours", 2 "Surface"
+        bool accept;
+    };
+    for (const Case& c : {Case{1, true}, Case{2, false}}) {
+        QTemporaryDir dir;
+        const QString driver = dir.filePath("driver.qvx");
+        write_driver_file(driver, {{-60, 60, 60}, {0, 120, 30}}, 15);
+        Window w;
+        QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(1));
+        w.boxes.answer_file(driver.toStdString());
+        w.boxes.answer(c.choice);
+        Shown shown;
+        close_plot_when_shown(&shown, c.accept);
+        w.trigger("Dihedral Plot");
+        ASSERT_TRUE(shown.shown);
+        EXPECT_EQ(shown.points1, 3);
+        EXPECT_EQ(shown.points2, 5);
+        EXPECT_EQ(w->fixed->get_ddrive_npts(), c.accept ? 0 : 15);
+        EXPECT_EQ(w->fixed->get_nfix_dihed(), c.accept ? 0 : 2);
+    }
+}
+
+// Ranges of a re-plotted file that give no grid (a step of 0, a step
+// against the direction, a range of 2^31) open an empty plot, not a crash.
+TEST(AnalysisCommands, DihedralPlotOfAFileWithBadRangesIsEmpty)
+{
+    for (const char* range : {"-60 TO  60 BY 0", "-60 TO  60 BY -1", "-1073741824 TO  1073741824 BY 1"}) {
+        for (int choice : {1, 2}) {
+            QTemporaryDir dir;
+            const QString driver = dir.filePath("driver.qvx");
+            write_driver_file(driver, {{-60, 60, 60}, {0, 120, 30}}, 15);
+            replace_first_range(driver, range);
+            Window w;
+            QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(1));
+            w.boxes.answer_file(driver.toStdString());
+            w.boxes.answer(choice);
+            Shown shown;
+            close_plot_when_shown(&shown, true);
+            w.trigger("Dihedral Plot");
+            ASSERT_TRUE(shown.shown) << range;
+            EXPECT_EQ(shown.points1, 0) << range;
+        }
+    }
+}
+
+// A distance-scan file is plotted as energy over distance 1 without a question.
+TEST(AnalysisCommands, DihedralPlotOfAScanFileShowsTheCurve)
+{
+    QTemporaryDir dir;
+    const QString scan = dir.filePath("scan.qvx");
+    {
+        Window w;
+        w.read(test_data_dir() + "/compute/butane.sdf", 2);
+        w->finfo->set_write_file("scan.qvx", scan, 1);
+        for (int k = 0; k < 4; ++k) {
+            w->fixed->set_scan_dist_data(1.5 + 0.1 * k, 0.0, 2.0 + k);
+            w->finfo->set_append(k > 0);
+            w->finfo->writefile();
+        }
+    }
+    Window w;
+    QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(1));
+    w.boxes.answer_file(scan.toStdString());
+    Shown shown;
+    close_plot_when_shown(&shown, true);
+    w.trigger("Dihedral Plot");
+    EXPECT_TRUE(shown.shown);
+    EXPECT_TRUE(w.boxes.messages.empty()) << w.last_text();
+    EXPECT_EQ(w->fixed->get_scan_dist_npts(), 0);
 }

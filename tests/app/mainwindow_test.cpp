@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/mydlgexit.h"
 #include "app/standins.h"
+#include "confsearch/vorn.h"
 #include "compute/compute.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -277,8 +278,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "Distance Scan", "Angle Scan", "Dihedral Driver",
         "Mopac 2012", "Gaussian", "Batch Submit to QM",
         "Batch Process Gaussian Results",
-        "Surface Area and Volume", "Metals", "Heterocycles", "Solvents/Solvation",
-        "Fix Atoms", "Fix Distance", "Fix Angle", "Fix Torsions", "Reset"};
+        "Surface Area and Volume", "Metals", "Heterocycles", "Solvents/Solvation"};
     // The colour choosers and the GB/SA set-up open modal dialogs of their own.
     const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model"};
     Window w;
@@ -536,4 +536,24 @@ TEST(HelpBrowser, EveryMenuHasAPageListingItsCommands)
             }
         }
     }
+}
+
+// The native writer's conformer line reads the search through the links the window sets.
+TEST(MainWindow, NativeFileCarriesTheSearchsConformerCountAndEnergy)
+{
+    Window w;
+    w->atom->increment_molecule();
+    w->atom->make_atom("C", 0.0, 0.0, 0.0);
+    w->atom->make_atom("C", 1.5, 0.0, 0.0);
+    w->atom->make_bond(0, 1, 1);
+    w->atom->generate_bonds();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("one.qvx");
+    w->finfo->set_append(false);
+    w->finfo->write_qvx(path.toStdString());
+    EXPECT_EQ(read_file(path).find("conformer"), std::string::npos);
+    w->vorn->nfound = 3;
+    w->vorn->ecurrent = -12.3456;
+    w->finfo->write_qvx(path.toStdString());
+    EXPECT_NE(read_file(path).find("conformer 3  -12.346\n"), std::string::npos) << read_file(path);
 }

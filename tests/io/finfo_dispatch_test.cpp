@@ -102,7 +102,7 @@ TEST(Readfile, OneStructureIntoAnEmptyModelIsTypedBondedAndCentred)
     EXPECT_EQ(m.get_struct_title(), "water");
 }
 
-TEST(Readfile, KeptStructureGetsASecondMoleculeBesideTheFirst)
+TEST(Readfile, KeptStructureGetsASecondMoleculeBesideTheFirstWithAGap)
 {
     QTemporaryDir dir;
     const std::string path = write_lines(dir, "w.qvx", WATER);
@@ -119,7 +119,8 @@ TEST(Readfile, KeptStructureGetsASecondMoleculeBesideTheFirst)
         EXPECT_NEAR(m.get_y(i), m.get_y(i + 3), 1e-9);
         EXPECT_NEAR(m.get_z(i), m.get_z(i + 3), 1e-9);
     }
-    EXPECT_NEAR(secondMin, firstMax, 1e-9);
+    // 2.5 angstrom apart, so that no atom of one comes near an atom of the other.
+    EXPECT_NEAR(secondMin, firstMax + 2.5, 1e-9);
     EXPECT_NE(m.get_molecule(0), m.get_molecule(3));
 }
 

@@ -171,8 +171,9 @@ TEST(SubstrScale, NewMoleculeGoesBesideTheOthers)
         double new_xmin, new_xmax;
         double shift_x;
     };
-    // Others span x 1 .. 5 and y 0 .. 2; the new molecule spans y 4 .. 8.
-    for (const Case& c : {Case{0, 3, 5}, Case{6, 9, 0}}) {
+    // Others span x 1 .. 5 and y 0 .. 2; the new molecule spans y 4 .. 8. It
+    // goes at least 2.5 to the right of the others.
+    for (const Case& c : {Case{0, 3, 7.5}, Case{6, 9, 1.5}, Case{7.5, 9, 0}, Case{8, 11, 0}}) {
         auto model = build_model({{"C", 1, 0, 1}, {"C", 5, 2, 2}});
         Atom& m = model->atom;
         m.nmolecule = 1;

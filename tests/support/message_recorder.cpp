@@ -20,12 +20,17 @@ MessageRecorder::MessageRecorder()
         }
         return a;
     });
+    previousPrintDialog = set_print_dialog_handler([this](QPrinter*) {
+        ++printDialogs;
+        return false;
+    });
 }
 
 MessageRecorder::~MessageRecorder()
 {
     set_message_handler(previousMessage);
     set_file_dialog_handler(previousFileDialog);
+    set_print_dialog_handler(previousPrintDialog);
 }
 
 bool MessageRecorder::saw_text(const std::string& fragment) const

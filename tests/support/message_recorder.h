@@ -25,6 +25,8 @@ public:
 
     std::vector<MessageRequest> messages;
     std::vector<FileDialogRequest> fileDialogs;
+    // Print dialogs asked for; each is cancelled.
+    int printDialogs = 0;
 
     bool saw_text(const std::string& fragment) const;
 
@@ -33,6 +35,7 @@ private:
     std::deque<std::string> fileAnswers;
     MessageHandler previousMessage;
     FileDialogHandler previousFileDialog;
+    PrintDialogHandler previousPrintDialog;
 };
 
 #endif

@@ -1,0 +1,204 @@
+// Superposition of one coordinate set onto another: the closed-form least-
+// squares rotation (always a proper rotation), its Jacobi eigen-solver, and
+// the iterative fit about the three axes used for second tries.
+
+#include "confsearch/vorn.h"
+
+#include <Eigen/Geometry>
+#include <cmath>
+#include <utility>
+
+int Vorn::eigen(int n, double a[3][3], double d[3], double v[3][3])
+{
+    double b[3], z[3];
+    for (int p = 0; p < n; ++p) {
+        for (int q = 0; q < n; ++q)
+            v[p][q] = p == q ? 1.0 : 0.0;
+        b[p] = d[p] = a[p][p];
+        z[p] = 0.0;
+    }
+    auto rotate = [](double& g, double& h, double s, double tau) {
+        const double gg = g, hh = h;
+        g = gg - s * (hh + gg * tau);
+        h = hh + s * (gg - hh * tau);
+    };
+    for (int sweep = 0; sweep < 50; ++sweep) {
+        double sum = 0.0;
+        for (int p = 0; p < n - 1; ++p)
+            for (int q = p + 1; q < n; ++q)
+                sum += std::fabs(a[p][q]);
+        if (sum == 0.0)
+            return 1;
+        const double threshold = sweep < 3 ? 0.2 * sum / (n * n) : 0.0;
+        for (int p = 0; p < n - 1; ++p) {
+            for (int q = p + 1; q < n; ++q) {
+                const double g = 100.0 * std::fabs(a[p][q]);
+                if (sweep > 3 && std::fabs(d[p]) + g == std::fabs(d[p]) && std::fabs(d[q]) + g == std::fabs(d[q])) {
+                    a[p][q] = 0.0;
+                    continue;
+                }
+                if (std::fabs(a[p][q]) <= threshold)
+                    continue;
+                double h = d[q] - d[p];
+                double t;
+                if (std::fabs(h) + g == std::fabs(h)) {
+                    t = a[p][q] / h;
+                } else {
+                    const double theta = 0.5 * h / a[p][q];
+                    t = 1.0 / (std::fabs(theta) + std::sqrt(1.0 + theta * theta));
+                    if (theta < 0.0)
+                        t = -t;
+                }
+                const double c = 1.0 / std::sqrt(1.0 + t * t);
+                const double s = t * c;
+                const double tau = s / (1.0 + c);
+                h = t * a[p][q];
+                z[p] -= h;
+                z[q] += h;
+                d[p] -= h;
+                d[q] += h;
+                a[p][q] = 0.0;
+                for (int r = 0; r < p; ++r)
+                    rotate(a[r][p], a[r][q], s, tau);
+                for (int r = p + 1; r < q; ++r)
+                    rotate(a[p][r], a[r][q], s, tau);
+                for (int r = q + 1; r < n; ++r)
+                    rotate(a[p][r], a[q][r], s, tau);
+                for (int r = 0; r < n; ++r)
+                    rotate(v[r][p], v[r][q], s, tau);
+            }
+        }
+        for (int p = 0; p < n; ++p) {
+            b[p] += z[p];
+            d[p] = b[p];
+            z[p] = 0.0;
+        }
+    }
+    return 0;
+}
+
+int Vorn::fndumt(int n, const PairList& pairs, const Coords& first, Coords& second) const
+{
+    double u[3][3] = {};
+    for (int i = 0; i < n; ++i) {
+        const auto& f = first[pairs[i][0]];
+        const auto& s = second[pairs[i][1]];
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                u[j][k] += 0.1 * f[j] * s[k];
+    }
+    double m[3][3];
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k)
+            m[j][k] = u[0][j] * u[0][k] + u[1][j] * u[1][k] + u[2][j] * u[2][k];
+    double d[3], v[3][3];
+    if (!eigen(3, m, d, v))
+        return 0;
+    for (int i = 0; i < 2; ++i) {
+        for (int j = i + 1; j < 3; ++j) {
+            if (d[j] > d[i]) {
+                std::swap(d[i], d[j]);
+                for (int r = 0; r < 3; ++r)
+                    std::swap(v[r][i], v[r][j]);
+            }
+        }
+    }
+    const Eigen::Map<const Eigen::Matrix<double, 3, 3, Eigen::RowMajor>> um(&u[0][0]);
+    Eigen::Vector3d e[3], b[3];
+    for (int k = 0; k < 2; ++k)
+        e[k] = Eigen::Vector3d(v[0][k], v[1][k], v[2][k]);
+    // The third axes are made from the first two, so that R is a proper
+    // rotation even when the sets are mirror images.
+    e[2] = e[0].cross(e[1]);
+    for (int k = 0; k < 2; ++k) {
+        b[k] = um * e[k];
+        const double len = b[k].norm();
+        if (len < 0.01)
+            return 1;
+        b[k] /= len;
+    }
+    b[2] = b[0].cross(b[1]);
+    Eigen::Matrix3d r = Eigen::Matrix3d::Zero();
+    for (int k = 0; k < 3; ++k)
+        r += b[k] * e[k].transpose();
+    for (auto& row : second) {
+        const Eigen::Vector3d x = r * Eigen::Vector3d(row[0], row[1], row[2]);
+        row = {x.x(), x.y(), x.z()};
+    }
+    return 1;
+}
+
+namespace {
+
+// Turns (x, y, z) about axis 0 (y), 1 (x) or 2 (z) as the iterative fit does.
+std::array<double, 3> turn(int axis, const std::array<double, 3>& p, double c, double s)
+{
+    const double x = p[0], y = p[1], z = p[2];
+    switch (axis) {
+    case 0: return {x * c + z * s, y, z * c - x * s};
+    case 1: return {x, y * c - z * s, z * c + y * s};
+    default: return {x * c - y * s, y * c + x * s, z};
+    }
+}
+
+}  // namespace
+
+int Vorn::slow_compare(int n, const PairList& pairs, const Coords& first, Coords& second) const
+{
+    // The score of a turn by t about one axis is P - 2 (K + A cos t + B sin t)
+    // with sums over the pairs taken once per axis: P the squared lengths, K
+    // the products along the axis, A and B those across it.
+    auto coefficients = [&](int axis, double* p, double* k, double* a, double* b) {
+        // The two coordinates that turn, in the order of the turn formula, and the fixed one.
+        static const int across[3][3] = {{0, 2, 1}, {1, 2, 0}, {0, 1, 2}};
+        const int u = across[axis][0], v = across[axis][1], w = across[axis][2];
+        *p = *k = *a = *b = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const auto& f = first[pairs[i][0]];
+            const auto& s = second[pairs[i][1]];
+            *p += f[0] * f[0] + f[1] * f[1] + f[2] * f[2] + s[0] * s[0] + s[1] * s[1] + s[2] * s[2];
+            *k += f[w] * s[w];
+            *a += f[u] * s[u] + f[v] * s[v];
+            // About y the turn is x' = x c + z s, about x and z u' = u c - v s.
+            *b += axis == 0 ? f[u] * s[v] - f[v] * s[u] : f[v] * s[u] - f[u] * s[v];
+        }
+    };
+    double cosines[19], sines[19];
+    for (double step = 1.74532925 * 0.1; step >= 0.001; step *= 0.1) {
+        for (int k = 0; k <= 18; ++k) {
+            cosines[k] = std::cos(k * step);
+            sines[k] = std::sin(k * step);
+        }
+        double best = 1000.0;
+        for (int pass = 0; pass < 5; ++pass) {
+            bool improved_any = false;
+            for (int axis = 0; axis < 3; ++axis) {
+                double p, fixed, a, b;
+                coefficients(axis, &p, &fixed, &a, &b);
+                int best_k = -1;
+                double best_sign = 1.0;
+                for (double sign : {1.0, -1.0}) {
+                    for (int k = 0; k <= 18; ++k) {
+                        const double d = p - 2.0 * (fixed + a * cosines[k] + b * sign * sines[k]);
+                        if (d < best) {
+                            best = d;
+                            best_k = k;
+                            best_sign = sign;
+                        }
+                    }
+                }
+                if (best_k >= 0) {
+                    improved_any = true;
+                    const double c = cosines[best_k], s = best_sign * sines[best_k];
+                    for (int i = 0; i < n; ++i) {
+                        auto& row = second[pairs[i][1]];
+                        row = turn(axis, row, c, s);
+                    }
+                }
+            }
+            if (!improved_any)
+                break;
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,175 @@
+#include "io/finfo.h"
+#include "io/qm_tokens.h"
+#include "io/token_numbers.h"
+#include "model/atom.h"
+#include "model/freqdata.h"
+#include "model/messages.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+// Gaussian output (log) files: one geometry chosen by its structure number,
+// and the first harmonic-frequency, GIAO shielding and every excited-state
+// section of the whole file.
+
+namespace {
+using Lines = std::vector<std::string>;
+
+// The marker line of the geometry block of structure n, or -1: the n-th
+// "Standard orientation:" block, or an "Input Z-Matrix orientation:" block
+// printed before the first of them; a log without standard orientations is
+// read at its "Input orientation:" blocks.
+int geometry_block(const Lines& lines, int n)
+{
+    int standard = 0, zmatrix = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (holds(lines[i], "Standard orientation:")) {
+            if (++standard == n)
+                return static_cast<int>(i);
+        } else if (holds(lines[i], "Input Z-Matrix orientation:") && standard == 0) {
+            if (++zmatrix == n)
+                return static_cast<int>(i);
+        }
+    }
+    if (standard > 0)
+        return -1;
+    int input = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (holds(lines[i], "Input orientation:") && ++input == n)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Values at tokens first, first + 1, ... of a line of first + k tokens
+// (k = 1 to 3) for the modes 3b to 3b + k - 1 below the mode count.
+template <typename Store>
+void per_mode(const std::vector<std::string>& t, std::size_t first, int b, int modes, Store store)
+{
+    if (t.size() < first + 1 || t.size() > first + 3)
+        return;
+    for (std::size_t m = 0; first + m < t.size(); ++m) {
+        const int mode = 3 * b + static_cast<int>(m);
+        if (mode < modes)
+            store(mode, double_or_zero(t[first + m]));
+    }
+}
+}  // namespace
+
+void Finfo::read_gauslog(std::string file, int n)
+{
+    const int natom0 = atom->get_natom();
+    Lines lines;
+    if (!read_all_lines(file, lines)) {
+        message_box(MSG_INFORMATION, tr("Read GaussLog").toStdString(),
+                    tr("Error opening Gaussian Log File: ").toStdString() + file, MSG_OK);
+        return;
+    }
+    atom->set_struct_title(get_input_file().toStdString());
+
+    const int marker = geometry_block(lines, n);
+    if (marker < 0) {
+        std::cout << "No data found in Log file " << std::endl;
+        return;
+    }
+    // The model atom of every centre of the block; ghost and dummy centres
+    // make none (-1), and the displacement rows follow the centres.
+    std::vector<int> centre_atom;
+    for (std::size_t i = marker + 5; i < lines.size(); ++i) {
+        const std::vector<std::string> t = qm_tokens(lines[i]);
+        if (t.size() != 6 && t.size() != 5)
+            break;
+        const std::size_t x = t.size() == 6 ? 3 : 2;
+        const std::string symbol = qm_element(int_or_zero(t[1]));
+        const int before = atom->get_natom();
+        if (!symbol.empty())
+            atom->make_atom(symbol, double_or_zero(t[x]), double_or_zero(t[x + 1]), double_or_zero(t[x + 2]));
+        centre_atom.push_back(atom->get_natom() > before ? before : -1);
+    }
+
+    // The first harmonic-frequency section.
+    std::size_t i = 0;
+    while (i < lines.size() && !holds(lines[i], "reduced masses"))
+        ++i;
+    if (i < lines.size()) {
+        const int natom = atom->get_natom();
+        if (natom == 0)
+            return;
+        const int modes = 3 * natom;
+        if (freqdata) {
+            freqdata->set_nvib(modes);
+            freqdata->allocate_frequency(modes);
+            freqdata->allocate_normal_modes(modes);
+            freqdata->allocate_intensity(modes);
+        }
+        int b = 0;
+        for (++i; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            const std::vector<std::string> t = qm_tokens(line);
+            if (holds(line, "Frequencies")) {
+                to_panel(PANEL_IR);
+                per_mode(t, 2, b, modes, [this](int m, double v) {
+                    if (freqdata)
+                        freqdata->set_frequency(m, v);
+                });
+            }
+            if (holds(line, "IR Inten"))
+                per_mode(t, 3, b, modes, [this](int m, double v) {
+                    if (freqdata)
+                        freqdata->set_intensity(m, v);
+                });
+            if (holds(line, "Rot. str.")) {
+                to_panel(PANEL_VCD);
+                per_mode(t, 3, b, modes, [this](int m, double v) {
+                    if (freqdata)
+                        freqdata->set_rot_strength(m, v);
+                });
+            }
+            if (holds(line, "Atom")) {
+                for (std::size_t row = 0; row < centre_atom.size() && i + 1 < lines.size(); ++row) {
+                    const std::vector<std::string> d = qm_tokens(lines[++i]);
+                    const int a = centre_atom[row];
+                    if (a < 0 || (d.size() != 11 && d.size() != 8 && d.size() != 5))
+                        continue;
+                    for (int m = 0; 2 + 3 * m < static_cast<int>(d.size()); ++m) {
+                        const int mode = 3 * b + m;
+                        for (int axis = 0; axis < 3 && mode < modes && freqdata; ++axis)
+                            freqdata->set_normal_mode(mode, 3 * a + axis, double_or_zero(d[2 + 3 * m + axis]));
+                    }
+                }
+                ++b;
+            }
+            if (holds(line, "Thermochemistry"))
+                break;
+        }
+    }
+
+    // The first shielding section: one value per atom.
+    i = 0;
+    while (i < lines.size() && !holds(lines[i], "SCF GIAO"))
+        ++i;
+    int shieldings = 0;
+    for (++i; i < lines.size(); ++i) {
+        to_panel(PANEL_NMR);
+        const std::vector<std::string> t = qm_tokens(lines[i]);
+        if (holds(lines[i], "Isotropic") && t.size() == 8) {
+            if (freqdata)
+                freqdata->set_nmr_shift(double_or_zero(t[4]));
+            if (++shieldings == atom->get_natom())
+                break;
+        }
+    }
+
+    // Every excited state of the file: wavelength (nm) and "f=" strength.
+    for (const std::string& line : lines) {
+        if (!holds(line, "Excited State"))
+            continue;
+        to_panel(PANEL_UV);
+        const std::vector<std::string> t = qm_tokens(line);
+        if (t.size() >= 10 && freqdata)
+            freqdata->set_uvFreq(double_or_zero(t[6]), double_or_zero(t[8].size() > 2 ? t[8].substr(2) : ""));
+    }
+
+    atom->mopaco(natom0, atom->get_natom());
+    atom->centerMolecule();
+}

@@ -1,0 +1,32 @@
+#ifndef QUARVEX_QM_TOKENS_H
+#define QUARVEX_QM_TOKENS_H
+
+// Shared pieces of the quantum-chemistry result readers: their lines split
+// at the standard delimiters (blank, colon, comma, tab and line ends), the
+// substring test of their section markers, and the elements of their centres.
+
+#include <string>
+#include <vector>
+
+std::vector<std::string> qm_tokens(const std::string& line);
+
+inline bool holds(const std::string& line, const char* marker)
+{
+    return line.find(marker) != std::string::npos;
+}
+
+// The token at position i, or "" past the end of the line.
+inline const std::string& token_at(const std::vector<std::string>& tokens, std::size_t i)
+{
+    static const std::string none;
+    return i < tokens.size() ? tokens[i] : none;
+}
+
+// The element symbol of an atomic number; "" for ghost (0), dummy (-1) and
+// other centres outside the element table.
+std::string qm_element(int atomic_number);
+
+// Every line of a file, whatever its line ends; false when it cannot be opened.
+bool read_all_lines(const std::string& path, std::vector<std::string>& lines);
+
+#endif

@@ -1,0 +1,57 @@
+// The Mark menu's restraint commands: the four restraint dialogs are made on
+// first use and kept, the reset dialog is new for each use, and a dialog
+// opened with atoms selected shows their restraint at once.
+
+#include "model/atom.h"
+#include "model/fixed.h"
+#include "restraints/dlg_fix.h"
+#include "restraints/dlgfixatoms.h"
+#include "restraints/dlgreset.h"
+#include "tests/app/command_window.h"
+#include "tests/support/refdata.h"
+
+#include <QAbstractItemModel>
+#include <QListView>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Dialog>
+std::vector<Dialog*> dialogs_of(CommandWindow& w)
+{
+    std::vector<Dialog*> found;
+    for (Dialog* d : w->findChildren<Dialog*>())
+        found.push_back(d);
+    return found;
+}
+
+}  // namespace
+
+TEST(RestraintCommands, RestraintDialogsAreKeptAndTheResetDialogIsNewEachTime)
+{
+    CommandWindow w;
+    w.read(test_data_dir() + "/compute/butane.sdf", 2);
+    for (int round = 0; round < 2; ++round) {
+        w->atom->add_selatom(0);
+        w->atom->add_selatom(3);
+        w.trigger("Fix Distance");
+        w.trigger("Fix Atoms");
+        w.trigger("Fix Angle");
+        w.trigger("Fix Torsions");
+        w.trigger("Reset");
+    }
+    ASSERT_EQ(dialogs_of<dlgFixDist>(w).size(), 1u);
+    EXPECT_EQ(dialogs_of<dlgFixAtoms>(w).size(), 1u);
+    EXPECT_EQ(dialogs_of<dlgFixAngle>(w).size(), 1u);
+    EXPECT_EQ(dialogs_of<dlgFixTor>(w).size(), 1u);
+    EXPECT_EQ(dialogs_of<dlgReset>(w).size(), 2u);
+    dlgFixDist* dist = dialogs_of<dlgFixDist>(w)[0];
+    EXPECT_TRUE(dist->isVisible());
+    // Opened twice with the pair selected, without Accept or Cancel between:
+    // two entries on the pair, as the dialog does not look for duplicates.
+    EXPECT_EQ(dist->list()->model()->rowCount(), 3);
+    EXPECT_EQ(w->fixed->get_nfix_dist_tmp(), 2);
+    dist->accept_fixdist();
+    EXPECT_EQ(w->fixed->get_nfix_dist(), 2);
+    EXPECT_TRUE(w.boxes.messages.empty()) << w.last_text();
+}

@@ -1,0 +1,95 @@
+#ifndef QUARVEX_TESTS_VORN_KIT_H
+#define QUARVEX_TESTS_VORN_KIT_H
+
+// A conformer search engine over a test model, and the molecules its tests
+// move, check and compare.
+
+#include "confsearch/vorn.h"
+#include "tests/support/model_builder.h"
+
+#include <Eigen/Core>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+struct VornModel {
+    explicit VornModel(std::unique_ptr<TestModel> m) : model(std::move(m)), vorn(&model->atom, nullptr, nullptr) {}
+    Atom& atom() { return model->atom; }
+    std::unique_ptr<TestModel> model;
+    Vorn vorn;
+};
+
+// A zigzag chain of n carbons, a little out of plane so that no torsion is 0 or 180.
+inline std::unique_ptr<TestModel> carbon_chain(int n)
+{
+    std::vector<ModelAtom> atoms;
+    std::vector<ModelBond> bonds;
+    for (int k = 0; k < n; ++k) {
+        atoms.push_back({"C", 1.25 * k, (k % 2) * 0.9, 0.3 * std::sin(1.7 * k)});
+        if (k > 0)
+            bonds.push_back({k - 1, k});
+    }
+    return build_model(atoms, bonds);
+}
+
+// A chair cyclohexane of carbons 0 to 5 in ring order, radius r and pucker
+// h: every C-C bond is sqrt(r^2 + 4h^2) long; mirror flips the pucker.
+inline std::unique_ptr<TestModel> chair(double h = 0.25, bool with_hydrogens = false)
+{
+    std::vector<ModelAtom> atoms;
+    const double r = 1.45;
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * M_PI / 3.0;
+        atoms.push_back({"C", r * std::cos(a), r * std::sin(a), (k % 2 ? -h : h)});
+    }
+    auto model = build_model(atoms, ring_bonds(atom_range(0, 6)));
+    if (with_hydrogens) {
+        for (int k = 0; k < 6; ++k) {
+            const Eigen::Vector3d c = model->atom.get_coord(k);
+            const Eigen::Vector3d out(c.x() / r, c.y() / r, 0.0);
+            const Eigen::Vector3d axial(0.0, 0.0, k % 2 ? -1.0 : 1.0);
+            for (const Eigen::Vector3d& dir : {Eigen::Vector3d(1.09 * axial),
+                                               Eigen::Vector3d(1.09 * (0.94 * out - 0.33 * axial))}) {
+                const Eigen::Vector3d p = c + dir;
+                const int n = model->atom.make_atom("H", p.x(), p.y(), p.z());
+                model->atom.make_bond(k, n - 1, 1);
+            }
+        }
+    }
+    return model;
+}
+
+// The n-th value (from 1) of the generator's sequence after srand(seed).
+inline int nth_rand(unsigned seed, int n)
+{
+    std::srand(seed);
+    int v = 0;
+    for (int k = 0; k < n; ++k)
+        v = std::rand();
+    return v;
+}
+
+inline std::vector<Eigen::Vector3d> coords(const Atom& atom)
+{
+    std::vector<Eigen::Vector3d> p;
+    for (int i = 0; i < atom.get_natom(); ++i)
+        p.push_back(atom.get_coord(i));
+    return p;
+}
+
+inline Vorn::Coords coords_of(const Atom& atom)
+{
+    Vorn::Coords c;
+    for (int i = 0; i < atom.get_natom(); ++i)
+        c.push_back({atom.get_x(i), atom.get_y(i), atom.get_z(i)});
+    return c;
+}
+
+// The six carbons of the regular chair.
+inline Vorn::Coords coords_of_chair()
+{
+    return coords_of(chair()->atom);
+}
+
+#endif

@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""Writes the formatted-checkpoint and cube fixtures of the Gaussian result
+readers with Debian's psi4 into tests/data/io/gaussian:
+
+  water_rhf.fchk      water RHF/6-31G* with Cartesian d functions (puream false)
+  water_rhf_props.fchk the same with "Mulliken Charges" and "Dipole Moment"
+                      entries added by hand where psi4 leaves them out
+                      (charges -0.8, 0.4, 0.4; dipole 0.1, -0.2, 0.7 au)
+  oh_uhf.fchk         the OH radical, UHF/cc-pVDZ (pure d functions)
+  methanol_homo.cube  the HOMO of methanol, 0.3 bohr spacing, 3 bohr overage
+  methanol_density.cube  the total density of the same grid
+
+Before writing, each checkpoint file must hold "Total SCF Density" and the
+density rebuilt from its own orbital coefficients (P = 2 C_occ C_occ^T, or
+alpha plus beta) must match it. Run from the project root:
+tools/make_psi4_fixtures.py
+"""
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "io", "gaussian")
+
+WATER = """
+molecule {
+0 1
+O   0.000000   0.000000   0.117300
+H   0.000000   0.757200  -0.469200
+H   0.000000  -0.757200  -0.469200
+symmetry c1
+no_reorient
+no_com
+}
+set basis 6-31G*
+set puream false
+set scf_type pk
+set reference rhf
+set e_convergence 1e-10
+set d_convergence 1e-10
+e, wfn = energy('scf', return_wfn=True)
+fchk(wfn, 'water_rhf.fchk')
+"""
+
+OH = """
+molecule {
+0 2
+O   0.000000   0.000000   0.000000
+H   0.000000   0.000000   0.970000
+symmetry c1
+no_reorient
+no_com
+}
+set basis cc-pvdz
+set scf_type pk
+set reference uhf
+set e_convergence 1e-10
+set d_convergence 1e-10
+e, wfn = energy('scf', return_wfn=True)
+fchk(wfn, 'oh_uhf.fchk')
+"""
+
+METHANOL = """
+molecule {
+0 1
+C  -0.046520   0.662568   0.000000
+O  -0.046520  -0.757072   0.000000
+H  -1.086758   0.976086   0.000000
+H   0.437937   1.070840   0.889723
+H   0.437937   1.070840  -0.889723
+H   0.861257  -1.055836   0.000000
+symmetry c1
+no_reorient
+no_com
+}
+set basis sto-3g
+set scf_type pk
+set cubeprop_tasks ['orbitals', 'density']
+set cubeprop_orbitals [9]
+set cubic_grid_spacing [0.3, 0.3, 0.3]
+set cubic_grid_overage [3.0, 3.0, 3.0]
+e, wfn = energy('scf', return_wfn=True)
+cubeprop(wfn)
+"""
+
+
+def run(text, work):
+    with open(os.path.join(work, "input.dat"), "w") as f:
+        f.write(text)
+    subprocess.run(["psi4", "input.dat", "output.dat"], cwd=work, check=True, capture_output=True)
+
+
+def arrays(path):
+    """Every labelled entry of a formatted checkpoint file: label -> value or list."""
+    lines = open(path).read().split("\n")[2:]
+    entries, i = {}, 0
+    while i < len(lines):
+        m = re.match(r"^(\S.{0,40}?)\s+([IRC])\s+(N=\s*(\d+)|(\S+))\s*$", lines[i])
+        i += 1
+        if not m:
+            continue
+        label, kind = m.group(1).strip(), m.group(2)
+        if m.group(4) is None:
+            entries[label] = float(m.group(5)) if kind == "R" else m.group(5)
+            continue
+        n, values = int(m.group(4)), []
+        while len(values) < n:
+            values += lines[i].split()
+            i += 1
+        entries[label] = np.array([float(v) for v in values])
+    return entries
+
+
+def check_density(path):
+    e = arrays(path)
+    if "Total SCF Density" not in e:
+        sys.exit("%s holds no Total SCF Density" % path)
+    nbasis = int(e["Number of basis functions"])
+    norb = int(e.get("Number of independent functions", nbasis))
+    def density(label, nocc):
+        c = e[label].reshape(norb, nbasis)[:int(nocc)]
+        return c.T @ c
+    na, nb = int(e["Number of alpha electrons"]), int(e["Number of beta electrons"])
+    if "Beta MO coefficients" in e:
+        p = density("Alpha MO coefficients", na) + density("Beta MO coefficients", nb)
+    else:
+        p = 2 * density("Alpha MO coefficients", na)
+    lower = p[np.tril_indices(nbasis)]
+    err = np.max(np.abs(lower - e["Total SCF Density"]))
+    if err > 1e-6:
+        sys.exit("%s: density rebuilt from the coefficients differs by %g" % (path, err))
+    return e
+
+
+def add_properties(source, target):
+    """A copy with Mulliken charges and a dipole of known values where psi4 has none."""
+    text = open(source).read()
+    extra = ""
+    if "Mulliken Charges" not in text:
+        extra += "Mulliken Charges                           R   N=           3\n"
+        extra += "".join("%16.8E" % v for v in (-0.8, 0.4, 0.4)) + "\n"
+    if "Dipole Moment" not in text:
+        extra += "Dipole Moment                              R   N=           3\n"
+        extra += "".join("%16.8E" % v for v in (0.1, -0.2, 0.7)) + "\n"
+    with open(target, "w") as f:
+        f.write(text + extra)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    with tempfile.TemporaryDirectory() as work:
+        run(WATER, work)
+        check_density(os.path.join(work, "water_rhf.fchk"))
+        shutil.copy(os.path.join(work, "water_rhf.fchk"), OUT)
+        add_properties(os.path.join(OUT, "water_rhf.fchk"), os.path.join(OUT, "water_rhf_props.fchk"))
+    with tempfile.TemporaryDirectory() as work:
+        run(OH, work)
+        check_density(os.path.join(work, "oh_uhf.fchk"))
+        shutil.copy(os.path.join(work, "oh_uhf.fchk"), OUT)
+    with tempfile.TemporaryDirectory() as work:
+        run(METHANOL, work)
+        cubes = glob.glob(os.path.join(work, "*.cube"))
+        homo = [c for c in cubes if re.search(r"Psi_a_9_", os.path.basename(c))]
+        dens = [c for c in cubes if os.path.basename(c) == "Dt.cube"]
+        if not homo or not dens:
+            sys.exit("psi4 wrote no HOMO or density cube: %s" % cubes)
+        for source, name in ((homo[0], "methanol_homo.cube"), (dens[0], "methanol_density.cube")):
+            nz = int(open(source).read().split("\n")[5].split()[0])
+            if nz % 6 == 0:
+                sys.exit("nz = %d is a multiple of 6" % nz)
+            if os.path.getsize(source) > 1000000:
+                sys.exit("%s is larger than 1 MB" % source)
+            shutil.copy(source, os.path.join(OUT, name))
+
+
+if __name__ == "__main__":
+    main()

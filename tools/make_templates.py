@@ -1,0 +1,750 @@
+#!/usr/bin/python3
+"""Writes the built-in template texts of the builders (build/templates_*.cpp) and the MMFF94
+type fixture of their tests (tests/data/build/template_mmff_types.tsv).
+
+Each template is one molfile record with a name item, as constant lines of text. Benzene is
+typed in as the program has always had it; every other ring is made here with RDKit (Debian's
+python3-rdkit) and numpy:
+  - ETKDG embeddings with fixed seeds, each minimised with MMFF94; of those the lowest in
+    energy that has the ring's shape (chair, twist-boat, twist-chair, chairs in the fused
+    rings, no chair in twistane); the other rings at their lowest energy;
+  - corannulene with UFF, which keeps its bowl (MMFF94 flattens it);
+  - C60 from the truncated icosahedron: an icosahedron of edge 4.30 A cut 1.45 A from every
+    vertex, so the bonds of two hexagons are 1.40 A and double, those of a pentagon 1.45 A;
+  - aromatic C-H set to 1.10 A and the indole N-H to 0.955 A along their bond directions;
+  - heavy atoms first, hydrogens after their atoms, Kekule bond orders, bond lines sorted;
+    turned onto the principal axes, planar systems exactly into z = 0, four decimals, and
+    moved so that on every axis the extreme coordinates are exact negatives (the reader's
+    re-centring then moves a ring inserted into an empty model by nothing).
+Every text is checked here (counts, formula, bond lengths, planarity, ring shapes) before
+anything is written.
+
+    tools/make_templates.py            write the files
+    tools/make_templates.py --check    exit 0 when the committed files are what this writes,
+                                       1 when one differs, 77 when RDKit is not installed
+"""
+
+import argparse
+import itertools
+import math
+import os
+import sys
+
+SKIP = 77
+try:
+    import numpy as np
+    from rdkit import Chem, RDLogger
+    from rdkit.Chem import AllChem, rdCIPLabeler
+    from rdkit.Chem import rdMolTransforms
+    from rdkit.Chem.EnumerateStereoisomers import EnumerateStereoisomers
+except ImportError:
+    np = None
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+RING_FILE = os.path.join(ROOT, "build", "templates_rings.cpp")
+TYPES_FILE = os.path.join(ROOT, "tests", "data", "build", "template_mmff_types.tsv")
+
+PROGRAM_LINE = " QUARVEX  v 9.30   1.00000     0.00000"
+COUNTS_TAIL = "  0  0  0  0              1 V2000"
+SEED = 0x5EED
+UNITS = 10000  # coordinates are written with four decimals
+
+BENZENE = [
+    "Benzene",
+    PROGRAM_LINE,
+    "",
+    " 12 12" + COUNTS_TAIL,
+    "   -0.1732    1.3891    0.0000 C   0  0  0  0  0  0 ",
+    "   -1.2900    0.5434    0.0000 C   0  0  0  0  0  0 ",
+    "   -1.1164   -0.8450    0.0000 C   0  0  0  0  0  0 ",
+    "    0.1742   -1.3891    0.0000 C   0  0  0  0  0  0 ",
+    "    1.2899   -0.5447    0.0000 C   0  0  0  0  0  0 ",
+    "    1.1160    0.8453    0.0000 C   0  0  0  0  0  0 ",
+    "   -0.3103    2.4837    0.0000 H   0  0  0  0  0  0 ",
+    "   -2.3063    0.9722    0.0000 H   0  0  0  0  0  0 ",
+    "   -1.9958   -1.5109    0.0000 H   0  0  0  0  0  0 ",
+    "    0.3111   -2.4837    0.0000 H   0  0  0  0  0  0 ",
+    "    2.3063   -0.9735    0.0000 H   0  0  0  0  0  0 ",
+    "    1.9955    1.5111    0.0000 H   0  0  0  0  0  0 ",
+    "  1  2  2  0",
+    "  1  6  1  0",
+    "  1  7  1  0",
+    "  2  3  1  0",
+    "  2  8  1  0",
+    "  3  4  2  0",
+    "  3  9  1  0",
+    "  4  5  1  0",
+    "  4 10  1  0",
+    "  5  6  2  0",
+    "  5 11  1  0",
+    "  6 12  1  0",
+    "M  END",
+    ">  <NAME>",
+    "Benzene",
+    "",
+    "$$$$",
+]
+
+STEROID_SMILES = ("[CH2:1]1[CH2:2][CH2:3][CH2:4][CH:5]2[CH2:6][CH2:7][CH:8]3[CH:9]([CH2:11][CH2:12]"
+                  "[C:13]4([CH3:18])[CH2:17][CH2:16][CH2:15][CH:14]34)[C:10]12[CH3:19]")
+
+
+# --------------------------------------------------------------------------------------------
+# Geometry
+# --------------------------------------------------------------------------------------------
+
+def dihedral(p0, p1, p2, p3):
+    b0, b1, b2 = p0 - p1, p2 - p1, p3 - p2
+    b1 = b1 / np.linalg.norm(b1)
+    v = b0 - np.dot(b0, b1) * b1
+    w = b2 - np.dot(b2, b1) * b1
+    return math.degrees(math.atan2(np.dot(np.cross(b1, v), w), np.dot(v, w)))
+
+
+def ring_torsions(xyz, ring):
+    n = len(ring)
+    return [dihedral(*(xyz[ring[(k + i) % n]] for i in range(4))) for k in range(n)]
+
+
+def is_chair(tors):
+    return len(tors) == 6 and all(35 < abs(t) < 75 for t in tors) and \
+        all(tors[k] * tors[(k + 1) % 6] < 0 for k in range(6))
+
+
+def is_twist_boat(tors):
+    """Torsions -a, -a, +b (and twice so, with either sign), a about 30, b about 60 degrees."""
+    if len(tors) != 6:
+        return False
+    for start in range(6):
+        t = [tors[(start + k) % 6] for k in range(6)]
+        for s in (1, -1):
+            u = [s * v for v in t]
+            if all(-45 < u[k] < -15 for k in (0, 1, 3, 4)) and all(50 < u[k] < 75 for k in (2, 5)):
+                return True
+    return False
+
+
+def is_twist_chair(tors):
+    """Cycloheptane's torsions 39, -88, 73, -55, 73, -88, 39 in some rotation and sense."""
+    pattern = [39, -88, 73, -55, 73, -88, 39]
+    for start in range(7):
+        for s in (1, -1):
+            for d in (1, -1):
+                t = [s * tors[(start + d * k) % 7] for k in range(7)]
+                if all(abs(a - b) < 12 for a, b in zip(t, pattern)):
+                    return True
+    return False
+
+
+def six_rings(mol):
+    return [list(r) for r in ordered_rings(mol) if len(r) == 6]
+
+
+def ordered_rings(mol):
+    """The smallest rings as atom paths in bond order."""
+    out = []
+    for bonds in mol.GetRingInfo().BondRings():
+        edges = [(mol.GetBondWithIdx(b).GetBeginAtomIdx(), mol.GetBondWithIdx(b).GetEndAtomIdx())
+                 for b in bonds]
+        path = [edges[0][0], edges[0][1]]
+        rest = edges[1:]
+        while len(path) < len(bonds):
+            for e in rest:
+                if path[-1] in e and (e[0] if e[1] == path[-1] else e[1]) != path[-2]:
+                    path.append(e[0] if e[1] == path[-1] else e[1])
+                    rest.remove(e)
+                    break
+        out.append(path)
+    return out
+
+
+# --------------------------------------------------------------------------------------------
+# Making molecules
+# --------------------------------------------------------------------------------------------
+
+def embed(mol, count, seed=SEED):
+    params = AllChem.ETKDGv3()
+    params.randomSeed = seed
+    params.numThreads = 1
+    ids = list(AllChem.EmbedMultipleConfs(mol, count, params))
+    assert ids, "no embedding"
+    return ids
+
+
+def mmff_conformers(smiles, count, skeleton_first=False):
+    """Every embedding minimised with MMFF94, as (energy, coordinates), lowest first."""
+    mol = Chem.MolFromSmiles(smiles)
+    if skeleton_first:
+        # RDKit cannot embed some strained cages with their hydrogens: embed the carbons,
+        # then give the hydrogens coordinates.
+        ids = embed(mol, count)
+        mols = []
+        for cid in ids:
+            one = Chem.Mol(mol)
+            one.RemoveAllConformers()
+            one.AddConformer(Chem.Conformer(mol.GetConformer(cid)), assignId=True)
+            mols.append(Chem.AddHs(one, addCoords=True))
+        result = []
+        for one in mols:
+            props = AllChem.MMFFGetMoleculeProperties(one)
+            ff = AllChem.MMFFGetMoleculeForceField(one, props)
+            ff.Minimize(maxIts=20000)
+            result.append((ff.CalcEnergy(), one.GetConformer().GetPositions()))
+        hmol = mols[0]
+    else:
+        hmol = Chem.AddHs(mol)
+        ids = embed(hmol, count)
+        energies = AllChem.MMFFOptimizeMoleculeConfs(hmol, numThreads=1, maxIters=20000)
+        result = [(e, hmol.GetConformer(cid).GetPositions()) for cid, (_, e) in zip(ids, energies)]
+    result.sort(key=lambda r: r[0])
+    return hmol, result
+
+
+def pick(smiles, count, shape=None, skeleton_first=False):
+    """The lowest MMFF94 conformer whose coordinates pass `shape` (every one without)."""
+    mol, confs = mmff_conformers(smiles, count, skeleton_first)
+    for _, xyz in confs:
+        if shape is None or shape(mol, xyz):
+            return mol, xyz
+    raise AssertionError("no conformer of %s has the shape asked for" % smiles)
+
+
+def set_hydrogen_lengths(mol, xyz, lengths):
+    """Moves each hydrogen on an atom of a listed (element, aromatic) kind along its bond."""
+    xyz = xyz.copy()
+    for atom in mol.GetAtoms():
+        if atom.GetAtomicNum() != 1:
+            continue
+        heavy = atom.GetNeighbors()[0]
+        key = (heavy.GetSymbol(), heavy.GetIsAromatic())
+        if key in lengths:
+            d = xyz[atom.GetIdx()] - xyz[heavy.GetIdx()]
+            xyz[atom.GetIdx()] = xyz[heavy.GetIdx()] + d / np.linalg.norm(d) * lengths[key]
+    return xyz
+
+
+AROMATIC_H = {("C", True): 1.10, ("N", True): 0.955}
+
+
+def principal_axes(xyz, plane_atoms=None):
+    """Turns the coordinates onto their principal axes (largest spread along x); with
+    plane_atoms, the normal of those atoms' best plane becomes z."""
+    c = xyz.mean(axis=0)
+    p = xyz - c
+    ref = p if plane_atoms is None else p[plane_atoms] - p[plane_atoms].mean(axis=0)
+    _, _, vt = np.linalg.svd(ref)
+    if plane_atoms is not None:
+        normal = vt[2]
+        _, _, vt2 = np.linalg.svd(p - np.outer(p @ normal, normal))
+        vt = np.array([vt2[0], np.cross(normal, vt2[0]), normal])
+    if np.linalg.det(vt) < 0:
+        vt[2] = -vt[2]
+    return p @ vt.T
+
+
+def widest(xyz):
+    """A small ring turned about z, when needed, so that its largest extent reaches 4.1 A."""
+    if np.ptp(xyz, axis=0).max() >= 4.1:
+        return xyz
+    best = max(range(0, 180), key=lambda deg: np.ptp(turned(xyz, deg), axis=0).max())
+    return turned(xyz, best)
+
+
+def turned(xyz, deg):
+    c, s = math.cos(math.radians(deg)), math.sin(math.radians(deg))
+    return xyz @ np.array([[c, s, 0], [-s, c, 0], [0, 0, 1]])
+
+
+def to_units(xyz, planar):
+    """Four-decimal integer coordinates whose extremes on each axis are exact negatives."""
+    if planar:
+        assert np.abs(xyz[:, 2]).max() < 0.01, "not planar"
+        xyz = xyz.copy()
+        xyz[:, 2] = 0.0
+    units = np.rint(xyz * UNITS).astype(np.int64)
+    for axis in range(3):
+        col = units[:, axis]
+        if (col.min() + col.max()) % 2:
+            # An odd width cannot be halved in units: widen it by one unit at its top.
+            col[col == col.max()] += 1
+        col -= (col.min() + col.max()) // 2
+    return units
+
+
+# --------------------------------------------------------------------------------------------
+# The ring catalogue
+# --------------------------------------------------------------------------------------------
+
+def kekule(mol):
+    mol = Chem.Mol(mol)
+    Chem.Kekulize(mol, clearAromaticFlags=True)
+    return mol
+
+
+def ring_shape(test):
+    def shape(mol, xyz):
+        return all(test(ring_torsions(xyz, r)) for r in six_rings(mol))
+    return shape
+
+
+def cycloalkane(n, count, shape=None):
+    def make():
+        mol, xyz = pick("C1" + "C" * (n - 1) + "1", count, shape)
+        return mol, xyz, False
+    return make
+
+
+def cyclohexane_shape(test):
+    return lambda mol, xyz: test(ring_torsions(xyz, list(range(6))))
+
+
+def cycloheptane_shape(mol, xyz):
+    return is_twist_chair(ring_torsions(xyz, list(range(7))))
+
+
+def aromatic(smiles):
+    def make():
+        mol, xyz = pick(smiles, 10)
+        return mol, set_hydrogen_lengths(mol, xyz, AROMATIC_H), True
+    return make
+
+
+def corannulene():
+    mol = Chem.AddHs(Chem.MolFromSmiles("c1cc2ccc3ccc4ccc5ccc1c1c2c3c4c51"))
+    ids = embed(mol, 10)
+    energies = AllChem.UFFOptimizeMoleculeConfs(mol, numThreads=1, maxIters=20000)
+    best = min(zip(ids, energies), key=lambda r: r[1][1])[0]
+    xyz = set_hydrogen_lengths(mol, mol.GetConformer(best).GetPositions(), AROMATIC_H)
+    hub = [r for r in ordered_rings(mol) if len(r) == 5][0]
+    xyz = principal_axes(xyz, plane_atoms=hub)
+    if xyz[:, 2].mean() < xyz[hub, 2].mean():
+        xyz[:, 2] = -xyz[:, 2]
+        xyz[:, 1] = -xyz[:, 1]
+    return mol, xyz, False, True
+
+
+def c60():
+    """The truncated icosahedron: every icosahedron edge (4.30 A) gives two atoms 1.45 A from
+    its ends; atoms near one vertex form a pentagon."""
+    phi = (1 + 5 ** 0.5) / 2
+    verts = []
+    for a, b in itertools.product((1, -1), repeat=2):
+        verts += [(0, a, b * phi), (a, b * phi, 0), (b * phi, 0, a)]
+    verts = np.array(verts, dtype=float) * (4.30 / 2.0)
+    edges = [(i, j) for i in range(12) for j in range(i + 1, 12)
+             if abs(np.linalg.norm(verts[i] - verts[j]) - 4.30) < 1e-6]
+    assert len(edges) == 30
+    atoms, owner = [], []
+    for i, j in edges:
+        d = (verts[j] - verts[i]) / 4.30
+        atoms += [verts[i] + 1.45 * d, verts[j] - 1.45 * d]
+        owner += [i, j]
+    xyz = np.array(atoms)
+    order = sorted(range(60), key=lambda k: (-round(xyz[k][2], 6), math.atan2(xyz[k][1], xyz[k][0])))
+    xyz = xyz[order]
+    owner = [owner[k] for k in order]
+    mol = Chem.RWMol()
+    for _ in range(60):
+        a = Chem.Atom(6)
+        a.SetNoImplicit(True)
+        mol.AddAtom(a)
+    for i in range(60):
+        for j in range(i + 1, 60):
+            d = np.linalg.norm(xyz[i] - xyz[j])
+            if d < 1.5:
+                mol.AddBond(i, j, Chem.BondType.SINGLE if owner[i] == owner[j] else Chem.BondType.DOUBLE)
+    mol = mol.GetMol()
+    # Without aromaticity, so that the 6:6 bonds stay the double ones.
+    Chem.SanitizeMol(mol, Chem.SanitizeFlags.SANITIZE_ALL ^ Chem.SanitizeFlags.SANITIZE_SETAROMATICITY)
+    return mol, xyz, False, True
+
+
+def bicyclic(smiles, skeleton_first=False, shape=None):
+    def make():
+        mol, xyz = pick(smiles, 30, shape, skeleton_first)
+        return mol, xyz, False
+    return make
+
+
+def fused(smiles_list, shape):
+    """The lowest conformer over several stereoisomers that passes `shape`."""
+    def make():
+        best = None
+        for smi in smiles_list:
+            mol, confs = mmff_conformers(smi, 30)
+            for e, xyz in confs:
+                if shape(mol, xyz):
+                    if best is None or e < best[0]:
+                        best = (e, mol, xyz)
+                    break
+        assert best, "no conformer has the shape asked for"
+        return best[1], best[2], False
+    return make
+
+
+def fusion_torsion(mol, xyz, a, b):
+    """The torsion between the exocyclic substituents of the fusion atoms a and b."""
+    info = mol.GetRingInfo()
+
+    def outside(atom, other):
+        for n in mol.GetAtomWithIdx(atom).GetNeighbors():
+            if n.GetIdx() != other and not info.NumAtomRings(n.GetIdx()):
+                return n.GetIdx()
+        raise AssertionError("no substituent")
+    return dihedral(xyz[outside(a, b)], xyz[a], xyz[b], xyz[outside(b, a)])
+
+
+def decalin_fusion(mol):
+    ring_atoms = [a.GetIdx() for a in mol.GetAtoms() if mol.GetRingInfo().NumAtomRings(a.GetIdx()) == 2]
+    return ring_atoms
+
+
+def decalin_shape(cis):
+    def shape(mol, xyz):
+        a, b = decalin_fusion(mol)
+        t = abs(fusion_torsion(mol, xyz, a, b))
+        ok = 40 < t < 65 if cis else t > 160
+        return ok and ring_shape(is_chair)(mol, xyz)
+    return shape
+
+
+def decalins():
+    return [Chem.MolToSmiles(s) for s in EnumerateStereoisomers(Chem.MolFromSmiles("C1CCC2CCCCC2C1"))]
+
+
+def steroid(labels):
+    """5-alpha or 5-beta androstane with the steroid numbering as atom order."""
+    base = Chem.MolFromSmiles(STEROID_SMILES)
+    for iso in EnumerateStereoisomers(base):
+        rdCIPLabeler.AssignCIPLabels(iso)
+        found = ",".join("%d%s" % (a.GetAtomMapNum(), a.GetProp("_CIPCode"))
+                         for a in sorted(iso.GetAtoms(), key=lambda a: a.GetAtomMapNum())
+                         if a.HasProp("_CIPCode"))
+        if found == labels:
+            order = sorted(range(iso.GetNumAtoms()), key=lambda k: iso.GetAtomWithIdx(k).GetAtomMapNum())
+            iso = Chem.RenumberAtoms(iso, order)
+            for a in iso.GetAtoms():
+                a.SetAtomMapNum(0)
+            return Chem.MolToSmiles(iso, canonical=False)
+    raise AssertionError("no stereoisomer " + labels)
+
+
+# Fusion bonds of the steroid skeleton (steroid numbers) and the torsion of their substituents.
+STEROID_FUSIONS = [(5, 10), (8, 9), (13, 14)]
+
+
+def steroid_shape(cis_ab):
+    def shape(mol, xyz):
+        if not ring_shape(is_chair)(mol, xyz):
+            return False
+        for a, b in STEROID_FUSIONS:
+            t = abs(fusion_torsion(mol, xyz, a - 1, b - 1))
+            if (a, b) == (5, 10) and cis_ab:
+                if not 40 < t < 65:
+                    return False
+            elif t < 160:
+                return False
+        return True
+    return shape
+
+
+def steroid_maker(labels, cis_ab):
+    def make():
+        smiles = steroid(labels)
+        mol, xyz = pick(smiles, 30, steroid_shape(cis_ab))
+        return mol, xyz, False
+    return make
+
+
+def twistane_shape(mol, xyz):
+    return not any(is_chair(ring_torsions(xyz, r)) for r in six_rings(mol))
+
+
+def adamantane_shape(mol, xyz):
+    return all(all(50 < abs(t) < 70 for t in ring_torsions(xyz, r)) for r in six_rings(mol))
+
+
+RINGS = [
+    (1, "C5_dat", "Cyclopentane", cycloalkane(5, 30)),
+    (2, "C6_dat", "Cyclohexane", cycloalkane(6, 30, cyclohexane_shape(is_chair))),
+    (3, "C6b_dat", "Boat cyclohexane", cycloalkane(6, 30, cyclohexane_shape(is_twist_boat))),
+    (4, "C7_dat", "Cycloheptane", cycloalkane(7, 30, cycloheptane_shape)),
+    (5, "C8_dat", "cyclooctane", cycloalkane(8, 30)),
+    (6, "C9_dat", "cyclononane", cycloalkane(9, 50)),
+    (7, "C10_dat", "cyclodecane", cycloalkane(10, 50)),
+    (8, "C11_dat", "cycloundecane", cycloalkane(11, 60)),
+    (9, "C12_dat", "cyclododecane", cycloalkane(12, 60)),
+    (10, "C13_dat", "cyclotridecane", cycloalkane(13, 80)),
+    (11, "C14_dat", "cyclotetradecane", cycloalkane(14, 80)),
+    (12, "C16_dat", "cyclohexadecane", cycloalkane(16, 100)),
+    (13, "Ph_dat", "Benzene", None),
+    (14, "Naph_dat", "naphthalene", aromatic("c1ccc2ccccc2c1")),
+    (15, "Anthra_dat", "anthracene", aromatic("c1ccc2cc3ccccc3cc2c1")),
+    (16, "Phen_dat", "phenanthracene", aromatic("c1ccc2c(c1)ccc1ccccc12")),
+    (17, "Corr_dat", "corannulene", corannulene),
+    (18, "C60_dat", "C60", c60),
+    (19, "B210_dat", "bicyclo[2.1.0]pentane", bicyclic("C1CC2CC12")),
+    (20, "B310_dat", "bicyclo[3.1.0]hexane", bicyclic("C1CC2CC2C1")),
+    (21, "B220_dat", "bicyclo[2.2.0]hexane", bicyclic("C1CC2CCC12", skeleton_first=True)),
+    (22, "B221_dat", "bicyclo[2.2.1]heptane", bicyclic("C1CC2CCC1C2")),
+    (23, "B222_dat", "bicyclo[2.2.2]octane", bicyclic("C1CC2CCC1CC2")),
+    (24, "B320_dat", "bicyclo[3.2.0]heptane", bicyclic("C1CC2CCC2C1")),
+    (25, "B420_dat", "bicyclo[4.2.0]octane", bicyclic("C1CC2CCC2CC1")),
+    (26, "cDec_dat", "cis-decalin", lambda: fused(decalins(), decalin_shape(True))()),
+    (27, "tDec_dat", "trans-decalin", lambda: fused(decalins(), decalin_shape(False))()),
+    (28, "Steroid_dat", "steroid", steroid_maker("5R,8S,9S,10S,13S,14S", False)),
+    (29, "cSteroid_dat", "cis-fused A/B steroid", steroid_maker("5S,8S,9S,10S,13S,14S", True)),
+    (30, "Indole_dat", "indole", aromatic("c1ccc2c(c1)[nH]cc2")),
+    (31, "Adam_dat", "Adamantane", bicyclic("C1C2CC3CC1CC(C2)C3", shape=adamantane_shape)),
+    (32, "Twist_dat", "Twistane", bicyclic("C12CC3CCC2CC3CC1", shape=twistane_shape)),
+]
+
+# The catalogue: atoms, bonds, formula, double bonds.
+CATALOGUE = {
+    1: (15, 15, "C5H10", 0), 2: (18, 18, "C6H12", 0), 3: (18, 18, "C6H12", 0),
+    4: (21, 21, "C7H14", 0), 5: (24, 24, "C8H16", 0), 6: (27, 27, "C9H18", 0),
+    7: (30, 30, "C10H20", 0), 8: (33, 33, "C11H22", 0), 9: (36, 36, "C12H24", 0),
+    10: (39, 39, "C13H26", 0), 11: (42, 42, "C14H28", 0), 12: (48, 48, "C16H32", 0),
+    13: (12, 12, "C6H6", 3), 14: (18, 19, "C10H8", 5), 15: (24, 26, "C14H10", 7),
+    16: (24, 26, "C14H10", 7), 17: (30, 35, "C20H10", 10), 18: (60, 90, "C60", 30),
+    19: (13, 14, "C5H8", 0), 20: (16, 17, "C6H10", 0), 21: (16, 17, "C6H10", 0),
+    22: (19, 20, "C7H12", 0), 23: (22, 23, "C8H14", 0), 24: (19, 20, "C7H12", 0),
+    25: (22, 23, "C8H14", 0), 26: (28, 29, "C10H18", 0), 27: (28, 29, "C10H18", 0),
+    28: (51, 54, "C19H32", 0), 29: (51, 54, "C19H32", 0), 30: (16, 17, "C8H7N", 4),
+    31: (26, 28, "C10H16", 0), 32: (26, 28, "C10H16", 0),
+}
+
+
+# --------------------------------------------------------------------------------------------
+# Texts
+# --------------------------------------------------------------------------------------------
+
+def coordinate(units):
+    sign = "-" if units < 0 else ""
+    units = abs(int(units))
+    return "%10s" % ("%s%d.%04d" % (sign, units // UNITS, units % UNITS))
+
+
+def text_of(title, mol, units):
+    mol = kekule(mol)
+    bonds = []
+    for b in mol.GetBonds():
+        i, j = sorted((b.GetBeginAtomIdx() + 1, b.GetEndAtomIdx() + 1))
+        bonds.append((i, j, 2 if b.GetBondType() == Chem.BondType.DOUBLE else 1))
+    bonds.sort()
+    lines = [title, PROGRAM_LINE, "", "%3d%3d" % (mol.GetNumAtoms(), len(bonds)) + COUNTS_TAIL]
+    for atom, u in zip(mol.GetAtoms(), units):
+        lines.append("%s%s%s %-3s 0  0  0  0  0  0 " % (coordinate(u[0]), coordinate(u[1]),
+                                                          coordinate(u[2]), atom.GetSymbol()))
+    lines += ["%3d%3d%3d  0" % b for b in bonds]
+    lines += ["M  END", ">  <NAME>", title, "", "$$$$"]
+    return lines
+
+
+def mol_of(lines, sanitize=True):
+    """RDKit's reading of a text; unsanitised it keeps the text's bond orders."""
+    mol = Chem.MolFromMolBlock("\n".join(lines[:lines.index("M  END") + 1]), removeHs=False,
+                               sanitize=sanitize)
+    assert mol is not None
+    mol.UpdatePropertyCache(strict=False)
+    return mol
+
+
+def heavy_first(mol):
+    seen_h = False
+    for a in mol.GetAtoms():
+        if a.GetAtomicNum() == 1:
+            seen_h = True
+        else:
+            assert not seen_h, "heavy atom after a hydrogen"
+
+
+# --------------------------------------------------------------------------------------------
+# Checks of a finished text
+# --------------------------------------------------------------------------------------------
+
+AROMATIC_TEMPLATES = (13, 14, 15, 16, 17, 18, 30)
+
+
+def bond_range(number, bond, small_rings):
+    a, b = bond.GetBeginAtom(), bond.GetEndAtom()
+    pair = "".join(sorted((a.GetSymbol(), b.GetSymbol())))
+    aromatic = number in AROMATIC_TEMPLATES
+    if pair == "CC" and aromatic:
+        return (1.36, 1.46) if number == 17 else (1.37, 1.46)
+    if pair == "CC":
+        # Three- and four-membered rings have short and long bonds; twistane's cage
+        # stretches its bonds by a little more than the other rings.
+        return (1.46, 1.60) if small_rings else (1.51, 1.59 if number == 32 else 1.58)
+    if pair == "CH":
+        # Benzene, typed in, has 1.103; MMFF94 gives C-H down to 1.08 in cyclopropanes
+        # and in the crowded medium rings.
+        return (1.095, 1.105) if aromatic else (1.08, 1.12)
+    if pair == "CN":
+        return 1.36, 1.41
+    if pair == "HN":
+        return 0.9549, 0.9551
+    raise AssertionError("unexpected bond " + pair)
+
+
+def check_text(number, title, lines):
+    atoms, nbond, formula, double = CATALOGUE[number]
+    assert len(lines) == 9 + atoms + nbond, title
+    assert lines[0] == title and lines[-3] == title
+    mol = mol_of(lines)
+    heavy_first(mol)
+    assert mol.GetNumAtoms() == atoms and mol.GetNumBonds() == nbond, title
+    assert AllChem.CalcMolFormula(mol) == formula, title
+    assert sum(b.GetBondType() == Chem.BondType.DOUBLE for b in mol_of(lines, False).GetBonds()) == double, title
+    xyz = mol.GetConformer().GetPositions()
+    extent = xyz.max(axis=0) - xyz.min(axis=0)
+    assert extent.max() >= 4.1, "%s: extent %s" % (title, extent)
+    assert np.all(xyz.max(axis=0) == -xyz.min(axis=0)), title
+    small = any(len(r) <= 4 for r in mol.GetRingInfo().AtomRings())
+    for b in mol.GetBonds():
+        d = np.linalg.norm(xyz[b.GetBeginAtomIdx()] - xyz[b.GetEndAtomIdx()])
+        lo, hi = bond_range(number, b, small)
+        assert lo <= d <= hi, "%s: bond %d-%d is %.4f" % (title, b.GetBeginAtomIdx(), b.GetEndAtomIdx(), d)
+    return mol, xyz
+
+
+def ring_texts():
+    RDLogger.DisableLog("rdApp.*")
+    texts, types = [], []
+    for number, name, title, make in RINGS:
+        if make is None:
+            lines = BENZENE
+        else:
+            made = make()
+            mol, xyz, planar = made[:3]
+            heavy_first(mol)
+            if len(made) == 3:
+                xyz = widest(principal_axes(xyz))
+            lines = text_of(title, mol, to_units(xyz, planar))
+        mol, xyz = check_text(number, title, lines)
+        check_shape(number, title, lines, mol, xyz)
+        texts.append((name, lines))
+        types.append((number, mmff_types(lines)))
+    return texts, types
+
+
+def mmff_types(lines):
+    """RDKit's MMFF94 types of a text read with its own Kekule orders: RDKit's aromaticity
+    model would leave part of C60 non-aromatic, MMFF94's own rings make all of it aromatic."""
+    mol = mol_of(lines, False)
+    Chem.SanitizeMol(mol, Chem.SanitizeFlags.SANITIZE_ALL ^ Chem.SanitizeFlags.SANITIZE_SETAROMATICITY)
+    props = AllChem.MMFFGetMoleculeProperties(mol)
+    return [props.GetMMFFAtomType(i) for i in range(mol.GetNumAtoms())]
+
+
+def check_shape(number, title, lines, mol, xyz):
+    rings = ordered_rings(mol)
+    if number in (13, 14, 15, 16, 30):
+        assert np.abs(xyz[:, 2]).max() <= 0.01, title
+    if number in (2, 26, 27, 28, 29):
+        assert all(is_chair(ring_torsions(xyz, r)) for r in rings if len(r) == 6), title
+    if number == 3:
+        assert is_twist_boat(ring_torsions(xyz, rings[0])), title
+    if number == 4:
+        assert is_twist_chair(ring_torsions(xyz, rings[0])), title
+    if number == 17:
+        carbons = [a.GetIdx() for a in mol.GetAtoms() if a.GetAtomicNum() == 6]
+        depth = np.ptp(xyz[carbons, 2])
+        assert 0.9 < depth < 1.05, title
+        hub = [r for r in rings if len(r) == 5 and all(mol.GetAtomWithIdx(a).GetDegree() == 3 for a in r)
+               and all(n.GetAtomicNum() == 6 for a in r for n in mol.GetAtomWithIdx(a).GetNeighbors())]
+        assert np.ptp(xyz[hub[0], 2]) < 0.01, title
+    if number == 18:
+        kek = mol_of(lines, False)
+        for a in kek.GetAtoms():
+            assert sum(b.GetBondType() == Chem.BondType.DOUBLE for b in a.GetBonds()) == 1, title
+        for r in mol.GetRingInfo().BondRings():
+            if len(r) == 5:
+                assert all(kek.GetBondWithIdx(b).GetBondType() == Chem.BondType.SINGLE for b in r), title
+    if number in (26, 27):
+        a, b = decalin_fusion(mol)
+        t = abs(fusion_torsion(mol, xyz, a, b))
+        assert (40 < t < 65) if number == 26 else t > 160, title
+    if number in (28, 29):
+        assert steroid_shape(number == 29)(mol, xyz), title
+    if number == 30:
+        n = mol.GetAtomWithIdx(6)
+        assert n.GetSymbol() == "N" and sorted(x.GetSymbol() for x in n.GetNeighbors()) == ["C", "C", "H"]
+    if number == 31:
+        assert adamantane_shape(mol, xyz), title
+    if number == 32:
+        assert twistane_shape(mol, xyz) and all(len(r) == 6 for r in rings), title
+
+
+# --------------------------------------------------------------------------------------------
+# Files
+# --------------------------------------------------------------------------------------------
+
+def cpp_string(line):
+    return '"' + line.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def ring_source(texts):
+    out = ["// Written by tools/make_templates.py from RDKit's conformers; run it to change them.",
+           "// The 32 ring templates, in the order of the ring palette.",
+           "",
+           '#include "build/ring_templates.h"',
+           "",
+           "namespace {",
+           ""]
+    for name, lines in texts:
+        out.append("const char* const %s[] = {" % name)
+        out += ["    %s," % cpp_string(l) for l in lines]
+        out += ["};", ""]
+    out += ["}  // namespace", "",
+            "const std::array<TemplateText, 32> ring_texts = {{"]
+    out += ["    {%s, sizeof %s / sizeof *%s}," % (n, n, n) for n, _ in texts]
+    out += ["}};", ""]
+    return "\n".join(out)
+
+
+def types_table(types):
+    out = ["# MMFF94 atom types that RDKit gives each template, atoms in text order",
+           "# kind\tnumber\ttypes"]
+    out += ["ring\t%d\t%s" % (n, " ".join(str(t) for t in ts)) for n, ts in types]
+    return "\n".join(out) + "\n"
+
+
+def write_or_check(path, text, check):
+    if not check:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", newline="\n") as f:
+            f.write(text)
+        return 0
+    try:
+        with open(path, newline="\n") as f:
+            old = f.read()
+    except OSError:
+        print("make_templates: %s is missing" % os.path.relpath(path, ROOT))
+        return 1
+    if old == text:
+        return 0
+    for k, (a, b) in enumerate(zip(old.splitlines(), text.splitlines())):
+        if a != b:
+            print("make_templates: %s differs at line %d:\n  committed: %s\n  written:   %s"
+                  % (os.path.relpath(path, ROOT), k + 1, a, b))
+            return 1
+    print("make_templates: %s differs in length" % os.path.relpath(path, ROOT))
+    return 1
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--check", action="store_true",
+                        help="compare the committed files with what would be written")
+    args = parser.parse_args()
+    if np is None:
+        print("make_templates: RDKit or numpy is not installed")
+        return SKIP
+    texts, types = ring_texts()
+    status = write_or_check(RING_FILE, ring_source(texts), args.check)
+    return status | write_or_check(TYPES_FILE, types_table(types), args.check)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
