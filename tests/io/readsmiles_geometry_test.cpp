@@ -159,3 +159,30 @@ TEST(ReadSmilesGeometry, AromaticSystemsAndDoubleBondsArePlanar)
         EXPECT_LT(out_of_plane(r->atom(), all), 0.1);
     }
 }
+
+// "@" and "@@" embed as mirror images with the standard handedness: seen
+// from the first neighbour, the other three run anticlockwise for "@",
+// which makes the torsion of the four neighbours negative.
+TEST(ReadSmilesGeometry, CentresHaveTheirWrittenHandedness)
+{
+    const SmilesEmbeddingGuard embedding;
+    struct Centre {
+        const char* line;
+        QUAD neighbours;
+        int sign;
+    };
+    const Centre cases[] = {
+        {"F[C@H](Cl)Br", {0, 2, 3, 4}, -1},
+        {"F[C@@H](Cl)Br", {0, 2, 3, 4}, 1},
+        {"[C@@H](F)(Cl)Br", {1, 2, 3, 4}, 1},
+        {"[C@H](F)(Cl)Br", {1, 2, 3, 4}, -1},
+        {"[C@@H]1(F)CCCC1(C)C", {1, 6, 2, 3}, 1},
+        {"C[C@@H](O)CC", {0, 2, 3, 4}, 1},
+    };
+    for (const Centre& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto r = read(c.line);
+        const double phi = r->atom().dihdrl(c.neighbours.a, c.neighbours.b, c.neighbours.c, c.neighbours.d);
+        EXPECT_GT(c.sign * phi, 15.0);
+    }
+}
