@@ -25,7 +25,6 @@ constexpr int ATTEMPTS = 10;
 constexpr double ANGLE_GIVE = 0.04;
 // A try that misses no bond or angle target by more than this (A) is kept.
 constexpr double GOOD_ENOUGH = 0.05;
-
 // Degrees: a centre's torsion must lie this far from 0 and 180.
 constexpr double FLAT = 15.0;
 }  // namespace
@@ -219,30 +218,38 @@ void lpe::bond_targets()
     }
 }
 
-// The size of the smallest ring through the angle i-j-k: the shortest path
-// from i to k that avoids j, plus two; 0 when there is none of at most four
-// bonds (rings of up to six atoms).
-int lpe::ring_size(int i, int j, int k) const
+// The number of bonds on the shortest path from `from` to `to` that avoids
+// the atoms skip and skip2 and, when a mask is given, passes only atoms it
+// allows; -1 when there is none of at most `longest` bonds.
+int lpe::path_length(int from, int to, int skip, int skip2, int longest, const std::vector<char>* allowed) const
 {
     std::vector<int> depth(N, -1);
     std::queue<int> open;
-    depth[i] = 0;
-    open.push(i);
+    depth[from] = 0;
+    open.push(from);
     while (!open.empty()) {
         const int a = open.front();
         open.pop();
-        if (a == k)
-            return depth[a] + 2;
-        if (depth[a] >= 4)
+        if (a == to)
+            return depth[a];
+        if (depth[a] >= longest)
             continue;
-        for (int b : neighbours[a]) {
-            if (b != j && depth[b] < 0) {
-                depth[b] = depth[a] + 1;
-                open.push(b);
+        for (int n : neighbours[a]) {
+            if (n != skip && n != skip2 && depth[n] < 0 && (!allowed || (*allowed)[n] || n == to)) {
+                depth[n] = depth[a] + 1;
+                open.push(n);
             }
         }
     }
-    return 0;
+    return -1;
+}
+
+// The size of the smallest ring through the angle i-j-k, of up to six
+// atoms; 0 when there is none.
+int lpe::ring_size(int i, int j, int k) const
+{
+    const int path = path_length(i, k, j, -1, 4);
+    return path < 0 ? 0 : path + 2;
 }
 
 // Angles in three-, four- and five-membered rings take the angle of the
@@ -298,25 +305,7 @@ void lpe::angle_targets()
 // with the bond b-c: a path from x to y that avoids b and c.
 bool lpe::small_ring_pair(int x, int y, int b, int c) const
 {
-    std::vector<int> depth(N, -1);
-    std::queue<int> open;
-    depth[x] = 0;
-    open.push(x);
-    while (!open.empty()) {
-        const int a = open.front();
-        open.pop();
-        if (a == y)
-            return true;
-        if (depth[a] >= SMALL_RING - 3)
-            continue;
-        for (int n : neighbours[a]) {
-            if (n != b && n != c && depth[n] < 0) {
-                depth[n] = depth[a] + 1;
-                open.push(n);
-            }
-        }
-    }
-    return false;
+    return path_length(x, y, b, c, SMALL_RING - 3) >= 0;
 }
 
 void lpe::torsion_bounds()
@@ -433,27 +422,9 @@ void lpe::find_flat_systems()
             if (b < a || !planar[a] || !planar[b])
                 continue;
             // A path back from b to a over planar atoms, without the bond.
-            std::vector<int> depth(N, -1);
-            std::queue<int> open;
-            depth[b] = 0;
-            open.push(b);
             bool ring = false;
-            while (!open.empty() && !ring) {
-                const int v = open.front();
-                open.pop();
-                for (int w : neighbours[v]) {
-                    if (v == b && w == a)
-                        continue;
-                    if (w == a) {
-                        ring = true;
-                        break;
-                    }
-                    if (planar[w] && depth[w] < 0 && depth[v] < 4) {
-                        depth[w] = depth[v] + 1;
-                        open.push(w);
-                    }
-                }
-            }
+            for (int w : neighbours[b])
+                ring = ring || (w != a && planar[w] && path_length(w, a, b, -1, 4, &planar) >= 0);
             if (ring)
                 root[find(a)] = find(b);
         }

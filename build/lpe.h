@@ -67,6 +67,8 @@ private:
     void find_turnable_double_bonds();
     bool turned_wrong(const DoubleBond& t) const;
     void turn_double_bonds();
+    int path_length(int from, int to, int skip, int skip2, int longest,
+                    const std::vector<char>* allowed = nullptr) const;
     bool small_ring_pair(int x, int y, int b, int c) const;
     int relation(int a, int b, int c, int d) const;
     int ring_size(int i, int j, int k) const;
