@@ -6,9 +6,11 @@
 #include "app/mydlgexit.h"
 #include "app/standins.h"
 #include "build/smiles_embedding.h"
+#include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
 #include "confsearch/vorn.h"
+#include "crystal/dlgsupercell.h"
 #include "crystal/unitcell.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -19,6 +21,8 @@
 #include "model/freqdata.h"
 #include "model/messages.h"
 #include "model/orbdata.h"
+#include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlgmovie.h"
 #include "view/glwidget.h"
 
 #include <QAction>
@@ -80,7 +84,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     atom->set_clickmode(4);
     minimwindow = new minimWindow(this);
     compute = new Compute(atom, forcefield, parameters, fixed, minimwindow, freqdata);
-    glwidget->set_busy_check([this] { return compute && compute->is_busy(); });
+    glwidget->set_busy_check([this] { return movieRunning || (compute && compute->is_busy()); });
     vorn = new Vorn(atom, compute, minimwindow);
     unitcell = new UnitCell();
     gcontrol = new gControl(atom);
@@ -202,6 +206,10 @@ void MainWindow::writeSettings()
 
 bool MainWindow::refuse_while_busy()
 {
+    if (movieRunning) {
+        message_box(MSG_INFORMATION, "Quarvex", "A movie is running. Stop it first, then try again.", MSG_YES);
+        return true;
+    }
     if (!compute || !compute->is_busy())
         return false;
     message_box(MSG_INFORMATION, "Quarvex", "A calculation is running. Stop it first, then try again.", MSG_YES);

@@ -95,6 +95,8 @@ public:
     // calculation works on the model. True, after telling the user, when
     // the command must not run now.
     bool refuse_while_busy();
+    // A movie of the movie panel is running: it processes events between frames.
+    bool movieRunning = false;
 
     // Reads the five parameter files from dir, each into the tables of its
     // force field; a file that cannot be read gets a "ReadPRM" box and

@@ -9,6 +9,9 @@
 #include "model/messages.h"
 #include "perception/ptgrp.h"
 #include "restraints/plotwindowdialog.h"
+#include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlgmovie.h"
+#include "spectra/plotspec_dialog.h"
 #include "view/glwidget.h"
 
 #include <QFile>
@@ -75,6 +78,8 @@ void MainWindow::analyze_compare()
 
 void MainWindow::analyze_movie()
 {
+    if (refuse_while_busy())
+        return;
     dlgmovie->init();
     set_active_tool(14);
 }
@@ -232,23 +237,23 @@ void MainWindow::analyze_spectra()
 void MainWindow::analyze_plotIR()
 {
     if (freqdata->ir_available())
-        not_available("Plot IR Spectrum");
+        (new plotSpec_dialog(this, freqdata, 1))->show();
 }
 
 void MainWindow::analyze_plotVCD()
 {
     if (freqdata->vcd_available())
-        not_available("Plot VCD Spectrum");
+        (new plotSpec_dialog(this, freqdata, 2))->show();
 }
 
 void MainWindow::analyze_plotNMR()
 {
     if (freqdata->nmr_available())
-        not_available("Plot NMR Spectrum");
+        (new plotSpec_dialog(this, freqdata, 3))->show();
 }
 
 void MainWindow::analyze_plotUV()
 {
     if (freqdata->uv_available())
-        not_available("Plot UV Spectrum");
+        (new plotSpec_dialog(this, freqdata, 4))->show();
 }

@@ -14,6 +14,9 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/messages.h"
+#include "restraints/dlgddrive.h"
+#include "restraints/dlgscandist.h"
+#include "spectra/dlgfreqcontrol.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -164,4 +167,33 @@ void MainWindow::setupSolvation()
     const bool accepted = dialog.exec() == QDialog::Accepted;
     forcefield->set_use_gbsa(accepted ? 1 : 0);
     solvationAct->setChecked(accepted);
+}
+
+// The driver and the scans: a new dialog for every use, filled from the
+// selection (and, for the driver, from the stored torsions).
+void MainWindow::do_ddrive()
+{
+    if (refuse_while_busy() || atom->get_natom() < 1)
+        return;
+    auto* dialog = new dlgDdrive(this, atom, compute, fixed);
+    dialog->init();
+    show_dialog(dialog);
+}
+
+void MainWindow::do_scanDist()
+{
+    if (refuse_while_busy() || atom->get_natom() < 1)
+        return;
+    auto* dialog = new dlgScanDist(this, atom, compute, fixed);
+    dialog->init();
+    show_dialog(dialog);
+}
+
+void MainWindow::do_scanAngle()
+{
+    if (refuse_while_busy() || atom->get_natom() < 1)
+        return;
+    auto* dialog = new dlgScanAngle(this, atom, compute, fixed);
+    dialog->init();
+    show_dialog(dialog);
 }

@@ -8,14 +8,19 @@
 
 #include "app/dlgproperties.h"
 #include "app/standins.h"
+#include "crystal/dlgsupercell.h"
 #include "compute/compute.h"
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "perception/atomtyper.h"
+#include "qm/dlggamesssetup.h"
+#include "qm/dlggausssetup.h"
+#include "qm/dlgnwchemsetup.h"
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
 #include "model/orbdata.h"
+#include "spectra/dlgfreqcontrol.h"
 #include "view/glwidget.h"
 
 // The File commands that bring a structure in or clear it: new, open, the
@@ -207,8 +212,23 @@ void MainWindow::get_save_filename(bool write)
     finfo->set_write_file(QFileInfo(path).fileName(), path, code);
     if (!write)
         return;
-    if (code == 14 || code == 11 || code == 19 || code == 43) {
-        // Their set-up dialogs are not written yet.
+    if (code == 14) {
+        dlgGaussSetup setup(this, path, atom, finfo);
+        if (setup.exec() == 1)
+            finfo->write_gauss(path.toStdString(), atom);
+    } else if (code == 43) {
+        dlgNWChemSetup setup(this, path, atom);
+        if (setup.exec() == 1)
+            finfo->write_nwchem(path.toStdString(), atom, setup.get_task(), setup.get_basis(), setup.get_method(),
+                                setup.get_charge(), setup.get_mult());
+    } else if (code == 19) {
+        dlgGamessSetup setup(this, path, atom);
+        if (setup.exec() == 1)
+            finfo->write_gamess(path.toStdString(), atom, setup.get_control(), setup.get_system(),
+                                setup.get_basis(), setup.get_guess(), setup.get_solvent(), setup.get_other(),
+                                setup.get_title());
+    } else if (code == 11) {
+        // Its set-up dialog is not written yet.
         not_available(finfo->ftype_to_filter(code));
     } else if (code == 29) {
         const int answer = message_choice(MSG_QUESTION, "", "What Lammps Force Field do you want to use?",

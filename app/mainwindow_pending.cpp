@@ -5,9 +5,6 @@ void MainWindow::save_graphics() { not_available("&Save Graphics File"); }
 void MainWindow::print() { not_available("&Print..."); }
 void MainWindow::do_vorn() { not_available("Conformational Search"); }
 void MainWindow::do_gridsearch() { not_available("Grid Search"); }
-void MainWindow::do_scanDist() { not_available("Distance Scan"); }
-void MainWindow::do_scanAngle() { not_available("Angle Scan"); }
-void MainWindow::do_ddrive() { not_available("Dihedral Driver"); }
 void MainWindow::runMopac() { not_available("Mopac 2012"); }
 void MainWindow::runGaussian() { not_available("Gaussian"); }
 void MainWindow::batchSubmit() { not_available("Batch Submit to QM"); }

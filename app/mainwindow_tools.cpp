@@ -1,11 +1,17 @@
 #include "app/dlgproperties.h"
 #include "app/mainwindow.h"
 #include "app/standins.h"
+#include "crystal/dlgsupercell.h"
 #include "compute/compute_window.h"
 #include "confsearch/vorn.h"
+#include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlgmovie.h"
+#include "view/dlgpovray.h"
+#include "view/glwidget.h"
 
 #include <QDockWidget>
 #include <QStackedLayout>
+#include <memory>
 
 // The "Tools" dock: the panels lie on one another as pages 0 to 17 of a
 // stacked layout; page 0 is an empty page seen only during start-up.
@@ -27,8 +33,15 @@ void MainWindow::createTools()
     dlgsurface = new dlgSurface(this, atom, glwidget);
     connect(dlgsurface, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
     dlgmovie = new dlgMovie(this, atom, glwidget);
+    dlgmovie->set_busy_hook([this](bool on) { movieRunning = on; });
+    dlgmovie->set_scene_dialog([this](const QString& name) -> dlgMovie::SceneWriter {
+        auto dialog = std::make_shared<dlgPovRay>(nullptr, atom, glwidget, name);
+        if (dialog->exec() != QDialog::Accepted)
+            return {};
+        return [dialog](const std::string& path) { dialog->write_pov(path); };
+    });
     dlgsupercell = new dlgSuperCell(this, atom, unitcell);
-    connect(dlgsupercell, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
+    connect(dlgsupercell, &dlgSuperCell::updateScreen, this, &MainWindow::updateGlWidget);
     dlggausscontrol = new dlgGaussControl(this, gcontrol);
     connect(dlggausscontrol, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
 

@@ -1,7 +1,7 @@
 #ifndef QUARVEX_STANDINS_H
 #define QUARVEX_STANDINS_H
 
-// Objects of the conformer search, the orbital panels, spectra, crystals, batch runs
+// Objects of the conformer search, the orbital panels, spectra, batch runs
 // and the template palettes that the main window creates and owns. For now
 // each keeps only its constructor, its signals and the calls the window
 // makes; the panels are empty pages of the tool dock.
@@ -16,10 +16,10 @@ class Compute;
 class Finfo;
 class ForceField;
 class FreqData;
+class gControl;
 class GLWidget;
 class OrbData;
 class Parameters;
-class UnitCell;
 class minimWindow;
 
 // The orbital display lists; for now they hold no surface.
@@ -31,11 +31,6 @@ public:
 
 private:
     SurfacePolygons polygons;
-};
-
-class gControl {
-public:
-    explicit gControl(Atom*) {}
 };
 
 class Vorn;
@@ -108,37 +103,10 @@ public:
     void set_file_info(Finfo*) {}
 };
 
-// The vibration panel animates a mode on a timer until told to stop.
-class dlgFreqControl : public ToolPage {
-public:
-    dlgFreqControl(QWidget* parent, Atom*, FreqData*, GLWidget*) : ToolPage(parent) {}
-    void initialize() {}
-    void set_file_info(Finfo*) {}
-    void start_timer() { animating = true; }
-    void stop_timer() { animating = false; }
-    bool is_animating() const { return animating; }
-
-private:
-    bool animating = false;
-};
-
 class dlgSurface : public ToolPage {
 public:
     dlgSurface(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
     void init() {}
-};
-
-class dlgMovie : public ToolPage {
-public:
-    dlgMovie(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-    void init() {}
-    void set_file_info(Finfo*) {}
-};
-
-class dlgSuperCell : public ToolPage {
-public:
-    dlgSuperCell(QWidget* parent, Atom*, UnitCell*) : ToolPage(parent) {}
-    void updateSuperCell() {}
 };
 
 class dlgGaussControl : public ToolPage {

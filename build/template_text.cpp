@@ -4,6 +4,7 @@
 #include "model/atom.h"
 #include "perception/atomtyper.h"
 
+#include <algorithm>
 #include <vector>
 
 std::size_t read_template_block(const TemplateText& text, Atom* model)
@@ -39,6 +40,38 @@ std::size_t read_template_block(const TemplateText& text, Atom* model)
             model->make_bond(first + a - 1, first + b - 1, order);
     }
     return end;
+}
+
+std::vector<std::pair<std::string, int>> template_properties(const TemplateText& text, std::size_t from)
+{
+    std::vector<std::pair<std::string, int>> out;
+    for (std::size_t line = from; line < text.count && std::string(text.lines[line]) != "$$$$"; ++line) {
+        const std::vector<std::string> words = white_words(text.lines[line]);
+        int k = 0;
+        if (words.size() >= 2 && leading_int(words[1], k))
+            out.emplace_back(words[0], k);
+    }
+    return out;
+}
+
+void read_template_marks(const TemplateText& text, std::size_t from, Atom* model, int first,
+                         const std::vector<TemplateMark>& marks)
+{
+    for (const auto& [key, k] : template_properties(text, from)) {
+        for (const TemplateMark& mark : marks) {
+            if (key == mark.key && k >= 0 && first + k < model->get_natom())
+                model->set_flags(first + k, mark.bit);
+        }
+    }
+}
+
+int first_marked_atom(const Atom& model, int bit, int from)
+{
+    for (int i = std::max(from, 0); i < model.get_natom(); ++i) {
+        if (model.get_flags(i) & bit)
+            return i;
+    }
+    return -1;
 }
 
 void finish_template(Atom* model, bool place, const std::function<void()>& join)

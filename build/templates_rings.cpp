@@ -1,5 +1,5 @@
 // Written by tools/make_templates.py from RDKit's conformers; run it to change them.
-// The 32 ring templates, in the order of the ring palette.
+// The 32 ring templates, in the order of their palette.
 
 #include "build/ring_templates.h"
 

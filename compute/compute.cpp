@@ -71,10 +71,14 @@ bool Compute::has_lone_pairs() const
     return false;
 }
 
+// The deletion renumbers the model when lone pairs stand between other
+// atoms, so the restraints follow it as they do for united atoms.
 void Compute::remove_lone_pairs()
 {
-    if (has_lone_pairs())
-        atom->addhydrogen->hdelete(1);
+    if (!has_lone_pairs())
+        return;
+    atom->addhydrogen->hdelete(1);
+    fixed->renumber(atom->get_renumbering());
 }
 
 void Compute::set_types(int field)

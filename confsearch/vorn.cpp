@@ -6,13 +6,18 @@
 #include <algorithm>
 #include <cstdlib>
 
-Vorn::Vorn(Atom* atom, Compute* compute, minimWindow* minimwindow)
+Vorn::Vorn(Atom* atom, Compute* compute, minimWindow* minimwindow) : Vorn(atom, compute, minimwindow, true)
+{
+}
+
+Vorn::Vorn(Atom* atom, Compute* compute, minimWindow* minimwindow, bool seed)
     : atom(atom), compute(compute), minimwindow(minimwindow)
 {
     initialize_vorn();
     // One sequence for the whole session: a search's moves depend on the
     // number of draws taken before it.
-    std::srand(51723);
+    if (seed)
+        std::srand(51723);
 }
 
 Vorn::~Vorn() = default;

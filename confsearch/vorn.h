@@ -114,6 +114,25 @@ public:
     // Cyclic Jacobi on the upper triangle of a; eigenvector k in column k of v.
     static int eigen(int n, double a[3][3], double d[3], double v[3][3]);
 
+    // The conformer file: one record per conformer, loaded back by position.
+    // read_vorn gives 1 when record n was loaded, 0 (nothing changed) when it
+    // is missing, incomplete, for another number of atoms or numbered beyond
+    // the tables.
+    int write_vorn(std::string file);
+    int read_vorn(std::string file, int n);
+    int num_struct(std::string file);
+    // The conformers within ewindow of the lowest, in rising energy, as a
+    // conformer file and an SD file; an SD file copied to the native format.
+    void sort_file(std::string input, std::string sorted, std::string sdf);
+    void copy_sdf_to_qvx(std::string sdf);
+    // The settings and state as a positional text file; read_restart gives 1
+    // when the file was read, 0 (nothing changed, after a message) otherwise.
+    void write_restart(std::string file);
+    int read_restart(std::string file);
+    // Boltzmann populations, averaged queries and entropy of mixing of a
+    // sorted conformer file, appended to the output log.
+    void bkboltz(std::string file);
+
     // Links.
     dlgVornAbort* dlgvornabort = nullptr;
     Atom* atom;
@@ -243,6 +262,11 @@ private:
     int compare_pairs(int n, Coords& first, Coords& second);
     int compare_isomers(Coords& first, Coords& second);
     int compare_moments(const Coords& first, const Coords& second);
+    // A Vorn that leaves the random sequence alone: the restart reader's staging copy.
+    Vorn(Atom* atom, Compute* compute, minimWindow* minimwindow, bool seed);
+    static void copy_restart_state(Vorn& from, Vorn& to);
+    // The energies on the conformer lines of a conformer file, in file order.
+    static std::vector<double> record_energies(const std::string& file);
 
     // Work arrays of the comparison, kept so that no candidate allocates.
     PairList work_pairs;

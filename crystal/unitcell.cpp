@@ -18,6 +18,7 @@ void UnitCell::init()
     spaceGroupNum = 1;
     latticeType = 0;
     cifAtoms.clear();
+    unitCellMade = false;
 }
 
 void UnitCell::setCellParameters(double newA, double newB, double newC, double newAlpha,

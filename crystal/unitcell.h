@@ -6,6 +6,8 @@
 // orthogonalisation matrix, the symmetry operators as 4x4 matrices and the
 // disorder groups of coinciding sites of a partially occupied crystal.
 
+#include "crystal/closegrid.h"
+
 #include <Eigen/Core>
 #include <Eigen/StdVector>
 #include <string>
@@ -66,6 +68,16 @@ public:
     void make_unit_cell(Atom* atom);
     void check_cif();
 
+    // Replaces the model with the supercell of na x nb x nc cells. Returns 0,
+    // with a message, when no unit cell was read to build from.
+    int buildSuperCell(Atom* atom, int na, int nb, int nc);
+    void checkFractionalCoordinates(double* x, double* y, double* z) const;
+    bool checkDuplicates(double x, double y, double z) const;
+    bool check_close_coordinates(Atom* atom, double x, double y, double z);
+    // True once a CIF read has placed its sites with valid matrices and
+    // operators; init() clears it.
+    bool hasUnitCell() const { return unitCellMade; }
+
     std::string HM_to_Hall(std::string symbol);
 
     bool fullOccupancy = true;
@@ -85,7 +97,24 @@ public:
     std::vector<double> groupOccupancy;
     std::vector<std::vector<double>> cumulativeOccupancy;
     std::vector<std::vector<int>> disorderGroups;
+
+private:
+    void image_of(const CIFAtom& site, const Eigen::Matrix4f& m, double* x, double* y,
+                  double* z) const;
+    Eigen::Vector3d cell_translation(int i, int j, int k) const;
+    void build_ordered(Atom* atom, int na, int nb, int nc);
+    void build_disordered(Atom* atom, int na, int nb, int nc);
+
+    bool unitCellMade = false;
+    // Atoms of the model already hashed for check_close_coordinates (cubes of
+    // 0.5 A), and the records of cellAtoms for checkDuplicates (fractional).
+    CloseGrid closeGrid{0.5};
+    const Atom* gridAtom = nullptr;
+    mutable CloseGrid cellGrid{0.01};
 };
+
+// Makes one atom of a site or cell record: "OH" is the oxygen of MMX type 42.
+void make_site_atom(Atom* atom, const std::string& name, double x, double y, double z);
 
 // Degrees to the radians the cell holds, and back; both with pi as 3.14159265.
 constexpr double CELL_DEG_TO_RAD = 3.14159265 / 180.0;

@@ -81,11 +81,17 @@ void UnitCell::make_unit_cell(Atom* atom)
         const CIFAtom& site = cifAtoms[i];
         double x = site.x, y = site.y, z = site.z;
         f2c(&x, &y, &z);
-        // A hydroxyl site is the oxygen of MMX type 42.
-        if (site.name == "OH")
-            atom->make_typed_atom(42, 1, x, y, z, "O");
-        else
-            atom->make_atom(site.name, x, y, z);
+        make_site_atom(atom, site.name, x, y, z);
     }
     atom->mopaco(0, atom->get_natom());
+    unitCellMade = true;
+}
+
+void make_site_atom(Atom* atom, const std::string& name, double x, double y, double z)
+{
+    // A hydroxyl site is the oxygen of MMX type 42.
+    if (name == "OH")
+        atom->make_typed_atom(42, 1, x, y, z, "O");
+    else
+        atom->make_atom(name, x, y, z);
 }

@@ -11,7 +11,9 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/fixed.h"
+#include "model/freqdata.h"
 #include "model/messages.h"
+#include "model/orbdata.h"
 
 #include "fuzz/input_file.h"
 
@@ -19,6 +21,7 @@
 #include <string>
 
 using FormatReader = void (Finfo::*)(std::string, int);
+using WholeFileReader = void (Finfo::*)(std::string);
 using FormatWriter = void (Finfo::*)(std::string);
 
 inline void fuzz_format_setup(const char* target)
@@ -34,7 +37,9 @@ struct FuzzModel {
     Parameters parameters{&forcefield};
     Atom atom{&parameters, &forcefield};
     Fixed fixed;
-    Finfo finfo{&atom, &forcefield, &parameters, nullptr, nullptr, &fixed, nullptr, nullptr,
+    OrbData orbdata{&atom};
+    FreqData freqdata{&atom};
+    Finfo finfo{&atom, &forcefield, &parameters, nullptr, nullptr, &fixed, &orbdata, &freqdata,
                 nullptr, nullptr, nullptr, nullptr};
 };
 
@@ -61,6 +66,27 @@ inline void fuzz_store_types(Parameters& parameters)
     }
 }
 
+// A reader of results that takes no structure number, run twice: into an
+// empty model and beside the atoms it read.
+inline void fuzz_whole_file(const uint8_t* data, size_t size, WholeFileReader read)
+{
+    FuzzModel& m = fuzz_model();
+    const std::string path = write_fuzz_input(data, size);
+    m.atom.init();
+    (m.finfo.*read)(path);
+    (m.finfo.*read)(path);
+}
+
+// A numbered reader without a writer of its own: structures 1 and 2.
+inline void fuzz_numbered(const uint8_t* data, size_t size, FormatReader read)
+{
+    FuzzModel& m = fuzz_model();
+    const std::string path = write_fuzz_input(data, size);
+    m.atom.init();
+    (m.finfo.*read)(path, 1);
+    (m.finfo.*read)(path, 2);
+}
+
 inline void fuzz_format(const uint8_t* data, size_t size, FormatReader read, FormatWriter write)
 {
     FuzzModel& m = fuzz_model();
@@ -72,6 +98,35 @@ inline void fuzz_format(const uint8_t* data, size_t size, FormatReader read, For
         (m.finfo.*read)(path, n);
     }
     (m.finfo.*write)(path);
+}
+
+// The quantum-chemistry results: the reader runs twice into an empty model
+// and its stores, then once beside the atoms read; whatever orbitals it
+// stored are evaluated on a small grid and at a point.
+template <typename Read>
+void fuzz_results(const uint8_t* data, size_t size, Read read)
+{
+    FuzzModel& m = fuzz_model();
+    const std::string path = write_fuzz_input(data, size);
+    for (int pass = 0; pass < 2; ++pass) {
+        m.atom.init();
+        m.orbdata.clear();
+        m.freqdata.initFreqData();
+        read(m.finfo, path);
+    }
+    read(m.finfo, path);
+    // A grid of at most a million points: far-flung atoms would ask for more.
+    m.orbdata.set_limits(0.5);
+    int nx, ny, nz;
+    m.orbdata.get_limits(&nx, &ny, &nz);
+    if (static_cast<double>(nx) * ny * nz > 1e6)
+        m.orbdata.set_limits(0, 0, 0);
+    m.orbdata.allocate_array();
+    if (m.orbdata.get_abinitio()) {
+        m.orbdata.compute_gauss(0);
+        m.orbdata.compute_gauss_value(0.1, 0.2, 0.3);
+    }
+    m.orbdata.evaluate_array();
 }
 
 #endif

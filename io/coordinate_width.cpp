@@ -49,7 +49,11 @@ bool coordinates_fit(const Atom& atom, const WrittenAtoms& written, int width, c
 
 std::string coordinate_field(double value, int width, int decimals)
 {
-    const std::string number = fixed(value, decimals);
+    return text_field(fixed(value, decimals), width);
+}
+
+std::string text_field(const std::string& text, int width)
+{
     const std::size_t size = static_cast<std::size_t>(width);
-    return std::string(number.size() < size ? size - number.size() : 1, ' ') + number;
+    return std::string(text.size() < size ? size - text.size() : 1, ' ') + text;
 }

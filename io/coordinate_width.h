@@ -23,4 +23,8 @@ bool coordinates_fit(const Atom& atom, const WrittenAtoms& written, int width, c
 // field before it.
 std::string coordinate_field(double value, int width, int decimals);
 
+// Any text right-aligned in `width` characters, with a blank before it when
+// it fills the field; shorter texts come out exactly as a plain field does.
+std::string text_field(const std::string& text, int width);
+
 #endif

@@ -11,6 +11,8 @@
 // The file-type code comes from the name filter the user picks in a file
 // dialog, never from the file's extension.
 
+#include "io/gaussian_job.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -219,7 +221,38 @@ public:
     void read_tm_vib(std::string file);
     void read_adf(std::string file, int n);
     void read_vib(std::string file);
+    // Vibrations of n atoms in the vibration store: 3n modes, all zero, and
+    // the properties panel told. False, with a message, when there is no
+    // store or the mode table of so many atoms would not fit in memory.
+    bool start_vibrations(int n, const std::string& box);
+    // The Gaussian job that write_gauss writes; the set-up dialog resets it
+    // when it is made and fills it when it is accepted.
+    void initialize_gaussian_data() { gaussian = GaussianJob(); }
+    void set_chkpt(bool on) { gaussian.chkpt = on; }
+    void set_pmem(bool on) { gaussian.pmem = on; }
+    void set_pproc(bool on) { gaussian.pproc = on; }
+    void set_zmat(bool on) { gaussian.zmat = on; }
+    void set_chkfile(std::string line) { gaussian.chkfile = line; }
+    void set_memText(std::string line) { gaussian.memText = line; }
+    void set_procText(std::string line) { gaussian.procText = line; }
+    void set_keywords(std::string line) { gaussian.keywords = line; }
+    void set_gaussTitle(std::string title) { gaussian.gaussTitle = title; }
+    void set_Charge(int q) { gaussian.charge = q; }
+    void set_Mult(int m) { gaussian.mult = m; }
+    void set_useLink1(bool on) { gaussian.useLink[0] = on; }
+    void set_useLink2(bool on) { gaussian.useLink[1] = on; }
+    void set_useLink3(bool on) { gaussian.useLink[2] = on; }
+    void set_use_dftb(bool on) { gaussian.use_dftb = on; }
+    // Each call appends one line to its section.
+    void set_link1_buffer(std::string line) { gaussian.link_buffer[0].push_back(line); }
+    void set_link2_buffer(std::string line) { gaussian.link_buffer[1].push_back(line); }
+    void set_link3_buffer(std::string line) { gaussian.link_buffer[2].push_back(line); }
+    const GaussianJob& get_gaussian_job() const { return gaussian; }
+    // Writes the job for `model`; the geometry is a Z-matrix when the job
+    // asks for one and every atom can be reached, Cartesian otherwise.
     void write_gauss(std::string file, Atom* model);
+    // Appends the geometry block of the job (Z-matrix and its variables, or
+    // Cartesian lines) to file.
     void gaus_zmat(std::string file, Atom* model);
     void write_mopac(std::string file, Atom* model, std::string key1, std::string key2,
                      std::string title, bool cartesian);
@@ -279,6 +312,7 @@ private:
     std::unique_ptr<QTemporaryDir> privateDir;
     // The trajectory being replayed, open from its first frame to its closing call.
     std::unique_ptr<std::ifstream> lammpMovie;
+    GaussianJob gaussian;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "model/tokenizer.h"
 
 #include <QFile>
+#include <cctype>
 #include <QString>
 #include <fstream>
 
@@ -29,4 +30,39 @@ bool read_all_lines(const std::string& path, std::vector<std::string>& lines)
     while (my_getline(in, line))
         lines.push_back(line);
     return true;
+}
+
+std::string lower_case(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string label_element(const std::string& label)
+{
+    if (!label.empty() && std::isdigit(static_cast<unsigned char>(label[0]))) {
+        int z = 0;
+        for (std::size_t k = 0; k < label.size() && std::isdigit(static_cast<unsigned char>(label[k])) && z < 1000; ++k)
+            z = 10 * z + (label[k] - '0');
+        return z < 104 ? qm_element(z) : "";
+    }
+    std::string letters;
+    for (char c : label) {
+        if (!std::isalpha(static_cast<unsigned char>(c)))
+            break;
+        letters += c;
+    }
+    if (letters.empty())
+        return "";
+    std::string two = lower_case(letters.substr(0, 2));
+    two[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(two[0])));
+    int number = 0, type = 0;
+    double mass = 0.0;
+    if (two.size() == 2 && get_element_data(two, &number, &mass, &type) == 1 && number < 104)
+        return two;
+    if (two[0] == 'X' || two == "Bq")
+        return "";
+    const std::string one = two.substr(0, 1);
+    return get_element_data(one, &number, &mass, &type) == 1 ? one : "";
 }

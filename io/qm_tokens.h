@@ -26,6 +26,14 @@ inline const std::string& token_at(const std::vector<std::string>& tokens, std::
 // other centres outside the element table.
 std::string qm_element(int atomic_number);
 
+// The element of an atom label of an input file: an atomic number ("6"), or
+// the element symbol that starts the label, two letters before one and
+// letter case aside ("C1", "CL2", "h", "C_a", "H(Iso=2)"). Dummy ("X...",
+// but not xenon) and ghost ("Bq...") centres and other labels give "".
+std::string label_element(const std::string& label);
+
+std::string lower_case(std::string text);
+
 // Every line of a file, whatever its line ends; false when it cannot be opened.
 bool read_all_lines(const std::string& path, std::vector<std::string>& lines);
 

@@ -156,6 +156,9 @@ public:
     void reseq();
     // The new index of every slot after the last reseq, -1 for a vanished atom.
     const std::vector<int>& get_renumbering() const { return renumbering; }
+    // How many times reseq has run, so that a caller can tell whether the
+    // renumbering belongs to the step it watched.
+    int get_reseq_count() const { return reseq_count; }
 
     // Bonds.
     void make_bond(int i, int j, int order);
@@ -380,6 +383,7 @@ public:
     std::vector<molGroup> mol_group;
     std::vector<PAIR> user_charge;
     std::vector<int> renumbering;
+    int reseq_count = 0;
 
     int nresidue;
     std::vector<int> chain_start, chain_end;

@@ -124,5 +124,6 @@ void Atom::reseq()
             selb.push_back({moved(b.a), moved(b.b)});
     selbnd = selb;
     renumbering = new_index;
+    ++reseq_count;
     natom = n;
 }

@@ -60,6 +60,15 @@ public:
     double get_osc_strength(int i) const { return entry(osc_strength, i); }
     int get_nuvFreq() const { return static_cast<int>(uvFreq.size()); }
 
+    // Entries stored, for callers that must stay within them.
+    int get_num_intensity() const { return static_cast<int>(intensity.size()); }
+    int get_num_rot_strength() const { return static_cast<int>(rot_strength.size()); }
+    // Components stored for vibration i; 0 for a vibration without a mode.
+    int get_mode_size(int i) const
+    {
+        return i >= 0 && i < static_cast<int>(normal_mode.size()) ? static_cast<int>(normal_mode[i].size()) : 0;
+    }
+
     bool ir_available() const { return !frequency.empty(); }
     bool vcd_available() const { return !rot_strength.empty(); }
     bool nmr_available() const { return !nmr_shift.empty(); }

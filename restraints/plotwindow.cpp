@@ -202,7 +202,7 @@ void plotWindow::load_driver_grid()
         for (int n = 0; n < npts2; ++n) {
             int angle1 = 0, angle2 = 0;
             double energy = 0.0;
-            fixed->get_ddrive_data(m * npts2 + n, &angle1, &angle2, &energy);
+            fixed->get_ddrive_data(static_cast<int>(grid_point(m, n, npts2)), &angle1, &angle2, &energy);
             grid[m][n] = energy;
             if (!std::isfinite(energy))
                 continue;

@@ -19,4 +19,11 @@ long long driver_grid_count(int start, int stop, int step);
 // negative or does not fit an int gives -1.
 int scan_steps(double start, double stop, double step);
 
+// Number of point (i, j) of a two-coordinate grid whose second coordinate
+// has `count2` values and runs fastest.
+inline long long grid_point(long long i, long long j, long long count2)
+{
+    return i * count2 + j;
+}
+
 #endif

@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   python3
+  # Joins the frames of vibration and structure movies into AVI files.
+  ffmpeg
   # The published MMFF94 tables, which tools/mmff94_prm.py converts and its
   # reproduction test reads.
   libopenbabel7
@@ -22,8 +24,9 @@ for arg in "$@"; do
     --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
     # The test oracles that the fixture tools in tools/ and some tests run on.
     # POV-Ray renders the exported scenes; without povray-includes (only
-    # recommended by povray) it has no "colors.inc".
-    --oracles) PACKAGES+=(python3-rdkit python3-numpy openbabel python3-scipy povray povray-includes lammps mopac psi4 python3-gemmi) ;;
+    # recommended by povray) it has no "colors.inc". Ghostscript renders the
+    # printed plots.
+    --oracles) PACKAGES+=(python3-rdkit python3-numpy openbabel python3-scipy povray povray-includes lammps mopac psi4 python3-gemmi nwchem ghostscript) ;;
   esac
 done
 

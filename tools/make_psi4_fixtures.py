@@ -6,6 +6,9 @@ readers with Debian's psi4 into tests/data/io/gaussian:
   water_rhf_props.fchk the same with "Mulliken Charges" and "Dipole Moment"
                       entries added by hand where psi4 leaves them out
                       (charges -0.8, 0.4, 0.4; dipole 0.1, -0.2, 0.7 au)
+  water_rhf_indep.fchk the same with its last virtual orbital taken out, as
+                      a file of 18 independent functions over 19 basis
+                      functions has it
   oh_uhf.fchk         the OH radical, UHF/cc-pVDZ (pure d functions)
   methanol_homo.cube  the HOMO of methanol, 0.3 bohr spacing, 3 bohr overage
   methanol_density.cube  the total density of the same grid
@@ -151,6 +154,36 @@ def add_properties(source, target):
         f.write(text + extra)
 
 
+def drop_last_orbital(source, target):
+    """A copy whose independent count is one less than its basis count."""
+    lines = open(source).read().split("\n")
+    nbasis = int(arrays(source)["Number of basis functions"])
+    out, i = [], 0
+    while i < len(lines):
+        line = lines[i]
+        if line.startswith("Number of independent functions"):
+            line = "%-43sI%17d" % ("Number of independent functions", nbasis - 1)
+        for label, drop in (("Alpha Orbital Energies", 1), ("Alpha MO coefficients", nbasis)):
+            if line.startswith(label):
+                n = int(line.split("N=")[1])
+                values = []
+                i += 1
+                while len(values) < n:
+                    values += lines[i].split()
+                    i += 1
+                values = values[:n - drop]
+                out.append("%-43sR   N=%12d" % (label, len(values)))
+                for k in range(0, len(values), 5):
+                    out.append("".join("%16.8E" % float(v) for v in values[k:k + 5]))
+                line = None
+                break
+        if line is not None:
+            out.append(line)
+            i += 1
+    with open(target, "w") as f:
+        f.write("\n".join(out))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
@@ -158,6 +191,8 @@ def main():
         check_density(os.path.join(work, "water_rhf.fchk"))
         shutil.copy(os.path.join(work, "water_rhf.fchk"), OUT)
         add_properties(os.path.join(OUT, "water_rhf.fchk"), os.path.join(OUT, "water_rhf_props.fchk"))
+        drop_last_orbital(os.path.join(OUT, "water_rhf.fchk"), os.path.join(OUT, "water_rhf_indep.fchk"))
+        check_density(os.path.join(OUT, "water_rhf_indep.fchk"))
     with tempfile.TemporaryDirectory() as work:
         run(OH, work)
         check_density(os.path.join(work, "oh_uhf.fchk"))

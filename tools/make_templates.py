@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""Writes the built-in template texts of the builders (build/templates_*.cpp) and the MMFF94
-type fixture of their tests (tests/data/build/template_mmff_types.tsv).
+"""Writes the built-in template texts of the builders (build/templates_rings.cpp,
+build/templates_amino.cpp, build/templates_sugar.cpp) and two fixtures of their tests: the
+MMFF94 types RDKit gives every text (tests/data/build/template_mmff_types.tsv) and RDKit's CIP
+labels of the sugars (tests/data/build/sugar_cip_labels.tsv).
 
 Each template is one molfile record with a name item, as constant lines of text. Benzene is
 typed in as the program has always had it; every other ring is made here with RDKit (Debian's
@@ -16,8 +18,17 @@ python3-rdkit) and numpy:
     turned onto the principal axes, planar systems exactly into z = 0, four decimals, and
     moved so that on every axis the extreme coordinates are exact negatives (the reader's
     re-centring then moves a ring inserted into an empty model by nothing).
-Every text is checked here (counts, formula, bond lengths, planarity, ring shapes) before
-anything is written.
+The amino acids and caps (glycine and the amide cap typed in) come from their L SMILES, at the
+lowest of 30 MMFF94 conformers, with the atom order and the property lines that the amino-acid
+reader joins through; the stereocentres of every text are checked with RDKit's CIP labeller.
+The sugars (D-glyceraldehyde: the program's old text, which was the L sugar, mirrored) are
+written as SMILES from their Fischer projections: the aldohexoses as epimers of glucose, the
+pentoses of ribose, the ketoses of fructose, alpha with the anomeric oxygen formally cis to
+the oxygen of the configurational atom; RDKit's CIP labels of glucose, ribose, fructose, the
+tetroses and tartaric acid anchor the construction. Lowest of 30 MMFF94 conformers (4C1
+chairs for the aldohexopyranoses), atoms in the order of their family.
+Every text is checked here (counts, formula, bond lengths, planarity, ring shapes, marks,
+configurations) before anything is written.
 
     tools/make_templates.py            write the files
     tools/make_templates.py --check    exit 0 when the committed files are what this writes,
@@ -35,13 +46,15 @@ try:
     import numpy as np
     from rdkit import Chem, RDLogger
     from rdkit.Chem import AllChem, rdCIPLabeler
-    from rdkit.Chem import rdMolTransforms
     from rdkit.Chem.EnumerateStereoisomers import EnumerateStereoisomers
 except ImportError:
     np = None
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RING_FILE = os.path.join(ROOT, "build", "templates_rings.cpp")
+AMINO_FILE = os.path.join(ROOT, "build", "templates_amino.cpp")
+SUGAR_FILE = os.path.join(ROOT, "build", "templates_sugar.cpp")
+CIP_FILE = os.path.join(ROOT, "tests", "data", "build", "sugar_cip_labels.tsv")
 TYPES_FILE = os.path.join(ROOT, "tests", "data", "build", "template_mmff_types.tsv")
 
 PROGRAM_LINE = " QUARVEX  v 9.30   1.00000     0.00000"
@@ -675,6 +688,540 @@ def check_shape(number, title, lines, mol, xyz):
     if number == 32:
         assert twistane_shape(mol, xyz) and all(len(r) == 6 for r in rings), title
 
+# --------------------------------------------------------------------------------------------
+# Amino acids and caps
+# --------------------------------------------------------------------------------------------
+
+GLYCINE = [
+    "GLY GLYCINE",
+    PROGRAM_LINE,
+    "",
+    " 10  9" + COUNTS_TAIL,
+    "   -0.2284    0.6597    1.9213 H   0  0  0  0  0  0 ",
+    "   -1.0570    0.5400    1.3344 N   0  0  0  0  0  0 ",
+    "   -0.7499   -0.4839    0.3150 C   0  0  0  0  0  0 ",
+    "    0.4897   -0.1083   -0.4882 C   0  0  0  0  0  0 ",
+    "    1.1744    0.8935   -0.3484 O   0  0  0  0  0  0 ",
+    "   -1.1533    1.4401    0.8588 H   0  0  0  0  0  0 ",
+    "    0.7956   -1.0245   -1.4274 O   0  0  0  0  0  0 ",
+    "    1.5977   -0.6646   -1.8613 H   0  0  0  0  0  0 ",
+    "   -1.6001   -0.5740   -0.3671 H   0  0  0  0  0  0 ",
+    "   -0.5725   -1.4411    0.8134 H   0  0  0  0  0  0 ",
+    "  1  2  1  0",
+    "  2  3  1  0",
+    "  2  6  1  0",
+    "  3  4  1  0",
+    "  3  9  1  0",
+    "  3 10  1  0",
+    "  4  5  2  0",
+    "  4  7  1  0",
+    "  7  8  1  0",
+    "M  END",
+    ">  <NAME>",
+    "GLY GLYCINE",
+    "",
+    "NT 0",
+    "CT 6",
+    "NA 1",
+    "CA 2",
+    "CC 3",
+    "OC 4",
+    "$$$$",
+]
+
+AMIDE_CAP = [
+    "amide",
+    PROGRAM_LINE,
+    "",
+    "  4  3" + COUNTS_TAIL,
+    "   -0.3519    0.2706   -0.0000 N   0  0  0  0  0  0 ",
+    "    0.6654    0.2113   -0.0000 H   0  0  0  0  0  0 ",
+    "   -0.6639   -0.2573    0.8138 H   0  0  0  0  0  0 ",
+    "   -0.6639   -0.2573   -0.8138 H   0  0  0  0  0  0 ",
+    "  1  2  1  0",
+    "  1  3  1  0",
+    "  1  4  1  0",
+    "M  END",
+    ">  <NAME>",
+    "amide",
+    "",
+    "FG 3",
+    "$$$$",
+]
+
+BACKBONE = "[NX3]-[CX4]-[CX3](=O)-[OX2H1]"
+
+# number, array, title, SMILES (L), CIP labels by SMILES atom index, "CT" index, kind
+AMINO = [
+    (1, "Ala_dat", "ALA ALANINE", "N[C@@H](C)C(=O)O", {1: "S"}, 7, "alpha"),
+    (2, "Arg_dat", "ARG ARGININE", "N[C@@H](CCC[NH+]=C(N)N)C(=O)O", {1: "S"}, 17, "alpha"),
+    (3, "Asn_dat", "ASN ASPARAGINE", "N[C@@H](CC(N)=O)C(=O)O", {1: "S"}, 12, "alpha"),
+    (4, "Asp_dat", "ASP ASPARTIC ACID", "N[C@@H](CC(=O)O)C(=O)O", {1: "S"}, 9, "alpha"),
+    (5, "Cysh_dat", "CYSH CYSTEINE", "N[C@@H](CS)C(=O)O", {1: "R"}, 8, "alpha"),
+    (6, "Cys_dat", "CYSSCY CYSTINE", "N[C@@H](CSSC[C@H](N)C(=O)O)C(=O)O", {1: "R", 6: "R"}, 16, "cystine"),
+    (7, "Gln_dat", "GLN GLUTAMINE", "N[C@@H](CCC(N)=O)C(=O)O", {1: "S"}, 13, "alpha"),
+    (8, "Glu_dat", "GLU GLUTAMIC ACID", "N[C@@H](CCC(=O)O)C(=O)O", {1: "S"}, 10, "alpha"),
+    (9, "Gly_dat", "GLY GLYCINE", None, {}, 6, "alpha"),
+    (10, "His_dat", "HIS HISTIDINE", "N[C@@H](Cc1cnc[nH]1)C(=O)O", {1: "S"}, 13, "alpha"),
+    (11, "Ile_dat", "ILE ISOLEUCINE", "N[C@@H]([C@@H](C)CC)C(=O)O", {1: "S", 2: "S"}, 10, "alpha"),
+    (12, "Leu_dat", "LEU LEUCINE", "N[C@@H](CC(C)C)C(=O)O", {1: "S"}, 10, "alpha"),
+    (13, "Lys_dat", "LYS LYSINE", "N[C@@H](CCCCN)C(=O)O", {1: "S"}, 11, "alpha"),
+    (14, "Met_dat", "MET METHIONINE", "N[C@@H](CCSC)C(=O)O", {1: "S"}, 10, "alpha"),
+    (15, "Phe_dat", "PHE PHENYLALANINE", "N[C@@H](Cc1ccccc1)C(=O)O", {1: "S"}, 13, "alpha"),
+    (16, "Pro_dat", "PRO PROLINE", "OC(=O)[C@@H]1CCCN1", {3: "S"}, 8, "proline"),
+    (17, "Ser_dat", "SER SERINE", "N[C@@H](CO)C(=O)O", {1: "S"}, 9, "alpha"),
+    (18, "Thr_dat", "THR THREONINE", "N[C@@H]([C@@H](C)O)C(=O)O", {1: "S", 2: "R"}, 10, "alpha"),
+    (19, "Trp_dat", "TRP TRYPTOPHAN", "N[C@@H](Cc1c[nH]c2ccccc12)C(=O)O", {1: "S"}, 17, "alpha"),
+    (20, "Tyr_dat", "TYR TYROSINE", "N[C@@H](Cc1ccc(O)cc1)C(=O)O", {1: "S"}, 15, "alpha"),
+    (21, "Val_dat", "VAL VALINE", "N[C@@H](C(C)C)C(=O)O", {1: "S"}, 9, "alpha"),
+    (22, "bAla_dat", "B-ALA BETA-ALANINE", "NCCC(=O)O", {}, 7, "omega"),
+    (23, "Gaba_dat", "GABA GAMMA-AMINOBUTYRIC ACID", "NCCCC(=O)O", {}, 8, "omega"),
+    (24, "Hpro_dat", "S-HYPRO S-HYDROXYPROLINE", "OC(=O)[C@@H]1C[C@H](O)CN1", {3: "S", 5: "S"}, 8,
+     "hydroxyproline"),
+    (25, "Acet_dat", "Acetyl", "CC=O", {}, 6, "cap"),
+    (26, "Form_dat", "Formyl", "C=O", {}, 2, "cap"),
+    (27, "Nme_dat", "NME", "NC", {}, 2, "cap"),
+    (28, "Nh2_dat", "amide", None, {}, 3, "cap"),
+]
+
+# atoms, bonds, formula (charge left out)
+AMINO_CATALOGUE = {
+    1: (13, 12, "C3H7NO2"), 2: (27, 26, "C6H15N4O2"), 3: (17, 16, "C4H8N2O3"),
+    4: (16, 15, "C4H7NO4"), 5: (14, 13, "C3H7NO2S"), 6: (26, 25, "C6H12N2O4S2"),
+    7: (20, 19, "C5H10N2O3"), 8: (19, 18, "C5H9NO4"), 9: (10, 9, "C2H5NO2"),
+    10: (20, 20, "C6H9N3O2"), 11: (22, 21, "C6H13NO2"), 12: (22, 21, "C6H13NO2"),
+    13: (24, 23, "C6H14N2O2"), 14: (20, 19, "C5H11NO2S"), 15: (23, 23, "C9H11NO2"),
+    16: (17, 17, "C5H9NO2"), 17: (14, 13, "C3H7NO3"), 18: (17, 16, "C4H9NO3"),
+    19: (27, 28, "C11H12N2O2"), 20: (24, 24, "C9H11NO3"), 21: (19, 18, "C5H11NO2"),
+    22: (13, 12, "C3H7NO2"), 23: (16, 15, "C4H9NO2"), 24: (18, 18, "C5H9NO3"),
+    25: (7, 6, "C2H4O"), 26: (4, 3, "CH2O"), 27: (7, 6, "CH5N"), 28: (4, 3, "H3N"),
+}
+
+
+def hydrogens_of(mol, i):
+    return sorted(n.GetIdx() for n in mol.GetAtomWithIdx(i).GetNeighbors() if n.GetAtomicNum() == 1)
+
+
+def backbone_of(mol, which=0):
+    """N, C-alpha, carboxyl C, its =O and its OH oxygen of one backbone (lowest atoms first)."""
+    matches = sorted(mol.GetSubstructMatches(Chem.MolFromSmarts(BACKBONE)))
+    n, ca, c, o, oh = matches[which]
+    return n, ca, c, o, oh
+
+
+def amino_order(mol, kind, ct):
+    """The template's atom order (new position -> RDKit atom) and its property lines."""
+    heavy = [a.GetIdx() for a in mol.GetAtoms() if a.GetAtomicNum() > 1]
+    if kind == "omega":
+        n = [a for a in heavy if mol.GetAtomWithIdx(a).GetAtomicNum() == 7][0]
+        c, o, oh = mol.GetSubstructMatch(Chem.MolFromSmarts("[CX3](=O)-[OX2H1]"))
+        chain = [a for a in heavy if a not in (n, c, o, oh)]
+        front = [hydrogens_of(mol, n)[0], n] + chain + [c, o]
+        second_h = [hydrogens_of(mol, n)[1]]
+        marks = []
+    elif kind in ("proline", "hydroxyproline"):
+        n, ca, c, o, oh = backbone_of(mol)
+        ring = [a for a in heavy if a not in (n, ca, c, o, oh)]
+        cd = [x.GetIdx() for x in mol.GetAtomWithIdx(n).GetNeighbors() if x.GetIdx() in ring][0]
+        cb = [x.GetIdx() for x in mol.GetAtomWithIdx(ca).GetNeighbors() if x.GetIdx() in ring][0]
+        cg = [x.GetIdx() for x in mol.GetAtomWithIdx(cb).GetNeighbors() if x.GetIdx() in ring][0]
+        hydroxyl = [a for a in ring if a not in (cd, cb, cg)]
+        order = [cd, n, ca, c, o, cb, cg] + hydrogens_of(mol, n) + [oh, hydrogens_of(mol, oh)[0]] + hydroxyl
+        assert order.index(oh) == ct
+        order += [h for h in range(mol.GetNumAtoms()) if h not in order]
+        backbone = ["NA 1", "CA 2", "CC 3", "OC 4"] if kind == "proline" else []
+        return order, ["NT 7", "CT %d" % ct] + backbone
+    elif kind == "cystine":
+        first = backbone_of(mol, 0)
+        second = backbone_of(mol, 1)
+        front = []
+        for n, ca, c, o, oh in (first, second):
+            cb = [x.GetIdx() for x in mol.GetAtomWithIdx(ca).GetNeighbors()
+                  if x.GetAtomicNum() == 6 and x.GetIdx() != c][0]
+            sulfur = [x.GetIdx() for x in mol.GetAtomWithIdx(cb).GetNeighbors() if x.GetAtomicNum() == 16][0]
+            front += [hydrogens_of(mol, n)[0], n, ca, c, o, cb, sulfur]
+        n, ca, c, o, oh = first
+        front += [second[4]]
+        second_h = [hydrogens_of(mol, n)[1]]
+        marks = ["NA 1", "CA 2", "CC 3", "OC 4"]
+    else:
+        n, ca, c, o, oh = backbone_of(mol)
+        front = [hydrogens_of(mol, n)[0], n, ca, c, o] + [a for a in heavy if a not in (n, ca, c, o, oh)]
+        second_h = [hydrogens_of(mol, n)[1]]
+        marks = ["NA 1", "CA 2", "CC 3", "OC 4"]
+    order = front + second_h
+    rest = [h for h in range(mol.GetNumAtoms()) if h not in order and h not in (oh, hydrogens_of(mol, oh)[0])]
+    # The remaining hydrogens in the order of their atoms.
+    rest.sort(key=lambda h: (order.index(mol.GetAtomWithIdx(h).GetNeighbors()[0].GetIdx())
+                             if mol.GetAtomWithIdx(h).GetNeighbors()[0].GetIdx() in order else 999, h))
+    order += rest
+    order[ct:ct] = [oh, hydrogens_of(mol, oh)[0]]
+    return order, ["NT 0", "CT %d" % ct] + marks
+
+
+def cap_order(mol):
+    """Acetaldehyde: CH3 C O, methyl H, aldehyde H; formaldehyde: C O H H; methylamine: N C,
+    the nitrogen's hydrogens, the methyl's."""
+    order = [a.GetIdx() for a in mol.GetAtoms() if a.GetAtomicNum() > 1]
+    order += [h for a in list(order) for h in hydrogens_of(mol, a)]
+    return order
+
+
+def cip_labels(mol):
+    rdCIPLabeler.AssignCIPLabels(mol)
+    return {a.GetIdx(): a.GetProp("_CIPCode") for a in mol.GetAtoms() if a.HasProp("_CIPCode")}
+
+
+def amino_text(number, title, smiles, labels, ct, kind):
+    mol = Chem.MolFromSmiles(smiles)
+    assert cip_labels(mol) == labels, "%s: %s" % (title, cip_labels(mol))
+    hmol, confs = mmff_conformers(smiles, 30)
+    xyz = principal_axes(confs[0][1])
+    if kind == "cap":
+        order = cap_order(hmol)
+        props = ["FG %d" % ct]
+    else:
+        order, props = amino_order(hmol, kind, ct)
+    assert sorted(order) == list(range(hmol.GetNumAtoms()))
+    ordered = Chem.RenumberAtoms(hmol, order)
+    lines = text_of(title, ordered, to_units(xyz[order], False))
+    lines = lines[:-1] + props + ["$$$$"]
+    # The coordinates keep every stereocentre of the SMILES.
+    read = amino_mol(lines)
+    Chem.AssignStereochemistryFrom3D(read)
+    assert cip_labels(read) == {order.index(k): v for k, v in labels.items()}, title
+    return lines
+
+
+def amino_mol(lines):
+    """RDKit's reading of an amino-acid text; arginine's four-bonded nitrogen is the cation."""
+    mol = mol_of(lines, False)
+    for a in mol.GetAtoms():
+        if a.GetAtomicNum() == 7 and a.GetExplicitValence() == 4:
+            a.SetFormalCharge(1)
+    Chem.SanitizeMol(mol, Chem.SanitizeFlags.SANITIZE_ALL ^ Chem.SanitizeFlags.SANITIZE_SETAROMATICITY)
+    return mol
+
+
+def check_amino(number, title, lines, ct, kind):
+    atoms, nbond, formula = AMINO_CATALOGUE[number]
+    props = lines[lines.index("M  END") + 4:-1]
+    assert len(lines) == 9 + atoms + nbond + len(props), title
+    mol = amino_mol(lines)
+    assert mol.GetNumAtoms() == atoms and mol.GetNumBonds() == nbond, title
+    assert AllChem.CalcMolFormula(mol).rstrip("+") == formula, (title, AllChem.CalcMolFormula(mol))
+    marks = {p.split()[0]: int(p.split()[1]) for p in props}
+    sym = lambda i: mol.GetAtomWithIdx(i).GetSymbol()
+    if "NT" in marks:
+        nt = mol.GetAtomWithIdx(marks["NT"])
+        assert sym(marks["NT"]) == "H" and nt.GetNeighbors()[0].GetSymbol() == "N", title
+        o = mol.GetAtomWithIdx(marks["CT"])
+        assert sym(marks["CT"]) == "O" and sorted(n.GetSymbol() for n in o.GetNeighbors()) == ["C", "H"]
+        assert marks["NT"] < marks["CT"] and marks["CT"] == ct, title
+        assert sym(marks["CT"] + 1) == "H" and mol.GetBondBetweenAtoms(marks["CT"], marks["CT"] + 1)
+    if "NA" in marks:
+        assert [sym(marks[k]) for k in ("NA", "CA", "CC", "OC")] == ["N", "C", "C", "O"], title
+        assert marks["NA"] == 1 and marks["OC"] == 4
+    if kind == "cap":
+        fg = mol.GetAtomWithIdx(marks["FG"])
+        assert fg.GetSymbol() == "H" and fg.GetDegree() == 1, title
+    return mol
+
+
+def amino_texts():
+    texts, types = [], []
+    for number, name, title, smiles, labels, ct, kind in AMINO:
+        if number == 9:
+            lines = GLYCINE
+        elif number == 28:
+            lines = AMIDE_CAP
+        else:
+            lines = amino_text(number, title, smiles, labels, ct, kind)
+        mol = check_amino(number, title, lines, ct, kind)
+        texts.append((name, lines))
+        props = AllChem.MMFFGetMoleculeProperties(mol)
+        types.append((number, [props.GetMMFFAtomType(i) for i in range(mol.GetNumAtoms())]))
+    return texts, types
+
+
+# --------------------------------------------------------------------------------------------
+# Sugars
+# --------------------------------------------------------------------------------------------
+
+GLYCERALDEHYDE_L = [
+    "    1.6272    0.4884   -0.3718 C",
+    "    0.3717   -0.3572   -0.3169 C",
+    "   -0.8113    0.4518    0.2097 C",
+    "    1.6378    1.7166   -0.3336 O",
+    "    0.5958   -1.4785    0.5402 O",
+    "   -1.9246   -0.4326    0.3805 O",
+    "   -0.3007   -1.7628    0.8156 H",
+    "   -2.6694    0.1163    0.6871 H",
+    "    2.5644   -0.0756   -0.5186 H",
+    "    0.1647   -0.7506   -1.3169 H",
+    "   -1.0911    1.2507   -0.4843 H",
+    "   -0.5863    0.8880    1.1889 H",
+]
+GLYCERALDEHYDE_BONDS = [(1, 4, 2), (1, 2, 1), (1, 9, 1), (2, 3, 1), (2, 5, 1), (2, 10, 1), (3, 6, 1),
+                        (3, 11, 1), (3, 12, 1), (5, 7, 1), (6, 8, 1)]
+
+# Fischer projections of the D sugars: for each stereocentre of the open chain, from C2 down,
+# "R" when its oxygen stands on the right, "L" on the left.
+GLUCOSE = {2: "R", 3: "L", 4: "R", 5: "R"}
+RIBOSE = {2: "R", 3: "R", 4: "R"}
+FRUCTOSE = {3: "L", 4: "R", 5: "R"}
+
+
+def epimer(config, *carbons):
+    flip = {"R": "L", "L": "R"}
+    return {c: flip[v] if c in carbons else v for c, v in config.items()}
+
+
+ALDOHEXOSES = {  # epimers of glucose
+    "Alo": epimer(GLUCOSE, 3), "Alt": epimer(GLUCOSE, 2, 3), "Glu": GLUCOSE,
+    "Man": epimer(GLUCOSE, 2), "Gul": epimer(GLUCOSE, 3, 4), "Ido": epimer(GLUCOSE, 2, 3, 4),
+    "Gal": epimer(GLUCOSE, 4), "Tal": epimer(GLUCOSE, 2, 4),
+}
+PENTOSES = {"Ara": epimer(RIBOSE, 2), "Lyx": epimer(RIBOSE, 2, 3), "Rib": RIBOSE, "Xyl": epimer(RIBOSE, 3)}
+KETOSES = {"Fru": FRUCTOSE, "Psi": epimer(FRUCTOSE, 3), "Sor": epimer(FRUCTOSE, 3, 4),
+           "Tag": epimer(FRUCTOSE, 4)}
+
+# The SMILES tag of a centre written "[C?H](O)" after the atom above it and before the atom
+# below it, with its oxygen on the right; found from D-glyceraldehyde being (R).
+RIGHT = None
+
+
+def right_tag():
+    global RIGHT
+    if RIGHT is None:
+        for tag in ("@", "@@"):
+            if cip_labels(Chem.MolFromSmiles("O=C[C%sH](O)CO" % tag)) == {2: "R"}:
+                RIGHT = tag
+    return RIGHT
+
+
+def tag(side):
+    return right_tag() if side == "R" else ("@@" if right_tag() == "@" else "@")
+
+
+def centre(n, side, rest):
+    """Carbon n with its hydrogen and its oxygen (or what `rest` puts there) on `side`."""
+    return "[C%sH:%d]%s" % (tag(side), n, rest)
+
+
+def anomer_side(anomer):
+    # Alpha: the anomeric oxygen formally cis, in the Fischer projection, to the oxygen of the
+    # configurational atom, which is on the right in a D sugar.
+    return "R" if anomer == "a" else "L"
+
+
+def aldose_smiles(config, ring_carbon, anomer, last):
+    parts = ["[O:%d]1" % (10 + ring_carbon), centre(1, anomer_side(anomer), "([OH:11])")]
+    for n in range(2, last + 1):
+        if n == ring_carbon:
+            parts.append("[C%sH:%d]1" % (tag(config[n]), n))
+        elif n == last:
+            parts.append("[CH2:%d][OH:%d]" % (n, 10 + n))
+        else:
+            parts.append(centre(n, config[n], "([OH:%d])" % (10 + n)))
+    return "".join(parts)
+
+
+def ketose_smiles(config, ring_carbon, anomer):
+    """C2 is written after C1, then the ring bond, its OH, C3. In the Fischer projection of the
+    ring form the ring bond stands above C2 and C1 beside it, opposite the OH: the order C1,
+    ring, OH, C3 is (left, up, right, down), one swap from that of centre()."""
+    flipped = {"R": "L", "L": "R"}
+    c2 = "[C%s:2]1([OH:12])" % (tag(flipped[anomer_side(anomer)]))
+    parts = ["[OH:11][CH2:1]", c2]
+    for n in range(3, 7):
+        if n == ring_carbon and n == 6:
+            parts.append("[CH2:6][O:16]1")
+        elif n == ring_carbon:
+            parts.append(centre(n, config[n], "([O:%d]1)" % (10 + n)))
+        elif n == 6:
+            parts.append("[CH2:6][OH:16]")
+        else:
+            parts.append(centre(n, config[n], "([OH:%d])" % (10 + n)))
+    return "".join(parts)
+
+
+def open_smiles(config, last, acid=False):
+    """The open chain from the aldehyde (or acid) carbon C1 down."""
+    parts = ["[O:21]=[C:1]([OH:11])" if acid else "[O:11]=[CH:1]"]
+    for n in range(2, last):
+        parts.append(centre(n, config[n], "([OH:%d])" % (10 + n)))
+    parts.append("[C:%d](=[O:%d])[OH:%d]" % (last, 20 + last, 10 + last) if acid
+                 else "[CH2:%d][OH:%d]" % (last, 10 + last))
+    return "".join(parts)
+
+
+# Atom orders of the families, by role: Cn carbon n, On the oxygen on it (O1= and O4= the
+# doubly bonded ones of tartaric acid), HOn its hydrogen, Hn a hydrogen on Cn.
+ORDERS = {
+    "aldopyranose": "C1 C2 C3 C4 C5 O5 O2 O3 O4 C6 O6 HO2 HO3 HO6 HO4 O1 HO1 H1 H2 H3 H4 H5 H6 H6",
+    "ketopyranose": "C2 C3 C4 C5 C6 O6 O3 O4 O5 C1 O1 HO1 HO3 HO4 HO5 O2 HO2 H3 H4 H5 H6 H6 H1 H1",
+    "ketofuranose": "C2 C3 C4 C5 O5 O3 O4 C6 O6 C1 O1 HO1 HO3 HO4 HO6 O2 HO2 H3 H4 H5 H6 H6 H1 H1",
+    "glucofuranose": "C1 C2 C3 C4 O4 O2 O3 C5 O5 C6 O6 HO2 HO3 HO5 HO6 O1 HO1 H1 H2 H3 H4 H5 H6 H6",
+    "pentofuranose": "C1 C2 C3 C4 O4 O2 O3 C5 O5 HO2 HO3 HO5 O1 HO1 H1 H2 H3 H4 H5 H5",
+    "tetrose": "C1 C2 C3 C4 O1 O2 O3 O4 HO2 HO3 HO4 H1 H2 H3 H4 H4",
+    "tartaric": "C1 C2 C3 C4 O1= O2 O3 O4 HO2 HO3 HO4 O1 O4= HO1 H2 H3",
+}
+SUGAR_PROPERTIES = ["OT 14", "CT 15", "OTWO 11", "OTHR 12", "OSIX 13"]
+
+
+def sugar_roles(mol):
+    """Role name -> atoms (hydrogens of one carbon in index order) from the atom map numbers."""
+    roles = {}
+    for atom in mol.GetAtoms():
+        n = atom.GetAtomMapNum()
+        if not n:
+            continue
+        if atom.GetAtomicNum() == 6:
+            name, hname = "C%d" % n, "H%d" % n
+        else:
+            name = "O%d=" % (n - 20) if n > 20 else "O%d" % (n - 10)
+            hname = "HO%d" % (n - 10)
+        roles[name] = [atom.GetIdx()]
+        for h in hydrogens_of(mol, atom.GetIdx()):
+            roles.setdefault(hname, []).append(h)
+    return roles
+
+
+def sugar_order(mol, family):
+    roles = sugar_roles(mol)
+    order, used = [], {}
+    for name in ORDERS[family].split():
+        k = used.get(name, 0)
+        order.append(roles[name][k])
+        used[name] = k + 1
+    assert sorted(order) == list(range(mol.GetNumAtoms())), family
+    return order
+
+
+def sugar_bonds_first_double(lines, atoms):
+    """Bond lines with each C=O line first among the lines of its carbon."""
+    head, bonds = lines[:4 + atoms], lines[4 + atoms:lines.index("M  END")]
+    key = lambda l: (int(l[0:3]), int(l[6:9]) != 2, int(l[3:6]))
+    return head + sorted(bonds, key=key) + lines[lines.index("M  END"):]
+
+
+def pyranose_4c1(mol, xyz):
+    """A chair with C6 equatorial, anti to C1 across C5-O5: the 4C1 chair of a D sugar."""
+    roles = sugar_roles(mol)
+    ring = [roles[r][0] for r in ("C1", "C2", "C3", "C4", "C5", "O5")]
+    c6, c5, o5, c1 = (roles[r][0] for r in ("C6", "C5", "O5", "C1"))
+    return is_chair(ring_torsions(xyz, ring)) and abs(dihedral(xyz[c6], xyz[c5], xyz[o5], xyz[c1])) > 150
+
+
+# number, array, title, family, SMILES, property lines
+def sugar_table():
+    table = [
+        (1, "sGly_dat", "D-Glyceraldehyde", "glyceraldehyde", None),
+        (2, "sEry_dat", "D-Erythrose", "tetrose", open_smiles({2: "R", 3: "R"}, 4)),
+        (3, "sThr_dat", "D-Threose", "tetrose", open_smiles({2: "L", 3: "R"}, 4)),
+        (4, "sTar_dat", "D-Tartaric Acid", "tartaric", open_smiles({2: "L", 3: "R"}, 4, acid=True)),
+    ]
+    for number, (name, anomer) in zip(range(5, 9), (("Ara", "b"), ("Lyx", "b"), ("Rib", "b"), ("Xyl", "a"))):
+        table.append((number, "s%s_dat" % name, "%s-D-%sofuranose" % (anomer, LONG[name]), "pentofuranose",
+                      aldose_smiles(PENTOSES[name], 4, anomer, 5)))
+    for number, name in zip(range(9, 17), ALDOHEXOSES):
+        for anomer in ("a", "b"):
+            table.append((number, "%sd%s_dat" % (anomer, name), "%s-D-%sopyranose" % (anomer, LONG[name]),
+                          "aldopyranose", aldose_smiles(ALDOHEXOSES[name], 5, anomer, 6)))
+    for number, name in zip(range(17, 21), KETOSES):
+        table.append((number, "ad%s_dat" % name, "a-D-%sopyranose" % LONG[name], "ketopyranose",
+                      ketose_smiles(KETOSES[name], 6, "a")))
+    for number, name in zip(range(21, 25), KETOSES):
+        table.append((number, "ad%sF_dat" % name, "a-D-%sofuranose" % LONG[name], "ketofuranose",
+                      ketose_smiles(KETOSES[name], 5, "a")))
+    table.append((25, "bdGlcF_dat", "b-D-Glucofuranose", "glucofuranose", aldose_smiles(GLUCOSE, 4, "b", 6)))
+    return table
+
+
+LONG = {"Ara": "Arabin", "Lyx": "Lyx", "Rib": "Rib", "Xyl": "Xyl", "Alo": "All", "Alt": "Altr",
+        "Glu": "Gluc", "Man": "Mann", "Gul": "Gul", "Ido": "Id", "Gal": "Galact", "Tal": "Tal",
+        "Fru": "Fruct", "Psi": "Psic", "Sor": "Sorb", "Tag": "Tagat"}
+
+# The anchors of the Fischer construction: CIP labels by sugar carbon.
+SUGAR_ANCHORS = {
+    "a-D-Glucopyranose": {1: "S", 2: "R", 3: "S", 4: "S", 5: "R"},
+    "b-D-Glucopyranose": {1: "R", 2: "R", 3: "S", 4: "S", 5: "R"},
+    "b-D-Ribofuranose": {1: "R", 2: "R", 3: "S", 4: "R"},
+    "a-D-Fructopyranose": {2: "S", 3: "S", 4: "R", 5: "R"},
+    "a-D-Fructofuranose": {2: "S", 3: "S", 4: "S", 5: "R"},
+    "D-Erythrose": {2: "R", 3: "R"},
+    "D-Threose": {2: "S", 3: "R"},
+    "D-Tartaric Acid": {2: "S", 3: "S"},
+}
+
+
+def carbon_labels(mol):
+    labels = cip_labels(mol)
+    return {a.GetAtomMapNum(): labels[a.GetIdx()] for a in mol.GetAtoms()
+            if a.GetIdx() in labels and a.GetAtomicNum() == 6}
+
+
+def glyceraldehyde_text():
+    """The L text the program had, mirrored (z negated) into D-glyceraldehyde."""
+    lines = ["D-Glyceraldehyde", PROGRAM_LINE, "", " 12 11" + COUNTS_TAIL]
+    for atom in GLYCERALDEHYDE_L:
+        x, y, z, symbol = atom.split()
+        units = [int(round(float(v) * UNITS)) for v in (x, y, z)]
+        units[2] = -units[2]
+        lines.append("%s%s%s %-3s 0  0  0  0  0  0 " % (coordinate(units[0]), coordinate(units[1]),
+                                                          coordinate(units[2]), symbol))
+    lines += ["%3d%3d%3d  0" % b for b in GLYCERALDEHYDE_BONDS]
+    return lines + ["M  END", ">  <NAME>", "D-Glyceraldehyde", "", "$$$$"]
+
+
+def sugar_text(title, family, smiles, marked):
+    mol = Chem.MolFromSmiles(smiles)
+    want = carbon_labels(mol)
+    if title in SUGAR_ANCHORS:
+        assert want == SUGAR_ANCHORS[title], "%s: %s" % (title, want)
+    shape = pyranose_4c1 if family == "aldopyranose" else None
+    hmol, xyz = pick(smiles, 30, shape)
+    order = sugar_order(hmol, family)
+    ordered = Chem.RenumberAtoms(hmol, order)
+    for a in ordered.GetAtoms():
+        a.SetAtomMapNum(0)
+    lines = text_of(title, ordered, to_units(principal_axes(xyz)[order], False))
+    if family in ("tetrose", "tartaric"):
+        lines = sugar_bonds_first_double(lines, ordered.GetNumAtoms())
+    if marked:
+        lines = lines[:-1] + SUGAR_PROPERTIES + ["$$$$"]
+    # The coordinates keep the configuration of every centre.
+    read = mol_of(lines)
+    Chem.AssignStereochemistryFrom3D(read)
+    got = {order.index(k): v for k, v in cip_labels(hmol).items()}
+    assert cip_labels(read) == got, title
+    return lines
+
+
+SUGAR_CATALOGUE = {1: (12, 11, "C3H6O3"), 2: (16, 15, "C4H8O4"), 3: (16, 15, "C4H8O4"), 4: (16, 15, "C4H6O6")}
+
+
+def sugar_texts():
+    texts, types, labels = [], [], []
+    for index, (number, name, title, family, smiles) in enumerate(sugar_table(), start=1):
+        marked = 9 <= number <= 17
+        lines = glyceraldehyde_text() if smiles is None else sugar_text(title, family, smiles, marked)
+        atoms, nbond, formula = SUGAR_CATALOGUE.get(number, (20, 20, "C5H10O5") if number <= 8
+                                                    else (24, 24, "C6H12O6"))
+        mol = mol_of(lines)
+        assert mol.GetNumAtoms() == atoms and mol.GetNumBonds() == nbond, title
+        assert AllChem.CalcMolFormula(mol) == formula, title
+        assert len(lines) == 9 + atoms + nbond + (5 if marked else 0), title
+        Chem.AssignStereochemistryFrom3D(mol)
+        found = cip_labels(mol)
+        if number == 1:
+            assert found == {1: "R"}, "D-glyceraldehyde is %s" % found
+        texts.append((name, lines))
+        types.append((index, mmff_types(lines)))
+        labels += [(index, atom, label) for atom, label in sorted(found.items())]
+    return texts, types, labels
+
 
 # --------------------------------------------------------------------------------------------
 # Files
@@ -684,11 +1231,11 @@ def cpp_string(line):
     return '"' + line.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def ring_source(texts):
+def template_source(texts, what, header, table):
     out = ["// Written by tools/make_templates.py from RDKit's conformers; run it to change them.",
-           "// The 32 ring templates, in the order of the ring palette.",
+           "// The %d %s, in the order of their palette." % (len(texts), what),
            "",
-           '#include "build/ring_templates.h"',
+           '#include "build/%s"' % header,
            "",
            "namespace {",
            ""]
@@ -697,16 +1244,25 @@ def ring_source(texts):
         out += ["    %s," % cpp_string(l) for l in lines]
         out += ["};", ""]
     out += ["}  // namespace", "",
-            "const std::array<TemplateText, 32> ring_texts = {{"]
+            "const std::array<TemplateText, %d> %s = {{" % (len(texts), table)]
     out += ["    {%s, sizeof %s / sizeof *%s}," % (n, n, n) for n, _ in texts]
     out += ["}};", ""]
     return "\n".join(out)
 
 
-def types_table(types):
+def types_table(kinds):
     out = ["# MMFF94 atom types that RDKit gives each template, atoms in text order",
            "# kind\tnumber\ttypes"]
-    out += ["ring\t%d\t%s" % (n, " ".join(str(t) for t in ts)) for n, ts in types]
+    for kind, types in kinds:
+        out += ["%s\t%d\t%s" % (kind, n, " ".join(str(t) for t in ts)) for n, ts in types]
+    return "\n".join(out) + "\n"
+
+
+def cip_table(labels):
+    out = ["# RDKit's CIP labels of the sugar templates (text 1 to 33 in palette order, the beta",
+           "# text after the alpha one of numbers 9 to 16), atoms from 0",
+           "# text\tatom\tlabel"]
+    out += ["%d\t%d\t%s" % row for row in labels]
     return "\n".join(out) + "\n"
 
 
@@ -741,9 +1297,18 @@ def main():
     if np is None:
         print("make_templates: RDKit or numpy is not installed")
         return SKIP
-    texts, types = ring_texts()
-    status = write_or_check(RING_FILE, ring_source(texts), args.check)
-    return status | write_or_check(TYPES_FILE, types_table(types), args.check)
+    rings, ring_types = ring_texts()
+    aminos, amino_types = amino_texts()
+    status = write_or_check(RING_FILE, template_source(rings, "ring templates", "ring_templates.h",
+                                                       "ring_texts"), args.check)
+    status |= write_or_check(AMINO_FILE, template_source(aminos, "amino-acid and cap templates",
+                                                         "amino_templates.h", "amino_texts"), args.check)
+    sugars, sugar_types, sugar_labels = sugar_texts()
+    status |= write_or_check(SUGAR_FILE, template_source(sugars, "sugar templates", "sugar_templates.h",
+                                                         "sugar_texts"), args.check)
+    kinds = [("ring", ring_types), ("amino", amino_types), ("sugar", sugar_types)]
+    status |= write_or_check(CIP_FILE, cip_table(sugar_labels), args.check)
+    return status | write_or_check(TYPES_FILE, types_table(kinds), args.check)
 
 
 if __name__ == "__main__":

@@ -6,13 +6,20 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/fixed.h"
+#include "model/freqdata.h"
 #include "model/messages.h"
 #include "restraints/plotwindow.h"
 #include "restraints/plotwindowdialog.h"
+#include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlgmovie.h"
+#include "spectra/plotspec_dialog.h"
 #include "tests/app/command_window.h"
 #include "tests/support/modal.h"
 #include "tests/support/refdata.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QProgressBar>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -235,6 +242,72 @@ TEST(TemplateCommands, EachEntryShowsItsPage)
         EXPECT_EQ(w->activeTool, c.page) << c.entry;
     }
     EXPECT_TRUE(w.boxes.messages.empty());
+}
+
+TEST(AnalysisCommands, SpectrumCommandsOpenOneWindowEachAndTheVibrationsShowTheirPage)
+{
+    Window w;
+    w->atom->make_atom("O", 0.0, 0.0, 0.0);
+    FreqData* f = w->freqdata;
+    f->set_nvib(3);
+    f->allocate_frequency(3);
+    f->allocate_normal_modes(3);
+    f->allocate_intensity(3);
+    for (int i = 0; i < 3; ++i)
+        f->set_frequency(i, 1000.0 * (i + 1));
+    f->set_nmr_shift(30.0);
+    f->set_uvFreq(400.0, 0.1);
+    for (const char* plot : {"Plot IR Spectrum", "Plot VCD Spectrum", "Plot NMR Spectrum", "Plot UV Spectrum",
+                             "Plot IR Spectrum"})
+        w.trigger(plot);
+    int windows = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        windows += qobject_cast<plotSpec_dialog*>(top) != nullptr && top->isVisible();
+    EXPECT_EQ(windows, 5);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<plotSpec_dialog*>(top))
+            top->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    windows = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        windows += qobject_cast<plotSpec_dialog*>(top) != nullptr;
+    EXPECT_EQ(windows, 0);
+    w.trigger("IR Spectra");
+    EXPECT_EQ(w->activeTool, 11);
+    EXPECT_EQ(w->dlgfreqcontrol->findChild<QComboBox*>()->count(), 3);
+}
+
+TEST(AnalysisCommands, WhileAMoviePlaysTheWindowRefusesCommandsThatChangeTheModel)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("three.xyz");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int f = 0; f < 3; ++f)
+        file.write(QString("2\nframe\nH %1 0 0\nH 0.74 0 0\n").arg(f).toUtf8());
+    file.close();
+    Window w;
+    w.trigger("Movie");
+    EXPECT_EQ(w->activeTool, 14);
+    w->finfo->set_read_file("three.xyz", path, 3);
+    w->finfo->check_numstr();
+    w->dlgmovie->update_dialog();
+    QProgressBar* progress = w->dlgmovie->findChild<QProgressBar*>();
+    bool refused = false;
+    QObject::connect(progress, &QProgressBar::valueChanged, [&](int frame) {
+        if (frame != 2)
+            return;
+        refused = w->refuse_while_busy();
+        w.trigger("Movie");  // would reset the panel under the run
+        w->dlgmovie->stop_movie();
+    });
+    w->dlgmovie->loop_movie();
+    EXPECT_TRUE(refused);
+    ASSERT_FALSE(w.boxes.messages.empty());
+    EXPECT_EQ(w.boxes.messages.back().text, "A movie is running. Stop it first, then try again.");
+    EXPECT_FALSE(w->refuse_while_busy());
+    EXPECT_EQ(w->dlgmovie->get_last_frame(), 3);
 }
 
 // A driver file plotted as contours or a surface: the modal window holds the

@@ -1,14 +1,17 @@
 #include "app/mainwindow.h"
+#include "crystal/dlgsupercell.h"
 #include "tests/app/command_window.h"
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/modal.h"
 #include "view/glwidget.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QSettings>
 #include <QStackedLayout>
 #include <QTemporaryDir>
@@ -248,5 +251,65 @@ TEST(SaveCommand, SavedSdfReopensAsTheSameMolecule)
         EXPECT_EQ(again.atom()->get_atomnum(i), w.atom()->get_atomnum(i));
         EXPECT_NEAR(again.atom()->get_x(i), w.atom()->get_x(i), 1e-4);
         EXPECT_NEAR(again.atom()->get_y(i), w.atom()->get_y(i), 1e-4);
+    }
+}
+
+TEST(FileCommands, OpeningACifShowsTheSupercellPanelThatBuildsItsCell)
+{
+    Window w;
+    QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", "CIF (*.cif)");
+    w.open(QString(QUARVEX_SOURCE_DIR) + "/tests/data/crystal/cif/nacl.cif");
+    EXPECT_EQ(w.atom()->get_natom(), 2);
+    EXPECT_EQ(w->toolLayout->currentIndex(), 15);
+    QListWidget* sites = w->dlgsupercell->findChild<QListWidget*>("cellAtomList");
+    ASSERT_NE(sites, nullptr);
+    EXPECT_EQ(sites->count(), 2);
+    w->dlgsupercell->build_cell();
+    EXPECT_EQ(w.atom()->get_natom(), 8);
+    EXPECT_TRUE(w.boxes.messages.empty());
+}
+
+// Saving as a Gaussian input runs the job set-up first and writes the job
+// only when it is accepted.
+TEST(FileCommands, SaveAsGaussianInputWritesTheAcceptedJobOnly)
+{
+    Window w;
+    w.open(w.sdf("water.sdf"));
+    QSettings settings("TalvenWorks", "Quarvex10");
+    settings.remove("Gaussian");
+    settings.setValue("Save Molecule Filter", w->finfo->ftype_to_filter(14));
+    for (const char* button : {"Cancel", "OK"}) {
+        const QString path = w.dir.filePath(QString("job_%1.gjf").arg(button));
+        w.boxes.answer_file(path.toStdString());
+        when_modal([button](QWidget* modal) { click_button(modal, button); });
+        w->save();
+        EXPECT_EQ(QFile::exists(path), std::string(button) == "OK") << button;
+        if (QFile::exists(path)) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().startsWith("# HF/3-21G \n\n"));
+        }
+    }
+}
+
+// Saving as an NWChem input runs its job set-up first, likewise.
+TEST(FileCommands, SaveAsNWChemInputWritesTheAcceptedJobOnly)
+{
+    Window w;
+    w.open(w.sdf("water.sdf"));
+    QSettings settings("TalvenWorks", "Quarvex10");
+    settings.remove("NWChem");
+    settings.setValue("Save Molecule Filter", w->finfo->ftype_to_filter(43));
+    for (const char* button : {"Cancel", "OK"}) {
+        const QString path = w.dir.filePath(QString("job_%1.nw").arg(button));
+        w.boxes.answer_file(path.toStdString());
+        when_modal([button](QWidget* modal) { click_button(modal, button); });
+        w->save();
+        EXPECT_EQ(QFile::exists(path), std::string(button) == "OK") << button;
+        if (QFile::exists(path)) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().startsWith("start job_OK\n\ngeometry \n"));
+        }
     }
 }

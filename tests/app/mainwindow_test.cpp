@@ -11,6 +11,7 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/datadir.h"
+#include "spectra/dlgfreqcontrol.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/modal.h"
 #include "view/glwidget.h"
@@ -257,13 +258,13 @@ TEST(MainWindow, PagesOutsideOneToSeventeenAreRefusedAndLeavingTheVibrationsStop
     };
     for (Case c : {Case{0, 11}, Case{18, 11}, Case{-1, 11}, Case{11, 11}, Case{5, 5}}) {
         w->set_active_tool(11);
-        w->dlgfreqcontrol->start_timer();
+        w->dlgfreqcontrol->start_animation();
         w->set_active_tool(c.page);
         EXPECT_EQ(w->toolLayout->currentIndex(), c.shown) << c.page;
         EXPECT_EQ(w->activeTool, c.shown) << c.page;
         EXPECT_FALSE(w->dlgfreqcontrol->is_animating()) << c.page;
     }
-    w->dlgfreqcontrol->start_timer();
+    w->dlgfreqcontrol->start_animation();
     w->set_active_tool(3);
     EXPECT_TRUE(w->dlgfreqcontrol->is_animating());
 }
@@ -275,7 +276,6 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "Save Graphics File", "Print...",
         "Enantiomer",
         "Conformational Search", "Grid Search",
-        "Distance Scan", "Angle Scan", "Dihedral Driver",
         "Mopac 2012", "Gaussian", "Batch Submit to QM",
         "Batch Process Gaussian Results",
         "Surface Area and Volume", "Metals", "Heterocycles", "Solvents/Solvation"};

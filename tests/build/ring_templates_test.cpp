@@ -2,14 +2,11 @@
 
 #include "model/atom.h"
 #include "tests/build/template_geometry.h"
-#include "tests/support/refdata.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -423,30 +420,15 @@ TEST(RingTemplateGeometry, CorannuleneIsABowlOverAFlatHub)
 
 TEST(RingTemplates, TypedUnderMmff94AsRdkitTypesThem)
 {
-    std::ifstream in(test_data_dir() + "/build/template_mmff_types.tsv");
-    ASSERT_TRUE(in) << "fixture missing";
-    std::string line;
-    int rows = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream words(line);
-        std::string kind;
-        int number = 0;
-        words >> kind >> number;
-        if (kind != "ring")
-            continue;
-        ++rows;
+    const auto fixture = rdkit_mmff_types("ring");
+    ASSERT_EQ(fixture.size(), 32u) << "fixture missing";
+    for (const auto& [number, types] : fixture) {
         SCOPED_TRACE(number);
         auto model = ring_alone(number);
-        const Atom& m = model->atom;
-        int type = 0;
-        for (int i = 0; words >> type; ++i) {
-            ASSERT_LT(i, m.get_natom());
-            EXPECT_EQ(m.get_mmff_type(i), type) << "atom " << i;
-        }
+        ASSERT_EQ(model->atom.get_natom(), static_cast<int>(types.size()));
+        for (std::size_t i = 0; i < types.size(); ++i)
+            EXPECT_EQ(model->atom.get_mmff_type(static_cast<int>(i)), types[i]) << "atom " << i;
     }
-    EXPECT_EQ(rows, 32);
 }
 
 TEST(RingTemplates, NumbersOutsideTheCatalogueAddNothing)

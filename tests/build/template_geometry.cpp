@@ -1,16 +1,28 @@
 #include "tests/build/template_geometry.h"
 
+#include "io/finfo.h"
 #include "model/atomflags.h"
+#include "model/fixed.h"
+#include "tests/support/cout_capture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/refdata.h"
 
+#include <QProcess>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <locale>
 #include <map>
 #include <sstream>
 
 std::unique_ptr<TestModel> empty_model()
 {
-    return std::make_unique<TestModel>(7);
+    auto model = std::make_unique<TestModel>(7);
+    // The hydrogen adder of the joins reads the MMX type table.
+    MessageRecorder quiet;
+    model->parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
+    return model;
 }
 
 std::vector<Eigen::Vector3d> text_coordinates(const TemplateText& text)
@@ -123,4 +135,57 @@ int exocyclic_substituent(const Atom& m, int a, int b)
         if (p.atom != b && !(m.get_flags(p.atom) & RING_BITS))
             return p.atom;
     return -1;
+}
+
+std::vector<std::pair<int, std::vector<int>>> rdkit_mmff_types(const std::string& kind)
+{
+    std::vector<std::pair<int, std::vector<int>>> out;
+    std::ifstream in(test_data_dir() + "/build/template_mmff_types.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string k;
+        int number = 0;
+        if (!(words >> k >> number) || k != kind)
+            continue;
+        std::vector<int> types;
+        for (int t = 0; words >> t;)
+            types.push_back(t);
+        out.emplace_back(number, types);
+    }
+    return out;
+}
+
+void write_sd_record(TestModel& model, const std::string& path, bool append)
+{
+    Fixed fixed;
+    Finfo finfo(&model.atom, &model.forcefield, &model.parameters, nullptr, nullptr, &fixed, nullptr,
+                nullptr, nullptr, nullptr, nullptr, nullptr);
+    finfo.set_append(append);
+    CoutCapture quiet;
+    finfo.write_sdf(path);
+}
+
+Oracle run_template_check(const std::vector<std::string>& arguments)
+{
+    QStringList list;
+    for (const std::string& a : arguments)
+        list << QString::fromStdString(a);
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(QString(QUARVEX_SOURCE_DIR) + "/tools/check_templates.py", list);
+    if (!check.waitForFinished(300000))
+        return {-1, "did not finish"};
+    return {check.exitCode(), check.readAllStandardOutput().toStdString()};
+}
+
+CipLabels parse_cip_labels(const std::string& output)
+{
+    CipLabels found;
+    std::istringstream lines(output);
+    int record = 0, atom = 0;
+    std::string label;
+    while (lines >> record >> atom >> label)
+        found[record][atom] = label;
+    return found;
 }

@@ -1,3 +1,4 @@
+#include "tests/compute/compute_job.h"
 #include "tests/confsearch/vorn_kit.h"
 #include "tests/support/cout_capture.h"
 
@@ -10,14 +11,6 @@
 #include <sstream>
 
 namespace {
-
-std::string file_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Three carbons on a line along x through (0, 0, 0): fndumt cannot turn a
 // line, the iterative fit of a second try can.
@@ -59,7 +52,7 @@ TEST(Rmsck, FirstStructureIsStoredAsAnEightyByteRecord)
     EXPECT_EQ(m.vorn.nconf, 1);
     EXPECT_EQ(m.vorn.conf_nfound[0], 1);
     EXPECT_EQ(m.vorn.conf_energy[0], 1.5);
-    const std::string bytes = file_bytes(m.vorn.rms_file);
+    const std::string bytes = read_text(m.vorn.rms_file);
     ASSERT_EQ(bytes.size(), 80u);
     // 1.5 as a little-endian IEEE double, then -1.5, 0, 0, 0, 0, 0, 1.5, 0.25, -1.
     EXPECT_EQ(bytes.substr(0, 8), std::string("\0\0\0\0\0\0\xf8\x3f", 8));
@@ -93,7 +86,7 @@ TEST(Rmsck, EnergyPreselectionAndSecondTry)
         EXPECT_EQ(index, c.index) << c.stored << " " << c.tested;
         EXPECT_EQ(m.vorn.compare_again, 0);
         EXPECT_EQ(m.vorn.nconf, c.result == 1 ? 2 : 1);
-        EXPECT_EQ(file_bytes(m.vorn.rms_file).size(), 80u * m.vorn.nconf);
+        EXPECT_EQ(read_text(m.vorn.rms_file).size(), 80u * m.vorn.nconf);
     }
 }
 
@@ -186,5 +179,5 @@ TEST(Rmsck, ShortRecordCountsAsAnUnreadableFile)
     EXPECT_EQ(m.test(2.02, &index), 0);
     EXPECT_EQ(index, -1);
     EXPECT_EQ(m.vorn.nconf, 2);
-    EXPECT_EQ(file_bytes(m.vorn.rms_file).size(), 120u);
+    EXPECT_EQ(read_text(m.vorn.rms_file).size(), 120u);
 }

@@ -28,6 +28,8 @@ struct QmModel {
     QmModel& operator=(const QmModel&) = delete;
 
     Atom& atom() { return model.atom; }
+    // The panel link is one for all: the model that reads last listens.
+    void listen();
     // Reads a fixture of tests/data/io/gaussian by its file name.
     void read_log(const std::string& name, int n);
     void read_fchk(const std::string& name);

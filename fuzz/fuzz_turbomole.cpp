@@ -1,0 +1,15 @@
+// Reads arbitrary bytes as a TurboMole coordinate or gradient file.
+
+#include "fuzz/format_reader.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz_format_setup("fuzz_turbomole");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz_numbered(data, size, &Finfo::read_turbomole);
+    return 0;
+}

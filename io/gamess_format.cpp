@@ -1,0 +1,84 @@
+#include "io/finfo.h"
+#include "io/my_getline.h"
+#include "io/qm_tokens.h"
+#include "io/save_text.h"
+#include "io/token_numbers.h"
+#include "io/written_atoms.h"
+#include "model/atom.h"
+#include "model/elements.h"
+
+#include <QFile>
+#include <QString>
+#include <fstream>
+#include <iostream>
+#include <locale>
+#include <sstream>
+#include <string>
+
+// GAMESS input files: the groups that the set-up dialog composes, then the
+// $DATA group with the Cartesian coordinates in angstrom.
+
+void Finfo::write_gamess(std::string file, Atom* model, QString control, QString system, QString basis,
+                         QString guess, QString solvent, QString other, QString title)
+{
+    // Lone pairs are not atoms to GAMESS; the model keeps them.
+    const WrittenAtoms written(*model);
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << " $CONTRL " << control.toStdString() << " COORD=UNIQUE $END\n";
+    if (system.isEmpty())
+        out << " $SYSTEM mwords=200  $END\n";
+    else
+        out << " $SYSTEM " << system.toStdString() << " $END\n";
+    out << " $BASIS " << basis.toStdString() << " $END\n";
+    if (!guess.isEmpty())
+        out << " $GUESS " << guess.toStdString() << "$END\n";
+    if (!solvent.isEmpty())
+        out << " $PCM " << solvent.toStdString() << " $END\n";
+    if (!other.isEmpty())
+        out << " $" << other.toStdString() << " $END\n";
+    out << " $DATA \n" << title.toStdString() << "\n Cn 1 \n\n";
+    // Six significant digits in the general notation, as %g writes them.
+    out.precision(6);
+    for (int k = 0; k < written.count(); ++k) {
+        const int i = written.atom(k);
+        const int z = model->get_atomnum(i);
+        out << get_element_name(z) << " " << static_cast<double>(z) << " " << model->get_x(i) << " "
+            << model->get_y(i) << " " << model->get_z(i) << " \n";
+    }
+    out << "$END \n";
+    save_text(file, out.str(), get_append());
+}
+
+void Finfo::read_gamess_input(std::string file)
+{
+    std::ifstream in(QFile::encodeName(QString::fromStdString(file)).toStdString(), std::ios::binary);
+    if (!in) {
+        std::cout << "Error opening gamess input file " << file << std::endl;
+        return;
+    }
+    std::string line;
+    bool found = false;
+    while (!found && my_getline(in, line))
+        found = holds(line, "$DATA");
+    if (!found)
+        return;
+    // The title and the point group; the blank line after a group such as
+    // "Cn 1" only when it is there, so that "C1" followed at once by the
+    // first atom keeps that atom.
+    my_getline(in, line);
+    my_getline(in, line);
+    bool pending = false;
+    if (my_getline(in, line))
+        pending = !qm_tokens(line).empty();
+    while (pending || my_getline(in, line)) {
+        pending = false;
+        if (holds(line, "$END"))
+            break;
+        const std::vector<std::string> t = qm_tokens(line);
+        if (t.size() < 5)
+            continue;
+        atom->make_atom(t[0], double_or_zero(t[2]), double_or_zero(t[3]), double_or_zero(t[4]));
+    }
+    atom->mopaco(0, atom->get_natom());
+}

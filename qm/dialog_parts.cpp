@@ -1,0 +1,24 @@
+#include "qm/dialog_parts.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+QHBoxLayout* centred_buttons(QPushButton* ok, QPushButton* cancel)
+{
+    QHBoxLayout* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addStretch();
+    return row;
+}
+
+QComboBox* list_of(const QStringList& items)
+{
+    QComboBox* box = new QComboBox;
+    box->addItems(items);
+    return box;
+}
+
+int valid_choice(int index, const QStringList& items) { return index >= 0 && index < items.size() ? index : 0; }

@@ -1,0 +1,27 @@
+#ifndef QUARVEX_MOVIE_ENCODER_H
+#define QUARVEX_MOVIE_ENCODER_H
+
+// Joins numbered PNG frames into an AVI movie with ffmpeg, and captures the
+// 3D view as one such frame.
+
+#include <QImage>
+#include <QString>
+
+class QGLWidget;
+
+// The ffmpeg of the data directory when there is one, else "ffmpeg" from the
+// search path.
+QString ffmpeg_program(const QString& dataDir);
+
+// Runs ffmpeg on the frames test%5d.png of frameDir (its working directory)
+// and waits for it. The save dialog has already asked about overwriting, so
+// an existing movie is replaced. True when ffmpeg ended normally with code 0
+// and the movie exists; otherwise a warning box quotes the end of ffmpeg's
+// error output and false is returned. The frames are left in place.
+bool encode_movie(const QString& dataDir, const QString& frameDir, const QString& movieFile);
+
+// Redraws the view at once and reads the drawn picture without alpha, so the
+// image shows the model as it is now and not as the last queued repaint left it.
+QImage capture_view(QGLWidget* view);
+
+#endif

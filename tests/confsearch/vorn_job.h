@@ -1,0 +1,46 @@
+#ifndef QUARVEX_TESTS_VORN_JOB_H
+#define QUARVEX_TESTS_VORN_JOB_H
+
+// A conformer search engine among the program's objects, with file services
+// and an output log of its own, for the tests of its files and its report.
+
+#include "confsearch/vorn.h"
+#include "tests/compute/compute_job.h"
+#include "tests/confsearch/vorn_kit.h"
+
+#include <Eigen/Core>
+
+struct VornJob {
+    VornJob() : vorn(&job.atom, &job.compute, nullptr)
+    {
+        vorn.set_file_info(&job.finfo);
+        job.forcefield.set_field(7);
+    }
+    std::string path(const std::string& name) const { return job.dir.filePath(QString::fromStdString(name)).toStdString(); }
+    // Copies the atoms and bonds of a test model into the program's model.
+    void take(const Atom& from)
+    {
+        Atom& a = job.atom;
+        a.init();
+        a.increment_molecule();
+        for (int i = 0; i < from.get_natom(); ++i)
+            a.make_atom(from.get_atom_symbol(i), from.get_x(i), from.get_y(i), from.get_z(i));
+        for (int i = 0; i < from.get_natom(); ++i)
+            for (const Partner p : from.partners(i))
+                if (p.atom > i)
+                    a.make_bond(i, p.atom, p.order);
+        a.generate_bonds();
+    }
+    // Appends the model as a conformer record with this number and energy.
+    void write(const std::string& file, int number, double energy, bool append)
+    {
+        vorn.nfound = number;
+        vorn.ecurrent = energy;
+        job.finfo.set_append(append);
+        vorn.write_vorn(file);
+    }
+    Job job;
+    Vorn vorn;
+};
+
+#endif

@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Reads SD files that the template tests wrote from the model and answers with RDKit (Debian's
+python3-rdkit) and Open Babel:
+
+  check_templates.py cip FILE.sdf
+      one line per stereocentre of every record: record (from 1), atom (from 0) and RDKit's
+      CIP label, the sense taken from the 3D coordinates
+  check_templates.py connectivity FILE.sdf SMILES...
+      compares each record's canonical SMILES without stereo with that of the SMILES given for
+      it; prints both
+  check_templates.py peptide FILE.sdf LETTERS
+      compares Open Babel's InChI of the first record with the InChI of RDKit's
+      Chem.MolFromSequence(LETTERS) (its isomeric SMILES through Open Babel); prints both
+
+A nitrogen with four bonds is read as the cation (the program writes arginine's guanidinium
+without a charge field). Exits 0 when done (peptide: the two InChIs are equal), 1 when they
+differ or a record cannot be read, 77 when RDKit or Open Babel is not installed."""
+
+import shutil
+import subprocess
+import sys
+
+try:
+    from rdkit import Chem, RDLogger
+    from rdkit.Chem import rdCIPLabeler
+except ImportError:
+    Chem = None
+
+SKIP = 77
+
+
+def records(path):
+    with open(path) as f:
+        text = f.read()
+    return [r for r in text.split("$$$$\n") if r.strip()]
+
+
+def read(block):
+    mol = Chem.MolFromMolBlock(block, removeHs=False, sanitize=False)
+    if mol is None:
+        return None
+    mol.UpdatePropertyCache(strict=False)
+    for atom in mol.GetAtoms():
+        if atom.GetAtomicNum() == 7 and atom.GetExplicitValence() == 4 and atom.GetFormalCharge() == 0:
+            atom.SetFormalCharge(1)
+    Chem.SanitizeMol(mol)
+    Chem.AssignStereochemistryFrom3D(mol)
+    return mol
+
+
+def cip(path):
+    status = 0
+    for number, block in enumerate(records(path), start=1):
+        mol = read(block)
+        if mol is None:
+            print("%d\tnot read" % number)
+            status = 1
+            continue
+        rdCIPLabeler.AssignCIPLabels(mol)
+        for atom in mol.GetAtoms():
+            if atom.HasProp("_CIPCode"):
+                print("%d\t%d\t%s" % (number, atom.GetIdx(), atom.GetProp("_CIPCode")))
+    return status
+
+
+def connectivity(path, expected):
+    status = 0
+    blocks = records(path)
+    if len(blocks) != len(expected):
+        print("%d records for %d SMILES" % (len(blocks), len(expected)))
+        return 1
+    for number, (block, smiles) in enumerate(zip(blocks, expected), start=1):
+        mol = read(block)
+        ours = Chem.MolToSmiles(Chem.RemoveHs(mol), isomericSmiles=False) if mol else "(not read)"
+        reference = Chem.MolToSmiles(Chem.MolFromSmiles(smiles), isomericSmiles=False)
+        print("%d\tours: %s\n%d\twant: %s" % (number, ours, number, reference))
+        status |= ours != reference
+    return status
+
+
+def peptide(path, letters):
+    if not shutil.which("obabel"):
+        return SKIP
+    def obabel(*arguments, given=None):
+        return subprocess.run(["obabel", *arguments, "-oinchi"], input=given, capture_output=True,
+                              text=True).stdout.strip()
+    ours = obabel("-isdf", path, "-l", "1")
+    # Debian's RDKit has no InChI of its own: its isomeric SMILES through Open Babel.
+    reference = obabel("-ismi", given=Chem.MolToSmiles(Chem.MolFromSequence(letters)) + "\n")
+    print("ours:      %s\nreference: %s" % (ours, reference))
+    return 0 if ours == reference else 1
+
+
+def main():
+    if Chem is None:
+        return SKIP
+    RDLogger.DisableLog("rdApp.*")
+    if len(sys.argv) == 3 and sys.argv[1] == "cip":
+        return cip(sys.argv[2])
+    if len(sys.argv) >= 4 and sys.argv[1] == "connectivity":
+        return connectivity(sys.argv[2], sys.argv[3:])
+    if len(sys.argv) == 4 and sys.argv[1] == "peptide":
+        return peptide(sys.argv[2], sys.argv[3])
+    print(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
