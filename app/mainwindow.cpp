@@ -8,6 +8,7 @@
 #include "build/dlgmetaltypes.h"
 #include "build/dlgnucleosides.h"
 #include "build/dlgpolymer.h"
+#include "build/smiles_embedding.h"
 #include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
 
     atom = new Atom(parameters, forcefield);
     atom->init();
+    install_smiles_embedder();
     fixed = new Fixed();
     fixed->init_fixed();
     orbdata = new OrbData(atom);
