@@ -12,6 +12,7 @@
 #include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
+#include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "crystal/dlgsupercell.h"
 #include "crystal/unitcell.h"
@@ -212,6 +213,11 @@ bool MainWindow::refuse_while_busy()
 {
     if (movieRunning) {
         message_box(MSG_INFORMATION, "Quarvex", "A movie is running. Stop it first, then try again.", MSG_YES);
+        return true;
+    }
+    if (vorn && vorn->is_running()) {
+        message_box(MSG_INFORMATION, "Quarvex", "A conformational search is running. Stop it first, then try again.",
+                    MSG_YES);
         return true;
     }
     if (!compute || !compute->is_busy())

@@ -37,7 +37,6 @@ private:
     SurfacePolygons polygons;
 };
 
-class Vorn;
 
 // An empty tool page; the panels that repaint the view emit updateScreen().
 class ToolPage : public QWidget {
@@ -51,11 +50,6 @@ signals:
 class dlgOrgMet : public ToolPage {
 public:
     dlgOrgMet(QWidget* parent, Atom*, GLWidget*, Parameters*) : ToolPage(parent) {}
-};
-
-class dlgVornAbort : public ToolPage {
-public:
-    dlgVornAbort(QWidget* parent, Vorn*) : ToolPage(parent) {}
 };
 
 class dlgCompare : public ToolPage {

@@ -6,6 +6,7 @@
 #include "app/standins.h"
 #include "build/dlgpolymer.h"
 #include "build/monomer_file.h"
+#include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "compute/compute.h"
 #include "forcefield/forcefield.h"
