@@ -5,7 +5,10 @@
 #include "app/helpbrowser.h"
 #include "app/mydlgexit.h"
 #include "app/standins.h"
+#include "build/dlgmetaltypes.h"
 #include "build/dlgnucleosides.h"
+#include "build/dlgpolymer.h"
+#include "build/smiles_embedding.h"
 #include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
@@ -23,6 +26,7 @@
 #include "model/messages.h"
 #include "model/orbdata.h"
 #include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlggausscontrol.h"
 #include "spectra/dlgmovie.h"
 #include "view/glwidget.h"
 
@@ -75,6 +79,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
 
     atom = new Atom(parameters, forcefield);
     atom->init();
+    install_smiles_embedder();
     fixed = new Fixed();
     fixed->init_fixed();
     orbdata = new OrbData(atom);
@@ -275,6 +280,7 @@ void MainWindow::delete_owned_objects()
     delete_and_clear(dlgaminotypes);
     delete_and_clear(dlgatomtypes);
     delete_and_clear(dlgringtypes);
+    delete_and_clear(dlgmetaltypes);
     delete_and_clear(finfo);
     delete_and_clear(gcontrol);
     delete_and_clear(unitcell);
