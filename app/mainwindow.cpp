@@ -7,9 +7,12 @@
 #include "app/standins.h"
 #include "build/dlgmetaltypes.h"
 #include "build/dlgnucleosides.h"
+#include "build/dlgpolymer.h"
+#include "build/smiles_embedding.h"
 #include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
+#include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "crystal/dlgsupercell.h"
 #include "crystal/unitcell.h"
@@ -23,6 +26,7 @@
 #include "model/messages.h"
 #include "model/orbdata.h"
 #include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlggausscontrol.h"
 #include "spectra/dlgmovie.h"
 #include "view/glwidget.h"
 
@@ -75,6 +79,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
 
     atom = new Atom(parameters, forcefield);
     atom->init();
+    install_smiles_embedder();
     fixed = new Fixed();
     fixed->init_fixed();
     orbdata = new OrbData(atom);
@@ -208,6 +213,11 @@ bool MainWindow::refuse_while_busy()
 {
     if (movieRunning) {
         message_box(MSG_INFORMATION, "Quarvex", "A movie is running. Stop it first, then try again.", MSG_YES);
+        return true;
+    }
+    if (vorn && vorn->is_running()) {
+        message_box(MSG_INFORMATION, "Quarvex", "A conformational search is running. Stop it first, then try again.",
+                    MSG_YES);
         return true;
     }
     if (!compute || !compute->is_busy())

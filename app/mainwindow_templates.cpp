@@ -3,6 +3,7 @@
 #include "app/standins.h"
 #include "build/dlgmetaltypes.h"
 #include "build/dlgnucleosides.h"
+#include "build/dlgpolymer.h"
 #include "crystal/dlgsupercell.h"
 #include "io/finfo.h"
 #include "model/messages.h"

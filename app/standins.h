@@ -38,7 +38,6 @@ private:
     SurfacePolygons polygons;
 };
 
-class Vorn;
 
 // An empty tool page; the panels that repaint the view emit updateScreen().
 class ToolPage : public QWidget {
@@ -47,18 +46,6 @@ public:
     explicit ToolPage(QWidget* parent) : QWidget(parent) {}
 signals:
     void updateScreen();
-};
-
-class dlgPolymer : public ToolPage {
-public:
-    dlgPolymer(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-    void init() {}
-    void set_file_info(Finfo*) {}
-};
-
-class dlgVornAbort : public ToolPage {
-public:
-    dlgVornAbort(QWidget* parent, Vorn*) : ToolPage(parent) {}
 };
 
 class dlgCompare : public ToolPage {
@@ -78,12 +65,6 @@ class dlgSurface : public ToolPage {
 public:
     dlgSurface(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
     void init() {}
-};
-
-class dlgGaussControl : public ToolPage {
-public:
-    dlgGaussControl(QWidget* parent, gControl*) : ToolPage(parent) {}
-    void updateGaussControl() {}
 };
 
 #endif

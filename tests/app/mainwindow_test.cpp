@@ -4,6 +4,9 @@
 #include "app/mainwindow.h"
 #include "app/mydlgexit.h"
 #include "app/standins.h"
+#include "build/dlgpolymer.h"
+#include "build/monomer_file.h"
+#include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "compute/compute.h"
 #include "forcefield/forcefield.h"
@@ -16,6 +19,7 @@
 #include "tests/support/modal.h"
 #include "view/glwidget.h"
 
+#include <QLineEdit>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -244,6 +248,23 @@ TEST(MainWindow, ToolDockSitsRightAndCannotBeMovedClosedOrFloated)
     EXPECT_EQ(w->toolLayout->widget(11), w->dlgfreqcontrol);
     EXPECT_EQ(w->toolLayout->widget(12), w->dlgproperties);
     EXPECT_EQ(w->toolLayout->widget(17), w->dlgpolymer);
+}
+
+TEST(MainWindow, PolymerBuilderCommandShowsPageSeventeenAndClearsThePanel)
+{
+    Window w;
+    w->atom->make_atom("C", 0, 0, 0);
+    w->atom->add_selatom(0);
+    w->dlgpolymer->set_S1();
+    w->dlgpolymer->set_monomer_path(1, "/tmp/a.mono");
+    ASSERT_EQ(w->dlgpolymer->get_tag(TAG_S), 1);
+    w->dlg_polymers();
+    EXPECT_EQ(w->toolLayout->currentIndex(), 17);
+    EXPECT_EQ(w->dlgpolymer->get_tag(TAG_S), -1);
+    EXPECT_EQ(w->dlgpolymer->findChild<QLineEdit*>("copies")->text(), "1");
+    MessageRecorder recorder;
+    w->dlgpolymer->build_poly1();
+    EXPECT_TRUE(recorder.saw_text("Filename for monomer 1 is not set"));
 }
 
 TEST(MainWindow, PagesOutsideOneToSeventeenAreRefusedAndLeavingTheVibrationsStopsThem)
