@@ -127,9 +127,9 @@ TEST(SaveGraphics, CancelledPovRayDialogWritesNothing)
 
 TEST(SaveGraphics, PictureThatCannotBeDrawnIsReported)
 {
-    if (QGuiApplication::platformName() != "offscreen")
-        GTEST_SKIP() << "the view draws on this platform";
     GraphicsWindow w;
+    if (w->glwidget->context() && w->glwidget->context()->isValid())
+        GTEST_SKIP() << "the view draws here";
     const QString path = w.folder.filePath("picture.png");
     w.export_as("PNG (*.png)", path);
     EXPECT_TRUE(w.boxes.saw_text("could not be written"));

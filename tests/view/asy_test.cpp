@@ -38,10 +38,7 @@ struct AsyScene {
     {
         const QString path = folder.filePath("scene.asy");
         view->write_asy_file(path.toStdString());
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return "";
-        return file.readAll().toStdString();
+        return file_contents(path);
     }
 
     MessageRecorder recorder;
