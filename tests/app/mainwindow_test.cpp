@@ -294,7 +294,6 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
 {
     // Shortened as the commands arrive.
     const QStringList pending = {
-        "Save Graphics File", "Print...",
         "Enantiomer",
         "Conformational Search", "Grid Search",
         "Mopac 2012", "Gaussian", "Batch Submit to QM",
