@@ -1,0 +1,298 @@
+// MOPAC inputs written and read back, archives and auxiliary files, and
+// Debian's MOPAC running our inputs: its results read through our readers
+// agree with its own listing.
+
+#include "tests/io/format_fixture.h"
+#include "tests/io/qm_fixture.h"
+#include "tests/support/message_recorder.h"
+
+#include "model/atom.h"
+#include "model/freqdata.h"
+#include "model/orbdata.h"
+
+#include <Eigen/Dense>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+std::string text_of(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Molecule {
+    const char* name;
+    std::vector<ModelAtom> atoms;
+    int charge;
+};
+
+const std::vector<Molecule>& molecules()
+{
+    static const std::vector<Molecule> list = {
+        {"water", {{"O", 0, 0, 0}, {"H", 0.957, 0, 0}, {"H", -0.239614, 0.926517, 0}}, 0},
+        {"methane",
+         {{"C", 0, 0, 0}, {"H", 0.629, 0.629, 0.629}, {"H", -0.629, -0.629, 0.629}, {"H", -0.629, 0.629, -0.629},
+          {"H", 0.629, -0.629, -0.629}},
+         0},
+        {"formaldehyde", {{"C", 0, 0, 0}, {"O", 1.21, 0, 0}, {"H", -0.55, 0.94, 0}, {"H", -0.55, -0.94, 0}}, 0},
+        {"benzene",
+         {{"C", 1.39, 0, 0},        {"C", 0.695, 1.2038, 0},  {"C", -0.695, 1.2038, 0}, {"C", -1.39, 0, 0},
+          {"C", -0.695, -1.2038, 0}, {"C", 0.695, -1.2038, 0}, {"H", 2.47, 0, 0},        {"H", 1.235, 2.139, 0},
+          {"H", -1.235, 2.139, 0},   {"H", -2.47, 0, 0},       {"H", -1.235, -2.139, 0}, {"H", 1.235, -2.139, 0}},
+         0},
+        {"hydroxide", {{"O", 0, 0, 0}, {"H", 0.97, 0, 0}}, -1},
+    };
+    return list;
+}
+
+std::unique_ptr<TestModel> built(const Molecule& m)
+{
+    auto model = build_model(m.atoms);
+    model->atom.mopaco(0, model->atom.get_natom());
+    return model;
+}
+
+// Interatomic distances: the same for two placements of one molecule.
+std::vector<double> distances(const Atom& a)
+{
+    std::vector<double> d;
+    for (int i = 0; i < a.get_natom(); ++i)
+        for (int j = i + 1; j < a.get_natom(); ++j)
+            d.push_back(a.distjm(i, j));
+    // Sorted, so that a file written in another atom order compares too.
+    std::sort(d.begin(), d.end());
+    return d;
+}
+
+void expect_same_shape(const Atom& a, const Atom& b, double tolerance)
+{
+    ASSERT_EQ(a.get_natom(), b.get_natom());
+    const std::vector<double> da = distances(a), db = distances(b);
+    for (std::size_t k = 0; k < da.size(); ++k)
+        EXPECT_NEAR(da[k], db[k], tolerance) << k;
+}
+}  // namespace
+
+TEST(MopacWriter, CartesianWaterGoldenWithForceJob)
+{
+    QTemporaryDir dir;
+    FormatModel m(built(molecules()[0]));
+    const std::string file = dir.filePath("w.mop").toStdString();
+    m.finfo->write_mopac(file, &m.atom(), "PM7 AUX", "PM7 oldgeo FORCE  AUX", "water", true);
+    EXPECT_EQ(text_of(file), "PM7 AUX\nwater\n\n"
+                             " O    0.000000  1    0.000000  1    0.000000  1  99  0  0 \n"
+                             " H    0.957000  1    0.000000  1    0.000000  1   0  0  0 \n"
+                             " H   -0.239614  1    0.926517  1    0.000000  1   0  0  0 \n"
+                             "\n"
+                             "PM7 oldgeo FORCE  AUX\n\n\n");
+}
+
+TEST(MopacWriter, InternalLayoutInModelOrderAndFullFields)
+{
+    QTemporaryDir dir;
+    FormatModel m(built(molecules()[2]));
+    const std::string file = dir.filePath("f.mop").toStdString();
+    m.finfo->write_mopac(file, &m.atom(), "PM7", "", "f", false);
+    EXPECT_EQ(text_of(file), "PM7\nf\n\n"
+                             " C    0.000000  0    0.000000  0    0.000000  0  0  0  0\n"
+                             " O    1.210000  1    0.000000  0    0.000000  0  1  0  0\n"
+                             " H    1.089082  1  120.332176  1    0.000000  0  1  2  0\n"
+                             " H    1.089082  1  120.332176  1  180.000002  1  1  2  3\n\n");
+    // A coordinate that fills its field keeps a blank before it.
+    FormatModel far(build_model({{"C", -1000.5, 0, 0}, {"H", 0, 0, 0}}));
+    far.finfo->write_mopac(file, &far.atom(), "PM7", "", "f", true);
+    EXPECT_NE(text_of(file).find(" C -1000.500000  1"), std::string::npos);
+}
+
+TEST(MopacReaders, BothLayoutsReadBackAndTraversalFromSelection)
+{
+    QTemporaryDir dir;
+    for (const Molecule& mol : molecules())
+        for (bool cartesian : {true, false})
+            for (bool selected : {false, true}) {
+                FormatModel m(built(mol));
+                if (selected && m.atom().get_natom() >= 3) {
+                    for (int i : {2, 0, 1})
+                        m.atom().add_selatom(i);
+                }
+                const std::string file = dir.filePath("r.mop").toStdString();
+                m.finfo->write_mopac(file, &m.atom(), "PM7", "", "t", cartesian);
+                QmModel back;
+                back.finfo.read_mopac(file, 1);
+                expect_same_shape(m.atom(), back.atom(), 2e-5);
+                for (int i = 0; cartesian && i < back.atom().get_natom(); ++i)
+                    EXPECT_NEAR(back.atom().get_x(i), m.atom().get_x(i), 1e-6);
+            }
+}
+
+TEST(MopacReaders, ArchiveOfACartesianJobAndDummiesKeepCharges)
+{
+    QTemporaryDir dir;
+    const std::string arc = dir.filePath("w.arc").toStdString();
+    std::ofstream(arc) << "          FINAL GEOMETRY OBTAINED\n PM7\nwater\n\n"
+                          "  O     0.00151965 +1   0.00179430 +1   0.00000000 +1\n"
+                          "  H     0.95605110 +1  -0.00537769 +1   0.00000000 +1\n"
+                          "  H    -0.24471973 +1   0.92474582 +1   0.00000000 +1\n\n";
+    QmModel m;
+    m.finfo.read_arcfile(arc, 1);
+    ASSERT_EQ(m.atom().get_natom(), 3);
+    EXPECT_NEAR(m.atom().get_x(1), 0.95605110, 1e-9);
+    const std::string zmat = dir.filePath("z.arc").toStdString();
+    std::ofstream(zmat) << " FINAL GEOMETRY OBTAINED\nk\nt\n\n"
+                           " XX  0.0 0 0.0 0 0.0 0 0 0 0 0.0\n"
+                           " O   1.0 1 0.0 0 0.0 0 1 0 0 -0.6\n"
+                           " H   0.96 1 90.0 1 0.0 0 2 1 0 0.3\n"
+                           " H   0.96 1 104.5 1 180.0 1 2 3 1 0.3\n\n";
+    QmModel z;
+    z.finfo.read_arcfile(zmat, 1);
+    ASSERT_EQ(z.atom().get_natom(), 3);
+    EXPECT_DOUBLE_EQ(z.atom().get_charge(0), -0.6);
+    EXPECT_DOUBLE_EQ(z.atom().get_charge(2), 0.3);
+    EXPECT_NEAR(z.atom().distjm(0, 1), 0.96, 1e-6);
+}
+
+namespace {
+QString mopac_program() { return QStandardPaths::findExecutable("mopac"); }
+
+bool run_mopac(const std::string& input)
+{
+    QProcess p;
+    p.setWorkingDirectory(QFileInfo(QString::fromStdString(input)).absolutePath());
+    p.start(mopac_program(), {QString::fromStdString(input)});
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit;
+}
+
+std::vector<double> final_heats(const std::string& out)
+{
+    std::vector<double> h;
+    std::istringstream in(text_of(out));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find("FINAL HEAT OF FORMATION") != std::string::npos)
+            h.push_back(std::stod(line.substr(line.find('=') + 1)));
+    return h;
+}
+
+// The first overlap matrix of an aux file, from its lower triangle.
+Eigen::MatrixXd overlap_of(const std::string& aux, int nao)
+{
+    std::istringstream in(text_of(aux));
+    std::string line;
+    while (std::getline(in, line) && line.find("OVERLAP_MATRIX") == std::string::npos) {
+    }
+    std::getline(in, line);
+    Eigen::MatrixXd s(nao, nao);
+    int r = 0, c = 0;
+    double v = 0.0;
+    while (r < nao && in >> v) {
+        s(r, c) = s(c, r) = v;
+        if (++c > r) {
+            ++r;
+            c = 0;
+        }
+    }
+    return s;
+}
+
+int count_of(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+}  // namespace
+
+TEST(MopacRuns, AuxResultsAgreeWithTheListing)
+{
+    if (mopac_program().isEmpty())
+        GTEST_SKIP() << "mopac not installed";
+    QTemporaryDir dir;
+    for (const Molecule& mol : molecules())
+        for (bool cartesian : {true, false}) {
+            SCOPED_TRACE(std::string(mol.name) + (cartesian ? " cartesian" : " internal"));
+            FormatModel m(built(mol));
+            const std::string input = dir.filePath(QString(mol.name) + (cartesian ? "c" : "i") + ".mop").toStdString();
+            std::string key1 = "PM7 AUX LARGE VECTORS PRECISE";
+            if (mol.charge != 0)
+                key1 += " CHARGE= " + std::to_string(mol.charge);
+            m.finfo->write_mopac(input, &m.atom(), key1, "PM7 oldgeo FORCE  AUX", "mopac test", cartesian);
+            ASSERT_TRUE(run_mopac(input));
+            const std::string stem = input.substr(0, input.size() - 4);
+            const std::vector<double> heats = final_heats(stem + ".out");
+            ASSERT_FALSE(heats.empty());
+
+            MessageRecorder boxes;
+            QmModel aux;
+            aux.finfo.read_auxfile(stem + ".aux", 1);
+            EXPECT_NEAR(aux.panel[Finfo::PANEL_HEAT_FORMATION], heats.front(), 1e-4);
+            EXPECT_EQ(aux.atom().get_struct_title(), "mopac test");
+            const int n = aux.atom().get_natom();
+            ASSERT_EQ(n, static_cast<int>(mol.atoms.size()));
+            double q = 0.0;
+            for (int i = 0; i < n; ++i)
+                q += aux.atom().get_charge(i);
+            EXPECT_NEAR(q, mol.charge, 1e-3);
+
+            // The archive's geometry is the aux file's.
+            QmModel arc;
+            arc.finfo.read_arcfile(stem + ".arc", 1);
+            expect_same_shape(aux.atom(), arc.atom(), 2e-4);
+
+            // Four functions on each heavy atom, one on each hydrogen, and
+            // orbitals orthonormal over the overlapping functions.
+            const OrbData& o = aux.orbdata;
+            int nao = 0;
+            for (const ModelAtom& a : mol.atoms)
+                nao += std::string(a.symbol) == "H" ? 1 : 4;
+            ASSERT_EQ(o.get_nslater(), nao);
+            std::vector<int> per_atom(n, 0);
+            for (int g = 0; g < nao; ++g)
+                ++per_atom[o.get_slater(g).atom];
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(per_atom[i], aux.atom().get_atomnum(i) == 1 ? 1 : 4) << i;
+            ASSERT_EQ(o.get_norb(), nao);
+            EXPECT_TRUE(aux.calls[Finfo::PANEL_MO] > 0);
+            const Eigen::MatrixXd s = overlap_of(stem + ".aux", nao);
+            Eigen::MatrixXd x(nao, nao);
+            for (int r = 0; r < nao; ++r)
+                for (int c = 0; c < nao; ++c)
+                    x(r, c) = o.get_coef(r, c);
+            EXPECT_LT((x * s * x.transpose() - Eigen::MatrixXd::Identity(nao, nao)).cwiseAbs().maxCoeff(), 1e-3);
+
+            // The force job as structure 2: 3N frequencies.
+            QmModel force;
+            force.finfo.read_auxfile(stem + ".aux", 2);
+            EXPECT_EQ(force.freqdata.get_nvib(), 3 * n);
+            EXPECT_TRUE(boxes.messages.empty());
+        }
+}
+
+TEST(MopacRuns, ThreeConformersWithForceRunEveryJob)
+{
+    if (mopac_program().isEmpty())
+        GTEST_SKIP() << "mopac not installed";
+    QTemporaryDir dir;
+    const std::string input = dir.filePath("conf.mop").toStdString();
+    for (int k = 0; k < 3; ++k) {
+        FormatModel m(built(molecules()[k]));
+        m.finfo->set_append(k > 0);
+        m.finfo->write_mopac(input, &m.atom(), "PM7 AUX", "PM7 oldgeo FORCE  AUX", "c", k == 1);
+    }
+    ASSERT_TRUE(run_mopac(input));
+    const std::string out = text_of(dir.filePath("conf.out").toStdString());
+    EXPECT_EQ(count_of(out, "FINAL HEAT OF FORMATION"), 3);
+    EXPECT_EQ(count_of(out, "NORMAL COORDINATE ANALYSIS"), 3);
+    EXPECT_EQ(count_of(out, "UNRECOGNIZED"), 0);
+}
