@@ -39,6 +39,11 @@ dlgMopacSetup::dlgMopacSetup(QWidget* parent, QString name, Atom* molecule)
       okButton(new QPushButton(tr("OK"))),
       cancelButton(new QPushButton(tr("Cancel")))
 {
+    chargeEdit->setObjectName("Charge");
+    multEdit->setObjectName("Mult");
+    keywordEdit->setObjectName("Keywords");
+    addEdit->setObjectName("Add Keywords");
+    titleEdit->setObjectName("Title");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(methodList);
     layout->addWidget(new QLabel(tr("Common Keywords")));
