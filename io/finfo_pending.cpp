@@ -5,7 +5,6 @@
 
 void Finfo::read_smiles(std::string, int) {}  // reads nothing yet
 
-void Finfo::read_mopac_log(std::string, int) {}  // reads nothing yet
 
 void Finfo::read_gausslog_batch(std::string, gControl*, int) {}  // reads nothing yet
 

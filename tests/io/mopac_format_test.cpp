@@ -5,6 +5,7 @@
 #include "tests/io/format_fixture.h"
 #include "tests/io/qm_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/refdata.h"
 
 #include "model/atom.h"
 #include "model/freqdata.h"
@@ -295,4 +296,35 @@ TEST(MopacRuns, ThreeConformersWithForceRunEveryJob)
     EXPECT_EQ(count_of(out, "FINAL HEAT OF FORMATION"), 3);
     EXPECT_EQ(count_of(out, "NORMAL COORDINATE ANALYSIS"), 3);
     EXPECT_EQ(count_of(out, "UNRECOGNIZED"), 0);
+}
+
+TEST(MopacLog, Mopac7ListingVibrationsChargesAndOrbitals)
+{
+    QmModel m;
+    m.finfo.read_mopac_log(test_data_dir() + "/io/mopac/water_am1_mopac7.out", 1);
+    ASSERT_EQ(m.atom().get_natom(), 3);
+    EXPECT_NEAR(m.atom().distjm(0, 1), 0.97, 1e-9);
+    EXPECT_DOUBLE_EQ(m.panel[Finfo::PANEL_HEAT_FORMATION], 150.12345);
+    EXPECT_DOUBLE_EQ(m.panel[Finfo::PANEL_QM_ENERGY], -340.5);
+    EXPECT_DOUBLE_EQ(m.atom().get_charge(0), -0.1);
+    EXPECT_DOUBLE_EQ(m.atom().get_charge(2), 0.55);
+    // Nine modes in a block of six and one of three.
+    ASSERT_EQ(m.freqdata.get_nvib(), 9);
+    EXPECT_DOUBLE_EQ(m.freqdata.get_frequency(0), -10.1);
+    EXPECT_DOUBLE_EQ(m.freqdata.get_frequency(8), 3700.3);
+    EXPECT_DOUBLE_EQ(m.freqdata.get_normal_mode(5, 8), 0.68);
+    EXPECT_DOUBLE_EQ(m.freqdata.get_normal_mode(6, 0), 0.70);
+    EXPECT_DOUBLE_EQ(m.freqdata.get_normal_mode(8, 8), 0.98);
+    EXPECT_DOUBLE_EQ(m.freqdata.get_intensity(1), 1.2609);
+    // AM1 (code 1) exponents, and the cation has one electron fewer than 8.
+    const OrbData& o = m.orbdata;
+    EXPECT_EQ(o.get_norb(), 6);
+    EXPECT_EQ(o.get_nelec(), 7);
+    EXPECT_DOUBLE_EQ(o.get_energy(0), -40.1);
+    EXPECT_DOUBLE_EQ(o.get_coef(1, 1), 0.7);
+    EXPECT_DOUBLE_EQ(o.get_coef(5, 5), -0.58);
+    double zs = 0.0, zp = 0.0;
+    OrbData::get_mndodata(1, 8, &zs, &zp);
+    EXPECT_DOUBLE_EQ(o.get_zs(0), zs);
+    EXPECT_GT(zs, 0.0);
 }
