@@ -215,20 +215,44 @@ int count_of(const std::string& text, const std::string& what)
 }
 }  // namespace
 
+// The 119-atom fatty acid of tools/make_mopac_fixtures.py.
+Molecule fatty_acid()
+{
+    Molecule m{"fatty_acid", {}, 0};
+    std::ifstream in(test_data_dir() + "/io/mopac/fatty_acid.xyz");
+    int n = 0;
+    std::string line;
+    in >> n;
+    std::getline(in, line);
+    std::getline(in, line);
+    for (int i = 0; i < n; ++i) {
+        ModelAtom a;
+        in >> a.symbol >> a.x >> a.y >> a.z;
+        m.atoms.push_back(a);
+    }
+    return m;
+}
+
 TEST(MopacRuns, AuxResultsAgreeWithTheListing)
 {
     if (mopac_program().isEmpty())
         GTEST_SKIP() << "mopac not installed";
     QTemporaryDir dir;
-    for (const Molecule& mol : molecules())
+    std::vector<Molecule> all = molecules();
+    all.push_back(fatty_acid());
+    for (const Molecule& mol : all)
         for (bool cartesian : {true, false}) {
             SCOPED_TRACE(std::string(mol.name) + (cartesian ? " cartesian" : " internal"));
             FormatModel m(built(mol));
             const std::string input = dir.filePath(QString(mol.name) + (cartesian ? "c" : "i") + ".mop").toStdString();
-            std::string key1 = "PM7 AUX LARGE VECTORS PRECISE";
+            // The large molecule is not optimised, so that MOPAC's echo of
+            // our geometry can be compared with the model.
+            const bool large = mol.atoms.size() > 100;
+            std::string key1 = large ? "PM7 1SCF AUX LARGE VECTORS" : "PM7 AUX LARGE VECTORS PRECISE";
             if (mol.charge != 0)
                 key1 += " CHARGE= " + std::to_string(mol.charge);
-            m.finfo->write_mopac(input, &m.atom(), key1, "PM7 oldgeo FORCE  AUX", "mopac test", cartesian);
+            m.finfo->write_mopac(input, &m.atom(), key1, large ? "" : "PM7 oldgeo FORCE  AUX", "mopac test",
+                                 cartesian);
             ASSERT_TRUE(run_mopac(input));
             const std::string stem = input.substr(0, input.size() - 4);
             const std::vector<double> heats = final_heats(stem + ".out");
@@ -237,7 +261,8 @@ TEST(MopacRuns, AuxResultsAgreeWithTheListing)
             MessageRecorder boxes;
             QmModel aux;
             aux.finfo.read_auxfile(stem + ".aux", 1);
-            EXPECT_NEAR(aux.panel[Finfo::PANEL_HEAT_FORMATION], heats.front(), 1e-4);
+            // The aux file prints six significant digits: half a unit of the last.
+            EXPECT_NEAR(aux.panel[Finfo::PANEL_HEAT_FORMATION], heats.front(), 1e-4 + 2e-6 * std::fabs(heats.front()));
             EXPECT_EQ(aux.atom().get_struct_title(), "mopac test");
             const int n = aux.atom().get_natom();
             ASSERT_EQ(n, static_cast<int>(mol.atoms.size()));
@@ -250,6 +275,8 @@ TEST(MopacRuns, AuxResultsAgreeWithTheListing)
             QmModel arc;
             arc.finfo.read_arcfile(stem + ".arc", 1);
             expect_same_shape(aux.atom(), arc.atom(), 2e-4);
+            if (large)
+                expect_same_shape(m.atom(), arc.atom(), 1e-3);
 
             // Four functions on each heavy atom, one on each hydrogen, and
             // orbitals orthonormal over the overlapping functions.
@@ -272,6 +299,8 @@ TEST(MopacRuns, AuxResultsAgreeWithTheListing)
                     x(r, c) = o.get_coef(r, c);
             EXPECT_LT((x * s * x.transpose() - Eigen::MatrixXd::Identity(nao, nao)).cwiseAbs().maxCoeff(), 1e-3);
 
+            if (large)
+                continue;
             // The force job as structure 2: 3N frequencies.
             QmModel force;
             force.finfo.read_auxfile(stem + ".aux", 2);
