@@ -357,3 +357,57 @@ TEST(MopacLog, Mopac7ListingVibrationsChargesAndOrbitals)
     EXPECT_DOUBLE_EQ(o.get_zs(0), zs);
     EXPECT_GT(zs, 0.0);
 }
+
+namespace {
+// A two-atom aux job with an identity overlap, orbitals 2 and 3 of 3 given.
+std::string small_aux(const std::string& overlap_line)
+{
+    return " START OF MOPAC FILE\n #       Start of Input data        #\n TITLE=\"h test\"\n"
+           " HEAT_OF_FORMATION:KCAL/MOL=-0.577999D+02\n"
+           " ATOM_EL[02]=\n  H  H\n"
+           " AO_ATOMINDEX[03]=\n 1\n 2 2\n ATOM_SYMTYPE[03]=\n S S PX\n AO_ZETA[03]=\n 1.2 1.3 1.4\n"
+           " ATOM_PQN[03]=\n 1 2 2\n ATOM_X_OPT:ANGSTROMS[06]=\n 0 0 0\n 0.74 0 0\n"
+           " ATOM_CHARGES[02]=\n 0.1 -0.1\n OVERLAP_MATRIX[06]=\n # Lower half triangle only\n" +
+           overlap_line +
+           " SET_OF_MOS=       2       3\n EIGENVECTORS[06]=\n 0 1 0\n 0 0 1\n EIGENVALUES[02]=\n -1.5 2.5\n"
+           " END OF MOPAC FILE\n";
+}
+}  // namespace
+
+TEST(MopacAux, PartialSetIdentityOverlapAndBadOverlap)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("s.aux").toStdString();
+    std::ofstream(path) << small_aux(" 1 0 1 0 0 1\n");
+    MessageRecorder boxes;
+    QmModel m;
+    m.atom().make_atom("C", 5, 5, 5);  // a structure kept on screen
+    m.finfo.read_auxfile(path, 1);
+    EXPECT_DOUBLE_EQ(m.panel[Finfo::PANEL_HEAT_FORMATION], -57.7999);
+    EXPECT_EQ(m.atom().get_struct_title(), "h test");
+    ASSERT_EQ(m.atom().get_natom(), 3);
+    EXPECT_DOUBLE_EQ(m.atom().get_charge(0), 0.0);
+    EXPECT_DOUBLE_EQ(m.atom().get_charge(1), 0.1);
+    const OrbData& o = m.orbdata;
+    EXPECT_FALSE(o.get_completeMO());
+    EXPECT_EQ(o.get_nslater(), 3);
+    EXPECT_EQ(o.get_slater(2).atom, 1);
+    EXPECT_DOUBLE_EQ(o.get_energy(0), 0.0);
+    EXPECT_DOUBLE_EQ(o.get_energy(1), -1.5);
+    EXPECT_DOUBLE_EQ(o.get_coef(0, 1), 0.0);
+    EXPECT_DOUBLE_EQ(o.get_coef(1, 1), 1.0);
+    EXPECT_DOUBLE_EQ(o.get_coef(2, 2), 1.0);
+    EXPECT_TRUE(boxes.messages.empty());
+
+    // An overlap that is not positive definite, or cut short: a message and
+    // no orbitals.
+    for (const char* bad : {" 1 2 1 0 0 1\n", " 1 0 1\n"}) {
+        std::ofstream(path) << small_aux(bad);
+        MessageRecorder refused;
+        QmModel r;
+        r.finfo.read_auxfile(path, 1);
+        EXPECT_EQ(r.atom().get_natom(), 2);
+        EXPECT_EQ(r.orbdata.get_nslater(), 0) << bad;
+        EXPECT_EQ(refused.messages.size(), 1u) << bad;
+    }
+}
