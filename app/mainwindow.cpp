@@ -5,6 +5,7 @@
 #include "app/helpbrowser.h"
 #include "app/mydlgexit.h"
 #include "app/standins.h"
+#include "build/dlgnucleosides.h"
 #include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
@@ -246,6 +247,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 template <class T>
 static void delete_and_clear(T*& p)
 {
+    // Deleting a type known only by name would skip its destructor.
+    static_assert(sizeof(T) > 0, "delete_and_clear needs the complete type");
     delete p;
     p = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/standins.h"
+#include "build/dlgnucleosides.h"
 #include "crystal/dlgsupercell.h"
 
 // The Templates menu: each palette or builder is a page of the tool dock;

@@ -1,6 +1,7 @@
 #include "app/dlgproperties.h"
 #include "app/mainwindow.h"
 #include "app/standins.h"
+#include "build/dlgnucleosides.h"
 #include "crystal/dlgsupercell.h"
 #include "compute/compute_window.h"
 #include "confsearch/vorn.h"

@@ -67,12 +67,6 @@ public:
     dlgSugarTypes(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
 };
 
-class dlgNucleosides : public ToolPage {
-public:
-    dlgNucleosides(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-    void init() {}
-};
-
 class dlgOrgMet : public ToolPage {
 public:
     dlgOrgMet(QWidget* parent, Atom*, GLWidget*, Parameters*) : ToolPage(parent) {}

@@ -115,7 +115,12 @@ void fuzz_results(const uint8_t* data, size_t size, Read read)
         read(m.finfo, path);
     }
     read(m.finfo, path);
+    // A grid of at most a million points: far-flung atoms would ask for more.
     m.orbdata.set_limits(0.5);
+    int nx, ny, nz;
+    m.orbdata.get_limits(&nx, &ny, &nz);
+    if (static_cast<double>(nx) * ny * nz > 1e6)
+        m.orbdata.set_limits(0, 0, 0);
     m.orbdata.allocate_array();
     if (m.orbdata.get_abinitio()) {
         m.orbdata.compute_gauss(0);

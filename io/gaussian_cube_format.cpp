@@ -6,8 +6,6 @@
 #include "model/messages.h"
 #include "model/orbdata.h"
 
-#include <QFile>
-#include <QString>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -29,15 +27,10 @@ void refuse(const char* text)
 
 void Finfo::read_gauss_cube(std::string file)
 {
-    const std::string local = QFile::encodeName(QString::fromStdString(file)).toStdString();
-    std::ifstream in(local, std::ios::binary);
-    if (!in) {
-        std::cout << "Error opening FCH file" << std::endl;
+    std::ifstream in;
+    long long file_size = 0;
+    if (!open_fch(file, in, file_size))
         return;
-    }
-    in.seekg(0, std::ios::end);
-    const long long file_size = static_cast<long long>(in.tellg());
-    in.seekg(0);
     auto fail = [&](const std::string& message) {
         in.close();
         std::cout << message << std::endl;

@@ -5,8 +5,6 @@
 #include "model/atom.h"
 #include "model/orbdata.h"
 
-#include <QFile>
-#include <QString>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -66,16 +64,10 @@ void count_line(const std::string& line, std::size_t size, int& value, const cha
 
 void Finfo::read_gausfchk(std::string file, int)
 {
-    const std::string local = QFile::encodeName(QString::fromStdString(file)).toStdString();
-    std::ifstream in(local, std::ios::binary);
-    if (!in) {
-        std::cout << "Error opening FCH file" << std::endl;
+    std::ifstream in;
+    long long file_size = 0;
+    if (!open_fch(file, in, file_size))
         return;
-    }
-    // No array can hold more values than the file has characters.
-    in.seekg(0, std::ios::end);
-    const long long file_size = static_cast<long long>(in.tellg());
-    in.seekg(0);
 
     const int natom0 = atom->get_natom();
     const bool empty = natom0 == 0 && orbdata;

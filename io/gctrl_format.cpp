@@ -230,6 +230,8 @@ bool read_control(ControlReader& in, gControl& set)
 
 void Finfo::write_gaussjob(std::string file, gControl* set)
 {
+    if (!set)
+        return;
     const int natom = set->get_natom();
     std::ostringstream out;
     out.imbue(std::locale::classic());
@@ -298,7 +300,7 @@ void Finfo::write_gaussjob(std::string file, gControl* set)
 void Finfo::read_gaussjob(std::string file, gControl* set)
 {
     std::vector<std::string> lines;
-    if (!read_all_lines(file, lines))
+    if (!set || !read_all_lines(file, lines))
         return;
     ControlReader reader(std::move(lines));
     // The shared set and the molecule change only when the whole file reads.

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <QString>
 #include <fstream>
+#include <iostream>
 
 std::vector<std::string> qm_tokens(const std::string& line)
 {
@@ -65,4 +66,17 @@ std::string label_element(const std::string& label)
         return "";
     const std::string one = two.substr(0, 1);
     return get_element_data(one, &number, &mass, &type) == 1 ? one : "";
+}
+
+bool open_fch(const std::string& path, std::ifstream& in, long long& size)
+{
+    in.open(QFile::encodeName(QString::fromStdString(path)).toStdString(), std::ios::binary);
+    if (!in) {
+        std::cout << "Error opening FCH file" << std::endl;
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    size = static_cast<long long>(in.tellg());
+    in.seekg(0);
+    return true;
 }

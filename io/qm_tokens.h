@@ -5,6 +5,7 @@
 // at the standard delimiters (blank, colon, comma, tab and line ends), the
 // substring test of their section markers, and the elements of their centres.
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ std::string qm_element(int atomic_number);
 std::string label_element(const std::string& label);
 
 std::string lower_case(std::string text);
+
+// Opens a Gaussian checkpoint or cube file and measures it, since no count
+// in it can ask for more values than it has characters; on failure the
+// line "Error opening FCH file" goes to standard output and false comes back.
+bool open_fch(const std::string& path, std::ifstream& in, long long& size);
 
 // Every line of a file, whatever its line ends; false when it cannot be opened.
 bool read_all_lines(const std::string& path, std::vector<std::string>& lines);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -75,10 +76,16 @@ std::vector<Shape> concat(std::vector<Shape> a, const std::vector<Shape>& b)
 const std::vector<std::vector<int>> P_POWERS = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 const std::vector<std::vector<int>> F_POWERS = {{3, 0, 0}, {0, 3, 0}, {0, 0, 3}, {1, 2, 0}, {2, 1, 0},
                                                 {2, 0, 1}, {1, 0, 2}, {0, 1, 2}, {0, 2, 1}, {1, 1, 1}};
+// GAMESS prints its f functions as XXX YYY ZZZ XXY XXZ YYX YYZ ZZX ZZY XYZ.
+const std::vector<std::vector<int>> GAMESS_F_POWERS = {{3, 0, 0}, {0, 3, 0}, {0, 0, 3}, {2, 1, 0}, {2, 0, 1},
+                                                       {1, 2, 0}, {0, 2, 1}, {1, 0, 2}, {0, 1, 2}, {1, 1, 1}};
+
+constexpr int GAMESS_F = 103;
 
 // The functions of a shell type: 0 S, 1 P, -1 SP, 2 and -2 Cartesian and
 // pure D, 3 and -3 Cartesian and pure F (pure functions in the order 0, +1,
-// -1, +2, -2, +3, -3); nullptr for any other type.
+// -1, +2, -2, +3, -3), and GAMESS_F for the f shells of GAMESS logs;
+// nullptr for any other type.
 const std::vector<Shape>* shapes_of(int type)
 {
     static const double r15 = 1.0 / (2.0 * std::sqrt(15.0)), r10 = 1.0 / (2.0 * std::sqrt(10.0)),
@@ -103,7 +110,9 @@ const std::vector<Shape>* shapes_of(int type)
         {{{1, 1, 1, 1.0}}, N_F_PURE},
         {{{3, 0, 0, r6}, {1, 2, 0, -3.0 * r6}}, N_F_PURE},
         {{{2, 1, 0, 3.0 * r6}, {0, 3, 0, -r6}}, N_F_PURE}};
+    static const std::vector<Shape> gamess_f = cartesian(GAMESS_F_POWERS, N_F_CART);
     switch (type) {
+    case GAMESS_F: return &gamess_f;
     case 0: return &s;
     case 1: return &p;
     case -1: return &sp;
@@ -305,7 +314,7 @@ void OrbData::process_gaussian_data()
                                  static_cast<int>(tmpprim.size())});
     int functions = 0;
     for (int s = 0; s < shells; ++s) {
-        const std::vector<Shape>* shapes = shapes_of(tmptype[s]);
+        const std::vector<Shape>* shapes = std::abs(tmptype[s]) <= 3 ? shapes_of(tmptype[s]) : nullptr;
         if (!shapes) {
             // g and higher shells: their coefficient rows would shift every
             // later function.
@@ -337,7 +346,7 @@ void OrbData::add_gshell(int a, const std::string& type, std::vector<double> exp
                          std::vector<double> coefficients, std::vector<double> p_coefficients, int index)
 {
     static const char* letters[5] = {"S", "P", "L", "D", "F"};
-    static const int types[5] = {0, 1, -1, 2, 3};
+    static const int types[5] = {0, 1, -1, 2, GAMESS_F};
     const std::vector<Shape>* shapes = nullptr;
     for (int l = 0; l < 5; ++l)
         if (type == letters[l])

@@ -1,6 +1,7 @@
 #include "qm/dlggamesssetup.h"
 
 #include "model/atom.h"
+#include "qm/dialog_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,13 +38,6 @@ const char* const IDCVER[] = {" IDCVER=2 ", " IDCVER=2 ", " IDCVER=2 ", " IDCVER
 const char* const GBASIS[] = {"GBASIS=STO NGAUSS=3 ", "GBASIS=N21 NGAUSS=3 ", "GBASIS=N31 NGAUSS=6 ",
                               "GBASIS=N311 NGAUSS=6 ", "GBASIS=DZV ", "GBASIS=DH ", "GBASIS=TZV ", "GBASIS=MC ",
                               "GBASIS=SBKJC ", "GBASIS=HW ", "GBASIS=MNDO ", "GBASIS=AM1 ", "GBASIS=PM3 "};
-
-QComboBox* list_of(const QStringList& items)
-{
-    QComboBox* box = new QComboBox;
-    box->addItems(items);
-    return box;
-}
 
 QLineEdit* named_edit(const char* name)
 {
@@ -150,11 +144,7 @@ dlgGamessSetup::dlgGamessSetup(QWidget* parent, QString fileName_, Atom* model_)
     more->addWidget(new QLabel(tr("Other")), 1, 2);
     more->addWidget(otherEdit, 1, 3);
 
-    QHBoxLayout* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    buttons->addStretch();
+    QHBoxLayout* buttons = centred_buttons(okButton, cancelButton);
 
     QVBoxLayout* layout = new QVBoxLayout(this);
     layout->addLayout(top);

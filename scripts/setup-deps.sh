@@ -24,8 +24,9 @@ for arg in "$@"; do
     --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
     # The test oracles that the fixture tools in tools/ and some tests run on.
     # POV-Ray renders the exported scenes; without povray-includes (only
-    # recommended by povray) it has no "colors.inc".
-    --oracles) PACKAGES+=(python3-rdkit python3-numpy openbabel python3-scipy povray povray-includes lammps mopac psi4 python3-gemmi nwchem) ;;
+    # recommended by povray) it has no "colors.inc". Ghostscript renders the
+    # printed plots.
+    --oracles) PACKAGES+=(python3-rdkit python3-numpy openbabel python3-scipy povray povray-includes lammps mopac psi4 python3-gemmi nwchem ghostscript) ;;
   esac
 done
 

@@ -8,6 +8,12 @@ python3-rdkit) and Open Babel:
   check_templates.py connectivity FILE.sdf SMILES...
       compares each record's canonical SMILES without stereo with that of the SMILES given for
       it; prints both
+  check_templates.py hydrogens FILE.sdf
+      one line per atom to which RDKit adds implicit hydrogens: record (from 1), atom (from 0)
+      and their number
+  check_templates.py mmff FILE.sdf
+      one line per atom of every record: record (from 1), atom (from 0) and RDKit's MMFF94 type
+      (a record that cannot be read or typed: "not read")
   check_templates.py peptide FILE.sdf LETTERS
       compares Open Babel's InChI of the first record with the InChI of RDKit's
       Chem.MolFromSequence(LETTERS) (its isomeric SMILES through Open Babel); prints both
@@ -22,7 +28,7 @@ import sys
 
 try:
     from rdkit import Chem, RDLogger
-    from rdkit.Chem import rdCIPLabeler
+    from rdkit.Chem import AllChem, rdCIPLabeler
 except ImportError:
     Chem = None
 
@@ -48,19 +54,36 @@ def read(block):
     return mol
 
 
-def cip(path):
+def per_atom(path, lines):
+    """Prints, for every record, the lines that lines(mol) gives as (atom, value); a record that
+    cannot be read or typed (lines gives None) prints one line and makes the status 1."""
     status = 0
     for number, block in enumerate(records(path), start=1):
         mol = read(block)
-        if mol is None:
+        found = lines(mol) if mol is not None else None
+        if found is None:
             print("%d\tnot read" % number)
             status = 1
             continue
-        rdCIPLabeler.AssignCIPLabels(mol)
-        for atom in mol.GetAtoms():
-            if atom.HasProp("_CIPCode"):
-                print("%d\t%d\t%s" % (number, atom.GetIdx(), atom.GetProp("_CIPCode")))
+        for atom, value in found:
+            print("%d\t%d\t%s" % (number, atom, value))
     return status
+
+
+def cip(mol):
+    rdCIPLabeler.AssignCIPLabels(mol)
+    return [(a.GetIdx(), a.GetProp("_CIPCode")) for a in mol.GetAtoms() if a.HasProp("_CIPCode")]
+
+
+def hydrogens(mol):
+    return [(a.GetIdx(), a.GetNumImplicitHs()) for a in mol.GetAtoms() if a.GetNumImplicitHs() > 0]
+
+
+def mmff(mol):
+    properties = AllChem.MMFFGetMoleculeProperties(mol)
+    if properties is None:
+        return None
+    return [(a.GetIdx(), properties.GetMMFFAtomType(a.GetIdx())) for a in mol.GetAtoms()]
 
 
 def connectivity(path, expected):
@@ -95,8 +118,9 @@ def main():
     if Chem is None:
         return SKIP
     RDLogger.DisableLog("rdApp.*")
-    if len(sys.argv) == 3 and sys.argv[1] == "cip":
-        return cip(sys.argv[2])
+    answers = {"cip": cip, "hydrogens": hydrogens, "mmff": mmff}
+    if len(sys.argv) == 3 and sys.argv[1] in answers:
+        return per_atom(sys.argv[2], answers[sys.argv[1]])
     if len(sys.argv) >= 4 and sys.argv[1] == "connectivity":
         return connectivity(sys.argv[2], sys.argv[3:])
     if len(sys.argv) == 4 and sys.argv[1] == "peptide":

@@ -46,7 +46,6 @@ try:
     import numpy as np
     from rdkit import Chem, RDLogger
     from rdkit.Chem import AllChem, rdCIPLabeler
-    from rdkit.Chem import rdMolTransforms
     from rdkit.Chem.EnumerateStereoisomers import EnumerateStereoisomers
 except ImportError:
     np = None

@@ -5,6 +5,8 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "restraints/dlg_fix.h"
+#include "restraints/dlgddrive.h"
+#include "restraints/dlgscandist.h"
 #include "restraints/dlgfixatoms.h"
 #include "restraints/dlgreset.h"
 #include "tests/app/command_window.h"
@@ -53,5 +55,28 @@ TEST(RestraintCommands, RestraintDialogsAreKeptAndTheResetDialogIsNewEachTime)
     EXPECT_EQ(w->fixed->get_nfix_dist_tmp(), 2);
     dist->accept_fixdist();
     EXPECT_EQ(w->fixed->get_nfix_dist(), 2);
+    EXPECT_TRUE(w.boxes.messages.empty()) << w.last_text();
+}
+
+TEST(RestraintCommands, DriverAndScansOpenANewDialogForEveryUse)
+{
+    CommandWindow w;
+    w.read(test_data_dir() + "/compute/butane.sdf", 2);
+    for (int round = 0; round < 2; ++round) {
+        w->atom->add_selatom(0);
+        w->atom->add_selatom(1);
+        w->atom->add_selatom(2);
+        w->atom->add_selatom(3);
+        w.trigger("Dihedral Driver");
+        w.trigger("Distance Scan");
+        w.trigger("Angle Scan");
+    }
+    EXPECT_EQ(dialogs_of<dlgDdrive>(w).size(), 2u);
+    EXPECT_EQ(dialogs_of<dlgScanDist>(w).size(), 2u);
+    EXPECT_EQ(dialogs_of<dlgScanAngle>(w).size(), 2u);
+    for (dlgDdrive* d : dialogs_of<dlgDdrive>(w)) {
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->windowTitle(), "Dihedral Driver Setup");
+    }
     EXPECT_TRUE(w.boxes.messages.empty()) << w.last_text();
 }

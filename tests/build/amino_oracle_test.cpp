@@ -10,7 +10,6 @@
 
 #include <QTemporaryDir>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -28,7 +27,7 @@ TEST(AminoOracle, EveryStereocentreHasItsCipLabel)
     // Template number -> atom -> label: the C-alpha is atom 2 (both in cystine:
     // 2 and 9), isoleucine's and threonine's beta carbon atom 5, the
     // hydroxylated ring carbon of hydroxyproline atom 6.
-    std::map<int, std::map<int, std::string>> expected;
+    CipLabels expected;
     for (int number = 1; number <= 24; ++number)
         if (number != 9 && number != 22 && number != 23)
             expected[number][2] = "S";
@@ -49,12 +48,7 @@ TEST(AminoOracle, EveryStereocentreHasItsCipLabel)
     if (oracle.status == 77)
         GTEST_SKIP() << "RDKit is not installed";
     ASSERT_EQ(oracle.status, 0) << oracle.output;
-    std::map<int, std::map<int, std::string>> found;
-    std::istringstream lines(oracle.output);
-    int record = 0, atom = 0;
-    std::string label;
-    while (lines >> record >> atom >> label)
-        found[record][atom] = label;
+    const CipLabels found = parse_cip_labels(oracle.output);
     EXPECT_EQ(found, expected);
 }
 

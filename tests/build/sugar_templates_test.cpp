@@ -256,7 +256,7 @@ TEST(SugarTemplates, TypedUnderMmff94AsRdkitTypesThem)
 
 TEST(SugarOracle, EveryStereocentreHasTheConfigurationItsTitleNames)
 {
-    std::map<int, std::map<int, std::string>> expected;
+    CipLabels expected;
     std::ifstream in(test_data_dir() + "/build/sugar_cip_labels.tsv");
     ASSERT_TRUE(in);
     for (std::string line; std::getline(in, line);) {
@@ -278,12 +278,7 @@ TEST(SugarOracle, EveryStereocentreHasTheConfigurationItsTitleNames)
     if (oracle.status == 77)
         GTEST_SKIP() << "RDKit is not installed";
     ASSERT_EQ(oracle.status, 0) << oracle.output;
-    std::map<int, std::map<int, std::string>> found;
-    std::istringstream lines(oracle.output);
-    int record = 0, atom = 0;
-    std::string label;
-    while (lines >> record >> atom >> label)
-        found[record][atom] = label;
+    CipLabels found = parse_cip_labels(oracle.output);
     EXPECT_EQ(found, expected);
     EXPECT_EQ(found[1], (std::map<int, std::string>{{1, "R"}}));  // D-glyceraldehyde
 }

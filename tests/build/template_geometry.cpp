@@ -178,3 +178,14 @@ Oracle run_template_check(const std::vector<std::string>& arguments)
         return {-1, "did not finish"};
     return {check.exitCode(), check.readAllStandardOutput().toStdString()};
 }
+
+CipLabels parse_cip_labels(const std::string& output)
+{
+    CipLabels found;
+    std::istringstream lines(output);
+    int record = 0, atom = 0;
+    std::string label;
+    while (lines >> record >> atom >> label)
+        found[record][atom] = label;
+    return found;
+}

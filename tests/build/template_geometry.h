@@ -8,6 +8,7 @@
 #include "tests/support/model_builder.h"
 
 #include <Eigen/Core>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -50,5 +51,9 @@ struct Oracle {
     std::string output;
 };
 Oracle run_template_check(const std::vector<std::string>& arguments);
+
+// The "cip" answer: record (from 1) -> atom (from 0) -> label.
+using CipLabels = std::map<int, std::map<int, std::string>>;
+CipLabels parse_cip_labels(const std::string& output);
 
 #endif

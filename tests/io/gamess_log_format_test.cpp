@@ -153,6 +153,10 @@ TEST(GamessLog, ShellsOfEveryLetterAndTheTddftSections)
     EXPECT_EQ(o.get_gshell(14).index, 14);
     EXPECT_EQ(o.get_gshell(15).atom, 1);
     EXPECT_EQ(o.get_gshell(30).xpow, 3);
+    EXPECT_EQ(o.get_gshell(33).xpow, 2);  // XXY, in GAMESS's order
+    EXPECT_EQ(o.get_gshell(33).ypow, 1);
+    EXPECT_EQ(o.get_gshell(35).xpow, 1);  // YYX
+    EXPECT_EQ(o.get_gshell(35).ypow, 2);
     EXPECT_EQ(o.get_gshell(39).xpow + o.get_gshell(39).ypow + o.get_gshell(39).zpow, 3);
     EXPECT_EQ(o.get_gshell(40).atom, 2);
     EXPECT_EQ(o.get_gshell(43).atom, 3);

@@ -296,4 +296,23 @@ TEST(ControlFile, ReaderEdgeCases)
     f.finfo.read_gaussjob(temp_path(dir, "absent.gctrl"), &set);
     EXPECT_EQ(set.get_job_name(), "kept");
     EXPECT_TRUE(recorder.messages.empty());
+    // Opened through the file dispatch of a hub without a set: nothing read.
+    f.finfo.set_read_file("ethanol.gctrl", QString::fromStdString(golden()), 34);
+    f.finfo.readfile(1);
+    EXPECT_EQ(f.model.atom.get_natom(), 0);
+}
+
+// The open command's dispatch reads a control file into the shared set and
+// shows its first conformer.
+TEST(ControlFile, OpenedThroughTheDispatchWithTheSharedSet)
+{
+    TestModel model;
+    gControl set(&model.atom);
+    Finfo finfo{&model.atom, &model.forcefield, &model.parameters, nullptr, nullptr, nullptr,
+                nullptr,     nullptr,           nullptr,           nullptr, nullptr, &set};
+    finfo.set_read_file("ethanol.gctrl", QString::fromStdString(golden()), 34);
+    finfo.readfile(1);
+    EXPECT_EQ(set.get_nconformer(), 3);
+    ASSERT_EQ(model.atom.get_natom(), 9);
+    EXPECT_EQ(elements_of(model.atom)[2], "O");
 }

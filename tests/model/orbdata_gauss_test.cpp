@@ -190,15 +190,31 @@ TEST(OrbDataGauss, GamessShellsMatchTheCheckpointRecords)
         index += s.second;
     }
     ASSERT_EQ(g.get_ngshell(), 24);
+    // GAMESS orders its f functions XXX YYY ZZZ XXY XXZ YYX YYZ ZZX ZZY XYZ;
+    // each record matches the checkpoint record of the same powers.
+    const int gamess_f[10][3] = {{3, 0, 0}, {0, 3, 0}, {0, 0, 3}, {2, 1, 0}, {2, 0, 1},
+                                 {1, 2, 0}, {0, 2, 1}, {1, 0, 2}, {0, 1, 2}, {1, 1, 1}};
     for (int r = 0; r < 24; ++r) {
-        const OrbData::SHELL& a = check.orb.get_gshell(r);
         const OrbData::SHELL& b = g.get_gshell(r);
         EXPECT_EQ(b.index, r);
-        EXPECT_EQ(a.xpow, b.xpow);
-        EXPECT_EQ(a.ypow, b.ypow);
-        EXPECT_EQ(a.zpow, b.zpow);
-        EXPECT_DOUBLE_EQ(a.ncoeff[0], b.ncoeff[0]) << r;
-        EXPECT_DOUBLE_EQ(a.coeff[0], b.coeff[0]) << r;
+        if (r >= 14) {
+            EXPECT_EQ(b.xpow, gamess_f[r - 14][0]) << r;
+            EXPECT_EQ(b.ypow, gamess_f[r - 14][1]) << r;
+        }
+        // Shells S, P, L, D and F start at records 0, 1, 4, 8 and 14.
+        const int starts[6] = {0, 1, 4, 8, 14, 24};
+        int shell = 0;
+        while (r >= starts[shell + 1])
+            ++shell;
+        int match = -1;
+        for (int q = starts[shell]; q < starts[shell + 1]; ++q) {
+            const OrbData::SHELL& a = check.orb.get_gshell(q);
+            if (a.xpow == b.xpow && a.ypow == b.ypow && a.zpow == b.zpow && (q == 4) == (r == 4))
+                match = q;
+        }
+        ASSERT_GE(match, 0) << r;
+        EXPECT_DOUBLE_EQ(check.orb.get_gshell(match).ncoeff[0], b.ncoeff[0]) << r;
+        EXPECT_DOUBLE_EQ(check.orb.get_gshell(match).coeff[0], b.coeff[0]) << r;
     }
 }
 
@@ -392,7 +408,7 @@ TEST(OrbDataGauss, ARecordWithoutAtomStopsTheEvaluationAndEmptiesTheStore)
 
 TEST(OrbDataGauss, UnsupportedShellTypesAreRefused)
 {
-    for (int type : {4, -4, -5}) {
+    for (int type : {4, -4, -5, 103}) {
         Origin o;
         MessageRecorder recorder;
         load_checkpoint(o.orb, {{0, 1.0, 1.0}, {type, 1.0, 1.0}, {1, 1.0, 1.0}}, 20);

@@ -258,3 +258,24 @@ TEST(AngleScan, PointsTitlesAndChecks)
         EXPECT_EQ(bad.fixed.get_nscan_angle(), 0);
     }
 }
+
+// The dialogs outlive edits of the molecule: Calculate refuses atoms that
+// are gone.
+TEST(ScanDialogs, CalculateRefusesAtomsThatAreGone)
+{
+    ScanJob job("butane.sdf");
+    job.save_file();
+    job.select({0, 13});
+    dlgScanDist d(nullptr, &job.atom, &job.compute, &job.fixed);
+    d.init();
+    d.get_jobfile();
+    fill_distance(d, 0, "2.0", "2.2", "0.1");
+    job.atom.delete_atom(13);
+    job.atom.reseq();
+    ASSERT_EQ(job.atom.get_natom(), 13);
+    CoutCapture quiet;
+    d.calculate();
+    ASSERT_EQ(job.boxes.messages.size(), 1u);
+    EXPECT_NE(job.boxes.messages[0].text.find("no longer in the molecule"), std::string::npos);
+    EXPECT_EQ(job.fixed.get_nscan_dist(), 0);
+}
