@@ -276,7 +276,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "Save Graphics File", "Print...",
         "Enantiomer",
         "Conformational Search", "Grid Search",
-        "Mopac 2012", "Gaussian", "Batch Submit to QM",
+        "Batch Submit to QM",
         "Batch Process Gaussian Results",
         "Surface Area and Volume", "Metals", "Heterocycles", "Solvents/Solvation"};
     // The colour choosers and the GB/SA set-up open modal dialogs of their own.
