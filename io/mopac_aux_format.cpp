@@ -148,19 +148,19 @@ void Finfo::read_auxfile(std::string file, int n)
             job.symbols = array_tokens(lines, i, end, count);
         } else if (holds(line, "AO_ATOMINDEX")) {
             job.ao_atom.clear();
-            for (double v : array_values(lines, i, end, count))
-                job.ao_atom.push_back(static_cast<int>(v));
+            for (const std::string& t : array_tokens(lines, i, end, count))
+                job.ao_atom.push_back(int_or_zero(t));
         } else if (holds(line, "ATOM_SYMTYPE")) {
             job.ao_type = array_tokens(lines, i, end, count);
         } else if (holds(line, "AO_ZETA")) {
             job.zeta = array_values(lines, i, end, count);
         } else if (holds(line, "ATOM_PQN")) {
             job.pqn.clear();
-            for (double v : array_values(lines, i, end, count))
-                job.pqn.push_back(static_cast<int>(v));
+            for (const std::string& t : array_tokens(lines, i, end, count))
+                job.pqn.push_back(int_or_zero(t));
         } else if (holds(line, "NUM_ELECTRONS")) {
             if (orbdata)
-                orbdata->set_nelec(static_cast<int>(scalar(line)));
+                orbdata->set_nelec(int_or_zero(token_at(qm_tokens(after_equals(line)), 0)));
         } else if (holds(line, "ATOM_X_OPT")) {
             const int values = count > 0 ? count : 3 * static_cast<int>(job.symbols.size());
             job.xyz = array_values(lines, i, end, values);
@@ -204,16 +204,14 @@ void Finfo::read_auxfile(std::string file, int n)
     for (int k = 0; k < static_cast<int>(job.charges.size()) && k < made; ++k)
         atom->set_charge(natom0 + k, job.charges[k]);
 
-    if (freqdata && job.vibrations) {
-        const int nvib = static_cast<int>(job.frequencies.size());
-        freqdata->set_nvib(nvib);
-        freqdata->allocate_frequency(nvib);
+    // The mode table is allocated only for 3N frequencies of this file's
+    // atoms, within what the vibration store can keep.
+    const int nvib = static_cast<int>(job.frequencies.size());
+    if (job.vibrations && nvib == 3 * made && made > 0 && start_vibrations(made, BOX_TITLE)) {
         for (int k = 0; k < nvib; ++k)
             freqdata->set_frequency(k, job.frequencies[k]);
-        to_panel(PANEL_IR);
-        const int width = 3 * atom->get_natom();
-        if (!job.modes.empty() && width == nvib) {
-            freqdata->allocate_normal_modes(static_cast<int>(job.modes.size()));
+        const int width = nvib;
+        if (!job.modes.empty()) {
             for (std::size_t v = 0; v < job.modes.size() && static_cast<int>(v) < nvib * width; ++v) {
                 const int mode = static_cast<int>(v) / width, component = static_cast<int>(v) % width;
                 if (freqdata->get_mode_size(mode) > component)

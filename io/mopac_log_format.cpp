@@ -95,12 +95,8 @@ void Finfo::read_mopac_log(std::string file, int n)
     i = 0;
     while (i < lines.size() && !holds(lines[i], "NORMAL COORDINATE ANALYSIS"))
         ++i;
-    if (i < lines.size() && freqdata && natom > 0) {
+    if (i < lines.size() && natom > 0 && start_vibrations(natom, "Run Mopac")) {
         const int modes = 3 * natom;
-        freqdata->set_nvib(modes);
-        freqdata->allocate_frequency(modes);
-        freqdata->allocate_normal_modes(modes);
-        freqdata->allocate_intensity(modes);
         while (i < lines.size() && !holds(lines[i], "ROOT"))
             ++i;
         ++i;
@@ -122,7 +118,6 @@ void Finfo::read_mopac_log(std::string file, int n)
         for (; i < lines.size(); ++i)
             if (holds(lines[i], "T-DIPOLE") && mode < freqdata->get_num_intensity())
                 freqdata->set_intensity(mode++, double_or_zero(token_at(qm_tokens(lines[i]), 1)));
-        to_panel(PANEL_IR);
     }
 
     // 4. Net charges: lines led by the atom number (MOPAC 22 adds columns).
