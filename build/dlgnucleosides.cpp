@@ -61,6 +61,8 @@ dlgNucleosides::dlgNucleosides(QWidget* parent, Atom* atom, GLWidget* glwidget)
     auto* builds = new QHBoxLayout;
     button_single = new QPushButton(tr("Build Single"), this);
     button_double = new QPushButton(tr("Build Double"), this);
+    // No double-strand fit yet: the button stays off rather than do nothing.
+    button_double->setEnabled(false);
     builds->addWidget(button_single);
     builds->addWidget(button_double);
     layout->addLayout(builds);
