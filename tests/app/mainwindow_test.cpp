@@ -296,7 +296,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
     const QStringList pending = {
         "Enantiomer",
         "Conformational Search", "Grid Search",
-        "Mopac 2012", "Gaussian", "Batch Submit to QM",
+        "Batch Submit to QM",
         "Batch Process Gaussian Results",
         "Surface Area and Volume", "Solvents/Solvation"};
     // The colour choosers, the GB/SA set-up and the heterocycle choice open modal dialogs of their own.
