@@ -134,8 +134,9 @@ TEST(Ocvm, NonFiniteValueEndsAtTheBestAcceptedPoint)
         EXPECT_LE(x[0], 1.0);
         EXPECT_DOUBLE_EQ(fret, (x[0] - 3) * (x[0] - 3));
         for (size_t i = 0; i < f.values.size(); ++i) {
-            if (f.points[i][0] <= 1.0)
+            if (f.points[i][0] <= 1.0) {
                 EXPECT_LE(fret, f.values[i]);
+            }
         }
     }
 }
