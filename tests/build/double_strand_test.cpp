@@ -187,6 +187,57 @@ TEST(DoubleStrand, FormsChangeOnlyThePhosphorusTarget)
     }
 }
 
+Eigen::Vector3d centre_of(const Atom& m, const std::vector<int>& atoms, const std::vector<double>* rx = nullptr,
+                          const std::vector<double>* ry = nullptr, const std::vector<double>* rz = nullptr)
+{
+    Eigen::Vector3d c = Eigen::Vector3d::Zero();
+    double mass = 0;
+    for (size_t k = 0; k < atoms.size(); ++k) {
+        const int i = atoms[k];
+        const Eigen::Vector3d r = rx ? Eigen::Vector3d((*rx)[i], (*ry)[i], (*rz)[i]) : m.get_coord(i);
+        c += m.get_atomwt(i) * r;
+        mass += m.get_atomwt(i);
+    }
+    return c / mass;
+}
+
+TEST(DoubleStrand, SecondStrandStartsFifteenAlongEachAxis)
+{
+    // The reference positions keep each strand's centre as it was before the
+    // fit: strand 2's lies 15 A along each axis from where it was built.
+    Panel p;
+    p.type("AC");
+    p.panel.nucBuildDouble();
+    // The strands as build_one_strand leaves them, before the shift.
+    Panel raw;
+    raw.atom().increment_molecule();
+    raw.panel.build_one_strand("AC", 1, 2);
+    raw.atom().increment_molecule();
+    raw.panel.build_one_strand("GT", 1, 2);
+    const dlgNucleosides& d = p.panel;
+    for (int mol : {0, 1}) {
+        const Eigen::Vector3d start = centre_of(raw.atom(), atoms_of_molecule(raw.atom(), mol));
+        const Eigen::Vector3d ref = centre_of(p.atom(), atoms_of_molecule(p.atom(), mol), &d.ref_x, &d.ref_y, &d.ref_z);
+        const double shift = mol == 1 ? 15.0 : 0.0;
+        EXPECT_LT((ref - start - Eigen::Vector3d(shift, shift, shift)).norm(), 1e-6) << mol;
+    }
+}
+
+TEST(DoubleStrand, UracilGetsOnlyItsPhosphorusRestraint)
+{
+    Panel p;
+    p.panel.setNuc_rna();
+    p.type("AU");
+    p.panel.setNuc_dna();
+    p.panel.nucBuildDouble();
+    const dlgNucleosides& d = p.panel;
+    ASSERT_EQ(d.nfixdis, 5);
+    ASSERT_EQ(d.nfixtor, 2);
+    EXPECT_DOUBLE_EQ(d.fixdis_target[4], 17.46);
+    EXPECT_EQ(d.fixtor_atoms[0].size(), 4u);
+    EXPECT_TRUE(d.fixtor_atoms[1].empty());
+}
+
 TEST(DoubleStrand, RnaShowsTheBoxAndBuildsNothing)
 {
     Panel p;
