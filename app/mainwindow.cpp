@@ -5,10 +5,14 @@
 #include "app/helpbrowser.h"
 #include "app/mydlgexit.h"
 #include "app/standins.h"
+#include "build/dlgmetaltypes.h"
 #include "build/dlgnucleosides.h"
+#include "build/dlgpolymer.h"
+#include "build/smiles_embedding.h"
 #include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
+#include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "crystal/dlgsupercell.h"
 #include "crystal/unitcell.h"
@@ -22,6 +26,7 @@
 #include "model/messages.h"
 #include "model/orbdata.h"
 #include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlggausscontrol.h"
 #include "spectra/dlgmovie.h"
 #include "view/glwidget.h"
 
@@ -74,6 +79,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
 
     atom = new Atom(parameters, forcefield);
     atom->init();
+    install_smiles_embedder();
     fixed = new Fixed();
     fixed->init_fixed();
     orbdata = new OrbData(atom);
@@ -209,6 +215,11 @@ bool MainWindow::refuse_while_busy()
         message_box(MSG_INFORMATION, "Quarvex", "A movie is running. Stop it first, then try again.", MSG_YES);
         return true;
     }
+    if (vorn && vorn->is_running()) {
+        message_box(MSG_INFORMATION, "Quarvex", "A conformational search is running. Stop it first, then try again.",
+                    MSG_YES);
+        return true;
+    }
     if (!compute || !compute->is_busy())
         return false;
     message_box(MSG_INFORMATION, "Quarvex", "A calculation is running. Stop it first, then try again.", MSG_YES);
@@ -269,6 +280,7 @@ void MainWindow::delete_owned_objects()
     delete_and_clear(dlgaminotypes);
     delete_and_clear(dlgatomtypes);
     delete_and_clear(dlgringtypes);
+    delete_and_clear(dlgmetaltypes);
     delete_and_clear(finfo);
     delete_and_clear(gcontrol);
     delete_and_clear(unitcell);

@@ -10,6 +10,7 @@
 #include "perception/ptgrp.h"
 #include "restraints/plotwindowdialog.h"
 #include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlggausscontrol.h"
 #include "spectra/dlgmovie.h"
 #include "spectra/plotspec_dialog.h"
 #include "view/glwidget.h"

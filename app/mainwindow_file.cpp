@@ -21,6 +21,7 @@
 #include "model/messages.h"
 #include "model/orbdata.h"
 #include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlggausscontrol.h"
 #include "view/glwidget.h"
 
 // The File commands that bring a structure in or clear it: new, open, the

@@ -2,10 +2,13 @@
 #include "app/mainwindow.h"
 #include "app/standins.h"
 #include "build/dlgnucleosides.h"
+#include "build/dlgpolymer.h"
 #include "crystal/dlgsupercell.h"
 #include "compute/compute_window.h"
+#include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlggausscontrol.h"
 #include "spectra/dlgmovie.h"
 #include "view/dlgpovray.h"
 #include "view/glwidget.h"
@@ -44,7 +47,7 @@ void MainWindow::createTools()
     dlgsupercell = new dlgSuperCell(this, atom, unitcell);
     connect(dlgsupercell, &dlgSuperCell::updateScreen, this, &MainWindow::updateGlWidget);
     dlggausscontrol = new dlgGaussControl(this, gcontrol);
-    connect(dlggausscontrol, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
+    connect(dlggausscontrol, &dlgGaussControl::updateScreen, this, &MainWindow::updateGlWidget);
 
     toolDock = new QDockWidget(tr("Tools"));
     toolDock->setObjectName("toolDock");

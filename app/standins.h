@@ -2,10 +2,14 @@
 #define QUARVEX_STANDINS_H
 
 // Objects of the conformer search, the orbital panels, spectra, batch runs
-// and the template palettes that the main window creates and owns. For now
+// and the organometallic palette that the main window creates and owns. For now
 // each keeps only its constructor, its signals and the calls the window
 // makes; the panels are empty pages of the tool dock.
 
+#include "build/dlgaminotypes.h"
+#include "build/dlgatomtypes.h"
+#include "build/dlgringtypes.h"
+#include "build/dlgsugartypes.h"
 #include "view/surfacepolygons.h"
 
 #include <QObject>
@@ -33,7 +37,6 @@ private:
     SurfacePolygons polygons;
 };
 
-class Vorn;
 
 // An empty tool page; the panels that repaint the view emit updateScreen().
 class ToolPage : public QWidget {
@@ -44,44 +47,9 @@ signals:
     void updateScreen();
 };
 
-class dlgRingTypes : public ToolPage {
-public:
-    dlgRingTypes(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-};
-
-class dlgAtomTypes : public ToolPage {
-    Q_OBJECT
-public:
-    dlgAtomTypes(QWidget* parent, Atom*) : ToolPage(parent) {}
-signals:
-    void updateToolBar();
-};
-
-class dlgAminoTypes : public ToolPage {
-public:
-    dlgAminoTypes(QWidget* parent, Atom*, GLWidget*, ForceField*) : ToolPage(parent) {}
-};
-
-class dlgSugarTypes : public ToolPage {
-public:
-    dlgSugarTypes(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-};
-
 class dlgOrgMet : public ToolPage {
 public:
     dlgOrgMet(QWidget* parent, Atom*, GLWidget*, Parameters*) : ToolPage(parent) {}
-};
-
-class dlgPolymer : public ToolPage {
-public:
-    dlgPolymer(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-    void init() {}
-    void set_file_info(Finfo*) {}
-};
-
-class dlgVornAbort : public ToolPage {
-public:
-    dlgVornAbort(QWidget* parent, Vorn*) : ToolPage(parent) {}
 };
 
 class dlgCompare : public ToolPage {
@@ -101,12 +69,6 @@ class dlgSurface : public ToolPage {
 public:
     dlgSurface(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
     void init() {}
-};
-
-class dlgGaussControl : public ToolPage {
-public:
-    dlgGaussControl(QWidget* parent, gControl*) : ToolPage(parent) {}
-    void updateGaussControl() {}
 };
 
 #endif

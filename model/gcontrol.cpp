@@ -143,6 +143,11 @@ void gControl::build_molecule()
         }
 }
 
+int gControl::get_molecule_natom() const
+{
+    return atom->get_natom();
+}
+
 void gControl::read_structure(int n)
 {
     if (n < 0 || n >= nconformer)

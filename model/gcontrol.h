@@ -94,6 +94,8 @@ public:
     // the set's atoms, base coordinates and bonds. n outside the conformers
     // changes nothing.
     void read_structure(int n);
+    // The atom count of the molecule the conformers are put into.
+    int get_molecule_natom() const;
 
 private:
     void build_molecule();

@@ -1,6 +1,8 @@
 #include "spectra/plotspectrum.h"
 
 #include "model/freqdata.h"
+#include "spectra/conformer_spectra.h"
+#include "spectra/spectrum_draw.h"
 #include "spectra/spectrum_grid.h"
 
 #include <QPainter>
@@ -103,26 +105,9 @@ void PlotSpectrum::prepare_spectrum()
     } else {
         place_sticks(spectrum);
     }
-    if (spectrum_type == 1 || spectrum_type == 2) {
-        const double b =
-            (6.02214199e23 * 78.9568350282722) / ((6.62606876e-34 * 3000.0) * 2.99792458e10) * 1e-47;
-        const double factor = spectrum_type == 1 ? b : 4 * b;
-        std::vector<double> work = lorentzian_sums(spectrum);
-        for (double& v : work)
-            v = factor * v;
-        spectrum = work;
-    }
-    spectrum_max = 0.0;
-    spectrum_min = 0.0;
-    for (double v : spectrum) {
-        spectrum_max = std::max(spectrum_max, v);
-        spectrum_min = std::min(spectrum_min, v);
-    }
-    const double span = spectrum_type == 2 ? spectrum_max - spectrum_min : spectrum_max;
-    if (span > 0.0) {
-        for (double& v : spectrum)
-            v /= span;
-    }
+    if (spectrum_type == 1 || spectrum_type == 2)
+        broaden_sticks(spectrum, spectrum_type == 1 ? ir_band_scale() : 4 * ir_band_scale());
+    normalise_spectrum(spectrum, spectrum_type == 2, spectrum_min, spectrum_max);
 }
 
 void PlotSpectrum::resizeEvent(QResizeEvent*)
@@ -144,15 +129,8 @@ void PlotSpectrum::paintEvent(QPaintEvent*)
 void PlotSpectrum::paint_window(QPainter* painter)
 {
     const int w = plot_width, h = plot_height, x0 = plot_xmin, y0 = plot_ymin;
-    painter->setPen(QPen(QBrush(Qt::black, Qt::SolidPattern), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-    const int xl = x0 + static_cast<int>(frame_left * w);
-    const int xr = x0 + static_cast<int>(frame_right * w);
-    const int yt = y0 + static_cast<int>(frame_top * h);
-    const int yb = y0 + static_cast<int>(frame_bottom * h);
-    painter->drawLine(xl, yt, xr, yt);
-    painter->drawLine(xr, yt, xr, yb);
-    painter->drawLine(xr, yb, xl, yb);
-    painter->drawLine(xl, yb, xl, yt);
+    const PlotFrame frame = draw_frame(painter, x0, y0, w, h, frame_left, frame_right, frame_top, frame_bottom);
+    const int xl = frame.xl, xr = frame.xr, yt = frame.yt, yb = frame.yb;
     painter->drawText(xl, static_cast<int>(yt - 0.1 * h), type_of(spectrum_type).title);
     painter->drawText(xl, static_cast<int>(yt - 0.05 * h), QString::fromStdString(freqdata->get_job_name()));
     plot_xaxis(painter, xl, xr, yb, h, w);
@@ -160,35 +138,13 @@ void PlotSpectrum::paint_window(QPainter* painter)
         plot_yaxis(painter, xl, yb, yt, h, w);
 
     const double s = spectrum_type <= 2 ? frame_bottom - baseline : -(baseline - frame_top);
-    auto y_of = [&](double v) { return y0 + static_cast<int>((v * s + baseline) * h); };
-    const double dx = static_cast<double>(xr - xl) / npoints;
-    auto shown = [&](int k) { return spectrum[spectrum_type == 4 ? k : npoints - 1 - k]; };
-    for (int k = 0; k < npoints; ++k) {
-        const int x = static_cast<int>(xl + dx * k);
-        if (spectrum_type == 3) {
-            painter->drawLine(x, y_of(0.0), x, y_of(shown(k)));
-        } else if (k > 0 && spectrum_type == 4) {
-            painter->drawLine(x, y_of(shown(k - 1)), x, y_of(shown(k)));
-        } else if (k > 0) {
-            const int xp = static_cast<int>(xl + dx * (k - 1));
-            painter->drawLine(xp, y_of(shown(k - 1)), x, y_of(shown(k)));
-        }
-    }
+    const CurveStyle style = spectrum_type == 3 ? CURVE_STICKS : spectrum_type == 4 ? CURVE_STEPS : CURVE_POLYLINE;
+    draw_curve(painter, spectrum, spectrum_type != 4, style, xl, xr, y0, h, s, baseline);
 }
 
 void PlotSpectrum::plot_xaxis(QPainter* painter, int x_left, int x_right, int y, int height, int)
 {
-    painter->drawLine(x_left, y, x_right, y);
-    auto tick = [&](int x, const QString& label) {
-        painter->drawLine(x, y, x, static_cast<int>(y - 0.02 * height));
-        painter->drawText(x, static_cast<int>(y - 0.04 * height), label);
-    };
-    tick(x_left, QString::number(axis_start, 'g', 6));
-    tick(x_right, QString::number(axis_end, 'g', 6));
-    const int step = (x_right - x_left) / 4;
-    const int dv = static_cast<int>((axis_start - axis_end) / 4.0);
-    for (int i = 1; i <= 3; ++i)
-        tick(static_cast<int>(x_left + step * i), QString::number(static_cast<int>(axis_start - i * dv)));
+    draw_x_axis(painter, axis_start, axis_end, x_left, x_right, y, height);
 }
 
 void PlotSpectrum::plot_yaxis(QPainter* painter, int x, int y_bottom, int y_top, int, int width)

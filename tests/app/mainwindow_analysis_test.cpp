@@ -7,10 +7,12 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "model/freqdata.h"
+#include "model/gcontrol.h"
 #include "model/messages.h"
 #include "restraints/plotwindow.h"
 #include "restraints/plotwindowdialog.h"
 #include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlggausscontrol.h"
 #include "spectra/dlgmovie.h"
 #include "spectra/plotspec_dialog.h"
 #include "tests/app/command_window.h"
@@ -19,6 +21,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
+#include <QStackedLayout>
 #include <QProgressBar>
 #include <QFile>
 #include <QSettings>
@@ -385,4 +389,18 @@ TEST(AnalysisCommands, DihedralPlotOfAScanFileShowsTheCurve)
     EXPECT_TRUE(shown.shown);
     EXPECT_TRUE(w.boxes.messages.empty()) << w.last_text();
     EXPECT_EQ(w->fixed->get_scan_dist_npts(), 0);
+}
+
+TEST(MainWindowAnalysis, GaussianBatchDataFillsThePanelOnPage16)
+{
+    Window w;
+    w->gcontrol->set_natom(2);
+    w->gcontrol->set_atom_information(0, "C", 1, 6, 0.0, 0.0, 0.0);
+    w->gcontrol->set_atom_information(1, "O", 6, 8, 1.2, 0.0, 0.0);
+    w->gcontrol->set_nconformer(2);
+    w.trigger("Display Gaussian Data from Batch Process");
+    EXPECT_EQ(w->toolLayout->currentWidget(), w->dlggausscontrol);
+    ASSERT_EQ(w->dlggausscontrol->get_conformer_list()->count(), 2);
+    EXPECT_EQ(w->dlggausscontrol->get_conformer_list()->item(1)->text(), "x  Str2  0  0");
+    EXPECT_TRUE(w.boxes.messages.empty());
 }

@@ -4,6 +4,9 @@
 #include "app/mainwindow.h"
 #include "app/mydlgexit.h"
 #include "app/standins.h"
+#include "build/dlgpolymer.h"
+#include "build/monomer_file.h"
+#include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "compute/compute.h"
 #include "forcefield/forcefield.h"
@@ -16,6 +19,7 @@
 #include "tests/support/modal.h"
 #include "view/glwidget.h"
 
+#include <QLineEdit>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -246,6 +250,23 @@ TEST(MainWindow, ToolDockSitsRightAndCannotBeMovedClosedOrFloated)
     EXPECT_EQ(w->toolLayout->widget(17), w->dlgpolymer);
 }
 
+TEST(MainWindow, PolymerBuilderCommandShowsPageSeventeenAndClearsThePanel)
+{
+    Window w;
+    w->atom->make_atom("C", 0, 0, 0);
+    w->atom->add_selatom(0);
+    w->dlgpolymer->set_S1();
+    w->dlgpolymer->set_monomer_path(1, "/tmp/a.mono");
+    ASSERT_EQ(w->dlgpolymer->get_tag(TAG_S), 1);
+    w->dlg_polymers();
+    EXPECT_EQ(w->toolLayout->currentIndex(), 17);
+    EXPECT_EQ(w->dlgpolymer->get_tag(TAG_S), -1);
+    EXPECT_EQ(w->dlgpolymer->findChild<QLineEdit*>("copies")->text(), "1");
+    MessageRecorder recorder;
+    w->dlgpolymer->build_poly1();
+    EXPECT_TRUE(recorder.saw_text("Filename for monomer 1 is not set"));
+}
+
 TEST(MainWindow, PagesOutsideOneToSeventeenAreRefusedAndLeavingTheVibrationsStopsThem)
 {
     Window w;
@@ -278,9 +299,10 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "Conformational Search", "Grid Search",
         "Mopac 2012", "Gaussian", "Batch Submit to QM",
         "Batch Process Gaussian Results",
-        "Surface Area and Volume", "Metals", "Heterocycles", "Solvents/Solvation"};
-    // The colour choosers and the GB/SA set-up open modal dialogs of their own.
-    const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model"};
+        "Surface Area and Volume", "Solvents/Solvation"};
+    // The colour choosers, the GB/SA set-up and the heterocycle choice open modal dialogs of their own.
+    const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model",
+                               "Heterocycles"};
     Window w;
     QStringList said;
     for (QAction* bar : w->menuBar()->actions()) {
@@ -313,8 +335,8 @@ TEST(MainWindow, AnExceptionInACommandIsLoggedOnceAndTheWindowGoesOn)
     QApplication::processEvents();
     qInstallMessageHandler(previous);
     EXPECT_EQ(logged, QStringList({"Execption bad command"}));
-    action(*w, "Metals")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Metals: not available yet"));
+    action(*w, "Solvents/Solvation")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Solvents/Solvation: not available yet"));
 }
 
 TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
@@ -327,8 +349,8 @@ TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
     EXPECT_TRUE(w->isVisible());
     EXPECT_NE(w->atom, nullptr);
     EXPECT_FALSE(QSettings("TalvenWorks", "Quarvex10").contains("geometry"));
-    action(*w, "Metals")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Metals: not available yet"));
+    action(*w, "Solvents/Solvation")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Solvents/Solvation: not available yet"));
 }
 
 TEST(MainWindow, SettingsSurviveARestartButBackboneRibbonAndOrbitalsDoNot)
