@@ -31,24 +31,18 @@ bool finite(double f, const Vec& v)
     return true;
 }
 
-// J is n x n, row-major: J[q * n + s].
-Vec times(const Vec& J, const Vec& v)
+// J is n x n, row-major: J[q * n + s]. J v, or J^T v when transposed.
+Vec times(const Vec& J, const Vec& v, bool transposed = false)
 {
     const size_t n = v.size();
     Vec r(n, 0.0);
     for (size_t q = 0; q < n; ++q)
-        for (size_t s = 0; s < n; ++s)
-            r[q] += J[q * n + s] * v[s];
-    return r;
-}
-
-Vec transposed_times(const Vec& J, const Vec& v)
-{
-    const size_t n = v.size();
-    Vec r(n, 0.0);
-    for (size_t q = 0; q < n; ++q)
-        for (size_t s = 0; s < n; ++s)
-            r[s] += J[q * n + s] * v[q];
+        for (size_t s = 0; s < n; ++s) {
+            if (transposed)
+                r[s] += J[q * n + s] * v[q];
+            else
+                r[q] += J[q * n + s] * v[s];
+        }
     return r;
 }
 
@@ -106,7 +100,7 @@ void update(Vec& J, Vec& e, Vec& c, const Vec& u, const Vec& b, double kappa, do
     const double pe = dot(p, e);
     for (size_t q = 0; q < n; ++q)
         e[q] += l[q] * pe;
-    const Vec o = transposed_times(J, p);
+    const Vec o = times(J, p, true);
     for (size_t q = 0; q < n; ++q)
         for (size_t s = 0; s < n; ++s)
             J[q * n + s] += l[q] * o[s];
@@ -146,7 +140,7 @@ void ocvm(OcvmObjective& objective, int n, std::vector<double>& x, double* fret,
         double lambda = 2.0;
         double kappa = 0;
         for (int trials = 0;; ++trials) {
-            Vec s = transposed_times(J, b);
+            Vec s = times(J, b, true);
             const double length = std::sqrt(dot(s, s));
             if (length > STPMAX) {
                 const double r = STPMAX / length;
