@@ -320,6 +320,8 @@ private:
     void keep_second_cycle_conformer();
     void finish_second_cycle(const std::string& sorted);
     void set_up_rings();
+    // The stop criteria of the model: from its atoms heavier than helium.
+    void set_stop_criteria();
     // Why a search ended by code 99 that the user did not set.
     std::string write_failure;
     std::string stop_reason;

@@ -19,6 +19,19 @@ const char* const kTitle = "Vorn Search";
 
 }  // namespace
 
+void Vorn::set_stop_criteria()
+{
+    int heavy = 0;
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        const int z = atom->get_atomnum(i);
+        if (z != 1 && z != 2)
+            ++heavy;
+    }
+    emin_found = 5;
+    min_minim = 5 * heavy;
+    dup_found = std::min(5 * heavy / 2, 50);
+}
+
 void Vorn::reset_second_cycle()
 {
     min_minim = 10000;
@@ -130,15 +143,7 @@ void Vorn::run_vorn2_external(std::string)
     atom->initialTransform();
     atom->generate_bonds();
 
-    int heavy = 0;
-    for (int i = 0; i < atom->get_natom(); ++i) {
-        const int z = atom->get_atomnum(i);
-        if (z != 1 && z != 2)
-            ++heavy;
-    }
-    emin_found = 5;
-    min_minim = 5 * heavy;
-    dup_found = std::min(5 * heavy / 2, 50);
+    set_stop_criteria();
     load_field_parameters();
 
     const int code = compute->get_forcefield()->get_type();

@@ -563,13 +563,5 @@ void Vorn::set_up_rings()
                 ring_torsions[r].push_back({ring[n - 2], ring[n - 1], ring[n], ring[n + 1]});
         }
     }
-    int heavy = 0;
-    for (int i = 0; i < atom->get_natom(); ++i) {
-        const int z = atom->get_atomnum(i);
-        if (z != 1 && z != 2)
-            ++heavy;
-    }
-    emin_found = 5;
-    min_minim = 5 * heavy;
-    dup_found = std::min(5 * heavy / 2, 50);
+    set_stop_criteria();
 }

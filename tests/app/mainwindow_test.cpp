@@ -294,10 +294,9 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
 {
     // Shortened as the commands arrive.
     const QStringList pending = {
-        "Save Graphics File", "Print...",
         "Enantiomer",
         "Conformational Search", "Grid Search",
-        "Mopac 2012", "Gaussian", "Batch Submit to QM",
+        "Batch Submit to QM",
         "Batch Process Gaussian Results",
         "Surface Area and Volume", "Solvents/Solvation"};
     // The colour choosers, the GB/SA set-up and the heterocycle choice open modal dialogs of their own.
