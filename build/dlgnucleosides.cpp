@@ -61,8 +61,6 @@ dlgNucleosides::dlgNucleosides(QWidget* parent, Atom* atom, GLWidget* glwidget)
     auto* builds = new QHBoxLayout;
     button_single = new QPushButton(tr("Build Single"), this);
     button_double = new QPushButton(tr("Build Double"), this);
-    // No double-strand fit yet: the button stays off rather than do nothing.
-    button_double->setEnabled(false);
     builds->addWidget(button_single);
     builds->addWidget(button_double);
     layout->addLayout(builds);
@@ -80,6 +78,7 @@ dlgNucleosides::dlgNucleosides(QWidget* parent, Atom* atom, GLWidget* glwidget)
     QObject::connect(button_g, &QPushButton::clicked, this, &dlgNucleosides::nucReadG);
     QObject::connect(button_u, &QPushButton::clicked, this, &dlgNucleosides::nucReadU);
     QObject::connect(button_single, &QPushButton::clicked, this, &dlgNucleosides::nucBuildSingle);
+    QObject::connect(button_double, &QPushButton::clicked, this, &dlgNucleosides::nucBuildDouble);
 
     init();
 }

@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,43 @@ public:
     const std::vector<NUCLEO>& get_residues() const { return residues; }
     int get_z_count() const { return z_count; }
 
+    // The double strand: the strands are the molecules strand_mol[0] and
+    // strand_mol[1]; pairs[i][0] is the code of residue i of the first.
+    void align_strands(int n, const std::vector<std::vector<int>>& pairs, int form);
+    // Rigid-body frames: column b of rigid holds centre x, y, z and the Euler
+    // angles phi, theta, psi (radians) of strand b.
+    void xyz_rigid();
+    void orient_rigid();
+    void rigid_xyz();
+    // R(phi, theta, psi) = Rz(phi) Ry(theta) Rx(psi).
+    static void roteuler(const double m[3][3], double* phi, double* theta, double* psi);
+    static void rotation(double phi, double theta, double psi, double m[3][3]);
+    // Eigenvalues d ascending, eigenvectors as rows of v; a is overwritten,
+    // b and z are work space. Returns the number of rotations.
+    static int jacobi(double a[3][3], double d[3], double v[3][3], double b[3], double z[3]);
+    static double SIGN(double a, double b) { return b >= 0 ? std::fabs(a) : -std::fabs(a); }
+    // The restraint energy of the rigid-body parameters p (index 6b + q),
+    // its derivatives in g; places the strands' atoms.
+    double watson1(const std::vector<double>& p, std::vector<double>& g);
+    double ocvm_grad();
+    void egeom1();
+    // Minimises watson1 from x and leaves rigid and the strands at the best
+    // point reached.
+    void ocvm(int n, std::vector<double>& x, double* fret, double grdmin);
+
+    // The fit's data; align_strands fills it, its tests also set it directly.
+    int strand_mol[2] = {0, 1};
+    int nfixdis = 0;
+    std::vector<std::vector<int>> fixdis_atoms;
+    std::vector<double> fixdis_target, fixdis_k;
+    int nfixtor = 0;
+    std::vector<std::vector<int>> fixtor_atoms;
+    std::vector<double> fixtor_target, fixtor_k;
+    std::vector<double> ref_x, ref_y, ref_z;
+    double rigid[6][2] = {};
+    std::vector<std::array<double, 3>> gradient;
+    double restraint_energy = 0;
+
 public slots:
     void setNuc_connect();
     void setNuc_dna();
@@ -63,6 +102,7 @@ public slots:
     void nucReadG();
     void nucReadU();
     void nucBuildSingle();
+    void nucBuildDouble();
 
 private:
     void read_base(const QString& letter, int dna_code, int rna_code);

@@ -246,7 +246,8 @@ public:
     int save_coordinates(std::vector<double>& vx, std::vector<double>& vy, std::vector<double>& vz);
     void restore_coordinates(std::vector<double> vx, std::vector<double> vy, std::vector<double> vz);
     void average_bondlengths();
-    void substr_scale();
+    // Sets the molecules from first on (default: the newest) beside the rest.
+    void substr_scale(int first = -1);
     void orientxy(int a, int b, int c);
 
     // Molecules: numbering as connected pieces, titles, visibility, formulas,

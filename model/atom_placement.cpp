@@ -132,16 +132,16 @@ void Atom::average_bondlengths()
 // PLACEMENT_GAP from them, and centres it on them in y. Without the gap two
 // touching boxes can bring atoms of both within a fraction of an angstrom,
 // which the bond perception and every clash check then take as bonds.
-void Atom::substr_scale()
+void Atom::substr_scale(int first)
 {
     constexpr double PLACEMENT_GAP = 2.5;
-    const int m = nmolecule;
+    const int m = first < 0 ? nmolecule : first;
     if (m <= 0)
         return;
     double nxmin = 1000, nymin = 1000, nymax = -1000;
     double oxmax = -1000, oymin = 1000, oymax = -1000;
     for (int i = 0; i < natom; ++i) {
-        if (molecule[i] == m) {
+        if (molecule[i] >= m) {
             nxmin = std::min(nxmin, x[i]);
             nymin = std::min(nymin, y[i]);
             nymax = std::max(nymax, y[i]);
@@ -154,7 +154,7 @@ void Atom::substr_scale()
     const double shift_x = nxmin < oxmax + PLACEMENT_GAP ? oxmax + PLACEMENT_GAP - nxmin : 0.0;
     const double shift_y = ((oymax - oymin) / 2 + oymin) - ((nymax - nymin) / 2 + nymin);
     for (int i = 0; i < natom; ++i) {
-        if (molecule[i] == m)
+        if (molecule[i] >= m)
             translateAtom(i, shift_x, shift_y, 0.0);
     }
 }
