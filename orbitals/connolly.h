@@ -88,6 +88,7 @@ private:
     void measfs(int face, double& area, double& volume, double& sarea, double& svolume) const;
     void measfn(int face, double& area, double& volume) const;
     void overlap(const std::vector<int>& edge_saddle, double& area, double& volume) const;
+    double depth(int probe, Vec& normal) const;
 
     static double vecang(const Vec& a, const Vec& b, const Vec& axis, double sign);
     static double triple(const Vec& a, const Vec& b, const Vec& c) { return a.cross(b).dot(c); }

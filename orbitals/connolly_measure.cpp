@@ -60,8 +60,10 @@ void Connolly::vam(double* volume, double* area)
     if (probe > 0.0)
         overlap(edge_saddle, overlap_area, overlap_volume);
     *area = convex_area + saddle_area + concave_area - spindle_area - overlap_area;
+    // Where two probes overlap, the part of each probe inside the other was
+    // taken off twice with the concave faces' volumes: it is given back once.
     *volume = convex_volume + saddle_volume + concave_volume + prism - spindle_volume
-              - overlap_volume;
+              + overlap_volume;
 }
 
 double Connolly::measpm(int face) const

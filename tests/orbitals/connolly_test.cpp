@@ -5,12 +5,14 @@
 
 #include "tests/support/cout_capture.h"
 #include "tests/support/model_builder.h"
+#include "model/elements.h"
 
 #include <gtest/gtest.h>
 
 #include <Eigen/Geometry>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -127,3 +129,176 @@ TEST(Connolly, NoAtomsAndUnknownModeWriteNothing)
 }
 
 } // namespace
+
+namespace {
+
+struct Sphere {
+    Eigen::Vector3d c;
+    double r;
+};
+
+std::vector<Sphere> spheres_of(const std::vector<ModelAtom>& atoms, double widen)
+{
+    auto model = build_model(atoms);
+    std::vector<Sphere> s;
+    for (int i = 0; i < model->atom.get_natom(); ++i)
+        s.push_back({Eigen::Vector3d(model->atom.get_x(i), model->atom.get_y(i), model->atom.get_z(i)),
+                     get_element_vdwradius(model->atom.get_atomnum(i)) + widen});
+    return s;
+}
+
+// Volume of a union of spheres: a 0.02 A grid of columns along z, each
+// column's length inside the union taken exactly.
+double union_volume(const std::vector<Sphere>& s)
+{
+    const double g = 0.02;
+    Eigen::Vector3d lo = s[0].c, hi = s[0].c;
+    for (const Sphere& a : s) {
+        lo = lo.cwiseMin(a.c - Eigen::Vector3d::Constant(a.r));
+        hi = hi.cwiseMax(a.c + Eigen::Vector3d::Constant(a.r));
+    }
+    double volume = 0.0;
+    std::vector<std::pair<double, double>> spans;
+    for (double px = lo.x() + g / 2; px < hi.x(); px += g)
+        for (double py = lo.y() + g / 2; py < hi.y(); py += g) {
+            spans.clear();
+            for (const Sphere& a : s) {
+                const double h2 = a.r * a.r - (px - a.c.x()) * (px - a.c.x())
+                                  - (py - a.c.y()) * (py - a.c.y());
+                if (h2 > 0.0)
+                    spans.push_back({a.c.z() - std::sqrt(h2), a.c.z() + std::sqrt(h2)});
+            }
+            std::sort(spans.begin(), spans.end());
+            double end = -1e300;
+            for (const auto& sp : spans) {
+                if (sp.second <= end)
+                    continue;
+                volume += (sp.second - std::max(sp.first, end)) * g * g;
+                end = sp.second;
+            }
+        }
+    return volume;
+}
+
+// Volume the rolling probe cannot reach: a grid point is reached when it
+// lies outside every widened sphere, or within the probe radius of a dense
+// sampling of the widened spheres' outer surface.
+double excluded_volume(const std::vector<Sphere>& atoms, double p)
+{
+    const double g = 0.05;
+    std::vector<Sphere> wide = atoms;
+    for (Sphere& a : wide)
+        a.r += p;
+    Eigen::Vector3d lo = wide[0].c, hi = wide[0].c;
+    for (const Sphere& a : wide) {
+        lo = lo.cwiseMin(a.c - Eigen::Vector3d::Constant(a.r));
+        hi = hi.cwiseMax(a.c + Eigen::Vector3d::Constant(a.r));
+    }
+    const int nx = int((hi.x() - lo.x()) / g) + 1, ny = int((hi.y() - lo.y()) / g) + 1,
+              nz = int((hi.z() - lo.z()) / g) + 1;
+    auto at = [&](int i, int j, int k) { return (std::size_t(i) * ny + j) * nz + k; };
+    std::vector<char> inside(std::size_t(nx) * ny * nz, 0);
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
+            for (int k = 0; k < nz; ++k) {
+                const Eigen::Vector3d X = lo + g * Eigen::Vector3d(i + 0.5, j + 0.5, k + 0.5);
+                for (const Sphere& a : wide)
+                    if ((X - a.c).squaredNorm() < a.r * a.r) {
+                        inside[at(i, j, k)] = 1;
+                        break;
+                    }
+            }
+    // Samples of the outer surface of the widened spheres, in cells of edge p.
+    std::unordered_map<long long, std::vector<Eigen::Vector3d>> cells;
+    auto key = [&](const Eigen::Vector3d& v) {
+        const Eigen::Vector3d f = (v - lo) / p;
+        return (static_cast<long long>(std::floor(f.x())) + 4) * 1000000LL
+               + (static_cast<long long>(std::floor(f.y())) + 4) * 1000LL
+               + static_cast<long long>(std::floor(f.z())) + 4;
+    };
+    const double step = 0.1;
+    for (const Sphere& a : wide) {
+        const int rings = int(3.14159265 * a.r / step);
+        for (int r = 0; r <= rings; ++r) {
+            const double th = 3.14159265 * r / rings;
+            const int m = std::max(1, int(2 * 3.14159265 * a.r * std::sin(th) / step));
+            for (int q = 0; q < m; ++q) {
+                const double ph = 2 * 3.14159265 * q / m;
+                const Eigen::Vector3d S = a.c + a.r * Eigen::Vector3d(std::sin(th) * std::cos(ph),
+                                                                      std::sin(th) * std::sin(ph),
+                                                                      std::cos(th));
+                bool buried = false;
+                for (const Sphere& b : wide)
+                    if (&b != &a && (S - b.c).squaredNorm() < b.r * b.r)
+                        buried = true;
+                if (!buried)
+                    cells[key(S)].push_back(S);
+            }
+        }
+    }
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
+            for (int k = 0; k < nz; ++k) {
+                if (!inside[at(i, j, k)])
+                    continue;
+                const Eigen::Vector3d X = lo + g * Eigen::Vector3d(i + 0.5, j + 0.5, k + 0.5);
+                bool reached = false;
+                for (int a = -1; a <= 1 && !reached; ++a)
+                    for (int b = -1; b <= 1 && !reached; ++b)
+                        for (int c = -1; c <= 1 && !reached; ++c) {
+                            const auto it = cells.find(key(X + p * Eigen::Vector3d(a, b, c)));
+                            if (it == cells.end())
+                                continue;
+                            for (const Eigen::Vector3d& S : it->second)
+                                if ((X - S).squaredNorm() < p * p) {
+                                    reached = true;
+                                    break;
+                                }
+                        }
+                if (reached)
+                    inside[at(i, j, k)] = 0;
+            }
+    double count = 0;
+    for (char c : inside)
+        count += c;
+    return count * g * g * g;
+}
+
+struct Molecule {
+    const char* name;
+    std::vector<ModelAtom> atoms;
+};
+
+std::vector<ModelAtom> ring(const char* symbol, int n, double radius)
+{
+    std::vector<ModelAtom> atoms;
+    for (int k = 0; k < n; ++k)
+        atoms.push_back({symbol, radius * std::cos(2 * PI * k / n), radius * std::sin(2 * PI * k / n), 0.0});
+    return atoms;
+}
+
+std::vector<Molecule> volume_cases()
+{
+    return {
+        {"water", {{"O"}, {"H", 0.757, 0.586, 0.0}, {"H", -0.757, 0.586, 0.0}}},
+        {"three atoms 5.6 A apart", ring("C", 3, 5.6 / std::sqrt(3.0))},
+    };
+}
+
+} // namespace
+
+TEST(Connolly, VolumesAgreeWithGridCounts)
+{
+    for (const Molecule& m : volume_cases()) {
+        const Result r1 = surface(m.atoms, 1), r2 = surface(m.atoms, 2), r3 = surface(m.atoms, 3);
+        const double v1 = union_volume(spheres_of(m.atoms, 0.0));
+        const double v2 = union_volume(spheres_of(m.atoms, 1.4));
+        const double v3 = excluded_volume(spheres_of(m.atoms, 0.0), 1.4);
+        EXPECT_NEAR(r1.volume, v1, 0.015 * v1) << m.name;
+        EXPECT_NEAR(r2.volume, v2, 0.015 * v2) << m.name;
+        EXPECT_NEAR(r3.volume, v3, 0.015 * v3) << m.name;
+        EXPECT_LE(r1.volume, r3.volume) << m.name;
+        EXPECT_LE(r3.volume, r2.volume) << m.name;
+        EXPECT_TRUE(r3.complete) << m.name;
+    }
+}
