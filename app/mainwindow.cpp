@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "orbitals/connolly.h"
 
 #include "app/dlgproperties.h"
 #include "app/extpaths.h"
@@ -305,4 +306,18 @@ void MainWindow::updateGlWidget()
 {
     if (glwidget)
         glwidget->update();
+}
+
+// Area and volume of the van der Waals surface of the current molecule.
+void MainWindow::analyze_area()
+{
+    double area = 0.0, volume = 0.0;
+    const Connolly surface(atom, 1, 1.4, &area, &volume);
+    if (!surface.complete()) {
+        message_box(MSG_INFORMATION, "Area/Volume Results", "The molecular surface could not be built.",
+                    MSG_YES);
+        return;
+    }
+    const QString text = QString("Area: %1 sq A\n Volume: %2 cu A").arg(area).arg(volume);
+    message_box(MSG_INFORMATION, "Area/Volume Results", text.toStdString(), MSG_YES);
 }
