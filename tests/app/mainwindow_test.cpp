@@ -298,7 +298,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "Conformational Search", "Grid Search",
         "Mopac 2012", "Gaussian", "Batch Submit to QM",
         "Batch Process Gaussian Results",
-        "Surface Area and Volume", "Solvents/Solvation"};
+        "Solvents/Solvation"};
     // The colour choosers, the GB/SA set-up and the heterocycle choice open modal dialogs of their own.
     const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model",
                                "Heterocycles"};
