@@ -9,9 +9,11 @@
 #include "build/dlgmetaltypes.h"
 #include "build/dlgnucleosides.h"
 #include "build/dlgpolymer.h"
+#include "build/smiles_embedding.h"
 #include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
+#include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "crystal/dlgsupercell.h"
 #include "crystal/unitcell.h"
@@ -63,6 +65,8 @@ void show_property(dlgProperties* panel, Finfo::PanelItem item, double value)
     case Finfo::PANEL_DIP_X: panel->setDipX(value); break;
     case Finfo::PANEL_DIP_Y: panel->setDipY(value); break;
     case Finfo::PANEL_DIP_Z: panel->setDipZ(value); break;
+    case Finfo::PANEL_HEAT_FORMATION: panel->setHeatFormation(value); break;
+    case Finfo::PANEL_DIPOLE: panel->setDipMom(value); break;
     }
 }
 }  // namespace
@@ -78,6 +82,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
 
     atom = new Atom(parameters, forcefield);
     atom->init();
+    install_smiles_embedder();
     fixed = new Fixed();
     fixed->init_fixed();
     orbdata = new OrbData(atom);
@@ -211,6 +216,11 @@ bool MainWindow::refuse_while_busy()
 {
     if (movieRunning) {
         message_box(MSG_INFORMATION, "Quarvex", "A movie is running. Stop it first, then try again.", MSG_YES);
+        return true;
+    }
+    if (vorn && vorn->is_running()) {
+        message_box(MSG_INFORMATION, "Quarvex", "A conformational search is running. Stop it first, then try again.",
+                    MSG_YES);
         return true;
     }
     if (!compute || !compute->is_busy())

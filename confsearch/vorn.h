@@ -71,6 +71,28 @@ public:
     // Set while a search cycle runs; resets and list edits are refused then.
     bool is_running() const { return running; }
 
+    // The search: run_vorn runs the Monte Carlo cycle montc on the model and
+    // processes what it found. check_id gives 1 for a new conformer that
+    // passes the stereo tests; check_stop gives 0 when the cycle must end.
+    void run_vorn();
+    void montc();
+    int check_id();
+    int check_stop();
+    // The second cycle over a sorted conformer file, or over the structures
+    // of the file that finfo reads.
+    void run_vorn2_internal(std::string file);
+    void run_vorn2_external(std::string unused);
+    void find_equivalent_pairs();
+    void orient_molecule();
+
+    // The job file: the model and the search settings. The writer leaves
+    // lone pairs out and the model alone; the reader checks the whole file
+    // before it changes the model or the search (false, after a box, when
+    // the file is bad). set_job_names derives job_file and job_name.
+    int write_version2_input(std::string file);
+    bool read_version2_input(std::string file);
+    void set_job_names(const std::string& path);
+
     // Random moves of the current structure.
     int mvbond();
     void mvatom();
@@ -283,6 +305,26 @@ private:
     static double draw();
     void flap_ring_corner(const QUAD& corner);
     bool running = false;
+
+    // Parts of the search and its second cycle.
+    void load_field_parameters();
+    bool follow_renumbering();
+    void show_panel();
+    void refresh_panel();
+    void end_panel();
+    void go_back();
+    double minimise_current();
+    bool write_conformer(bool append);
+    void reset_second_cycle();
+    void record_check_references();
+    void keep_second_cycle_conformer();
+    void finish_second_cycle(const std::string& sorted);
+    void set_up_rings();
+    // The stop criteria of the model: from its atoms heavier than helium.
+    void set_stop_criteria();
+    // Why a search ended by code 99 that the user did not set.
+    std::string write_failure;
+    std::string stop_reason;
 };
 
 #endif

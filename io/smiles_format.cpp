@@ -1,10 +1,14 @@
 #include "io/finfo.h"
+#include "io/my_getline.h"
+#include "io/readsmiles.h"
 #include "io/save_text.h"
 #include "io/writesmiles.h"
 #include "model/atom.h"
 #include "model/atomflags.h"
 #include "model/messages.h"
 
+#include <QFile>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,4 +31,24 @@ void Finfo::write_smiles(std::string filename)
         return;
     }
     save_text(filename, text + " " + atom->get_struct_title() + "\n", get_append());
+}
+
+// Structure n is line n of the file.
+void Finfo::read_smiles(std::string filename, int n)
+{
+    std::ifstream in(QFile::encodeName(QString::fromStdString(filename)).toStdString(), std::ios::binary);
+    if (!in) {
+        message_box(MSG_WARNING, "Smiles File", filename + " could not be opened; nothing was read.");
+        return;
+    }
+    std::string line;
+    for (int k = 1; k < n && my_getline(in, line); ++k) {
+    }
+    if (!my_getline(in, line))
+        line.clear();
+    const ReadSmiles reader(atom, parameters, line);
+    if (!reader.error().empty())
+        message_box(MSG_WARNING, "Smiles File",
+                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename + " could not be read: " +
+                        reader.error() + ".\nThe model is unchanged.");
 }

@@ -6,6 +6,7 @@
 #include "app/standins.h"
 #include "build/dlgpolymer.h"
 #include "build/monomer_file.h"
+#include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "compute/compute.h"
 #include "forcefield/forcefield.h"
@@ -293,10 +294,9 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
 {
     // Shortened as the commands arrive.
     const QStringList pending = {
-        "Save Graphics File", "Print...",
         "Enantiomer",
         "Conformational Search", "Grid Search",
-        "Mopac 2012", "Gaussian", "Batch Submit to QM",
+        "Batch Submit to QM",
         "Batch Process Gaussian Results",
         "Solvents/Solvation"};
     // The colour choosers, the GB/SA set-up and the heterocycle choice open modal dialogs of their own.
