@@ -73,6 +73,9 @@ void show_property(dlgProperties* panel, Finfo::PanelItem item, double value)
 
 MainWindow::MainWindow() : QMainWindow(nullptr)
 {
+    set_surface_function([](Atom* molecule, double& area, double& volume) {
+        return Connolly(molecule, 1, 1.4, &area, &volume).complete();
+    });
     const std::string dir = data_directory();
     forcefield = new ForceField();
     parameters = new Parameters(forcefield);
