@@ -294,14 +294,13 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
 {
     // Shortened as the commands arrive.
     const QStringList pending = {
-        "Enantiomer",
         "Conformational Search", "Grid Search",
         "Batch Submit to QM",
         "Batch Process Gaussian Results",
         "Solvents/Solvation"};
     // The colour choosers, the GB/SA set-up and the heterocycle choice open modal dialogs of their own.
     const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model",
-                               "Heterocycles"};
+                               "Heterocycles", "Enantiomer"};
     Window w;
     QStringList said;
     for (QAction* bar : w->menuBar()->actions()) {
