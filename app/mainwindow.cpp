@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "orbitals/connolly.h"
 
 #include "app/dlgproperties.h"
 #include "app/extpaths.h"
@@ -72,6 +73,9 @@ void show_property(dlgProperties* panel, Finfo::PanelItem item, double value)
 
 MainWindow::MainWindow() : QMainWindow(nullptr)
 {
+    set_surface_function([](Atom* molecule, double& area, double& volume) {
+        return Connolly(molecule, 1, 1.4, &area, &volume).complete();
+    });
     const std::string dir = data_directory();
     forcefield = new ForceField();
     parameters = new Parameters(forcefield);
@@ -315,4 +319,18 @@ void MainWindow::updateGlWidget()
 {
     if (glwidget)
         glwidget->update();
+}
+
+// Area and volume of the van der Waals surface of the current molecule.
+void MainWindow::analyze_area()
+{
+    double area = 0.0, volume = 0.0;
+    const Connolly surface(atom, 1, 1.4, &area, &volume);
+    if (!surface.complete()) {
+        message_box(MSG_INFORMATION, "Area/Volume Results", "The molecular surface could not be built.",
+                    MSG_YES);
+        return;
+    }
+    const QString text = QString("Area: %1 sq A\n Volume: %2 cu A").arg(area).arg(volume);
+    message_box(MSG_INFORMATION, "Area/Volume Results", text.toStdString(), MSG_YES);
 }

@@ -16,6 +16,7 @@
 #include <Eigen/Core>
 #include <QObject>
 #include <array>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -39,6 +40,12 @@ class PicalcMM3;
 class MinimDisplay;
 class Solvation;
 class Torsions;
+
+// Area and volume of the van der Waals surface for the batch summary; false
+// when the surface could not be built. The surface code lies above this
+// library, so the main window sets it.
+using SurfaceFunction = std::function<bool(Atom*, double& area, double& volume)>;
+void set_surface_function(SurfaceFunction function);
 
 class Compute : public QObject, public Objective {
     Q_OBJECT

@@ -19,13 +19,29 @@
 
 namespace {
 
-// Area and volume of the van der Waals surface of all atoms. The surface
-// is not computed yet: both stay 0.
-void vdw_surface(Atom*, double& area, double& volume)
+SurfaceFunction& surface_function()
+{
+    static SurfaceFunction function;
+    return function;
+}
+
+// Area and volume of the van der Waals surface of all atoms; both 0 when
+// it could not be built.
+void vdw_surface(Atom* atom, double& area, double& volume)
 {
     area = 0.0;
     volume = 0.0;
+    if (surface_function() && !surface_function()(atom, area, volume)) {
+        area = 0.0;
+        volume = 0.0;
+    }
 }
+
+} // namespace
+
+void set_surface_function(SurfaceFunction function) { surface_function() = std::move(function); }
+
+namespace {
 
 // The summary file: lines are formatted on one stream, whose notation and
 // precision carry from line to line, and each finished line is appended

@@ -297,7 +297,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         "Conformational Search", "Grid Search",
         "Batch Submit to QM",
         "Batch Process Gaussian Results",
-        "Surface Area and Volume", "Solvents/Solvation"};
+        "Solvents/Solvation"};
     // The colour choosers, the GB/SA set-up and the heterocycle choice open modal dialogs of their own.
     const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model",
                                "Heterocycles", "Enantiomer"};

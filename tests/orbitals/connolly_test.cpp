@@ -1,0 +1,304 @@
+// Area and volume of the analytical surface against closed forms, grid
+// counts and its own invariances.
+
+#include "orbitals/connolly.h"
+
+#include "tests/support/cout_capture.h"
+#include "tests/support/model_builder.h"
+#include "model/elements.h"
+
+#include <gtest/gtest.h>
+
+#include <Eigen/Geometry>
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+const double PI = 3.14159265;
+
+struct Result {
+    double area = 0.0;
+    double volume = 0.0;
+    bool complete = false;
+};
+
+Result surface(const std::vector<ModelAtom>& atoms, int mode, double probe = 1.4)
+{
+    auto model = build_model(atoms);
+    Result r;
+    Connolly c(&model->atom, mode, probe, &r.area, &r.volume);
+    r.complete = c.complete();
+    return r;
+}
+
+double sphere_area(double r) { return 4.0 * PI * r * r; }
+double sphere_volume(double r) { return 4.0 * PI * r * r * r / 3.0; }
+double cap_volume(double r, double h) { return PI * h * h * (3.0 * r - h) / 3.0; }
+
+// Two spheres at distance d that cut each other: the outer caps.
+Result two_spheres(double r1, double r2, double d)
+{
+    const double a = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
+    const double b = d - a;
+    Result r;
+    r.area = 2.0 * PI * r1 * (r1 + a) + 2.0 * PI * r2 * (r2 + b);
+    r.volume = sphere_volume(r1) - cap_volume(r1, r1 - a) + sphere_volume(r2)
+               - cap_volume(r2, r2 - b);
+    return r;
+}
+
+struct ClosedCase {
+    const char* name;
+    std::vector<ModelAtom> atoms;
+    int mode;
+    Result expected;
+};
+
+TEST(Connolly, ClosedFormsTable)
+{
+    const double c = 1.94, h = 1.5, p = 1.4;
+    const std::vector<ClosedCase> cases = {
+        {"one carbon", {{"C"}}, 1, {sphere_area(c), sphere_volume(c)}},
+        {"one carbon, mode 2", {{"C"}}, 2, {sphere_area(c + p), sphere_volume(c + p)}},
+        {"two equal overlapping", {{"C"}, {"C", 1.5}}, 1, two_spheres(c, c, 1.5)},
+        {"two unequal overlapping", {{"C"}, {"H", 0.0, 2.0, 0.0}}, 1, two_spheres(c, h, 2.0)},
+        {"two unequal, mode 2", {{"C"}, {"H", 0.0, 2.0, 0.0}}, 2, two_spheres(c + p, h + p, 2.0)},
+        {"two apart", {{"C"}, {"H", 0.0, 0.0, 5.0}}, 1,
+         {sphere_area(c) + sphere_area(h), sphere_volume(c) + sphere_volume(h)}},
+        {"one inside the other", {{"C"}, {"H", 0.2, 0.1, 0.0}}, 1,
+         {sphere_area(c), sphere_volume(c)}},
+        {"two coincident", {{"C", 1.0, 1.0, 1.0}, {"C", 1.0, 1.0, 1.0}}, 1,
+         {sphere_area(c), sphere_volume(c)}},
+    };
+    for (const ClosedCase& k : cases) {
+        const Result r = surface(k.atoms, k.mode);
+        EXPECT_NEAR(r.area, k.expected.area, 1e-9 * k.expected.area) << k.name;
+        EXPECT_NEAR(r.volume, k.expected.volume, 1e-9 * k.expected.volume) << k.name;
+        EXPECT_TRUE(r.complete) << k.name;
+    }
+}
+
+// Two atoms in mode 3: the surface is one of revolution about their axis,
+// traced by the atom arcs and the arc of the probe between its contacts.
+TEST(Connolly, TwoAtomsRollingProbeMatchesSurfaceOfRevolution)
+{
+    const double r = 1.94, p = 1.4, d = 3.5;
+    // Probe centre in the plane through the axis: (z, rho).
+    const double zc = d / 2.0, rc = std::sqrt((r + p) * (r + p) - zc * zc);
+    const double contact = std::atan2(rc, zc);  // polar angle of the contact on atom 0
+    const int steps = 200000;
+    double area = 0.0, volume = 0.0;
+    // Atom 0 from its far pole to the contact, twice by symmetry.
+    for (int k = 0; k < steps; ++k) {
+        const double t0 = PI - (PI - contact) * k / steps, t1 = PI - (PI - contact) * (k + 1) / steps;
+        const double tm = 0.5 * (t0 + t1);
+        area += 2.0 * PI * r * std::sin(tm) * r * std::fabs(t1 - t0);
+        volume += PI * std::pow(r * std::sin(tm), 2) * std::fabs(r * std::cos(t1) - r * std::cos(t0));
+    }
+    // The probe arc from the contact on atom 0 to the plane of symmetry.
+    const double a0 = std::atan2(-rc, -zc);  // direction from probe centre to atom 0
+    const double a1 = -PI / 2.0;
+    for (int k = 0; k < steps; ++k) {
+        const double s0 = a0 + (a1 - a0) * k / steps, s1 = a0 + (a1 - a0) * (k + 1) / steps;
+        const double sm = 0.5 * (s0 + s1);
+        const double rho = rc + p * std::sin(sm);
+        area += 2.0 * PI * rho * p * std::fabs(s1 - s0);
+        volume += PI * rho * rho * std::fabs(p * std::cos(s1) - p * std::cos(s0));
+    }
+    area *= 2.0;
+    volume *= 2.0;
+    const Result got = surface({{"C"}, {"C", d}}, 3, p);
+    EXPECT_NEAR(got.area, area, 1e-6 * area);
+    EXPECT_NEAR(got.volume, volume, 1e-6 * volume);
+}
+
+TEST(Connolly, NoAtomsAndUnknownModeWriteNothing)
+{
+    TestModel empty;
+    double area = -1.0, volume = -1.0;
+    CoutCapture out;
+    Connolly none(&empty.atom, 1, 1.4, &area, &volume);
+    EXPECT_EQ(out.text(), "in connolly no atoms 0\n");
+    EXPECT_EQ(area, -1.0);
+    auto model = build_model({{"C"}});
+    Connolly seven(&model->atom, 7, 1.4, &area, &volume);
+    EXPECT_EQ(area, -1.0);
+    EXPECT_EQ(volume, -1.0);
+}
+
+} // namespace
+
+namespace {
+
+struct Sphere {
+    Eigen::Vector3d c;
+    double r;
+};
+
+std::vector<Sphere> spheres_of(const std::vector<ModelAtom>& atoms, double widen)
+{
+    auto model = build_model(atoms);
+    std::vector<Sphere> s;
+    for (int i = 0; i < model->atom.get_natom(); ++i)
+        s.push_back({Eigen::Vector3d(model->atom.get_x(i), model->atom.get_y(i), model->atom.get_z(i)),
+                     get_element_vdwradius(model->atom.get_atomnum(i)) + widen});
+    return s;
+}
+
+// Volume of a union of spheres: a 0.02 A grid of columns along z, each
+// column's length inside the union taken exactly.
+double union_volume(const std::vector<Sphere>& s)
+{
+    const double g = 0.02;
+    Eigen::Vector3d lo = s[0].c, hi = s[0].c;
+    for (const Sphere& a : s) {
+        lo = lo.cwiseMin(a.c - Eigen::Vector3d::Constant(a.r));
+        hi = hi.cwiseMax(a.c + Eigen::Vector3d::Constant(a.r));
+    }
+    double volume = 0.0;
+    std::vector<std::pair<double, double>> spans;
+    for (double px = lo.x() + g / 2; px < hi.x(); px += g)
+        for (double py = lo.y() + g / 2; py < hi.y(); py += g) {
+            spans.clear();
+            for (const Sphere& a : s) {
+                const double h2 = a.r * a.r - (px - a.c.x()) * (px - a.c.x())
+                                  - (py - a.c.y()) * (py - a.c.y());
+                if (h2 > 0.0)
+                    spans.push_back({a.c.z() - std::sqrt(h2), a.c.z() + std::sqrt(h2)});
+            }
+            std::sort(spans.begin(), spans.end());
+            double end = -1e300;
+            for (const auto& sp : spans) {
+                if (sp.second <= end)
+                    continue;
+                volume += (sp.second - std::max(sp.first, end)) * g * g;
+                end = sp.second;
+            }
+        }
+    return volume;
+}
+
+// Volume the rolling probe cannot reach: a grid point is reached when it
+// lies outside every widened sphere, or within the probe radius of a dense
+// sampling of the widened spheres' outer surface.
+double excluded_volume(const std::vector<Sphere>& atoms, double p)
+{
+    const double g = 0.05;
+    std::vector<Sphere> wide = atoms;
+    for (Sphere& a : wide)
+        a.r += p;
+    Eigen::Vector3d lo = wide[0].c, hi = wide[0].c;
+    for (const Sphere& a : wide) {
+        lo = lo.cwiseMin(a.c - Eigen::Vector3d::Constant(a.r));
+        hi = hi.cwiseMax(a.c + Eigen::Vector3d::Constant(a.r));
+    }
+    const int nx = int((hi.x() - lo.x()) / g) + 1, ny = int((hi.y() - lo.y()) / g) + 1,
+              nz = int((hi.z() - lo.z()) / g) + 1;
+    auto at = [&](int i, int j, int k) { return (std::size_t(i) * ny + j) * nz + k; };
+    std::vector<char> inside(std::size_t(nx) * ny * nz, 0);
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
+            for (int k = 0; k < nz; ++k) {
+                const Eigen::Vector3d X = lo + g * Eigen::Vector3d(i + 0.5, j + 0.5, k + 0.5);
+                for (const Sphere& a : wide)
+                    if ((X - a.c).squaredNorm() < a.r * a.r) {
+                        inside[at(i, j, k)] = 1;
+                        break;
+                    }
+            }
+    // Samples of the outer surface of the widened spheres, in cells of edge p.
+    std::unordered_map<long long, std::vector<Eigen::Vector3d>> cells;
+    auto key = [&](const Eigen::Vector3d& v) {
+        const Eigen::Vector3d f = (v - lo) / p;
+        return (static_cast<long long>(std::floor(f.x())) + 4) * 1000000LL
+               + (static_cast<long long>(std::floor(f.y())) + 4) * 1000LL
+               + static_cast<long long>(std::floor(f.z())) + 4;
+    };
+    const double step = 0.1;
+    for (const Sphere& a : wide) {
+        const int rings = int(3.14159265 * a.r / step);
+        for (int r = 0; r <= rings; ++r) {
+            const double th = 3.14159265 * r / rings;
+            const int m = std::max(1, int(2 * 3.14159265 * a.r * std::sin(th) / step));
+            for (int q = 0; q < m; ++q) {
+                const double ph = 2 * 3.14159265 * q / m;
+                const Eigen::Vector3d S = a.c + a.r * Eigen::Vector3d(std::sin(th) * std::cos(ph),
+                                                                      std::sin(th) * std::sin(ph),
+                                                                      std::cos(th));
+                bool buried = false;
+                for (const Sphere& b : wide)
+                    if (&b != &a && (S - b.c).squaredNorm() < b.r * b.r)
+                        buried = true;
+                if (!buried)
+                    cells[key(S)].push_back(S);
+            }
+        }
+    }
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
+            for (int k = 0; k < nz; ++k) {
+                if (!inside[at(i, j, k)])
+                    continue;
+                const Eigen::Vector3d X = lo + g * Eigen::Vector3d(i + 0.5, j + 0.5, k + 0.5);
+                bool reached = false;
+                for (int a = -1; a <= 1 && !reached; ++a)
+                    for (int b = -1; b <= 1 && !reached; ++b)
+                        for (int c = -1; c <= 1 && !reached; ++c) {
+                            const auto it = cells.find(key(X + p * Eigen::Vector3d(a, b, c)));
+                            if (it == cells.end())
+                                continue;
+                            for (const Eigen::Vector3d& S : it->second)
+                                if ((X - S).squaredNorm() < p * p) {
+                                    reached = true;
+                                    break;
+                                }
+                        }
+                if (reached)
+                    inside[at(i, j, k)] = 0;
+            }
+    double count = 0;
+    for (char c : inside)
+        count += c;
+    return count * g * g * g;
+}
+
+struct Molecule {
+    const char* name;
+    std::vector<ModelAtom> atoms;
+};
+
+std::vector<ModelAtom> ring(const char* symbol, int n, double radius)
+{
+    std::vector<ModelAtom> atoms;
+    for (int k = 0; k < n; ++k)
+        atoms.push_back({symbol, radius * std::cos(2 * PI * k / n), radius * std::sin(2 * PI * k / n), 0.0});
+    return atoms;
+}
+
+std::vector<Molecule> volume_cases()
+{
+    return {
+        {"water", {{"O"}, {"H", 0.757, 0.586, 0.0}, {"H", -0.757, 0.586, 0.0}}},
+        {"three atoms 5.6 A apart", ring("C", 3, 5.6 / std::sqrt(3.0))},
+    };
+}
+
+} // namespace
+
+TEST(Connolly, VolumesAgreeWithGridCounts)
+{
+    for (const Molecule& m : volume_cases()) {
+        const Result r1 = surface(m.atoms, 1), r2 = surface(m.atoms, 2), r3 = surface(m.atoms, 3);
+        const double v1 = union_volume(spheres_of(m.atoms, 0.0));
+        const double v2 = union_volume(spheres_of(m.atoms, 1.4));
+        const double v3 = excluded_volume(spheres_of(m.atoms, 0.0), 1.4);
+        EXPECT_NEAR(r1.volume, v1, 0.015 * v1) << m.name;
+        EXPECT_NEAR(r2.volume, v2, 0.015 * v2) << m.name;
+        EXPECT_NEAR(r3.volume, v3, 0.015 * v3) << m.name;
+        EXPECT_LE(r1.volume, r3.volume) << m.name;
+        EXPECT_LE(r3.volume, r2.volume) << m.name;
+        EXPECT_TRUE(r3.complete) << m.name;
+    }
+}
