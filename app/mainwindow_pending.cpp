@@ -3,7 +3,6 @@
 // Commands whose work is not written yet: each tells the user so.
 void MainWindow::save_graphics() { not_available("&Save Graphics File"); }
 void MainWindow::print() { not_available("&Print..."); }
-void MainWindow::do_vorn() { not_available("Conformational Search"); }
 void MainWindow::do_gridsearch() { not_available("Grid Search"); }
 void MainWindow::runMopac() { not_available("Mopac 2012"); }
 void MainWindow::runGaussian() { not_available("Gaussian"); }
