@@ -1,6 +1,7 @@
 #include "confsearch/dlgvornsetup.h"
 
 #include "compute/compute.h"
+#include "confsearch/dlgvornoptions.h"
 #include "confsearch/vorn.h"
 #include "confsearch/work_names.h"
 #include "io/finfo.h"
@@ -85,6 +86,7 @@ dlgVornSetup::dlgVornSetup(QWidget* parent, Atom* atom, Vorn* vorn, Compute* com
     lists->addWidget(lBonds, 1, 1);
     QPushButton* bRun = add_button(lists, 2, 1, "Run Search");
     QPushButton* bSecond = add_button(lists, 3, 1, "Run 2nd Cycle");
+    QPushButton* bOptions = add_button(lists, 4, 0, "Options");
     top->addLayout(lists);
 
     auto* files = new QGridLayout;
@@ -100,6 +102,7 @@ dlgVornSetup::dlgVornSetup(QWidget* parent, Atom* atom, Vorn* vorn, Compute* com
     top->addLayout(bottom);
 
     connect(bJobFiles, &QPushButton::clicked, this, &dlgVornSetup::get_job_name);
+    connect(bOptions, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Options);
     connect(bRead, &QPushButton::clicked, this, &dlgVornSetup::read_vorn_job);
     connect(bWrite, &QPushButton::clicked, this, &dlgVornSetup::write_vorn_job);
     connect(bRun, &QPushButton::clicked, this, &dlgVornSetup::start_job);
@@ -208,6 +211,15 @@ void dlgVornSetup::write_vorn_job()
     apply_energy_window();
     vorn->job_file = path.toStdString();
     vorn->write_version2_input(vorn->job_file);
+}
+
+// A fresh dialog each time, filled from the search; it stores its values itself.
+void dlgVornSetup::setup_vorn_Options()
+{
+    if (vorn->is_running())
+        return;
+    dlgVornOptions options(this, vorn);
+    options.exec();
 }
 
 void dlgVornSetup::cMethodChange(int index) { vorn->method = index; }
