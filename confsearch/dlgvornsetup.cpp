@@ -1,6 +1,7 @@
 #include "confsearch/dlgvornsetup.h"
 
 #include "compute/compute.h"
+#include "confsearch/dlgvornbonds.h"
 #include "confsearch/dlgvornoptions.h"
 #include "confsearch/vorn.h"
 #include "confsearch/work_names.h"
@@ -81,7 +82,7 @@ dlgVornSetup::dlgVornSetup(QWidget* parent, Atom* atom, Vorn* vorn, Compute* com
     lists->addWidget(new QLabel("Searchable Rings"), 0, 0);
     lRings = new QLabel("0");
     lists->addWidget(lRings, 0, 1);
-    lists->addWidget(new QLabel("Searchable Bonds"), 1, 0);
+    QPushButton* bBonds = add_button(lists, 1, 0, "Setup Bonds");
     lBonds = new QLabel("0");
     lists->addWidget(lBonds, 1, 1);
     QPushButton* bRun = add_button(lists, 2, 1, "Run Search");
@@ -103,6 +104,7 @@ dlgVornSetup::dlgVornSetup(QWidget* parent, Atom* atom, Vorn* vorn, Compute* com
 
     connect(bJobFiles, &QPushButton::clicked, this, &dlgVornSetup::get_job_name);
     connect(bOptions, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Options);
+    connect(bBonds, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Bonds);
     connect(bRead, &QPushButton::clicked, this, &dlgVornSetup::read_vorn_job);
     connect(bWrite, &QPushButton::clicked, this, &dlgVornSetup::write_vorn_job);
     connect(bRun, &QPushButton::clicked, this, &dlgVornSetup::start_job);
@@ -211,6 +213,15 @@ void dlgVornSetup::write_vorn_job()
     apply_energy_window();
     vorn->job_file = path.toStdString();
     vorn->write_version2_input(vorn->job_file);
+}
+
+void dlgVornSetup::setup_vorn_Bonds()
+{
+    if (vorn->is_running())
+        return;
+    dlgVornBonds bonds(this, atom, vorn);
+    if (bonds.exec() == QDialog::Accepted)
+        lBonds->setText(QString::number(vorn->search_bonds.size()));
 }
 
 // A fresh dialog each time, filled from the search; it stores its values itself.

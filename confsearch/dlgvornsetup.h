@@ -34,6 +34,7 @@ public:
     QLabel* bond_label() const { return lBonds; }
 
 public slots:
+    void setup_vorn_Bonds();
     void setup_vorn_Options();
     void read_vorn_job();
     void write_vorn_job();
