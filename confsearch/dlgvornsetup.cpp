@@ -3,12 +3,14 @@
 #include "compute/compute.h"
 #include "confsearch/dlgvornbonds.h"
 #include "confsearch/dlgvornoptions.h"
+#include "confsearch/dlgvornrings.h"
 #include "confsearch/vorn.h"
 #include "confsearch/work_names.h"
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/messages.h"
 #include "perception/atomtyper.h"
+#include "perception/rings.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -79,7 +81,7 @@ dlgVornSetup::dlgVornSetup(QWidget* parent, Atom* atom, Vorn* vorn, Compute* com
     radio_group("Output File Format", {&rbSdf, &rbQvx}, {"SDF", "Qvx"});
 
     auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel("Searchable Rings"), 0, 0);
+    QPushButton* bRings = add_button(lists, 0, 0, "Setup Rings");
     lRings = new QLabel("0");
     lists->addWidget(lRings, 0, 1);
     QPushButton* bBonds = add_button(lists, 1, 0, "Setup Bonds");
@@ -104,6 +106,7 @@ dlgVornSetup::dlgVornSetup(QWidget* parent, Atom* atom, Vorn* vorn, Compute* com
 
     connect(bJobFiles, &QPushButton::clicked, this, &dlgVornSetup::get_job_name);
     connect(bOptions, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Options);
+    connect(bRings, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Rings);
     connect(bBonds, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Bonds);
     connect(bRead, &QPushButton::clicked, this, &dlgVornSetup::read_vorn_job);
     connect(bWrite, &QPushButton::clicked, this, &dlgVornSetup::write_vorn_job);
@@ -213,6 +216,57 @@ void dlgVornSetup::write_vorn_job()
     apply_energy_window();
     vorn->job_file = path.toStdString();
     vorn->write_version2_input(vorn->job_file);
+}
+
+void dlgVornSetup::find_searchable_rings(std::vector<std::vector<int>>& found) const
+{
+    const Rings& rings = *atom->rings;
+    std::vector<bool> junction(atom->get_natom(), false);
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        if (!rings.isRing(i) || atom->count_heavy_attach(i) < 3)
+            continue;
+        int in_rings = 0;
+        for (const Partner p : atom->partners(i))
+            if (rings.isRing(p.atom))
+                ++in_rings;
+        junction[i] = in_rings >= 3;
+    }
+    for (int r = 0; r < rings.get_nrings(); ++r) {
+        const int n = rings.get_ring_size(r);
+        if (n < 6)
+            continue;
+        std::vector<int> ring;
+        int junctions = 0;
+        int aromatic = 0;
+        for (int j = 0; j < n; ++j) {
+            const int a = rings.get_ring_atoms(r, j);
+            ring.push_back(a);
+            junctions += junction[a] ? 1 : 0;
+            aromatic += (atom->get_flags(a) & 4) ? 1 : 0;
+        }
+        if (junctions <= 2 && (n > 6 || aromatic < 3))
+            found.push_back(ring);
+    }
+}
+
+void dlgVornSetup::setup_vorn_Rings()
+{
+    if (vorn->is_running())
+        return;
+    atom->rings->find_small_rings();
+    atom->rings->find_large_rings();
+    std::vector<std::vector<int>> rings;
+    find_searchable_rings(rings);
+    if (rings.empty()) {
+        message_box(MSG_INFORMATION, "Rings Dialog",
+                    "No searchable rings were found. They were either too small, aromatic or fused. Use the "
+                    "cartesian search method",
+                    MSG_YES);
+        return;
+    }
+    dlgVornRings dialog(rings, this, atom, vorn);
+    if (dialog.exec() == QDialog::Accepted)
+        lRings->setText(QString::number(vorn->search_rings.size()));
 }
 
 void dlgVornSetup::setup_vorn_Bonds()

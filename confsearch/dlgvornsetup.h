@@ -6,6 +6,7 @@
 // job file, and starts a search or a second cycle over a conformer file.
 
 #include <QDialog>
+#include <vector>
 
 class Atom;
 class Compute;
@@ -26,6 +27,9 @@ public:
     void update_dialog();
     // The energy-window field, when it reads a number above 1, sets both windows.
     void apply_energy_window();
+    // The flexible rings of the current ring lists: six-rings with fewer than
+    // three aromatic atoms and larger rings, each with at most two junctions.
+    void find_searchable_rings(std::vector<std::vector<int>>& rings) const;
 
     QLineEdit* ewindow_field() const { return leEwindow; }
     QLineEdit* ewindow2_field() const { return leEwindow2; }
@@ -34,6 +38,7 @@ public:
     QLabel* bond_label() const { return lBonds; }
 
 public slots:
+    void setup_vorn_Rings();
     void setup_vorn_Bonds();
     void setup_vorn_Options();
     void read_vorn_job();
