@@ -2,6 +2,7 @@
 
 #include "compute/compute.h"
 #include "confsearch/dlgvornbonds.h"
+#include "confsearch/dlgvorncompareopt.h"
 #include "confsearch/dlgvornoptions.h"
 #include "confsearch/dlgvornrings.h"
 #include "confsearch/vorn.h"
@@ -87,6 +88,7 @@ dlgVornSetup::dlgVornSetup(QWidget* parent, Atom* atom, Vorn* vorn, Compute* com
     QPushButton* bBonds = add_button(lists, 1, 0, "Setup Bonds");
     lBonds = new QLabel("0");
     lists->addWidget(lBonds, 1, 1);
+    QPushButton* bCompare = add_button(lists, 2, 0, "Compare");
     QPushButton* bRun = add_button(lists, 2, 1, "Run Search");
     QPushButton* bSecond = add_button(lists, 3, 1, "Run 2nd Cycle");
     QPushButton* bOptions = add_button(lists, 4, 0, "Options");
@@ -106,6 +108,7 @@ dlgVornSetup::dlgVornSetup(QWidget* parent, Atom* atom, Vorn* vorn, Compute* com
 
     connect(bJobFiles, &QPushButton::clicked, this, &dlgVornSetup::get_job_name);
     connect(bOptions, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Options);
+    connect(bCompare, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Compare);
     connect(bRings, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Rings);
     connect(bBonds, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Bonds);
     connect(bRead, &QPushButton::clicked, this, &dlgVornSetup::read_vorn_job);
@@ -276,6 +279,16 @@ void dlgVornSetup::setup_vorn_Bonds()
     dlgVornBonds bonds(this, atom, vorn);
     if (bonds.exec() == QDialog::Accepted)
         lBonds->setText(QString::number(vorn->search_bonds.size()));
+}
+
+// Made once and kept, so that it shows its earlier choice again.
+void dlgVornSetup::setup_vorn_Compare()
+{
+    if (!dlgcompare)
+        dlgcompare = new dlgVornCompareOpt(this, atom, vorn);
+    dlgcompare->show();
+    dlgcompare->raise();
+    dlgcompare->activateWindow();
 }
 
 // A fresh dialog each time, filled from the search; it stores its values itself.

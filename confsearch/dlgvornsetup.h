@@ -11,6 +11,7 @@
 class Atom;
 class Compute;
 class Vorn;
+class dlgVornCompareOpt;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -36,8 +37,10 @@ public:
     QLabel* job_label() const { return lJobName; }
     QLabel* ring_label() const { return lRings; }
     QLabel* bond_label() const { return lBonds; }
+    dlgVornCompareOpt* compare_dialog() const { return dlgcompare; }
 
 public slots:
+    void setup_vorn_Compare();
     void setup_vorn_Rings();
     void setup_vorn_Bonds();
     void setup_vorn_Options();
@@ -59,6 +62,7 @@ private:
     Atom* atom;
     Compute* compute;
     Vorn* vorn;
+    dlgVornCompareOpt* dlgcompare = nullptr;
     QLabel* lJobName;
     QLineEdit* leEwindow;
     QLineEdit* leEwindow2;

@@ -1,4 +1,6 @@
 #include "confsearch/dlgvornsetup.h"
+
+#include "confsearch/dlgvorncompareopt.h"
 #include "tests/confsearch/vorn_job.h"
 #include "tests/support/message_recorder.h"
 
@@ -147,4 +149,17 @@ TEST(SearchSetup, WriteAndReadJobFile)
     EXPECT_EQ(e.job.atom.get_natom(), natom);
     EXPECT_TRUE(e.vorn.job_file.empty());
     EXPECT_EQ(e.messages.messages.size(), 1u);
+}
+
+// The comparison-atoms dialog is made once and shown again with its choices.
+TEST(SearchSetup, CompareOpensTheSameDialog)
+{
+    SetupCase c;
+    c.dialog.setup_vorn_Compare();
+    dlgVornCompareOpt* first = c.dialog.compare_dialog();
+    ASSERT_NE(first, nullptr);
+    first->hide();
+    c.dialog.setup_vorn_Compare();
+    EXPECT_EQ(c.dialog.compare_dialog(), first);
+    EXPECT_TRUE(first->isVisible());
 }
