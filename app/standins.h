@@ -1,13 +1,14 @@
 #ifndef QUARVEX_STANDINS_H
 #define QUARVEX_STANDINS_H
 
-// Objects of the conformer search, the orbital panels, spectra, batch runs
-// and the organometallic palette that the main window creates and owns. For now
+// Objects of the conformer search, the orbital panels, spectra and batch runs
+// that the main window creates and owns. For now
 // each keeps only its constructor, its signals and the calls the window
 // makes; the panels are empty pages of the tool dock.
 
 #include "build/dlgaminotypes.h"
 #include "build/dlgatomtypes.h"
+#include "build/dlgorgmet.h"
 #include "build/dlgringtypes.h"
 #include "build/dlgsugartypes.h"
 #include "view/surfacepolygons.h"
@@ -45,11 +46,6 @@ public:
     explicit ToolPage(QWidget* parent) : QWidget(parent) {}
 signals:
     void updateScreen();
-};
-
-class dlgOrgMet : public ToolPage {
-public:
-    dlgOrgMet(QWidget* parent, Atom*, GLWidget*, Parameters*) : ToolPage(parent) {}
 };
 
 class dlgCompare : public ToolPage {

@@ -2,6 +2,7 @@
 
 #include "app/standins.h"
 #include "build/dlgmetaltypes.h"
+#include "build/orgmet_templates.h"
 #include "build/ring_templates.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -190,6 +191,21 @@ TEST(RingPalette, EveryButtonInsertsItsTemplate)
         read_ring_data(n, reference->atom);
         EXPECT_GT(w->atom->get_natom(), 0) << n;
         EXPECT_EQ(shape(*w->atom), shape(*reference->atom)) << n;
+    }
+}
+
+TEST(OrgMetPalette, EveryButtonInsertsItsTemplate)
+{
+    Window probe;
+    ASSERT_EQ(probe->dlgorgmet->buttons.size(), 16u);
+    for (int n = 1; n <= 16; ++n) {
+        Window w;
+        Window reference;
+        w->dlgorgmet->buttons[n - 1]->click();
+        read_orgmet_data(n, reference->atom, reference->parameters);
+        EXPECT_GT(w->atom->get_natom(), 0) << n;
+        EXPECT_EQ(shape(*w->atom), shape(*reference->atom)) << n;
+        EXPECT_EQ(w->atom->get_struct_title(), reference->atom->get_struct_title()) << n;
     }
 }
 
