@@ -1,5 +1,6 @@
 #include "confsearch/dlgvornbonds.h"
 
+#include "confsearch/dlgvorn_buttons.h"
 #include "confsearch/vorn.h"
 #include "model/atom.h"
 #include "perception/rings.h"
@@ -68,14 +69,7 @@ dlgVornBonds::dlgVornBonds(QWidget*, Atom* atom, Vorn* vorn) : atom(atom), vorn(
     lower->addWidget(bDelete);
     top->addLayout(lower);
 
-    auto* ends = new QHBoxLayout;
-    auto* bOk = new QPushButton("Ok");
-    auto* bCancel = new QPushButton("Cancel");
-    ends->addStretch();
-    ends->addWidget(bOk);
-    ends->addWidget(bCancel);
-    ends->addStretch();
-    top->addLayout(ends);
+    const auto [bOk, bCancel] = add_ok_cancel_row(top);
 
     connect(bAdd, &QPushButton::clicked, this, &dlgVornBonds::selectBond);
     connect(bAll, &QPushButton::clicked, this, &dlgVornBonds::selectAll);

@@ -1,5 +1,6 @@
 #include "confsearch/dlgvornrings.h"
 
+#include "confsearch/dlgvorn_buttons.h"
 #include "confsearch/vorn.h"
 #include "model/messages.h"
 
@@ -60,14 +61,7 @@ dlgVornRings::dlgVornRings(std::vector<std::vector<int>> candidates, QWidget*, A
     }
     top->addLayout(grid);
 
-    auto* ends = new QHBoxLayout;
-    auto* bOk = new QPushButton("Ok");
-    auto* bCancel = new QPushButton("Cancel");
-    ends->addStretch();
-    ends->addWidget(bOk);
-    ends->addWidget(bCancel);
-    ends->addStretch();
-    top->addLayout(ends);
+    const auto [bOk, bCancel] = add_ok_cancel_row(top);
 
     connect(bAdd, &QPushButton::clicked, this, &dlgVornRings::selectRing);
     connect(bOk, &QPushButton::clicked, this, &dlgVornRings::finishDialog);

@@ -163,16 +163,22 @@ void dlgVornSetup::apply_energy_window()
     }
 }
 
-void dlgVornSetup::get_job_name()
+// The name of a job file to write; empty when cancelled or without file services.
+std::string dlgVornSetup::ask_job_file() const
 {
     if (!vorn->finfo)
-        return;
+        return {};
     int code = -1;
-    const QString path =
-        vorn->finfo->get_writefileName("Vorn Job File Name", {"Conf Search Input Files (*.vorn)"}, &code);
-    if (path.isEmpty())
+    return vorn->finfo->get_writefileName("Vorn Job File Name", {"Conf Search Input Files (*.vorn)"}, &code)
+        .toStdString();
+}
+
+void dlgVornSetup::get_job_name()
+{
+    const std::string path = ask_job_file();
+    if (path.empty())
         return;
-    const std::string chosen = path.toStdString();
+    const std::string& chosen = path;
     vorn->job_file = name_dot(chosen) == std::string::npos ? chosen + ".vorn" : chosen;
     vorn->job_name = job_base(chosen);
     vorn->input_file = vorn->job_file;
@@ -209,15 +215,11 @@ void dlgVornSetup::read_vorn_job()
 
 void dlgVornSetup::write_vorn_job()
 {
-    if (!vorn->finfo)
-        return;
-    int code = -1;
-    const QString path =
-        vorn->finfo->get_writefileName("Vorn Job File Name", {"Conf Search Input Files (*.vorn)"}, &code);
-    if (path.isEmpty())
+    const std::string path = ask_job_file();
+    if (path.empty())
         return;
     apply_energy_window();
-    vorn->job_file = path.toStdString();
+    vorn->job_file = path;
     vorn->write_version2_input(vorn->job_file);
 }
 

@@ -6,6 +6,7 @@
 // job file, and starts a search or a second cycle over a conformer file.
 
 #include <QDialog>
+#include <string>
 #include <vector>
 
 class Atom;
@@ -58,6 +59,7 @@ public slots:
 
 private:
     void show_settings();
+    std::string ask_job_file() const;
 
     Atom* atom;
     Compute* compute;
