@@ -169,16 +169,18 @@ void dlgVornBonds::deleteBond()
 void dlgVornBonds::include_amide()
 {
     amides = !amides;
-    if (found.empty())
-        return;
-    vorn->search_bonds.clear();
-    find_bonds();
-    fill_views();
+    propose_again();
 }
 
 void dlgVornBonds::include_alkene()
 {
     alkenes = !alkenes;
+    propose_again();
+}
+
+// With nothing proposed the boxes change only themselves.
+void dlgVornBonds::propose_again()
+{
     if (found.empty())
         return;
     vorn->search_bonds.clear();

@@ -39,6 +39,7 @@ public slots:
 
 private:
     void fill_views();
+    void propose_again();
     bool chosen(const TRIPLE& bond) const;
 
     Atom* atom;

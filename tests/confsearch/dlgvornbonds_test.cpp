@@ -16,12 +16,6 @@ std::unique_ptr<TestModel> heavy(const std::vector<ModelAtom>& atoms, const std:
     return model;
 }
 
-std::vector<ModelBond> join(std::vector<ModelBond> a, const std::vector<ModelBond>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 Pairs pairs_of(const std::vector<TRIPLE>& bonds)
 {
     Pairs p;
@@ -31,8 +25,6 @@ Pairs pairs_of(const std::vector<TRIPLE>& bonds)
     }
     return p;
 }
-
-const std::vector<int> kekule = {2, 1, 2, 1, 2, 1};
 
 }  // namespace
 

@@ -14,12 +14,6 @@
 
 namespace {
 
-std::vector<ModelBond> join(std::vector<ModelBond> a, const std::vector<ModelBond>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // A typed model with hydrogens and the set-up dialog over it.
 struct RingCase {
     RingCase(int ncarbon, const std::vector<ModelBond>& bonds)
@@ -46,7 +40,6 @@ struct RingCase {
     dlgVornSetup setup;
 };
 
-const std::vector<int> kekule = {2, 1, 2, 1, 2, 1};
 const std::vector<ModelBond> second_ring = {{4, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 5}};
 
 std::vector<std::vector<int>> cyclohexane_and_more() { return {{0, 1, 2, 3, 4, 5}, atom_range(0, 12), {6, 7, 8, 9, 10, 11}}; }
