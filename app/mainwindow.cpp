@@ -64,6 +64,8 @@ void show_property(dlgProperties* panel, Finfo::PanelItem item, double value)
     case Finfo::PANEL_DIP_X: panel->setDipX(value); break;
     case Finfo::PANEL_DIP_Y: panel->setDipY(value); break;
     case Finfo::PANEL_DIP_Z: panel->setDipZ(value); break;
+    case Finfo::PANEL_HEAT_FORMATION: panel->setHeatFormation(value); break;
+    case Finfo::PANEL_DIPOLE: panel->setDipMom(value); break;
     }
 }
 }  // namespace

@@ -15,6 +15,7 @@
 
 class QAction;
 class QActionGroup;
+class QPrinter;
 class QCloseEvent;
 class QDockWidget;
 class QMenu;
@@ -102,6 +103,10 @@ public:
     // force field; a file that cannot be read gets a "ReadPRM" box and
     // leaves its field's tables empty.
     static void read_parameter_files(Parameters* parameters, const std::string& dir);
+
+    // Prints a fresh picture of the view on one page of the printer, scaled
+    // to the page; false, after telling the user, when nothing was printed.
+    bool print_view(QPrinter& printer);
 
     Atom* atom;
     OrbData* orbdata;

@@ -2,6 +2,7 @@
 
 #include "app/dlgproperties.h"
 #include "app/standins.h"
+#include "build/dlgenantiomer.h"
 #include "compute/compute.h"
 #include "model/atom.h"
 #include "model/fixed.h"
@@ -181,6 +182,7 @@ void MainWindow::enantiomer()
 {
     if (refuse_while_busy())
         return;
-    // The mirror dialog comes with the builders.
-    not_available("Enantiomer");
+    dlgEnantiomer dialog(this, atom);
+    if (dialog.exec() == QDialog::Accepted)
+        glwidget->update();
 }

@@ -15,6 +15,7 @@
 #include "perception/atomtyper.h"
 #include "qm/dlggamesssetup.h"
 #include "qm/dlggausssetup.h"
+#include "qm/dlgmopacsetup.h"
 #include "qm/dlgnwchemsetup.h"
 #include "model/fixed.h"
 #include "model/freqdata.h"
@@ -229,8 +230,10 @@ void MainWindow::get_save_filename(bool write)
                                 setup.get_basis(), setup.get_guess(), setup.get_solvent(), setup.get_other(),
                                 setup.get_title());
     } else if (code == 11) {
-        // Its set-up dialog is not written yet.
-        not_available(finfo->ftype_to_filter(code));
+        dlgMopacSetup setup(this, path, atom);
+        if (setup.exec() == 1)
+            finfo->write_mopac(path.toStdString(), atom, setup.get_key1(), setup.get_key2(), setup.get_title(),
+                               setup.get_cartesian());
     } else if (code == 29) {
         const int answer = message_choice(MSG_QUESTION, "", "What Lammps Force Field do you want to use?",
                                           {"Cancel", "ReaxFF", "OplsAA", "United Atom"});

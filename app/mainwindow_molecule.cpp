@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "build/dlgdeletesolvent.h"
 #include "model/atom.h"
 #include "model/messages.h"
 #include "view/glwidget.h"
@@ -88,8 +89,9 @@ void MainWindow::deleteMolecule()
         if (answer == 1)
             return;
     }
-    // The solvent-deletion dialog comes with the builders.
-    not_available("Delete Molecule");
+    auto* dialog = new dlgDeleteSolvent(this, atom, glwidget);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void MainWindow::reduceMolecule()

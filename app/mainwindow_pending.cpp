@@ -1,11 +1,7 @@
 #include "app/mainwindow.h"
 
 // Commands whose work is not written yet: each tells the user so.
-void MainWindow::save_graphics() { not_available("&Save Graphics File"); }
-void MainWindow::print() { not_available("&Print..."); }
 void MainWindow::do_gridsearch() { not_available("Grid Search"); }
-void MainWindow::runMopac() { not_available("Mopac 2012"); }
-void MainWindow::runGaussian() { not_available("Gaussian"); }
 void MainWindow::batchSubmit() { not_available("Batch Submit to QM"); }
 void MainWindow::batchProcess() { not_available("Batch Process Gaussian Results"); }
 void MainWindow::analyze_area() { not_available("Surface Area and Volume"); }

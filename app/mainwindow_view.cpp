@@ -6,6 +6,7 @@
 
 #include "app/dlgproperties.h"
 #include "app/standins.h"
+#include "build/rotbonddialog.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 #include "model/messages.h"
@@ -169,8 +170,10 @@ void MainWindow::draw_rotb()
         message_box(MSG_INFORMATION, "RotBond", "You must select four atoms making up the dihedral angle!", MSG_OK);
         return;
     }
-    // The bond-rotation dialog comes with the builders.
-    not_available("RotB");
+    auto* dialog = new RotBondDialog(this, atom, glwidget, atom->get_selatom(0), atom->get_selatom(1),
+                                     atom->get_selatom(2), atom->get_selatom(3));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void MainWindow::draw_query()

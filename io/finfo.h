@@ -50,7 +50,7 @@ public:
     // file information, which then hands itself to those objects.
     // What the quantum-chemistry readers tell the properties panel.
     enum PanelItem { PANEL_IR, PANEL_VCD, PANEL_NMR, PANEL_UV, PANEL_MO, PANEL_CUBE, PANEL_QM_ENERGY,
-                     PANEL_DIP_X, PANEL_DIP_Y, PANEL_DIP_Z };
+                     PANEL_DIP_X, PANEL_DIP_Y, PANEL_DIP_Z, PANEL_HEAT_FORMATION, PANEL_DIPOLE };
     struct Links {
         std::function<void(Compute*, Finfo*)> compute;
         std::function<void(Vorn*, Finfo*)> vorn;

@@ -13,6 +13,8 @@ PACKAGES=(
   python3
   # Joins the frames of vibration and structure movies into AVI files.
   ffmpeg
+  # Saves the view as a TIFF picture (JPEG and PNG come with Qt).
+  qt5-image-formats-plugins
   # The published MMFF94 tables, which tools/mmff94_prm.py converts and its
   # reproduction test reads.
   libopenbabel7

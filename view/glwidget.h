@@ -11,6 +11,7 @@
 
 #include <Eigen/Core>
 #include <QColor>
+#include <QImage>
 #include <QGLWidget>
 #include <QPoint>
 #include <QRect>
@@ -204,6 +205,16 @@ public:
     void drawBbone();
     void drawRibbonMesh();
     void drawRubberBand();
+
+    // Export. A fresh frame, drawn and read back in one call, without the
+    // rubber band; a null picture without a usable context.
+    QImage grab_frame();
+    // Saves grab_frame() in the given image format (the name keeps its
+    // extension whatever the format); false, after telling the user, when
+    // the picture could not be drawn or written.
+    bool save_picture(const std::string& path, const char* format);
+    // The Asymptote scene of the molecule in its own coordinates.
+    void write_asy_file(const std::string& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "app/dlgexternalpaths.h"
 #include "app/extpaths.h"
 #include "app/mainwindow.h"
+#include "build/dlgdeletesolvent.h"
 #include "compute/compute.h"
 #include "forcefield/dlgeditatomtype.h"
 #include "forcefield/forcefield.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStringListModel>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -184,21 +186,32 @@ TEST(MoleculeCommands, GroupingFindsTheSolventAsOneGroup)
 TEST(MoleculeCommands, DeleteAsksAboveThirtyMoleculesAndGoBackChangesNothing)
 {
     Window w;
+    // The dialog the command opened, closed again; its row count.
+    auto take_dialog = [&w]() {
+        dlgDeleteSolvent* dialog = w->findChild<dlgDeleteSolvent*>();
+        if (!dialog)
+            return -1;
+        const int rows = dialog->listModel->rowCount();
+        delete dialog;
+        return rows;
+    };
     for (int k = 0; k < 30; ++k)
         w.water(5.0 * k);
     w->deleteMolecule();
-    EXPECT_TRUE(w.boxes.messages.back().choices.empty());
+    EXPECT_TRUE(w.boxes.messages.empty());
+    EXPECT_EQ(take_dialog(), 30);
     w.water(200.0);
-    const std::size_t before = w.boxes.messages.size();
     w.boxes.answer(1);
     w->deleteMolecule();
-    ASSERT_EQ(w.boxes.messages.size(), before + 1);
+    ASSERT_EQ(w.boxes.messages.size(), 1u);
     EXPECT_EQ(w.boxes.messages.back().choices, (std::vector<std::string>{"Proceed", "Go Back"}));
     EXPECT_EQ(w.atom()->get_natom(), 93);
+    EXPECT_EQ(take_dialog(), -1);
     w->reduceMolecule();
     w.water(300.0);
     w->deleteMolecule();
-    EXPECT_TRUE(w.boxes.messages.back().choices.empty());
+    // One group of all the waters.
+    EXPECT_EQ(take_dialog(), 1);
 }
 
 TEST(MoleculeCommands, ConnectSelectAndTheirNotices)

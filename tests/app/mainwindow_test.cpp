@@ -295,15 +295,13 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
 {
     // Shortened as the commands arrive.
     const QStringList pending = {
-        "Save Graphics File", "Print...",
-        "Enantiomer",
         "Grid Search",
-        "Mopac 2012", "Gaussian", "Batch Submit to QM",
+        "Batch Submit to QM",
         "Batch Process Gaussian Results",
         "Surface Area and Volume", "Solvents/Solvation"};
     // The colour choosers, the GB/SA set-up and the heterocycle choice open modal dialogs of their own.
     const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model",
-                               "Heterocycles"};
+                               "Heterocycles", "Enantiomer"};
     Window w;
     QStringList said;
     for (QAction* bar : w->menuBar()->actions()) {

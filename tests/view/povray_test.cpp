@@ -46,10 +46,7 @@ struct PovScene {
     {
         const QString path = folder.filePath("scene.pov");
         dialog->write_pov(path.toStdString());
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return "";
-        return file.readAll().toStdString();
+        return file_contents(path);
     }
     QStringList rows() const
     {

@@ -3,6 +3,7 @@
 #include "view/camera.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -118,4 +119,10 @@ std::vector<ModelAtom> methane_atoms()
 std::vector<ModelBond> methane_bonds()
 {
     return {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}};
+}
+
+std::string file_contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }

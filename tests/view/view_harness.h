@@ -38,6 +38,9 @@ struct ViewHarness {
     std::unique_ptr<GLWidget> view;
 };
 
+// The bytes of a file; empty when it cannot be read.
+std::string file_contents(const QString& path);
+
 // Formaldehyde in the xy plane, C at the origin and C=O along x.
 std::vector<ModelAtom> formaldehyde_atoms();
 std::vector<ModelBond> formaldehyde_bonds();

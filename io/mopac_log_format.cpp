@@ -1,0 +1,217 @@
+#include "io/finfo.h"
+#include "io/qm_tokens.h"
+#include "io/token_numbers.h"
+#include "model/atom.h"
+#include "model/freqdata.h"
+#include "model/messages.h"
+#include "model/orbdata.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+// The printed output of MOPAC 6 and 7: one geometry, the energies, the
+// first normal-coordinate analysis, the net charges and, for AM1, MNDO and
+// PM3 jobs with VECTORS, the orbitals in the minimal valence basis.
+
+namespace {
+using Lines = std::vector<std::string>;
+
+// Valence functions and valence electrons of the semi-empirical basis,
+// atomic numbers 1 to 44; heavier elements have no entry.
+constexpr int LISTED = 44;
+const int ORBITALS[LISTED] = {1, 1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 9, 9,
+                              9, 9, 9, 9, 9, 9, 9, 4, 4, 4, 4, 4, 4, 9, 4, 4, 4, 4, 9, 9, 9, 9};
+const int ELECTRONS[LISTED] = {1, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4,
+                               5, 6, 7, 8, 9, 10, 11, 2, 3, 4, 5, 6, 7, 2, 4, 5, 6, 7, 4, 5, 6, 7};
+
+double after_equals(const std::string& line)
+{
+    const std::size_t e = line.find('=');
+    return e == std::string::npos ? 0.0 : double_or_zero(token_at(qm_tokens(line.substr(e + 1)), 0));
+}
+
+// The charge of the keyword line: the integer right after "CHARGE=".
+int keyword_charge(const std::string& line)
+{
+    const std::size_t at = line.find("CHARGE=");
+    return at == std::string::npos ? 0 : int_or_zero(token_at(qm_tokens(line.substr(at + 7)), 0));
+}
+
+bool atom_line(const std::vector<std::string>& t, int number)
+{
+    int k = 0;
+    return t.size() == 5 && leading_int(t[0], k) && k == number;
+}
+}  // namespace
+
+void Finfo::read_mopac_log(std::string file, int n)
+{
+    Lines lines;
+    if (!read_all_lines(file, lines)) {
+        message_box(MSG_INFORMATION, "Run Mopac", tr("Could not open Mopac Output file.").toStdString(), MSG_YES);
+        return;
+    }
+    // 1. Geometry: the n-th block; its atom lines start at the first line
+    // that reads as atom 1, whatever heading comes before it.
+    std::size_t i = 0;
+    for (int found = 0; i < lines.size(); ++i)
+        if (holds(lines[i], "CARTESIAN COORDINATES") && ++found == std::max(1, n))
+            break;
+    if (i < lines.size()) {
+        ++i;
+        while (i < lines.size() && !atom_line(qm_tokens(lines[i]), 1))
+            ++i;
+        std::vector<std::string> symbols;
+        std::vector<double> xyz;
+        for (; i < lines.size() && !qm_tokens(lines[i]).empty(); ++i) {
+            const std::vector<std::string> t = qm_tokens(lines[i]);
+            if (t.size() != 5)
+                continue;
+            symbols.push_back(t[1]);
+            for (int k = 2; k < 5; ++k)
+                xyz.push_back(double_or_zero(t[k]));
+        }
+        for (std::size_t k = 0; k < symbols.size(); ++k)
+            atom->make_atom(symbols[k], xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+        if (!symbols.empty()) {
+            atom->mopaco(0, atom->get_natom());
+            atom->initialTransform();
+            atom->centerMolecule();
+        }
+    }
+    const int natom = atom->get_natom();
+
+    // 2. Energies: the last of each wins.
+    for (const std::string& line : lines) {
+        if (holds(line, "HEAT OF FORMATION"))
+            to_panel(PANEL_HEAT_FORMATION, after_equals(line));
+        if (holds(line, "TOTAL ENERGY"))
+            to_panel(PANEL_QM_ENERGY, after_equals(line));
+    }
+
+    // 3. The first normal-coordinate analysis, in blocks of six modes.
+    i = 0;
+    while (i < lines.size() && !holds(lines[i], "NORMAL COORDINATE ANALYSIS"))
+        ++i;
+    if (i < lines.size() && natom > 0 && start_vibrations(natom, "Run Mopac")) {
+        const int modes = 3 * natom;
+        while (i < lines.size() && !holds(lines[i], "ROOT"))
+            ++i;
+        ++i;
+        for (int k = 0; k < modes && i + 1 < lines.size(); k += 6) {
+            const int r = std::min(6, modes - k);
+            const std::vector<std::string> f = qm_tokens(lines[i + 1]);
+            for (int j = 0; j < r && j < static_cast<int>(f.size()); ++j)
+                freqdata->set_frequency(k + j, double_or_zero(f[j]));
+            i += 3;
+            for (int t = 0; t < modes && i < lines.size(); ++t, ++i) {
+                const std::vector<std::string> c = qm_tokens(lines[i]);
+                for (int j = 0; j < r && 1 + j < static_cast<int>(c.size()); ++j)
+                    if (freqdata->get_mode_size(k + j) > t)
+                        freqdata->set_normal_mode(k + j, t, double_or_zero(c[1 + j]));
+            }
+            i += 5;
+        }
+        int mode = 0;
+        for (; i < lines.size(); ++i)
+            if (holds(lines[i], "T-DIPOLE") && mode < freqdata->get_num_intensity())
+                freqdata->set_intensity(mode++, double_or_zero(token_at(qm_tokens(lines[i]), 1)));
+    }
+
+    // 4. Net charges: lines led by the atom number (MOPAC 22 adds columns).
+    i = 0;
+    while (i < lines.size() && !holds(lines[i], "NET ATOMIC CHARGES"))
+        ++i;
+    for (int a = 0, row = static_cast<int>(i) + 3; a < natom && row < static_cast<int>(lines.size()); ++a, ++row) {
+        const std::vector<std::string> t = qm_tokens(lines[row]);
+        int number = 0;
+        if (t.size() < 4 || !leading_int(t[0], number) || number != a + 1)
+            break;
+        atom->set_charge(a, double_or_zero(t[2]));
+    }
+
+    // 5. The keyword line follows the fourth line of stars.
+    std::size_t key = 0;
+    int stars = 0;
+    while (key < lines.size() && stars < 4)
+        if (holds(lines[key++], "*******"))
+            ++stars;
+    if (stars < 4 || key >= lines.size()) {
+        std::cout << "Keyword line not found. MO data not read " << std::endl;
+        return;
+    }
+    const std::string& keywords = lines[key];
+    int method = 0;
+    if (holds(keywords, "AM1"))
+        method = 1;
+    if (holds(keywords, "MNDO"))
+        method = 2;
+    if (holds(keywords, "PM3"))
+        method = 3;
+    if (method == 0) {
+        std::cout << "Unable to set Hamiltonian. Check keyword line for AM1, MNDO or PM3 " << std::endl;
+        return;
+    }
+    if (!holds(keywords, "VECTORS")) {
+        std::cout << "Keyword VECTORS not found " << std::endl;
+        return;
+    }
+    int norb = 0, nelec = 0;
+    for (int a = 0; a < natom; ++a) {
+        const int z = atom->get_atomnum(a);
+        if (z < 1 || z > LISTED) {
+            std::cout << "No semi-empirical orbitals for element " << z << "; MO data not read " << std::endl;
+            return;
+        }
+        norb += ORBITALS[z - 1];
+        nelec += ELECTRONS[z - 1];
+    }
+    // A cation has fewer electrons.
+    nelec -= keyword_charge(keywords);
+    if (norb <= 0 || !orbdata)
+        return;
+
+    // 6. Orbitals, eight a block.
+    orbdata->set_norb(norb);
+    orbdata->set_nbasis(norb);
+    orbdata->set_nelec(nelec);
+    orbdata->allocate_mopac_data(natom);
+    const int blocks = norb / 8;
+    for (i = key + 1; i < lines.size(); ++i) {
+        if (qm_tokens(lines[i]) != std::vector<std::string>{"EIGENVECTORS"})
+            continue;
+        while (i < lines.size() && !holds(lines[i], "Root"))
+            ++i;
+        ++i;
+        auto read_block = [&](int first, int r, int skip) {
+            if (i + 1 >= lines.size())
+                return;
+            const std::vector<std::string> e = qm_tokens(lines[i + 1]);
+            for (int m = 0; m < r && m < static_cast<int>(e.size()); ++m)
+                orbdata->set_energy(first + m, double_or_zero(e[m]));
+            i += 2 + skip;
+            for (int a = 0; a < norb && i < lines.size(); ++a, ++i) {
+                const std::vector<std::string> c = qm_tokens(lines[i]);
+                if (static_cast<int>(c.size()) == 3 + r)
+                    for (int m = 0; m < r; ++m)
+                        orbdata->set_coef(a, first + m, double_or_zero(c[3 + m]));
+            }
+        };
+        for (int l = 0; l < blocks; ++l) {
+            read_block(8 * l, 8, 1);
+            i += 3;
+        }
+        if (8 * blocks < norb)
+            read_block(8 * blocks, norb - 8 * blocks, 2);
+    }
+    to_panel(PANEL_MO);
+    orbdata->set_abinitio(false);
+    for (int a = 0; a < natom; ++a) {
+        double zs = 0.0, zp = 0.0;
+        OrbData::get_mndodata(method, atom->get_atomnum(a), &zs, &zp);
+        orbdata->set_zeta_s(a, zs);
+        orbdata->set_zeta_p(a, zp);
+    }
+}

@@ -1,0 +1,178 @@
+#include "model/atom.h"
+#include "tests/app/command_window.h"
+#include "tests/support/modal.h"
+#include "view/glwidget.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const FILTERS = "JPEG  (*.jpg);;PNG (*.png);;TIFF (*.tif);;POV_Ray (*.pov);;Asymptote-3DPdf (*.asy)";
+const char* const SIDE_BY_SIDE = "We don't know  how to do 3D side by side stereo in a 3D PDF. Turn off side by "
+                                 "side stereo if you want to create a 3D PDF file!";
+const char* const RED_GREEN = "Red_Green stereo is not supported in 3D PDF.";
+
+struct GraphicsWindow : CommandWindow {
+    GraphicsWindow()
+    {
+        QSettings settings("TalvenWorks", "Quarvex10");
+        settings.remove("Save Image Filter");
+        settings.remove("Save Image Path");
+        window->atom->increment_molecule();
+        window->atom->make_atom("C", 0.0, 0.0, 0.0);
+        window->atom->make_atom("O", 1.2, 0.0, 0.0);
+        window->atom->make_bond(0, 1, 2);
+        window->atom->generate_bonds();
+    }
+    // Exports under the filter that the dialog opens with, saved as the last one chosen.
+    void export_as(const QString& filter, const QString& path)
+    {
+        QSettings("TalvenWorks", "Quarvex10").setValue("Save Image Filter", filter);
+        boxes.answer_file(path.toStdString());
+        trigger("&Save Graphics File");
+    }
+    // Shows the window until its view can draw.
+    void show()
+    {
+        window->show();
+        QElapsedTimer waited;
+        waited.start();
+        const auto exposed = [this] {
+            return window->glwidget->windowHandle() && window->glwidget->windowHandle()->isExposed();
+        };
+        while (!exposed() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    QTemporaryDir folder;
+};
+
+std::string contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "";
+}
+
+}  // namespace
+
+TEST(SaveGraphics, FirstExportAsksWithTheFiveFiltersAndNoSavedChoice)
+{
+    GraphicsWindow w;
+    w.trigger("&Save Graphics File");
+    ASSERT_EQ(w.boxes.fileDialogs.size(), 1u);
+    const FileDialogRequest& r = w.boxes.fileDialogs[0];
+    EXPECT_EQ(r.kind, FILE_SAVE);
+    EXPECT_EQ(r.title, "Save Image File");
+    EXPECT_EQ(r.filter, FILTERS);
+    EXPECT_EQ(r.selectedFilter, "");
+    EXPECT_EQ(r.directory, "");
+    EXPECT_TRUE(w.boxes.messages.empty());
+}
+
+TEST(SaveGraphics, NextExportStartsFromTheFilterAndFolderChosenLast)
+{
+    GraphicsWindow w;
+    w.export_as("Asymptote-3DPdf (*.asy)", w.folder.filePath("scene.asy"));
+    w.trigger("&Save Graphics File");
+    ASSERT_EQ(w.boxes.fileDialogs.size(), 2u);
+    EXPECT_EQ(w.boxes.fileDialogs[1].selectedFilter, "Asymptote-3DPdf (*.asy)");
+    EXPECT_EQ(w.boxes.fileDialogs[1].directory, w.folder.path().toStdString());
+}
+
+TEST(SaveGraphics, AsymptoteRefusesStereoAndWritesOtherwise)
+{
+    struct Case {
+        int sideBySide;
+        int redGreen;
+        const char* refusal;
+    };
+    for (const Case& c : {Case{1, 0, SIDE_BY_SIDE}, Case{1, 1, SIDE_BY_SIDE}, Case{0, 1, RED_GREEN},
+                          Case{0, 0, nullptr}}) {
+        SCOPED_TRACE(c.sideBySide * 10 + c.redGreen);
+        GraphicsWindow w;
+        w->glwidget->set_ss_stereo(c.sideBySide);
+        w->glwidget->set_rg_stereo(c.redGreen);
+        const QString path = w.folder.filePath("scene.asy");
+        w.export_as("Asymptote-3DPdf (*.asy)", path);
+        if (c.refusal) {
+            ASSERT_EQ(w.boxes.messages.size(), 1u);
+            EXPECT_EQ(w.boxes.messages[0].title, "3D-PDF");
+            EXPECT_EQ(w.boxes.messages[0].text, c.refusal);
+            EXPECT_FALSE(QFile::exists(path));
+        } else {
+            EXPECT_TRUE(w.boxes.messages.empty());
+            EXPECT_EQ(contents(path).rfind("import three;\n", 0), 0u);
+        }
+    }
+}
+
+TEST(SaveGraphics, CancelledPovRayDialogWritesNothing)
+{
+    GraphicsWindow w;
+    const QString path = w.folder.filePath("scene.pov");
+    when_modal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    w.export_as("POV_Ray (*.pov)", path);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(SaveGraphics, PictureThatCannotBeDrawnIsReported)
+{
+    GraphicsWindow w;
+    if (w->glwidget->context() && w->glwidget->context()->isValid())
+        GTEST_SKIP() << "the view draws here";
+    const QString path = w.folder.filePath("picture.png");
+    w.export_as("PNG (*.png)", path);
+    EXPECT_TRUE(w.boxes.saw_text("could not be written"));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(Print, CancelledPrintDialogPrintsNothing)
+{
+    GraphicsWindow w;
+    w.trigger("&Print...");
+    EXPECT_EQ(w.boxes.printDialogs, 1);
+    EXPECT_TRUE(w.boxes.messages.empty());
+}
+
+// On an X server, where the view draws: run by the test "app.graphics_on_x_server".
+TEST(GraphicsOnScreen, PrintingToAPdfFileGivesOnePage)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "no OpenGL on the offscreen platform";
+    GraphicsWindow w;
+    w.show();
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = w.folder.filePath("view.pdf");
+    printer.setOutputFileName(path);
+    ASSERT_TRUE(w->print_view(printer));
+    const std::string bytes = contents(path);
+    // The file holds NUL bytes: convert it whole.
+    const QString pdf = QString::fromLatin1(bytes.data(), static_cast<int>(bytes.size()));
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pdf.count(QRegularExpression("/Type\\s*/Page\\b")), 1);
+    EXPECT_TRUE(w.boxes.messages.empty());
+}
+
+TEST(GraphicsOnScreen, PngUnderAJpgNameIsPngData)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "no OpenGL on the offscreen platform";
+    GraphicsWindow w;
+    w.show();
+    const QString path = w.folder.filePath("picture.jpg");
+    w.export_as("PNG (*.png)", path);
+    EXPECT_EQ(contents(path).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(QImage(path).size(), w->glwidget->size());
+    EXPECT_TRUE(w.boxes.messages.empty());
+}
