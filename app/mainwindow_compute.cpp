@@ -10,6 +10,7 @@
 #include "compute/dlgdock.h"
 #include "compute/dock.h"
 #include "compute/dynam.h"
+#include "confsearch/dlgvornsetup.h"
 #include "forcefield/forcefield.h"
 #include "io/finfo.h"
 #include "model/atom.h"
@@ -196,4 +197,18 @@ void MainWindow::do_scanAngle()
     auto* dialog = new dlgScanAngle(this, atom, compute, fixed);
     dialog->init();
     show_dialog(dialog);
+}
+
+// A fresh set-up dialog for each use, beside the search progress panel; the
+// dialog resets the search, so it is refused while a search runs.
+void MainWindow::do_vorn()
+{
+    if (refuse_while_busy())
+        return;
+    compute->set_output_level(false);
+    set_active_tool(8);
+    dlgvornsetup = new dlgVornSetup(this, atom, vorn, compute);
+    dlgvornsetup->setWindowFlags(Qt::Tool);
+    dlgvornsetup->init_dialog();
+    show_dialog(dlgvornsetup);
 }

@@ -22,4 +22,18 @@ inline std::string with_ending(const std::string& path, const std::string& endin
     return dot == std::string::npos ? path + ending : std::string(path).replace(dot, 4, ending);
 }
 
+// The path cut before the first '.' of its file name (the whole path without one).
+inline std::string name_stem(const std::string& path)
+{
+    const auto dot = name_dot(path);
+    return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+// The file name of the path, without folders, up to its first '.'.
+inline std::string job_base(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return name_stem(path).substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
 #endif

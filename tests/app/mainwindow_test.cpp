@@ -7,6 +7,7 @@
 #include "build/dlgpolymer.h"
 #include "build/monomer_file.h"
 #include "confsearch/dlgvornabort.h"
+#include "confsearch/dlgvornsetup.h"
 #include "confsearch/vorn.h"
 #include "compute/compute.h"
 #include "forcefield/forcefield.h"
@@ -294,7 +295,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
 {
     // Shortened as the commands arrive.
     const QStringList pending = {
-        "Conformational Search", "Grid Search",
+        "Grid Search",
         "Batch Submit to QM",
         "Batch Process Gaussian Results",
         "Solvents/Solvation"};
@@ -576,4 +577,19 @@ TEST(MainWindow, NativeFileCarriesTheSearchsConformerCountAndEnergy)
     w->vorn->ecurrent = -12.3456;
     w->finfo->write_qvx(path.toStdString());
     EXPECT_NE(read_file(path).find("conformer 3  -12.346\n"), std::string::npos) << read_file(path);
+}
+
+// The command opens a fresh set-up dialog beside the search progress panel.
+TEST(MainWindow, ConformationalSearchOpensTheSetUpDialog)
+{
+    Window w;
+    action(*w, "Conformational Search")->trigger();
+    ASSERT_NE(w->dlgvornsetup, nullptr);
+    EXPECT_TRUE(w->dlgvornsetup->isVisible());
+    EXPECT_EQ(w->dlgvornsetup->windowTitle(), "Conformational Search Setup");
+    EXPECT_EQ(w->activeTool, 8);
+    dlgVornSetup* first = w->dlgvornsetup;
+    action(*w, "Conformational Search")->trigger();
+    EXPECT_NE(w->dlgvornsetup, first);
+    EXPECT_EQ(w.boxes.messages.size(), 0u);
 }

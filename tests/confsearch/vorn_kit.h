@@ -20,6 +20,16 @@ struct VornModel {
     Vorn vorn;
 };
 
+// The bonds of a followed by those of b.
+inline std::vector<ModelBond> join(std::vector<ModelBond> a, const std::vector<ModelBond>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Bond orders of a Kekule six-ring for ring_bonds.
+inline const std::vector<int> kekule = {2, 1, 2, 1, 2, 1};
+
 // A zigzag chain of n carbons, a little out of plane so that no torsion is 0 or 180.
 inline std::unique_ptr<TestModel> carbon_chain(int n)
 {
