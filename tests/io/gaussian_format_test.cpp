@@ -316,7 +316,7 @@ TEST(GaussianWriter, UnwritableFileIsReportedAndLonePairsStay)
     EXPECT_EQ(m.atom().get_mmx_type(3), 20);
 }
 
-// The index order's own choices on small models: the Part's rules where they
+// The index order's own choices on small models: the usual references where they
 // are sound, an earlier atom where they name a later one.
 TEST(GaussianZmatrix, IndexOrderReferences)
 {
