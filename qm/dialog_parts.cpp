@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 QHBoxLayout* centred_buttons(QPushButton* ok, QPushButton* cancel)
@@ -22,3 +23,14 @@ QComboBox* list_of(const QStringList& items)
 }
 
 int valid_choice(int index, const QStringList& items) { return index >= 0 && index < items.size() ? index : 0; }
+
+QHBoxLayout* labelled_row(std::initializer_list<std::pair<QString, QWidget*>> boxes)
+{
+    QHBoxLayout* row = new QHBoxLayout;
+    for (const auto& [label, box] : boxes) {
+        row->addWidget(new QLabel(label));
+        row->addWidget(box);
+    }
+    row->addStretch();
+    return row;
+}

@@ -120,14 +120,8 @@ dlgGamessSetup::dlgGamessSetup(QWidget* parent, QString fileName_, Atom* model_)
     top->addLayout(lists);
     top->addLayout(right);
 
-    QHBoxLayout* numbers = new QHBoxLayout;
-    numbers->addWidget(new QLabel(tr("Mult")));
-    numbers->addWidget(multEdit);
-    numbers->addWidget(new QLabel(tr("Charge")));
-    numbers->addWidget(chargeEdit);
-    numbers->addWidget(new QLabel(tr("Dielectric")));
-    numbers->addWidget(dielectricEdit);
-    numbers->addStretch();
+    QHBoxLayout* numbers =
+        labelled_row({{tr("Mult"), multEdit}, {tr("Charge"), chargeEdit}, {tr("Dielectric"), dielectricEdit}});
 
     QGridLayout* groups = new QGridLayout;
     groups->addWidget(new QLabel(tr("Control")), 0, 0);

@@ -234,14 +234,8 @@ void dlgGaussSetup::lay_out()
     top->addLayout(lists);
     top->addLayout(checks);
 
-    QHBoxLayout* numbers = new QHBoxLayout;
-    numbers->addWidget(new QLabel(tr("Mult")));
-    numbers->addWidget(multEdit);
-    numbers->addWidget(new QLabel(tr("Charge")));
-    numbers->addWidget(chargeEdit);
-    numbers->addWidget(new QLabel(tr("Dielectric")));
-    numbers->addWidget(dielcEdit);
-    numbers->addStretch();
+    QHBoxLayout* numbers =
+        labelled_row({{tr("Mult"), multEdit}, {tr("Charge"), chargeEdit}, {tr("Dielectric"), dielcEdit}});
 
     QVBoxLayout* link0Boxes = new QVBoxLayout;
     for (QLineEdit* e : {chkEdit, memEdit, procEdit})

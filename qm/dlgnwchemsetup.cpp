@@ -82,12 +82,7 @@ dlgNWChemSetup::dlgNWChemSetup(QWidget* parent, QString fileName_, Atom* model_)
     QHBoxLayout* top = new QHBoxLayout;
     top->addLayout(lists);
     top->addLayout(checks);
-    QHBoxLayout* numbers = new QHBoxLayout;
-    numbers->addWidget(new QLabel(tr("Mult")));
-    numbers->addWidget(multEdit);
-    numbers->addWidget(new QLabel(tr("Charge")));
-    numbers->addWidget(chargeEdit);
-    numbers->addStretch();
+    QHBoxLayout* numbers = labelled_row({{tr("Mult"), multEdit}, {tr("Charge"), chargeEdit}});
     QGridLayout* displays = new QGridLayout;
     displays->addWidget(new QLabel(tr("Task")), 0, 0);
     displays->addWidget(taskDisplay, 0, 1);
