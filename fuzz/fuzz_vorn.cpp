@@ -8,20 +8,6 @@
 #include "fuzz/format_reader.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-
-namespace {
-
-std::string text_of(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -49,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vorn.write_restart(before);
     if (!vorn.read_restart(path)) {
         vorn.write_restart(after);
-        if (text_of(before) != text_of(after))
+        if (fuzz_file_text(before) != fuzz_file_text(after))
             std::abort();
     }
     vorn.initialize_vorn();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -36,6 +37,15 @@ inline const std::string& write_fuzz_input(const uint8_t* data, size_t size)
     std::ofstream(fuzz_input_path(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return fuzz_input_path();
+}
+
+// The whole text of a file the target wrote, to compare two writes.
+inline std::string fuzz_file_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 #endif
