@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 
 // Batches of conformers for quantum-chemistry programs: the inputs of a
@@ -194,36 +193,8 @@ void MainWindow::batchProcess()
         }
     }
 
-    // An imaginary frequency (printed negative) marks a saddle point, not a conformer.
-    const int natom = gcontrol->get_natom();
-    for (int i = 0; i < n; ++i) {
-        const int modes = std::min(3 * natom - 6, gcontrol->get_nir_intensity(i));
-        for (int k = 0; k < modes; ++k)
-            if (gcontrol->get_conformer_frequency(i, k) < -1.0) {
-                use[i] = false;
-                break;
-            }
-    }
-    // Conformers of one energy are compared by structure; a later copy goes.
-    auto table = [this, natom](int c) {
-        Vorn::Coords xyz(static_cast<std::size_t>(natom));
-        for (int a = 0; a < natom; ++a)
-            xyz[a] = {gcontrol->get_conformer_xcoord(c, a), gcontrol->get_conformer_ycoord(c, a),
-                      gcontrol->get_conformer_zcoord(c, a)};
-        return xyz;
-    };
-    for (int i = 0; i + 1 < n; ++i) {
-        if (!use[i])
-            continue;
-        for (int j = i + 1; j < n; ++j) {
-            if (!use[j] || std::fabs(gcontrol->get_qm_energy(i) - gcontrol->get_qm_energy(j)) >= 1e-4)
-                continue;
-            Vorn::Coords a = table(i);
-            Vorn::Coords b = table(j);
-            if (vorn->fast_compare(a, b) != 0)
-                use[j] = false;
-        }
-    }
+    drop_saddle_points(*gcontrol, use);
+    drop_duplicates(*gcontrol, use, [this](ConformerCoords& a, ConformerCoords& b) { return vorn->fast_compare(a, b); });
     if (std::count(use.begin(), use.end(), true) < n) {
         message_box(MSG_INFORMATION, tr("Batch Process Gaussian").toStdString(),
                     tr("Duplicate Conformers found  and will be deleted").toStdString(), MSG_YES);

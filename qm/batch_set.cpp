@@ -3,6 +3,7 @@
 #include "model/gcontrol.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -49,6 +50,21 @@ void copy_kept(const gControl& from, gControl& to, const std::vector<int>& kept)
         }
     }
 }
+
+ConformerCoords coordinates_of(const gControl& set, int c)
+{
+    ConformerCoords xyz(static_cast<std::size_t>(std::max(set.get_natom(), 0)));
+    for (std::size_t a = 0; a < xyz.size(); ++a) {
+        const int i = static_cast<int>(a);
+        xyz[a] = {set.get_conformer_xcoord(c, i), set.get_conformer_ycoord(c, i), set.get_conformer_zcoord(c, i)};
+    }
+    return xyz;
+}
+
+int flagged_count(const gControl& set, const std::deque<bool>& use)
+{
+    return std::min(set.get_nconformer(), static_cast<int>(use.size()));
+}
 }  // namespace
 
 void compact_batch_set(gControl& set, const std::deque<bool>& keep)
@@ -66,4 +82,35 @@ void compact_batch_set(gControl& set, const std::deque<bool>& keep)
     for (std::size_t k = 0; k < all.size(); ++k)
         all[k] = static_cast<int>(k);
     copy_kept(copy, set, all);
+}
+
+void drop_saddle_points(const gControl& set, std::deque<bool>& use)
+{
+    const int n = flagged_count(set, use);
+    for (int c = 0; c < n; ++c) {
+        const int modes = std::min(3 * set.get_natom() - 6, set.get_nir_intensity(c));
+        for (int k = 0; k < modes; ++k)
+            if (set.get_conformer_frequency(c, k) < -1.0) {
+                use[c] = false;
+                break;
+            }
+    }
+}
+
+void drop_duplicates(const gControl& set, std::deque<bool>& use,
+                     const std::function<int(ConformerCoords&, ConformerCoords&)>& same)
+{
+    const int n = flagged_count(set, use);
+    for (int i = 0; i + 1 < n; ++i) {
+        if (!use[i])
+            continue;
+        for (int j = i + 1; j < n; ++j) {
+            if (!use[j] || std::fabs(set.get_qm_energy(i) - set.get_qm_energy(j)) >= 1e-4)
+                continue;
+            ConformerCoords first = coordinates_of(set, i);
+            ConformerCoords second = coordinates_of(set, j);
+            if (same(first, second) != 0)
+                use[j] = false;
+        }
+    }
 }

@@ -117,3 +117,57 @@ TEST(BatchSet, AllKeptChangesNothingAndMissingFlagsDrop)
     EXPECT_EQ(set.get_nconformer(), 0);
     EXPECT_EQ(set.get_natom(), NATOM);
 }
+
+// Strictly below -1 cm-1, among the modes the control file carries.
+TEST(BatchSet, SaddlePointsAreTheConformersWithAnImaginaryMode)
+{
+    struct Case {
+        int mode;
+        double value;
+        bool kept;
+    };
+    const Case cases[] = {{0, -0.5, true}, {0, -1.0, true}, {0, -1.5, false}, {5, -50.0, false},
+                          {3 * NATOM - 6, -50.0, true}, {3 * NATOM - 1, -50.0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.value));
+        TestModel model;
+        gControl set(&model.atom);
+        fill(set, 3);
+        set.set_conformer_frequency(1, c.mode, c.value);
+        std::deque<bool> use(3, true);
+        drop_saddle_points(set, use);
+        EXPECT_EQ(use, (std::deque<bool>{true, c.kept, true}));
+    }
+}
+
+// Only conformers within 1e-4 hartree are compared, each later one with
+// every kept earlier one; the comparison gets their coordinates.
+TEST(BatchSet, DuplicatesAreComparedWithinTheEnergyWindow)
+{
+    TestModel model;
+    gControl set(&model.atom);
+    fill(set, 5);
+    const double energies[] = {-1.0, -1.00009, -1.00015, -1.00024, -2.0};
+    for (int c = 0; c < 5; ++c)
+        set.set_qm_energy(c, energies[c]);
+    std::vector<std::pair<double, double>> compared;  // first x of each set handed over
+    auto same = [&compared](ConformerCoords& a, ConformerCoords& b) {
+        compared.emplace_back(a[0][0], b[0][0]);
+        return 1;
+    };
+    std::deque<bool> use = {true, true, true, true, true};
+    drop_duplicates(set, use, same);
+    // 0 ~ 1 (dropped); 2 ~ 3 (dropped); 0 lies 1.5e-4 from 2.
+    EXPECT_EQ(use, (std::deque<bool>{true, false, true, false, true}));
+    EXPECT_EQ(compared, (std::vector<std::pair<double, double>>{{0.0, 10.0}, {20.0, 30.0}}));
+
+    // A conformer dropped before takes no part; "different" keeps both.
+    compared.clear();
+    use = {false, true, true, true, true};
+    drop_duplicates(set, use, [&compared](ConformerCoords& a, ConformerCoords& b) {
+        compared.emplace_back(a[0][0], b[0][0]);
+        return 0;
+    });
+    EXPECT_EQ(use, (std::deque<bool>{false, true, true, true, true}));
+    EXPECT_EQ(compared, (std::vector<std::pair<double, double>>{{10.0, 20.0}, {20.0, 30.0}}));
+}
