@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,10 @@ private:
     void discard_structure();
     // Shows the tool page that suits a file just read.
     void show_page_for_file_type(int code);
+    // Runs the open dialog over the filters of the type codes; the file
+    // chosen becomes the current read file, first of the recent files, with
+    // its structures counted. "" when the user cancelled.
+    QString open_structure_file(const QString& title, std::initializer_list<int> codes);
     // Runs the save dialog and makes its choice the current write file;
     // writes the model there when write is true.
     void get_save_filename(bool write);

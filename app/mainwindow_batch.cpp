@@ -56,17 +56,9 @@ void MainWindow::batchSubmit()
     job.program = batch.get_program();
     job.one_file = batch.get_file_type() == 1;
 
-    QStringList filters;
-    for (int code : {1, 2, 5})
-        filters << finfo->ftype_to_filter(code);
-    int code = -1;
-    const QString conformers = finfo->get_readfileName("Read Conformer Structure File", filters, &code);
+    const QString conformers = open_structure_file("Read Conformer Structure File", {1, 2, 5});
     if (conformers.isEmpty())
         return;
-    const QString name = QFileInfo(conformers).fileName();
-    finfo->set_read_file(name, conformers, code);
-    finfo->set_recent_file(name, conformers, code);
-    finfo->check_numstr();
     if (finfo->get_numstr() <= 1) {
         message_box(MSG_INFORMATION, tr("Batch Quantum Input Setup").toStdString(),
                     tr("There appears to be only one structure in this file.").toStdString(), MSG_OK);

@@ -4,6 +4,7 @@
 // imaginary frequency or repeat an earlier one dropped.
 
 #include "tests/app/command_window.h"
+#include "tests/support/file_text.h"
 #include "tests/support/modal.h"
 #include "tests/support/refdata.h"
 
@@ -283,11 +284,9 @@ TEST(MainWindowBatch, OneStructureFileAndMopacRunsThatCannotStart)
                       "Path to Mopac is not set. Use Options Menu to set the path to the Mopac executable.");
         else
             EXPECT_EQ(w.boxes.messages[1].text.rfind("Mopac could not be started (/nonexistent/mopac)", 0), 0u);
-        std::ifstream in(dir.filePath("all.mop").toStdString());
-        std::stringstream text;
-        text << in.rdbuf();
+        const std::string text = file_text(dir.filePath("all.mop").toStdString());
         for (int n = 1; n <= 5; ++n)
-            EXPECT_NE(text.str().find("conformer " + std::to_string(n) + "  Energy"), std::string::npos) << n;
+            EXPECT_GE(count_of(text, "conformer " + std::to_string(n) + "  Energy"), 1) << n;
         EXPECT_TRUE(w->finfo->get_append());
     }
 }

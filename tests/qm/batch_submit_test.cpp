@@ -9,6 +9,7 @@
 
 #include "io/finfo.h"
 #include "model/gcontrol.h"
+#include "tests/support/file_text.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/model_builder.h"
 #include "tests/support/refdata.h"
@@ -24,22 +25,6 @@
 #include <vector>
 
 namespace {
-std::string text_of(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int count_of(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 std::string conformers_sdf() { return test_data_dir() + "/qm/butane5.sdf"; }
 
 // The file hub over a test model and the batch set, reading a conformer file.
@@ -171,7 +156,7 @@ TEST(BatchSubmit, GaussianFilePerConformerFillsTheSetAndWritesTheControlFile)
         EXPECT_EQ(hub.files(), (std::vector<std::string>{"job.gctrl", "job_c1.gjf", "job_c3.gjf"}));
         EXPECT_EQ(hub.model.atom.get_natom(), 0);
 
-        const std::string input = text_of(hub.path("job_c1.gjf"));
+        const std::string input = file_text(hub.path("job_c1.gjf"));
         EXPECT_EQ(input.substr(0, input.find('\n')), QString(c.first_line).replace("%D", folder).toStdString());
 
         ASSERT_EQ(hub.set.get_nconformer(), 2);
@@ -202,7 +187,7 @@ TEST(BatchSubmit, GaussianInputsCarryTheSetsCoordinates)
     BatchJob job = second_and_fourth(BatchJob::GAUSSIAN, false, hub.path("job.gjf"));
     ASSERT_TRUE(write_batch(job, hub.finfo, hub.model.atom, hub.set));
     for (int k = 0; k < 2; ++k) {
-        std::istringstream in(text_of(hub.path(k == 0 ? "job_c1.gjf" : "job_c3.gjf")));
+        std::istringstream in(file_text(hub.path(k == 0 ? "job_c1.gjf" : "job_c3.gjf")));
         std::string line;
         while (std::getline(in, line) && line.find("0  1") == std::string::npos) {
         }
@@ -226,7 +211,7 @@ TEST(BatchSubmit, GaussianOneFileAppendsEachTitle)
     hub.finfo.set_keywords(job.keywords);
     ASSERT_TRUE(write_batch(job, hub.finfo, hub.model.atom, hub.set));
     EXPECT_EQ(hub.files(), (std::vector<std::string>{"job.gctrl", "job.gjf"}));
-    const std::string text = text_of(hub.path("job.gjf"));
+    const std::string text = file_text(hub.path("job.gjf"));
     EXPECT_EQ(count_of(text, "conformer 2  Energy: -4.2936"), 1);
     EXPECT_EQ(count_of(text, "conformer 4  Energy: -5.0104"), 1);
     EXPECT_LT(text.find("conformer 2"), text.find("conformer 4"));
@@ -265,7 +250,7 @@ TEST(BatchSubmit, FolderWithADotKeepsEveryInput)
         EXPECT_EQ(hub.files("run.2"), c.files);
         EXPECT_TRUE(hub.files().empty());
         // Each input is its own conformer's, with its structure title.
-        const std::string second = text_of(hub.path("run.2/" + c.files[c.files.size() - 1]));
+        const std::string second = file_text(hub.path("run.2/" + c.files[c.files.size() - 1]));
         if (c.program != BatchJob::GAUSSIAN) {
             EXPECT_EQ(count_of(second, "conformer 4  Energy"), 1);
         }
@@ -278,7 +263,7 @@ TEST(BatchSubmit, FolderWithADotKeepsEveryInput)
 TEST(BatchSubmit, ConformerWithAnotherAtomCountIsLeftOut)
 {
     // Structure 2 of the file becomes 2-butene, which takes two hydrogens fewer.
-    std::string sdf = text_of(conformers_sdf());
+    std::string sdf = file_text(conformers_sdf());
     const std::size_t bond = sdf.find("\n  2  3  1  0", sdf.find("$$$$\n"));
     sdf.replace(bond + 7, 1, "2");
     BatchHub probe;
@@ -338,7 +323,7 @@ TEST(BatchSubmitRuns, OneMopacFileRunsEveryConformersJobs)
     QString error;
     ASSERT_TRUE(run_and_wait(mopac, {QString::fromStdString(job.output)}, QString::fromStdString(job.output), &error))
         << error.toStdString();
-    const std::string out = text_of(hub.path("conformers.out"));
+    const std::string out = file_text(hub.path("conformers.out"));
     EXPECT_EQ(count_of(out, "FINAL HEAT OF FORMATION"), 5);
     EXPECT_EQ(count_of(out, "NORMAL COORDINATE ANALYSIS"), 5);
     EXPECT_EQ(count_of(out, "JOB ENDED NORMALLY"), 1);
