@@ -151,6 +151,18 @@ TEST(MainWindowBatch, ProcessingCollectsTheLogsAndDropsDuplicatesAndSaddlePoints
 
     EXPECT_EQ(w->toolLayout->currentWidget(), w->dlggausscontrol);
     EXPECT_EQ(w->dlggausscontrol->get_conformer_list()->count(), 3);
+
+    // Processing the collected file again finds the same three and drops none.
+    w.boxes.messages.clear();
+    w.boxes.answer_file(dir.filePath("collected.gctrl").toStdString());
+    w.trigger("Batch Process Gaussian Results");
+    EXPECT_EQ(titles(w.boxes),
+              (std::vector<std::string>{"Batch Process Gaussian Data", "Batch Process Gaussian Data"}));
+    ASSERT_EQ(set.get_nconformer(), 3);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_DOUBLE_EQ(set.get_qm_energy(c), energies[c]);
+        EXPECT_DOUBLE_EQ(set.get_conformer_frequency(c, 35), 100.0 + 20.0 * 35 + c);
+    }
 }
 
 // Only .log files beside the control file: every conformer is read as .log,
