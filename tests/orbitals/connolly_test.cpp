@@ -277,11 +277,63 @@ std::vector<ModelAtom> ring(const char* symbol, int n, double radius)
     return atoms;
 }
 
+std::vector<ModelAtom> benzene()
+{
+    std::vector<ModelAtom> atoms = ring("C", 6, 1.39);
+    for (const ModelAtom& h : ring("H", 6, 2.48))
+        atoms.push_back(h);
+    return atoms;
+}
+
+// Chair: ring atoms alternately 0.25 A above and below the mean plane, an
+// axial hydrogen on the same side and an equatorial one outwards.
+std::vector<ModelAtom> cyclohexane()
+{
+    std::vector<ModelAtom> atoms;
+    const double rho = 1.446;
+    for (int k = 0; k < 6; ++k) {
+        const double t = 2 * PI * k / 6, side = k % 2 ? -1.0 : 1.0;
+        atoms.push_back({"C", rho * std::cos(t), rho * std::sin(t), 0.25 * side});
+        atoms.push_back({"H", rho * std::cos(t), rho * std::sin(t), 0.25 * side + 1.1 * side});
+        atoms.push_back({"H", (rho + 1.04) * std::cos(t), (rho + 1.04) * std::sin(t), 0.25 * side - 0.37 * side});
+    }
+    return atoms;
+}
+
+std::vector<ModelAtom> methane()
+{
+    const double a = 1.09 / std::sqrt(3.0);
+    return {{"C"}, {"H", a, a, a}, {"H", -a, -a, a}, {"H", -a, a, -a}, {"H", a, -a, -a}};
+}
+
+// Eight atoms on the corners of a cube of edge a.
+std::vector<ModelAtom> cube(double a)
+{
+    std::vector<ModelAtom> atoms;
+    for (int k = 0; k < 8; ++k)
+        atoms.push_back({"C", k & 1 ? a / 2 : -a / 2, k & 2 ? a / 2 : -a / 2, k & 4 ? a / 2 : -a / 2});
+    return atoms;
+}
+
+// Each atom moved by a fixed small step, so that no probe rests on more
+// than three atoms at once.
+std::vector<ModelAtom> displaced(std::vector<ModelAtom> atoms, double step)
+{
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+        atoms[k].x += step * std::sin(1.7 * k + 0.3);
+        atoms[k].y += step * std::cos(2.3 * k + 0.1);
+        atoms[k].z += step * std::sin(0.9 * k + 1.1);
+    }
+    return atoms;
+}
+
 std::vector<Molecule> volume_cases()
 {
     return {
         {"water", {{"O"}, {"H", 0.757, 0.586, 0.0}, {"H", -0.757, 0.586, 0.0}}},
         {"three atoms 5.6 A apart", ring("C", 3, 5.6 / std::sqrt(3.0))},
+        {"benzene", benzene()},
+        {"cube of edge 4 A", cube(4.0)},
     };
 }
 
@@ -300,5 +352,104 @@ TEST(Connolly, VolumesAgreeWithGridCounts)
         EXPECT_LE(r1.volume, r3.volume) << m.name;
         EXPECT_LE(r3.volume, r2.volume) << m.name;
         EXPECT_TRUE(r3.complete) << m.name;
+    }
+}
+
+namespace {
+
+std::vector<Molecule> symmetric_cases()
+{
+    return {
+        {"benzene", benzene()},
+        {"cyclohexane chair", cyclohexane()},
+        {"methane", methane()},
+        {"cube of edge 2.5 A", cube(2.5)},
+        {"cube of edge 4 A", cube(4.0)},
+        {"probe through a triangle of side 5.785 A", ring("C", 3, 3.34)},
+    };
+}
+
+} // namespace
+
+// In these a probe (or, without one, a point) rests on four or more atoms at
+// once. The surface is built, and its area and volume are the limit of those
+// of slightly displaced, generic copies.
+TEST(Connolly, SymmetricMoleculesGiveTheLimitOfNearbyGenericOnes)
+{
+    for (const Molecule& m : symmetric_cases())
+        for (int mode = 1; mode <= 3; ++mode) {
+            CoutCapture out;
+            const Result r = surface(m.atoms, mode);
+            const Result g = surface(displaced(m.atoms, 1e-5), mode);
+            EXPECT_TRUE(r.complete) << m.name << " mode " << mode;
+            EXPECT_EQ(out.text(), "") << m.name << " mode " << mode;
+            EXPECT_NEAR(r.area, g.area, 2e-5 * g.area) << m.name << " mode " << mode;
+            EXPECT_NEAR(r.volume, g.volume, 2e-5 * g.volume) << m.name << " mode " << mode;
+        }
+}
+
+namespace {
+
+std::vector<ModelAtom> ethanol()
+{
+    return {{"C", -1.1805, -0.2102, 0.0},  {"C", 0.1950, 0.4196, 0.0},    {"O", 1.1674, -0.6208, 0.0},
+            {"H", -1.9559, 0.5592, 0.0},   {"H", -1.3209, -0.8394, 0.8824}, {"H", -1.3209, -0.8394, -0.8824},
+            {"H", 0.3302, 1.0516, 0.8824}, {"H", 0.3302, 1.0516, -0.8824},  {"H", 2.0335, -0.1799, 0.0}};
+}
+
+std::vector<ModelAtom> moved(std::vector<ModelAtom> atoms, const Eigen::Matrix3d& turn,
+                             const Eigen::Vector3d& shift)
+{
+    for (ModelAtom& a : atoms) {
+        const Eigen::Vector3d p = turn * Eigen::Vector3d(a.x, a.y, a.z) + shift;
+        a.x = p.x();
+        a.y = p.y();
+        a.z = p.z();
+    }
+    return atoms;
+}
+
+struct InvarianceCase {
+    const char* name;
+    std::vector<ModelAtom> atoms;
+    double renumbered;  // relative tolerance of modes 1 and 2 after renumbering
+};
+
+// Where a probe rests on four atoms at once (a symmetric ring; in ethanol,
+// two mirrored pairs of widened spheres) the radii are moved by a few 1e-6 A
+// chosen by atom number, so that renumbering changes the figures about as much.
+std::vector<InvarianceCase> invariance_cases()
+{
+    return {
+        {"water", volume_cases()[0].atoms, 1e-9},
+        {"ethanol", ethanol(), 2e-5},
+        {"three atoms 5.6 A apart", volume_cases()[1].atoms, 1e-9},
+        {"benzene", benzene(), 2e-5},
+        {"cyclohexane chair", cyclohexane(), 2e-5},
+    };
+}
+
+} // namespace
+
+TEST(Connolly, RotationTranslationAndRenumberingLeaveTheSurfaceUnchanged)
+{
+    const Eigen::Matrix3d turn
+        = Eigen::AngleAxisd(0.7, Eigen::Vector3d(1.0, 2.0, -0.5).normalized()).toRotationMatrix();
+    const Eigen::Vector3d shift(12.5, -7.25, 31.0);
+    for (const InvarianceCase& k : invariance_cases()) {
+        std::vector<ModelAtom> reversed(k.atoms.rbegin(), k.atoms.rend());
+        std::rotate(reversed.begin(), reversed.begin() + 2, reversed.end());
+        for (int mode = 1; mode <= 3; ++mode) {
+            const Result r = surface(k.atoms, mode);
+            const Result m = surface(moved(k.atoms, turn, shift), mode);
+            const Result n = surface(reversed, mode);
+            // The dots of the probes' overlap correction are fixed in space.
+            const double tm = mode == 3 ? 5e-3 : 1e-9;
+            const double tn = mode == 3 ? std::max(k.renumbered, 1e-6) : k.renumbered;
+            EXPECT_NEAR(m.area, r.area, tm * r.area) << k.name << " mode " << mode;
+            EXPECT_NEAR(m.volume, r.volume, tm * r.volume) << k.name << " mode " << mode;
+            EXPECT_NEAR(n.area, r.area, tn * r.area) << k.name << " mode " << mode;
+            EXPECT_NEAR(n.volume, r.volume, tn * r.volume) << k.name << " mode " << mode;
+        }
     }
 }
