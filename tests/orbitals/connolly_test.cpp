@@ -12,6 +12,8 @@
 #include <Eigen/Geometry>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <unordered_map>
 
 namespace {
@@ -451,5 +453,55 @@ TEST(Connolly, RotationTranslationAndRenumberingLeaveTheSurfaceUnchanged)
             EXPECT_NEAR(n.area, r.area, tn * r.area) << k.name << " mode " << mode;
             EXPECT_NEAR(n.volume, r.volume, tn * r.volume) << k.name << " mode " << mode;
         }
+    }
+}
+
+namespace {
+
+struct Reference {
+    std::string name;
+    std::vector<ModelAtom> atoms;
+    double area[2];  // probe 0 and probe 1.4
+};
+
+// The molecules and FreeSASA's areas that tools/make_sasa_fixtures.py wrote.
+std::vector<Reference> sasa_references()
+{
+    std::ifstream in(QUARVEX_SOURCE_DIR "/tests/data/orbitals/sasa_reference.txt");
+    std::vector<Reference> list;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream head(line);
+        std::string word;
+        int n = 0;
+        Reference r;
+        head >> word >> n >> r.area[0] >> r.area[1];
+        std::getline(in, r.name);
+        for (int k = 0; k < n && std::getline(in, line); ++k) {
+            std::istringstream atom(line);
+            ModelAtom a;
+            atom >> a.symbol >> a.x >> a.y >> a.z;
+            r.atoms.push_back(a);
+        }
+        list.push_back(r);
+    }
+    return list;
+}
+
+} // namespace
+
+TEST(Connolly, AreasAgreeWithFreeSasa)
+{
+    const std::vector<Reference> references = sasa_references();
+    ASSERT_EQ(references.size(), 6u);
+    for (const Reference& ref : references) {
+        const Result r1 = surface(ref.atoms, 1), r2 = surface(ref.atoms, 2), r3 = surface(ref.atoms, 3);
+        EXPECT_NEAR(r1.area, ref.area[0], 1e-3 * ref.area[0]) << ref.name;
+        EXPECT_NEAR(r2.area, ref.area[1], 1e-3 * ref.area[1]) << ref.name;
+        EXPECT_TRUE(r1.complete && r2.complete && r3.complete) << ref.name;
+        EXPECT_LE(r1.volume, r3.volume) << ref.name;
+        EXPECT_LE(r3.volume, r2.volume) << ref.name;
     }
 }
