@@ -505,3 +505,40 @@ TEST(Connolly, AreasAgreeWithFreeSasa)
         EXPECT_LE(r3.volume, r2.volume) << ref.name;
     }
 }
+
+namespace {
+
+// Extended chain C(n)H(2n+2) along x: carbons in a zigzag of 1.54 A bonds,
+// two hydrogens on each above and below the zigzag's plane, one more at
+// either end. n = 1000 gives 3,002 atoms over 1,260 A.
+std::vector<ModelAtom> alkane(int n)
+{
+    const double step = 1.2574, rise = 0.4450;
+    std::vector<ModelAtom> atoms;
+    for (int k = 0; k < n; ++k) {
+        const double x = step * k, y = k % 2 ? rise : -rise, out = k % 2 ? 0.63 : -0.63;
+        atoms.push_back({"C", x, y, 0.0});
+        atoms.push_back({"H", x, y + out, 0.89});
+        atoms.push_back({"H", x, y + out, -0.89});
+    }
+    atoms.push_back({"H", -1.03, -0.80, 0.0});
+    atoms.push_back({"H", step * (n - 1) + 1.03, n % 2 ? -0.80 : 0.80, 0.0});
+    return atoms;
+}
+
+} // namespace
+
+// A long chain is built whole however far it reaches, and each monomer in its
+// middle adds the same area and volume.
+TEST(Connolly, LongChainGrowsByTheSameAmountPerMonomer)
+{
+    for (int mode = 1; mode <= 3; ++mode) {
+        const Result small = surface(alkane(200), mode), middle = surface(alkane(400), mode),
+                     large = surface(alkane(1000), mode);
+        EXPECT_TRUE(small.complete && middle.complete && large.complete) << "mode " << mode;
+        const double area = (middle.area - small.area) / 200.0, volume = (middle.volume - small.volume) / 200.0;
+        EXPECT_GT(area, 0.0) << "mode " << mode;
+        EXPECT_NEAR((large.area - middle.area) / 600.0, area, 1e-5 * area) << "mode " << mode;
+        EXPECT_NEAR((large.volume - middle.volume) / 600.0, volume, 1e-5 * volume) << "mode " << mode;
+    }
+}
