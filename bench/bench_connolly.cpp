@@ -6,37 +6,21 @@
 #include "forcefield/parameters.h"
 #include "model/atom.h"
 #include "orbitals/connolly.h"
+#include "tests/support/pdb_atoms.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <string>
-
 namespace {
 constexpr int ATOMS = 2000;
-
-void load(Atom& m)
-{
-    m.init();
-    m.nmolecule = 0;
-    std::ifstream in(QUARVEX_SOURCE_DIR "/tests/data/io/6c83.pdb");
-    std::string line;
-    while (m.get_natom() < ATOMS && std::getline(in, line)) {
-        if (line.compare(0, 4, "ATOM") != 0 || line.size() < 78)
-            continue;
-        std::string symbol = line.substr(76, 2);
-        symbol.erase(0, symbol.find_first_not_of(' '));
-        m.make_atom(symbol, std::stod(line.substr(30, 8)), std::stod(line.substr(38, 8)),
-                    std::stod(line.substr(46, 8)));
-    }
-}
 
 void run(benchmark::State& state, int mode)
 {
     ForceField forcefield;
     Parameters parameters(&forcefield);
     Atom model(&parameters, &forcefield);
-    load(model);
+    model.init();
+    model.nmolecule = 0;
+    load_pdb_atoms(model, QUARVEX_SOURCE_DIR "/tests/data/io/6c83.pdb", ATOMS);
     double area = 0.0, volume = 0.0;
     bool complete = false;
     for (auto _ : state) {

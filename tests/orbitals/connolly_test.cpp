@@ -5,6 +5,7 @@
 
 #include "tests/support/cout_capture.h"
 #include "tests/support/model_builder.h"
+#include "tests/support/pdb_atoms.h"
 #include "model/elements.h"
 
 #include <gtest/gtest.h>
@@ -541,4 +542,25 @@ TEST(Connolly, LongChainGrowsByTheSameAmountPerMonomer)
         EXPECT_NEAR((large.area - middle.area) / 600.0, area, 1e-5 * area) << "mode " << mode;
         EXPECT_NEAR((large.volume - middle.volume) / 600.0, volume, 1e-5 * volume) << "mode " << mode;
     }
+}
+
+// The first 3,000 atoms of a kinase crystal structure: a crowded, real
+// protein builds whole in every mode, its volumes in the right order.
+TEST(Connolly, ProteinBuildsWholeInEveryMode)
+{
+    TestModel model;
+    model.atom.nmolecule = 0;
+    load_pdb_atoms(model.atom, QUARVEX_SOURCE_DIR "/tests/data/io/6c83.pdb", 3000);
+    ASSERT_EQ(model.atom.get_natom(), 3000);
+    Result r[3];
+    for (int mode = 1; mode <= 3; ++mode) {
+        CoutCapture out;
+        Connolly c(&model.atom, mode, 1.4, &r[mode - 1].area, &r[mode - 1].volume);
+        EXPECT_TRUE(c.complete()) << "mode " << mode;
+        EXPECT_EQ(out.text(), "") << "mode " << mode;
+    }
+    EXPECT_LT(r[0].volume, r[2].volume);
+    EXPECT_LT(r[2].volume, r[1].volume);
+    // The rolling probe bridges the grooves between atoms.
+    EXPECT_LT(r[2].area, r[0].area);
 }
