@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Writes data/solvents.qvx, the solvent molecules of the "Solvents/Solvation" command.
 
-Each solvent is embedded by RDKit (ETKDG, fixed seed) and minimised with MMFF94, and written
-as one whole native record with MMX atom types (ATOMTYPES 1) taken from the table below, no
-lone pairs, and every bond listed at both of its atoms. Aromatic rings are written in a
-Kekule form.
+Each solvent is embedded by RDKit (ETKDG, fixed seed) and minimised with MMFF94 as
+tools/make_hetero.py embeds its rings, and written as one whole native record with MMX atom
+types (ATOMTYPES 1) from the rules below, no lone pairs, and every bond listed at both of its
+atoms. Aromatic rings are written in a Kekule form.
 
     tools/make_solvents.py             # writes the file
     tools/make_solvents.py --check     # compares the committed file with what it would write
@@ -16,9 +16,11 @@ import sys
 
 try:
     from rdkit import Chem
-    from rdkit.Chem import AllChem, Descriptors
+    from rdkit.Chem import Descriptors
 except ImportError:
     sys.exit(77)
+
+from make_hetero import embedded, record
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 QVX = os.path.join(ROOT, "data", "solvents.qvx")
@@ -86,36 +88,14 @@ def mmx_type(atom):
     raise SystemExit("no MMX type for element %d" % z)
 
 
-def embedded(smiles):
-    mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
-    params = AllChem.ETKDGv3()
-    params.randomSeed = 42
-    if AllChem.EmbedMolecule(mol, params) != 0:
-        raise SystemExit("no embedding for " + smiles)
-    if mol.GetNumAtoms() > 1 and AllChem.MMFFOptimizeMolecule(mol, maxIters=2000) != 0:
-        raise SystemExit("MMFF94 did not converge for " + smiles)
-    return mol
-
-
-def record(title, mol):
-    types = [mmx_type(a) for a in mol.GetAtoms()]
-    kekule = Chem.Mol(mol)
-    Chem.Kekulize(kekule, clearAromaticFlags=True)
-    conf = kekule.GetConformer()
-    lines = ["{QVX " + title, "NA %d" % kekule.GetNumAtoms(), "ATOMTYPES 1"]
-    for atom in kekule.GetAtoms():
-        i = atom.GetIdx()
-        p = conf.GetAtomPosition(i)
-        bonds = []
-        for b in atom.GetBonds():
-            bonds.append("%d %d" % (b.GetOtherAtomIdx(i) + 1, int(b.GetBondTypeAsDouble())))
-        lines.append("AT %d %d %10.4f %10.4f %10.4f B %s" % (i + 1, types[i], p.x, p.y, p.z, " ".join(bonds)))
-    lines.append("}")
-    return "\n".join(lines) + "\n"
-
-
 def text():
-    return "".join(record(title, embedded(smiles)) for title, smiles in SOLVENTS)
+    records = []
+    for title, smiles in SOLVENTS:
+        # The types are read on the aromatic form; the embedded one is in its Kekule form,
+        # with the atoms in the same order.
+        types = [mmx_type(a) for a in Chem.AddHs(Chem.MolFromSmiles(smiles)).GetAtoms()]
+        records.append(record(title, embedded(smiles), lambda atom: str(types[atom.GetIdx()])))
+    return "".join(records)
 
 
 def densities():
