@@ -1,0 +1,21 @@
+#include "confsearch/dlgquerydihed.h"
+
+#include "confsearch/vorn.h"
+
+#include <QPushButton>
+
+dlgQueryDihed::dlgQueryDihed(QWidget* parent, Atom* atom, Vorn* vorn)
+    : dlgQueryList(parent, atom, vorn, "Dihedrals for Search", "Update Dihedral", "Delete Dihedral")
+{
+    connect(bUpdate, &QPushButton::clicked, this, &dlgQueryDihed::update_dihed);
+    connect(bDelete, &QPushButton::clicked, this, &dlgQueryDihed::delete_dihed);
+}
+
+void dlgQueryDihed::update_dihed()
+{
+    const std::vector<int> a = take_selection(4);
+    if (!a.empty())
+        add_query(vorn->dihed_queries, QUAD{a[0], a[1], a[2], a[3]});
+}
+
+void dlgQueryDihed::delete_dihed() { delete_current(vorn->dihed_queries); }
