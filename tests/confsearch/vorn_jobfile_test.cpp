@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -232,5 +233,79 @@ TEST(JobFile, CutFilesAreReadWholeOrRefusedWithoutChange)
         } else {
             EXPECT_GE(end + 1, text.find("<VORN Control>")) << end;
         }
+    }
+}
+
+// A lone pair among the atoms: the queries of the file close up behind it
+// and name the same atoms when read back; a query on the lone pair itself
+// is left out, with a box saying so.
+TEST(JobFile, QueriesFollowTheAtomsPastALonePair)
+{
+    VornJob c;
+    Atom& a = c.job.atom;
+    a.init();
+    a.increment_molecule();
+    // 0 C, 1 O, 2 LP, 3 C, 4 C.
+    a.make_atom("C", 0.0, 0.0, 0.0);
+    a.make_atom("O", 1.43, 0.0, 0.0);
+    a.make_typed_atom(20, 1, 1.6, -0.5, 0.0, "LP");
+    a.make_atom("C", 2.0, 1.3, 0.1);
+    a.make_atom("C", 3.5, 1.3, 0.3);
+    for (const auto& [i, j] : std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {1, 3}, {3, 4}})
+        a.make_bond(i, j, 1);
+    a.generate_bonds();
+    c.vorn.qdist = c.vorn.qang = c.vorn.qdihed = true;
+    c.vorn.dist_queries = {{0, 4}, {1, 2}};
+    c.vorn.ang_queries = {{0, 1, 3}};
+    c.vorn.dihed_queries = {{0, 1, 3, 4}, {2, 1, 3, 4}};
+    const std::string file = c.path("lp.vorn");
+    MessageRecorder messages;
+    ASSERT_EQ(c.vorn.write_version2_input(file), 1);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "Write Job File");
+    EXPECT_TRUE(messages.saw_text("distance 1 2"));
+    EXPECT_TRUE(messages.saw_text("dihedral 2 1 3 4"));
+    EXPECT_EQ(a.get_natom(), 5);
+    EXPECT_EQ(c.vorn.dist_queries.size(), 2u);
+    const std::string text = read_text(file);
+    EXPECT_NE(text.find("QDist: 1\nDistAtoms: 0 3\nQAng: 1\nAngAtoms: 0 1 2\nQDihed: 1\nDihedAtoms: 0 1 2 3\n"),
+              std::string::npos);
+
+    VornJob r;
+    ASSERT_TRUE(r.vorn.read_version2_input(file));
+    ASSERT_EQ(r.job.atom.get_natom(), 4);
+    ASSERT_EQ(r.vorn.dist_queries.size(), 1u);
+    EXPECT_NEAR(r.job.atom.distjm(r.vorn.dist_queries[0].a, r.vorn.dist_queries[0].b), a.distjm(0, 4), 1e-4);
+    ASSERT_EQ(r.vorn.dihed_queries.size(), 1u);
+    const QUAD& d = r.vorn.dihed_queries[0];
+    EXPECT_NEAR(r.job.atom.dihdrl(d.a, d.b, d.c, d.d), a.dihdrl(0, 1, 3, 4), 1e-3);
+}
+
+// Searchable and comparison atoms the file cannot hold (a lone pair, an
+// atom the model no longer has) would make a file its reader refuses: a
+// box, and nothing is written.
+TEST(JobFile, SearchListsOnAtomsOutsideTheFileAreRefused)
+{
+    const std::vector<std::tuple<const char*, bool, std::function<void(Vorn&)>>> table = {
+        {"bond past the end", false, [](Vorn& v) { v.search_bonds = {{0, 5, 30}}; }},
+        {"bond on a lone pair", true, [](Vorn& v) { v.search_bonds = {{0, 5, 30}}; }},
+        {"ring atom past the end", false, [](Vorn& v) { v.search_rings = {{0, 1, 2, 7}}; }},
+        {"closure atom past the end", false, [](Vorn& v) { v.closure_torsion[0][2] = 9; }},
+        {"comparison atom past the end", false, [](Vorn& v) { v.compare_atoms[1] = 12; }},
+    };
+    for (const auto& [what, lone_pair, spoil] : table) {
+        JobFileCase c;
+        if (lone_pair) {
+            const int lp = c.job.atom.make_typed_atom(20, 1, 0.0, -0.5, 0.0, "LP");
+            c.job.atom.make_bond(0, lp - 1, 1);
+        }
+        spoil(c.vorn);
+        const std::string file = c.path("keep.vorn");
+        std::ofstream(file) << "old\n";
+        MessageRecorder messages;
+        EXPECT_EQ(c.vorn.write_version2_input(file), 0) << what;
+        ASSERT_EQ(messages.messages.size(), 1u) << what;
+        EXPECT_NE(messages.messages[0].text.find("Nothing was written"), std::string::npos) << what;
+        EXPECT_EQ(read_text(file), "old\n") << what;
     }
 }
