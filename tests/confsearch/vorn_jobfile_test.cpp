@@ -1,3 +1,4 @@
+#include "confsearch/query_atoms.h"
 #include "tests/confsearch/vorn_job.h"
 #include "tests/support/message_recorder.h"
 
@@ -87,10 +88,21 @@ TEST(JobFile, WritesTheGoldenFile)
     EXPECT_EQ(read_text(file), kGolden);
 }
 
+// The settings the file holds come back; what it does not read back (the
+// method, the two stereo checks, ring_res, partial charges) keeps the
+// reader's values.
 TEST(JobFile, RoundTripIntoAnEmptyModel)
 {
     JobFileCase c;
     const std::string file = c.path("mcb.vorn");
+    c.vorn.method = 2;
+    c.vorn.check_chirality = c.vorn.check_double_bond = false;
+    c.vorn.ewindow = 4.25;
+    c.vorn.max_minim = 1234;
+    c.vorn.search_method = 1;
+    c.vorn.ring_res[0] = 7;
+    c.vorn.dist_queries.push_back({0, 3});
+    c.job.atom.set_charge(2, 1.0);
     c.vorn.write_version2_input(file);
     VornJob r;
     r.job.forcefield.set_field(1);
@@ -117,11 +129,85 @@ TEST(JobFile, RoundTripIntoAnEmptyModel)
     EXPECT_EQ(r.vorn.search_bonds[0].c, 30);
     ASSERT_EQ(r.vorn.dihed_queries.size(), 1u);
     EXPECT_EQ(r.vorn.dihed_queries[0].d, 2);
-    EXPECT_DOUBLE_EQ(r.vorn.ewindow, 3.5);
-    EXPECT_DOUBLE_EQ(r.vorn.ewindow2, 3.0);
+    EXPECT_DOUBLE_EQ(r.vorn.ewindow, 4.25);
+    EXPECT_DOUBLE_EQ(r.vorn.ewindow2, 3.75);
+    EXPECT_EQ(r.vorn.max_minim, 1234);
+    EXPECT_EQ(r.vorn.search_method, 1);
     EXPECT_EQ(r.vorn.min_minim, 25);
     EXPECT_EQ(r.vorn.job_file, file);
     EXPECT_EQ(r.vorn.job_name, c.path("mcb"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR((a.get_coord(i) - c.job.atom.get_coord(i)).norm(), 0.0, 1e-4) << i;
+    EXPECT_EQ(bonds_of(a), bonds_of(c.job.atom));
+    EXPECT_TRUE(r.vorn.qpmr && r.vorn.qdist && r.vorn.qang && r.vorn.qdihed);
+    auto all_queries = [](const Vorn& v) {
+        std::vector<std::vector<int>> q;
+        for (const PAIR& p : v.pmr_queries)
+            q.push_back(query_atoms(p));
+        for (const PAIR& p : v.dist_queries)
+            q.push_back(query_atoms(p));
+        for (const TRIPLE& t : v.ang_queries)
+            q.push_back(query_atoms(t));
+        for (const QUAD& d : v.dihed_queries)
+            q.push_back(query_atoms(d));
+        return q;
+    };
+    EXPECT_EQ(all_queries(r.vorn), all_queries(c.vorn));
+    EXPECT_EQ(r.vorn.method, 0);
+    EXPECT_TRUE(r.vorn.check_chirality);
+    EXPECT_TRUE(r.vorn.check_double_bond);
+    EXPECT_EQ(r.vorn.ring_res[0], 0);
+    EXPECT_DOUBLE_EQ(a.get_charge(2), 0.0);
+}
+
+// What the file may leave out or state loosely: no "Version:" line reads as
+// version 2, a file without "$$$$" is read to its end, "USE_GBSA: 0" does
+// not switch solvation off, and one aromatic bond order makes every bond
+// come from the coordinates.
+TEST(JobFile, LooseFilesAreRead)
+{
+    JobFileCase c;
+    const std::string good = c.path("mcb.vorn");
+    c.vorn.write_version2_input(good);
+    const std::string text = read_text(good);
+    auto edit = [&text](const std::string& from, const std::string& to) {
+        std::string t = text;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const std::vector<std::pair<const char*, std::string>> table = {
+        {"no version", edit("Version: 2\n", "")},
+        {"no end mark", edit("$$$$\n", "")},
+        {"solvation 0", edit("CheckEpimers:", "USE_GBSA: 0\nCheckEpimers:")},
+        {"aromatic order", edit("  3  4  1  0", "  3  5  4  0")},
+    };
+    for (const auto& [what, loose] : table) {
+        VornJob r;
+        r.job.forcefield.set_use_gbsa(1);
+        const std::string file = r.path("loose.vorn");
+        std::ofstream(file, std::ios::binary) << loose;
+        MessageRecorder messages;
+        CoutCapture quiet;
+        ASSERT_TRUE(r.vorn.read_version2_input(file)) << what;
+        EXPECT_EQ(r.vorn.dihed_queries.size(), 1u) << what;
+        EXPECT_EQ(r.job.forcefield.get_use_gbsa(), 1) << what;
+        EXPECT_EQ(bonds_of(r.job.atom), bonds_of(c.job.atom)) << what;
+    }
+}
+
+// Nine charged atoms take two charge lines, of 8 and 1 entries, 3 columns each.
+TEST(JobFile, ChargeLinesHoldEightEntries)
+{
+    VornJob c;
+    c.take(carbon_chain(10)->atom);
+    for (int i = 0; i < 9; ++i)
+        c.job.atom.set_charge(i, i % 2 ? -1.0 : 1.0);
+    const std::string file = c.path("charges.vorn");
+    CoutCapture quiet;
+    ASSERT_EQ(c.vorn.write_version2_input(file), 1);
+    const std::string text = read_text(file);
+    EXPECT_NE(text.find("M  CHG  8  1  1  2 -1  3  1  4 -1  5  1  6 -1  7  1  8 -1\nM  CHG  1  9  1\nM  END\n"),
+              std::string::npos);
 }
 
 TEST(JobFile, NamesComeFromTheFileNameOnly)
@@ -164,17 +250,21 @@ TEST(JobFile, BadFilesChangeNothing)
         {"field", edit("ForceField: MMFF94", "ForceField: AMBER")},
         {"no control", text.substr(0, text.find("<VORN Control>"))},
         {"compare line missing", edit("CompareAtoms: 1 5 \n", "")},
+        {"no atoms", edit("  5  5  0  0  0  0               1 V2000", "  0  5  0  0  0  0               1 V2000")},
+        {"version without value", edit("Version: 2", "Version:")},
     };
     std::string many = "CompareAtoms:";
     for (int k = 0; k < 51; ++k)
         many += " 1";
     std::vector<std::pair<std::string, std::string>> all = cases;
     all.push_back({"51 comparison atoms", edit("CompareAtoms: 1 5 ", many)});
+    all.push_back({"missing file", ""});
     for (const auto& [what, bad] : all) {
         JobFileCase d;
         d.job.forcefield.set_field(1);
         const std::string file = d.path("bad.vorn");
-        std::ofstream(file, std::ios::binary) << bad;
+        if (what != "missing file")
+            std::ofstream(file, std::ios::binary) << bad;
         const std::string before_job = d.vorn.job_file;
         MessageRecorder messages;
         EXPECT_FALSE(d.vorn.read_version2_input(file)) << what;
