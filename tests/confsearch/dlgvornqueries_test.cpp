@@ -3,12 +3,14 @@
 #include "confsearch/dlgquerydist.h"
 #include "confsearch/dlgquerypmr.h"
 #include "confsearch/dlgvornqueries.h"
-#include "tests/confsearch/vorn_kit.h"
+#include "confsearch/dlgvornabort.h"
+#include "tests/confsearch/vorn_job.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QListWidget>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -270,4 +272,55 @@ TEST(SearchQueries, DialogsAreMadeOnceAndKept)
         EXPECT_EQ(k.open(c), first) << k.name;
         EXPECT_TRUE(first->isVisible()) << k.name;
     }
+}
+
+// A search reports the queries at its end (and renumbers them first under a
+// united-atom field), so while it runs the query dialogs change nothing.
+TEST(SearchQueries, QueriesStayWhileASearchRuns)
+{
+    VornJob j;
+    j.job.read("butane.sdf");
+    j.vorn.initialize_vorn();
+    j.vorn.job_file = j.path("job.vorn");
+    j.vorn.out_file1 = j.path("1.sdf");
+    j.vorn.out_file2 = j.path("2.sdf");
+    j.vorn.search_bonds.push_back({1, 2, 30});
+    j.vorn.max_minim = 3;
+    j.job.compute.set_output_level(false);
+    dlgVornAbort panel(nullptr, &j.vorn);
+    j.vorn.dlgvornabort = &panel;
+    dlgVornQueries queries(nullptr, &j.job.atom, &j.vorn);
+    queries.query_dist();
+    dlgQueryDist* dist = queries.dist_dialog();
+    j.job.atom.add_selatom(0);
+    j.job.atom.add_selatom(3);
+    dist->update_dist();
+
+    // Acts once, at the first refresh of the panel inside the search.
+    bool tried = false;
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (tried || !j.vorn.is_running())
+            return;
+        tried = true;
+        j.job.atom.add_selatom(1);
+        j.job.atom.add_selatom(2);
+        dist->update_dist();
+        EXPECT_EQ(j.job.atom.get_nselatom(), 2);
+        dist->query_view()->setCurrentRow(0);
+        dist->delete_dist();
+    });
+    during.start();
+    {
+        MessageRecorder messages;
+        CoutCapture quiet;
+        j.vorn.run_vorn();
+    }
+    during.stop();
+    j.vorn.dlgvornabort = nullptr;
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(stored_rows(j.vorn.dist_queries), QStringList{"0 3"});
+    EXPECT_EQ(dist->query_view()->count(), 1);
+    EXPECT_EQ(queries.count_label(0)->text(), "1");
 }
