@@ -11,11 +11,6 @@ dlgQueryAng::dlgQueryAng(QWidget* parent, Atom* atom, Vorn* vorn)
     connect(bDelete, &QPushButton::clicked, this, &dlgQueryAng::delete_ang);
 }
 
-void dlgQueryAng::update_ang()
-{
-    const std::vector<int> a = take_selection(3);
-    if (!a.empty())
-        add_query(vorn->ang_queries, TRIPLE{a[0], a[1], a[2]});
-}
+void dlgQueryAng::update_ang() { take_query(vorn->ang_queries); }
 
 void dlgQueryAng::delete_ang() { delete_current(vorn->ang_queries); }

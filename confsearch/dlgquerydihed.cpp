@@ -11,11 +11,6 @@ dlgQueryDihed::dlgQueryDihed(QWidget* parent, Atom* atom, Vorn* vorn)
     connect(bDelete, &QPushButton::clicked, this, &dlgQueryDihed::delete_dihed);
 }
 
-void dlgQueryDihed::update_dihed()
-{
-    const std::vector<int> a = take_selection(4);
-    if (!a.empty())
-        add_query(vorn->dihed_queries, QUAD{a[0], a[1], a[2], a[3]});
-}
+void dlgQueryDihed::update_dihed() { take_query(vorn->dihed_queries); }
 
 void dlgQueryDihed::delete_dihed() { delete_current(vorn->dihed_queries); }

@@ -3,7 +3,6 @@
 #include "confsearch/vorn.h"
 
 #include <QPushButton>
-#include <algorithm>
 
 dlgQueryDist::dlgQueryDist(QWidget* parent, Atom* atom, Vorn* vorn)
     : dlgQueryList(parent, atom, vorn, "Distances for Search", "Update Distances", "Delete Distance")
@@ -12,11 +11,6 @@ dlgQueryDist::dlgQueryDist(QWidget* parent, Atom* atom, Vorn* vorn)
     connect(bDelete, &QPushButton::clicked, this, &dlgQueryDist::delete_dist);
 }
 
-void dlgQueryDist::update_dist()
-{
-    const std::vector<int> a = take_selection(2);
-    if (!a.empty())
-        add_query(vorn->dist_queries, PAIR{std::min(a[0], a[1]), std::max(a[0], a[1])});
-}
+void dlgQueryDist::update_dist() { take_query(vorn->dist_queries); }
 
 void dlgQueryDist::delete_dist() { delete_current(vorn->dist_queries); }

@@ -1,5 +1,6 @@
 #include "confsearch/dlgquerylist.h"
 
+#include "confsearch/dlgvorn_buttons.h"
 #include "confsearch/vorn.h"
 #include "model/atom.h"
 
@@ -26,12 +27,7 @@ dlgQueryList::dlgQueryList(QWidget* parent, Atom* atom, Vorn* vorn, const char* 
     buttons->addWidget(bDelete);
     row->addLayout(buttons);
     top->addLayout(row);
-    auto* bottom = new QHBoxLayout;
-    auto* bClose = new QPushButton("Close");
-    bottom->addStretch();
-    bottom->addWidget(bClose);
-    top->addLayout(bottom);
-    connect(bClose, &QPushButton::clicked, this, &QDialog::hide);
+    connect(add_close_row(top), &QPushButton::clicked, this, &QDialog::hide);
 }
 
 // A search renumbers the queries of united-atom fields and reports them at

@@ -33,6 +33,16 @@ protected:
     // selection left, when fewer are selected or a search runs.
     std::vector<int> take_selection(int n);
 
+    // The query of the first selected atoms, as many as it needs, appended
+    // to the list unless it is listed already.
+    template <class Query>
+    void take_query(std::vector<Query>& list)
+    {
+        const std::vector<int> atoms = take_selection(static_cast<int>(query_atoms(Query{}).size()));
+        if (!atoms.empty())
+            add_query(list, query_of<Query>(atoms));
+    }
+
     // Appends the query unless it is listed already, then shows the list.
     template <class Query>
     void add_query(std::vector<Query>& list, const Query& query)

@@ -5,7 +5,6 @@
 #include "model/messages.h"
 
 #include <QPushButton>
-#include <algorithm>
 
 dlgQueryPmr::dlgQueryPmr(QWidget* parent, Atom* atom, Vorn* vorn)
     : dlgQueryList(parent, atom, vorn, "Coupling Constants for Search", "Update Coupling Constants",
@@ -25,7 +24,7 @@ void dlgQueryPmr::update_pmr()
                     MSG_YES);
         return;
     }
-    add_query(vorn->pmr_queries, PAIR{std::min(a[0], a[1]), std::max(a[0], a[1])});
+    add_query(vorn->pmr_queries, query_of<PAIR>(a));
 }
 
 void dlgQueryPmr::delete_pmr() { delete_current(vorn->pmr_queries); }

@@ -1,14 +1,14 @@
 #include "confsearch/dlgvornqueries.h"
 
-#include "confsearch/dlgvorn_kept.h"
 #include "confsearch/dlgqueryang.h"
 #include "confsearch/dlgquerydihed.h"
 #include "confsearch/dlgquerydist.h"
 #include "confsearch/dlgquerypmr.h"
+#include "confsearch/dlgvorn_buttons.h"
+#include "confsearch/dlgvorn_kept.h"
 #include "confsearch/vorn.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,12 +30,7 @@ dlgVornQueries::dlgVornQueries(QWidget* parent, Atom* atom, Vorn* vorn) : QDialo
         connect(button, &QPushButton::clicked, this, opens[kind]);
     }
     top->addLayout(grid);
-    auto* bottom = new QHBoxLayout;
-    auto* bClose = new QPushButton("Close");
-    bottom->addStretch();
-    bottom->addWidget(bClose);
-    top->addLayout(bottom);
-    connect(bClose, &QPushButton::clicked, this, &QDialog::hide);
+    connect(add_close_row(top), &QPushButton::clicked, this, &QDialog::hide);
 }
 
 template <class Dialog>

@@ -217,19 +217,7 @@ TEST(SearchSetup, QueriesTravelThroughTheJobFile)
     }
     ASSERT_EQ(d.job.atom.get_natom(), 14);
     EXPECT_TRUE(d.vorn.qdist && d.vorn.qang && d.vorn.qdihed && d.vorn.qpmr);
-    auto rows = [](const Vorn& v) {
-        std::vector<std::vector<int>> out;
-        for (const PAIR& p : v.dist_queries)
-            out.push_back(query_atoms(p));
-        for (const TRIPLE& t : v.ang_queries)
-            out.push_back(query_atoms(t));
-        for (const QUAD& t : v.dihed_queries)
-            out.push_back(query_atoms(t));
-        for (const PAIR& p : v.pmr_queries)
-            out.push_back(query_atoms(p));
-        return out;
-    };
-    EXPECT_EQ(rows(d.vorn), (std::vector<std::vector<int>>{{0, 3}, {0, 1, 2}, {1, 2, 3}, {0, 1, 2, 3}, {7, 9}}));
+    EXPECT_EQ(query_rows(d.vorn), (std::vector<std::vector<int>>{{7, 9}, {0, 3}, {0, 1, 2}, {1, 2, 3}, {0, 1, 2, 3}}));
     d.dialog.setup_vorn_Query();
     for (int kind = 0; kind < 4; ++kind)
         EXPECT_EQ(d.dialog.queries_dialog()->count_label(kind)->text(), "#");

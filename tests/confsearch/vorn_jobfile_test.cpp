@@ -1,4 +1,3 @@
-#include "confsearch/query_atoms.h"
 #include "tests/confsearch/vorn_job.h"
 #include "tests/support/message_recorder.h"
 
@@ -78,6 +77,12 @@ const char* const kGolden =
     "DihedAtoms: 4 0 1 2\n"
     "$$$$\n";
 
+// The text with the first occurrence of from replaced.
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
+
 }  // namespace
 
 TEST(JobFile, WritesTheGoldenFile)
@@ -140,19 +145,7 @@ TEST(JobFile, RoundTripIntoAnEmptyModel)
         EXPECT_NEAR((a.get_coord(i) - c.job.atom.get_coord(i)).norm(), 0.0, 1e-4) << i;
     EXPECT_EQ(bonds_of(a), bonds_of(c.job.atom));
     EXPECT_TRUE(r.vorn.qpmr && r.vorn.qdist && r.vorn.qang && r.vorn.qdihed);
-    auto all_queries = [](const Vorn& v) {
-        std::vector<std::vector<int>> q;
-        for (const PAIR& p : v.pmr_queries)
-            q.push_back(query_atoms(p));
-        for (const PAIR& p : v.dist_queries)
-            q.push_back(query_atoms(p));
-        for (const TRIPLE& t : v.ang_queries)
-            q.push_back(query_atoms(t));
-        for (const QUAD& d : v.dihed_queries)
-            q.push_back(query_atoms(d));
-        return q;
-    };
-    EXPECT_EQ(all_queries(r.vorn), all_queries(c.vorn));
+    EXPECT_EQ(query_rows(r.vorn), query_rows(c.vorn));
     EXPECT_EQ(r.vorn.method, 0);
     EXPECT_TRUE(r.vorn.check_chirality);
     EXPECT_TRUE(r.vorn.check_double_bond);
@@ -170,11 +163,7 @@ TEST(JobFile, LooseFilesAreRead)
     const std::string good = c.path("mcb.vorn");
     c.vorn.write_version2_input(good);
     const std::string text = read_text(good);
-    auto edit = [&text](const std::string& from, const std::string& to) {
-        std::string t = text;
-        t.replace(t.find(from), from.size(), to);
-        return t;
-    };
+    auto edit = [&text](const std::string& from, const std::string& to) { return replaced(text, from, to); };
     const std::vector<std::pair<const char*, std::string>> table = {
         {"no version", edit("Version: 2\n", "")},
         {"no end mark", edit("$$$$\n", "")},
@@ -230,11 +219,7 @@ TEST(JobFile, BadFilesChangeNothing)
     const std::string good = c.path("mcb.vorn");
     c.vorn.write_version2_input(good);
     const std::string text = read_text(good);
-    auto edit = [&text](const std::string& from, const std::string& to) {
-        std::string t = text;
-        t.replace(t.find(from), from.size(), to);
-        return t;
-    };
+    auto edit = [&text](const std::string& from, const std::string& to) { return replaced(text, from, to); };
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"bond atom outside", edit("  3  4  1  0", "  3  9  1  0")},
         {"short bond line", edit("  3  4  1  0", "  3  4")},
