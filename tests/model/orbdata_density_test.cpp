@@ -300,3 +300,55 @@ TEST(OrbDataCube, AFileThatCannotBeOpenedGetsNothing)
     EXPECT_TRUE(recorder.messages.empty());
     EXPECT_FALSE(std::ifstream(path).good());
 }
+
+// The spin branches (no command turns the direct density off): alpha, beta
+// or spin density from whole orbitals, the spin set copied into the
+// coefficients over every basis function, also past the orbital count.
+TEST(OrbDataDensity, SpinBranchesCopyTheWholeSpinSet)
+{
+    auto m = two_atoms();
+    const int atoms[2] = {0, 1};
+    struct Case {
+        const char* name;
+        bool aspin, bspin, spinden;
+        double alpha_sign, beta_sign;
+    };
+    for (const Case& c : {Case{"alpha", true, false, false, 1, 0}, Case{"beta", false, true, false, 0, 1},
+                          Case{"spin", false, false, true, 1, -1}}) {
+        OrbData o(&m->atom), alpha(&m->atom), beta(&m->atom);
+        load_basis(o, atoms, true);
+        o.set_nindependent(12);  // twelve orbitals over fourteen functions
+        load_basis(alpha, atoms, false);
+        load_basis(beta, atoms, false);
+        for (int b = 0; b < FUNCTIONS; ++b)
+            for (int mo = 0; mo < FUNCTIONS; ++mo)
+                beta.set_coef(b, mo, beta_coefficient(b, mo));
+        o.set_naelec(3);
+        o.set_nbelec(2);
+        o.set_core(false);
+        o.set_aspin(c.aspin);
+        o.set_bspin(c.bspin);
+        o.set_spinden(c.spinden);
+        o.set_limits(0.5);
+        o.allocate_array();
+        o.set_Density(true);
+        o.calculate();
+        int nx, ny, nz;
+        o.get_limits(&nx, &ny, &nz);
+        for (int i = 0; i < nx; i += 2)
+            for (int j = 0; j < ny; j += 2)
+                for (int k = 0; k < nz; ++k) {
+                    const double x = o.get_xori() + i * 0.5, y = o.get_yori() + j * 0.5, z = o.get_zori() + k * 0.5;
+                    double expected = 0.0;
+                    for (int mo = 0; mo < 3; ++mo) {
+                        alpha.set_MO(mo);
+                        expected += c.alpha_sign * std::pow(alpha.compute_gauss_value(x, y, z), 2);
+                    }
+                    for (int mo = 0; mo < 2; ++mo) {
+                        beta.set_MO(mo);
+                        expected += c.beta_sign * std::pow(beta.compute_gauss_value(x, y, z), 2);
+                    }
+                    ASSERT_NEAR(o.get_array(i, j, k), expected, 1e-12 * (1 + std::abs(expected))) << c.name;
+                }
+    }
+}
