@@ -6,9 +6,12 @@
 #include "tests/support/cout_capture.h"
 #include "tests/support/refdata.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -160,4 +163,39 @@ TEST(MopacOrbitals, AListingReadAfterAnAuxFileIsEvaluatedOverItsOwnBasis)
     EXPECT_GT(fresh.orbdata.get_maxval(), 0.05);
     EXPECT_EQ(m.orbdata.get_maxval(), fresh.orbdata.get_maxval());
     EXPECT_EQ(m.orbdata.get_minval(), fresh.orbdata.get_minval());
+}
+
+// An atomic orbital of a type the Slater basis does not know is left out;
+// the others keep their own coefficient columns.
+TEST(MopacOrbitals, AnUnknownOrbitalTypeMovesNoCoefficients)
+{
+    std::ifstream in(mopac_fixture("water_pm7.aux"));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string edited = text.str();
+    const std::string types = "  S PX PY PZ  S  S ";
+    ASSERT_NE(edited.find(types), std::string::npos);
+    edited.replace(edited.find(types), types.size(), "  S PX PY FZ  S  S ");
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/edited.aux";
+    std::ofstream(path) << edited;
+
+    QmModel original, unknown;
+    CoutCapture quiet;
+    original.finfo.read_auxfile(mopac_fixture("water_pm7.aux"), 1);
+    unknown.finfo.read_auxfile(path, 1);
+    ASSERT_EQ(unknown.orbdata.get_slater_count(), 5);
+    const int columns[5] = {0, 1, 2, 4, 5};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(static_cast<int>(unknown.orbdata.get_slater(r).index), columns[r]);
+    // In the plane of the oxygen the missing pz adds nothing anyway.
+    const Atom& a = original.atom();
+    for (int mo = 0; mo < 6; ++mo) {
+        original.orbdata.set_MO(mo);
+        unknown.orbdata.set_MO(mo);
+        const double x = a.get_x(1) + 0.1, y = a.get_y(1) - 0.2, z = a.get_z(0);
+        EXPECT_NEAR(unknown.orbdata.compute_slater_value(x, y, z), original.orbdata.compute_slater_value(x, y, z),
+                    1e-12)
+            << mo;
+    }
 }
