@@ -28,7 +28,9 @@ beta partner of the singly occupied orbital (NAME_beta_lumo.cube):
 
 Before writing, each checkpoint file must hold "Total SCF Density" and the
 density rebuilt from its own orbital coefficients (P = 2 C_occ C_occ^T, or
-alpha plus beta) must match it. Run from the project root:
+alpha plus beta) must match it, and its occupied orbitals, integrated over
+its own basis with analytic overlaps, must hold the electron count
+(sum n_k <psi_k|psi_k> = N within 1e-6). Run from the project root:
 tools/make_psi4_fixtures.py
 """
 import glob
@@ -197,6 +199,9 @@ def arrays(path):
 
 
 def check_density(path):
+    count, electrons = electron_count(path)
+    if abs(count - electrons) > 1e-6:
+        sys.exit("%s: the occupied orbitals hold %.8f electrons, not %d" % (path, count, electrons))
     e = arrays(path)
     if "Total SCF Density" not in e:
         sys.exit("%s holds no Total SCF Density" % path)
@@ -215,6 +220,94 @@ def check_density(path):
     if err > 1e-6:
         sys.exit("%s: density rebuilt from the coefficients differs by %g" % (path, err))
     return e
+
+
+# Angular parts of the checkpoint's shell types in its function order, as
+# (weight, (i, j, k)) terms of x^i y^j z^k; every primitive is normalised
+# below, so overall factors do not matter.
+CARTESIAN = {0: [[(1, (0, 0, 0))]],
+             1: [[(1, (1, 0, 0))], [(1, (0, 1, 0))], [(1, (0, 0, 1))]],
+             2: [[(1, p)] for p in ((2, 0, 0), (0, 2, 0), (0, 0, 2), (1, 1, 0), (1, 0, 1), (0, 1, 1))],
+             3: [[(1, p)] for p in ((3, 0, 0), (0, 3, 0), (0, 0, 3), (1, 2, 0), (2, 1, 0), (2, 0, 1),
+                                    (1, 0, 2), (0, 1, 2), (0, 2, 1), (1, 1, 1))]}
+PURE = {-2: [[(1, (0, 0, 2)), (-0.5, (2, 0, 0)), (-0.5, (0, 2, 0))], [(1, (1, 0, 1))], [(1, (0, 1, 1))],
+             [(1, (2, 0, 0)), (-1, (0, 2, 0))], [(1, (1, 1, 0))]],
+        -3: [[(2, (0, 0, 3)), (-3, (2, 0, 1)), (-3, (0, 2, 1))],
+             [(4, (1, 0, 2)), (-1, (3, 0, 0)), (-1, (1, 2, 0))],
+             [(4, (0, 1, 2)), (-1, (2, 1, 0)), (-1, (0, 3, 0))],
+             [(1, (2, 0, 1)), (-1, (0, 2, 1))], [(1, (1, 1, 1))],
+             [(1, (3, 0, 0)), (-3, (1, 2, 0))], [(3, (2, 1, 0)), (-1, (0, 3, 0))]]}
+
+
+def overlap_1d(a, A, i, b, B, j):
+    """Integral of (x-A)^i (x-B)^j exp(-a (x-A)^2 - b (x-B)^2), by Gauss-Hermite quadrature (exact here)."""
+    t, w = np.polynomial.hermite.hermgauss(8)
+    p = a + b
+    P = (a * A + b * B) / p
+    x = P[..., None] + t / np.sqrt(p)[..., None]
+    f = (x - A[..., None]) ** i[..., None] * (x - B[..., None]) ** j[..., None]
+    return np.exp(-a * b / p * (A - B) ** 2) * (f * w).sum(-1) / np.sqrt(p)
+
+
+def electron_count(path):
+    """Sum over occupied orbitals of n_k <psi_k|psi_k> with the checkpoint's own basis, overlaps analytic."""
+    e = arrays(path)
+    xyz = e["Current cartesian coordinates"].reshape(-1, 3)
+    types, prims = e["Shell types"].astype(int), e["Number of primitives per shell"].astype(int)
+    centres = e["Shell to atom map"].astype(int) - 1
+    alphas, coeffs = e["Primitive exponents"], e["Contraction coefficients"]
+    pcoeffs = e.get("P(S=P) Contraction coefficients", coeffs)
+    # One row per term of every primitive: function, contraction
+    # coefficient, term weight, exponent, centre, powers, primitive.
+    rows, function, offset = [], 0, 0
+    for s, t in enumerate(types):
+        if t == -1:
+            shapes = [(CARTESIAN[0][0], False)] + [(c, True) for c in CARTESIAN[1]]
+        else:
+            shapes = [(c, False) for c in (PURE[t] if t < -1 else CARTESIAN[t])]
+        for terms, p_part in shapes:
+            for k in range(prims[s]):
+                for weight, powers in terms:
+                    rows.append((function, (pcoeffs if p_part else coeffs)[offset + k], weight,
+                                 alphas[offset + k], xyz[centres[s]], powers, (function, k)))
+            function += 1
+        offset += prims[s]
+    f = np.array([r[0] for r in rows])
+    cc = np.array([r[1] for r in rows])
+    w = np.array([float(r[2]) for r in rows])
+    a = np.array([r[3] for r in rows])
+    centre = np.array([r[4] for r in rows])
+    powers = np.array([r[5] for r in rows])
+    primitive = [r[6] for r in rows]
+    ones = np.ones(len(rows))
+    s = np.ones((len(rows), len(rows)))
+    for d in range(3):
+        s *= overlap_1d(np.outer(a, ones), np.outer(centre[:, d], ones), np.outer(powers[:, d], ones).astype(int),
+                        np.outer(ones, a), np.outer(ones, centre[:, d]), np.outer(ones, powers[:, d]).astype(int))
+    # Every primitive (its terms together) normalised, then contracted.
+    groups = {}
+    for q, key in enumerate(primitive):
+        groups.setdefault(key, []).append(q)
+    expansion = np.zeros(len(rows))
+    for members in groups.values():
+        m = np.array(members)
+        norm = 1 / np.sqrt(w[m] @ s[np.ix_(m, m)] @ w[m])
+        expansion[m] = cc[m] * w[m] * norm
+    n = function
+    transform = np.zeros((len(rows), n))
+    transform[np.arange(len(rows)), f] = expansion
+    S = transform.T @ s @ transform
+    nbasis = int(e["Number of basis functions"])
+    norb = int(e.get("Number of independent functions", nbasis))
+    if n != nbasis:
+        sys.exit("%s: %d functions built for %d" % (path, n, nbasis))
+    na, nb = int(e["Number of alpha electrons"]), int(e["Number of beta electrons"])
+    def count(label, nocc, occupation):
+        C = e[label].reshape(norb, nbasis)[:nocc]
+        return occupation * np.einsum("ki,ij,kj->", C, S, C)
+    if "Beta MO coefficients" in e:
+        return count("Alpha MO coefficients", na, 1) + count("Beta MO coefficients", nb, 1), na + nb
+    return count("Alpha MO coefficients", na, 2), na + nb
 
 
 def add_properties(source, target):
