@@ -54,6 +54,36 @@ std::unique_ptr<TestModel> two_atoms()
     return build_model({{"O", 0.0, 0.1, -0.2}, {"N", 1.1, -0.3, 0.2}});
 }
 
+// Restricted stores of the alpha and of the beta coefficients: densities
+// summed orbital by orbital through the point evaluator.
+struct References {
+    OrbData alpha, beta;
+    explicit References(Atom* atom) : alpha(atom), beta(atom)
+    {
+        const int atoms[2] = {0, 1};
+        load_basis(alpha, atoms, false);
+        load_basis(beta, atoms, false);
+        for (int b = 0; b < FUNCTIONS; ++b)
+            for (int mo = 0; mo < FUNCTIONS; ++mo)
+                beta.set_coef(b, mo, beta_coefficient(b, mo));
+    }
+    // Sum of w_k psi_k^2 over the alpha and the beta orbitals' weights.
+    double density(double x, double y, double z, const std::vector<double>& a, const std::vector<double>& b)
+    {
+        double sum = 0.0;
+        for (int set = 0; set < 2; ++set) {
+            OrbData& o = set ? beta : alpha;
+            const std::vector<double>& w = set ? b : a;
+            for (std::size_t mo = 0; mo < w.size(); ++mo) {
+                o.set_MO(static_cast<int>(mo));
+                const double v = o.compute_gauss_value(x, y, z);
+                sum += w[mo] * v * v;
+            }
+        }
+        return sum;
+    }
+};
+
 struct Occupation {
     const char* name;
     int nelec, naelec, nbelec;
@@ -71,13 +101,9 @@ TEST_P(DensityOccupations, DensityIsTheOccupiedOrbitalsSquaresTimesTheirOccupati
     const Occupation& t = GetParam();
     auto m = two_atoms();
     const int atoms[2] = {0, 1};
-    OrbData o(&m->atom), alpha(&m->atom), beta(&m->atom);
+    OrbData o(&m->atom);
     load_basis(o, atoms, t.beta);
-    load_basis(alpha, atoms, false);
-    load_basis(beta, atoms, false);
-    for (int b = 0; b < FUNCTIONS; ++b)
-        for (int mo = 0; mo < FUNCTIONS; ++mo)
-            beta.set_coef(b, mo, beta_coefficient(b, mo));
+    References references(&m->atom);
     o.set_nelec(t.nelec);
     o.set_naelec(t.naelec);
     o.set_nbelec(t.nbelec);
@@ -94,17 +120,7 @@ TEST_P(DensityOccupations, DensityIsTheOccupiedOrbitalsSquaresTimesTheirOccupati
             for (int k = 0; k < nz; ++k) {
                 const double x = o.get_xori() + i * o.get_xinc(), y = o.get_yori() + j * o.get_yinc(),
                              z = o.get_zori() + k * o.get_zinc();
-                double expected = 0.0;
-                for (std::size_t mo = 0; mo < t.alpha.size(); ++mo) {
-                    alpha.set_MO(static_cast<int>(mo));
-                    const double v = alpha.compute_gauss_value(x, y, z);
-                    expected += t.alpha[mo] * v * v;
-                }
-                for (std::size_t mo = 0; mo < t.beta_occupied.size(); ++mo) {
-                    beta.set_MO(static_cast<int>(mo));
-                    const double v = beta.compute_gauss_value(x, y, z);
-                    expected += t.beta_occupied[mo] * v * v;
-                }
+                const double expected = references.density(x, y, z, t.alpha, t.beta_occupied);
                 ASSERT_NEAR(o.get_array(i, j, k), expected, 1e-12 * (1.0 + expected)) << i << " " << j << " " << k;
                 ASSERT_GE(o.get_array(i, j, k), 0.0);
                 largest = std::max(largest, expected);
@@ -315,14 +331,10 @@ TEST(OrbDataDensity, SpinBranchesCopyTheWholeSpinSet)
     };
     for (const Case& c : {Case{"alpha", true, false, false, 1, 0}, Case{"beta", false, true, false, 0, 1},
                           Case{"spin", false, false, true, 1, -1}}) {
-        OrbData o(&m->atom), alpha(&m->atom), beta(&m->atom);
+        OrbData o(&m->atom);
         load_basis(o, atoms, true);
         o.set_nindependent(12);  // twelve orbitals over fourteen functions
-        load_basis(alpha, atoms, false);
-        load_basis(beta, atoms, false);
-        for (int b = 0; b < FUNCTIONS; ++b)
-            for (int mo = 0; mo < FUNCTIONS; ++mo)
-                beta.set_coef(b, mo, beta_coefficient(b, mo));
+        References references(&m->atom);
         o.set_naelec(3);
         o.set_nbelec(2);
         o.set_core(false);
@@ -339,15 +351,8 @@ TEST(OrbDataDensity, SpinBranchesCopyTheWholeSpinSet)
             for (int j = 0; j < ny; j += 2)
                 for (int k = 0; k < nz; ++k) {
                     const double x = o.get_xori() + i * 0.5, y = o.get_yori() + j * 0.5, z = o.get_zori() + k * 0.5;
-                    double expected = 0.0;
-                    for (int mo = 0; mo < 3; ++mo) {
-                        alpha.set_MO(mo);
-                        expected += c.alpha_sign * std::pow(alpha.compute_gauss_value(x, y, z), 2);
-                    }
-                    for (int mo = 0; mo < 2; ++mo) {
-                        beta.set_MO(mo);
-                        expected += c.beta_sign * std::pow(beta.compute_gauss_value(x, y, z), 2);
-                    }
+                    const double expected = references.density(x, y, z, std::vector<double>(3, c.alpha_sign),
+                                                               std::vector<double>(2, c.beta_sign));
                     ASSERT_NEAR(o.get_array(i, j, k), expected, 1e-12 * (1 + std::abs(expected))) << c.name;
                 }
     }
