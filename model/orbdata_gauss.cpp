@@ -315,12 +315,14 @@ void OrbData::process_gaussian_data()
     int offset = 0;
     for (int s = 0; s < shells; ++s) {
         const int n = tmpprim[s];
-        if (n < 0 || offset + n > static_cast<int>(std::min(tmpexpon.size(), tmpcoeff.size())))
+        const long long listed = static_cast<long long>(std::min(tmpexpon.size(), tmpcoeff.size()));
+        if (n < 0 || static_cast<long long>(offset) + n > listed)
             break;  // a primitive list shorter than its shells: the rest stay unfilled
         const double* coeff_p = have_p ? tmpcoeff_p.data() + offset : tmpcoeff.data() + offset;
         for (const Shape& shape : *shapes_of(tmptype[s])) {
-            fill_record(gshell[ngshell], shape, tmpatom[s] - 1, ngshell, tmpexpon.data() + offset,
-                        tmpcoeff.data() + offset, coeff_p, n);
+            const int centre = tmpatom[s] >= 1 ? tmpatom[s] - 1 : -1;  // 0 and below: no atom
+            fill_record(gshell[ngshell], shape, centre, ngshell, tmpexpon.data() + offset, tmpcoeff.data() + offset,
+                        coeff_p, n);
             ++ngshell;
         }
         offset += n;

@@ -66,7 +66,8 @@ TEST(MopacOrbitals, ListingsCarryTheExponentsOfTheirMethod)
         const char* file;
         double carbon_s;
     };
-    for (const Case& c : {Case{"h2co_am1.out", 1.808665}, Case{"h2co_mndo.out", 1.787537}, Case{"h2co_pm3.out", 1.565085}}) {
+    const Case cases[] = {{"h2co_am1.out", 1.808665}, {"h2co_mndo.out", 1.787537}, {"h2co_pm3.out", 1.565085}};
+    for (const Case& c : cases) {
         QmModel m;
         CoutCapture quiet;
         m.finfo.read_mopac_log(mopac_fixture(c.file), 1);
