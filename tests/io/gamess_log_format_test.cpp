@@ -285,3 +285,15 @@ TEST(GamessLog, UnrestrictedDensityCountsAlphaAndBetaElectrons)
     }
     EXPECT_GT(largest, 0.1);
 }
+
+// Intensities and displacements before any frequency line have no mode
+// table to go to: they are dropped, and nothing is written past the table.
+TEST(GamessLog, ModesBeforeAnyFrequencyLineAreDropped)
+{
+    QTemporaryDir dir;
+    const std::string path = edited(dir, "water_hessian.log", "FREQUENCY:", "FREQUENCX:");
+    QmModel m;
+    m.finfo.read_gamess(path, 1);
+    EXPECT_EQ(m.freqdata.get_nvib(), 0);
+    EXPECT_EQ(m.freqdata.get_mode_size(0), 0);
+}
