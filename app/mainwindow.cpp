@@ -26,6 +26,7 @@
 #include "model/freqdata.h"
 #include "model/messages.h"
 #include "model/orbdata.h"
+#include "orbitals/displst.h"
 #include "spectra/dlgfreqcontrol.h"
 #include "spectra/dlggausscontrol.h"
 #include "spectra/dlgmovie.h"

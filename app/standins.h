@@ -27,17 +27,6 @@ class OrbData;
 class Parameters;
 class minimWindow;
 
-// The orbital display lists; for now they hold no surface.
-class DispLst : public IsosurfaceSource {
-public:
-    DispLst(Atom*, OrbData*) {}
-    const SurfacePolygons& surface_polygons() const override { return polygons; }
-    bool get_surface_display() const override { return true; }
-
-private:
-    SurfacePolygons polygons;
-};
-
 
 // An empty tool page; the panels that repaint the view emit updateScreen().
 class ToolPage : public QWidget {
