@@ -50,10 +50,4 @@ public:
     void set_file_info(Finfo*) {}
 };
 
-class dlgSurface : public ToolPage {
-public:
-    dlgSurface(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-    void init() {}
-};
-
 #endif
