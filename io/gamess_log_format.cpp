@@ -80,7 +80,7 @@ void Finfo::read_gamess(std::string file, int)
         size += static_cast<long long>(l.size()) + 1;
 
     // 1. Counts and options.
-    int nbasis = 0, natoms = 0;
+    int nbasis = 0, natoms = 0, multiplicity = 0;
     bool hessian = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -93,6 +93,8 @@ void Finfo::read_gamess(std::string file, int)
         }
         if (holds(line, "NUMBER OF ELECTRONS") && orbdata)
             orbdata->set_nelec(int_or_zero(after_equals(line)));
+        if (holds(line, "SPIN MULTIPLICITY"))
+            multiplicity = int_or_zero(after_equals(line));
         if (holds(line, "NUMBER OF ATOMS"))
             natoms = std::max(0, int_or_zero(after_equals(line)));
         if (holds(line, "$CONTRL OPTIONS") && i + 2 < lines.size()) {
@@ -102,6 +104,15 @@ void Finfo::read_gamess(std::string file, int)
                 orbdata->set_bspin(true);
             if (token_at(t, 1) == "RUNTYP=HESSIAN")
                 hessian = true;
+        }
+    }
+    // A spin-unrestricted run: the alpha and beta counts follow from the
+    // electron count and the multiplicity.
+    if (orbdata && orbdata->get_bspin() && multiplicity >= 1) {
+        const int nelec = orbdata->get_nelec(), unpaired = multiplicity - 1;
+        if (nelec >= unpaired && (nelec - unpaired) % 2 == 0) {
+            orbdata->set_naelec((nelec + unpaired) / 2);
+            orbdata->set_nbelec((nelec - unpaired) / 2);
         }
     }
     // The orbital store holds nbasis squared coefficients: a count that the

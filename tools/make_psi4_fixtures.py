@@ -13,6 +13,19 @@ readers with Debian's psi4 into tests/data/io/gaussian:
   methanol_homo.cube  the HOMO of methanol, 0.3 bohr spacing, 3 bohr overage
   methanol_density.cube  the total density of the same grid
 
+and the orbital-evaluation fixtures into tests/data/model/psi4: for each
+wavefunction its checkpoint file NAME.fchk and psi4's cubes (0.4 bohr
+spacing, 2.5 bohr overage) of its HOMO (NAME_homo.cube), LUMO
+(NAME_lumo.cube) and total density (NAME_density.cube); for the UHF
+radical the second orbital cube is beta orbital HOMO + 1 (1-based), the
+beta partner of the singly occupied orbital (NAME_beta_lumo.cube):
+
+  water_ccpvdz   water RHF/cc-pVDZ (pure d)
+  water_631gs    water RHF/6-31G* (Cartesian d)
+  water_ccpvtz   water RHF/cc-pVTZ (pure f)
+  h2_ccpvdz      H2 RHF/cc-pVDZ
+  oh_uhf         the OH radical, UHF/cc-pVDZ
+
 Before writing, each checkpoint file must hold "Total SCF Density" and the
 density rebuilt from its own orbital coefficients (P = 2 C_occ C_occ^T, or
 alpha plus beta) must match it. Run from the project root:
@@ -90,6 +103,70 @@ set cubic_grid_overage [3.0, 3.0, 3.0]
 e, wfn = energy('scf', return_wfn=True)
 cubeprop(wfn)
 """
+
+
+ORBITALS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "model", "psi4")
+
+WATER_GEOMETRY = """
+O   0.000000   0.000000   0.117300
+H   0.000000   0.757200  -0.469200
+H   0.000000  -0.757200  -0.469200
+"""
+
+# name, charge and multiplicity, geometry, basis, puream, reference, HOMO
+WAVEFUNCTIONS = [
+    ("water_ccpvdz", "0 1", WATER_GEOMETRY, "cc-pvdz", "true", "rhf", 5),
+    ("water_631gs", "0 1", WATER_GEOMETRY, "6-31G*", "false", "rhf", 5),
+    ("water_ccpvtz", "0 1", WATER_GEOMETRY, "cc-pvtz", "true", "rhf", 5),
+    ("h2_ccpvdz", "0 1", "H 0.0 0.0 -0.3705\nH 0.0 0.0 0.3705\n", "cc-pvdz", "true", "rhf", 1),
+    ("oh_uhf", "0 2", "O 0.0 0.0 0.0\nH 0.0 0.0 0.97\n", "cc-pvdz", "true", "uhf", 5),
+]
+
+ORBITAL_JOB = """
+molecule {
+%s
+%s
+symmetry c1
+no_reorient
+no_com
+}
+set basis %s
+set puream %s
+set scf_type pk
+set reference %s
+set e_convergence 1e-10
+set d_convergence 1e-10
+set cubeprop_tasks ['orbitals', 'density']
+set cubeprop_orbitals %s
+set cubic_grid_spacing [0.4, 0.4, 0.4]
+set cubic_grid_overage [2.5, 2.5, 2.5]
+e, wfn = energy('scf', return_wfn=True)
+fchk(wfn, '%s.fchk')
+cubeprop(wfn)
+"""
+
+
+def orbital_fixtures():
+    os.makedirs(ORBITALS, exist_ok=True)
+    for name, state, geometry, basis, puream, reference, homo in WAVEFUNCTIONS:
+        orbitals = [homo, -homo] if reference == "uhf" else [homo, homo + 1]
+        with tempfile.TemporaryDirectory() as work:
+            run(ORBITAL_JOB % (state, geometry, basis, puream, reference, orbitals, name), work)
+            check_density(os.path.join(work, name + ".fchk"))
+            shutil.copy(os.path.join(work, name + ".fchk"), ORBITALS)
+            cubes = [os.path.basename(c) for c in glob.glob(os.path.join(work, "*.cube"))]
+            wanted = {"Dt.cube": name + "_density.cube"}
+            for c in cubes:
+                if c.startswith("Psi_a_%d_" % homo):
+                    wanted[c] = name + "_homo.cube"
+                elif c.startswith("Psi_b_%d_" % homo):
+                    wanted[c] = name + "_beta_lumo.cube"
+                elif c.startswith("Psi_a_%d_" % (homo + 1)):
+                    wanted[c] = name + "_lumo.cube"
+            if len(wanted) != 3:
+                sys.exit("%s: psi4 wrote %s" % (name, cubes))
+            for source, target in wanted.items():
+                shutil.copy(os.path.join(work, source), os.path.join(ORBITALS, target))
 
 
 def run(text, work):
@@ -215,3 +292,4 @@ def main():
 
 if __name__ == "__main__":
     main()
+    orbital_fixtures()
