@@ -6,6 +6,7 @@
 #include "app/helpbrowser.h"
 #include "app/mydlgexit.h"
 #include "app/standins.h"
+#include "orbitals/dlgorbcontrol.h"
 #include "orbitals/dlgsurface.h"
 #include "build/dlgmetaltypes.h"
 #include "build/dlgnucleosides.h"

@@ -4,6 +4,7 @@
 #include "build/dlgnucleosides.h"
 #include "build/dlgpolymer.h"
 #include "crystal/dlgsupercell.h"
+#include "orbitals/dlgorbcontrol.h"
 #include "orbitals/dlgsurface.h"
 #include "compute/compute_window.h"
 #include "confsearch/dlgvornabort.h"
@@ -32,7 +33,7 @@ void MainWindow::createTools()
     vorn->dlgvornabort = new dlgVornAbort(this, vorn);
     dlgcompare = new dlgCompare(this, atom, glwidget);
     dlgorbcontrol = new dlgOrbControl(this, atom, orbdata, displst);
-    connect(dlgorbcontrol, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
+    connect(dlgorbcontrol, &dlgOrbControl::updateScreen, this, &MainWindow::updateGlWidget);
     dlgfreqcontrol = new dlgFreqControl(this, atom, freqdata, glwidget);
     dlgproperties = new dlgProperties(this, atom, compute);
     dlgsurface = new dlgSurface(this, atom, glwidget);

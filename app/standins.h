@@ -44,10 +44,4 @@ public:
     void set_file_info(Finfo*) {}
 };
 
-class dlgOrbControl : public ToolPage {
-public:
-    dlgOrbControl(QWidget* parent, Atom*, OrbData*, DispLst*) : ToolPage(parent) {}
-    void set_file_info(Finfo*) {}
-};
-
 #endif

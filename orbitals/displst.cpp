@@ -58,7 +58,14 @@ void DispLst::marching_cube(double level, int sign)
     march_surface(grid, level, sign, color, &polygons);
 }
 
-double DispLst::orbital_value(double x, double y, double z) { return orbdata->compute_gauss_value(x, y, z); }
+double DispLst::orbital_value(double x, double y, double z)
+{
+    if (orbdata->get_abinitio())
+        return orbdata->compute_gauss_value(x, y, z);
+    if (orbdata->get_nslater() < 1)
+        return orbdata->mosemi_value(x, y, z);
+    return orbdata->compute_slater_value(x, y, z);
+}
 
 void DispLst::map_orbital_colors()
 {
