@@ -103,6 +103,41 @@ TEST(OrbitalCommand, AnEmptiedListSelectsNoOrbital)
     EXPECT_TRUE(w.boxes.messages.empty());
 }
 
+TEST(OrbitalPanel, HomoAndLumoMarksAndAnEmptyList)
+{
+    struct Case {
+        int nelec, norb;
+        int homo_row;  // from 0; -1 for no rows
+    };
+    for (const Case& c : {Case{10, 13, 4}, Case{9, 13, 4}, Case{10, 0, -1}}) {
+        OrbitalWindow w;
+        w->orbdata->set_nelec(c.nelec);
+        w->orbdata->set_norb(c.norb);
+        w.panel->update_orbControl();
+        ASSERT_EQ(w.orbitals()->count(), c.norb) << c.nelec;
+        for (int r = 0; r < c.norb; ++r) {
+            const QString text = w.orbitals()->item(r)->text();
+            EXPECT_EQ(text.endsWith(" HOMO "), r == c.homo_row) << text.toStdString();
+            EXPECT_EQ(text.endsWith(" LUMO "), r == c.homo_row + 1) << text.toStdString();
+        }
+    }
+}
+
+TEST(OrbitalPanel, RefreshReturnsToTheOrbitalOnTheLowGrid)
+{
+    OrbitalWindow w;
+    w.trigger("Orbitals");
+    w.display()->setCurrentIndex(1);
+    w.resolution()->setCurrentIndex(2);
+    EXPECT_DOUBLE_EQ(w->orbdata->get_xinc(), 0.15);
+    EXPECT_TRUE(w->orbdata->get_Density());
+    w.panel->update_orbControl();
+    EXPECT_EQ(w.display()->currentIndex(), 0);
+    EXPECT_FALSE(w->orbdata->get_Density());
+    EXPECT_DOUBLE_EQ(w->orbdata->get_xinc(), 0.5);
+    EXPECT_GT(vertices_of(w.surface(), 1, 0, 0), 0);
+}
+
 TEST(OrbitalPanel, RenderRedrawsAtTheIsovalueWithoutRecomputing)
 {
     OrbitalWindow w;
