@@ -83,6 +83,15 @@ public:
     void allocate_array();
     // 0 outside the grid.
     double get_array(int i, int j, int k) const;
+    // The stored values in place, k fastest, and the counts they were
+    // allocated for; get_array reads the part shared with get_limits.
+    const double* get_array_values(int* ax, int* ay, int* az) const
+    {
+        *ax = array_nx;
+        *ay = array_ny;
+        *az = array_nz;
+        return array.data();
+    }
     // Outside the grid: a line on standard output, nothing stored.
     void set_array(int i, int j, int k, double v);
     void evaluate_array();
