@@ -2,7 +2,6 @@
 
 // Commands whose work is not written yet: each tells the user so.
 void MainWindow::do_gridsearch() { not_available("Grid Search"); }
-void MainWindow::dlg_solvation() { not_available("Solvents/Solvation"); }
 
 // Signals of objects that do not exist yet, or that no reader sends yet.
 void MainWindow::setOrbControl() {}

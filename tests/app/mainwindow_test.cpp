@@ -295,8 +295,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
 {
     // Shortened as the commands arrive.
     const QStringList pending = {
-        "Grid Search",
-        "Solvents/Solvation"};
+        "Grid Search"};
     // The colour choosers, the GB/SA set-up, the heterocycle choice and the
     // batch submission open modal dialogs of their own.
     const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model",
@@ -333,8 +332,8 @@ TEST(MainWindow, AnExceptionInACommandIsLoggedOnceAndTheWindowGoesOn)
     QApplication::processEvents();
     qInstallMessageHandler(previous);
     EXPECT_EQ(logged, QStringList({"Execption bad command"}));
-    action(*w, "Solvents/Solvation")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Solvents/Solvation: not available yet"));
+    action(*w, "Grid Search")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Grid Search: not available yet"));
 }
 
 TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
@@ -347,8 +346,8 @@ TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
     EXPECT_TRUE(w->isVisible());
     EXPECT_NE(w->atom, nullptr);
     EXPECT_FALSE(QSettings("TalvenWorks", "Quarvex10").contains("geometry"));
-    action(*w, "Solvents/Solvation")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Solvents/Solvation: not available yet"));
+    action(*w, "Grid Search")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Grid Search: not available yet"));
 }
 
 TEST(MainWindow, SettingsSurviveARestartButBackboneRibbonAndOrbitalsDoNot)
