@@ -92,6 +92,7 @@ struct AuxJob {
     std::vector<double> zeta, overlap, eigenvectors, eigenvalues;
     int first_mo = 1;
     bool set_of_mos = false;
+    int first_energy = 0;  // the orbital of the first eigenvalue, from 0
     bool cut = false;  // an orbital block ended early
     std::vector<double> frequencies, modes, dipoles;
     bool vibrations = false;
@@ -182,9 +183,10 @@ void Finfo::read_auxfile(std::string file, int n)
             job.eigenvectors = array_values(lines, i, end, count);
             job.cut = job.cut || static_cast<int>(job.eigenvectors.size()) < count;
         } else if (holds(line, "EIGENVALUES")) {
-            job.eigenvalues.assign(job.set_of_mos ? job.first_mo - 1 : 0, 0.0);
-            for (double v : array_values(lines, i, end, count))
-                job.eigenvalues.push_back(v);
+            // Kept apart from the orbital number, which comes from the file and
+            // may be anything.
+            job.first_energy = job.set_of_mos ? job.first_mo - 1 : 0;
+            job.eigenvalues = array_values(lines, i, end, count);
         } else if (holds(line, "VIB._FREQ")) {
             job.frequencies = array_values(lines, i, end, count);
             job.vibrations = true;
@@ -278,8 +280,8 @@ void Finfo::read_auxfile(std::string file, int n)
         orbdata->addSlater(job.ao_atom[g] - 1, job.pqn[g] - lshift, type, job.zeta[g], g);
     }
     orbdata->allocate_mo_energy();
-    for (int k = 0; k < static_cast<int>(job.eigenvalues.size()) && k < nao; ++k)
-        orbdata->set_energy(k, job.eigenvalues[k]);
+    for (int k = 0; k < static_cast<int>(job.eigenvalues.size()) && k < nao - job.first_energy; ++k)
+        orbdata->set_energy(job.first_energy + k, job.eigenvalues[k]);
     orbdata->set_nbasis(nao);
     orbdata->allocate_mo_coef();
     for (int r = 0; r < nao; ++r)

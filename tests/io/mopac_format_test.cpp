@@ -359,8 +359,9 @@ TEST(MopacLog, Mopac7ListingVibrationsChargesAndOrbitals)
 }
 
 namespace {
-// A two-atom aux job with an identity overlap, orbitals 2 and 3 of 3 given.
-std::string small_aux(const std::string& overlap_line)
+// A two-atom aux job with an identity overlap, orbitals 2 and 3 of 3 given
+// (the first of them as the set says).
+std::string small_aux(const std::string& overlap_line, const std::string& first_mo = "2")
 {
     return " START OF MOPAC FILE\n #       Start of Input data        #\n TITLE=\"h test\"\n"
            " HEAT_OF_FORMATION:KCAL/MOL=-0.577999D+02\n"
@@ -369,7 +370,7 @@ std::string small_aux(const std::string& overlap_line)
            " ATOM_PQN[03]=\n 1 2 2\n ATOM_X_OPT:ANGSTROMS[06]=\n 0 0 0\n 0.74 0 0\n"
            " ATOM_CHARGES[02]=\n 0.1 -0.1\n OVERLAP_MATRIX[06]=\n # Lower half triangle only\n" +
            overlap_line +
-           " SET_OF_MOS=       2       3\n EIGENVECTORS[06]=\n 0 1 0\n 0 0 1\n EIGENVALUES[02]=\n -1.5 2.5\n"
+           " SET_OF_MOS=       " + first_mo + "       3\n EIGENVECTORS[06]=\n 0 1 0\n 0 0 1\n EIGENVALUES[02]=\n -1.5 2.5\n"
            " END OF MOPAC FILE\n";
 }
 }  // namespace
@@ -409,5 +410,22 @@ TEST(MopacAux, PartialSetIdentityOverlapAndBadOverlap)
         EXPECT_EQ(r.atom().get_natom(), 2);
         EXPECT_EQ(r.orbdata.get_nslater(), 0) << bad;
         EXPECT_EQ(refused.messages.size(), 1u) << bad;
+    }
+}
+
+// The number of the first orbital of a set comes from the file: one far past
+// the orbitals there are gets the message, not memory for that many.
+TEST(MopacAux, FirstOrbitalBeyondTheBasisIsRefused)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("s.aux").toStdString();
+    for (const char* first : {"4", "2000000000", "2147483647"}) {
+        std::ofstream(path) << small_aux(" 1 0 1 0 0 1\n", first);
+        MessageRecorder boxes;
+        QmModel m;
+        m.finfo.read_auxfile(path, 1);
+        EXPECT_EQ(m.atom().get_natom(), 2) << first;
+        EXPECT_EQ(m.orbdata.get_nslater(), 0) << first;
+        EXPECT_EQ(boxes.messages.size(), 1u) << first;
     }
 }
