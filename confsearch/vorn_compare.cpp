@@ -6,6 +6,7 @@
 
 #include "model/atom.h"
 #include "model/eigensolvers.h"
+#include "model/numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -335,7 +336,7 @@ double Vorn::dihdrl(int i, int j, int k, int l, const Coords& xyz) const
     double c = 0.0;
     if (np > 0.1 && nq > 0.1)
         c = std::clamp(dot(p, q) / (np * nq), -1.0, 1.0);
-    const double phi = 57.29578 * std::acos(c);
+    const double phi = DEGREES_PER_RADIAN * std::acos(c);
     return dot(u, q) < 0.0 ? -phi : phi;
 }
 
