@@ -295,12 +295,11 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
 {
     // Shortened as the commands arrive.
     const QStringList pending = {
-        "Grid Search",
-        "Batch Submit to QM",
-        "Batch Process Gaussian Results"};
-    // The colour choosers, the GB/SA set-up and the heterocycle choice open modal dialogs of their own.
+        "Grid Search"};
+    // The colour choosers, the GB/SA set-up, the heterocycle choice and the
+    // batch submission open modal dialogs of their own.
     const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model",
-                               "Heterocycles", "Enantiomer"};
+                               "Heterocycles", "Enantiomer", "Batch Submit to QM"};
     Window w;
     QStringList said;
     for (QAction* bar : w->menuBar()->actions()) {
