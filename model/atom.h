@@ -263,6 +263,9 @@ public:
     bool get_molecule_visible(int m);
     void set_molecule_visible(int m, int v) { molecule_visible[m] = v != 0; }
     void find_all_molecules();
+    // Numbers the connected pieces 0, 1, ... and sets the count to match,
+    // keeping titles, formulas and the use flags.
+    void number_molecules();
     void find_molecules(int start, int m);
     std::string molecule_formula(int m) const;
     double molecule_weight(int m) const;
