@@ -142,7 +142,11 @@ void MainWindow::do_dynam()
 
 void MainWindow::do_dock()
 {
-    if (refuse_while_busy() || atom->get_natom() < 1 || atom->get_nmolecule() < 1)
+    if (refuse_while_busy())
+        return;
+    // Docking moves whole molecules: their numbers must be the pieces present.
+    atom->number_molecules();
+    if (atom->get_natom() < 1 || atom->get_nmolecule() < 1)
         return;
     auto* dock = new Dock(atom, compute, minimwindow);
     connect(dock, &Dock::updateScreen, this, &MainWindow::updateGlWidget);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -157,6 +158,32 @@ TEST(ComputeCommands, DynamicsAndDockOpenANewDialogPerUse)
     // One molecule: docking needs two.
     w.trigger("Dock");
     EXPECT_EQ(w->findChildren<QDialog*>().size(), before + 2);
+}
+
+TEST(ComputeCommands, DockOpensForTwoMoleculesReadFromOneFile)
+{
+    QTemporaryDir dir;
+    const QString native = dir.filePath("waters.qvx");
+    {
+        QFile out(native);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("{QVX two waters\nATOMTYPES 7\nAT 1 6 0 0 0 B 2 1 3 1\nAT 2 5 0.96 0 0 B 1 1\n"
+                  "AT 3 5 -0.24 0.93 0 B 1 1\nAT 4 6 5 0 0 B 5 1 6 1\nAT 5 5 5.96 0 0 B 4 1\n"
+                  "AT 6 5 4.76 0.93 0 B 4 1\n}\n");
+    }
+    struct Case {
+        std::string path;
+        int code;
+    };
+    for (const Case& c : {Case{test_data_dir() + "/compute/methanol_dimer.sdf", 2}, Case{native.toStdString(), 1}}) {
+        SCOPED_TRACE(c.path);
+        Window w;
+        w.CommandWindow::read(c.path, c.code);
+        ASSERT_GT(w->atom->get_natom(), 0);
+        const int before = w->findChildren<QDialog*>().size();
+        w.trigger("Dock");
+        EXPECT_EQ(w->findChildren<QDialog*>().size(), before + 1);
+    }
 }
 
 TEST(ComputeCommands, LonePairsUnderMmxGiveTheNoticeOtherFieldsTheFileDialog)
