@@ -13,6 +13,7 @@
 #include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
+#include "confsearch/dlgcompare.h"
 #include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "crystal/dlgsupercell.h"

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/standins.h"
+#include "confsearch/dlgcompare.h"
 #include "io/dlgmultistr.h"
 #include "io/finfo.h"
 #include "model/atom.h"
@@ -73,6 +74,8 @@ void MainWindow::analyze_dotmap() {}
 
 void MainWindow::analyze_compare()
 {
+    if (refuse_while_busy())
+        return;
     set_active_tool(9);
     dlgcompare->initDialog();
 }

@@ -5,6 +5,7 @@
 #include "build/dlgpolymer.h"
 #include "crystal/dlgsupercell.h"
 #include "compute/compute_window.h"
+#include "confsearch/dlgcompare.h"
 #include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "spectra/dlgfreqcontrol.h"

@@ -48,13 +48,6 @@ signals:
     void updateScreen();
 };
 
-class dlgCompare : public ToolPage {
-public:
-    dlgCompare(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-    void initDialog() {}
-    void set_file_info(Finfo*) {}
-};
-
 class dlgOrbControl : public ToolPage {
 public:
     dlgOrbControl(QWidget* parent, Atom*, OrbData*, DispLst*) : ToolPage(parent) {}
