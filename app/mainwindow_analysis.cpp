@@ -8,6 +8,9 @@
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
+#include "model/orbdata.h"
+#include "orbitals/displst.h"
+#include "orbitals/dlgorbcontrol.h"
 #include "perception/ptgrp.h"
 #include "restraints/plotwindowdialog.h"
 #include "spectra/dlgfreqcontrol.h"
@@ -212,20 +215,49 @@ void MainWindow::analyze_orbitals()
 {
     if (glwidget->get_drawOrbitals()) {
         glwidget->set_drawOrbitals(false);
+        glwidget->update();
         return;
     }
     // Without orbital data the highest occupied orbital would be number -1.
-    info("Orbitals", "No orbital data loaded. Read a file with orbitals first.");
+    const int nelec = orbdata->get_nelec();
+    if (orbdata->get_norb() < 1 || nelec < 1) {
+        info("Orbitals", "No orbital data loaded. Read a file with orbitals first.");
+        return;
+    }
+    atom->centerMolecule();
+    orbdata->set_limits(0.5);
+    orbdata->allocate_array();
+    orbdata->set_MO(nelec % 2 == 0 ? nelec / 2 - 1 : nelec / 2);
+    orbdata->calculate();
+    int nx = 0, ny = 0, nz = 0;
+    orbdata->get_limits(&nx, &ny, &nz);
+    displst->init_dispLst(nx, ny, nz);
+    displst->do_draw(0.05);
+    dlgorbcontrol->update_orbControl();
+    glwidget->set_drawOrbitals(true);
+    set_active_tool(10);
+    glwidget->update();
 }
 
 void MainWindow::analyze_plotCUBE()
 {
     if (glwidget->get_drawOrbitals()) {
         glwidget->set_drawOrbitals(false);
+        glwidget->update();
         return;
     }
+    int nx = 0, ny = 0, nz = 0;
+    orbdata->get_limits(&nx, &ny, &nz);
     // A grid that was never loaded holds nothing to scan.
-    info("Plot Cube Data", "No cube data loaded. Read a cube file first.");
+    if (nx < 2 || ny < 2 || nz < 2) {
+        info("Plot Cube Data", "No cube data loaded. Read a cube file first.");
+        return;
+    }
+    orbdata->evaluate_array();
+    displst->init_dispLst(nx, ny, nz);
+    displst->do_draw(orbdata->get_Density() ? 0.1 : 0.05);
+    glwidget->set_drawOrbitals(true);
+    glwidget->update();
 }
 
 void MainWindow::analyze_spectra()

@@ -2,6 +2,7 @@
 
 #include "app/dlgproperties.h"
 #include "app/standins.h"
+#include "orbitals/dlgsurface.h"
 #include "build/dlgenantiomer.h"
 #include "compute/compute.h"
 #include "model/atom.h"

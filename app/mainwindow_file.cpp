@@ -8,6 +8,7 @@
 
 #include "app/dlgproperties.h"
 #include "app/standins.h"
+#include "orbitals/dlgsurface.h"
 #include "crystal/dlgsupercell.h"
 #include "compute/compute.h"
 #include "io/finfo.h"

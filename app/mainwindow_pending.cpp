@@ -4,7 +4,6 @@
 void MainWindow::do_gridsearch() { not_available("Grid Search"); }
 void MainWindow::batchSubmit() { not_available("Batch Submit to QM"); }
 void MainWindow::batchProcess() { not_available("Batch Process Gaussian Results"); }
-void MainWindow::dlg_solvation() { not_available("Solvents/Solvation"); }
 
 // Signals of objects that do not exist yet, or that no reader sends yet.
 void MainWindow::setOrbControl() {}

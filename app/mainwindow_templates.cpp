@@ -4,6 +4,7 @@
 #include "build/dlgmetaltypes.h"
 #include "build/dlgnucleosides.h"
 #include "build/dlgpolymer.h"
+#include "build/dlgsolvation.h"
 #include "crystal/dlgsupercell.h"
 #include "io/finfo.h"
 #include "model/messages.h"
@@ -46,6 +47,16 @@ void MainWindow::dlg_crystals()
 {
     set_active_tool(15);
     dlgsupercell->updateSuperCell();
+}
+
+// A fresh solvation dialog each time, beside the window.
+void MainWindow::dlg_solvation()
+{
+    auto* dialog = new dlgSolvation(this, atom, glwidget, finfo->get_quarvexDir(), parameters);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 // The heterocycles are the structures of the data file "hetero.qvx"; the

@@ -4,6 +4,8 @@
 #include "build/dlgnucleosides.h"
 #include "build/dlgpolymer.h"
 #include "crystal/dlgsupercell.h"
+#include "orbitals/dlgorbcontrol.h"
+#include "orbitals/dlgsurface.h"
 #include "compute/compute_window.h"
 #include "confsearch/dlgcompare.h"
 #include "confsearch/dlgvornabort.h"
@@ -32,11 +34,11 @@ void MainWindow::createTools()
     vorn->dlgvornabort = new dlgVornAbort(this, vorn);
     dlgcompare = new dlgCompare(this, atom, glwidget);
     dlgorbcontrol = new dlgOrbControl(this, atom, orbdata, displst);
-    connect(dlgorbcontrol, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
+    connect(dlgorbcontrol, &dlgOrbControl::updateScreen, this, &MainWindow::updateGlWidget);
     dlgfreqcontrol = new dlgFreqControl(this, atom, freqdata, glwidget);
     dlgproperties = new dlgProperties(this, atom, compute);
     dlgsurface = new dlgSurface(this, atom, glwidget);
-    connect(dlgsurface, &ToolPage::updateScreen, this, &MainWindow::updateGlWidget);
+    connect(dlgsurface, &dlgSurface::updateScreen, this, &MainWindow::updateGlWidget);
     dlgmovie = new dlgMovie(this, atom, glwidget);
     dlgmovie->set_busy_hook([this](bool on) { movieRunning = on; });
     dlgmovie->set_scene_dialog([this](const QString& name) -> dlgMovie::SceneWriter {

@@ -6,6 +6,7 @@
 
 #include "app/dlgproperties.h"
 #include "app/standins.h"
+#include "orbitals/dlgsurface.h"
 #include "build/rotbonddialog.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"

@@ -27,17 +27,6 @@ class OrbData;
 class Parameters;
 class minimWindow;
 
-// The orbital display lists; for now they hold no surface.
-class DispLst : public IsosurfaceSource {
-public:
-    DispLst(Atom*, OrbData*) {}
-    const SurfacePolygons& surface_polygons() const override { return polygons; }
-    bool get_surface_display() const override { return true; }
-
-private:
-    SurfacePolygons polygons;
-};
-
 
 // An empty tool page; the panels that repaint the view emit updateScreen().
 class ToolPage : public QWidget {
@@ -46,18 +35,6 @@ public:
     explicit ToolPage(QWidget* parent) : QWidget(parent) {}
 signals:
     void updateScreen();
-};
-
-class dlgOrbControl : public ToolPage {
-public:
-    dlgOrbControl(QWidget* parent, Atom*, OrbData*, DispLst*) : ToolPage(parent) {}
-    void set_file_info(Finfo*) {}
-};
-
-class dlgSurface : public ToolPage {
-public:
-    dlgSurface(QWidget* parent, Atom*, GLWidget*) : ToolPage(parent) {}
-    void init() {}
 };
 
 #endif

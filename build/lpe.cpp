@@ -605,13 +605,32 @@ double lpe::uniform()
     return std::generate_canonical<double, 32>(random);
 }
 
-void lpe::sweep(double lambda)
+// The lower and upper bound of each pair a < b side by side, row after row,
+// so that a sweep reads them in order.
+void lpe::pack_bounds()
 {
+    sweep_bounds.clear();
+    sweep_bounds.reserve(static_cast<std::size_t>(N) * (N - 1));
     for (int a = 0; a + 1 < N; ++a) {
         for (int b = a + 1; b < N; ++b) {
+            sweep_bounds.push_back(bounds[b * N + a]);
+            sweep_bounds.push_back(bounds[a * N + b]);
+        }
+    }
+}
+
+void lpe::sweep(double lambda)
+{
+    const double* bound = sweep_bounds.data();
+    for (int a = 0; a + 1 < N; ++a) {
+        for (int b = a + 1; b < N; ++b, bound += 2) {
             const double dx = x[a] - x[b], dy = y[a] - y[b], dz = z[a] - z[b];
-            const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-            const double L = bounds[b * N + a], U = bounds[a * N + b];
+            const double d2 = dx * dx + dy * dy + dz * dz;
+            const double L = bound[0], U = bound[1];
+            // Most pairs lie within their bounds: the root only for those that do not.
+            if (d2 >= L * L && d2 <= U * U)
+                continue;
+            const double d = std::sqrt(d2);
             double t;
             if (d < L)
                 t = 0.5 * lambda * (L - d) / (d + 1e-8);
@@ -723,6 +742,7 @@ void lpe::do_lpe()
     find_turnable_double_bonds();
     const double side = std::max(5.0, std::pow(15.0 * N / 1.07, 0.33));
     floor_bounds(side);
+    pack_bounds();
 
     // A structure whose centres are still wrong after the passes, or that
     // folded into a shape that misses its bond and angle targets, starts

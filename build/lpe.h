@@ -73,6 +73,7 @@ private:
     int relation(int a, int b, int c, int d) const;
     int ring_size(int i, int j, int k) const;
     double uniform();
+    void pack_bounds();
     void sweep(double lambda);
     void exchange_try(double u);
     double torsion(const QUAD& q) const;
@@ -88,6 +89,7 @@ private:
     int first;
     int N;
     std::vector<double> bounds;
+    std::vector<double> sweep_bounds;  // (lower, upper) of the pairs a < b in sweep order
     std::vector<char> targeted;  // pairs with a bond or angle target
     std::vector<std::vector<int>> neighbours;  // local indices
     std::vector<std::vector<int>> orders;

@@ -1,7 +1,8 @@
 #ifndef QUARVEX_DLGVORN_BUTTONS_H
 #define QUARVEX_DLGVORN_BUTTONS_H
 
-// The "Ok" and "Cancel" row of the search's list dialogs, centred.
+// The button rows of the search's dialogs: "Ok" and "Cancel" centred, or
+// "Close" at the right.
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -18,6 +19,16 @@ inline std::pair<QPushButton*, QPushButton*> add_ok_cancel_row(QBoxLayout* top)
     row->addStretch();
     top->addLayout(row);
     return {ok, cancel};
+}
+
+inline QPushButton* add_close_row(QBoxLayout* top)
+{
+    auto* row = new QHBoxLayout;
+    auto* close = new QPushButton("Close");
+    row->addStretch();
+    row->addWidget(close);
+    top->addLayout(row);
+    return close;
 }
 
 #endif

@@ -1,9 +1,11 @@
 #include "confsearch/dlgvornsetup.h"
 
 #include "compute/compute.h"
+#include "confsearch/dlgvorn_kept.h"
 #include "confsearch/dlgvornbonds.h"
 #include "confsearch/dlgvorncompareopt.h"
 #include "confsearch/dlgvornoptions.h"
+#include "confsearch/dlgvornqueries.h"
 #include "confsearch/dlgvornrings.h"
 #include "confsearch/vorn.h"
 #include "confsearch/work_names.h"
@@ -90,6 +92,7 @@ dlgVornSetup::dlgVornSetup(QWidget* parent, Atom* atom, Vorn* vorn, Compute* com
     lists->addWidget(lBonds, 1, 1);
     QPushButton* bCompare = add_button(lists, 2, 0, "Compare");
     QPushButton* bRun = add_button(lists, 2, 1, "Run Search");
+    QPushButton* bQueries = add_button(lists, 3, 0, "Setup Queries");
     QPushButton* bSecond = add_button(lists, 3, 1, "Run 2nd Cycle");
     QPushButton* bOptions = add_button(lists, 4, 0, "Options");
     top->addLayout(lists);
@@ -109,6 +112,7 @@ dlgVornSetup::dlgVornSetup(QWidget* parent, Atom* atom, Vorn* vorn, Compute* com
     connect(bJobFiles, &QPushButton::clicked, this, &dlgVornSetup::get_job_name);
     connect(bOptions, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Options);
     connect(bCompare, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Compare);
+    connect(bQueries, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Query);
     connect(bRings, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Rings);
     connect(bBonds, &QPushButton::clicked, this, &dlgVornSetup::setup_vorn_Bonds);
     connect(bRead, &QPushButton::clicked, this, &dlgVornSetup::read_vorn_job);
@@ -283,15 +287,8 @@ void dlgVornSetup::setup_vorn_Bonds()
         lBonds->setText(QString::number(vorn->search_bonds.size()));
 }
 
-// Made once and kept, so that it shows its earlier choice again.
-void dlgVornSetup::setup_vorn_Compare()
-{
-    if (!dlgcompare)
-        dlgcompare = new dlgVornCompareOpt(this, atom, vorn);
-    dlgcompare->show();
-    dlgcompare->raise();
-    dlgcompare->activateWindow();
-}
+void dlgVornSetup::setup_vorn_Compare() { show_kept(dlgcompare, this, atom, vorn); }
+void dlgVornSetup::setup_vorn_Query() { show_kept(dlgqueries, this, atom, vorn); }
 
 // A fresh dialog each time, filled from the search; it stores its values itself.
 void dlgVornSetup::setup_vorn_Options()

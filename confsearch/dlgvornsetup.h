@@ -13,6 +13,7 @@ class Atom;
 class Compute;
 class Vorn;
 class dlgVornCompareOpt;
+class dlgVornQueries;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -39,9 +40,11 @@ public:
     QLabel* ring_label() const { return lRings; }
     QLabel* bond_label() const { return lBonds; }
     dlgVornCompareOpt* compare_dialog() const { return dlgcompare; }
+    dlgVornQueries* queries_dialog() const { return dlgqueries; }
 
 public slots:
     void setup_vorn_Compare();
+    void setup_vorn_Query();
     void setup_vorn_Rings();
     void setup_vorn_Bonds();
     void setup_vorn_Options();
@@ -65,6 +68,7 @@ private:
     Compute* compute;
     Vorn* vorn;
     dlgVornCompareOpt* dlgcompare = nullptr;
+    dlgVornQueries* dlgqueries = nullptr;
     QLabel* lJobName;
     QLineEdit* leEwindow;
     QLineEdit* leEwindow2;

@@ -5,6 +5,7 @@
 #include "confsearch/vorn.h"
 
 #include "compute/compute.h"
+#include "confsearch/query_atoms.h"
 #include "confsearch/work_names.h"
 #include "forcefield/forcefield.h"
 #include "io/save_text.h"
@@ -340,6 +341,30 @@ int Vorn::write_version2_input(std::string file)
     for (int i = 0; i < natom; ++i)
         number[i] = atom->get_mmx_type(i) == LONE_PAIR ? 0 : ++nwritten;
     auto num = [&number, natom](int i) { return i >= 0 && i < natom ? number[i] : 0; };
+    auto held = [&num](const std::vector<int>& atoms) {
+        return std::all_of(atoms.begin(), atoms.end(), [&num](int a) { return num(a) != 0; });
+    };
+
+    // Searchable and comparison atoms that the file cannot hold (lone pairs,
+    // or atoms the model no longer has) would make a file its reader refuses.
+    bool lists_held = true;
+    for (const TRIPLE& b : search_bonds)
+        lists_held = lists_held && held({b.a, b.b});
+    for (std::size_t r = 0; r < search_rings.size(); ++r) {
+        lists_held = lists_held && held(search_rings[r]);
+        const std::size_t c = std::min<std::size_t>(r, MAX_RINGS - 1);
+        lists_held = lists_held && held({closure_torsion[c][1], closure_torsion[c][2]});
+    }
+    for (int k = 0; vorn_comp == 5 && k < ncompare && k < MAX_COMPARE; ++k)
+        lists_held = lists_held && held({compare_atoms[k]});
+    if (!lists_held) {
+        message_box(MSG_INFORMATION, "Write Job File",
+                    "A searchable ring or bond or a comparison atom is not an atom of the molecule (a lone pair "
+                    "or an atom no longer there): choose the rings, bonds and comparison atoms again. Nothing "
+                    "was written.",
+                    MSG_YES);
+        return 0;
+    }
 
     std::ostringstream out;
     out.imbue(std::locale::classic());
@@ -418,30 +443,44 @@ int Vorn::write_version2_input(std::string file)
         for (const TRIPLE& b : search_bonds)
             out << "Bond: " << num(b.a) << ' ' << num(b.b) << ' ' << b.c << '\n';
     }
-    // Query atoms count from 0 in the file.
-    auto index = [&num](int i) { return num(i) - 1; };
-    if (qpmr) {
-        out << "QPmr: " << pmr_queries.size() << '\n';
-        for (const PAIR& p : pmr_queries)
-            out << "PmrAtoms: " << index(p.a) << ' ' << index(p.b) << '\n';
-    }
-    if (qdist) {
-        out << "QDist: " << dist_queries.size() << '\n';
-        for (const PAIR& p : dist_queries)
-            out << "DistAtoms: " << index(p.a) << ' ' << index(p.b) << '\n';
-    }
-    if (qang) {
-        out << "QAng: " << ang_queries.size() << '\n';
-        for (const TRIPLE& t : ang_queries)
-            out << "AngAtoms: " << index(t.a) << ' ' << index(t.b) << ' ' << index(t.c) << '\n';
-    }
-    if (qdihed) {
-        out << "QDihed: " << dihed_queries.size() << '\n';
-        for (const QUAD& q : dihed_queries)
-            out << "DihedAtoms: " << index(q.a) << ' ' << index(q.b) << ' ' << index(q.c) << ' ' << index(q.d) << '\n';
-    }
+    // Query atoms count from 0 in the file. Queries on atoms the file does
+    // not hold are left out, and the user is told which.
+    std::string left_out;
+    auto write_queries = [&](bool on, const char* keyword, const char* item, const char* kind, const auto& list) {
+        if (!on)
+            return;
+        std::vector<std::vector<int>> kept;
+        for (const auto& q : list) {
+            const std::vector<int> atoms = query_atoms(q);
+            if (held(atoms)) {
+                kept.push_back(atoms);
+                continue;
+            }
+            left_out += std::string("\n") + kind;
+            for (int a : atoms)
+                left_out += ' ' + std::to_string(a);
+        }
+        out << keyword << ' ' << kept.size() << '\n';
+        for (const std::vector<int>& atoms : kept) {
+            out << item;
+            for (int a : atoms)
+                out << ' ' << num(a) - 1;
+            out << '\n';
+        }
+    };
+    write_queries(qpmr, "QPmr:", "PmrAtoms:", "coupling constant", pmr_queries);
+    write_queries(qdist, "QDist:", "DistAtoms:", "distance", dist_queries);
+    write_queries(qang, "QAng:", "AngAtoms:", "angle", ang_queries);
+    write_queries(qdihed, "QDihed:", "DihedAtoms:", "dihedral", dihed_queries);
     out << "$$$$\n";
-    return save_text(file, out.str(), false) ? 1 : 0;
+    if (!save_text(file, out.str(), false))
+        return 0;
+    if (!left_out.empty())
+        message_box(MSG_INFORMATION, "Write Job File",
+                    "These queries name a lone pair or an atom no longer in the molecule and were left out of "
+                    "the job file:" + left_out,
+                    MSG_YES);
+    return 1;
 }
 
 bool Vorn::read_version2_input(std::string file)

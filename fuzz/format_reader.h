@@ -102,7 +102,8 @@ inline void fuzz_format(const uint8_t* data, size_t size, FormatReader read, For
 
 // The quantum-chemistry results: the reader runs twice into an empty model
 // and its stores, then once beside the atoms read; whatever orbitals it
-// stored are evaluated on a small grid and at a point.
+// stored are evaluated on a small grid (one orbital and the density) and at
+// a point.
 template <typename Read>
 void fuzz_results(const uint8_t* data, size_t size, Read read)
 {
@@ -122,10 +123,19 @@ void fuzz_results(const uint8_t* data, size_t size, Read read)
     if (static_cast<double>(nx) * ny * nz > 1e6)
         m.orbdata.set_limits(0, 0, 0);
     m.orbdata.allocate_array();
-    if (m.orbdata.get_abinitio()) {
-        m.orbdata.compute_gauss(0);
+    // The first orbital and the density through the dispatch, and the point
+    // evaluator of the basis at hand.
+    m.orbdata.set_MO(0);
+    m.orbdata.set_Density(false);
+    m.orbdata.calculate();
+    m.orbdata.set_Density(true);
+    m.orbdata.calculate();
+    if (m.orbdata.get_abinitio())
         m.orbdata.compute_gauss_value(0.1, 0.2, 0.3);
-    }
+    else if (m.orbdata.get_slater_count() > 0)
+        m.orbdata.compute_slater_value(0.1, 0.2, 0.3);
+    else
+        m.orbdata.mosemi_value(0.1, 0.2, 0.3);
     m.orbdata.evaluate_array();
 }
 

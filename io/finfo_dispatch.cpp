@@ -3,6 +3,7 @@
 #include "io/my_getline.h"
 #include "model/atom.h"
 #include "model/fixed.h"
+#include "model/orbdata.h"
 #include "perception/atomtyper.h"
 
 #include <QFile>
@@ -72,7 +73,8 @@ void Finfo::readfile(int n)
 {
     if (!atom)
         return;
-    const bool hadAtoms = atom->get_natom() > 0;
+    const int first = atom->get_natom();
+    const bool hadAtoms = first > 0;
     atom->increment_molecule();
 
     const std::string path = QFile::encodeName(full_read_name).toStdString();
@@ -88,6 +90,7 @@ void Finfo::readfile(int n)
 
     if (atom->get_natom() == 0)
         return;
+    const Eigen::Vector3d read_at = atom->get_natom() > first ? atom->get_coord(first) : Eigen::Vector3d::Zero();
     if (hadAtoms)
         atom->substr_scale();
     if (!atom->bump_check())
@@ -95,6 +98,13 @@ void Finfo::readfile(int n)
     atom->atomtyper->type();
     atom->generate_bonds();
     atom->initialTransform();
+    // A cube's grid lies in the frame of its atoms: it moves with them.
+    if (route.whole == &Finfo::read_gauss_cube && orbdata && atom->get_natom() > first) {
+        const Eigen::Vector3d shift = atom->get_coord(first) - read_at;
+        orbdata->set_xori(orbdata->get_xori() + shift.x());
+        orbdata->set_yori(orbdata->get_yori() + shift.y());
+        orbdata->set_zori(orbdata->get_zori() + shift.z());
+    }
 }
 
 void Finfo::writefile()

@@ -80,7 +80,7 @@ void Finfo::read_gamess(std::string file, int)
         size += static_cast<long long>(l.size()) + 1;
 
     // 1. Counts and options.
-    int nbasis = 0, natoms = 0;
+    int nbasis = 0, natoms = 0, multiplicity = 0;
     bool hessian = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -93,6 +93,8 @@ void Finfo::read_gamess(std::string file, int)
         }
         if (holds(line, "NUMBER OF ELECTRONS") && orbdata)
             orbdata->set_nelec(int_or_zero(after_equals(line)));
+        if (holds(line, "SPIN MULTIPLICITY"))
+            multiplicity = int_or_zero(after_equals(line));
         if (holds(line, "NUMBER OF ATOMS"))
             natoms = std::max(0, int_or_zero(after_equals(line)));
         if (holds(line, "$CONTRL OPTIONS") && i + 2 < lines.size()) {
@@ -102,6 +104,15 @@ void Finfo::read_gamess(std::string file, int)
                 orbdata->set_bspin(true);
             if (token_at(t, 1) == "RUNTYP=HESSIAN")
                 hessian = true;
+        }
+    }
+    // A spin-unrestricted run: the alpha and beta counts follow from the
+    // electron count and the multiplicity.
+    if (orbdata && orbdata->get_bspin() && multiplicity >= 1) {
+        const int nelec = orbdata->get_nelec(), unpaired = multiplicity - 1;
+        if (nelec >= unpaired && (nelec - unpaired) % 2 == 0) {
+            orbdata->set_naelec((nelec + unpaired) / 2);
+            orbdata->set_nbelec((nelec - unpaired) / 2);
         }
     }
     // The orbital store holds nbasis squared coefficients: a count that the
@@ -207,7 +218,9 @@ void Finfo::read_gamess(std::string file, int)
         }
     }
 
-    // 5. The first vibration section, in blocks of five modes.
+    // 5. The first vibration section, in blocks of five modes; values go
+    // only where the tables have room (a block may come before any
+    // frequency line).
     const int n3 = 3 * atom->get_natom();
     int offset = 0;
     auto store = [&](int mode, auto set) {
@@ -234,19 +247,28 @@ void Finfo::read_gamess(std::string file, int)
                     values.push_back(double_or_zero(t[j]));
             }
             for (std::size_t j = 0; j < values.size(); ++j)
-                store(offset + static_cast<int>(j), [&](int m) { freqdata->set_frequency(m, values[j]); });
+                store(offset + static_cast<int>(j), [&](int m) {
+                    if (m < freqdata->get_nvib())
+                        freqdata->set_frequency(m, values[j]);
+                });
         }
         if (holds(line, "IR INTENSITY:")) {
             const std::vector<std::string> t = qm_tokens(line);
             for (std::size_t j = 2; j < t.size(); ++j)
-                store(offset + static_cast<int>(j) - 2, [&](int m) { freqdata->set_intensity(m, double_or_zero(t[j])); });
+                store(offset + static_cast<int>(j) - 2, [&](int m) {
+                    if (m < freqdata->get_num_intensity())
+                        freqdata->set_intensity(m, double_or_zero(t[j]));
+                });
             ++i;
             for (int r = 0; r < n3 && i + 1 < lines.size(); ++r) {
                 const std::vector<std::string> d = qm_tokens(lines[++i]);
                 const std::size_t first = r % 3 == 0 ? 3 : 1;
                 for (std::size_t j = first; j < d.size(); ++j)
                     store(offset + static_cast<int>(j - first),
-                          [&](int m) { freqdata->set_normal_mode(m, r, double_or_zero(d[j])); });
+                          [&](int m) {
+                              if (freqdata->get_mode_size(m) > r)
+                                  freqdata->set_normal_mode(m, r, double_or_zero(d[j]));
+                          });
             }
             offset += 5;
         }

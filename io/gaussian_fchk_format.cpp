@@ -17,6 +17,15 @@
 // orbitals for the orbital display.
 
 namespace {
+// An integer entry as an int: values far outside any count, type or
+// index (or not numbers) are held at +-1e6, which every use refuses.
+int whole(double v)
+{
+    if (!(v >= -1e6))
+        return -1000000;
+    return v > 1e6 ? 1000000 : static_cast<int>(v);
+}
+
 constexpr double BOHR_TO_ANGSTROM = 0.5291772484779358;
 
 // The array entries: a label line, then six integers or five reals a line.
@@ -142,21 +151,21 @@ void Finfo::read_gausfchk(std::string file, int)
             if (!fits(nshell))
                 break;
             orbdata->allocate_tmptype();
-            if (!ints(nshell, [&](long long k, double v) { orbdata->set_tmptype(k, static_cast<int>(v)); }))
+            if (!ints(nshell, [&](long long k, double v) { orbdata->set_tmptype(k, whole(v)); }))
                 break;
         }
         if (empty && holds(line, "Shell to atom map")) {
             if (!fits(nshell))
                 break;
             orbdata->allocate_tmpatom();
-            if (!ints(nshell, [&](long long k, double v) { orbdata->set_tmpatom(k, static_cast<int>(v)); }))
+            if (!ints(nshell, [&](long long k, double v) { orbdata->set_tmpatom(k, whole(v)); }))
                 break;
         }
         if (empty && holds(line, "Number of primitives")) {
             if (!fits(nshell))
                 break;
             orbdata->allocate_tmpprim();
-            if (!ints(nshell, [&](long long k, double v) { orbdata->set_tmpprim(k, static_cast<int>(v)); }))
+            if (!ints(nshell, [&](long long k, double v) { orbdata->set_tmpprim(k, whole(v)); }))
                 break;
         }
         if (holds(line, "Total Energy")) {
@@ -166,7 +175,7 @@ void Finfo::read_gausfchk(std::string file, int)
         }
         if (holds(line, "Atomic numbers")) {
             numbers.clear();
-            if (!ints(natoms, [&](long long, double v) { numbers.push_back(static_cast<int>(v)); }))
+            if (!ints(natoms, [&](long long, double v) { numbers.push_back(whole(v)); }))
                 break;
         }
         if (holds(line, "Dipole Moment") && my_getline(in, line)) {

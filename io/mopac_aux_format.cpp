@@ -268,13 +268,14 @@ void Finfo::read_auxfile(std::string file, int n)
 
     orbdata->set_abinitio(false);
     orbdata->allocate_slater(nao);
-    int column = 0;
     for (int g = 0; g < nao; ++g) {
         const int type = slater_type(job.ao_type[g]);
         if (type < 0)
             continue;
         const int lshift = type == 0 ? 1 : type <= 3 ? 2 : 3;
-        orbdata->addSlater(job.ao_atom[g] - 1, job.pqn[g] - lshift, type, job.zeta[g], column++);
+        // The function's own column: an orbital of an unknown type is left
+        // out without moving the coefficients of the later ones.
+        orbdata->addSlater(job.ao_atom[g] - 1, job.pqn[g] - lshift, type, job.zeta[g], g);
     }
     orbdata->allocate_mo_energy();
     for (int k = 0; k < static_cast<int>(job.eigenvalues.size()) && k < nao; ++k)

@@ -18,14 +18,6 @@
 namespace {
 using Lines = std::vector<std::string>;
 
-// Valence functions and valence electrons of the semi-empirical basis,
-// atomic numbers 1 to 44; heavier elements have no entry.
-constexpr int LISTED = 44;
-const int ORBITALS[LISTED] = {1, 1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 9, 9,
-                              9, 9, 9, 9, 9, 9, 9, 4, 4, 4, 4, 4, 4, 9, 4, 4, 4, 4, 9, 9, 9, 9};
-const int ELECTRONS[LISTED] = {1, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4,
-                               5, 6, 7, 8, 9, 10, 11, 2, 3, 4, 5, 6, 7, 2, 4, 5, 6, 7, 4, 5, 6, 7};
-
 double after_equals(const std::string& line)
 {
     const std::size_t e = line.find('=');
@@ -161,12 +153,13 @@ void Finfo::read_mopac_log(std::string file, int n)
     int norb = 0, nelec = 0;
     for (int a = 0; a < natom; ++a) {
         const int z = atom->get_atomnum(a);
-        if (z < 1 || z > LISTED) {
+        int functions = 0, electrons = 0;
+        if (!OrbData::mndo_basis(z, &functions, &electrons)) {
             std::cout << "No semi-empirical orbitals for element " << z << "; MO data not read " << std::endl;
             return;
         }
-        norb += ORBITALS[z - 1];
-        nelec += ELECTRONS[z - 1];
+        norb += functions;
+        nelec += electrons;
     }
     // A cation has fewer electrons.
     nelec -= keyword_charge(keywords);

@@ -1,6 +1,9 @@
 #include "model/orbdata.h"
 
 #include "model/atom.h"
+#include "model/messages.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -44,12 +47,29 @@ void OrbData::set_limits(double step)
             hi[d] = std::max(hi[d], p[d]);
         }
     }
+    double counts[3];
+    for (int d = 0; d < 3; ++d)
+        counts[d] = std::floor(((hi[d] + 2.5) - (lo[d] - 2.5)) / step);
+    const double points = counts[0] * counts[1] * counts[2];
+    if (!(points <= static_cast<double>(MAX_GRID_POINTS))) {
+        // A box of far-apart atoms or a very fine step would take gigabytes.
+        message_box(MSG_INFORMATION,
+                    QCoreApplication::translate("OrbData", "Processing Orbital Data").toStdString(),
+                    QCoreApplication::translate("OrbData",
+                                                "The orbital grid would have %1 points, more than %2; choose "
+                                                "a coarser resolution.")
+                        .arg(points, 0, 'g', 3)
+                        .arg(MAX_GRID_POINTS)
+                        .toStdString(),
+                    MSG_OK);
+        return;
+    }
     xori = lo[0] - 2.5;
     yori = lo[1] - 2.5;
     zori = lo[2] - 2.5;
-    nx = static_cast<int>(((hi[0] + 2.5) - xori) / step);
-    ny = static_cast<int>(((hi[1] + 2.5) - yori) / step);
-    nz = static_cast<int>(((hi[2] + 2.5) - zori) / step);
+    nx = static_cast<int>(counts[0]);
+    ny = static_cast<int>(counts[1]);
+    nz = static_cast<int>(counts[2]);
     xinc = yinc = zinc = step;
 }
 
@@ -197,6 +217,7 @@ void OrbData::copy_coef_to_acoef()
 
 void OrbData::allocate_mopac_data(int natom)
 {
+    nslater = 0;
     zeta_s.resize(count(natom), 0.0);
     zeta_p.resize(count(natom), 0.0);
     allocate_mo_energy();

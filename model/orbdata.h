@@ -60,7 +60,10 @@ public:
 
     // Grid.
     // Lays a grid of the given step over the molecule, 2.5 angstrom wider on
-    // every side; no atoms or no positive step give no points.
+    // every side; no atoms or no positive step give no points. A grid of
+    // more than MAX_GRID_POINTS points is refused with a message and the
+    // grid stays as it was.
+    static constexpr long long MAX_GRID_POINTS = 50000000;
     void set_limits(double step);
     void set_limits(int nx, int ny, int nz);
     void get_limits(int* nx, int* ny, int* nz) const;
@@ -80,6 +83,15 @@ public:
     void allocate_array();
     // 0 outside the grid.
     double get_array(int i, int j, int k) const;
+    // The stored values in place, k fastest, and the counts they were
+    // allocated for; get_array reads the part shared with get_limits.
+    const double* get_array_values(int* ax, int* ay, int* az) const
+    {
+        *ax = array_nx;
+        *ay = array_ny;
+        *az = array_nz;
+        return array.data();
+    }
     // Outside the grid: a line on standard output, nothing stored.
     void set_array(int i, int j, int k, double v);
     void evaluate_array();
@@ -148,7 +160,8 @@ public:
     double get_nat_coef(int row, int col) const { return nat_coef[row][col]; }
     void copy_coef_to_acoef();
 
-    // Semi-empirical exponents.
+    // Semi-empirical exponents; the Slater records are dropped, so that the
+    // minimal basis is the one evaluated.
     void allocate_mopac_data(int natom);
     void set_zeta_s(int atom, double v) { zeta_s[atom] = v; }
     double get_zs(int atom) const { return zeta_s[atom]; }
@@ -157,6 +170,10 @@ public:
     // The published MNDO, AM1 and PM3 orbital exponents (method 1 AM1,
     // 2 MNDO, 3 PM3); 0 for any other method or an element not listed.
     static void get_mndodata(int method, int atomnum, double* zs, double* zp);
+    // Valence functions (1, 4 or 9) and valence electrons of an element in
+    // the semi-empirical basis of MOPAC listings; false for an element the
+    // table does not list.
+    static bool mndo_basis(int atomnum, int* functions, int* electrons);
 
     // Raw shell lists of the checkpoint reader.
     void allocate_tmptype();
@@ -200,12 +217,77 @@ public:
     // exp(x) for x >= -19, else 0.
     static double gexp(double x);
 
+    // Fills the grid for the current selection: the electron density when
+    // Density is set, else orbital MO through the evaluator of the basis at
+    // hand. Without orbital data (no orbitals, MO out of range, no basis)
+    // the grid is zeroed and the range is 0 and 0.
+    void calculate();
+    // Fills the grid with the electron density; the range is not scanned.
+    void compute_density();
+    // The electron density sum n_k psi_k^2 of a Gaussian basis; scans the
+    // range. An empty grid: a line on standard output, nothing changes.
+    void compute_gauss_density();
+    // Writes the grid as a cube file with the density or the orbital mo
+    // header; a file that cannot be opened gets nothing.
+    void write_cube(std::string file, int mo, bool density);
+
+    // Slater basis (coefficients indexed (orbital, function)): orbital mo
+    // on the grid, and the selected orbital at one point (angstrom).
+    void compute_slater(int mo);
+    double compute_slater_value(double x, double y, double z);
+
+    // Semi-empirical minimal basis: orbital mo on the grid, and the
+    // selected orbital at one point (angstrom). An element with d functions
+    // or without a basis is refused with a message and the grid is zeroed.
+    void mosemi(int mo);
+    double mosemi_value(double x, double y, double z);
+
 private:
-    struct Axis;
+    static constexpr double BOHR = 1.8897261635610907;  // bohr per angstrom
+    // Points along one axis as offsets in bohr from a centre, and their squares.
+    struct Axis {
+        std::vector<double> d, d2;
+        void set(double origin, double step, int n, double centre)
+        {
+            d.resize(n);
+            d2.resize(n);
+            for (int i = 0; i < n; ++i) {
+                d[i] = (origin + i * step - centre) * BOHR;
+                d2[i] = d[i] * d[i];
+            }
+        }
+    };
+    using Matrix = std::vector<std::vector<double>>;
+    // Orbitals that make up the density: a coefficient set, its orbitals
+    // and their occupation numbers.
+    struct Occupied {
+        const Matrix* set;
+        std::vector<int> orbitals;
+        std::vector<double> weights;
+    };
     bool gauss_record_ok(int r, bool grid);
     double coefficient(int basis, int mo) const;
+    static double element(const Matrix& m, int row, int col);
     void gauss_record(const SHELL& record, int mo, const Axis& x, const Axis& y, const Axis& z,
                       int ny, int nz, double* values) const;
+    void slater_record(const SLATTER& record, double c, const Axis& x, const Axis& y, const Axis& z,
+                       int ny, int nz, double* values) const;
+    // A box of points: the grid, or one point (one point per axis, step 0).
+    struct Box {
+        double origin[3];
+        double step[3];
+        int n[3];
+        int stride_y, stride_z;  // layout of the values the box adds to
+    };
+    Box grid_box() const;
+    static Box point_box(double x, double y, double z);
+    void slater_box(const Matrix& c, int mo, const Box& box, double* values) const;
+    bool semi_basis_ok(bool tell) const;
+    void semi_box(const Matrix& c, int mo, const Box& box, double* values) const;
+    bool has_orbital_data() const;
+    std::vector<Occupied> occupied() const;
+    void evaluate_orbital(int mo);
+    void zero_grid();
     void write_gaussian_shell(int type, int atom, int first, int offset, int count);
     std::size_t position(int i, int j, int k) const;
 

@@ -14,7 +14,6 @@
 #include <iostream>
 
 namespace {
-constexpr double BOHR = 1.8897261635610907;  // bohr per angstrom
 constexpr double PI3 = 31.00627657401031;    // 3.14159265 cubed
 constexpr double NORM_S = 0.71270547;        // (2/pi)^(3/4)
 constexpr double CUTOFF = 20.0;              // exp(-20) is about 2e-9
@@ -160,20 +159,6 @@ void tell(const char* text)
 }  // namespace
 
 double OrbData::gexp(double x) { return x >= -19.0 ? std::exp(x) : 0.0; }
-
-// Grid coordinates along one axis as offsets in bohr from a centre.
-struct OrbData::Axis {
-    std::vector<double> d, d2;
-    void set(double origin, double step, int n, double centre)
-    {
-        d.resize(n);
-        d2.resize(n);
-        for (int i = 0; i < n; ++i) {
-            d[i] = (origin + i * step - centre) * BOHR;
-            d2[i] = d[i] * d[i];
-        }
-    }
-};
 
 namespace {
 // One axis of one primitive: exp(-a d^2) and the index range where a d^2 < 20.
@@ -330,12 +315,14 @@ void OrbData::process_gaussian_data()
     int offset = 0;
     for (int s = 0; s < shells; ++s) {
         const int n = tmpprim[s];
-        if (n < 0 || offset + n > static_cast<int>(std::min(tmpexpon.size(), tmpcoeff.size())))
+        const long long listed = static_cast<long long>(std::min(tmpexpon.size(), tmpcoeff.size()));
+        if (n < 0 || static_cast<long long>(offset) + n > listed)
             break;  // a primitive list shorter than its shells: the rest stay unfilled
         const double* coeff_p = have_p ? tmpcoeff_p.data() + offset : tmpcoeff.data() + offset;
         for (const Shape& shape : *shapes_of(tmptype[s])) {
-            fill_record(gshell[ngshell], shape, tmpatom[s] - 1, ngshell, tmpexpon.data() + offset,
-                        tmpcoeff.data() + offset, coeff_p, n);
+            const int centre = tmpatom[s] >= 1 ? tmpatom[s] - 1 : -1;  // 0 and below: no atom
+            fill_record(gshell[ngshell], shape, centre, ngshell, tmpexpon.data() + offset, tmpcoeff.data() + offset,
+                        coeff_p, n);
             ++ngshell;
         }
         offset += n;

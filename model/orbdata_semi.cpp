@@ -1,6 +1,16 @@
-// The published orbital exponents of the semi-empirical methods.
+// The semi-empirical minimal basis: the published orbital exponents, the
+// valence functions of each element, and one orbital on the grid or at a
+// point.
 
 #include "model/orbdata.h"
+
+#include "model/atom.h"
+#include "model/elements.h"
+#include "model/messages.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
 
 namespace {
 // s and p exponents per bohr of the elements each method parametrises;
@@ -43,7 +53,50 @@ const Exponents TABLE[] = {
     {82, 2.498286f, 2.082071f, 0.0f, 0.0f, 3.141289f, 1.892418f},
     {83, 0.0f, 0.0f, 0.0f, 0.0f, 4.916451f, 1.934935f},
 };
+
+// Valence functions and valence electrons of atomic numbers 1 to 44, as
+// the MOPAC listings count them; heavier elements are not listed.
+constexpr int LISTED = 44;
+const int FUNCTIONS[LISTED] = {1, 1, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 9, 9,
+                               9, 9, 9, 9, 9, 9, 9, 4, 4, 4, 4, 4, 4, 9, 4, 4, 4, 4, 9, 9, 9, 9};
+const int ELECTRONS[LISTED] = {1, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4,
+                               5, 6, 7, 8, 9, 10, 11, 2, 3, 4, 5, 6, 7, 2, 4, 5, 6, 7, 4, 5, 6, 7};
+
+// STO-3G expansions of 1s, 2sp and 3sp for a Slater exponent of 1.
+const double ALPHA[3][3] = {{2.22766, 0.405771, 0.109818},
+                            {0.994203, 0.231031, 0.0751386},
+                            {0.482854, 0.134715, 0.0527266}};
+const double S_COEF[3][3] = {{0.154329, 0.535328, 0.444635},
+                             {-0.0999672, 0.399513, 0.700115},
+                             {-0.21962, 0.225595, 0.900398}};
+const double P_COEF[3][3] = {{0.0, 0.0, 0.0}, {0.155916, 0.607684, 0.391957}, {0.0105876, 0.595167, 0.462001}};
+constexpr double NORM_S = 0.71270547;
+constexpr double NORM_P = 1.42541094;
+
+// One Gaussian per axis: coefficient times gexp(-a d^2), and the p
+// polynomial q d alongside.
+void gaussian_axis(const std::vector<double>& d, const std::vector<double>& d2, double a, double c, double q,
+                   std::vector<double>& g, std::vector<double>& p)
+{
+    g.resize(d.size());
+    p.resize(d.size());
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        g[i] = c * OrbData::gexp(-a * d2[i]);
+        p[i] = q * d[i];
+    }
+}
 }  // namespace
+
+bool OrbData::mndo_basis(int atomnum, int* functions, int* electrons)
+{
+    *functions = 0;
+    *electrons = 0;
+    if (atomnum < 1 || atomnum > LISTED)
+        return false;
+    *functions = FUNCTIONS[atomnum - 1];
+    *electrons = ELECTRONS[atomnum - 1];
+    return true;
+}
 
 void OrbData::get_mndodata(int method, int atomnum, double* zs, double* zp)
 {
@@ -69,4 +122,117 @@ void OrbData::get_mndodata(int method, int atomnum, double* zs, double* zp)
             break;
         }
     }
+}
+
+// Elements with d functions or without a listed basis cannot be shown.
+bool OrbData::semi_basis_ok(bool tell) const
+{
+    for (int a = 0; a < atom->get_natom(); ++a) {
+        int functions = 0, electrons = 0;
+        const int z = atom->get_atomnum(a);
+        if (mndo_basis(z, &functions, &electrons) && functions != 9)
+            continue;
+        if (tell)
+            message_box(MSG_INFORMATION,
+                        QCoreApplication::translate("OrbData", "Processing Orbital Data").toStdString(),
+                        QCoreApplication::translate("OrbData", "No semi-empirical orbitals for element %1.")
+                            .arg(QString::fromStdString(get_element_name(z)))
+                            .toStdString(),
+                        MSG_OK);
+        return false;
+    }
+    return true;
+}
+
+// Adds orbital mo of the coefficient set c (rows are functions) over the
+// box: up to argon each function as its STO-3G expansion, factorised per
+// axis; heavier s and p functions as normalised Slater functions of the
+// row's principal quantum number.
+void OrbData::semi_box(const Matrix& c, int mo, const Box& box, double* values) const
+{
+    Axis x, y, z;
+    std::vector<double> sx, sy, sz, px, py, pz, fx, fy, fz;
+    int b = 0;
+    for (int a = 0; a < atom->get_natom(); ++a) {
+        const int number = atom->get_atomnum(a);
+        int functions = 0, electrons = 0;
+        mndo_basis(number, &functions, &electrons);
+        const double zs = a < static_cast<int>(zeta_s.size()) ? zeta_s[a] : 0.0;
+        const double zp = a < static_cast<int>(zeta_p.size()) ? zeta_p[a] : 0.0;
+        x.set(box.origin[0], box.step[0], box.n[0], atom->get_x(a));
+        y.set(box.origin[1], box.step[1], box.n[1], atom->get_y(a));
+        z.set(box.origin[2], box.step[2], box.n[2], atom->get_z(a));
+        if (number > 18) {
+            if (functions == 4) {
+                const int n = number <= 36 ? 4 : 5;
+                for (int f = 0; f < 4; ++f) {
+                    SLATTER s;
+                    s.atom = a;
+                    s.xpow = f == 1;
+                    s.ypow = f == 2;
+                    s.zpow = f == 3;
+                    s.rpow = f == 0 ? n - 1 : n - 2;
+                    s.zeta = f == 0 ? zs : zp;
+                    slater_record(s, element(c, b + f, mo), x, y, z, box.stride_y, box.stride_z, values);
+                }
+            }
+            b += functions;
+            continue;
+        }
+        const int shell = number <= 2 ? 0 : number <= 10 ? 1 : 2;
+        const double cs = element(c, b, mo);
+        const double q[3] = {element(c, b + 1, mo), element(c, b + 2, mo), element(c, b + 3, mo)};
+        for (int k = 0; k < 3; ++k) {
+            const double alpha = ALPHA[shell][k];
+            const double as = alpha * zs * zs, ap = alpha * zp * zp;
+            const double s_norm = cs * NORM_S * std::pow(zs, 1.5) * std::pow(alpha, 0.75) * S_COEF[shell][k];
+            const double p_norm = NORM_P * std::pow(zp, 2.5) * std::pow(alpha, 1.25) * P_COEF[shell][k];
+            gaussian_axis(x.d, x.d2, as, s_norm, 0.0, sx, px);
+            gaussian_axis(y.d, y.d2, as, 1.0, 0.0, sy, py);
+            gaussian_axis(z.d, z.d2, as, 1.0, 0.0, sz, pz);
+            const bool p = shell > 0 && p_norm != 0.0;
+            if (p) {
+                gaussian_axis(x.d, x.d2, ap, 1.0, q[0] * p_norm, fx, px);
+                gaussian_axis(y.d, y.d2, ap, 1.0, q[1] * p_norm, fy, py);
+                gaussian_axis(z.d, z.d2, ap, 1.0, q[2] * p_norm, fz, pz);
+            }
+            for (int i = 0; i < box.n[0]; ++i) {
+                for (int j = 0; j < box.n[1]; ++j) {
+                    double* row = values + (static_cast<std::size_t>(i) * box.stride_y + j) * box.stride_z;
+                    const double s_xy = sx[i] * sy[j];
+                    if (s_xy != 0.0)
+                        for (int l = 0; l < box.n[2]; ++l)
+                            row[l] += s_xy * sz[l];
+                    if (!p)
+                        continue;
+                    const double f_xy = fx[i] * fy[j];
+                    if (f_xy == 0.0)
+                        continue;
+                    const double p_xy = px[i] + py[j];
+                    for (int l = 0; l < box.n[2]; ++l)
+                        row[l] += (p_xy + pz[l]) * f_xy * fz[l];
+                }
+            }
+        }
+        b += functions;
+    }
+}
+
+void OrbData::mosemi(int mo)
+{
+    zero_grid();
+    if (!semi_basis_ok(true)) {
+        minval = maxval = 0.0;
+        return;
+    }
+    semi_box(coef, mo, grid_box(), array.data());
+    evaluate_array();
+}
+
+double OrbData::mosemi_value(double x, double y, double z)
+{
+    double value = 0.0;
+    if (semi_basis_ok(false))
+        semi_box(coef, MO, point_box(x, y, z), &value);
+    return value;
 }

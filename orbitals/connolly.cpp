@@ -14,7 +14,22 @@
 namespace {
 const double TWOPI = 6.2831853;
 
+// Below this gap (A) between a probe and a fourth atom's reach, or between
+// the two positions of one probe, the probe is taken to rest on them all.
+const double TOUCH = 1e-7;
+
 double clip(double w) { return std::max(-1.0, std::min(1.0, w)); }
+
+// A fixed number in [-1, 1) for atom i and the given attempt.
+double jitter(int i, int attempt)
+{
+    unsigned long long z = static_cast<unsigned long long>(i) * 0x9E3779B97F4A7C15ULL
+                           + static_cast<unsigned long long>(attempt) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) / 4503599627370496.0 - 1.0;
+}
 } // namespace
 
 Connolly::Connolly(Atom* atom, int mode, double probe_radius, double* area, double* volume)
@@ -35,19 +50,36 @@ Connolly::Connolly(Atom* atom, int mode, double probe_radius, double* area, doub
     else
         return;
     x.resize(n);
-    rad.resize(n);
-    skip.assign(n, 0);
+    std::vector<double> radius(n);
+    std::vector<char> none(n, 0);
     for (int i = 0; i < n; ++i) {
         x[i] = Vec(atom->get_x(i), atom->get_y(i), atom->get_z(i));
-        rad[i] = get_element_vdwradius(atom->get_atomnum(i));
-        if (std::fabs(rad[i]) < 0.1)
-            skip[i] = 1;
+        radius[i] = get_element_vdwradius(atom->get_atomnum(i));
+        if (std::fabs(radius[i]) < 0.1)
+            none[i] = 1;
         else
-            rad[i] += increment;
+            radius[i] += increment;
     }
-    neighbor();
-    torus();
-    place();
+    // A probe resting on four or more atoms at once (a symmetric ring, a
+    // cube) has several coincident positions whose faces overlap. Such a
+    // surface is the limit of nearby generic ones: the radii are then moved
+    // by at most MOVE A, which changes area and volume by about as little,
+    // and the placement is made again.
+    const double MOVE = 1e-5;
+    for (int attempt = 0;; ++attempt) {
+        rad = radius;
+        skip = none;
+        if (attempt > 0)
+            for (int i = 0; i < n; ++i)
+                if (!skip[i])
+                    rad[i] += MOVE * jitter(i, attempt);
+        degenerate = false;
+        neighbor();
+        torus();
+        place();
+        if (!degenerate || attempt == 4)
+            break;
+    }
     compress();
     saddles();
     contact();
@@ -285,6 +317,8 @@ void Connolly::place()
             Vec base, normal;
             double h;
             const bool ok = getprb(i, j, k, buried, base, h, normal);
+            if (ok && h < TOUCH)
+                degenerate = true;
             if (buried) {
                 tori[t].buried = true;
                 tori[t].free = false;
@@ -303,8 +337,10 @@ void Connolly::place()
                     if (m == c)
                         continue;
                     const int am = common[m];
-                    const double rr = rad[am] + probe;
-                    collides = (q - x[am]).squaredNorm() <= rr * rr;
+                    const double gap = (q - x[am]).norm() - (rad[am] + probe);
+                    if (std::fabs(gap) < TOUCH)
+                        degenerate = true;
+                    collides = gap <= 0.0;
                 }
                 if (collides)
                     continue;
@@ -425,7 +461,7 @@ bool Connolly::saddle_faces(int t)
         if (e == 0)
             u0 = ue;
         else {
-            angle[e] = std::acos(clip(u0.dot(ue)));
+            angle[e] = std::atan2(u0.cross(ue).norm(), u0.dot(ue));
             if (u0.cross(ue).dot(T.axis) < 0.0)
                 angle[e] = TWOPI - angle[e];
         }

@@ -95,6 +95,7 @@ private:
 
     double probe = 0.0;
     bool broken = false;
+    bool degenerate = false;
 
     std::vector<Vec> x;
     std::vector<double> rad;

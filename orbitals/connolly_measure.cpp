@@ -14,11 +14,9 @@ double clip(double w) { return std::max(-1.0, std::min(1.0, w)); }
 
 double Connolly::vecang(const Vec& a, const Vec& b, const Vec& axis, double sign)
 {
-    double w = a.dot(b);
-    const double ab = a.norm() * b.norm();
-    if (ab != 0.0)
-        w /= ab;
-    double angle = std::acos(clip(w));
+    // The arctangent keeps small angles exact where the arccosine of a
+    // cosine near 1 would round them to 0; a null vector makes a right angle.
+    double angle = a.norm() * b.norm() != 0.0 ? std::atan2(a.cross(b).norm(), a.dot(b)) : PI / 2.0;
     if (sign * triple(a, b, axis) < 0.0)
         angle = TWOPI - angle;
     return angle;

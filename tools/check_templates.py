@@ -8,6 +8,9 @@ python3-rdkit) and Open Babel:
   check_templates.py connectivity FILE.sdf SMILES...
       compares each record's canonical SMILES without stereo with that of the SMILES given for
       it; prints both
+  check_templates.py ez FILE.sdf
+      one line per double bond with a CIP label (E or Z) of every record: record (from 1), the
+      bond's lower atom (from 0) and the label, the geometry taken from the 3D coordinates
   check_templates.py hydrogens FILE.sdf
       one line per atom to which RDKit adds implicit hydrogens: record (from 1), atom (from 0)
       and their number
@@ -75,6 +78,12 @@ def cip(mol):
     return [(a.GetIdx(), a.GetProp("_CIPCode")) for a in mol.GetAtoms() if a.HasProp("_CIPCode")]
 
 
+def ez(mol):
+    rdCIPLabeler.AssignCIPLabels(mol)
+    return [(min(b.GetBeginAtomIdx(), b.GetEndAtomIdx()), b.GetProp("_CIPCode"))
+            for b in mol.GetBonds() if b.HasProp("_CIPCode")]
+
+
 def hydrogens(mol):
     return [(a.GetIdx(), a.GetNumImplicitHs()) for a in mol.GetAtoms() if a.GetNumImplicitHs() > 0]
 
@@ -118,7 +127,7 @@ def main():
     if Chem is None:
         return SKIP
     RDLogger.DisableLog("rdApp.*")
-    answers = {"cip": cip, "hydrogens": hydrogens, "mmff": mmff}
+    answers = {"cip": cip, "ez": ez, "hydrogens": hydrogens, "mmff": mmff}
     if len(sys.argv) == 3 and sys.argv[1] in answers:
         return per_atom(sys.argv[2], answers[sys.argv[1]])
     if len(sys.argv) >= 4 and sys.argv[1] == "connectivity":

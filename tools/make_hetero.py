@@ -72,7 +72,8 @@ def embedded(smiles):
     return mol
 
 
-def record(title, mol):
+def record(title, mol, token=lambda atom: atom.GetSymbol()):
+    """One native record; token(atom) gives what stands in the atom line's type field."""
     conf = mol.GetConformer()
     lines = ["{QVX " + title, "NA %d" % mol.GetNumAtoms(), "ATOMTYPES 1"]
     for atom in mol.GetAtoms():
@@ -82,7 +83,7 @@ def record(title, mol):
         for b in atom.GetBonds():
             other = b.GetOtherAtomIdx(i)
             bonds.append("%d %d" % (other + 1, int(b.GetBondTypeAsDouble())))
-        lines.append("AT %d %s %10.4f %10.4f %10.4f B %s" % (i + 1, atom.GetSymbol(), p.x, p.y, p.z, " ".join(bonds)))
+        lines.append("AT %d %s %10.4f %10.4f %10.4f B %s" % (i + 1, token(atom), p.x, p.y, p.z, " ".join(bonds)))
     lines.append("}")
     return "\n".join(lines) + "\n"
 

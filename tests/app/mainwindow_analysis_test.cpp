@@ -27,7 +27,9 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -403,4 +405,19 @@ TEST(MainWindowAnalysis, GaussianBatchDataFillsThePanelOnPage16)
     ASSERT_EQ(w->dlggausscontrol->get_conformer_list()->count(), 2);
     EXPECT_EQ(w->dlggausscontrol->get_conformer_list()->item(1)->text(), "x  Str2  0  0");
     EXPECT_TRUE(w.boxes.messages.empty());
+}
+
+// A benzene of exact hexagonal symmetry, where six van der Waals spheres
+// meet at one point on each side of the ring, gets its area and volume.
+TEST(AnalysisCommands, SurfaceAreaOfASymmetricBenzene)
+{
+    Window w;
+    w->atom->nmolecule = 0;
+    for (const auto& [symbol, r] : {std::pair<const char*, double>{"C", 1.39}, {"H", 2.48}})
+        for (int k = 0; k < 6; ++k)
+            w->atom->make_atom(symbol, r * std::cos(k * M_PI / 3), r * std::sin(k * M_PI / 3), 0.0);
+    w.trigger("Surface Area and Volume");
+    ASSERT_EQ(w.boxes.messages.size(), 1u);
+    EXPECT_EQ(w.boxes.messages[0].title, "Area/Volume Results");
+    EXPECT_EQ(w.last_text(), "Area: 134.072 sq A\n Volume: 116.239 cu A");
 }

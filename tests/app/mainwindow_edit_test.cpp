@@ -2,6 +2,7 @@
 #include "app/extpaths.h"
 #include "app/mainwindow.h"
 #include "build/dlgdeletesolvent.h"
+#include "build/dlgsolvation.h"
 #include "compute/compute.h"
 #include "forcefield/dlgeditatomtype.h"
 #include "forcefield/forcefield.h"
@@ -300,4 +301,24 @@ TEST(OptionsCommands, AnUnreadableAddedParameterFileLeavesTheSwitchOff)
     mark->trigger();
     EXPECT_FALSE(mark->isChecked());
     EXPECT_FALSE(w->compute->get_added_param());
+}
+
+// Each use of the command opens a fresh dialog beside the window, with the
+// structure on screen as its first entry and the data directory's solvents.
+TEST(MoleculeCommands, SolvationOpensAFreshDialogEachTime)
+{
+    Window w;
+    w.water(0.0);
+    w->dlg_solvation();
+    w->dlg_solvation();
+    const QList<dlgSolvation*> dialogs = w->findChildren<dlgSolvation*>();
+    ASSERT_EQ(dialogs.size(), 2);
+    for (dlgSolvation* d : dialogs) {
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(d->isModal());
+        EXPECT_EQ(d->get_entry_name(0), "current structure");
+        EXPECT_EQ(d->listModel->rowCount(), 19);
+        d->close();
+    }
+    EXPECT_TRUE(w.boxes.messages.empty());
 }

@@ -297,8 +297,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
     const QStringList pending = {
         "Grid Search",
         "Batch Submit to QM",
-        "Batch Process Gaussian Results",
-        "Solvents/Solvation"};
+        "Batch Process Gaussian Results"};
     // The colour choosers, the GB/SA set-up and the heterocycle choice open modal dialogs of their own.
     const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model",
                                "Heterocycles", "Enantiomer"};
@@ -334,8 +333,8 @@ TEST(MainWindow, AnExceptionInACommandIsLoggedOnceAndTheWindowGoesOn)
     QApplication::processEvents();
     qInstallMessageHandler(previous);
     EXPECT_EQ(logged, QStringList({"Execption bad command"}));
-    action(*w, "Solvents/Solvation")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Solvents/Solvation: not available yet"));
+    action(*w, "Grid Search")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Grid Search: not available yet"));
 }
 
 TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
@@ -348,8 +347,8 @@ TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
     EXPECT_TRUE(w->isVisible());
     EXPECT_NE(w->atom, nullptr);
     EXPECT_FALSE(QSettings("TalvenWorks", "Quarvex10").contains("geometry"));
-    action(*w, "Solvents/Solvation")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Solvents/Solvation: not available yet"));
+    action(*w, "Grid Search")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Grid Search: not available yet"));
 }
 
 TEST(MainWindow, SettingsSurviveARestartButBackboneRibbonAndOrbitalsDoNot)

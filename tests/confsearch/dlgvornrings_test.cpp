@@ -168,3 +168,23 @@ TEST(SearchRings, MoreThanFourRingsAreRefused)
     EXPECT_TRUE(vorn.ring_torsions[0].empty());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
+
+// The closure distance field of a ring of n atoms: 0.25 (n - 4) within
+// 1.5 and 10; rings above eight atoms turn in steps of 60.
+TEST(SearchRings, ClosureDistancePresetBySize)
+{
+    const std::vector<std::tuple<int, const char*, int>> table = {
+        {6, "1.5", 30}, {8, "1.5", 30}, {9, "1.5", 60}, {10, "1.5", 60}, {12, "2", 60},
+        {14, "2.5", 60}, {43, "9.75", 60}, {44, "10", 60}, {50, "10", 60}};
+    auto model = carbon_chain(50);
+    for (const auto& [n, text, res] : table) {
+        Vorn vorn(&model->atom, nullptr, nullptr);
+        dlgVornRings dialog({atom_range(0, n)}, nullptr, &model->atom, &vorn);
+        dialog.ring_view()->setCurrentRow(0);
+        dialog.selectRing();
+        EXPECT_EQ(dialog.row_field(0, 2)->text(), text) << n;
+        dialog.finishDialog();
+        EXPECT_DOUBLE_EQ(vorn.closure_dist[0], QString(text).toDouble()) << n;
+        EXPECT_EQ(vorn.ring_res[0], res) << n;
+    }
+}

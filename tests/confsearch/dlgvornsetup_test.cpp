@@ -1,6 +1,11 @@
 #include "confsearch/dlgvornsetup.h"
 
+#include "confsearch/dlgqueryang.h"
+#include "confsearch/dlgquerydihed.h"
+#include "confsearch/dlgquerydist.h"
+#include "confsearch/dlgquerypmr.h"
 #include "confsearch/dlgvorncompareopt.h"
+#include "confsearch/dlgvornqueries.h"
 #include "tests/confsearch/vorn_job.h"
 #include "tests/support/message_recorder.h"
 
@@ -8,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -151,15 +157,68 @@ TEST(SearchSetup, WriteAndReadJobFile)
     EXPECT_EQ(e.messages.messages.size(), 1u);
 }
 
-// The comparison-atoms dialog is made once and shown again with its choices.
-TEST(SearchSetup, CompareOpensTheSameDialog)
+// The comparison-atoms and the queries dialogs are made once, with the set-up
+// dialog as parent, and shown again with their choices.
+TEST(SearchSetup, CompareAndQueriesOpenTheSameDialog)
+{
+    using Open = std::pair<std::function<void(dlgVornSetup&)>, std::function<QDialog*(const dlgVornSetup&)>>;
+    const std::vector<Open> table = {
+        {&dlgVornSetup::setup_vorn_Compare, [](const dlgVornSetup& d) -> QDialog* { return d.compare_dialog(); }},
+        {&dlgVornSetup::setup_vorn_Query, [](const dlgVornSetup& d) -> QDialog* { return d.queries_dialog(); }}};
+    for (const auto& [open, dialog] : table) {
+        SetupCase c;
+        open(c.dialog);
+        QDialog* first = dialog(c.dialog);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->parent(), &c.dialog);
+        first->hide();
+        open(c.dialog);
+        EXPECT_EQ(dialog(c.dialog), first);
+        EXPECT_TRUE(first->isVisible());
+    }
+}
+
+// Queries made in the dialogs are written by "Write Job File" and come back
+// with "Read Job File"; the counts of a new queries dialog show "#" all the same.
+TEST(SearchSetup, QueriesTravelThroughTheJobFile)
 {
     SetupCase c;
-    c.dialog.setup_vorn_Compare();
-    dlgVornCompareOpt* first = c.dialog.compare_dialog();
-    ASSERT_NE(first, nullptr);
-    first->hide();
-    c.dialog.setup_vorn_Compare();
-    EXPECT_EQ(c.dialog.compare_dialog(), first);
-    EXPECT_TRUE(first->isVisible());
+    c.dialog.setup_vorn_Query();
+    dlgVornQueries* q = c.dialog.queries_dialog();
+    auto select = [&c](std::vector<int> atoms) {
+        for (int a : atoms)
+            c.job.atom.add_selatom(a);
+    };
+    q->query_dist();
+    select({3, 0});
+    q->dist_dialog()->update_dist();
+    q->query_angle();
+    select({0, 1, 2});
+    q->angle_dialog()->update_ang();
+    select({1, 2, 3});
+    q->angle_dialog()->update_ang();
+    q->query_dihed();
+    select({0, 1, 2, 3});
+    q->dihed_dialog()->update_dihed();
+    q->query_pmr();
+    select({9, 7});
+    q->pmr_dialog()->update_pmr();
+    c.vorn.search_bonds.push_back({1, 2, 30});
+    const std::string file = c.path("queries.vorn");
+    c.messages.answer_file(file);
+    c.dialog.write_vorn_job();
+
+    SetupCase d;
+    d.job.atom.init();
+    d.messages.answer_file(file);
+    {
+        CoutCapture quiet;
+        d.dialog.read_vorn_job();
+    }
+    ASSERT_EQ(d.job.atom.get_natom(), 14);
+    EXPECT_TRUE(d.vorn.qdist && d.vorn.qang && d.vorn.qdihed && d.vorn.qpmr);
+    EXPECT_EQ(query_rows(d.vorn), (std::vector<std::vector<int>>{{7, 9}, {0, 3}, {0, 1, 2}, {1, 2, 3}, {0, 1, 2, 3}}));
+    d.dialog.setup_vorn_Query();
+    for (int kind = 0; kind < 4; ++kind)
+        EXPECT_EQ(d.dialog.queries_dialog()->count_label(kind)->text(), "#");
 }

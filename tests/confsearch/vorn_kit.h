@@ -4,6 +4,7 @@
 // A conformer search engine over a test model, and the molecules its tests
 // move, check and compare.
 
+#include "confsearch/query_atoms.h"
 #include "confsearch/vorn.h"
 #include "tests/support/model_builder.h"
 
@@ -100,6 +101,22 @@ inline Vorn::Coords coords_of(const Atom& atom)
 inline Vorn::Coords coords_of_chair()
 {
     return coords_of(chair()->atom);
+}
+
+// The atoms of every query, coupling constants, distances, angles and
+// dihedrals in turn (the order of the job file).
+inline std::vector<std::vector<int>> query_rows(const Vorn& v)
+{
+    std::vector<std::vector<int>> rows;
+    for (const PAIR& p : v.pmr_queries)
+        rows.push_back(query_atoms(p));
+    for (const PAIR& p : v.dist_queries)
+        rows.push_back(query_atoms(p));
+    for (const TRIPLE& t : v.ang_queries)
+        rows.push_back(query_atoms(t));
+    for (const QUAD& d : v.dihed_queries)
+        rows.push_back(query_atoms(d));
+    return rows;
 }
 
 #endif

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -232,4 +233,67 @@ TEST(GamessLog, FirstOrbitalSetIsKeptAndExtraModesAreDropped)
     EXPECT_DOUBLE_EQ(f.get_frequency(2), 3.0);
     EXPECT_DOUBLE_EQ(f.get_intensity(2), 0.3);
     EXPECT_DOUBLE_EQ(f.get_normal_mode(2, 1), 3.0);
+}
+
+// A spin-unrestricted doublet: five alpha and four beta electrons, and the
+// density sums both sets, each orbital once.
+TEST(GamessLog, UnrestrictedDensityCountsAlphaAndBetaElectrons)
+{
+    QTemporaryDir dir;
+    QmModel m;
+    m.finfo.read_gamess(edited(dir, "water_uhf.log", "SPIN MULTIPLICITY                            =    1",
+                               "SPIN MULTIPLICITY                            =    2"),
+                        1);
+    OrbData& o = m.orbdata;
+    ASSERT_EQ(o.get_naelec(), 5);
+    ASSERT_EQ(o.get_nbelec(), 4);
+    o.set_limits(0.4);
+    o.allocate_array();
+    o.set_Density(true);
+    o.calculate();
+    int nx, ny, nz;
+    o.get_limits(&nx, &ny, &nz);
+    std::vector<double> density;
+    for (int i = 0; i < nx; i += 3)
+        for (int j = 0; j < ny; j += 3)
+            for (int k = 0; k < nz; k += 3)
+                density.push_back(o.get_array(i, j, k));
+    auto squares = [&](bool beta, int count) {
+        for (int b = 0; b < o.get_nbasis(); ++b)
+            for (int mo = 0; mo < o.get_norb(); ++mo)
+                o.set_coef(b, mo, beta ? o.get_bcoef(b, mo) : o.get_acoef(b, mo));
+        std::vector<double> sum;
+        for (int i = 0; i < nx; i += 3)
+            for (int j = 0; j < ny; j += 3)
+                for (int k = 0; k < nz; k += 3) {
+                    double s = 0.0;
+                    for (int mo = 0; mo < count; ++mo) {
+                        o.set_MO(mo);
+                        const double v = o.compute_gauss_value(o.get_xori() + i * 0.4, o.get_yori() + j * 0.4,
+                                                               o.get_zori() + k * 0.4);
+                        s += v * v;
+                    }
+                    sum.push_back(s);
+                }
+        return sum;
+    };
+    const std::vector<double> alpha = squares(false, 5), beta = squares(true, 4);
+    double largest = 0.0;
+    for (std::size_t p = 0; p < density.size(); ++p) {
+        EXPECT_NEAR(density[p], alpha[p] + beta[p], 1e-12 * (1 + density[p])) << p;
+        largest = std::max(largest, density[p]);
+    }
+    EXPECT_GT(largest, 0.1);
+}
+
+// Intensities and displacements before any frequency line have no mode
+// table to go to: they are dropped, and nothing is written past the table.
+TEST(GamessLog, ModesBeforeAnyFrequencyLineAreDropped)
+{
+    QTemporaryDir dir;
+    const std::string path = edited(dir, "water_hessian.log", "FREQUENCY:", "FREQUENCX:");
+    QmModel m;
+    m.finfo.read_gamess(path, 1);
+    EXPECT_EQ(m.freqdata.get_nvib(), 0);
+    EXPECT_EQ(m.freqdata.get_mode_size(0), 0);
 }

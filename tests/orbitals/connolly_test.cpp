@@ -5,6 +5,7 @@
 
 #include "tests/support/cout_capture.h"
 #include "tests/support/model_builder.h"
+#include "tests/support/pdb_atoms.h"
 #include "model/elements.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <Eigen/Geometry>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <unordered_map>
 
 namespace {
@@ -277,11 +280,63 @@ std::vector<ModelAtom> ring(const char* symbol, int n, double radius)
     return atoms;
 }
 
+std::vector<ModelAtom> benzene()
+{
+    std::vector<ModelAtom> atoms = ring("C", 6, 1.39);
+    for (const ModelAtom& h : ring("H", 6, 2.48))
+        atoms.push_back(h);
+    return atoms;
+}
+
+// Chair: ring atoms alternately 0.25 A above and below the mean plane, an
+// axial hydrogen on the same side and an equatorial one outwards.
+std::vector<ModelAtom> cyclohexane()
+{
+    std::vector<ModelAtom> atoms;
+    const double rho = 1.446;
+    for (int k = 0; k < 6; ++k) {
+        const double t = 2 * PI * k / 6, side = k % 2 ? -1.0 : 1.0;
+        atoms.push_back({"C", rho * std::cos(t), rho * std::sin(t), 0.25 * side});
+        atoms.push_back({"H", rho * std::cos(t), rho * std::sin(t), 0.25 * side + 1.1 * side});
+        atoms.push_back({"H", (rho + 1.04) * std::cos(t), (rho + 1.04) * std::sin(t), 0.25 * side - 0.37 * side});
+    }
+    return atoms;
+}
+
+std::vector<ModelAtom> methane()
+{
+    const double a = 1.09 / std::sqrt(3.0);
+    return {{"C"}, {"H", a, a, a}, {"H", -a, -a, a}, {"H", -a, a, -a}, {"H", a, -a, -a}};
+}
+
+// Eight atoms on the corners of a cube of edge a.
+std::vector<ModelAtom> cube(double a)
+{
+    std::vector<ModelAtom> atoms;
+    for (int k = 0; k < 8; ++k)
+        atoms.push_back({"C", k & 1 ? a / 2 : -a / 2, k & 2 ? a / 2 : -a / 2, k & 4 ? a / 2 : -a / 2});
+    return atoms;
+}
+
+// Each atom moved by a fixed small step, so that no probe rests on more
+// than three atoms at once.
+std::vector<ModelAtom> displaced(std::vector<ModelAtom> atoms, double step)
+{
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+        atoms[k].x += step * std::sin(1.7 * k + 0.3);
+        atoms[k].y += step * std::cos(2.3 * k + 0.1);
+        atoms[k].z += step * std::sin(0.9 * k + 1.1);
+    }
+    return atoms;
+}
+
 std::vector<Molecule> volume_cases()
 {
     return {
         {"water", {{"O"}, {"H", 0.757, 0.586, 0.0}, {"H", -0.757, 0.586, 0.0}}},
         {"three atoms 5.6 A apart", ring("C", 3, 5.6 / std::sqrt(3.0))},
+        {"benzene", benzene()},
+        {"cube of edge 4 A", cube(4.0)},
     };
 }
 
@@ -301,4 +356,211 @@ TEST(Connolly, VolumesAgreeWithGridCounts)
         EXPECT_LE(r3.volume, r2.volume) << m.name;
         EXPECT_TRUE(r3.complete) << m.name;
     }
+}
+
+namespace {
+
+std::vector<Molecule> symmetric_cases()
+{
+    return {
+        {"benzene", benzene()},
+        {"cyclohexane chair", cyclohexane()},
+        {"methane", methane()},
+        {"cube of edge 2.5 A", cube(2.5)},
+        {"cube of edge 4 A", cube(4.0)},
+        {"probe through a triangle of side 5.785 A", ring("C", 3, 3.34)},
+    };
+}
+
+} // namespace
+
+// In these a probe (or, without one, a point) rests on four or more atoms at
+// once. The surface is built, and its area and volume are the limit of those
+// of slightly displaced, generic copies.
+TEST(Connolly, SymmetricMoleculesGiveTheLimitOfNearbyGenericOnes)
+{
+    for (const Molecule& m : symmetric_cases())
+        for (int mode = 1; mode <= 3; ++mode) {
+            CoutCapture out;
+            const Result r = surface(m.atoms, mode);
+            const Result g = surface(displaced(m.atoms, 1e-5), mode);
+            EXPECT_TRUE(r.complete) << m.name << " mode " << mode;
+            EXPECT_EQ(out.text(), "") << m.name << " mode " << mode;
+            EXPECT_NEAR(r.area, g.area, 2e-5 * g.area) << m.name << " mode " << mode;
+            EXPECT_NEAR(r.volume, g.volume, 2e-5 * g.volume) << m.name << " mode " << mode;
+        }
+}
+
+namespace {
+
+std::vector<ModelAtom> ethanol()
+{
+    return {{"C", -1.1805, -0.2102, 0.0},  {"C", 0.1950, 0.4196, 0.0},    {"O", 1.1674, -0.6208, 0.0},
+            {"H", -1.9559, 0.5592, 0.0},   {"H", -1.3209, -0.8394, 0.8824}, {"H", -1.3209, -0.8394, -0.8824},
+            {"H", 0.3302, 1.0516, 0.8824}, {"H", 0.3302, 1.0516, -0.8824},  {"H", 2.0335, -0.1799, 0.0}};
+}
+
+std::vector<ModelAtom> moved(std::vector<ModelAtom> atoms, const Eigen::Matrix3d& turn,
+                             const Eigen::Vector3d& shift)
+{
+    for (ModelAtom& a : atoms) {
+        const Eigen::Vector3d p = turn * Eigen::Vector3d(a.x, a.y, a.z) + shift;
+        a.x = p.x();
+        a.y = p.y();
+        a.z = p.z();
+    }
+    return atoms;
+}
+
+struct InvarianceCase {
+    const char* name;
+    std::vector<ModelAtom> atoms;
+    double renumbered;  // relative tolerance of modes 1 and 2 after renumbering
+};
+
+// Where a probe rests on four atoms at once (a symmetric ring; in ethanol,
+// two mirrored pairs of widened spheres) the radii are moved by a few 1e-6 A
+// chosen by atom number, so that renumbering changes the figures about as much.
+std::vector<InvarianceCase> invariance_cases()
+{
+    return {
+        {"water", volume_cases()[0].atoms, 1e-9},
+        {"ethanol", ethanol(), 2e-5},
+        {"three atoms 5.6 A apart", volume_cases()[1].atoms, 1e-9},
+        {"benzene", benzene(), 2e-5},
+        {"cyclohexane chair", cyclohexane(), 2e-5},
+    };
+}
+
+} // namespace
+
+TEST(Connolly, RotationTranslationAndRenumberingLeaveTheSurfaceUnchanged)
+{
+    const Eigen::Matrix3d turn
+        = Eigen::AngleAxisd(0.7, Eigen::Vector3d(1.0, 2.0, -0.5).normalized()).toRotationMatrix();
+    const Eigen::Vector3d shift(12.5, -7.25, 31.0);
+    for (const InvarianceCase& k : invariance_cases()) {
+        std::vector<ModelAtom> reversed(k.atoms.rbegin(), k.atoms.rend());
+        std::rotate(reversed.begin(), reversed.begin() + 2, reversed.end());
+        for (int mode = 1; mode <= 3; ++mode) {
+            const Result r = surface(k.atoms, mode);
+            const Result m = surface(moved(k.atoms, turn, shift), mode);
+            const Result n = surface(reversed, mode);
+            // The dots of the probes' overlap correction are fixed in space.
+            const double tm = mode == 3 ? 5e-3 : 1e-9;
+            const double tn = mode == 3 ? std::max(k.renumbered, 1e-6) : k.renumbered;
+            EXPECT_NEAR(m.area, r.area, tm * r.area) << k.name << " mode " << mode;
+            EXPECT_NEAR(m.volume, r.volume, tm * r.volume) << k.name << " mode " << mode;
+            EXPECT_NEAR(n.area, r.area, tn * r.area) << k.name << " mode " << mode;
+            EXPECT_NEAR(n.volume, r.volume, tn * r.volume) << k.name << " mode " << mode;
+        }
+    }
+}
+
+namespace {
+
+struct Reference {
+    std::string name;
+    std::vector<ModelAtom> atoms;
+    double area[2];  // probe 0 and probe 1.4
+};
+
+// The molecules and FreeSASA's areas that tools/make_sasa_fixtures.py wrote.
+std::vector<Reference> sasa_references()
+{
+    std::ifstream in(QUARVEX_SOURCE_DIR "/tests/data/orbitals/sasa_reference.txt");
+    std::vector<Reference> list;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream head(line);
+        std::string word;
+        int n = 0;
+        Reference r;
+        head >> word >> n >> r.area[0] >> r.area[1];
+        std::getline(in, r.name);
+        for (int k = 0; k < n && std::getline(in, line); ++k) {
+            std::istringstream atom(line);
+            ModelAtom a;
+            atom >> a.symbol >> a.x >> a.y >> a.z;
+            r.atoms.push_back(a);
+        }
+        list.push_back(r);
+    }
+    return list;
+}
+
+} // namespace
+
+TEST(Connolly, AreasAgreeWithFreeSasa)
+{
+    const std::vector<Reference> references = sasa_references();
+    ASSERT_EQ(references.size(), 6u);
+    for (const Reference& ref : references) {
+        const Result r1 = surface(ref.atoms, 1), r2 = surface(ref.atoms, 2), r3 = surface(ref.atoms, 3);
+        EXPECT_NEAR(r1.area, ref.area[0], 1e-3 * ref.area[0]) << ref.name;
+        EXPECT_NEAR(r2.area, ref.area[1], 1e-3 * ref.area[1]) << ref.name;
+        EXPECT_TRUE(r1.complete && r2.complete && r3.complete) << ref.name;
+        EXPECT_LE(r1.volume, r3.volume) << ref.name;
+        EXPECT_LE(r3.volume, r2.volume) << ref.name;
+    }
+}
+
+namespace {
+
+// Extended chain C(n)H(2n+2) along x: carbons in a zigzag of 1.54 A bonds,
+// two hydrogens on each above and below the zigzag's plane, one more at
+// either end. n = 1000 gives 3,002 atoms over 1,260 A.
+std::vector<ModelAtom> alkane(int n)
+{
+    const double step = 1.2574, rise = 0.4450;
+    std::vector<ModelAtom> atoms;
+    for (int k = 0; k < n; ++k) {
+        const double x = step * k, y = k % 2 ? rise : -rise, out = k % 2 ? 0.63 : -0.63;
+        atoms.push_back({"C", x, y, 0.0});
+        atoms.push_back({"H", x, y + out, 0.89});
+        atoms.push_back({"H", x, y + out, -0.89});
+    }
+    atoms.push_back({"H", -1.03, -0.80, 0.0});
+    atoms.push_back({"H", step * (n - 1) + 1.03, n % 2 ? -0.80 : 0.80, 0.0});
+    return atoms;
+}
+
+} // namespace
+
+// A long chain is built whole however far it reaches, and each monomer in its
+// middle adds the same area and volume.
+TEST(Connolly, LongChainGrowsByTheSameAmountPerMonomer)
+{
+    for (int mode = 1; mode <= 3; ++mode) {
+        const Result small = surface(alkane(200), mode), middle = surface(alkane(400), mode),
+                     large = surface(alkane(1000), mode);
+        EXPECT_TRUE(small.complete && middle.complete && large.complete) << "mode " << mode;
+        const double area = (middle.area - small.area) / 200.0, volume = (middle.volume - small.volume) / 200.0;
+        EXPECT_GT(area, 0.0) << "mode " << mode;
+        EXPECT_NEAR((large.area - middle.area) / 600.0, area, 1e-5 * area) << "mode " << mode;
+        EXPECT_NEAR((large.volume - middle.volume) / 600.0, volume, 1e-5 * volume) << "mode " << mode;
+    }
+}
+
+// The first 3,000 atoms of a kinase crystal structure: a crowded, real
+// protein builds whole in every mode, its volumes in the right order.
+TEST(Connolly, ProteinBuildsWholeInEveryMode)
+{
+    TestModel model;
+    model.atom.nmolecule = 0;
+    load_pdb_atoms(model.atom, QUARVEX_SOURCE_DIR "/tests/data/io/6c83.pdb", 3000);
+    ASSERT_EQ(model.atom.get_natom(), 3000);
+    Result r[3];
+    for (int mode = 1; mode <= 3; ++mode) {
+        CoutCapture out;
+        Connolly c(&model.atom, mode, 1.4, &r[mode - 1].area, &r[mode - 1].volume);
+        EXPECT_TRUE(c.complete()) << "mode " << mode;
+        EXPECT_EQ(out.text(), "") << "mode " << mode;
+    }
+    EXPECT_LT(r[0].volume, r[2].volume);
+    EXPECT_LT(r[2].volume, r[1].volume);
+    // The rolling probe bridges the grooves between atoms.
+    EXPECT_LT(r[2].area, r[0].area);
 }
