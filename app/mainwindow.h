@@ -351,6 +351,9 @@ private:
         double scale = 1.0;
     };
     CpkRecord cpkRecord;
+    // The searches run silently beside their progress panel; false, after
+    // telling the user, while another calculation runs.
+    bool prepare_search();
     // Shows a modeless dialog and brings it to the front.
     static void show_dialog(QWidget* dialog);
 

@@ -1,7 +1,6 @@
 #include "app/mainwindow.h"
 
 // Commands whose work is not written yet: each tells the user so.
-void MainWindow::do_gridsearch() { not_available("Grid Search"); }
 void MainWindow::batchSubmit() { not_available("Batch Submit to QM"); }
 void MainWindow::batchProcess() { not_available("Batch Process Gaussian Results"); }
 

@@ -295,7 +295,6 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
 {
     // Shortened as the commands arrive.
     const QStringList pending = {
-        "Grid Search",
         "Batch Submit to QM",
         "Batch Process Gaussian Results"};
     // The colour choosers, the GB/SA set-up and the heterocycle choice open modal dialogs of their own.
@@ -333,8 +332,8 @@ TEST(MainWindow, AnExceptionInACommandIsLoggedOnceAndTheWindowGoesOn)
     QApplication::processEvents();
     qInstallMessageHandler(previous);
     EXPECT_EQ(logged, QStringList({"Execption bad command"}));
-    action(*w, "Grid Search")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Grid Search: not available yet"));
+    action(*w, "Batch Submit to QM")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Batch Submit to QM: not available yet"));
 }
 
 TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
@@ -347,8 +346,8 @@ TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
     EXPECT_TRUE(w->isVisible());
     EXPECT_NE(w->atom, nullptr);
     EXPECT_FALSE(QSettings("TalvenWorks", "Quarvex10").contains("geometry"));
-    action(*w, "Grid Search")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Grid Search: not available yet"));
+    action(*w, "Batch Submit to QM")->trigger();
+    EXPECT_TRUE(w.boxes.saw_text("Batch Submit to QM: not available yet"));
 }
 
 TEST(MainWindow, SettingsSurviveARestartButBackboneRibbonAndOrbitalsDoNot)

@@ -33,6 +33,7 @@ struct Panel {
         panel.set_file_info(&job.finfo);
         QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", "SDF (*.sdf *.mol)");
     }
+    ~Panel() { QSettings("TalvenWorks", "Quarvex10").remove("Read Molecule Filter"); }
     // Reads an SD record as the user would open it, as a new molecule.
     void open(const std::string& record)
     {

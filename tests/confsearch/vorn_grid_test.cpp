@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <cmath>
-#include <regex>
 
 namespace {
 
@@ -13,10 +12,7 @@ namespace {
 struct Grid : VornJob {
     explicit Grid(const std::string& molecule, const std::string& folder = "compute")
     {
-        const std::string file = test_data_dir() + "/" + folder + "/" + molecule;
-        job.finfo.set_read_file(QString::fromStdString(molecule), QString::fromStdString(file), 2);
-        CoutCapture quiet;
-        job.finfo.readfile(1);
+        read(folder, molecule);
         vorn.initialize_vorn();
         vorn.job_file = path("job.grid");
         vorn.out_file1 = path("job1.sdf");
@@ -34,15 +30,6 @@ struct Grid : VornJob {
         CoutCapture out;
         vorn.grid_search(resolution);
         return out.text();
-    }
-    std::vector<double> relative_energies() const
-    {
-        const std::string log = job.log();
-        std::vector<double> de;
-        const std::regex line("Pop Conf: \\d+ = \\S+  E \\S+ DE  (\\S+)");
-        for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
-            de.push_back(std::stod((*it)[1]));
-        return de;
     }
     bool exists(const std::string& file) const { return QFile::exists(QString::fromStdString(file)); }
     MessageRecorder messages;

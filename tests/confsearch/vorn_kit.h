@@ -97,6 +97,34 @@ inline Vorn::Coords coords_of(const Atom& atom)
     return c;
 }
 
+// Heavy atoms and their bonds; hydrogens are filled in.
+inline std::unique_ptr<TestModel> heavy(const std::vector<ModelAtom>& atoms, const std::vector<ModelBond>& bonds)
+{
+    auto model = build_model(atoms, bonds);
+    fill_hydrogens(model->atom);
+    return model;
+}
+
+// Molecules of the bond finders' tables, hydrogens filled in.
+inline std::unique_ptr<TestModel> hex_3_ene()
+{
+    return heavy(carbon_atoms(6), {{0, 1}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5}});
+}
+inline std::unique_ptr<TestModel> ethylacetamide()
+{
+    return heavy({{"C"}, {"C", 0, 0, 0, 3}, {"O"}, {"N", 0, 0, 0, 9}, {"C"}, {"C"}},
+                 {{0, 1}, {1, 2, 2}, {1, 3}, {3, 4}, {4, 5}});
+}
+inline std::unique_ptr<TestModel> ethylcyclohexane()
+{
+    return heavy(carbon_atoms(8), join(ring_bonds(atom_range(0, 6)), {{0, 6}, {6, 7}}));
+}
+inline std::unique_ptr<TestModel> biphenyl()
+{
+    return heavy(carbon_atoms(12),
+                 join(join(ring_bonds(atom_range(0, 6), kekule), ring_bonds(atom_range(6, 6), kekule)), {{0, 6}}));
+}
+
 // The six carbons of the regular chair.
 inline Vorn::Coords coords_of_chair()
 {
