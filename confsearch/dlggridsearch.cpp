@@ -207,23 +207,18 @@ void dlgGridSearch::delete_bond()
     update_bondList();
 }
 
-void dlgGridSearch::addAlkene()
+// A changed box lists all rotatable bonds anew, unless nothing is listed.
+void dlgGridSearch::toggle(bool& flag)
 {
     if (vorn->is_running())
         return;
-    alkenes = !alkenes;
+    flag = !flag;
     if (!bondList.empty())
         list_all();
 }
 
-void dlgGridSearch::addAmide()
-{
-    if (vorn->is_running())
-        return;
-    amides = !amides;
-    if (!bondList.empty())
-        list_all();
-}
+void dlgGridSearch::addAlkene() { toggle(alkenes); }
+void dlgGridSearch::addAmide() { toggle(amides); }
 
 void dlgGridSearch::set_resolution(int degrees)
 {

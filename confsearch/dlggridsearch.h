@@ -63,6 +63,7 @@ private:
     // The rules the finder and "Selected Bonds" share once a pair is taken.
     void take_bond(int i, int k);
     void list_all();
+    void toggle(bool& flag);
     std::vector<BondData>::iterator listed(int a, int b);
     void set_resolution(int degrees);
     void show_count();

@@ -42,6 +42,13 @@ struct Panel {
         CoutCapture quiet;
         job.finfo.readfile(1);
     }
+    // The main structure opened, the panel shown, the other read with "Next Str".
+    void compare_with(const std::string& main, const std::string& other)
+    {
+        open(main);
+        panel.initDialog();
+        next(other);
+    }
     // "Next Str" with a file holding this record.
     void next(const std::string& record)
     {
@@ -139,9 +146,7 @@ TEST(ComparePanel, SameConformerTurnedFitsToZero)
 {
     Panel p;
     const std::string record = sd_record(fixture("hexane_pair.sdf"), 1);
-    p.open(record);
-    p.panel.initDialog();
-    p.next(record);
+    p.compare_with(record, record);
     p.turn(1, Eigen::AngleAxisd(2.1, Eigen::Vector3d(0.3, -0.5, 0.8).normalized()).toRotationMatrix(),
            Eigen::Vector3d(4.0, -2.0, 1.0));
     p.panel.do_compare();
@@ -156,9 +161,7 @@ TEST(ComparePanel, MomentsCentreBothAndKeepTheHandedness)
     const std::string record = sd_record(fixture("r_butanol.sdf"), 1);
     for (int k = 0; k < 8; ++k) {
         Panel p;
-        p.open(record);
-        p.panel.initDialog();
-        p.next(record);
+        p.compare_with(record, record);
         ASSERT_EQ(p.job.atom.find_chirality(1), 1);
         const Eigen::Vector3d axis(std::sin(1.3 * k), std::cos(0.7 * k), 0.5 + 0.1 * k);
         p.turn(0, Eigen::AngleAxisd(0.9 * k, axis.normalized()).toRotationMatrix(), Eigen::Vector3d(1.0, k, -2.0));
@@ -210,9 +213,7 @@ TEST(ComparePanel, NothingToCompareWithOneMolecule)
 TEST(ComparePanel, DifferentAtomCountsAreReportedWithBothCounts)
 {
     Panel p;
-    p.open(sd_record(fixture("hexane_pair.sdf"), 1));
-    p.panel.initDialog();
-    p.next(sd_record(fixture("r_butanol.sdf"), 1));
+    p.compare_with(sd_record(fixture("hexane_pair.sdf"), 1), sd_record(fixture("r_butanol.sdf"), 1));
     p.panel.do_compare();
     ASSERT_EQ(p.messages.messages.size(), 1u);
     EXPECT_EQ(p.messages.messages[0].title, "Compare");
@@ -250,9 +251,7 @@ TEST(ComparePanel, AnAtomOfTheOtherStructureEmptiesTheList)
 {
     Panel p;
     const std::string record = sd_record(fixture("hexane_pair.sdf"), 1);
-    p.open(record);
-    p.panel.initDialog();
-    p.next(record);
+    p.compare_with(record, record);
     p.job.atom.add_selatom(3);
     p.panel.update_sel1();
     EXPECT_EQ(p.panel.sel1_field()->text(), "3 ");

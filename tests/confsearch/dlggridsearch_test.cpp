@@ -61,14 +61,7 @@ struct GridDialog : VornJob {
 // The finder, without and with the include boxes; every bond keeps the resolution it was listed at.
 TEST(GridSearchDialog, FoundBonds)
 {
-    struct Row {
-        const char* name;
-        std::unique_ptr<TestModel> model;
-        Pairs plain;
-        Pairs widened;  // after ticking the alkene box, or the amide box for the amide
-        bool amide_box;
-    };
-    std::vector<Row> table;
+    std::vector<FinderRow> table;
     table.push_back({"ethane", chain(2), {}, {}, false});
     table.push_back({"butane", chain(4), {{1, 2}}, {{1, 2}}, false});
     table.push_back({"N-ethylacetamide",
@@ -82,7 +75,7 @@ TEST(GridSearchDialog, FoundBonds)
     table.push_back({"biphenyl", biphenyl(),
                      {{0, 6}}, {{0, 6}}, false});
     table.push_back({"ethanol", heavy(atoms_of({"C", "C", "O"}), {{0, 1}, {1, 2}}), {{1, 2}}, {{1, 2}}, false});
-    for (Row& row : table) {
+    for (FinderRow& row : table) {
         Vorn vorn(&row.model->atom, nullptr, nullptr);
         dlgGridSearch dialog(nullptr, &row.model->atom, &vorn, nullptr);
         dialog.get_all_bonds();

@@ -23,14 +23,7 @@ Pairs pairs_of(const std::vector<TRIPLE>& bonds)
 // The proposal, without and with the include boxes.
 TEST(SearchBonds, ProposedBonds)
 {
-    struct Row {
-        const char* name;
-        std::unique_ptr<TestModel> model;
-        Pairs plain;
-        Pairs widened;  // after ticking the alkene box, or the amide box for the amide
-        bool amide_box;
-    };
-    std::vector<Row> table;
+    std::vector<FinderRow> table;
     table.push_back({"ethane", heavy(carbon_atoms(2), {{0, 1}}), {}, {}, false});
     table.push_back({"butane", heavy(carbon_atoms(4), {{0, 1}, {1, 2}, {2, 3}}), {{1, 2}}, {{1, 2}}, false});
     table.push_back({"anisole", heavy(atoms_of({"C", "C", "C", "C", "C", "C", "O", "C"}),
@@ -49,7 +42,7 @@ TEST(SearchBonds, ProposedBonds)
     table.push_back({"methyl acetate",
                      heavy({{"C"}, {"C", 0, 0, 0, 3}, {"O"}, {"O", 0, 0, 0, 6}, {"C"}}, {{0, 1}, {1, 2, 2}, {1, 3}, {3, 4}}),
                      {{1, 3}}, {{1, 3}}, true});
-    for (Row& row : table) {
+    for (FinderRow& row : table) {
         Vorn vorn(&row.model->atom, nullptr, nullptr);
         dlgVornBonds dialog(nullptr, &row.model->atom, &vorn);
         EXPECT_EQ(pairs_of(dialog.found_bonds()), row.plain) << row.name;

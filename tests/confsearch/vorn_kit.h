@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct VornModel {
@@ -104,6 +105,16 @@ inline std::unique_ptr<TestModel> heavy(const std::vector<ModelAtom>& atoms, con
     fill_hydrogens(model->atom);
     return model;
 }
+
+// A row of the bond finders' tables: the bonds found, then those found
+// after ticking the alkene box, or the amide box when amide_box is set.
+struct FinderRow {
+    const char* name;
+    std::unique_ptr<TestModel> model;
+    std::vector<std::pair<int, int>> plain;
+    std::vector<std::pair<int, int>> widened;
+    bool amide_box;
+};
 
 // Molecules of the bond finders' tables, hydrogens filled in.
 inline std::unique_ptr<TestModel> hex_3_ene()
