@@ -307,13 +307,6 @@ void MainWindow::delete_owned_objects()
     delete_and_clear(forcefield);
 }
 
-void MainWindow::not_available(const QString& text)
-{
-    QString plain = text;
-    plain.remove('&');
-    message_box(MSG_INFORMATION, "Quarvex", (plain + ": not available yet").toStdString(), MSG_YES);
-}
-
 void MainWindow::help()
 {
     HelpBrowser::showPage("index.html");

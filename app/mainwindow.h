@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,10 @@ public:
     // force field; a file that cannot be read gets a "ReadPRM" box and
     // leaves its field's tables empty.
     static void read_parameter_files(Parameters* parameters, const std::string& dir);
+
+    // Compacts the batch set to the conformers whose flag is set; the set
+    // stays the one every panel holds.
+    void update_gaussControl(std::deque<bool> keep);
 
     // Prints a fresh picture of the view on one page of the printer, scaled
     // to the page; false, after telling the user, when nothing was printed.
@@ -310,6 +316,11 @@ private:
     // Writes the driver points of t torsion restraints as a text table.
     void export_dihedral_data(int t);
     void create_log_files();
+    // The MOPAC program, or "" after telling the user that no path is set.
+    QString mopac_program();
+    // Runs MOPAC on the input and waits; false, after telling the user, when
+    // it could not be started.
+    bool run_mopac_on(const QString& program, const QString& input);
     void createActions();
     void createToolBars();
     void createMenus();
@@ -317,8 +328,6 @@ private:
     void readSettings();
     void writeSettings();
     void delete_owned_objects();
-    // Commands whose work is not written yet say so.
-    void not_available(const QString& text);
     // Appends the copy record of atom a to the paste buffer.
     void copy_atom(int a);
     // The question whether the present structure stays before a file is
@@ -329,6 +338,10 @@ private:
     void discard_structure();
     // Shows the tool page that suits a file just read.
     void show_page_for_file_type(int code);
+    // Runs the open dialog over the filters of the type codes; the file
+    // chosen becomes the current read file, first of the recent files, with
+    // its structures counted. "" when the user cancelled.
+    QString open_structure_file(const QString& title, std::initializer_list<int> codes);
     // Runs the save dialog and makes its choice the current write file;
     // writes the model there when write is true.
     void get_save_filename(bool write);

@@ -90,20 +90,15 @@ void MainWindow::do_batch()
 {
     if (refuse_while_busy())
         return;
-    QStringList filters;
-    for (int code : {1, 2, 5, 7})
-        filters << finfo->ftype_to_filter(code);
-    int readCode = -1;
-    const QString readPath = finfo->get_readfileName("Read Structure File", filters, &readCode);
+    const QString readPath = open_structure_file("Read Structure File", {1, 2, 5, 7});
     if (readPath.isEmpty())
         return;
-    const QString readName = QFileInfo(readPath).fileName();
-    finfo->set_read_file(readName, readPath, readCode);
-    finfo->set_recent_file(readName, readPath, readCode);
-    finfo->check_numstr();
     if (finfo->get_numstr() <= 1)
         message_box(MSG_INFORMATION, "Batch File Read", "Could only find one structure in this file!", MSG_YES);
 
+    QStringList filters;
+    for (int code : {1, 2, 5, 7})
+        filters << finfo->ftype_to_filter(code);
     int writeCode = -1;
     const QString writePath = finfo->get_writefileName("Save File", filters, &writeCode);
     if (writePath.isEmpty())

@@ -48,6 +48,22 @@ void MainWindow::discard_structure()
     glwidget->init_query();
 }
 
+QString MainWindow::open_structure_file(const QString& title, std::initializer_list<int> codes)
+{
+    QStringList filters;
+    for (int code : codes)
+        filters << finfo->ftype_to_filter(code);
+    int code = -1;
+    const QString path = finfo->get_readfileName(title, filters, &code);
+    if (path.isEmpty())
+        return path;
+    const QString name = QFileInfo(path).fileName();
+    finfo->set_read_file(name, path, code);
+    finfo->set_recent_file(name, path, code);
+    finfo->check_numstr();
+    return path;
+}
+
 void MainWindow::show_page_for_file_type(int code)
 {
     if (code == 33) {

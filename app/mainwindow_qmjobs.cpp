@@ -15,16 +15,32 @@
 // Running MOPAC (waited for, its auxiliary file offered afterwards) and
 // Gaussian (started on its own) on a freshly written input.
 
-void MainWindow::runMopac()
+QString MainWindow::mopac_program()
 {
     const QString program = extpaths->get_mopacPath();
-    if (program.isEmpty()) {
+    if (program.isEmpty())
         message_box(MSG_INFORMATION, tr("Run Mopac").toStdString(),
                     tr("Path to Mopac is not set. Use Options Menu to set the path to the Mopac executable.")
                         .toStdString(),
                     MSG_YES);
+    return program;
+}
+
+bool MainWindow::run_mopac_on(const QString& program, const QString& input)
+{
+    QString error;
+    if (run_and_wait(program, {input}, input, &error))
+        return true;
+    message_box(MSG_WARNING, tr("Run Mopac").toStdString(),
+                ("Mopac could not be started (" + program + "): " + error).toStdString(), MSG_OK);
+    return false;
+}
+
+void MainWindow::runMopac()
+{
+    const QString program = mopac_program();
+    if (program.isEmpty())
         return;
-    }
     int code = 11;
     const QString input = finfo->get_writefileName("Save Mopac File", {finfo->ftype_to_filter(11)}, &code);
     if (input.isEmpty())
@@ -36,12 +52,8 @@ void MainWindow::runMopac()
                        setup.get_cartesian());
     // File times have a coarse grain on some file systems.
     const QDateTime start = QDateTime::currentDateTime().addSecs(-2);
-    QString error;
-    if (!run_and_wait(program, {input}, input, &error)) {
-        message_box(MSG_WARNING, tr("Run Mopac").toStdString(),
-                    ("Mopac could not be started (" + program + "): " + error).toStdString(), MSG_OK);
+    if (!run_mopac_on(program, input))
         return;
-    }
     const QString aux = mopac_result(input, ".aux", start);
     if (aux.isEmpty()) {
         const QString errors = mopac_errors(mopac_result(input, ".out", start));

@@ -3,15 +3,19 @@
 #include "io/token_numbers.h"
 #include "model/atom.h"
 #include "model/freqdata.h"
+#include "model/gcontrol.h"
 #include "model/messages.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 // Gaussian output (log) files: one geometry chosen by its structure number,
 // and the first harmonic-frequency, GIAO shielding and every excited-state
-// section of the whole file.
+// section of the whole file. The batch reader takes one conformer's results
+// into the batch set instead: the last geometry and energy, every frequency
+// section and every shielding line.
 
 namespace {
 using Lines = std::vector<std::string>;
@@ -54,6 +58,21 @@ void per_mode(const std::vector<std::string>& t, std::size_t first, int b, int m
             store(mode, double_or_zero(t[first + m]));
     }
 }
+
+void open_failed(const std::string& file)
+{
+    message_box(MSG_INFORMATION, Finfo::tr("Read GaussLog").toStdString(),
+                Finfo::tr("Error opening Gaussian Log File: ").toStdString() + file, MSG_OK);
+}
+
+// The last line holding the marker, or -1.
+int last_holding(const Lines& lines, const char* marker)
+{
+    for (std::size_t i = lines.size(); i-- > 0;)
+        if (holds(lines[i], marker))
+            return static_cast<int>(i);
+    return -1;
+}
 }  // namespace
 
 void Finfo::read_gauslog(std::string file, int n)
@@ -61,8 +80,7 @@ void Finfo::read_gauslog(std::string file, int n)
     const int natom0 = atom->get_natom();
     Lines lines;
     if (!read_all_lines(file, lines)) {
-        message_box(MSG_INFORMATION, tr("Read GaussLog").toStdString(),
-                    tr("Error opening Gaussian Log File: ").toStdString() + file, MSG_OK);
+        open_failed(file);
         return;
     }
     atom->set_struct_title(get_input_file().toStdString());
@@ -172,4 +190,86 @@ void Finfo::read_gauslog(std::string file, int n)
 
     atom->mopaco(natom0, atom->get_natom());
     atom->centerMolecule();
+}
+
+void Finfo::read_gausslog_batch(std::string file, gControl* set, int conformer)
+{
+    Lines lines;
+    if (!read_all_lines(file, lines)) {
+        open_failed(file);
+        return;
+    }
+    if (!set || conformer < 0 || conformer >= set->get_nconformer())
+        return;
+    // The conformer's lists were sized with the atom count of their time.
+    const int room = set->get_nir_intensity(conformer);
+    const int natom = std::min(set->get_natom(), room / 3);
+    const int modes = 3 * natom - 6;
+
+    // Jobs run without symmetry print only their input orientation.
+    int marker = last_holding(lines, "Standard orientation:");
+    if (marker < 0)
+        marker = last_holding(lines, "Input orientation:");
+    if (marker < 0)
+        return;
+    // Rule, two header lines and rule, then one line per atom.
+    int a = 0;
+    const std::size_t first = static_cast<std::size_t>(marker) + 5;
+    for (std::size_t i = first; i < lines.size() && i < first + static_cast<std::size_t>(natom); ++i) {
+        const std::vector<std::string> t = qm_tokens(lines[i]);
+        if (t.size() != 6 && t.size() != 5)
+            continue;
+        const std::size_t x = t.size() - 3;
+        set->set_conformer_coordinates(conformer, a++, double_or_zero(t[x]), double_or_zero(t[x + 1]),
+                                       double_or_zero(t[x + 2]));
+    }
+
+    const int energy = last_holding(lines, "SCF Done:");
+    if (energy >= 0)
+        set->set_qm_energy(conformer, double_or_zero(token_at(qm_tokens(lines[energy]), 4)));
+
+    // Every harmonic-frequency section, a later one over an earlier one. Each
+    // "Frequencies" line opens the next block of three modes; the section
+    // ends after the block that holds the last mode.
+    bool inside = false;
+    int b = -1;
+    for (const std::string& line : lines) {
+        if (holds(line, "reduced masses")) {
+            inside = true;
+            b = -1;
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (holds(line, "Thermochemistry")) {
+            inside = false;
+            continue;
+        }
+        const std::vector<std::string> t = qm_tokens(line);
+        if (holds(line, "Frequencies")) {
+            if (3 * ++b >= modes) {
+                inside = false;
+                continue;
+            }
+            per_mode(t, 2, b, room, [set, conformer](int m, double v) { set->set_conformer_frequency(conformer, m, v); });
+        }
+        if (b < 0)
+            continue;
+        if (holds(line, "IR Inten"))
+            per_mode(t, 3, b, room,
+                     [set, conformer](int m, double v) { set->set_conformer_ir_intensity(conformer, m, v); });
+        if (holds(line, "Rot. str."))
+            per_mode(t, 3, b, room,
+                     [set, conformer](int m, double v) { set->set_conformer_rot_strength(conformer, m, v); });
+    }
+
+    // Every shielding line of the file; a later one for an atom replaces an earlier.
+    for (const std::string& line : lines) {
+        if (!holds(line, "Isotropic"))
+            continue;
+        const std::vector<std::string> t = qm_tokens(line);
+        const int n = t.size() == 8 ? int_or_zero(t[0]) : 0;
+        if (n >= 1 && n <= natom)
+            set->set_conformer_nmrShift(conformer, n - 1, double_or_zero(t[4]));
+    }
 }

@@ -291,15 +291,13 @@ TEST(MainWindow, PagesOutsideOneToSeventeenAreRefusedAndLeavingTheVibrationsStop
     EXPECT_TRUE(w->dlgfreqcontrol->is_animating());
 }
 
-TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
+// Every command of the menus and the toolbar is built: none answers "not available yet".
+TEST(MainWindow, NoCommandSaysItIsNotAvailable)
 {
-    // Shortened as the commands arrive.
-    const QStringList pending = {
-        "Batch Submit to QM",
-        "Batch Process Gaussian Results"};
-    // The colour choosers, the GB/SA set-up and the heterocycle choice open modal dialogs of their own.
+    // The colour choosers, the GB/SA set-up, the heterocycle choice and the
+    // batch submission open modal dialogs of their own.
     const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model",
-                               "Heterocycles", "Enantiomer"};
+                               "Heterocycles", "Enantiomer", "Batch Submit to QM"};
     Window w;
     QStringList said;
     for (QAction* bar : w->menuBar()->actions()) {
@@ -316,7 +314,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         if (text.endsWith(": not available yet"))
             said << text.chopped(QString(": not available yet").size());
     }
-    EXPECT_EQ(said, pending);
+    EXPECT_TRUE(said.isEmpty()) << said.join(", ").toStdString();
 }
 
 TEST(MainWindow, AnExceptionInACommandIsLoggedOnceAndTheWindowGoesOn)
@@ -332,8 +330,8 @@ TEST(MainWindow, AnExceptionInACommandIsLoggedOnceAndTheWindowGoesOn)
     QApplication::processEvents();
     qInstallMessageHandler(previous);
     EXPECT_EQ(logged, QStringList({"Execption bad command"}));
-    action(*w, "Batch Submit to QM")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Batch Submit to QM: not available yet"));
+    action(*w, "Grid Search")->trigger();
+    EXPECT_NE(w->dlggridsearch, nullptr);
 }
 
 TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
@@ -346,8 +344,8 @@ TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
     EXPECT_TRUE(w->isVisible());
     EXPECT_NE(w->atom, nullptr);
     EXPECT_FALSE(QSettings("TalvenWorks", "Quarvex10").contains("geometry"));
-    action(*w, "Batch Submit to QM")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Batch Submit to QM: not available yet"));
+    action(*w, "Grid Search")->trigger();
+    EXPECT_NE(w->dlggridsearch, nullptr);
 }
 
 TEST(MainWindow, SettingsSurviveARestartButBackboneRibbonAndOrbitalsDoNot)

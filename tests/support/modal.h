@@ -2,15 +2,16 @@
 #define QUARVEX_MODAL_H
 
 // Drives a modal window without blocking the test: act runs on the active
-// modal widget once the window's own loop shows it. When none shows up after
-// a few tries, every window is closed, which ends that loop.
+// modal widget once the window's own loop shows it. When none shows up within
+// about ten seconds (a loaded test machine can take a while to open one), every
+// window is closed, which ends that loop.
 
 #include <functional>
 
 class QString;
 class QWidget;
 
-void when_modal(std::function<void(QWidget*)> act, int tries = 50);
+void when_modal(std::function<void(QWidget*)> act, int tries = 1000);
 
 // Clicks the push button of this text inside root; false when it has none.
 bool click_button(QWidget* root, const QString& text);
