@@ -1,6 +1,5 @@
 #include "app/mainwindow.h"
 
-#include "app/standins.h"
 #include "confsearch/dlgcompare.h"
 #include "io/dlgmultistr.h"
 #include "io/finfo.h"

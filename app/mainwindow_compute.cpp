@@ -1,7 +1,6 @@
 #include "app/mainwindow.h"
 
 #include "app/dlgproperties.h"
-#include "app/standins.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
 #include "compute/dlg_dynam.h"

@@ -3,7 +3,7 @@
 #include "app/helpbrowser.h"
 #include "app/mainwindow.h"
 #include "app/mydlgexit.h"
-#include "app/standins.h"
+#include "build/dlgatomtypes.h"
 #include "build/dlgpolymer.h"
 #include "build/monomer_file.h"
 #include "confsearch/dlgvornabort.h"
