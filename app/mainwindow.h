@@ -316,6 +316,10 @@ private:
     // Writes the driver points of t torsion restraints as a text table.
     void export_dihedral_data(int t);
     void create_log_files();
+    // Evaluates the highest occupied orbital on a 0.5 A grid and shows its
+    // surface on the orbital page: at isovalue, or, when graded, at 65 % of
+    // the way from the grid's lowest to its highest value.
+    void show_homo(double isovalue, bool graded);
     // The MOPAC program, or "" after telling the user that no path is set.
     QString mopac_program();
     // Runs MOPAC on the input and waits; false, after telling the user, when
