@@ -197,6 +197,9 @@ public:
     // Perception and checks.
     void make_all_bonds(int first, int last);
     bool bump_check();
+    // The rule of bump_check (no two atoms closer than 0.5 A as |dx|+|dy|+|dz|)
+    // without its lines and its box, for callers that test many structures.
+    bool clash_free() const;
     void hadd();
 
     // Internal coordinates: distances, angles, torsions, vicinal couplings,
@@ -272,6 +275,9 @@ public:
     void rebuild_molecule_lists();
     void rebuild_group_lists();
     void delete_molecule(int m);
+    // Forgets the highest molecule number once its atoms are gone, so that
+    // the next molecule read takes that number again.
+    void drop_last_molecule();
     int get_nmol_formula() const { return static_cast<int>(mol_formula.size()); }
     std::string get_mol_formula(int k) const { return mol_formula[k]; }
     int get_mol_wt(int k) const { return mol_wt[k]; }

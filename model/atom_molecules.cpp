@@ -257,3 +257,23 @@ void Atom::delete_molecule(int m)
     reseq();
     generate_bonds();
 }
+
+void Atom::drop_last_molecule()
+{
+    if (nmolecule < 0)
+        return;
+    if (static_cast<int>(molecule_visible.size()) > nmolecule)
+        molecule_visible.resize(nmolecule);
+    if (static_cast<int>(mol_wt.size()) > nmolecule)
+        mol_wt.resize(nmolecule);
+    if (static_cast<int>(mol_formula.size()) > nmolecule)
+        mol_formula.resize(nmolecule);
+    // The title list keeps one entry more than the molecules read into it.
+    if (struct_title.size() > 1)
+        struct_title.pop_back();
+    if (selected_molecule == nmolecule)
+        selected_molecule = -1;
+    --nmolecule;
+    if (current_molecule > std::max(nmolecule, 0))
+        current_molecule = 0;
+}

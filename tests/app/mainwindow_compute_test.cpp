@@ -5,6 +5,8 @@
 #include "app/dlgproperties.h"
 #include "app/mainwindow.h"
 #include "compute/compute.h"
+#include "confsearch/dlggridsearch.h"
+#include "confsearch/vorn.h"
 #include "forcefield/forcefield.h"
 #include "io/finfo.h"
 #include "model/atom.h"
@@ -288,4 +290,40 @@ TEST(ComputeCommands, BatchRefusesTheInputFileAsOutput)
     EXPECT_TRUE(w.boxes.saw_text("The output file is the file being read."));
     EXPECT_EQ(records(in), before);
     EXPECT_NE(w->activeTool, 7);
+}
+
+// The command opens a fresh grid search dialog beside the search progress
+// panel; while the search runs, the commands that would reset or edit the
+// search are refused.
+TEST(ComputeCommands, GridSearchOpensItsDialogAndRefusesResetsWhileRunning)
+{
+    QTemporaryDir dir;
+    Window w;
+    w.read("butane.sdf");
+    w.trigger("Grid Search");
+    ASSERT_NE(w->dlggridsearch, nullptr);
+    EXPECT_TRUE(w->dlggridsearch->isVisible());
+    EXPECT_EQ(w->activeTool, 8);
+    dlgGridSearch* dialog = w->dlggridsearch;
+    dialog->get_all_bonds();
+    ASSERT_EQ(dialog->bonds().size(), 1u);
+    w->vorn->job_file = dir.filePath("run.grid").toStdString();
+    w->vorn->out_file1 = dir.filePath("run1.sdf").toStdString();
+    int refused = 0;
+    QObject::connect(w->vorn, &Vorn::updateScreen, [&w, &refused, dialog] {
+        if (refused > 0)
+            return;
+        const std::size_t before = w.boxes.messages.size();
+        w.trigger("Grid Search");
+        w.trigger("Conformational Search");
+        for (std::size_t k = before; k < w.boxes.messages.size(); ++k)
+            refused += w.boxes.messages[k].text.find("A conformational search is running") == 0 ? 1 : 0;
+        EXPECT_EQ(w->dlggridsearch, dialog);
+    });
+    dialog->finishDialog();
+    EXPECT_EQ(refused, 2);
+    EXPECT_FALSE(w->vorn->is_running());
+    EXPECT_TRUE(w.boxes.saw_text("Grid search is done."));
+    EXPECT_EQ(w->vorn->nminim, 7);
+    EXPECT_EQ(w->atom->get_natom(), 14);
 }
