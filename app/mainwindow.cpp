@@ -1,11 +1,15 @@
 #include "app/mainwindow.h"
+#include "build/dlgaminotypes.h"
+#include "build/dlgatomtypes.h"
+#include "build/dlgorgmet.h"
+#include "build/dlgringtypes.h"
+#include "build/dlgsugartypes.h"
 #include "orbitals/connolly.h"
 
 #include "app/dlgproperties.h"
 #include "app/extpaths.h"
 #include "app/helpbrowser.h"
 #include "app/mydlgexit.h"
-#include "app/standins.h"
 #include "orbitals/dlgorbcontrol.h"
 #include "orbitals/dlgsurface.h"
 #include "build/dlgmetaltypes.h"
@@ -15,6 +19,7 @@
 #include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
+#include "confsearch/dlgcompare.h"
 #include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "crystal/dlgsupercell.h"
@@ -304,13 +309,6 @@ void MainWindow::delete_owned_objects()
     delete_and_clear(atom);
     delete_and_clear(parameters);
     delete_and_clear(forcefield);
-}
-
-void MainWindow::not_available(const QString& text)
-{
-    QString plain = text;
-    plain.remove('&');
-    message_box(MSG_INFORMATION, "Quarvex", (plain + ": not available yet").toStdString(), MSG_YES);
 }
 
 void MainWindow::help()

@@ -316,6 +316,10 @@ private:
     // Writes the driver points of t torsion restraints as a text table.
     void export_dihedral_data(int t);
     void create_log_files();
+    // Evaluates the highest occupied orbital on a 0.5 A grid and shows its
+    // surface on the orbital page: at isovalue, or, when graded, at 65 % of
+    // the way from the grid's lowest to its highest value.
+    void show_homo(double isovalue, bool graded);
     // The MOPAC program, or "" after telling the user that no path is set.
     QString mopac_program();
     // Runs MOPAC on the input and waits; false, after telling the user, when
@@ -328,8 +332,6 @@ private:
     void readSettings();
     void writeSettings();
     void delete_owned_objects();
-    // Commands whose work is not written yet say so.
-    void not_available(const QString& text);
     // Appends the copy record of atom a to the paste buffer.
     void copy_atom(int a);
     // The question whether the present structure stays before a file is
@@ -366,6 +368,9 @@ private:
         double scale = 1.0;
     };
     CpkRecord cpkRecord;
+    // The searches run silently beside their progress panel; false, after
+    // telling the user, while another calculation runs.
+    bool prepare_search();
     // Shows a modeless dialog and brings it to the front.
     static void show_dialog(QWidget* dialog);
 

@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
 
-#include "app/standins.h"
+#include "confsearch/dlgcompare.h"
 #include "io/dlgmultistr.h"
 #include "io/finfo.h"
 #include "model/atom.h"
@@ -76,6 +76,8 @@ void MainWindow::analyze_dotmap() {}
 
 void MainWindow::analyze_compare()
 {
+    if (refuse_while_busy())
+        return;
     set_active_tool(9);
     dlgcompare->initDialog();
 }
@@ -222,6 +224,20 @@ void MainWindow::analyze_orbitals()
         return;
     }
     atom->centerMolecule();
+    show_homo(0.05, false);
+}
+
+// A reader that brings orbitals shows the highest occupied one at once.
+void MainWindow::setOrbControl()
+{
+    if (orbdata->get_norb() < 1 || orbdata->get_nelec() < 1)
+        return;
+    show_homo(0.0, true);
+}
+
+void MainWindow::show_homo(double isovalue, bool graded)
+{
+    const int nelec = orbdata->get_nelec();
     orbdata->set_limits(0.5);
     orbdata->allocate_array();
     orbdata->set_MO(nelec % 2 == 0 ? nelec / 2 - 1 : nelec / 2);
@@ -229,7 +245,9 @@ void MainWindow::analyze_orbitals()
     int nx = 0, ny = 0, nz = 0;
     orbdata->get_limits(&nx, &ny, &nz);
     displst->init_dispLst(nx, ny, nz);
-    displst->do_draw(0.05);
+    if (graded)
+        isovalue = orbdata->get_minval() + 0.65 * (orbdata->get_maxval() - orbdata->get_minval());
+    displst->do_draw(isovalue);
     dlgorbcontrol->update_orbControl();
     glwidget->set_drawOrbitals(true);
     set_active_tool(10);

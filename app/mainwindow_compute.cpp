@@ -1,7 +1,6 @@
 #include "app/mainwindow.h"
 
 #include "app/dlgproperties.h"
-#include "app/standins.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
 #include "compute/dlg_dynam.h"
@@ -10,6 +9,7 @@
 #include "compute/dlgdock.h"
 #include "compute/dock.h"
 #include "compute/dynam.h"
+#include "confsearch/dlggridsearch.h"
 #include "confsearch/dlgvornsetup.h"
 #include "forcefield/forcefield.h"
 #include "io/finfo.h"
@@ -142,7 +142,11 @@ void MainWindow::do_dynam()
 
 void MainWindow::do_dock()
 {
-    if (refuse_while_busy() || atom->get_natom() < 1 || atom->get_nmolecule() < 1)
+    if (refuse_while_busy())
+        return;
+    // Docking moves whole molecules: their numbers must be the pieces present.
+    atom->number_molecules();
+    if (atom->get_natom() < 1 || atom->get_nmolecule() < 1)
         return;
     auto* dock = new Dock(atom, compute, minimwindow);
     connect(dock, &Dock::updateScreen, this, &MainWindow::updateGlWidget);
@@ -196,12 +200,27 @@ void MainWindow::do_scanAngle()
 
 // A fresh set-up dialog for each use, beside the search progress panel; the
 // dialog resets the search, so it is refused while a search runs.
-void MainWindow::do_vorn()
+bool MainWindow::prepare_search()
 {
     if (refuse_while_busy())
-        return;
+        return false;
     compute->set_output_level(false);
     set_active_tool(8);
+    return true;
+}
+
+void MainWindow::do_gridsearch()
+{
+    if (!prepare_search())
+        return;
+    dlggridsearch = new dlgGridSearch(this, atom, vorn, compute);
+    show_dialog(dlggridsearch);
+}
+
+void MainWindow::do_vorn()
+{
+    if (!prepare_search())
+        return;
     dlgvornsetup = new dlgVornSetup(this, atom, vorn, compute);
     dlgvornsetup->setWindowFlags(Qt::Tool);
     dlgvornsetup->init_dialog();

@@ -1,7 +1,6 @@
 #include "app/mainwindow.h"
 
 #include "app/dlgproperties.h"
-#include "app/standins.h"
 #include "orbitals/dlgsurface.h"
 #include "build/dlgenantiomer.h"
 #include "compute/compute.h"

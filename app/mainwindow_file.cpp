@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include "app/dlgproperties.h"
-#include "app/standins.h"
 #include "orbitals/dlgsurface.h"
 #include "crystal/dlgsupercell.h"
 #include "compute/compute.h"

@@ -1,6 +1,5 @@
 #include "app/mainwindow.h"
 
-#include "app/standins.h"
 #include "build/dlgmetaltypes.h"
 #include "build/dlgnucleosides.h"
 #include "build/dlgpolymer.h"

@@ -5,7 +5,6 @@
 #include <QAction>
 
 #include "app/dlgproperties.h"
-#include "app/standins.h"
 #include "orbitals/dlgsurface.h"
 #include "build/rotbonddialog.h"
 #include "forcefield/forcefield.h"

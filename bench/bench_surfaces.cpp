@@ -9,29 +9,19 @@
 #include "orbitals/displst.h"
 #include "orbitals/marching_cubes.h"
 #include "orbitals/vdwgrid.h"
+#include "tests/support/pdb_atoms.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <fstream>
-#include <string>
 
 namespace {
 
 // The first 2,000 ATOM records of the test structure 6c83.
 bool load_protein(Atom& m)
 {
-    std::ifstream in(std::string(QUARVEX_SOURCE_DIR) + "/tests/data/io/6c83.pdb");
-    std::string line;
     m.init();
-    while (std::getline(in, line) && m.get_natom() < 2000) {
-        if (line.compare(0, 4, "ATOM") != 0 || line.size() < 78)
-            continue;
-        std::string symbol = line.substr(76, 2);
-        symbol.erase(0, symbol.find_first_not_of(' '));
-        m.make_atom(symbol, std::stod(line.substr(30, 8)), std::stod(line.substr(38, 8)),
-                    std::stod(line.substr(46, 8)));
-    }
+    load_pdb_atoms(m, QUARVEX_SOURCE_DIR "/tests/data/io/6c83.pdb", 2000);
     return m.get_natom() == 2000;
 }
 

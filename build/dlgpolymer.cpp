@@ -372,7 +372,6 @@ bool dlgPolymer::add_unit(int n, double angle)
 
 void dlgPolymer::connect_poly(int e, int s, int er, int sr, int ea, int sa, double angle)
 {
-    const int chain_molecule = atom->get_molecule(e);
     const int copy_molecule = atom->get_molecule(s);
     const Eigen::Vector3d u = atom->get_coord(er) - atom->get_coord(e);
     const Eigen::Vector3d w = atom->get_coord(s) - atom->get_coord(sr);
@@ -420,7 +419,5 @@ void dlgPolymer::connect_poly(int e, int s, int er, int sr, int ea, int sa, doub
             atom->set_mmx_type(i, 0);
     atom->addhydrogen->hdelete(0);
     atom->hadd();
-    for (int i = 0; i < atom->get_natom(); ++i)
-        if (atom->get_molecule(i) == copy_molecule)
-            atom->set_molecule(i, chain_molecule);
+    atom->number_molecules();
 }

@@ -7,6 +7,7 @@
 #include "model/atom.h"
 #include "model/atomflags.h"
 #include "model/elements.h"
+#include "model/numeric.h"
 
 #include <Eigen/Dense>
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include <queue>
 
 namespace {
-constexpr double RADIAN = 57.29577951308;
 constexpr int CIS = 2;
 constexpr int TRANS = 3;
 // Rings up to this size hold their double bonds cis.
@@ -293,7 +293,7 @@ void lpe::angle_targets()
         for (const Angle& g : angles) {
             const double dij = get_bondlength(g.i + first, j + first);
             const double djm = get_bondlength(j + first, g.m + first);
-            const double d = std::sqrt(std::max(0.0, dij * dij + djm * djm - 2.0 * dij * djm * std::cos(g.theta / RADIAN)));
+            const double d = std::sqrt(std::max(0.0, dij * dij + djm * djm - 2.0 * dij * djm * std::cos(g.theta * RADIANS_PER_DEGREE)));
             set_target(g.i, g.m, d);
             // A little give, so that strained fused rings keep their bonds.
             set_range(g.i, g.m, d - ANGLE_GIVE, d + ANGLE_GIVE);
@@ -667,7 +667,7 @@ double lpe::torsion(const QUAD& q) const
     double cosine = 0.0;
     if (n1.norm() > 0.1 && n2.norm() > 0.1)
         cosine = std::clamp(n1.dot(n2) / (n1.norm() * n2.norm()), -1.0, 1.0);
-    const double phi = 57.29578 * std::acos(cosine);
+    const double phi = DEGREES_PER_RADIAN * std::acos(cosine);
     return (a - b).dot(n2) < 0.0 ? -phi : phi;
 }
 

@@ -1,6 +1,7 @@
 #include "confsearch/dlgvornbonds.h"
 
 #include "confsearch/dlgvorn_buttons.h"
+#include "confsearch/rotatable_bonds.h"
 #include "confsearch/vorn.h"
 #include "model/atom.h"
 #include "perception/rings.h"
@@ -14,18 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-// A methyl-like end: four attachments, three of them hydrogens.
-bool methyl_like(const Atom& atom, int i)
-{
-    if (atom.count_attachments(i) != 4)
-        return false;
-    int hydrogens = 0;
-    for (const Partner p : atom.partners(i))
-        if (p.order != 9 && atom.get_atomnum(p.atom) == 1)
-            ++hydrogens;
-    return hydrogens == 3;
-}
 
 void fill_view(QListWidget* view, const std::vector<TRIPLE>& bonds)
 {
@@ -91,20 +80,13 @@ void dlgVornBonds::find_bonds()
         if (n < 2)
             continue;
         for (const Partner p : atom->partners(i, n)) {
-            if (p.order > max_order || atom->count_attachments(p.atom) < 2)
+            if (p.order > max_order)
                 continue;
             const int a = std::min(i, p.atom);
             const int b = std::max(i, p.atom);
-            if (atom->get_atomnum(a) < 3 || atom->get_atomnum(b) < 3)
-                continue;
             if (std::any_of(found.begin(), found.end(), [a, b](const TRIPLE& t) { return t.a == a && t.b == b; }))
                 continue;
-            if (check_ring_bond(a, b) || methyl_like(*atom, a) || methyl_like(*atom, b))
-                continue;
-            // The amide C-N bond (MMX 3 to 9) is kept unless asked for.
-            const int ta = atom->get_mmx_type(a);
-            const int tb = atom->get_mmx_type(b);
-            if (!amides && ((ta == 3 && tb == 9) || (ta == 9 && tb == 3)))
+            if (!turnable_bond(*atom, a, b, amides))
                 continue;
             found.push_back({a, b, 60});
         }
@@ -113,18 +95,7 @@ void dlgVornBonds::find_bonds()
 
 int dlgVornBonds::check_ring_bond(int a, int b) const
 {
-    const Rings& rings = *atom->rings;
-    for (int r = 0; r < rings.get_nrings(); ++r) {
-        bool has_a = false;
-        bool has_b = false;
-        for (int j = 0; j < rings.get_ring_size(r); ++j) {
-            has_a = has_a || rings.get_ring_atoms(r, j) == a;
-            has_b = has_b || rings.get_ring_atoms(r, j) == b;
-        }
-        if (has_a && has_b)
-            return 1;
-    }
-    return 0;
+    return in_one_ring(*atom, a, b) ? 1 : 0;
 }
 
 bool dlgVornBonds::chosen(const TRIPLE& bond) const

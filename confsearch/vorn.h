@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,17 @@ public:
     void find_equivalent_pairs();
     void orient_molecule();
 
+    // The grid search: every torsion of dihed_queries is driven through the
+    // angles 180 - i * resolution, each combination minimised; new conformers
+    // within ewindow are kept, sorted, reported and the lowest is loaded.
+    // set_bonds walks one level of the grid and gives 0 when the stop test
+    // ended the walk, 1 otherwise. compareMoments gives 1 (and registers the
+    // structure) when no registered one lies within 0.1 kcal/mol and 0.3 in
+    // the sum of the moments' differences.
+    void grid_search(int resolution);
+    int set_bonds(int* level, std::vector<int> angles, std::vector<int> current, std::vector<int> positions);
+    int compareMoments();
+
     // The job file: the model and the search settings. The writer leaves
     // lone pairs out and the model alone; the reader checks the whole file
     // before it changes the model or the search (false, after a box, when
@@ -126,6 +138,10 @@ public:
     // Principal moments (smallest first) of n atoms, weighted by twice their atomic number.
     void local_mom1(int n, const std::vector<int>& atomic_numbers, const Coords& xyz, double* i1, double* i2,
                     double* i3) const;
+    // The weighted centre of n atoms, their inertia moments (amu A^2,
+    // smallest first) and the principal axes, axis k in row k with moment k.
+    static void principal_axes(int n, const std::vector<double>& weights, const Coords& xyz, double centre[3],
+                               double moments[3], double axes[3][3]);
     bool check_stereochemistry(const Coords& xyz) const;
     double dihdrl(int i, int j, int k, int l, const Coords& xyz) const;
     double sort_coord(int n, std::vector<int> keys, Coords& xyz) const;
@@ -133,6 +149,15 @@ public:
     // Superposition of the second set onto the first over n pairs.
     int fndumt(int n, const PairList& pairs, const Coords& first, Coords& second) const;
     int slow_compare(int n, const PairList& pairs, const Coords& first, Coords& second) const;
+    // The iterative fit about the y, x and z axes: levels of steps from
+    // first_step * factor, each factor times the one before while the step
+    // is 0.001 rad or more, the best score starting at start_best on each
+    // level, up to five passes of 38 angles per axis. Every improving turn
+    // moves the paired rows of second and is passed to on_turn(axis, cos, sin).
+    static void axis_fit(int n, const PairList& pairs, const Coords& first, Coords& second, double first_step,
+                         double factor, double start_best, const std::function<void(int, double, double)>& on_turn);
+    // (x, y, z) turned about axis 0 (y), 1 (x) or 2 (z) as axis_fit turns it.
+    static std::array<double, 3> axis_turn(int axis, const std::array<double, 3>& p, double c, double s);
     // Cyclic Jacobi on the upper triangle of a; eigenvector k in column k of v.
     static int eigen(int n, double a[3][3], double d[3], double v[3][3]);
 
@@ -322,6 +347,10 @@ private:
     void set_up_rings();
     // The stop criteria of the model: from its atoms heavier than helium.
     void set_stop_criteria();
+    // The grid search's duplicate test by vorn_comp: 1 new, 0 known, -1 when
+    // the duplicate file failed.
+    int grid_is_new();
+    void finish_grid_search();
     // Why a search ended by code 99 that the user did not set.
     std::string write_failure;
     std::string stop_reason;

@@ -6,6 +6,7 @@
 
 #include "model/atom.h"
 #include "model/eigensolvers.h"
+#include "model/numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,19 +262,26 @@ double Vorn::compute_rmse(int n, const PairList& pairs, const Coords& first, con
     return r;
 }
 
-void Vorn::local_mom1(int n, const std::vector<int>& atomic_numbers, const Coords& xyz, double* i1, double* i2,
-                      double* i3) const
+namespace {
+
+// The inertia tensor about the weighted centre, diagonalised; weight(i) gives
+// the weight of atom i.
+template <typename Weight>
+void inertia_axes(int n, Weight weight, const Vorn::Coords& xyz, double centre[3], double moments[3],
+                  double axes[3][3])
 {
     double wsum = 0.0, c[3] = {0.0, 0.0, 0.0};
     for (int i = 0; i < n; ++i) {
-        const double w = 2.0 * atomic_numbers[i];
+        const double w = weight(i);
         wsum += w;
         for (int k = 0; k < 3; ++k)
             c[k] += w * xyz[i][k];
     }
+    for (int k = 0; k < 3; ++k)
+        centre[k] = wsum != 0.0 ? c[k] / wsum : 0.0;
     double xx = 0.0, yy = 0.0, zz = 0.0, xy = 0.0, xz = 0.0, yz = 0.0;
     for (int i = 0; i < n && wsum != 0.0; ++i) {
-        const double w = 2.0 * atomic_numbers[i];
+        const double w = weight(i);
         const double x = xyz[i][0] - c[0] / wsum, y = xyz[i][1] - c[1] / wsum, z = xyz[i][2] - c[2] / wsum;
         xx += w * (y * y + z * z);
         yy += w * (z * z + x * x);
@@ -283,13 +291,39 @@ void Vorn::local_mom1(int n, const std::vector<int>& atomic_numbers, const Coord
         yz -= w * y * z;
     }
     double e[3] = {xx, yy, zz};
+    double v[3][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
     if (std::fabs(xy) + std::fabs(xz) + std::fabs(yz) > 1e-15) {
         double packed[6] = {xx, xy, yy, xz, yz, zz};
-        double v[3][3];
-        if (!hqrii(packed, 3, 3, e, v))
+        if (!hqrii(packed, 3, 3, e, v)) {
             e[0] = e[1] = e[2] = 0.0;
+            for (int k = 0; k < 3; ++k)
+                for (int j = 0; j < 3; ++j)
+                    v[k][j] = k == j ? 1.0 : 0.0;
+        }
     }
-    std::sort(e, e + 3);
+    // Smallest moment first, each axis staying with its moment.
+    int order[3] = {0, 1, 2};
+    std::sort(order, order + 3, [&e](int a, int b) { return e[a] < e[b]; });
+    for (int k = 0; k < 3; ++k) {
+        moments[k] = e[order[k]];
+        for (int j = 0; j < 3; ++j)
+            axes[k][j] = v[order[k]][j];
+    }
+}
+
+}  // namespace
+
+void Vorn::principal_axes(int n, const std::vector<double>& weights, const Coords& xyz, double centre[3],
+                          double moments[3], double axes[3][3])
+{
+    inertia_axes(n, [&weights](int i) { return weights[i]; }, xyz, centre, moments, axes);
+}
+
+void Vorn::local_mom1(int n, const std::vector<int>& atomic_numbers, const Coords& xyz, double* i1, double* i2,
+                      double* i3) const
+{
+    double centre[3], e[3], axes[3][3];
+    inertia_axes(n, [&atomic_numbers](int i) { return 2.0 * atomic_numbers[i]; }, xyz, centre, e, axes);
     // From amu angstrom^2 to 1e-39 g cm^2.
     *i1 = e[0] / 6.0228;
     *i2 = e[1] / 6.0228;
@@ -335,7 +369,7 @@ double Vorn::dihdrl(int i, int j, int k, int l, const Coords& xyz) const
     double c = 0.0;
     if (np > 0.1 && nq > 0.1)
         c = std::clamp(dot(p, q) / (np * nq), -1.0, 1.0);
-    const double phi = 57.29578 * std::acos(c);
+    const double phi = DEGREES_PER_RADIAN * std::acos(c);
     return dot(u, q) < 0.0 ? -phi : phi;
 }
 

@@ -6,6 +6,7 @@
 
 #include <Eigen/Geometry>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 int Vorn::eigen(int n, double a[3][3], double d[3], double v[3][3])
@@ -128,10 +129,7 @@ int Vorn::fndumt(int n, const PairList& pairs, const Coords& first, Coords& seco
     return 1;
 }
 
-namespace {
-
-// Turns (x, y, z) about axis 0 (y), 1 (x) or 2 (z) as the iterative fit does.
-std::array<double, 3> turn(int axis, const std::array<double, 3>& p, double c, double s)
+std::array<double, 3> Vorn::axis_turn(int axis, const std::array<double, 3>& p, double c, double s)
 {
     const double x = p[0], y = p[1], z = p[2];
     switch (axis) {
@@ -141,9 +139,8 @@ std::array<double, 3> turn(int axis, const std::array<double, 3>& p, double c, d
     }
 }
 
-}  // namespace
-
-int Vorn::slow_compare(int n, const PairList& pairs, const Coords& first, Coords& second) const
+void Vorn::axis_fit(int n, const PairList& pairs, const Coords& first, Coords& second, double first_step,
+                    double factor, double start_best, const std::function<void(int, double, double)>& on_turn)
 {
     // The score of a turn by t about one axis is P - 2 (K + A cos t + B sin t)
     // with sums over the pairs taken once per axis: P the squared lengths, K
@@ -164,12 +161,12 @@ int Vorn::slow_compare(int n, const PairList& pairs, const Coords& first, Coords
         }
     };
     double cosines[19], sines[19];
-    for (double step = 1.74532925 * 0.1; step >= 0.001; step *= 0.1) {
+    for (double step = first_step * factor; step >= 0.001; step *= factor) {
         for (int k = 0; k <= 18; ++k) {
             cosines[k] = std::cos(k * step);
             sines[k] = std::sin(k * step);
         }
-        double best = 1000.0;
+        double best = start_best;
         for (int pass = 0; pass < 5; ++pass) {
             bool improved_any = false;
             for (int axis = 0; axis < 3; ++axis) {
@@ -192,13 +189,20 @@ int Vorn::slow_compare(int n, const PairList& pairs, const Coords& first, Coords
                     const double c = cosines[best_k], s = best_sign * sines[best_k];
                     for (int i = 0; i < n; ++i) {
                         auto& row = second[pairs[i][1]];
-                        row = turn(axis, row, c, s);
+                        row = axis_turn(axis, row, c, s);
                     }
+                    if (on_turn)
+                        on_turn(axis, c, s);
                 }
             }
             if (!improved_any)
                 break;
         }
     }
+}
+
+int Vorn::slow_compare(int n, const PairList& pairs, const Coords& first, Coords& second) const
+{
+    axis_fit(n, pairs, first, second, 1.74532925, 0.1, 1000.0, nullptr);
     return 1;
 }

@@ -7,6 +7,7 @@
 
 #include "model/atom.h"
 #include "model/atomflags.h"
+#include "model/numeric.h"
 
 #include <Eigen/Geometry>
 #include <algorithm>
@@ -96,7 +97,7 @@ void Vorn::flap_ring_corner(const QUAD& q)
     double theta = 90.0;
     if (to_projection.norm() >= 1e-12) {
         const double c = to_corner.normalized().dot(to_projection.normalized());
-        theta = std::acos(std::clamp(c, -1.0, 1.0)) * 57.29577951308;
+        theta = std::acos(std::clamp(c, -1.0, 1.0)) * DEGREES_PER_RADIAN;
     }
     if (std::fabs(theta) <= 15.0)
         return;

@@ -6,6 +6,8 @@
 // E = U k d^2 (1 + C3 d + C4 d^2 + C5 d^3 + C6 d^4), with its first and
 // second derivatives by d. Restraints use the harmonic form (C3 to C6 = 0).
 
+#include "model/numeric.h"
+
 #include <cmath>
 
 struct BendForm {
@@ -32,7 +34,6 @@ inline BendValue angle_bend(double d, double k, const BendForm& f)
 // its first and second derivatives by theta.
 inline BendValue linear_bend(double theta, double k, double unit)
 {
-    constexpr double RADIANS_PER_DEGREE = 0.017453292519943295;
     const double t = theta * RADIANS_PER_DEGREE;
     const double uk = unit * k;
     return {uk * (1.0 + std::cos(t)), -uk * std::sin(t) * RADIANS_PER_DEGREE,

@@ -6,10 +6,9 @@
 // coordinates of a, b and c (in that order, x, y, z each). Every term that
 // measures an angle uses these.
 
-#include <Eigen/Core>
+#include "model/numeric.h"
 
-// Degrees per radian, as every energy term converts.
-constexpr double DEGREES_PER_RADIAN = 57.29577951308;
+#include <Eigen/Core>
 
 // The angle in degrees; the cosine is clamped to [-1, 1].
 double bond_angle(const Eigen::Vector3d& ra, const Eigen::Vector3d& rc);

@@ -16,6 +16,7 @@
 #include "energy/generalized_born.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
+#include "model/numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,7 +201,7 @@ void Solvation::add_angle_terms()
             continue;
         const double l1 = bonds->get_bl(am);
         const double l2 = bonds->get_bl(mb);
-        const double d2 = l1 * l1 + l2 * l2 - 2.0 * l1 * l2 * std::cos(natural / 57.29577951308);
+        const double d2 = l1 * l1 + l2 * l2 - 2.0 * l1 * l2 * std::cos(natural * RADIANS_PER_DEGREE);
         if (!(d2 > 0.01))
             continue;
         self_term[a] += factor * p3 * volume[b] / (d2 * d2);

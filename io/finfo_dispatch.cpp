@@ -97,6 +97,9 @@ void Finfo::readfile(int n)
         std::cout << "failed bump check" << std::endl;
     atom->atomtyper->type();
     atom->generate_bonds();
+    // A file may hold several molecules, and a failed read none: the count
+    // follows the pieces the model now holds.
+    atom->number_molecules();
     atom->initialTransform();
     // A cube's grid lies in the frame of its atoms: it moves with them.
     if (route.whole == &Finfo::read_gauss_cube && orbdata && atom->get_natom() > first) {

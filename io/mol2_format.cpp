@@ -109,13 +109,16 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
     }
     s.found = true;
     my_getline(in, s.title);
+    // Counts that are not numbers would read as an empty structure; a bond
+    // count left out is none.
     int natoms = 0, nbonds = 0;
+    bool counted = false;
     if (my_getline(in, line)) {
         const std::vector<std::string> counts = white_words(line);
-        natoms = counts.size() > 0 ? int_or_zero(counts[0]) : 0;
-        nbonds = counts.size() > 1 ? int_or_zero(counts[1]) : 0;
+        counted = !counts.empty() && leading_int(counts[0], natoms) &&
+                  (counts.size() < 2 || leading_int(counts[1], nbonds));
     }
-    if (natoms < 0 || nbonds < 0) {
+    if (!counted || natoms < 0 || nbonds < 0) {
         s.error = "its counts line is not valid:\n" + line;
         return;
     }

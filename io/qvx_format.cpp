@@ -393,6 +393,7 @@ void Finfo::read_qvx(std::string filename, int n)
     // past the block.
     const QvxBlock& block = reader.block;
     const int count = static_cast<int>(block.atoms.size());
+    const int first_molecule = std::max(m.get_nmolecule(), 0);
     for (const QvxAtom& a : block.atoms) {
         const int before = m.get_natom();
         if (a.typed)
@@ -405,8 +406,9 @@ void Finfo::read_qvx(std::string filename, int n)
             m.set_flags(before, TYPE_FIXED);
         m.set_flags(before, a.flags);
         m.set_formal_charge(before, a.charge);
-        if (a.hasMolecule)
-            m.set_molecule(before, a.molecule);
+        // The file numbers its own molecules; they follow those present.
+        if (a.hasMolecule && a.molecule >= 0)
+            m.set_molecule(before, first_molecule + a.molecule);
     }
     for (const QvxBond& b : block.bonds) {
         if (b.partner < 1 || b.partner > count) {

@@ -197,6 +197,9 @@ public:
     // Perception and checks.
     void make_all_bonds(int first, int last);
     bool bump_check();
+    // The rule of bump_check (no two atoms closer than 0.5 A as |dx|+|dy|+|dz|)
+    // without its lines and its box, for callers that test many structures.
+    bool clash_free() const;
     void hadd();
 
     // Internal coordinates: distances, angles, torsions, vicinal couplings,
@@ -263,12 +266,18 @@ public:
     bool get_molecule_visible(int m);
     void set_molecule_visible(int m, int v) { molecule_visible[m] = v != 0; }
     void find_all_molecules();
+    // Numbers the connected pieces 0, 1, ... and sets the count to match,
+    // keeping titles, formulas and the use flags.
+    void number_molecules();
     void find_molecules(int start, int m);
     std::string molecule_formula(int m) const;
     double molecule_weight(int m) const;
     void rebuild_molecule_lists();
     void rebuild_group_lists();
     void delete_molecule(int m);
+    // Forgets the highest molecule number once its atoms are gone, so that
+    // the next molecule read takes that number again.
+    void drop_last_molecule();
     int get_nmol_formula() const { return static_cast<int>(mol_formula.size()); }
     std::string get_mol_formula(int k) const { return mol_formula[k]; }
     int get_mol_wt(int k) const { return mol_wt[k]; }

@@ -46,10 +46,11 @@ void turning(double u, double v, double sign, double tiny, double* c, double* s)
 
 }  // namespace
 
-// Joins molecule m2 to molecule m1: the atoms b1 and b2 that hold the
-// connectors a1 and a2 become bonded, the connectors (and hydrogens on
-// heteroatoms of b1 and b2) go, and the hydrogens are placed anew.
-void Atom::molecule_connect(int a1, int a2, int m1, int m2, int kind, int flag)
+// Joins molecule m2 to the molecule m1 of a1: the atoms b1 and b2 that hold
+// the connectors a1 and a2 become bonded, the connectors (and hydrogens on
+// heteroatoms of b1 and b2) go, and the hydrogens are placed anew. The
+// molecules are numbered anew, the joined one taking the lower number.
+void Atom::molecule_connect(int a1, int a2, int, int m2, int kind, int flag)
 {
     if (a1 < 0 || a2 < 0 || a1 >= natom || a2 >= natom)
         return;
@@ -114,10 +115,7 @@ void Atom::molecule_connect(int a1, int a2, int m1, int m2, int kind, int flag)
     hadd();
     atomtyper->type();
     generate_bonds();
-    for (int i = 0; i < natom; ++i) {
-        if (molecule[i] == m2)
-            molecule[i] = m1;
-    }
+    number_molecules();
 }
 
 void Atom::set_protein_angles(int b1, int b2, int kind, int flag)

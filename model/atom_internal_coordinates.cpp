@@ -2,6 +2,7 @@
 
 #include "model/karplus.h"
 #include "model/matrix.h"
+#include "model/numeric.h"
 
 #include <Eigen/Geometry>
 
@@ -9,8 +10,6 @@
 #include <iostream>
 
 namespace {
-
-constexpr double kDegrees = 57.29578;
 
 // Marks `mask` on start and on everything reachable from it through the bond
 // slots without entering stop1 or stop2; clears it on every other atom. With
@@ -53,7 +52,7 @@ double Atom::angljm(int a, int b, int c) const
     const double nq = q.norm();
     if (np > 0.01 && nq > 0.01) {
         const double cosine = std::max(-1.0, std::min(1.0, p.dot(q) / (np * nq)));
-        return kDegrees * std::acos(cosine);
+        return DEGREES_PER_RADIAN * std::acos(cosine);
     }
     std::cout << "error in angljm " << a << " " << b << " " << c << " " << np << " " << nq << std::endl;
     return 0.0;
@@ -74,12 +73,11 @@ double Atom::dihdrl(int a, int b, int c, int d) const
     const double la = na.norm();
     const double ld = nd.norm();
     // Over a nearly straight angle the torsion is undefined; it reads as 90.
-    double cosine = 0.0;
+    // Sine and cosine together keep full precision near 0 and 180, where a
+    // bond turned to 180 must read 180.
+    double angle = 90.0;
     if (la > 0.1 && ld > 0.1)
-        cosine = na.dot(nd) / (la * ld);
-    if (std::fabs(cosine) > 1.0)
-        cosine = cosine > 0 ? 1.0 : -1.0;
-    const double angle = kDegrees * std::acos(cosine);
+        angle = DEGREES_PER_RADIAN * std::atan2(na.cross(nd).norm(), na.dot(nd));
     return u.dot(nd) < 0 ? -angle : angle;
 }
 
@@ -135,9 +133,7 @@ void Atom::corner_flap(Eigen::Vector3d, Eigen::Vector3d, Eigen::Vector3d p3, Eig
     Matrix<double> total(4, 4, 0.0);
     Matrix<double> step(4, 4, 0.0);
     mattrans(total, -p3.x(), -p3.y(), -p3.z());
-    // The exact degree factor, unlike rotb: a flap followed by the opposite
-    // flap must give back the ring it started from.
-    const double t = -angle * M_PI / 180.0;
+    const double t = -angle * RADIANS_PER_DEGREE;
     matrotsc(step, 1, std::sin(t), std::cos(t));
     matriply(total, step, total);
     mattrans(step, p3.x(), p3.y(), p3.z());
@@ -148,7 +144,7 @@ void Atom::corner_flap(Eigen::Vector3d, Eigen::Vector3d, Eigen::Vector3d p3, Eig
 double Atom::couple(int a, int b, int c, int d) const
 {
     const double phi = dihdrl(a, b, c, d);
-    const double r = phi * 0.01745329052209854;
+    const double r = phi * RADIANS_PER_DEGREE;
     auto carbon_kind = [](int t) { return (t == 56 || t == 57) ? 1 : t; };
     const int tb = carbon_kind(mmx_type[b]);
     const int tc = carbon_kind(mmx_type[c]);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -77,6 +78,58 @@ void Atom::find_all_molecules()
         mol_formula.push_back(molecule_formula(k));
         mol_wt.push_back(static_cast<int>(molecule_weight(k)));
     }
+}
+
+// Pieces come in the order of their lowest former number, then of their
+// lowest atom: molecules that were whole keep their order, two joined pieces
+// take the lower number, and the parts of a split one follow each other.
+// Each piece keeps the visibility of its former number.
+void Atom::number_molecules()
+{
+    struct Piece {
+        int former;
+        int first;
+    };
+    std::vector<Piece> list;
+    std::vector<int> piece(static_cast<std::size_t>(natom), -1);
+    std::vector<int> queue;
+    for (int j = 0; j < natom; ++j) {
+        if (piece[j] >= 0)
+            continue;
+        const int k = static_cast<int>(list.size());
+        int former = std::numeric_limits<int>::max();
+        piece[j] = k;
+        queue.assign(1, j);
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            const int i = queue[q];
+            if (molecule[i] >= 0)
+                former = std::min(former, molecule[i]);
+            for (const Partner p : partners(i)) {
+                if (p.atom < natom && piece[p.atom] < 0) {
+                    piece[p.atom] = k;
+                    queue.push_back(p.atom);
+                }
+            }
+        }
+        list.push_back({former, j});
+    }
+    std::vector<int> order(list.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = static_cast<int>(k);
+    std::sort(order.begin(), order.end(), [&list](int a, int b) {
+        return std::make_pair(list[a].former, list[a].first) < std::make_pair(list[b].former, list[b].first);
+    });
+    std::vector<int> number(list.size());
+    std::vector<bool> visible;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        number[order[n]] = static_cast<int>(n);
+        const int former = list[order[n]].former;
+        visible.push_back(former >= static_cast<int>(molecule_visible.size()) || molecule_visible[former]);
+    }
+    for (int i = 0; i < natom; ++i)
+        molecule[i] = number[piece[i]];
+    molecule_visible = visible;
+    nmolecule = static_cast<int>(list.size()) - 1;
 }
 
 // Everything bonded to an atom that already carries m, or to start, gets m;
@@ -203,4 +256,24 @@ void Atom::delete_molecule(int m)
     }
     reseq();
     generate_bonds();
+}
+
+void Atom::drop_last_molecule()
+{
+    if (nmolecule < 0)
+        return;
+    if (static_cast<int>(molecule_visible.size()) > nmolecule)
+        molecule_visible.resize(nmolecule);
+    if (static_cast<int>(mol_wt.size()) > nmolecule)
+        mol_wt.resize(nmolecule);
+    if (static_cast<int>(mol_formula.size()) > nmolecule)
+        mol_formula.resize(nmolecule);
+    // The title list keeps one entry more than the molecules read into it.
+    if (struct_title.size() > 1)
+        struct_title.pop_back();
+    if (selected_molecule == nmolecule)
+        selected_molecule = -1;
+    --nmolecule;
+    if (current_molecule > std::max(nmolecule, 0))
+        current_molecule = 0;
 }

@@ -405,20 +405,38 @@ void Atom::make_all_bonds(int first, int last)
 // Looks for atoms closer than 0.5 by the sum of the absolute coordinate
 // differences; past ten such pairs the structure is refused with a box.
 // Atoms without finite coordinates are close to nothing, as in bond perception.
+namespace {
+
+// |dx| + |dy| + |dz| of two atoms when it is below 0.5 A, else -1.
+double close_measure(const Atom& atom, int j, int k)
+{
+    if (!atom.has_finite_coord(j) || !atom.has_finite_coord(k))
+        return -1.0;
+    const double dx = std::fabs(atom.get_x(j) - atom.get_x(k));
+    if (dx >= 0.5)
+        return -1.0;
+    const double measure = dx + std::fabs(atom.get_y(j) - atom.get_y(k)) + std::fabs(atom.get_z(j) - atom.get_z(k));
+    return measure < 0.5 ? measure : -1.0;
+}
+
+}  // namespace
+
+bool Atom::clash_free() const
+{
+    for (int j = 0; j < natom; ++j)
+        for (int k = j + 1; k < natom; ++k)
+            if (close_measure(*this, j, k) >= 0.0)
+                return false;
+    return true;
+}
+
 bool Atom::bump_check()
 {
     std::vector<std::string> pairs;
     for (int j = 0; j < natom; ++j) {
-        if (!has_finite_coord(j))
-            continue;
         for (int k = j + 1; k < natom; ++k) {
-            if (!has_finite_coord(k))
-                continue;
-            const double dx = std::fabs(x[j] - x[k]);
-            if (dx >= 0.5)
-                continue;
-            const double measure = dx + std::fabs(y[j] - y[k]) + std::fabs(z[j] - z[k]);
-            if (measure >= 0.5)
+            const double measure = close_measure(*this, j, k);
+            if (measure < 0.0)
                 continue;
             pairs.push_back("Atoms: " + std::to_string(j) + " : " + std::to_string(k));
             std::cout << "bad pair " << j << " " << k << " " << measure << std::endl;

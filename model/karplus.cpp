@@ -1,5 +1,7 @@
 #include "model/karplus.h"
 
+#include "model/numeric.h"
+
 #include <cmath>
 
 namespace {
@@ -39,7 +41,7 @@ const float* karplus_row(int n)
 
 double karplus_sp3_sp2(double phi)
 {
-    const double r = phi * 0.01745329052209854;
+    const double r = phi * RADIANS_PER_DEGREE;
     const double a = std::fabs(phi) <= 90.0 ? 6.6 : 11.6;
     const double c = std::cos(r);
     const double s = std::sin(r);
@@ -55,7 +57,7 @@ double karplus_general(int n, double r, const double dchi[2][3], const int xi[2]
     double j = p[0] * c * c + p[1] * c + p[2];
     for (int k = 0; k < 2; ++k)
         for (int s = 1; s < 3; ++s) {
-            const double t = std::cos(xi[k][s] * r + p[5] * std::fabs(0.017453 * dchi[k][s]));
+            const double t = std::cos(xi[k][s] * r + p[5] * std::fabs(RADIANS_PER_DEGREE * dchi[k][s]));
             j += dchi[k][s] * (p[3] + p[4] * t * t);
         }
     if (n == 1 && std::fabs(j) < 0.01)

@@ -1,6 +1,7 @@
 #include "model/matrix.h"
 
 #include "model/atom.h"
+#include "model/numeric.h"
 
 #include <cmath>
 #include <iostream>
@@ -30,8 +31,7 @@ void matrotsc(Matrix<double>& m, int axis, double s, double c)
 
 void matrotat(Matrix<double>& m, int axis, double degrees)
 {
-    // The short degree factor is kept: torsions set by rotb depend on it.
-    const double t = -degrees * 0.017453;
+    const double t = -degrees * RADIANS_PER_DEGREE;
     matrotsc(m, axis, std::sin(t), std::cos(t));
 }
 

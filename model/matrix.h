@@ -43,7 +43,7 @@ void matident(Matrix<double>& m);
 // Identity with a rotation from sine and cosine about axis 1 (x), 2 (y) or 3 (z);
 // any other axis leaves the identity.
 void matrotsc(Matrix<double>& m, int axis, double s, double c);
-// Rotation by minus `degrees` about the axis (the degree factor is 0.017453).
+// Rotation by minus `degrees` about the axis.
 void matrotat(Matrix<double>& m, int axis, double degrees);
 void mattrans(Matrix<double>& m, double dx, double dy, double dz);
 // c = b x a: the transform that applies a first and b after it. c may be a or b.

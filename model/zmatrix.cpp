@@ -1,6 +1,7 @@
 #include "model/zmatrix.h"
 
 #include "model/messages.h"
+#include "model/numeric.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -8,7 +9,6 @@
 #include <cmath>
 
 namespace {
-const double RADIANS = std::acos(-1.0) / 180.0;
 constexpr double LINEAR = 0.9999999999;
 // Below this length of u's xy part the frame is exchanged; the threshold is
 // the single-precision 0.1.
@@ -51,8 +51,8 @@ void place_by_dihedral(int row, const double* bond, const double* angle, const d
     const int b = angle_partner[i] - 1;
     const int c = dihedral_partner[i] - 1;
     const double r = bond[i];
-    const double alpha = angle[i] * RADIANS;
-    const double tau = dihedral[i] * RADIANS;
+    const double alpha = angle[i] * RADIANS_PER_DEGREE;
+    const double tau = dihedral[i] * RADIANS_PER_DEGREE;
 
     double ux = x[b] - x[a];
     double uy = y[b] - y[a];
@@ -124,7 +124,7 @@ void place_atoms(int count, const double* bond, const double* angle, const doubl
     if (count < 3)
         return;
     const double r = bond[2];
-    const double alpha = angle[2] * RADIANS;
+    const double alpha = angle[2] * RADIANS_PER_DEGREE;
     x[2] = bond_partner[2] == 1 ? r * std::cos(alpha) : bond[1] - r * std::cos(alpha);
     y[2] = r * std::sin(alpha);
     z[2] = 0.0;

@@ -61,6 +61,7 @@ void GLWidget::dispatchmouse(int x, int y)
         if (pick_bonds(x, y, hit) == 2 && atom->bond_order(hit[0], hit[1]) < 3) {
             atom->make_bond(hit[0], hit[1], 1);
             atom->generate_bonds();
+            atom->number_molecules();
             update();
         }
         break;
@@ -94,6 +95,7 @@ void GLWidget::click_draw(int x, int y)
         atom->make_bond(n, end, 1);
     atom->set_last_atom(n);
     atom->generate_bonds();
+    atom->number_molecules();
     update();
 }
 

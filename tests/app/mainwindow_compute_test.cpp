@@ -5,6 +5,8 @@
 #include "app/dlgproperties.h"
 #include "app/mainwindow.h"
 #include "compute/compute.h"
+#include "confsearch/dlggridsearch.h"
+#include "confsearch/vorn.h"
 #include "forcefield/forcefield.h"
 #include "io/finfo.h"
 #include "model/atom.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -159,6 +162,32 @@ TEST(ComputeCommands, DynamicsAndDockOpenANewDialogPerUse)
     EXPECT_EQ(w->findChildren<QDialog*>().size(), before + 2);
 }
 
+TEST(ComputeCommands, DockOpensForTwoMoleculesReadFromOneFile)
+{
+    QTemporaryDir dir;
+    const QString native = dir.filePath("waters.qvx");
+    {
+        QFile out(native);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("{QVX two waters\nATOMTYPES 7\nAT 1 6 0 0 0 B 2 1 3 1\nAT 2 5 0.96 0 0 B 1 1\n"
+                  "AT 3 5 -0.24 0.93 0 B 1 1\nAT 4 6 5 0 0 B 5 1 6 1\nAT 5 5 5.96 0 0 B 4 1\n"
+                  "AT 6 5 4.76 0.93 0 B 4 1\n}\n");
+    }
+    struct Case {
+        std::string path;
+        int code;
+    };
+    for (const Case& c : {Case{test_data_dir() + "/compute/methanol_dimer.sdf", 2}, Case{native.toStdString(), 1}}) {
+        SCOPED_TRACE(c.path);
+        Window w;
+        w.CommandWindow::read(c.path, c.code);
+        ASSERT_GT(w->atom->get_natom(), 0);
+        const int before = w->findChildren<QDialog*>().size();
+        w.trigger("Dock");
+        EXPECT_EQ(w->findChildren<QDialog*>().size(), before + 1);
+    }
+}
+
 TEST(ComputeCommands, LonePairsUnderMmxGiveTheNoticeOtherFieldsTheFileDialog)
 {
     struct Case {
@@ -261,4 +290,40 @@ TEST(ComputeCommands, BatchRefusesTheInputFileAsOutput)
     EXPECT_TRUE(w.boxes.saw_text("The output file is the file being read."));
     EXPECT_EQ(records(in), before);
     EXPECT_NE(w->activeTool, 7);
+}
+
+// The command opens a fresh grid search dialog beside the search progress
+// panel; while the search runs, the commands that would reset or edit the
+// search are refused.
+TEST(ComputeCommands, GridSearchOpensItsDialogAndRefusesResetsWhileRunning)
+{
+    QTemporaryDir dir;
+    Window w;
+    w.read("butane.sdf");
+    w.trigger("Grid Search");
+    ASSERT_NE(w->dlggridsearch, nullptr);
+    EXPECT_TRUE(w->dlggridsearch->isVisible());
+    EXPECT_EQ(w->activeTool, 8);
+    dlgGridSearch* dialog = w->dlggridsearch;
+    dialog->get_all_bonds();
+    ASSERT_EQ(dialog->bonds().size(), 1u);
+    w->vorn->job_file = dir.filePath("run.grid").toStdString();
+    w->vorn->out_file1 = dir.filePath("run1.sdf").toStdString();
+    int refused = 0;
+    QObject::connect(w->vorn, &Vorn::updateScreen, [&w, &refused, dialog] {
+        if (refused > 0)
+            return;
+        const std::size_t before = w.boxes.messages.size();
+        w.trigger("Grid Search");
+        w.trigger("Conformational Search");
+        for (std::size_t k = before; k < w.boxes.messages.size(); ++k)
+            refused += w.boxes.messages[k].text.find("A conformational search is running") == 0 ? 1 : 0;
+        EXPECT_EQ(w->dlggridsearch, dialog);
+    });
+    dialog->finishDialog();
+    EXPECT_EQ(refused, 2);
+    EXPECT_FALSE(w->vorn->is_running());
+    EXPECT_TRUE(w.boxes.saw_text("Grid search is done."));
+    EXPECT_EQ(w->vorn->nminim, 7);
+    EXPECT_EQ(w->atom->get_natom(), 14);
 }

@@ -91,6 +91,29 @@ TEST(OrbitalCommand, ShowsTheHomoAndFillsThePanel)
     EXPECT_FALSE(w->glwidget->get_drawOrbitals());
 }
 
+TEST(OrbitalCommand, ReaderSignalShowsTheHomoAtTwoThirdsOfItsRange)
+{
+    OrbitalWindow w;
+    emit w->finfo->hasOrbitalData();
+    EXPECT_TRUE(w.boxes.messages.empty()) << w.last_text();
+    EXPECT_TRUE(w->glwidget->get_drawOrbitals());
+    EXPECT_EQ(w->activeTool, 10);
+    EXPECT_EQ(w->orbdata->get_MO(), 4);
+    const double level = w->orbdata->get_minval() + 0.65 * (w->orbdata->get_maxval() - w->orbdata->get_minval());
+    EXPECT_GT(vertices_of(w.surface(), 1, 0, 0), 0);
+    EXPECT_EQ(w.surface().x, w.drawn_at(level).x);
+    EXPECT_TRUE(w.orbitals()->item(4)->text().endsWith(" HOMO "));
+}
+
+TEST(OrbitalCommand, ReaderSignalWithoutOrbitalsChangesNothing)
+{
+    CommandWindow w;
+    emit w->finfo->hasOrbitalData();
+    EXPECT_TRUE(w.boxes.messages.empty());
+    EXPECT_FALSE(w->glwidget->get_drawOrbitals());
+    EXPECT_NE(w->activeTool, 10);
+}
+
 TEST(OrbitalCommand, AnEmptiedListSelectsNoOrbital)
 {
     OrbitalWindow w;

@@ -3,7 +3,7 @@
 #include "app/helpbrowser.h"
 #include "app/mainwindow.h"
 #include "app/mydlgexit.h"
-#include "app/standins.h"
+#include "build/dlgatomtypes.h"
 #include "build/dlgpolymer.h"
 #include "build/monomer_file.h"
 #include "confsearch/dlgvornabort.h"
@@ -291,11 +291,9 @@ TEST(MainWindow, PagesOutsideOneToSeventeenAreRefusedAndLeavingTheVibrationsStop
     EXPECT_TRUE(w->dlgfreqcontrol->is_animating());
 }
 
-TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
+// Every command of the menus and the toolbar is built: none answers "not available yet".
+TEST(MainWindow, NoCommandSaysItIsNotAvailable)
 {
-    // Shortened as the commands arrive.
-    const QStringList pending = {
-        "Grid Search"};
     // The colour choosers, the GB/SA set-up, the heterocycle choice and the
     // batch submission open modal dialogs of their own.
     const QStringList modal = {"Change Atom Colors", "Change Background Color", "Use GBSA Solvation Model",
@@ -316,7 +314,7 @@ TEST(MainWindow, CommandsNotWrittenYetSayTheyAreNotAvailable)
         if (text.endsWith(": not available yet"))
             said << text.chopped(QString(": not available yet").size());
     }
-    EXPECT_EQ(said, pending);
+    EXPECT_TRUE(said.isEmpty()) << said.join(", ").toStdString();
 }
 
 TEST(MainWindow, AnExceptionInACommandIsLoggedOnceAndTheWindowGoesOn)
@@ -333,7 +331,7 @@ TEST(MainWindow, AnExceptionInACommandIsLoggedOnceAndTheWindowGoesOn)
     qInstallMessageHandler(previous);
     EXPECT_EQ(logged, QStringList({"Execption bad command"}));
     action(*w, "Grid Search")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Grid Search: not available yet"));
+    EXPECT_NE(w->dlggridsearch, nullptr);
 }
 
 TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
@@ -347,7 +345,7 @@ TEST(MainWindow, CancelExitKeepsTheWindowAndWritesNoSettings)
     EXPECT_NE(w->atom, nullptr);
     EXPECT_FALSE(QSettings("TalvenWorks", "Quarvex10").contains("geometry"));
     action(*w, "Grid Search")->trigger();
-    EXPECT_TRUE(w.boxes.saw_text("Grid Search: not available yet"));
+    EXPECT_NE(w->dlggridsearch, nullptr);
 }
 
 TEST(MainWindow, SettingsSurviveARestartButBackboneRibbonAndOrbitalsDoNot)

@@ -1,7 +1,11 @@
 // The palettes of the tool dock and the metal dialog, driven by their buttons.
 
-#include "app/standins.h"
+#include "build/dlgaminotypes.h"
+#include "build/dlgatomtypes.h"
 #include "build/dlgmetaltypes.h"
+#include "build/dlgorgmet.h"
+#include "build/dlgringtypes.h"
+#include "build/dlgsugartypes.h"
 #include "build/orgmet_templates.h"
 #include "build/ring_templates.h"
 #include "forcefield/forcefield.h"
@@ -13,6 +17,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QListView>
+#include <QRadioButton>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolBar>

@@ -115,7 +115,7 @@ TEST(RotBond, OpeningChangesNothingAndTheSliderSetsTheTorsion)
 
     for (int angle : {60, -37, 0, 179}) {
         dialog.slider->setValue(angle);
-        EXPECT_NEAR(m.dihdrl(0, 1, 2, 3), angle, 0.01);
+        EXPECT_NEAR(m.dihdrl(0, 1, 2, 3), angle, 1e-9);
         EXPECT_EQ(dialog.angleEdit->text(), QString::number(angle));
         // Each side moves as one body: no distance within a side changes.
         for (const auto& side : {std::vector<int>{0, 1, 4}, std::vector<int>{2, 3, 5}})
@@ -137,8 +137,8 @@ TEST(RotBond, PlusAndMinus180GiveOneGeometry)
     RotBondDialog db(nullptr, &b->atom, nullptr, 0, 1, 2, 3);
     da.slider->setValue(180);
     db.slider->setValue(-180);
-    expect_positions(a->atom, positions(b->atom), 1e-3);
-    EXPECT_NEAR(std::fabs(a->atom.dihdrl(0, 1, 2, 3)), 180.0, 0.01);
+    expect_positions(a->atom, positions(b->atom), 1e-9);
+    EXPECT_NEAR(std::fabs(a->atom.dihdrl(0, 1, 2, 3)), 180.0, 1e-9);
 }
 
 TEST(RotBond, AtomsThatAreGoneLeaveTheSliderWithoutEffect)

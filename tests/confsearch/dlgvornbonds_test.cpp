@@ -8,14 +8,6 @@ namespace {
 
 using Pairs = std::vector<std::pair<int, int>>;
 
-// Heavy atoms and their bonds; hydrogens are filled in.
-std::unique_ptr<TestModel> heavy(const std::vector<ModelAtom>& atoms, const std::vector<ModelBond>& bonds)
-{
-    auto model = build_model(atoms, bonds);
-    fill_hydrogens(model->atom);
-    return model;
-}
-
 Pairs pairs_of(const std::vector<TRIPLE>& bonds)
 {
     Pairs p;
@@ -31,36 +23,26 @@ Pairs pairs_of(const std::vector<TRIPLE>& bonds)
 // The proposal, without and with the include boxes.
 TEST(SearchBonds, ProposedBonds)
 {
-    struct Row {
-        const char* name;
-        std::unique_ptr<TestModel> model;
-        Pairs plain;
-        Pairs widened;  // after ticking the alkene box, or the amide box for the amide
-        bool amide_box;
-    };
-    std::vector<Row> table;
+    std::vector<FinderRow> table;
     table.push_back({"ethane", heavy(carbon_atoms(2), {{0, 1}}), {}, {}, false});
     table.push_back({"butane", heavy(carbon_atoms(4), {{0, 1}, {1, 2}, {2, 3}}), {{1, 2}}, {{1, 2}}, false});
     table.push_back({"anisole", heavy(atoms_of({"C", "C", "C", "C", "C", "C", "O", "C"}),
                                       join(ring_bonds(atom_range(0, 6), kekule), {{0, 6}, {6, 7}})),
                      {{0, 6}}, {{0, 6}}, false});
-    table.push_back({"biphenyl", heavy(carbon_atoms(12), join(join(ring_bonds(atom_range(0, 6), kekule),
-                                                                   ring_bonds(atom_range(6, 6), kekule)),
-                                                              {{0, 6}})),
+    table.push_back({"biphenyl", biphenyl(),
                      {{0, 6}}, {{0, 6}}, false});
-    table.push_back({"ethylcyclohexane", heavy(carbon_atoms(8), join(ring_bonds(atom_range(0, 6)), {{0, 6}, {6, 7}})),
+    table.push_back({"ethylcyclohexane", ethylcyclohexane(),
                      {{0, 6}}, {{0, 6}}, false});
-    table.push_back({"3-hexene", heavy(carbon_atoms(6), {{0, 1}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5}}), {{1, 2}, {3, 4}},
+    table.push_back({"3-hexene", hex_3_ene(), {{1, 2}, {3, 4}},
                      {{1, 2}, {2, 3}, {3, 4}}, false});
     table.push_back({"2-butene", heavy(carbon_atoms(4), {{0, 1}, {1, 2, 2}, {2, 3}}), {}, {}, false});
     table.push_back({"N-ethylacetamide",
-                     heavy({{"C"}, {"C", 0, 0, 0, 3}, {"O"}, {"N", 0, 0, 0, 9}, {"C"}, {"C"}},
-                           {{0, 1}, {1, 2, 2}, {1, 3}, {3, 4}, {4, 5}}),
+                     ethylacetamide(),
                      {{3, 4}}, {{1, 3}, {3, 4}}, true});
     table.push_back({"methyl acetate",
                      heavy({{"C"}, {"C", 0, 0, 0, 3}, {"O"}, {"O", 0, 0, 0, 6}, {"C"}}, {{0, 1}, {1, 2, 2}, {1, 3}, {3, 4}}),
                      {{1, 3}}, {{1, 3}}, true});
-    for (Row& row : table) {
+    for (FinderRow& row : table) {
         Vorn vorn(&row.model->atom, nullptr, nullptr);
         dlgVornBonds dialog(nullptr, &row.model->atom, &vorn);
         EXPECT_EQ(pairs_of(dialog.found_bonds()), row.plain) << row.name;

@@ -9,6 +9,7 @@
 #include "tests/confsearch/vorn_kit.h"
 
 #include <Eigen/Core>
+#include <regex>
 
 struct VornJob {
     VornJob() : vorn(&job.atom, &job.compute, nullptr)
@@ -17,6 +18,24 @@ struct VornJob {
         job.forcefield.set_field(7);
     }
     std::string path(const std::string& name) const { return job.dir.filePath(QString::fromStdString(name)).toStdString(); }
+    // Reads structure 1 of an SD file of the test data as the model, quietly.
+    void read(const std::string& folder, const std::string& molecule)
+    {
+        const std::string file = test_data_dir() + "/" + folder + "/" + molecule;
+        job.finfo.set_read_file(QString::fromStdString(molecule), QString::fromStdString(file), 2);
+        CoutCapture quiet;
+        job.finfo.readfile(1);
+    }
+    // The energies above the lowest of the search report in the log, in its order.
+    std::vector<double> relative_energies() const
+    {
+        const std::string log = job.log();
+        std::vector<double> de;
+        const std::regex line("Pop Conf: \\d+ = \\S+  E \\S+ DE  (\\S+)");
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+            de.push_back(std::stod((*it)[1]));
+        return de;
+    }
     // Copies the atoms and bonds of a test model into the program's model.
     void take(const Atom& from)
     {

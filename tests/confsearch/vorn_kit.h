@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct VornModel {
@@ -95,6 +96,44 @@ inline Vorn::Coords coords_of(const Atom& atom)
     for (int i = 0; i < atom.get_natom(); ++i)
         c.push_back({atom.get_x(i), atom.get_y(i), atom.get_z(i)});
     return c;
+}
+
+// Heavy atoms and their bonds; hydrogens are filled in.
+inline std::unique_ptr<TestModel> heavy(const std::vector<ModelAtom>& atoms, const std::vector<ModelBond>& bonds)
+{
+    auto model = build_model(atoms, bonds);
+    fill_hydrogens(model->atom);
+    return model;
+}
+
+// A row of the bond finders' tables: the bonds found, then those found
+// after ticking the alkene box, or the amide box when amide_box is set.
+struct FinderRow {
+    const char* name;
+    std::unique_ptr<TestModel> model;
+    std::vector<std::pair<int, int>> plain;
+    std::vector<std::pair<int, int>> widened;
+    bool amide_box;
+};
+
+// Molecules of the bond finders' tables, hydrogens filled in.
+inline std::unique_ptr<TestModel> hex_3_ene()
+{
+    return heavy(carbon_atoms(6), {{0, 1}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5}});
+}
+inline std::unique_ptr<TestModel> ethylacetamide()
+{
+    return heavy({{"C"}, {"C", 0, 0, 0, 3}, {"O"}, {"N", 0, 0, 0, 9}, {"C"}, {"C"}},
+                 {{0, 1}, {1, 2, 2}, {1, 3}, {3, 4}, {4, 5}});
+}
+inline std::unique_ptr<TestModel> ethylcyclohexane()
+{
+    return heavy(carbon_atoms(8), join(ring_bonds(atom_range(0, 6)), {{0, 6}, {6, 7}}));
+}
+inline std::unique_ptr<TestModel> biphenyl()
+{
+    return heavy(carbon_atoms(12),
+                 join(join(ring_bonds(atom_range(0, 6), kekule), ring_bonds(atom_range(6, 6), kekule)), {{0, 6}}));
 }
 
 // The six carbons of the regular chair.

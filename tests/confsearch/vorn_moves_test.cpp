@@ -151,9 +151,8 @@ TEST(BondMove, MovedBondTurnsByAMultipleOfItsStepAndOthersKeepTheirTorsions)
             for (int t = 0; t + 3 < 9; ++t) {
                 const double change = wrap(a.dihdrl(t, t + 1, t + 2, t + 3) - before[t]);
                 if (t < 3) {
-                    // rotb turns with its short degree factor, a few thousandths of a degree off.
                     const double steps = change / step;
-                    EXPECT_NEAR(change, std::round(steps) * step, 0.01) << "bond " << t + 1 << " step " << step;
+                    EXPECT_NEAR(change, std::round(steps) * step, 1e-9) << "bond " << t + 1 << " step " << step;
                 } else {
                     EXPECT_NEAR(change, 0.0, 1e-6);
                 }

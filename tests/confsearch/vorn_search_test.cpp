@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -17,10 +16,7 @@ namespace {
 struct Search : VornJob {
     explicit Search(const std::string& molecule, const std::string& folder = "compute")
     {
-        const std::string file = test_data_dir() + "/" + folder + "/" + molecule;
-        job.finfo.set_read_file(QString::fromStdString(molecule), QString::fromStdString(file), 2);
-        CoutCapture quiet;
-        job.finfo.readfile(1);
+        read(folder, molecule);
         vorn.initialize_vorn();
         vorn.job_file = path("job.vorn");
         vorn.out_file1 = path("1.sdf");
@@ -32,16 +28,6 @@ struct Search : VornJob {
     {
         CoutCapture quiet;
         vorn.run_vorn();
-    }
-    // The energies above the lowest of the report in the log, in its order.
-    std::vector<double> relative_energies() const
-    {
-        const std::string log = job.log();
-        std::vector<double> de;
-        const std::regex line("Pop Conf: \\d+ = \\S+  E \\S+ DE  (\\S+)");
-        for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
-            de.push_back(std::stod((*it)[1]));
-        return de;
     }
     static int records(const std::string& sdf)
     {

@@ -55,7 +55,7 @@ TEST(Eangle, Mm3SexticEnergyAtAHandComputedDeviation)
     const double r = 1.5;
     BendFixture f({{"C", r, 0, 0, 1}, {"C", 0, 0, 0, 1}, {"C", r * std::cos(2.0944), r * std::sin(2.0944), 0, 1}},
                   {{0, 1}, {1, 2}});
-    const double theta = std::acos(std::cos(2.0944)) * 57.29577951308;
+    const double theta = std::acos(std::cos(2.0944)) * DEGREES_PER_RADIAN;
     const double d = theta - 109.5;
     const double expected = 0.021914 * 0.67 * d * d *
                             (1 - 0.014 * d + 0.000056 * d * d - 0.0000007 * d * d * d +

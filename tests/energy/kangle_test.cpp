@@ -1,6 +1,7 @@
 #include "energy/angles.h"
 #include "energy/bonds.h"
 #include "model/atomflags.h"
+#include "model/numeric.h"
 #include "tests/energy/term_kit.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ std::vector<AngleCase> mmx_cases()
 // of length r: Z(C)^2 C(C) 1.75 / (2 r theta0^2), scaled in small rings.
 double empirical_ccc(double r, double theta0_degrees, double ring_scale = 1.0)
 {
-    const double t = theta0_degrees / 57.29577951308;  // the program's degrees per radian
+    const double t = theta0_degrees * RADIANS_PER_DEGREE;  // the program's degree factor
     return ring_scale * 1.75 * 2.494 * 1.016 * 2.494 / (2.0 * r * t * t);
 }
 

@@ -4,6 +4,7 @@
 #include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/modal.h"
+#include "tests/support/molecule_pieces.h"
 
 #include <QDialog>
 #include <QDir>
@@ -155,6 +156,66 @@ TEST(Readfile, ClashingAtomsAreReportedAndStillRead)
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].title, "Atoms too Close");
     EXPECT_NE(out.text().find("failed bump check\n"), std::string::npos);
+}
+
+TEST(Readfile, MoleculesOfAFileAreNumberedAsItsPiecesAfterThoseAlreadyThere)
+{
+    const std::string sd_waters = "two waters\n\n\n  6  4  0  0  0  0  0  0  0  0999 V2000\n"
+                                  "    0.0000    0.0000    0.0000 O   0  0\n"
+                                  "    0.9600    0.0000    0.0000 H   0  0\n"
+                                  "   -0.2400    0.9300    0.0000 H   0  0\n"
+                                  "    5.0000    0.0000    0.0000 O   0  0\n"
+                                  "    5.9600    0.0000    0.0000 H   0  0\n"
+                                  "    4.7600    0.9300    0.0000 H   0  0\n"
+                                  "  1  2  1  0\n  1  3  1  0\n  4  5  1  0\n  4  6  1  0\nM  END\n$$$$\n";
+    auto native_waters = [](const std::string& first, const std::string& second) {
+        return "{QVX two waters\nATOMTYPES 7\nAT 1 6 0 0 0 " + first + "B 2 1 3 1\nAT 2 5 0.96 0 0 " + first +
+               "B 1 1\nAT 3 5 -0.24 0.93 0 " + first + "B 1 1\nAT 4 6 5 0 0 " + second +
+               "B 5 1 6 1\nAT 5 5 5.96 0 0 " + second + "B 4 1\nAT 6 5 4.76 0.93 0 " + second + "B 4 1\n}\n";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int code;
+    };
+    const Case cases[] = {
+        {"sd.sdf", sd_waters, 2},
+        {"plain.qvx", native_waters("", ""), 1},
+        {"numbered.qvx", native_waters("ML 0 ", "ML 1 "), 1},
+        {"one_number.qvx", native_waters("ML 0 ", "ML 0 "), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const std::string path = write_lines(dir, c.name, c.text);
+        QvxModel q;
+        CoutCapture quiet;
+        read_as(q, path, c.code);
+        ASSERT_EQ(q.atom().get_natom(), 6);
+        expect_numbered_as_pieces(q.atom(), 2);
+        read_as(q, path, c.code);
+        ASSERT_EQ(q.atom().get_natom(), 12);
+        expect_numbered_as_pieces(q.atom(), 4);
+        // The molecules read first keep their numbers.
+        EXPECT_EQ(q.atom().get_molecule(0), 0);
+        EXPECT_EQ(q.atom().get_molecule(3), 1);
+        EXPECT_EQ(q.atom().get_molecule(6), 2);
+    }
+}
+
+TEST(Readfile, AFailedReadLeavesTheMoleculeCount)
+{
+    QTemporaryDir dir;
+    QvxModel q;
+    read_as(q, write_lines(dir, "w.qvx", WATER), 1);
+    expect_numbered_as_pieces(q.atom(), 1);
+    MessageRecorder boxes;
+    CoutCapture out;
+    read_as(q, write_lines(dir, "bad.qvx", "{QVX\nAT 1 C 0 0 0 B\nAT 2 Qq 1 1 1 B\n}\n"), 1);
+    read_as(q, write_lines(dir, "bad.sdf", "bad\n\n\nxx yy  0  0  0  0  0  0  0999 V2000\nM  END\n$$$$\n"), 2);
+    EXPECT_TRUE(boxes.saw_text("counts line is not valid"));
+    EXPECT_EQ(q.atom().get_natom(), 3);
+    expect_numbered_as_pieces(q.atom(), 1);
 }
 
 namespace {

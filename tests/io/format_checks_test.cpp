@@ -127,6 +127,16 @@ TEST(ReadMol2, BondTypesOutsideTheFormatRefuseTheStructure)
         expect_refused(&Finfo::read_mol2, mol2_with_bond_type(type), type);
 }
 
+TEST(ReadMol2, CountsThatAreNotNumbersRefuseTheStructure)
+{
+    for (const char* counts : {"xx yy", "2 zz", "   "}) {
+        std::string text = mol2_with_bond_type("1");
+        const std::string good = "\n2 1\n";
+        text.replace(text.find(good), good.size(), std::string("\n") + counts + "\n");
+        expect_refused(&Finfo::read_mol2, text, "counts line is not valid");
+    }
+}
+
 TEST(ReadMol2, DummyAndUnconnectedBondsJoinNothing)
 {
     for (const char* type : {"du", "nc"}) {

@@ -108,8 +108,8 @@ TEST(MopacWriter, InternalLayoutInModelOrderAndFullFields)
     EXPECT_EQ(text_of(file), "PM7\nf\n\n"
                              " C    0.000000  0    0.000000  0    0.000000  0  0  0  0\n"
                              " O    1.210000  1    0.000000  0    0.000000  0  1  0  0\n"
-                             " H    1.089082  1  120.332176  1    0.000000  0  1  2  0\n"
-                             " H    1.089082  1  120.332176  1  180.000002  1  1  2  3\n\n");
+                             " H    1.089082  1  120.332175  1    0.000000  0  1  2  0\n"
+                             " H    1.089082  1  120.332175  1  180.000000  1  1  2  3\n\n");
     // A coordinate that fills its field keeps a blank before it.
     FormatModel far(build_model({{"C", -1000.5, 0, 0}, {"H", 0, 0, 0}}));
     far.finfo->write_mopac(file, &far.atom(), "PM7", "", "f", true);

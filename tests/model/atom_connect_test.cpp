@@ -154,9 +154,11 @@ TEST_P(ConnectPlacement, SecondMoleculeLandsAlongTheFirstConnector)
     for (std::size_t k = 0; k < moved.size(); ++k)
         EXPECT_NEAR((m.get_coord(moved[k]) - landing).norm(), to_a2[k], 1e-9) << k;
     EXPECT_NEAR(m.distjm(b2, cl), 1.4, 1e-9);
-    EXPECT_NEAR(m.dihdrl(1, 0, b2, b2 + 1), 2.0, 0.01);
+    EXPECT_NEAR(m.dihdrl(1, 0, b2, b2 + 1), 2.0, 1e-9);
+    // The joined molecules are one; the argon left apart follows them.
+    EXPECT_EQ(m.get_nmolecule(), 1);
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(m.get_molecule(i), i == ar ? 2 : 0) << i;
+        EXPECT_EQ(m.get_molecule(i), i == ar ? 1 : 0) << i;
     EXPECT_NEAR((m.get_coord(ar) - Vec(9, 9, 9)).norm(), 0.0, 1e-12);
 }
 

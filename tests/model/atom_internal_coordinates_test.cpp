@@ -125,7 +125,7 @@ TEST(InternalCoordinates, RotbSetsTheTorsionAndMovesOnlyTheFirstSide)
         const double h_start = m.dihdrl(3, b, c, 6);
         m.rotb(a, b, c, d, target);
         const double got = m.dihdrl(a, b, c, d);
-        EXPECT_NEAR(std::remainder(got - target, 360.0), 0.0, 0.01) << target;
+        EXPECT_NEAR(std::remainder(got - target, 360.0), 0.0, 1e-9) << target;
         // Any other pair across b-c turns by the same amount.
         EXPECT_NEAR(std::remainder((m.dihdrl(3, b, c, 6) - h_start) - (got - start), 360.0), 0.0, 1e-6);
     }

@@ -85,7 +85,7 @@ TEST(Matrix, RotationsFollowTheirAxesAndSenses)
         double degrees;
         Point from, to;
     };
-    // matrotat turns by minus its angle; the short degree factor leaves ~3e-5 at 90 degrees.
+    // matrotat turns by minus its angle.
     const Case cases[] = {
         {3, 90, {1, 0, 0}, {0, -1, 0}},
         {1, 90, {0, 1, 0}, {0, 0, -1}},
@@ -97,7 +97,7 @@ TEST(Matrix, RotationsFollowTheirAxesAndSenses)
     Matrix<double> m(4, 4, 7.0);
     for (const Case& c : cases) {
         matrotat(m, c.axis, c.degrees);
-        expect_point(transformed(m, c.from), c.to, 1e-4);
+        expect_point(transformed(m, c.from), c.to, 1e-15);
     }
     matrotsc(m, 3, 1, 0);
     expect_point(transformed(m, {1, 0, 0}), {0, 1, 0}, 1e-15);
@@ -107,12 +107,14 @@ TEST(Matrix, RotationsFollowTheirAxesAndSenses)
     expect_point(transformed(m, {0, 0, 1}), {1, 0, 0}, 1e-15);
 }
 
-TEST(Matrix, MatrotatUsesTheShortDegreeFactor)
+TEST(Matrix, MatrotatTurnsByExactDegrees)
 {
     Matrix<double> m(4, 4, 0.0);
-    matrotat(m, 3, 90);
-    EXPECT_DOUBLE_EQ(m[0][0], std::cos(-90 * 0.017453));
-    EXPECT_DOUBLE_EQ(m[1][0], std::sin(-90 * 0.017453));
+    for (double degrees : {90.0, 180.0, -180.0, 37.5}) {
+        matrotat(m, 3, degrees);
+        EXPECT_NEAR(m[0][0], std::cos(-degrees * M_PI / 180.0), 1e-15) << degrees;
+        EXPECT_NEAR(m[1][0], std::sin(-degrees * M_PI / 180.0), 1e-15) << degrees;
+    }
 }
 
 TEST(Matrix, IdentityAndTranslation)

@@ -63,9 +63,9 @@ std::unique_ptr<TestModel> as_model(const std::vector<double>& x, const std::vec
     return build_model(atoms);
 }
 
-// The measuring functions turn radians into degrees with the factor
-// 57.29578, which is good to about 1e-8 relative.
-constexpr double DEGREE_TOLERANCE = 5e-6;
+// Angles near 0 and 180 degrees come from acos, where a rounding of the
+// cosine moves the angle by up to about 1e-6 degree.
+constexpr double DEGREE_TOLERANCE = 2e-6;
 
 // dihdrl reads 90 when either plane's cross product is 0.1 or shorter: near
 // straight angles, where the torsion is undefined, and over very short bonds.

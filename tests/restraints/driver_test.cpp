@@ -351,7 +351,7 @@ TEST(DihedralDriver, DrivenAtomsFollowTheDeletionsOfThePreparation)
         ASSERT_EQ(job.atom.get_natom(), 4);
         ASSERT_EQ(job.fixed.get_ddrive_npts(), 3);
         for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(ddrive_point(job.fixed, k).a1, 60 + 60 * k, 1.5) << k;
+            EXPECT_NEAR(std::remainder(ddrive_point(job.fixed, k).a1 - (60 + 60 * k), 360.0), 0.0, 1.5) << k;
         int a, b, c, dd, start, stop, step;
         job.fixed.get_fixed_tor_data(0, &a, &b, &c, &dd, &start, &stop, &step);
         EXPECT_EQ(std::vector<int>({a, b, c, dd}), std::vector<int>({0, 1, 2, 3}));

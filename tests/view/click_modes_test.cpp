@@ -55,7 +55,9 @@ TEST(ClickDraw, ChainOnAnEmptyModel)
     m.set_last_atom(-1);
     h.click(QPoint(400, 300));
     ASSERT_EQ(m.get_natom(), 1);
-    EXPECT_EQ(m.get_nmolecule(), 1);
+    // One atom, one molecule: the highest molecule number is 0.
+    EXPECT_EQ(m.get_nmolecule(), 0);
+    EXPECT_EQ(m.get_molecule(0), 0);
     EXPECT_EQ(m.get_atomnum(0), 6);
     EXPECT_LT(m.get_coord(0).norm(), 0.05);
     h.click(QPoint(500, 300));

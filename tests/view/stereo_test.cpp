@@ -60,7 +60,7 @@ TEST(Stereo, FirstImageTurnsTheModelAboutItsYAxis)
 {
     ViewHarness h({{"C", 1, 0, 0}, {"C", 0, 1, 0}});
     h.view->stereo_rotate(1);
-    const double a = 3 * 0.017453;
+    const double a = 3 * M_PI / 180.0;
     EXPECT_NEAR(h.model->atom.get_x(0), std::cos(a), 1e-12);
     EXPECT_NEAR(h.model->atom.get_z(0), std::sin(a), 1e-12);
     EXPECT_NEAR(h.model->atom.get_y(1), 1.0, 1e-12);
