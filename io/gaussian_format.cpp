@@ -1,3 +1,4 @@
+#include "io/atom_sweep.h"
 #include "io/coordinate_width.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
@@ -175,18 +176,13 @@ bool walk_order(const ZGraph& g, int first, int second, int third, std::vector<Z
     else
         add({third, second, first});
     int placed = 3;
-    int current = third;
-    int sweep = 0;
-    bool heavy = true;
-    while (placed < n) {
-        if (current == n)
-            current = 0;
-        if (line[current] > 0 && g.slot(current, 1) != -1) {
-            for (int j : g.neighbours(current)) {
+    return sweep_atoms(n, third, placed, [&](int scan, bool heavy) {
+        if (line[scan] > 0 && g.slot(scan, 1) != -1) {
+            for (int j : g.neighbours(scan)) {
                 if (line[j] > 0 || (heavy ? g.number(j) <= 1 : g.number(j) != 1))
                     continue;
                 ZRow row{j};
-                const int L = line[current];
+                const int L = line[scan];
                 if (L == 1) {
                     row.d = first;
                     row.a = second;
@@ -202,28 +198,16 @@ bool walk_order(const ZGraph& g, int first, int second, int third, std::vector<Z
                             row.t = line[f] > 0 && f != second ? f : third;
                     }
                 } else {
-                    row.d = current;
-                    row.a = by_atom[current].d;
-                    row.t = by_atom[current].a;
+                    row.d = scan;
+                    row.a = by_atom[scan].d;
+                    row.t = by_atom[scan].a;
                 }
                 add(row);
                 ++placed;
             }
         }
-        if (placed == n)
-            break;
-        if (current == n - 1)
-            ++sweep;
-        if (sweep <= 5) {
-            ++current;
-        } else if (heavy) {
-            heavy = false;
-            sweep = 0;
-        } else {
-            return false;
-        }
-    }
-    return true;
+        return placed;
+    });
 }
 
 // References must name earlier lines, and the three atoms that fix a line's

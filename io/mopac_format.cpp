@@ -1,3 +1,4 @@
+#include "io/atom_sweep.h"
 #include "io/coordinate_width.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
@@ -193,11 +194,7 @@ std::string traversal(const Graph& g, ZLines& z, int s1, int s2, int s3)
         }
         return {s, z.bond_ref(s), z.angle_ref(s)};
     };
-    int scan = s3, pass = 0;
-    bool heavy = true;
-    while (z.count() < n) {
-        if (scan == n)
-            scan = 0;
+    sweep_atoms(n, s3, z.count(), [&](int scan, bool heavy) {
         if (z.has_line(scan) && g.partners(scan) >= 2)
             for (int h : g.bonds[scan]) {
                 if (h < 0 || z.has_line(h) || (heavy ? g.atomnum(h) < 2 : g.atomnum(h) != 1))
@@ -205,19 +202,8 @@ std::string traversal(const Graph& g, ZLines& z, int s1, int s2, int s3)
                 const std::array<int, 3> r = refs_from(scan, h);
                 z.add(h, r[0], r[1], r[2]);
             }
-        if (z.count() == n)
-            break;
-        if (scan == n - 1)
-            ++pass;
-        if (pass <= 5) {
-            ++scan;
-        } else if (heavy) {
-            heavy = false;
-            pass = 0;
-        } else {
-            break;
-        }
-    }
+        return z.count();
+    });
     z.add_rest(refs_from);
     return z.text();
 }
