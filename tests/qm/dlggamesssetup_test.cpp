@@ -36,13 +36,7 @@ struct GamessDialog {
     std::unique_ptr<TestModel> model = water();
     dlgGamessSetup dialog{nullptr, "/tmp/job.inp", &model->atom};
     QComboBox* list(List k) { return dialog.findChildren<QComboBox*>().value(k); }
-    QCheckBox* box(const QString& text)
-    {
-        for (QCheckBox* c : dialog.findChildren<QCheckBox*>())
-            if (c->text() == text)
-                return c;
-        return nullptr;
-    }
+    QCheckBox* box(const QString& text) { return check_box(&dialog, text); }
     QLineEdit* edit(const char* name) { return dialog.findChild<QLineEdit*>(name); }
     void choose(List k, int index) { list(k)->setCurrentIndex(index); }
     void accept() { EXPECT_TRUE(click_button(&dialog, "OK")); }

@@ -49,11 +49,10 @@ struct GaussDialog {
     QComboBox* list_at(int k) const { return dialog->findChildren<QComboBox*>().value(k); }
     QCheckBox* box(const QString& text) const
     {
-        for (QCheckBox* c : dialog->findChildren<QCheckBox*>())
-            if (c->text() == text)
-                return c;
-        ADD_FAILURE() << "no box " << text.toStdString();
-        return nullptr;
+        QCheckBox* c = check_box(dialog.get(), text);
+        if (!c)
+            ADD_FAILURE() << "no box " << text.toStdString();
+        return c;
     }
     QRadioButton* radio(const QString& text) const
     {

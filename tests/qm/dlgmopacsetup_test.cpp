@@ -23,13 +23,7 @@ void forget_settings() { QSettings("TalvenWorks", "Quarvex10").remove("Mopac"); 
 
 struct MopacDialog {
     dlgMopacSetup dialog{nullptr, "/tmp/job.mop", nullptr};
-    QCheckBox* box(const QString& text)
-    {
-        for (QCheckBox* c : dialog.findChildren<QCheckBox*>())
-            if (c->text() == text)
-                return c;
-        return nullptr;
-    }
+    QCheckBox* box(const QString& text) { return check_box(&dialog, text); }
     QLineEdit* edit(const char* name) { return dialog.findChild<QLineEdit*>(name); }
     void click(const QString& text) { EXPECT_TRUE(click_button(&dialog, text)); }
 };

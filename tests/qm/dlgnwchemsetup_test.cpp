@@ -21,13 +21,7 @@ void forget_settings() { QSettings("TalvenWorks", "Quarvex10").remove("NWChem");
 struct NWChemDialog {
     dlgNWChemSetup dialog{nullptr, "/tmp/job.nw", nullptr};
     QComboBox* list(int k) { return dialog.findChildren<QComboBox*>().value(k); }
-    QCheckBox* box(const QString& text)
-    {
-        for (QCheckBox* c : dialog.findChildren<QCheckBox*>())
-            if (c->text() == text)
-                return c;
-        return nullptr;
-    }
+    QCheckBox* box(const QString& text) { return check_box(&dialog, text); }
     QLineEdit* edit(const char* name) { return dialog.findChild<QLineEdit*>(name); }
     void click(const QString& text) { EXPECT_TRUE(click_button(&dialog, text)); }
 };

@@ -1,6 +1,7 @@
 #include "tests/support/modal.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -25,4 +26,12 @@ bool click_button(QWidget* root, const QString& text)
             return true;
         }
     return false;
+}
+
+QCheckBox* check_box(QWidget* root, const QString& text)
+{
+    for (QCheckBox* c : root->findChildren<QCheckBox*>())
+        if (c->text() == text)
+            return c;
+    return nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QString;
 class QWidget;
 
@@ -15,5 +16,8 @@ void when_modal(std::function<void(QWidget*)> act, int tries = 1000);
 
 // Clicks the push button of this text inside root; false when it has none.
 bool click_button(QWidget* root, const QString& text);
+
+// The check box of this text inside root; null when it has none.
+QCheckBox* check_box(QWidget* root, const QString& text);
 
 #endif
