@@ -543,19 +543,10 @@ void read_zmatrix(Atom& atom, const std::vector<std::string>& lines, std::size_t
                 return;
             }
     const int n = static_cast<int>(entries.size());
-    std::vector<double> bond(n), angle(n), dihedral(n), x, y, z;
-    std::vector<int> na(n), nb(n), nc(n);
-    for (int r = 0; r < n; ++r) {
-        bond[r] = entries[r].value[0];
-        angle[r] = entries[r].value[1];
-        dihedral[r] = entries[r].value[2];
-        na[r] = entries[r].ref[0];
-        nb[r] = entries[r].ref[1];
-        nc[r] = entries[r].ref[2];
-    }
+    std::vector<double> x, y, z;
     if (n == 1) {
         x = y = z = {0.0};
-    } else if (const int bad = z2xyz_2(n, bond, angle, dihedral, na, nb, nc, x, y, z)) {
+    } else if (const int bad = z2xyz_rows(entries, x, y, z)) {
         zmatrix_error_message(bad);
         return;
     }

@@ -326,17 +326,7 @@ void make_atoms(Atom& atom, std::vector<Entry> entries, bool cartesian, bool cha
     } else if (n == 1) {
         x = y = z = {0.0};
     } else {
-        std::vector<double> bond(n), angle(n), dihedral(n);
-        std::vector<int> na(n), nb(n), nc(n);
-        for (int r = 0; r < n; ++r) {
-            bond[r] = entries[r].value[0];
-            angle[r] = entries[r].value[1];
-            dihedral[r] = entries[r].value[2];
-            na[r] = entries[r].ref[0];
-            nb[r] = entries[r].ref[1];
-            nc[r] = entries[r].ref[2];
-        }
-        if (const int bad = z2xyz_2(n, bond, angle, dihedral, na, nb, nc, x, y, z)) {
+        if (const int bad = z2xyz_rows(entries, x, y, z)) {
             zmatrix_error_message(bad);
             return;
         }

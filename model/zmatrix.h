@@ -22,6 +22,26 @@ int z2xyz_2(int n, std::vector<double> bond, std::vector<double> angle,
             std::vector<int> angle_partner, std::vector<int> dihedral_partner,
             std::vector<double>& x, std::vector<double>& y, std::vector<double>& z);
 
+// The same over the rows of a read Z-matrix, each holding value[3] (bond,
+// angle, dihedral) and ref[3] (their 1-based partners).
+template <class Row>
+int z2xyz_rows(const std::vector<Row>& rows, std::vector<double>& x, std::vector<double>& y,
+               std::vector<double>& z)
+{
+    const int n = static_cast<int>(rows.size());
+    std::vector<double> bond(n), angle(n), dihedral(n);
+    std::vector<int> na(n), nb(n), nc(n);
+    for (int r = 0; r < n; ++r) {
+        bond[r] = rows[r].value[0];
+        angle[r] = rows[r].value[1];
+        dihedral[r] = rows[r].value[2];
+        na[r] = rows[r].ref[0];
+        nb[r] = rows[r].ref[1];
+        nc[r] = rows[r].ref[2];
+    }
+    return z2xyz_2(n, bond, angle, dihedral, na, nb, nc, x, y, z);
+}
+
 // The same on arrays sized for at least n atoms and at least two: atoms 1 and
 // 2 are always written.
 int z2xyz(int n, const double* bond, const double* angle, const double* dihedral,
