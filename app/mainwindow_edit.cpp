@@ -2,7 +2,7 @@
 
 #include "app/dlgproperties.h"
 #include "orbitals/dlgsurface.h"
-#include "build/dlgenantiomer.h"
+#include "builders/dlgenantiomer.h"
 #include "compute/compute.h"
 #include "model/atom.h"
 #include "model/fixed.h"

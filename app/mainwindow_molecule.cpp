@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
 
-#include "build/dlgdeletesolvent.h"
+#include "builders/dlgdeletesolvent.h"
 #include "model/atom.h"
 #include "model/messages.h"
 #include "view/glwidget.h"

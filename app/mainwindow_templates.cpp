@@ -1,9 +1,9 @@
 #include "app/mainwindow.h"
 
-#include "build/dlgmetaltypes.h"
-#include "build/dlgnucleosides.h"
-#include "build/dlgpolymer.h"
-#include "build/dlgsolvation.h"
+#include "builders/dlgmetaltypes.h"
+#include "builders/dlgnucleosides.h"
+#include "builders/dlgpolymer.h"
+#include "builders/dlgsolvation.h"
 #include "crystal/dlgsupercell.h"
 #include "io/finfo.h"
 #include "model/messages.h"

@@ -6,7 +6,7 @@
 
 #include "app/dlgproperties.h"
 #include "orbitals/dlgsurface.h"
-#include "build/rotbonddialog.h"
+#include "builders/rotbonddialog.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 #include "model/messages.h"

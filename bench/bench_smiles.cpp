@@ -2,7 +2,7 @@
 // centres), a branched alkane of 66 carbons and a peptide of twelve
 // residues.
 
-#include "build/smiles_embedding.h"
+#include "builders/smiles_embedding.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "io/readsmiles.h"

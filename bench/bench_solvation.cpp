@@ -1,7 +1,7 @@
 // Packing water boxes through the solvation dialog's Accept: 100 and 300
 // waters (300 and 900 atoms) re-embedded into one cube.
 
-#include "build/dlgsolvation.h"
+#include "builders/dlgsolvation.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"

@@ -3,6 +3,7 @@
 // the iterative fit about the three axes used for second tries.
 
 #include "confsearch/vorn.h"
+#include "model/eigensolvers.h"
 
 #include <Eigen/Geometry>
 #include <cmath>
@@ -11,71 +12,17 @@
 
 int Vorn::eigen(int n, double a[3][3], double d[3], double v[3][3])
 {
-    double b[3], z[3];
-    for (int p = 0; p < n; ++p) {
+    JacobiOptions options;
+    options.max_sweeps = 50;
+    options.stop_sum = 0.0;
+    options.triangle = JacobiTriangle::UPPER;
+    options.sort_ascending = false;
+    double rows[3][3];
+    const int rotations = jacobi(n, a, d, rows, options);
+    for (int p = 0; p < n; ++p)
         for (int q = 0; q < n; ++q)
-            v[p][q] = p == q ? 1.0 : 0.0;
-        b[p] = d[p] = a[p][p];
-        z[p] = 0.0;
-    }
-    auto rotate = [](double& g, double& h, double s, double tau) {
-        const double gg = g, hh = h;
-        g = gg - s * (hh + gg * tau);
-        h = hh + s * (gg - hh * tau);
-    };
-    for (int sweep = 0; sweep < 50; ++sweep) {
-        double sum = 0.0;
-        for (int p = 0; p < n - 1; ++p)
-            for (int q = p + 1; q < n; ++q)
-                sum += std::fabs(a[p][q]);
-        if (sum == 0.0)
-            return 1;
-        const double threshold = sweep < 3 ? 0.2 * sum / (n * n) : 0.0;
-        for (int p = 0; p < n - 1; ++p) {
-            for (int q = p + 1; q < n; ++q) {
-                const double g = 100.0 * std::fabs(a[p][q]);
-                if (sweep > 3 && std::fabs(d[p]) + g == std::fabs(d[p]) && std::fabs(d[q]) + g == std::fabs(d[q])) {
-                    a[p][q] = 0.0;
-                    continue;
-                }
-                if (std::fabs(a[p][q]) <= threshold)
-                    continue;
-                double h = d[q] - d[p];
-                double t;
-                if (std::fabs(h) + g == std::fabs(h)) {
-                    t = a[p][q] / h;
-                } else {
-                    const double theta = 0.5 * h / a[p][q];
-                    t = 1.0 / (std::fabs(theta) + std::sqrt(1.0 + theta * theta));
-                    if (theta < 0.0)
-                        t = -t;
-                }
-                const double c = 1.0 / std::sqrt(1.0 + t * t);
-                const double s = t * c;
-                const double tau = s / (1.0 + c);
-                h = t * a[p][q];
-                z[p] -= h;
-                z[q] += h;
-                d[p] -= h;
-                d[q] += h;
-                a[p][q] = 0.0;
-                for (int r = 0; r < p; ++r)
-                    rotate(a[r][p], a[r][q], s, tau);
-                for (int r = p + 1; r < q; ++r)
-                    rotate(a[p][r], a[r][q], s, tau);
-                for (int r = q + 1; r < n; ++r)
-                    rotate(a[p][r], a[q][r], s, tau);
-                for (int r = 0; r < n; ++r)
-                    rotate(v[r][p], v[r][q], s, tau);
-            }
-        }
-        for (int p = 0; p < n; ++p) {
-            b[p] += z[p];
-            d[p] = b[p];
-            z[p] = 0.0;
-        }
-    }
-    return 0;
+            v[p][q] = rows[q][p];
+    return rotations >= 0 ? 1 : 0;
 }
 
 int Vorn::fndumt(int n, const PairList& pairs, const Coords& first, Coords& second) const

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a monomer file, into an empty model and then beside
 // the unit read, types the result and writes it back as a monomer file.
 
-#include "build/monomer_file.h"
+#include "builders/monomer_file.h"
 #include "fuzz/format_reader.h"
 #include "perception/atomtyper.h"
 

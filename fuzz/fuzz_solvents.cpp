@@ -2,7 +2,7 @@
 // three records each read, checked and added to the model twice, as Accept
 // adds copies; then the model is typed and its bonds listed.
 
-#include "build/solvent_file.h"
+#include "builders/solvent_file.h"
 #include "fuzz/format_reader.h"
 #include "perception/atomtyper.h"
 

@@ -586,9 +586,15 @@ void rotate(double& x, double& y, double s, double tau)
 
 }  // namespace
 
-void jacobi(double a[3][3], double d[3], double v[3][3], double b[3], double z[3])
+int jacobi(int n, double a[3][3], double d[3], double v[3][3], const JacobiOptions& options)
 {
-    const int n = 3;
+    const bool upper = options.triangle == JacobiTriangle::UPPER;
+    // The off-diagonal element of the pair (i, j), i != j, in the triangle used.
+    auto off = [&](int i, int j) -> double& {
+        const int lo = std::min(i, j), hi = std::max(i, j);
+        return upper ? a[lo][hi] : a[hi][lo];
+    };
+    double b[3], z[3];
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j)
             v[i][j] = i == j ? 1.0 : 0.0;
@@ -596,27 +602,35 @@ void jacobi(double a[3][3], double d[3], double v[3][3], double b[3], double z[3
         z[i] = 0.0;
     }
 
-    for (int sweep = 0; sweep < 100; ++sweep) {
-        const double sm = std::fabs(a[1][0]) + std::fabs(a[2][0]) + std::fabs(a[2][1]);
-        if (sm < 0.001)
+    int rotations = 0;
+    bool converged = false;
+    for (int sweep = 0; sweep < options.max_sweeps; ++sweep) {
+        double sum = 0.0;
+        for (int k = 0; k < n - 1; ++k)
+            for (int l = k + 1; l < n; ++l)
+                sum += std::fabs(off(k, l));
+        if (sum == 0.0 || sum < options.stop_sum) {
+            converged = true;
             break;
-        const double threshold = sweep < 3 ? 0.2 * sm / (n * n) : 0.0;
+        }
+        const double threshold = sweep < 3 ? 0.2 * sum / (n * n) : 0.0;
         for (int k = 0; k < n - 1; ++k) {
             for (int l = k + 1; l < n; ++l) {
-                const double g = 100.0 * std::fabs(a[l][k]);
+                double& akl = off(k, l);
+                const double g = 100.0 * std::fabs(akl);
                 if (sweep >= 4 && std::fabs(d[k]) + g == std::fabs(d[k])
                     && std::fabs(d[l]) + g == std::fabs(d[l])) {
-                    a[l][k] = 0.0;
+                    akl = 0.0;
                     continue;
                 }
-                if (std::fabs(a[l][k]) <= threshold)
+                if (std::fabs(akl) <= threshold)
                     continue;
                 double h = d[l] - d[k];
                 double t;
                 if (std::fabs(h) + g == std::fabs(h)) {
-                    t = a[l][k] / h;
+                    t = akl / h;
                 } else {
-                    const double theta = 0.5 * h / a[l][k];
+                    const double theta = 0.5 * h / akl;
                     t = 1.0 / (std::fabs(theta) + std::sqrt(1.0 + theta * theta));
                     if (theta < 0.0)
                         t = -t;
@@ -624,20 +638,18 @@ void jacobi(double a[3][3], double d[3], double v[3][3], double b[3], double z[3
                 const double c = 1.0 / std::sqrt(1.0 + t * t);
                 const double s = t * c;
                 const double tau = s / (1.0 + c);
-                h = t * a[l][k];
+                h = t * akl;
                 z[k] -= h;
                 z[l] += h;
                 d[k] -= h;
                 d[l] += h;
-                a[l][k] = 0.0;
-                for (int j = 0; j < k; ++j)
-                    rotate(a[k][j], a[l][j], s, tau);
-                for (int j = k + 1; j < l; ++j)
-                    rotate(a[j][k], a[l][j], s, tau);
-                for (int j = l + 1; j < n; ++j)
-                    rotate(a[j][k], a[j][l], s, tau);
+                akl = 0.0;
+                for (int j = 0; j < n; ++j)
+                    if (j != k && j != l)
+                        rotate(off(j, k), off(j, l), s, tau);
                 for (int j = 0; j < n; ++j)
                     rotate(v[k][j], v[l][j], s, tau);
+                ++rotations;
             }
         }
         for (int i = 0; i < n; ++i) {
@@ -647,7 +659,10 @@ void jacobi(double a[3][3], double d[3], double v[3][3], double b[3], double z[3
         }
     }
 
-    // Ascending; among equal values the first one stays first.
-    selection_sort(d, n, [](double x, double y) { return x < y; },
-                   [&](int i, int k) { std::swap(v[i], v[k]); });
+    if (options.sort_ascending) {
+        // Among equal values the first one stays first.
+        selection_sort(d, n, [](double x, double y) { return x < y; },
+                       [&](int i, int k) { std::swap(v[i], v[k]); });
+    }
+    return converged ? rotations : -1;
 }

@@ -34,10 +34,21 @@ void tred2(std::vector<std::vector<double>>& a, int n, std::vector<double>& d,
 int tqli(std::vector<double>& d, std::vector<double>& e, int n,
          std::vector<std::vector<double>>& z);
 
-// Cyclic Jacobi for a 3 x 3 matrix of which the diagonal and the lower
-// triangle are read (the lower triangle is destroyed). d receives the
-// eigenvalues in ascending order and row k of v the eigenvector of d[k];
-// b and z are work arrays. At most 100 sweeps.
-void jacobi(double a[3][3], double d[3], double v[3][3], double b[3], double z[3]);
+// Cyclic Jacobi for a symmetric n x n matrix, n from 1 to 3. The diagonal and
+// one triangle of `a` are read (that triangle is destroyed). d receives the
+// eigenvalues and row k of v the eigenvector of d[k]. The callers' variants
+// differ only in these options.
+enum class JacobiTriangle { LOWER, UPPER };
+struct JacobiOptions {
+    int max_sweeps = 100;
+    // A sweep starts only while the off-diagonal sum is at least this (and not 0).
+    double stop_sum = 0.001;
+    JacobiTriangle triangle = JacobiTriangle::LOWER;
+    // Ascending, equal values in their first order; otherwise as the sweeps leave them.
+    bool sort_ascending = true;
+};
+// Returns the number of rotations made, or -1 when the sweep cap was reached
+// before the off-diagonal sum fell below the stop.
+int jacobi(int n, double a[3][3], double d[3], double v[3][3], const JacobiOptions& options = {});
 
 #endif

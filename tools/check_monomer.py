@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Checks our monomer files with RDKit and Open Babel.
 
-Reads tests/data/build/ethane.mono (the golden ethane unit) with both, then
+Reads tests/data/builders/ethane.mono (the golden ethane unit) with both, then
 has the polymer test write its polyethylene chains and checks that RDKit's
 canonical SMILES of each is the n-alkane's.
-Usage: check_monomer.py <test_build program>. Exit 77 without RDKit.
+Usage: check_monomer.py <test_builders program>. Exit 77 without RDKit.
 """
 import os
 import subprocess
@@ -17,7 +17,7 @@ except ImportError:
     sys.exit(77)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-GOLDEN = os.path.join(HERE, "..", "tests", "data", "build", "ethane.mono")
+GOLDEN = os.path.join(HERE, "..", "tests", "data", "builders", "ethane.mono")
 
 
 def rdkit_smiles(path):

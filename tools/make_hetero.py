@@ -4,7 +4,7 @@
 Each ring is embedded by RDKit (ETKDG, fixed seed) and minimised with MMFF94;
 atoms are written with their element symbols so that the program types them
 in whatever field is current when the file is read. Aromatic rings are
-written in a Kekule form. Also writes tests/data/build/hetero_rings.txt
+written in a Kekule form. Also writes tests/data/builders/hetero_rings.txt
 (title, formula, bond count, canonical SMILES) for the program's tests.
 
     tools/make_hetero.py          # writes both files
@@ -22,7 +22,7 @@ except ImportError:
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 QVX = os.path.join(ROOT, "data", "hetero.qvx")
-TABLE = os.path.join(ROOT, "tests", "data", "build", "hetero_rings.txt")
+TABLE = os.path.join(ROOT, "tests", "data", "builders", "hetero_rings.txt")
 
 RINGS = [
     ("pyrrole", "c1cc[nH]c1"),

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes build/templates_orgmet.cpp, the texts f1_dat ... f16_dat of the
+"""Writes builders/templates_orgmet.cpp, the texts f1_dat ... f16_dat of the
 organometallic palette.
 
 Metal polyhedra are placed at set distances (Ni-Cl 2.30, Ni-N 2.05,
@@ -25,7 +25,7 @@ except ImportError:
     sys.exit(77)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "build", "templates_orgmet.cpp")
+OUT = os.path.join(ROOT, "builders", "templates_orgmet.cpp")
 
 LP = 0.6
 HYDROGENS = (5, 24)
@@ -457,7 +457,7 @@ def templates():
 
 def cpp(texts):
     out = ["// Written by tools/make_orgmet.py: do not edit.", "",
-           '#include "build/orgmet_templates.h"', "", "#include <iterator>", ""]
+           '#include "builders/orgmet_templates.h"', "", "#include <iterator>", ""]
     for n, lines in enumerate(texts, start=1):
         out.append("static const char* const f%d_dat[] = {" % n)
         out += ['    "%s",' % s for s in lines]
@@ -473,7 +473,7 @@ def main():
     if "--check" in sys.argv:
         with open(OUT) as fh:
             if fh.read() != text:
-                sys.exit("build/templates_orgmet.cpp differs from tools/make_orgmet.py")
+                sys.exit("builders/templates_orgmet.cpp differs from tools/make_orgmet.py")
         return
     with open(OUT, "w") as fh:
         fh.write(text)

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Writes the built-in template texts of the builders (build/templates_rings.cpp,
-build/templates_amino.cpp, build/templates_sugar.cpp) and two fixtures of their tests: the
-MMFF94 types RDKit gives every text (tests/data/build/template_mmff_types.tsv) and RDKit's CIP
-labels of the sugars (tests/data/build/sugar_cip_labels.tsv).
+"""Writes the built-in template texts of the builders (builders/templates_rings.cpp,
+builders/templates_amino.cpp, builders/templates_sugar.cpp) and two fixtures of their tests: the
+MMFF94 types RDKit gives every text (tests/data/builders/template_mmff_types.tsv) and RDKit's CIP
+labels of the sugars (tests/data/builders/sugar_cip_labels.tsv).
 
 Each template is one molfile record with a name item, as constant lines of text. Benzene is
 typed in as the program has always had it; every other ring is made here with RDKit (Debian's
@@ -51,11 +51,11 @@ except ImportError:
     np = None
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-RING_FILE = os.path.join(ROOT, "build", "templates_rings.cpp")
-AMINO_FILE = os.path.join(ROOT, "build", "templates_amino.cpp")
-SUGAR_FILE = os.path.join(ROOT, "build", "templates_sugar.cpp")
-CIP_FILE = os.path.join(ROOT, "tests", "data", "build", "sugar_cip_labels.tsv")
-TYPES_FILE = os.path.join(ROOT, "tests", "data", "build", "template_mmff_types.tsv")
+RING_FILE = os.path.join(ROOT, "builders", "templates_rings.cpp")
+AMINO_FILE = os.path.join(ROOT, "builders", "templates_amino.cpp")
+SUGAR_FILE = os.path.join(ROOT, "builders", "templates_sugar.cpp")
+CIP_FILE = os.path.join(ROOT, "tests", "data", "builders", "sugar_cip_labels.tsv")
+TYPES_FILE = os.path.join(ROOT, "tests", "data", "builders", "template_mmff_types.tsv")
 
 PROGRAM_LINE = " QUARVEX  v 9.30   1.00000     0.00000"
 COUNTS_TAIL = "  0  0  0  0              1 V2000"
@@ -1235,7 +1235,7 @@ def template_source(texts, what, header, table):
     out = ["// Written by tools/make_templates.py from RDKit's conformers; run it to change them.",
            "// The %d %s, in the order of their palette." % (len(texts), what),
            "",
-           '#include "build/%s"' % header,
+           '#include "builders/%s"' % header,
            "",
            "namespace {",
            ""]

@@ -1,13 +1,13 @@
 // The palettes of the tool dock and the metal dialog, driven by their buttons.
 
-#include "build/dlgaminotypes.h"
-#include "build/dlgatomtypes.h"
-#include "build/dlgmetaltypes.h"
-#include "build/dlgorgmet.h"
-#include "build/dlgringtypes.h"
-#include "build/dlgsugartypes.h"
-#include "build/orgmet_templates.h"
-#include "build/ring_templates.h"
+#include "builders/dlgaminotypes.h"
+#include "builders/dlgatomtypes.h"
+#include "builders/dlgmetaltypes.h"
+#include "builders/dlgorgmet.h"
+#include "builders/dlgringtypes.h"
+#include "builders/dlgsugartypes.h"
+#include "builders/orgmet_templates.h"
+#include "builders/ring_templates.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 #include "model/elements.h"
@@ -116,7 +116,7 @@ struct Ring {
 
 std::vector<Ring> hetero_rings()
 {
-    std::ifstream in(std::string(QUARVEX_SOURCE_DIR) + "/tests/data/build/hetero_rings.txt");
+    std::ifstream in(std::string(QUARVEX_SOURCE_DIR) + "/tests/data/builders/hetero_rings.txt");
     std::vector<Ring> rings;
     Ring r;
     std::string smiles;

@@ -5,7 +5,7 @@
 
 #include "tests/io/smiles_embedding_guard.h"
 
-#include "build/lpe.h"
+#include "builders/lpe.h"
 #include "io/readsmiles.h"
 #include "model/atom.h"
 #include "model/atomflags.h"

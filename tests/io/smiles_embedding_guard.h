@@ -4,7 +4,7 @@
 // Installs the builders' embedder for the SMILES reader while it lives; the
 // other tests read SMILES without embedding.
 
-#include "build/smiles_embedding.h"
+#include "builders/smiles_embedding.h"
 #include "io/readsmiles.h"
 
 struct SmilesEmbeddingGuard {

@@ -138,11 +138,11 @@ Solution solve_tred2_tqli(const MatrixXd& a)
 
 Solution solve_jacobi(const MatrixXd& m)
 {
-    double a[3][3], d[3], v[3][3], b[3], z[3];
+    double a[3][3], d[3], v[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             a[i][j] = i >= j ? m(i, j) : 99.0;  // the upper triangle is never read
-    jacobi(a, d, v, b, z);
+    EXPECT_GE(jacobi(3, a, d, v), 0);
     Solution s;
     s.values = Eigen::Map<Eigen::Vector3d>(d);
     s.vectors.resize(3, 3);
@@ -450,9 +450,53 @@ TEST(Jacobi, RandomThreeByThreeAreSolvedToItsStopThreshold)
 
 TEST(Jacobi, DiagonalInputSortsAscendingKeepingTheFirstOfEqualValues)
 {
+    double a[3][3] = {{3, 0, 0}, {0, 1, 0}, {0, 0, 2}}, d[3], v[3][3];
+    EXPECT_EQ(jacobi(3, a, d, v), 0);
+    EXPECT_EQ(std::vector<double>(d, d + 3), (std::vector<double>{1, 2, 3}));
+    const double rows[3][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(v[i][j], rows[i][j]);
+
     const Solution s = solve_jacobi(Eigen::Vector3d(2, 1, 2).asDiagonal());
     EXPECT_EQ(s.values, Eigen::Vector3d(1, 2, 2));
     EXPECT_EQ(s.vectors(1, 0), 1.0);
     EXPECT_EQ(s.vectors(0, 1), 1.0);
     EXPECT_EQ(s.vectors(2, 2), 1.0);
+}
+
+// The upper-triangle variant without sorting reads nothing below the diagonal
+// and gives the lower variant's values and vectors in the sweeps' order.
+TEST(Jacobi, UpperTriangleUnsortedMatchesTheLowerTriangle)
+{
+    std::mt19937 rng(5u);
+    JacobiOptions upper;
+    upper.triangle = JacobiTriangle::UPPER;
+    upper.sort_ascending = false;
+    JacobiOptions lower = upper;
+    lower.triangle = JacobiTriangle::LOWER;
+    for (int t = 0; t < 200; ++t) {
+        const MatrixXd m = random_symmetric(3, rng);
+        double au[3][3], al[3][3], du[3], dl[3], vu[3][3], vl[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                au[i][j] = i <= j ? m(i, j) : 99.0;
+                al[i][j] = i >= j ? m(i, j) : 99.0;
+            }
+        EXPECT_EQ(jacobi(3, au, du, vu, upper), jacobi(3, al, dl, vl, lower));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(du[i], dl[i]);
+            for (int j = 0; j < 3; ++j)
+                EXPECT_EQ(vu[i][j], vl[i][j]);
+        }
+    }
+}
+
+TEST(Jacobi, ReportsASweepCapReachedBeforeTheStop)
+{
+    double a[3][3] = {{1, 0, 0}, {0.5, 2, 0}, {0.25, 0.75, 3}}, d[3], v[3][3];
+    JacobiOptions once;
+    once.max_sweeps = 1;
+    once.stop_sum = 0.0;
+    EXPECT_EQ(jacobi(3, a, d, v, once), -1);
 }

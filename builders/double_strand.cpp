@@ -1,0 +1,454 @@
+// The double strand: the second strand, built from the reverse complement,
+// is docked onto the first by a rigid-body fit of base-pair restraints.
+
+#include "builders/dlgnucleosides.h"
+#include "builders/ocvm.h"
+
+#include "energy/dihedral_geometry.h"
+#include <Eigen/Dense>
+#include "model/atom.h"
+#include "model/eigensolvers.h"
+#include "model/messages.h"
+#include "perception/atomtyper.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+constexpr double PI_SHORT = 3.14159265;
+
+double clamp1(double v) { return std::max(-1.0, std::min(1.0, v)); }
+
+QChar complement(QChar c)
+{
+    switch (c.unicode()) {
+    case 'A': return 'T';
+    case 'T': return 'A';
+    case 'C': return 'G';
+    case 'G': return 'C';
+    default: return 'A';  // U pairs with A
+    }
+}
+
+int dna_code(QChar c)
+{
+    switch (c.unicode()) {
+    case 'A': return 5;
+    case 'T': return 2;
+    case 'C': return 7;
+    case 'G': return 6;
+    default: return 8;
+    }
+}
+
+// One base pair's restraints, offsets from the P of either residue.
+struct PairRule {
+    int code;
+    struct Bond { int a, b; double k; } bonds[3];
+    int ta, tb;
+    double target, k;
+};
+
+const PairRule PAIR_RULES[] = {
+    {5, {{29, 26, 100}, {25, 25, 100}, {27, 24, 100}}, 28, 26, 5, 1.0},
+    {2, {{26, 29, 100}, {25, 25, 100}, {24, 27, 100}}, 26, 28, 5, 1.0},
+    {6, {{30, 26, 380}, {32, 20, 100}, {29, 24, 100}}, 27, 24, 1, 2.5},
+    {7, {{24, 29, 100}, {20, 32, 100}, {26, 30, 100}}, 24, 27, 5, 1.0},
+};
+
+const PairRule* pair_rule(int code)
+{
+    for (const PairRule& r : PAIR_RULES)
+        if (r.code == code)
+            return &r;
+    return nullptr;
+}
+
+// The fit's objective as the minimiser sees it.
+class StrandFit : public OcvmObjective {
+public:
+    explicit StrandFit(dlgNucleosides& panel) : panel(panel) {}
+    double evaluate(const std::vector<double>& x, std::vector<double>& g) override
+    {
+        return panel.watson1(x, g);
+    }
+
+private:
+    dlgNucleosides& panel;
+};
+
+}  // namespace
+
+void dlgNucleosides::nucBuildDouble()
+{
+    if (nuc_type == 2) {
+        message_box(MSG_INFORMATION, "Nucleosides", "Sorry, no rules for building double stranded RNA",
+                    MSG_YES);
+        return;
+    }
+    const int n = sequence.size();
+    if (n < 2)
+        return;
+    QString second;
+    std::vector<std::vector<int>> pairs(n);
+    for (int i = 0; i < n; ++i) {
+        second.prepend(complement(sequence[i]));
+        pairs[i] = {dna_code(sequence[i]), dna_code(complement(sequence[i]))};
+    }
+    const int before = atom->get_natom();
+    atom->increment_molecule();
+    strand_mol[0] = atom->get_nmolecule();
+    build_one_strand(sequence, nuc_type, nuc_form);
+    atom->increment_molecule();
+    strand_mol[1] = atom->get_nmolecule();
+    build_one_strand(second, nuc_type, nuc_form);
+    for (int i = 0; i < atom->get_natom(); ++i)
+        if (atom->get_molecule(i) == strand_mol[1])
+            atom->translateAtom(i, 15.0, 15.0, 15.0);
+    align_strands(n, pairs, nuc_form);
+    atom->atomtyper->type();
+    if (before > 0)
+        atom->substr_scale(strand_mol[0]);
+    atom->generate_bonds();
+    atom->initialTransform();
+    repaint();
+}
+
+void dlgNucleosides::align_strands(int n, const std::vector<std::vector<int>>& pairs, int form)
+{
+    const int natom = atom->get_natom();
+    int at = 0, gc = 0;
+    for (int i = 0; i < n; ++i) {
+        const int code = pairs[i][0];
+        at += code == 5 || code == 2;
+        gc += code == 6 || code == 7;
+    }
+    nfixdis = 3 * at + 3 * gc + n;
+    nfixtor = n;
+    fixdis_atoms.assign(nfixdis, std::vector<int>(2, 0));
+    fixdis_target.assign(nfixdis, 0.0);
+    fixdis_k.assign(nfixdis, 0.0);
+    fixtor_atoms.assign(nfixtor, std::vector<int>());
+    fixtor_target.assign(nfixtor, 0.0);
+    fixtor_k.assign(nfixtor, 0.0);
+    gradient.assign(natom, {0.0, 0.0, 0.0});
+
+    std::vector<int> p1(n, 0), p2(n, 0);
+    int np1 = 0, np2 = 0;
+    for (int i = 0; i < natom; ++i) {
+        if (atom->get_atomnum(i) != 15)
+            continue;
+        if (atom->get_molecule(i) == strand_mol[0]) {
+            if (np1 < n)
+                p1[np1] = i;
+            ++np1;
+        } else if (atom->get_molecule(i) == strand_mol[1]) {
+            if (np2 < n)
+                p2[np2] = i;
+            ++np2;
+        }
+    }
+    if (np1 != n || np2 != n) {
+        // Restraints on missing atoms would pair nothing: the strands stay
+        // where they were built.
+        std::cout << "Error in finding P" << n << " " << np1 << " " << np2 << std::endl;
+        nfixdis = nfixtor = 0;
+        fixdis_atoms.clear();
+        fixdis_target.clear();
+        fixdis_k.clear();
+        fixtor_atoms.clear();
+        fixtor_target.clear();
+        fixtor_k.clear();
+        return;
+    }
+
+    const double pp_target = form == 1 ? 17.78 : form == 2 ? 17.46 : 13.2;
+    int dis = 0, tor = 0;
+    for (int i = 0; i < n; ++i) {
+        const int p = p1[i], q = p2[n - 1 - i];
+        fixdis_atoms[dis] = {p, q};
+        fixdis_target[dis] = pp_target;
+        fixdis_k[dis] = 200;
+        ++dis;
+        const PairRule* rule = pair_rule(pairs[i][0]);
+        if (!rule)
+            continue;
+        for (const PairRule::Bond& bond : rule->bonds) {
+            fixdis_atoms[dis] = {p + bond.a, q + bond.b};
+            fixdis_target[dis] = 1.9;
+            fixdis_k[dis] = bond.k;
+            ++dis;
+        }
+        const int a = p + rule->ta, b = q + rule->tb;
+        fixtor_atoms[tor] = {atom->get_iat(a, 0), a, b, atom->get_iat(b, 0)};
+        fixtor_target[tor] = rule->target;
+        fixtor_k[tor] = rule->k;
+        ++tor;
+    }
+
+    atom->save_coordinates(ref_x, ref_y, ref_z);
+    orient_rigid();
+    std::vector<double> parameters(12);
+    for (int b = 0; b < 2; ++b)
+        for (int q = 0; q < 6; ++q)
+            parameters[6 * b + q] = rigid[q][b];
+    double result = 0;
+    ocvm(12, parameters, &result, 0.1);
+}
+
+void dlgNucleosides::ocvm(int n, std::vector<double>& x, double* fret, double grdmin)
+{
+    StrandFit fit(*this);
+    ::ocvm(fit, n, x, fret, grdmin);
+    // The last evaluation may have been a rejected trial: set the best point.
+    for (int b = 0; b < 2; ++b)
+        for (int q = 0; q < 6; ++q)
+            rigid[q][b] = x[6 * b + q];
+    rigid_xyz();
+}
+
+void dlgNucleosides::rotation(double phi, double theta, double psi, double m[3][3])
+{
+    const double cf = std::cos(phi), sf = std::sin(phi);
+    const double ct = std::cos(theta), st = std::sin(theta);
+    const double cp = std::cos(psi), sp = std::sin(psi);
+    m[0][0] = ct * cf;
+    m[0][1] = sp * st * cf - cp * sf;
+    m[0][2] = cp * st * cf + sp * sf;
+    m[1][0] = ct * sf;
+    m[1][1] = sp * st * sf + cp * cf;
+    m[1][2] = cp * st * sf - sp * cf;
+    m[2][0] = -st;
+    m[2][1] = ct * sp;
+    m[2][2] = ct * cp;
+}
+
+void dlgNucleosides::roteuler(const double m[3][3], double* phi, double* theta, double* psi)
+{
+    constexpr double TOL = 1e-8;
+    *theta = std::asin(clamp1(-m[2][0]));
+    const double ct = std::cos(*theta);
+    if (std::fabs(ct) <= TOL) {
+        *phi = 0;
+        if (std::fabs(m[0][2]) < TOL)
+            *psi = std::asin(clamp1(-m[0][1] / m[2][0]));
+        else if (std::fabs(m[0][1]) < TOL)
+            *psi = std::acos(clamp1(-m[0][2] / m[2][0]));
+        else
+            *psi = std::atan(m[0][1] / m[0][2]);
+    } else {
+        if (std::fabs(m[0][0]) < TOL)
+            *phi = std::asin(clamp1(m[1][0] / ct));
+        else if (std::fabs(m[1][0]) < TOL)
+            *phi = std::acos(clamp1(m[0][0] / ct));
+        else
+            *phi = std::atan(m[1][0] / m[0][0]);
+        if (std::fabs(m[2][2]) < TOL)
+            *psi = std::asin(clamp1(m[2][1] / ct));
+        else if (std::fabs(m[2][1]) < TOL)
+            *psi = std::acos(clamp1(m[2][2] / ct));
+        else
+            *psi = std::atan(m[2][1] / m[2][2]);
+    }
+    // atan gives only two quadrants: compare the diagonal and turn the
+    // angles that disagree.
+    const double d[3] = {ct * std::cos(*phi),
+                         std::sin(*psi) * (-m[2][0]) * std::sin(*phi) + std::cos(*psi) * std::cos(*phi),
+                         ct * std::cos(*psi)};
+    bool flag[3];
+    for (int i = 0; i < 3; ++i)
+        flag[i] = std::fabs(m[i][i] - d[i]) > TOL;
+    if (flag[0] && flag[1])
+        *phi -= SIGN(PI_SHORT, *phi);
+    if (flag[0] && flag[2])
+        *theta = -*theta + SIGN(PI_SHORT, *theta);
+    if (flag[1] && flag[2])
+        *psi -= SIGN(PI_SHORT, *psi);
+}
+
+void dlgNucleosides::xyz_rigid()
+{
+    const int natom = atom->get_natom();
+    for (int s = 0; s < 2; ++s) {
+        const int mol = strand_mol[s];
+        Eigen::Vector3d c = Eigen::Vector3d::Zero();
+        double mass = 0;
+        for (int i = 0; i < natom; ++i)
+            if (atom->get_molecule(i) == mol) {
+                c += atom->get_atomwt(i) * atom->get_coord(i);
+                mass += atom->get_atomwt(i);
+            }
+        c = mass > 0 ? Eigen::Vector3d(c / mass) : Eigen::Vector3d::Zero();
+        Eigen::Matrix3d sum = Eigen::Matrix3d::Zero();
+        for (int i = 0; i < natom; ++i)
+            if (atom->get_molecule(i) == mol) {
+                const Eigen::Vector3d r = atom->get_coord(i) - c;
+                sum += atom->get_atomwt(i) * r * r.transpose();
+            }
+        double a[3][3], d[3], v[3][3];
+        const double trace = sum.trace();
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                a[i][j] = (i == j ? trace : 0.0) - sum(i, j);
+        jacobi(3, a, d, v);
+        Eigen::Matrix3d axes;  // rows V0, V1, V2
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                axes(i, j) = v[i][j];
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < natom; ++i)
+                if (atom->get_molecule(i) == mol && axes.row(k).dot(atom->get_coord(i) - c) < 0)
+                    axes.row(k) = -axes.row(k);
+        if (axes.determinant() < 0)
+            axes.row(2) = -axes.row(2);
+        double m[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k)
+                m[i][k] = axes(k, i);
+        roteuler(m, &rigid[3][s], &rigid[4][s], &rigid[5][s]);
+        for (int q = 0; q < 3; ++q)
+            rigid[q][s] = c[q];
+    }
+}
+
+namespace {
+
+Eigen::Matrix3d rotation_of(const double rigid[6][2], int s)
+{
+    double m[3][3];
+    dlgNucleosides::rotation(rigid[3][s], rigid[4][s], rigid[5][s], m);
+    Eigen::Matrix3d r;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r(i, j) = m[i][j];
+    return r;
+}
+
+}  // namespace
+
+void dlgNucleosides::orient_rigid()
+{
+    xyz_rigid();
+    const int natom = atom->get_natom();
+    ref_x.resize(natom);
+    ref_y.resize(natom);
+    ref_z.resize(natom);
+    for (int s = 0; s < 2; ++s) {
+        const Eigen::Matrix3d r = rotation_of(rigid, s);
+        const Eigen::Vector3d c(rigid[0][s], rigid[1][s], rigid[2][s]);
+        for (int i = 0; i < natom; ++i)
+            if (atom->get_molecule(i) == strand_mol[s]) {
+                const Eigen::Vector3d ref = r * (atom->get_coord(i) - c) + c;
+                ref_x[i] = ref.x();
+                ref_y[i] = ref.y();
+                ref_z[i] = ref.z();
+            }
+    }
+}
+
+void dlgNucleosides::rigid_xyz()
+{
+    const int natom = atom->get_natom();
+    for (int s = 0; s < 2; ++s) {
+        const Eigen::Matrix3d r = rotation_of(rigid, s);
+        const Eigen::Vector3d c(rigid[0][s], rigid[1][s], rigid[2][s]);
+        for (int i = 0; i < natom; ++i)
+            if (atom->get_molecule(i) == strand_mol[s])
+                atom->set_coord(i, r * Eigen::Vector3d(ref_x[i], ref_y[i], ref_z[i]) + c);
+    }
+}
+
+double dlgNucleosides::watson1(const std::vector<double>& p, std::vector<double>& g)
+{
+    for (int s = 0; s < 2; ++s)
+        for (int q = 0; q < 6; ++q)
+            rigid[q][s] = p[6 * s + q];
+    rigid_xyz();
+    const double e = ocvm_grad();
+    g.assign(12, 0.0);
+    for (int s = 0; s < 2; ++s) {
+        const Eigen::Vector3d c(rigid[0][s], rigid[1][s], rigid[2][s]);
+        Eigen::Vector3d force = Eigen::Vector3d::Zero(), torque = Eigen::Vector3d::Zero();
+        for (int i = 0; i < atom->get_natom(); ++i)
+            if (atom->get_molecule(i) == strand_mol[s]) {
+                const Eigen::Vector3d gi(gradient[i][0], gradient[i][1], gradient[i][2]);
+                force += gi;
+                torque += (atom->get_coord(i) - c).cross(gi);
+            }
+        const double phi = rigid[3][s], theta = rigid[4][s];
+        for (int q = 0; q < 3; ++q)
+            g[6 * s + q] = force[q];
+        g[6 * s + 3] = torque.z();
+        g[6 * s + 4] = -std::sin(phi) * torque.x() + std::cos(phi) * torque.y();
+        g[6 * s + 5] = std::cos(theta) * std::cos(phi) * torque.x()
+                       + std::cos(theta) * std::sin(phi) * torque.y() - std::sin(theta) * torque.z();
+    }
+    return e;
+}
+
+double dlgNucleosides::ocvm_grad()
+{
+    restraint_energy = 0;
+    gradient.assign(atom->get_natom(), {0.0, 0.0, 0.0});
+    egeom1();
+    return restraint_energy;
+}
+
+void dlgNucleosides::egeom1()
+{
+    const int natom = atom->get_natom();
+    auto add = [this](int i, const Eigen::Vector3d& v) {
+        for (int k = 0; k < 3; ++k)
+            gradient[i][k] += v[k];
+    };
+    for (int i = 0; i < nfixdis; ++i) {
+        const int a = fixdis_atoms[i][0], b = fixdis_atoms[i][1];
+        if (a < 0 || a >= natom) {
+            std::cout << "error in egeom1 bad it" << i << " " << a << std::endl;
+            return;
+        }
+        if (b < 0 || b >= natom) {
+            std::cout << "error in egeom1 bad kt" << i << " " << b << std::endl;
+            return;
+        }
+        const Eigen::Vector3d dr = atom->get_coord(a) - atom->get_coord(b);
+        const double d = dr.norm(), k = fixdis_k[i];
+        restraint_energy += k * (d - fixdis_target[i]) * (d - fixdis_target[i]);
+        // Atoms on top of each other have no direction to be pushed apart in.
+        if (d < 0.1)
+            continue;
+        const double f = 2 * k * (d - fixdis_target[i]) / d;
+        add(a, f * dr);
+        add(b, -f * dr);
+    }
+    for (int i = 0; i < nfixtor; ++i) {
+        const std::vector<int>& t = fixtor_atoms[i];
+        if (t.size() != 4)
+            continue;
+        if (std::any_of(t.begin(), t.end(), [natom](int j) { return j < 0 || j >= natom; })) {
+            std::cout << "error in egeom1 - bad torsion" << i << " " << t[0] << " " << t[1] << " " << t[2]
+                      << " " << t[3] << std::endl;
+            continue;
+        }
+        const Eigen::Vector3d pa = atom->get_coord(t[0]), pb = atom->get_coord(t[1]);
+        const Eigen::Vector3d pc = atom->get_coord(t[2]), pd = atom->get_coord(t[3]);
+        const Dihedral dih = dihedral(pa, pb, pc, pd);
+        if (dih.rtru == 0)
+            continue;
+        double phi = 57.29577951308 * std::acos(clamp1(dih.cosine));
+        if (dih.sine < 0)
+            phi = -phi;
+        double delta = phi - fixtor_target[i];
+        if (delta > 180)
+            delta -= 360;
+        if (delta < -180)
+            delta += 360;
+        const double k = fixtor_k[i];
+        restraint_energy += k * delta * delta;
+        const double dedphi = 114.59155902616 * k * delta;
+        const DihedralDerivatives der = dihedral_derivatives(pa, pb, pc, pd, false);
+        for (int j = 0; j < 4; ++j)
+            add(t[j], dedphi * der.first.segment<3>(3 * j));
+    }
+}

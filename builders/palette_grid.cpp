@@ -1,0 +1,44 @@
+#include "builders/palette_grid.h"
+
+#include "forcefield/forcefield.h"
+#include "model/atom.h"
+#include "perception/atomtyper.h"
+
+namespace {
+const int MMFF94_FIELD = 7;
+const int OPLS_UA_FIELD = 8;
+const int OPLS_AA_FIELD = 9;
+}
+
+PaletteGrid make_palette_grid(QWidget* palette, const std::vector<PaletteButton>& table)
+{
+    PaletteGrid grid{new QSignalMapper(palette), new QGridLayout, {}};
+    for (const PaletteButton& row : table) {
+        auto* button = new QPushButton(QString::fromStdString(row.label));
+        grid.buttons.push_back(button);
+        grid.mapper->setMapping(button, row.id);
+        QObject::connect(button, &QPushButton::clicked, grid.mapper,
+                         static_cast<void (QSignalMapper::*)()>(&QSignalMapper::map));
+    }
+    for (std::size_t i = 0; i < table.size(); ++i)
+        grid.layout->addWidget(grid.buttons[i], table[i].row, table[i].column);
+    return grid;
+}
+
+void insert_under_mmff94(ForceField* forcefield, Atom* atom, const std::function<void()>& insert)
+{
+    const int current = forcefield->get_type();
+    forcefield->set_field_type(MMFF94_FIELD);
+    insert();
+    forcefield->set_field_type(current);
+    atom->atomtyper->type();
+}
+
+void insert_joinable(ForceField* forcefield, Atom* atom, const std::function<void()>& insert)
+{
+    const int field = forcefield->get_type();
+    if (field == OPLS_UA_FIELD || field == OPLS_AA_FIELD)
+        insert_under_mmff94(forcefield, atom, insert);
+    else
+        insert();
+}

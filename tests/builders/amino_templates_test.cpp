@@ -1,0 +1,396 @@
+#include "builders/amino_templates.h"
+
+#include "builders/ring_templates.h"
+#include "model/atom.h"
+#include "tests/builders/template_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace {
+
+struct Row {
+    int number;
+    int atoms;
+    int bonds;
+    const char* formula;
+};
+
+const Row CATALOGUE[] = {
+    {1, 13, 12, "C3H7NO2"},    {2, 27, 26, "C6H15N4O2"},  {3, 17, 16, "C4H8N2O3"},
+    {4, 16, 15, "C4H7NO4"},    {5, 14, 13, "C3H7NO2S"},   {6, 26, 25, "C6H12N2O4S2"},
+    {7, 20, 19, "C5H10N2O3"},  {8, 19, 18, "C5H9NO4"},    {9, 10, 9, "C2H5NO2"},
+    {10, 20, 20, "C6H9N3O2"},  {11, 22, 21, "C6H13NO2"},  {12, 22, 21, "C6H13NO2"},
+    {13, 24, 23, "C6H14N2O2"}, {14, 20, 19, "C5H11NO2S"}, {15, 23, 23, "C9H11NO2"},
+    {16, 17, 17, "C5H9NO2"},   {17, 14, 13, "C3H7NO3"},   {18, 17, 16, "C4H9NO3"},
+    {19, 27, 28, "C11H12N2O2"}, {20, 24, 24, "C9H11NO3"}, {21, 19, 18, "C5H11NO2"},
+    {22, 13, 12, "C3H7NO2"},   {23, 16, 15, "C4H9NO2"},   {24, 18, 18, "C5H9NO3"},
+    {25, 7, 6, "C2H4O"},       {26, 4, 3, "CH2O"},        {27, 7, 6, "CH5N"},
+    {28, 4, 3, "H3N"},
+};
+
+constexpr int HELIX = 0;
+
+std::unique_ptr<TestModel> inserted(std::initializer_list<std::pair<int, int>> steps, int code = HELIX)
+{
+    auto model = empty_model();
+    for (auto [number, connect] : steps)
+        read_amino_data(number, &model->atom, connect, code);
+    return model;
+}
+
+std::vector<int> marked(const Atom& m, int bit)
+{
+    std::vector<int> out;
+    for (int i = 0; i < m.get_natom(); ++i)
+        if (m.get_flags(i) & bit)
+            out.push_back(i);
+    return out;
+}
+
+// The neighbour of i that passes the test, -1 when none.
+template <typename Test>
+int neighbour(const Atom& m, int i, Test test)
+{
+    for (const Partner p : m.partners(i))
+        if (test(p.atom))
+            return p.atom;
+    return -1;
+}
+
+int hydrogens_on(const Atom& m, int i)
+{
+    int n = 0;
+    for (const Partner p : m.partners(i))
+        n += m.get_atomnum(p.atom) == 1;
+    return n;
+}
+
+double min_distance(const Atom& m, int molecule)
+{
+    double d = 1e9;
+    for (int i = 0; i < m.get_natom(); ++i)
+        for (int j = 0; j < m.get_natom(); ++j)
+            if (m.get_molecule(i) == molecule && m.get_molecule(j) != molecule)
+                d = std::min(d, m.distjm(i, j));
+    return d;
+}
+
+// Backbone atoms of one residue and its neighbours along the chain.
+struct Residue {
+    int n, ca, c, o;
+    int c_before = -1;  // carbonyl carbon bonded to n
+    int n_after = -1;   // nitrogen bonded to c
+};
+
+// The residues with backbone marks, from the amino end to the carboxyl end.
+std::vector<Residue> chain_of(const Atom& m)
+{
+    std::vector<Residue> residues;
+    for (int ca : marked(m, BACKBONE_CA)) {
+        Residue r;
+        r.ca = ca;
+        r.n = neighbour(m, ca, [&](int p) { return (m.get_flags(p) & BACKBONE_N) != 0; });
+        r.c = neighbour(m, ca, [&](int p) { return (m.get_flags(p) & BACKBONE_C) != 0; });
+        r.o = neighbour(m, r.c, [&](int p) { return (m.get_flags(p) & BACKBONE_O) != 0; });
+        r.c_before = neighbour(m, r.n, [&](int p) {
+            return p != ca && m.get_atomnum(p) == 6 &&
+                   neighbour(m, p, [&](int q) { return m.get_atomnum(q) == 8; }) >= 0;
+        });
+        r.n_after = neighbour(m, r.c, [&](int p) { return m.get_atomnum(p) == 7; });
+        residues.push_back(r);
+    }
+    std::vector<Residue> ordered;
+    int c_before = -2;
+    for (std::size_t k = 0; k < residues.size(); ++k) {
+        auto next = std::find_if(residues.begin(), residues.end(), [&](const Residue& r) {
+            return c_before == -2 ? (r.c_before < 0 || !(m.get_flags(r.c_before) & BACKBONE_C))
+                                  : r.c_before == c_before;
+        });
+        if (next == residues.end())
+            break;
+        ordered.push_back(*next);
+        c_before = next->c;
+    }
+    return ordered;
+}
+
+double torsion_of_text(int number, int a, int b, int c, int d)
+{
+    auto model = inserted({{number, 0}});
+    return model->atom.dihdrl(a, b, c, d);
+}
+
+}  // namespace
+
+TEST(AminoTemplates, EveryTemplateAloneHasItsCountsCompositionAndOneAtomPerMark)
+{
+    const std::map<std::string, std::pair<int, int>> bits = {
+        {"NT", {LINK_START, 1}}, {"CT", {LINK_END, 8}},    {"NA", {BACKBONE_N, 7}}, {"CA", {BACKBONE_CA, 6}},
+        {"CC", {BACKBONE_C, 6}}, {"OC", {BACKBONE_O, 8}}, {"FG", {FG_MARK, 1}}};
+    for (const Row& row : CATALOGUE) {
+        SCOPED_TRACE(row.number);
+        const TemplateText& text = amino_texts[row.number - 1];
+        auto model = inserted({{row.number, 0}});
+        const Atom& m = model->atom;
+        ASSERT_EQ(m.get_natom(), row.atoms);
+        EXPECT_EQ(m.get_nbond(), row.bonds);
+        EXPECT_EQ(formula_of(m), row.formula);
+        std::size_t line = 0;
+        while (std::string(text.lines[line]) != "M  END")
+            ++line;
+        int keys = 0;
+        for (line += 4; std::string(text.lines[line]) != "$$$$"; ++line, ++keys) {
+            std::istringstream words(text.lines[line]);
+            std::string key;
+            int k = -1;
+            words >> key >> k;
+            const auto [bit, element] = bits.at(key);
+            EXPECT_EQ(marked(m, bit), std::vector<int>{k}) << key;
+            EXPECT_EQ(m.get_atomnum(k), element) << key;
+        }
+        EXPECT_EQ(text.count, static_cast<std::size_t>(9 + row.atoms + row.bonds + keys));
+        if (const int nt = first_marked_atom(m, LINK_START); nt >= 0) {
+            EXPECT_EQ(m.get_atomnum(m.get_iat(nt, 0)), 7);
+        }
+        if (const int ct = first_marked_atom(m, LINK_END); ct >= 0) {
+            EXPECT_EQ(m.get_atomnum(m.get_iat(ct, 0)), 6);
+            EXPECT_EQ(hydrogens_on(m, ct), 1);
+            EXPECT_LT(first_marked_atom(m, LINK_START), ct);
+        }
+    }
+}
+
+TEST(AminoTemplates, GlycineAndTheAmideCapAreTheTextsTheProgramAlwaysHad)
+{
+    const TemplateText& gly = amino_texts[8];
+    ASSERT_EQ(gly.count, 34u);
+    EXPECT_EQ(std::string(gly.lines[4]), "   -0.2284    0.6597    1.9213 H   0  0  0  0  0  0 ");
+    EXPECT_EQ(std::string(gly.lines[10]), "    0.7956   -1.0245   -1.4274 O   0  0  0  0  0  0 ");
+    EXPECT_EQ(std::string(gly.lines[22]), "  7  8  1  0");
+    EXPECT_EQ(std::string(gly.lines[28]), "CT 6");
+    const TemplateText& amide = amino_texts[27];
+    ASSERT_EQ(amide.count, 17u);
+    EXPECT_EQ(std::string(amide.lines[4]), "   -0.3519    0.2706   -0.0000 N   0  0  0  0  0  0 ");
+    EXPECT_EQ(std::string(amide.lines[15]), "FG 3");
+}
+
+TEST(AminoTemplates, TypedUnderMmff94AsRdkitTypesThem)
+{
+    const auto fixture = rdkit_mmff_types("amino");
+    ASSERT_EQ(fixture.size(), 28u) << "fixture missing";
+    for (const auto& [number, types] : fixture) {
+        SCOPED_TRACE(number);
+        auto model = inserted({{number, 0}});
+        ASSERT_EQ(model->atom.get_natom(), static_cast<int>(types.size()));
+        for (std::size_t i = 0; i < types.size(); ++i)
+            EXPECT_EQ(model->atom.get_mmff_type(static_cast<int>(i)), types[i]) << "atom " << i;
+    }
+}
+
+TEST(AminoTemplates, NumbersOutsideTheCatalogueAddNothing)
+{
+    for (int number : {-1, 0, 29}) {
+        auto model = inserted({{number, 1}});
+        EXPECT_EQ(model->atom.get_natom(), 0);
+    }
+}
+
+TEST(PeptideBuilding, GlycineThenGlycineInAHelix)
+{
+    auto model = inserted({{9, 0}, {9, 1}});
+    const Atom& m = model->atom;
+    ASSERT_EQ(m.get_natom(), 17);
+    EXPECT_EQ(formula_of(m), "C4H8N2O3");
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(m.get_molecule(i), m.get_molecule(0));
+    const auto chain = chain_of(m);
+    ASSERT_EQ(chain.size(), 2u);
+    const Residue& first = chain[0];
+    const Residue& second = chain[1];
+    ASSERT_EQ(second.c_before, first.c);
+    EXPECT_NEAR(m.distjm(second.n, first.c), 1.8473, 5e-5);
+    EXPECT_EQ(hydrogens_on(m, second.n), 1);
+    EXPECT_NEAR(m.dihdrl(second.ca, second.n, first.c, first.o), 0, 0.01);
+    EXPECT_NEAR(m.dihdrl(second.n, second.ca, second.c, second.o), 134, 0.01);
+    EXPECT_NEAR(m.dihdrl(second.c, second.ca, second.n, first.c), -62, 0.01);
+    const auto nt = marked(m, LINK_START);
+    const auto ct = marked(m, LINK_END);
+    ASSERT_EQ(nt.size(), 1u);
+    ASSERT_EQ(ct.size(), 1u);
+    EXPECT_EQ(m.get_iat(nt[0], 0), first.n);
+    EXPECT_EQ(m.get_iat(ct[0], 0), second.c);
+}
+
+TEST(PeptideBuilding, ConnectSwitchedOnLaterJoinsTheFirstTwoAndSetsTheThirdBeside)
+{
+    auto model = inserted({{9, 0}, {1, 0}, {21, 1}});
+    const Atom& m = model->atom;
+    // The residues by their side chains: glycine's C-alpha has one carbon
+    // neighbour, alanine's two, valine's beta carbon three carbons.
+    int gly = -1, ala = -1, val = -1;
+    for (int ca : marked(m, BACKBONE_CA)) {
+        std::vector<int> carbons;
+        for (const Partner p : m.partners(ca))
+            if (m.get_atomnum(p.atom) == 6)
+                carbons.push_back(p.atom);
+        if (carbons.size() == 1) {
+            gly = ca;
+            continue;
+        }
+        const int cb = m.get_flags(carbons[0]) & BACKBONE_C ? carbons[1] : carbons[0];
+        int cb_carbons = 0;
+        for (const Partner p : m.partners(cb))
+            cb_carbons += m.get_atomnum(p.atom) == 6;
+        (cb_carbons == 3 ? val : ala) = ca;
+    }
+    ASSERT_GE(gly, 0);
+    ASSERT_GE(ala, 0);
+    ASSERT_GE(val, 0);
+    EXPECT_EQ(m.get_molecule(gly), m.get_molecule(ala));
+    EXPECT_NE(m.get_molecule(val), m.get_molecule(ala));
+    const auto chain = chain_of(m);
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[0].ca, gly);
+    EXPECT_EQ(chain[1].ca, ala);
+    EXPECT_EQ(marked(m, LINK_END).size(), 2u);
+    EXPECT_GE(min_distance(m, m.get_molecule(val)), 2.5);
+}
+
+TEST(PeptideBuilding, AResidueWithNoPartnerGoesBesideTheOthers)
+{
+    auto model = empty_model();
+    Atom& m = model->atom;
+    read_ring_data(13, &m);
+    read_amino_data(1, &m, 1, HELIX);
+    ASSERT_EQ(m.get_natom(), 25);
+    EXPECT_EQ(m.get_molecule(12), 1);
+    EXPECT_GE(min_distance(m, 1), 2.5);
+}
+
+TEST(PeptideBuilding, ProlineKeepsThePhiItsRingImposes)
+{
+    // In the text the nitrogen's hydrogen (atom 7) stands where the chain's
+    // carbon comes: phi is the torsion H-N-CA-C of the text.
+    const double ring_phi = torsion_of_text(16, 3, 2, 1, 7);
+    ASSERT_GT(std::fabs(ring_phi + 62), 5);
+    for (int cap_first : {0, 1}) {
+        SCOPED_TRACE(cap_first);
+        auto model = cap_first ? inserted({{16, 0}, {25, 0}}) : inserted({{9, 0}, {16, 1}});
+        const Atom& m = model->atom;
+        const auto chain = chain_of(m);
+        const Residue& pro = chain.back();
+        ASSERT_GE(pro.c_before, 0);
+        EXPECT_NEAR(m.dihdrl(pro.c, pro.ca, pro.n, pro.c_before), ring_phi, 0.01);
+        EXPECT_NEAR(m.dihdrl(pro.ca, pro.n, pro.c_before,
+                             neighbour(m, pro.c_before, [&](int p) { return m.get_atomnum(p) == 8; })),
+                    0, 0.01);
+        // The ring's other bond to the nitrogen is whole.
+        const int cd = neighbour(m, pro.n, [&](int p) { return p != pro.ca && p != pro.c_before; });
+        EXPECT_NEAR(m.distjm(cd, pro.n), 1.47, 0.03);
+    }
+}
+
+TEST(PeptideBuilding, CystineJoinsThroughItsFirstCysteine)
+{
+    auto model = inserted({{6, 0}, {9, 1}});
+    const Atom& m = model->atom;
+    const auto chain = chain_of(m);
+    ASSERT_EQ(chain.size(), 2u);
+    // Only the first cysteine carries backbone marks: the glycine bonds to its carbonyl carbon.
+    EXPECT_EQ(chain[0].n_after, chain[1].n);
+    EXPECT_EQ(marked(m, LINK_END).size(), 1u);
+}
+
+TEST(PeptideBuilding, CapsJoinTheMatchingEndsAndAnUnjoinedCapWaits)
+{
+    {
+        // A cap first has no end to join: it waits with its mark, beside later residues.
+        auto model = inserted({{25, 0}, {1, 1}});
+        const Atom& m = model->atom;
+        EXPECT_EQ(marked(m, FG_MARK).size(), 1u);
+        EXPECT_EQ(marked(m, LINK_START).size(), 1u);
+        EXPECT_GE(min_distance(m, 1), 2.5);
+    }
+    {
+        // Acetyl on the amino end, the amide cap on the carboxyl end: one molecule, no marks left.
+        auto model = inserted({{1, 0}, {25, 0}, {28, 0}});
+        const Atom& m = model->atom;
+        EXPECT_EQ(formula_of(m), "C5H10N2O2");
+        for (int bit : {LINK_START, LINK_END, FG_MARK})
+            EXPECT_TRUE(marked(m, bit).empty()) << bit;
+        for (int i = 0; i < m.get_natom(); ++i)
+            EXPECT_EQ(m.get_molecule(i), m.get_molecule(0));
+    }
+    {
+        // An amide cap waits; a later formyl join takes the older cap's mark:
+        // the amide nitrogen goes onto glycine's, the formyl cap stays apart.
+        auto model = inserted({{28, 0}, {9, 0}, {26, 0}});
+        const Atom& m = model->atom;
+        const auto chain = chain_of(m);
+        ASSERT_EQ(chain.size(), 1u);
+        const int other = neighbour(m, chain[0].n, [&](int p) { return m.get_atomnum(p) == 7; });
+        EXPECT_GE(other, 0);
+        int formyl = -1;
+        for (int i = 0; i < m.get_natom(); ++i)
+            if (m.get_atomnum(i) == 6 && m.get_molecule(i) != m.get_molecule(chain[0].ca))
+                formyl = i;
+        ASSERT_GE(formyl, 0);
+        EXPECT_GE(min_distance(m, m.get_molecule(formyl)), 2.5);
+    }
+}
+
+TEST(PeptideBuilding, CapWithoutConformationCodeTurnsTheNewBondToTwoDegrees)
+{
+    auto model = inserted({{9, 0}, {25, 0}}, -1);
+    const Atom& m = model->atom;
+    const auto chain = chain_of(m);
+    ASSERT_EQ(chain.size(), 1u);
+    const int c = chain[0].c_before;
+    ASSERT_GE(c, 0);
+    const int methyl = neighbour(m, c, [&](int p) { return m.get_atomnum(p) == 6; });
+    EXPECT_NEAR(m.dihdrl(chain[0].ca, chain[0].n, c, methyl), 2, 0.01);
+}
+
+TEST(PeptideBuilding, CappedAlanineOctamerHasTheTorsionsOfEachCode)
+{
+    struct Case {
+        int code;
+        double phi, psi;
+    };
+    for (const Case c : {Case{0, -62, -46}, Case{1, 180, 180}, Case{2, -20, -90}, Case{3, -20, 90}}) {
+        SCOPED_TRACE(c.code);
+        auto model = empty_model();
+        Atom& m = model->atom;
+        for (int k = 0; k < 8; ++k)
+            read_amino_data(1, &m, 1, c.code);
+        read_amino_data(25, &m, 1, c.code);
+        read_amino_data(27, &m, 1, c.code);
+        EXPECT_EQ(formula_of(m), "C27H47N9O9");
+        const auto chain = chain_of(m);
+        ASSERT_EQ(chain.size(), 8u);
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            const Residue& r = chain[k];
+            SCOPED_TRACE(k);
+            ASSERT_GE(r.c_before, 0);
+            ASSERT_GE(r.n_after, 0);
+            const double phi = m.dihdrl(r.c_before, r.n, r.ca, r.c);
+            EXPECT_NEAR(std::remainder(phi - c.phi, 360.0), 0, 0.01);
+            const double psi = m.dihdrl(r.n, r.ca, r.c, r.n_after);
+            EXPECT_NEAR(std::remainder(psi - c.psi, 360.0), 0, 6);
+            // The amide bond before the residue is trans (acetyl's included).
+            const int ca_before = neighbour(m, r.c_before, [&](int p) { return m.get_atomnum(p) == 6; });
+            EXPECT_GT(std::fabs(m.dihdrl(ca_before, r.c_before, r.n, r.ca)), 170);
+        }
+        // The N-methyl amide end: C(=O)-NH-CH3.
+        const int n = chain.back().n_after;
+        EXPECT_EQ(hydrogens_on(m, n), 1);
+        const int methyl = neighbour(m, n, [&](int p) { return m.get_atomnum(p) == 6 && p != chain.back().c; });
+        ASSERT_GE(methyl, 0);
+        EXPECT_EQ(hydrogens_on(m, methyl), 3);
+    }
+}
