@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -37,14 +38,30 @@ void UnitCell::checkFractionalCoordinates(double* x, double* y, double* z) const
 }
 
 // Whether cellAtoms holds the position within 0.001 in each fractional
-// coordinate; the records are hashed as the list grows.
+// coordinate, taking the nearest periodic image: a site at 0.99995 and its
+// image at 0.00005 are one atom. The records are hashed as the list grows.
 bool UnitCell::checkDuplicates(double x, double y, double z) const
 {
+    constexpr double TOLERANCE = 0.001;
     if (cellGrid.size() > static_cast<int>(cellAtoms.size()))
         cellGrid.clear();
     for (std::size_t k = cellGrid.size(); k < cellAtoms.size(); ++k)
         cellGrid.add(cellAtoms[k].x, cellAtoms[k].y, cellAtoms[k].z);
-    return cellGrid.near(x, y, z, 0.001);
+    // Near a face of the cell the image across it is looked at too.
+    auto shifts = [](double v) {
+        std::vector<double> s{0.0};
+        if (v < TOLERANCE)
+            s.push_back(1.0);
+        if (v > 1.0 - TOLERANCE)
+            s.push_back(-1.0);
+        return s;
+    };
+    for (double dx : shifts(x))
+        for (double dy : shifts(y))
+            for (double dz : shifts(z))
+                if (cellGrid.near(x + dx, y + dy, z + dz, TOLERANCE))
+                    return true;
+    return false;
 }
 
 // Whether an atom of the model sits within 0.01 A in each coordinate. The

@@ -312,3 +312,26 @@ TEST(CifReader, UnreadableFilesAndImpossibleCellsAreRefusedWithAMessage)
         EXPECT_FALSE(fresh.cell.hasUnitCell()) << c.what;
     }
 }
+
+// A bromine written at x = 0.99995 on the inversion centre of P-1 has its
+// image at 0.00005 across the face: one atom per cell, eight in a 2x2x2
+// supercell, and the same density at every supercell size.
+TEST(CifReader, SiteAtTheCellEdgeIsOneAtomInEveryCell)
+{
+    CrystalModel m;
+    m.read_fixture("edge_inversion.cif");
+    const struct {
+        int n;
+        int bromines, carbons;
+    } sizes[] = {{1, 1, 2}, {2, 8, 16}, {3, 27, 54}};
+    for (const auto& s : sizes) {
+        ASSERT_EQ(m.cell.buildSuperCell(&m.model.atom, s.n, s.n, s.n), 1) << s.n;
+        EXPECT_EQ(m.count("Br"), s.bromines) << s.n;
+        EXPECT_EQ(m.count("C"), s.carbons) << s.n;
+        EXPECT_EQ(m.count("O"), s.carbons) << s.n;
+        // BrC2O2 in 358.79 A3.
+        EXPECT_NEAR(m.density(s.n * s.n * s.n), 0.629, 0.001) << s.n;
+    }
+    ASSERT_EQ(m.cell.cellAtoms.size(), 5u);
+    EXPECT_NEAR(m.cell.cellAtoms[0].x, 0.99995, 1e-9);
+}

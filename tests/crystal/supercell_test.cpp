@@ -29,12 +29,13 @@ Snapshot snapshot(const Atom& atom)
     return s;
 }
 
-// A cubic 10 A cell with the given operators and sites, as a read leaves it.
+// A cubic cell (10 A unless given) with the given operators and sites, as a
+// read leaves it.
 void cubic_cell(CrystalModel& m, const std::vector<std::string>& operators,
-                const std::vector<UnitCell::CIFAtom>& sites)
+                const std::vector<UnitCell::CIFAtom>& sites, double edge = 10)
 {
     m.cell.init();
-    m.cell.setCellParameters(10, 10, 10, 90 * CELL_DEG_TO_RAD, 90 * CELL_DEG_TO_RAD,
+    m.cell.setCellParameters(edge, edge, edge, 90 * CELL_DEG_TO_RAD, 90 * CELL_DEG_TO_RAD,
                              90 * CELL_DEG_TO_RAD);
     for (const auto& s : sites)
         m.cell.make_cifAtom(s.name, s.x, s.y, s.z, s.occupancy);
@@ -146,14 +147,19 @@ TEST(SuperCell, OrderedBuildEdgeCases)
     } cases[] = {
         {"special position", {"x,y,z", "-x,-y,-z"}, {{"Na", 0.5, 0.5, 0.0, 1}}, 1, 1, 1,
          {"Na"}, {0.5, 0.5, 0.0}},
-        {"0.0005 and 0.9995 differ", {"x,y,z", "-x,y,z"}, {{"Na", 0.0005, 0.2, 0.3, 1}}, 1, 1, 1,
-         {"Na", "Na"}, {0.0005, 0.2, 0.3, 0.9995, 0.2, 0.3}},
+        {"0.0004 and 0.9996 are one position across the face", {"x,y,z", "-x,y,z"},
+         {{"Na", 0.0004, 0.2, 0.3, 1}}, 1, 1, 1, {"Na"}, {0.0004, 0.2, 0.3}},
+        {"0.9996 and 0.0004 on all three axes", {"x,y,z", "-x,-y,-z"},
+         {{"Na", 0.9996, 0.0004, 0.9996, 1}}, 1, 1, 1, {"Na"}, {0.9996, 0.0004, 0.9996}},
+        {"0.0008 and 0.9992 differ", {"x,y,z", "-x,y,z"}, {{"Na", 0.0008, 0.2, 0.3, 1}}, 1, 1, 1,
+         {"Na", "Na"}, {0.0008, 0.2, 0.3, 0.9992, 0.2, 0.3}},
         {"wrapped", {"x,y,z", "x+1/4,y,z"}, {{"Na", -0.25, 1.0, 0.3, 1}}, 1, 1, 1,
          {"Na", "Na"}, {0.75, 0.0, 0.3, 0.0, 0.0, 0.3}},
         {"two cells along a", {"x,y,z"}, {{"Na", 0.1, 0.2, 0.3, 1}}, 2, 1, 1, {"Na", "Na"},
          {0.1, 0.2, 0.3}},
-        {"copy on an atom", {"x,y,z"}, {{"Na", 0.0, 0.2, 0.3, 1}, {"Cl", 0.9995, 0.2, 0.3, 1}},
-         2, 1, 1, {"Na", "Cl", "Cl"}, {0.0, 0.2, 0.3, 0.9995, 0.2, 0.3}},
+        {"a site across the face from another is its position", {"x,y,z"},
+         {{"Na", 0.0, 0.2, 0.3, 1}, {"Cl", 0.9995, 0.2, 0.3, 1}}, 2, 1, 1, {"Na", "Na"},
+         {0.0, 0.2, 0.3}},
         {"counts of 0", {"x,y,z"}, {{"Na", 0.1, 0.2, 0.3, 1}}, 0, 3, -1, {"Na"}, {0.1, 0.2, 0.3}},
         {"OH in every cell", {"x,y,z"}, {{"OH", 0.1, 0.2, 0.3, 1}}, 1, 2, 1, {"O", "O"},
          {0.1, 0.2, 0.3}},
@@ -182,6 +188,21 @@ TEST(SuperCell, OrderedBuildEdgeCases)
             }
         }
     }
+}
+
+// In a 5 A cell sites 0.0015 apart across the face are two positions, but
+// the copy of one in the next cell lies within 0.01 A of the other and is
+// left out.
+TEST(SuperCell, CopyOnAnAtomOfTheCellBeforeIsLeftOut)
+{
+    CrystalModel m;
+    cubic_cell(m, {"x,y,z"}, {{"Na", 0.0, 0.2, 0.3, 1}, {"Cl", 0.9985, 0.2, 0.3, 1}}, 5);
+    ASSERT_EQ(m.cell.buildSuperCell(&m.model.atom, 2, 1, 1), 1);
+    EXPECT_EQ(m.cell.cellAtoms.size(), 2u);
+    std::vector<std::string> symbols;
+    for (int i = 0; i < m.model.atom.get_natom(); ++i)
+        symbols.push_back(m.model.atom.get_atom_symbol(i));
+    EXPECT_EQ(symbols, (std::vector<std::string>{"Na", "Cl", "Cl"}));
 }
 
 TEST(SuperCell, CopiesAlongAAreShiftedByTheCellAxis)
