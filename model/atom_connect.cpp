@@ -4,6 +4,7 @@
 #include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
 
+#include <Eigen/Geometry>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -41,6 +42,36 @@ void turning(double u, double v, double sign, double tiny, double* c, double* s)
     if (r >= tiny) {
         *c = u / r;
         *s = sign * v / r;
+    }
+}
+
+// Turns the side of c (all atoms reached from c without passing n) about n,
+// so that the bond n-c bisects the outer angle of n's two other heavy
+// neighbours: an amide nitrogen in a ring (proline) becomes planar, where
+// the join left it pyramidal. A side that reaches back to n is left alone.
+void planar_ring_nitrogen(Atom& m, int n, int c)
+{
+    std::vector<int> others;
+    for (const Partner p : m.partners(n)) {
+        if (p.atom != c && p.atom < m.natom)
+            others.push_back(p.atom);
+    }
+    if (others.size() != 2 || m.get_atomnum(others[0]) <= 1 || m.get_atomnum(others[1]) <= 1)
+        return;
+    constexpr int SIDE = 1 << 26;
+    m.chain(c, n, 26);
+    if ((m.get_flags(others[0]) & SIDE) || (m.get_flags(others[1]) & SIDE))
+        return;
+    const Eigen::Vector3d pn = m.get_coord(n);
+    const Eigen::Vector3d bond = m.get_coord(c) - pn;
+    const Eigen::Vector3d outer =
+        -((m.get_coord(others[0]) - pn).normalized() + (m.get_coord(others[1]) - pn).normalized());
+    if (bond.norm() < 1e-6 || outer.norm() < 1e-6)
+        return;
+    const Eigen::Quaterniond turn = Eigen::Quaterniond::FromTwoVectors(bond, outer);
+    for (int i = 0; i < m.natom; ++i) {
+        if (m.get_flags(i) & SIDE)
+            m.set_coord(i, pn + turn * (m.get_coord(i) - pn));
     }
 }
 
@@ -130,14 +161,21 @@ void Atom::set_protein_angles(int b1, int b2, int kind, int flag)
     }
     if (c < 0 || n < 0)
         return;
+    planar_ring_nitrogen(*this, n, c);
+    const int o = first_of_type(*this, c, 7);
     const int ca = first_partner(*this, n, [this](int p) {
         return type[p] == 1 && first_of_type(*this, p, 3) >= 0;
     });
-    const int o = first_of_type(*this, c, 7);
-    if (ca < 0 || o < 0)
+    // The N-methyl amide cap (and any nitrogen on a carbon without a
+    // carbonyl) has no C-alpha: its carbon takes the place, so that the cap's
+    // amide bond is trans too.
+    const int carbon = ca >= 0 ? ca : first_of_type(*this, n, 1);
+    if (carbon < 0 || o < 0)
         return;
-    rotb(ca, n, c, o, 0.0);
+    rotb(carbon, n, c, o, 0.0);
     type[n] = 9;
+    if (ca < 0)
+        return;
 
     const int c2 = first_of_type(*this, ca, 3);
     const int o2 = c2 < 0 ? -1 : first_of_type(*this, c2, 7);

@@ -272,26 +272,78 @@ TEST(PeptideBuilding, AResidueWithNoPartnerGoesBesideTheOthers)
     EXPECT_GE(min_distance(m, 1), 2.5);
 }
 
-TEST(PeptideBuilding, ProlineKeepsThePhiItsRingImposes)
+// The joined ring nitrogen of proline or hydroxyproline (the nitrogen with
+// three heavy neighbours), its ring carbons and the carbonyl before it.
+struct RingAmide {
+    int n = -1, ca = -1, cd = -1, c_before = -1, o_before = -1, c = -1;
+};
+
+RingAmide ring_amide(const Atom& m)
 {
-    // In the text the nitrogen's hydrogen (atom 7) stands where the chain's
-    // carbon comes: phi is the torsion H-N-CA-C of the text.
-    const double ring_phi = torsion_of_text(16, 3, 2, 1, 7);
-    ASSERT_GT(std::fabs(ring_phi + 62), 5);
-    for (int cap_first : {0, 1}) {
-        SCOPED_TRACE(cap_first);
-        auto model = cap_first ? inserted({{16, 0}, {25, 0}}) : inserted({{9, 0}, {16, 1}});
-        const Atom& m = model->atom;
-        const auto chain = chain_of(m);
-        const Residue& pro = chain.back();
-        ASSERT_GE(pro.c_before, 0);
-        EXPECT_NEAR(m.dihdrl(pro.c, pro.ca, pro.n, pro.c_before), ring_phi, 0.01);
-        EXPECT_NEAR(m.dihdrl(pro.ca, pro.n, pro.c_before,
-                             neighbour(m, pro.c_before, [&](int p) { return m.get_atomnum(p) == 8; })),
-                    0, 0.01);
-        // The ring's other bond to the nitrogen is whole.
-        const int cd = neighbour(m, pro.n, [&](int p) { return p != pro.ca && p != pro.c_before; });
-        EXPECT_NEAR(m.distjm(cd, pro.n), 1.47, 0.03);
+    auto carbonyl_oxygen = [&](int carbon) {
+        return neighbour(m, carbon, [&](int p) { return m.get_atomnum(p) == 8 && m.bond_order(carbon, p) == 2; });
+    };
+    RingAmide r;
+    for (int i = 0; i < m.get_natom(); ++i) {
+        int heavy = 0;
+        for (const Partner p : m.partners(i))
+            heavy += m.get_atomnum(p.atom) > 1;
+        if (m.get_atomnum(i) == 7 && heavy == 3)
+            r.n = i;
+    }
+    if (r.n < 0)
+        return r;
+    r.c_before = neighbour(m, r.n, [&](int p) { return carbonyl_oxygen(p) >= 0; });
+    r.o_before = r.c_before < 0 ? -1 : carbonyl_oxygen(r.c_before);
+    r.ca = neighbour(m, r.n, [&](int p) {
+        return p != r.c_before && neighbour(m, p, [&](int q) { return carbonyl_oxygen(q) >= 0; }) >= 0;
+    });
+    r.cd = neighbour(m, r.n, [&](int p) { return p != r.c_before && p != r.ca && m.get_atomnum(p) == 6; });
+    if (r.ca >= 0)
+        r.c = neighbour(m, r.ca, [&](int q) { return carbonyl_oxygen(q) >= 0; });
+    return r;
+}
+
+// The ring nitrogen of proline and hydroxyproline becomes planar in the
+// join: the carbonyl carbon before it lies in the plane of its two ring
+// carbons and the peptide bond is trans, whichever code and whichever side
+// (a residue before it, or an acetyl cap) joins; the ring keeps its shape.
+TEST(PeptideBuilding, ProlineAmideIsPlanarAndItsRingKeepsItsShape)
+{
+    for (int number : {16, 24}) {
+        // The torsion C-CA-N-CD of the text (N atom 1, CA 2, C 3), which
+        // only the ring decides.
+        auto alone = inserted({{number, 0}});
+        const Atom& t = alone->atom;
+        const int text_cd = neighbour(t, 1, [&](int p) { return p != 2 && t.get_atomnum(p) == 6; });
+        ASSERT_GE(text_cd, 0);
+        const double ring_torsion = t.dihdrl(3, 2, 1, text_cd);
+        const std::vector<std::pair<int, int>> steps[] = {
+            {{9, 0}, {number, 1}}, {{number, 0}, {25, 0}}, {{16, 0}, {number, 1}}, {{1, 0}, {number, 1}}};
+        for (const auto& s : steps) {
+            for (int code : {0, 1, 2, 3}) {
+                SCOPED_TRACE("residue " + std::to_string(number) + " after " + std::to_string(s[0].first) +
+                             " code " + std::to_string(code));
+                auto model = empty_model();
+                Atom& m = model->atom;
+                for (auto [n, connect] : s)
+                    read_amino_data(n, &m, connect, code);
+                const RingAmide r = ring_amide(m);
+                ASSERT_GE(r.n, 0);
+                ASSERT_GE(r.c_before, 0);
+                ASSERT_GE(r.ca, 0);
+                ASSERT_GE(r.cd, 0);
+                ASSERT_GE(r.c, 0);
+                EXPECT_NEAR(m.angljm(r.ca, r.n, r.cd) + m.angljm(r.cd, r.n, r.c_before) +
+                                m.angljm(r.c_before, r.n, r.ca),
+                            360.0, 0.01);
+                EXPECT_NEAR(m.dihdrl(r.ca, r.n, r.c_before, r.o_before), 0, 0.01);
+                EXPECT_NEAR(std::fabs(m.dihdrl(r.cd, r.n, r.c_before, r.o_before)), 180, 0.01);
+                // The ring is whole and keeps the shape of its text.
+                EXPECT_NEAR(m.distjm(r.cd, r.n), 1.47, 0.03);
+                EXPECT_NEAR(m.dihdrl(r.c, r.ca, r.n, r.cd), ring_torsion, 0.01);
+            }
+        }
     }
 }
 
@@ -386,11 +438,13 @@ TEST(PeptideBuilding, CappedAlanineOctamerHasTheTorsionsOfEachCode)
             const int ca_before = neighbour(m, r.c_before, [&](int p) { return m.get_atomnum(p) == 6; });
             EXPECT_GT(std::fabs(m.dihdrl(ca_before, r.c_before, r.n, r.ca)), 170);
         }
-        // The N-methyl amide end: C(=O)-NH-CH3.
+        // The N-methyl amide end: C(=O)-NH-CH3, its amide bond trans.
         const int n = chain.back().n_after;
         EXPECT_EQ(hydrogens_on(m, n), 1);
         const int methyl = neighbour(m, n, [&](int p) { return m.get_atomnum(p) == 6 && p != chain.back().c; });
         ASSERT_GE(methyl, 0);
         EXPECT_EQ(hydrogens_on(m, methyl), 3);
+        EXPECT_NEAR(m.dihdrl(chain.back().o, chain.back().c, n, methyl), 0, 0.01);
+        EXPECT_GT(std::fabs(m.dihdrl(chain.back().ca, chain.back().c, n, methyl)), 175);
     }
 }
