@@ -21,6 +21,8 @@ constexpr int TRANS = 3;
 // Rings up to this size hold their double bonds cis.
 constexpr int SMALL_RING = 7;
 constexpr int ATTEMPTS = 10;
+// Tries beyond ATTEMPTS go on only while the stereo is still wrong.
+constexpr int STEREO_ATTEMPTS = 40;
 // Width (A) of the 1-3 distance of an angle target: about two degrees.
 constexpr double ANGLE_GIVE = 0.04;
 // A try that misses no bond or angle target by more than this (A) is kept.
@@ -698,11 +700,56 @@ double lpe::target_violation() const
     return worst;
 }
 
+// A cis or trans record whose torsion is not clearly on its side of 90
+// degrees (a bond bent straight has no side); this holds double bonds in
+// rings as well, which cannot turn.
+bool lpe::record_wrong(const STEREO& s) const
+{
+    if ((s.kind != CIS && s.kind != TRANS) || std::min({s.a, s.b, s.c, s.d}) < 0)
+        return false;
+    const double phi = std::fabs(torsion({s.a, s.b, s.c, s.d}));
+    return s.kind == CIS ? phi > 90.0 - FLAT : phi < 90.0 + FLAT;
+}
+
+// A double bond still on the wrong side after the turns lies in a ring: d
+// alone goes half a turn about b=c, and the following passes pull the rest
+// of the ring after it. A ring too small for the side asked for keeps its
+// cis bond (and is reported). Whether any moved.
+bool lpe::twist_ring_double_bonds()
+{
+    bool twisted = false;
+    for (const STEREO& s : db) {
+        if (!record_wrong(s) || relation(s.a, s.b, s.c, s.d) != s.kind)
+            continue;
+        const Eigen::Vector3d b(x[s.b], y[s.b], z[s.b]);
+        const Eigen::Vector3d u = (Eigen::Vector3d(x[s.c], y[s.c], z[s.c]) - b).normalized();
+        const Eigen::Vector3d v = Eigen::Vector3d(x[s.d], y[s.d], z[s.d]) - b;
+        const Eigen::Vector3d w = b + 2.0 * u.dot(v) * u - v;
+        x[s.d] = w.x();
+        y[s.d] = w.y();
+        z[s.d] = w.z();
+        twisted = true;
+    }
+    return twisted;
+}
+
+std::vector<int> lpe::find_mismatches() const
+{
+    std::vector<int> atoms;
+    for (int k = 0; k < centre_count; ++k) {
+        if (set_up[k] && wrong(k))
+            atoms.push_back(centres[k]);
+    }
+    for (const STEREO& s : db) {
+        if (record_wrong(s) && std::find(atoms.begin(), atoms.end(), s.b + first) == atoms.end())
+            atoms.push_back(s.b + first);
+    }
+    return atoms;
+}
+
 int lpe::wrong_count() const
 {
-    int count = 0;
-    for (int k = 0; k < centre_count; ++k)
-        count += set_up[k] && wrong(k) ? 1 : 0;
+    int count = static_cast<int>(find_mismatches().size());
     for (const DoubleBond& t : turnable)
         count += turned_wrong(t) ? 1 : 0;
     return count;
@@ -746,10 +793,13 @@ void lpe::do_lpe()
 
     // A structure whose centres are still wrong after the passes, or that
     // folded into a shape that misses its bond and angle targets, starts
-    // again from new random positions; the best of the tries is kept.
+    // again from new random positions; the best of the tries is kept. While
+    // its stereo is wrong, the tries go on longer.
     std::vector<double> bx, by, bz;
     double best = -1.0;
-    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+    for (int attempt = 0; attempt < STEREO_ATTEMPTS; ++attempt) {
+        if (attempt >= ATTEMPTS && best < 1000.0)
+            break;
         embed_once(side);
         const double score = wrong_count() * 1000.0 + target_violation();
         if (best < 0.0 || score < best) {
@@ -764,6 +814,7 @@ void lpe::do_lpe()
     x = bx;
     y = by;
     z = bz;
+    mismatches = find_mismatches();
 
     std::vector<double> vx, vy, vz;
     atom->save_coordinates(vx, vy, vz);
@@ -813,7 +864,8 @@ void lpe::embed_once(double side)
         }
         turn_double_bonds();
         mirror_if_mostly_wrong();
-        if (first_wrong_centre() >= 0) {
+        const bool twisted = twist_ring_double_bonds();
+        if (first_wrong_centre() >= 0 || twisted) {
             failed = true;
             passes = 0;
             if (++failures == 5)

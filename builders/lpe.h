@@ -38,6 +38,7 @@ public:
     // the torsion of the four must take.
     void set_chirality(int n, std::vector<int> centres, std::vector<int> senses, std::vector<QUAD> neighbours);
     // Seeds the uniform draws; the default seed makes every run alike.
+    static constexpr unsigned DEFAULT_SEED = 20261213u;
     void set_seed(unsigned seed) { random.seed(seed); }
     // Embeds and writes the coordinates into the model.
     void do_lpe();
@@ -51,6 +52,10 @@ public:
     double upper(int i, int j) const;
     // Whether the torsion of every set-up centre has its sign.
     bool chirality_ok() const { return first_wrong_centre() < 0; }
+    // After do_lpe: the model atoms whose stereo differs from what was asked,
+    // each centre and the first atom b of each double bond b=c once; empty
+    // when every centre and double-bond record came out as asked.
+    const std::vector<int>& stereo_mismatches() const { return mismatches; }
 
 private:
     int n_local() const { return static_cast<int>(neighbours.size()); }
@@ -66,6 +71,9 @@ private:
     void flatten(double lambda);
     void find_turnable_double_bonds();
     bool turned_wrong(const DoubleBond& t) const;
+    bool record_wrong(const STEREO& s) const;
+    bool twist_ring_double_bonds();
+    std::vector<int> find_mismatches() const;
     void turn_double_bonds();
     int path_length(int from, int to, int skip, int skip2, int longest,
                     const std::vector<char>* allowed = nullptr) const;
@@ -105,7 +113,8 @@ private:
     std::vector<STEREO> db;     // local indices
     std::vector<DoubleBond> turnable;
     std::vector<double> x, y, z;
-    std::mt19937 random{20261213u};
+    std::vector<int> mismatches;  // model atoms
+    std::mt19937 random{DEFAULT_SEED};
 };
 
 #endif
