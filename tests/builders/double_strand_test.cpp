@@ -491,15 +491,7 @@ std::pair<double, double> screw(const Atom& m, const std::vector<int>& P, std::s
         a.col(j) = m.get_coord(P[k + j * step]);
         b.col(j) = m.get_coord(P[k + (j + 1) * step]);
     }
-    const Eigen::Matrix4d t = Eigen::umeyama(a, b, false);
-    const Eigen::AngleAxisd turn(Eigen::Matrix3d(t.topLeftCorner<3, 3>()));
-    double angle = turn.angle() * 180.0 / M_PI;
-    double rise = t.topRightCorner<3, 1>().dot(turn.axis());
-    if (rise < 0) {
-        rise = -rise;
-        angle = -angle;
-    }
-    return {angle, rise};
+    return screw_between(a, b);
 }
 
 std::vector<int> phosphorus_of_molecule(const Atom& m, int mol)
