@@ -9,7 +9,9 @@ typed in as the program has always had it; every other ring is made here with RD
 python3-rdkit) and numpy:
   - ETKDG embeddings with fixed seeds, each minimised with MMFF94; of those the lowest in
     energy that has the ring's shape (chair, twist-boat, twist-chair, chairs in the fused
-    rings, no chair in twistane); the other rings at their lowest energy;
+    rings, no chair in twistane); the other rings at their lowest energy (cyclotridecane from
+    embeddings without ETKDGv3's macrocycle torsions, which miss its lowest conformer, and
+    checked to be at or below the best of RDKit's own 200-conformer searches);
   - corannulene with UFF, which keeps its bowl (MMFF94 flattens it);
   - C60 from the truncated icosahedron: an icosahedron of edge 4.30 A cut 1.45 A from every
     vertex, so the bonds of two hexagons are 1.40 A and double, those of a pentagon 1.45 A;
