@@ -9,6 +9,7 @@
 
 #include "model/atom.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <fstream>
@@ -180,26 +181,29 @@ TEST(Adf, EdgeCasesAndMessages)
 TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
 {
     struct Reader {
-        const char* fixture;
+        const char* fixture;  // below the test data folder
         const char* box;
         const char* structure_marker;  // lines the open dialog counts as structures; "" for one
         void (*read)(Finfo&, const std::string&, int);
         std::vector<const char*> blocks;  // the block named at 30 % and at 60 %
     };
     const Reader readers[] = {
-        {"coord", "Read TurboMole", "", [](Finfo& f, const std::string& p, int n) { f.read_turbomole(p, n); },
+        {"io/qm/coord", "Read TurboMole", "", [](Finfo& f, const std::string& p, int n) { f.read_turbomole(p, n); },
          {"$coord block", "$coord block"}},
-        {"gradient", "Read TurboMole", "cycle",
+        {"io/qm/gradient", "Read TurboMole", "cycle",
          [](Finfo& f, const std::string& p, int n) { f.read_turbomole(p, n); }, {"$grad block", "$grad block"}},
-        {"aoforce_water.test", "Vibration File", "", [](Finfo& f, const std::string& p, int) { f.read_tm_vib(p); },
+        {"io/qm/aoforce_water.test", "Vibration File", "", [](Finfo& f, const std::string& p, int) { f.read_tm_vib(p); },
          {"table of modes 1 to 6", "table of modes 1 to 6"}},
-        {"adf_opt.out", "Read ADF Output", "Coordinates (Cartesian)",
+        {"io/qm/adf_opt.out", "Read ADF Output", "Coordinates (Cartesian)",
          [](Finfo& f, const std::string& p, int n) { f.read_adf(p, n); },
          {"coordinate table 1", "coordinate table 2"}},
+        {"compute/vibrate_water.vib", "Vibration File", "", [](Finfo& f, const std::string& p, int) { f.read_vib(p); },
+         {"block of modes from 1", "block of modes from 1"}},
     };
     QTemporaryDir dir;
     for (const Reader& r : readers) {
-        std::ifstream in(qm_fixture(r.fixture), std::ios::binary);
+        std::ifstream in(test_data_dir() + "/" + r.fixture, std::ios::binary);
+        const std::string name = QFileInfo(r.fixture).fileName().toStdString();
         const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(whole.empty()) << r.fixture;
         for (int k = 0; k < 2; ++k) {
@@ -215,7 +219,7 @@ TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
                         ++n;
                 }
                 const std::string where = std::string(r.fixture) + " cut at " + std::to_string(cut);
-                const std::string path = temp_file(dir, r.fixture, text);
+                const std::string path = temp_file(dir, name.c_str(), text);
                 QmModel m;
                 m.atom().make_atom("C", 0, 0, 0);
                 m.atom().make_atom("C", 1.5, 0, 0);
@@ -295,7 +299,7 @@ TEST(VibFile, EdgeCases)
         {"structure only", atoms + "\n\n", {"C", "O"}, 0, ""},
         {"four fields end the block", atoms + "    3    1    0.0000    1.0000\n    4    1 0 0 0\n", {"C", "O"}, 0, ""},
         {"atomic number outside the table",
-         "\nCurrent Structure \n    1    0    0 0 0\n    2  105  0 0 0\n    3   -6 0 0 0\n    4    8 1 0 0\n", {"O"}, 0,
+         "\nCurrent Structure \n    1    0    0 0 0\n    2  105  0 0 0\n    3   -6 0 0 0\n    4    8 1 0 0\n\n", {"O"}, 0,
          "3 atom lines hold an atomic number outside 1 to 104"},
         {"rows out of order fill in row order",
          atoms + "\n\nMass Weighted Eigenvectors\n\nFreq:  100.000  200.000\nSym:  A A\nInt:  1.0 2.0\n\n" +
