@@ -2,6 +2,7 @@
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/qm_tokens.h"
+#include "io/staged_vibrations.h"
 #include "io/token_numbers.h"
 #include "model/atom.h"
 #include "model/elements.h"
@@ -104,18 +105,6 @@ void Finfo::read_turbomole(std::string file, int n)
 }
 
 namespace {
-// What a vibration file holds, gathered before anything goes into the model.
-struct TmVibrations {
-    std::vector<FileAtom> atoms;
-    bool has_modes = false;
-    struct Value {
-        int mode, component;
-        double value;
-    };
-    std::vector<Value> frequencies, intensities, components;  // component -1 for the first two
-    std::string cut;  // the block the file ends inside, "" for a whole file
-};
-
 // The number of atoms that the model will hold once `atoms` are made, those
 // whose symbols name no element left out.
 int atoms_after(const Atom& atom, const std::vector<FileAtom>& atoms)
@@ -136,7 +125,7 @@ std::string modes_name(int first, int last)
 }
 
 // The mode tables after the "mode   " line, for `natom` atoms.
-void read_mode_tables(std::istream& in, int natom, TmVibrations& v)
+void read_mode_tables(std::istream& in, int natom, StagedVibrations& v)
 {
     const int modes = 3 * natom;
     auto mode_of = [modes](std::size_t column, int block) {
@@ -194,7 +183,7 @@ void Finfo::read_tm_vib(std::string file)
         message_box(MSG_INFORMATION, VIB_BOX, "Could not open TurboMole Vibration file.", MSG_YES);
         return;
     }
-    TmVibrations v;
+    StagedVibrations v;
     int natom = 0;
     std::string line;
     bool have_line = false;
@@ -221,10 +210,5 @@ void Finfo::read_tm_vib(std::string file)
     take_atom_lines(*atom, atoms, "", VIB_BOX, file, 1);
     if (!v.cut.empty() || !v.has_modes || !start_vibrations(natom, VIB_BOX))
         return;
-    for (const TmVibrations::Value& f : v.frequencies)
-        freqdata->set_frequency(f.mode, f.value);
-    for (const TmVibrations::Value& i : v.intensities)
-        freqdata->set_intensity(i.mode, i.value);
-    for (const TmVibrations::Value& c : v.components)
-        freqdata->set_normal_mode(c.mode, c.component, c.value);
+    v.store_in(*freqdata);
 }

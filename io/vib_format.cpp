@@ -2,6 +2,7 @@
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/qm_tokens.h"
+#include "io/staged_vibrations.h"
 #include "io/token_numbers.h"
 #include "model/atom.h"
 #include "model/elements.h"
@@ -44,22 +45,9 @@ bool Finfo::start_vibrations(int n, const std::string& box)
 }
 
 namespace {
-// What a vibration file holds, gathered before anything goes into the model.
-struct VibFile {
-    std::vector<FileAtom> atoms;
-    int skipped = 0;  // atom lines with an atomic number outside the table
-    bool has_modes = false;
-    struct Value {
-        int mode, row;
-        double value;
-    };
-    std::vector<Value> frequencies, intensities, components;  // row -1 for the first two
-    std::string cut;  // the block the file ends inside, "" for a whole file
-};
-
 // The blocks of five modes after "Mass Weighted", for `modes` modes: a block
 // that the file ends inside, or whose last row has no line end, was cut short.
-void read_mode_blocks(std::istream& in, int modes, VibFile& v)
+void read_mode_blocks(std::istream& in, int modes, StagedVibrations& v)
 {
     std::string line;
     int block = 0;
@@ -114,7 +102,8 @@ void Finfo::read_vib(std::string file)
         message_box(MSG_INFORMATION, "Vibration File", "Could not open Vib file.", MSG_YES);
         return;
     }
-    VibFile v;
+    StagedVibrations v;
+    int skipped = 0;  // atom lines with an atomic number outside the table
     std::string line;
     bool have_line = false;
     while (v.cut.empty() && !v.has_modes && (have_line || my_getline(in, line))) {
@@ -133,7 +122,7 @@ void Finfo::read_vib(std::string file)
                 }
                 const int z = int_or_zero(t[1]);
                 if (z < 1 || z > NELEMENTS)
-                    ++v.skipped;
+                    ++skipped;
                 else
                     v.atoms.push_back({get_element_name(z), double_or_zero(t[2]), double_or_zero(t[3]),
                                        double_or_zero(t[4])});
@@ -156,15 +145,10 @@ void Finfo::read_vib(std::string file)
     if (!v.cut.empty())
         return;
     if (v.has_modes && start_vibrations(atom->get_natom(), "Vibration File")) {
-        for (const VibFile::Value& f : v.frequencies)
-            freqdata->set_frequency(f.mode, f.value);
-        for (const VibFile::Value& i : v.intensities)
-            freqdata->set_intensity(i.mode, i.value);
-        for (const VibFile::Value& c : v.components)
-            freqdata->set_normal_mode(c.mode, c.row, c.value);
+        v.store_in(*freqdata);
     }
-    if (v.skipped > 0)
+    if (skipped > 0)
         message_box(MSG_WARNING, "Vibration File",
-                    std::to_string(v.skipped) + " atom lines hold an atomic number outside 1 to " +
+                    std::to_string(skipped) + " atom lines hold an atomic number outside 1 to " +
                         std::to_string(NELEMENTS) + "; they were left out.");
 }
