@@ -55,6 +55,9 @@ public:
     // The double strand: the strands are the molecules strand_mol[0] and
     // strand_mol[1]; pairs[i][0] is the code of residue i of the first.
     void align_strands(int n, const std::vector<std::vector<int>>& pairs, int form);
+    // After the fit: minimises the two strands in the current force field with
+    // the pairs' hydrogen bonds held.
+    void relax_duplex();
     // Rigid-body frames: column b of rigid holds centre x, y, z and the Euler
     // angles phi, theta, psi (radians) of strand b.
     void xyz_rigid();

@@ -2,6 +2,7 @@
 // is docked onto the first by a rigid-body fit of base-pair restraints.
 
 #include "builders/dlgnucleosides.h"
+#include "builders/duplex_relaxation.h"
 #include "builders/ocvm.h"
 
 #include "energy/dihedral_geometry.h"
@@ -17,6 +18,12 @@
 namespace {
 
 constexpr double PI_SHORT = 3.14159265;
+// The restraints of the fit below this target are the pairs' hydrogen bonds,
+// the others the phosphorus distances.
+constexpr double PHOSPHORUS_TARGET_MIN = 5.0;
+constexpr double HBOND_RESTRAINT_K = 10.0;
+// Angstrom, between the nitrogen of a Watson-Crick bond and its acceptor.
+constexpr double DONOR_ACCEPTOR_TARGET = 2.95;
 
 double clamp1(double v) { return std::max(-1.0, std::min(1.0, v)); }
 
@@ -107,6 +114,7 @@ void dlgNucleosides::nucBuildDouble()
         if (atom->get_molecule(i) == strand_mol[1])
             atom->translateAtom(i, 15.0, 15.0, 15.0);
     align_strands(n, pairs, nuc_form);
+    relax_duplex();
     atom->atomtyper->type();
     if (before > 0)
         atom->substr_scale(strand_mol[0]);
@@ -194,7 +202,52 @@ void dlgNucleosides::align_strands(int n, const std::vector<std::vector<int>>& p
         for (int q = 0; q < 6; ++q)
             parameters[6 * b + q] = rigid[q][b];
     double result = 0;
+    const Eigen::Vector3d start(rigid[0][0], rigid[1][0], rigid[2][0]);
     ocvm(12, parameters, &result, 0.1);
+    // The restraints hold the strands to each other only, so the minimiser
+    // may carry the pair far off (a Z duplex ended 300,000 A away, beyond
+    // what the structure files hold): the first strand's centre goes back
+    // to where it was built, the second keeps its place beside it.
+    const Eigen::Vector3d back = start - Eigen::Vector3d(rigid[0][0], rigid[1][0], rigid[2][0]);
+    for (int b = 0; b < 2; ++b)
+        for (int q = 0; q < 3; ++q)
+            rigid[q][b] += back[q];
+    rigid_xyz();
+}
+
+void dlgNucleosides::relax_duplex()
+{
+    // The rigid strands of the fit overlap or stand apart; a short
+    // minimisation with the hydrogen bonds of the pairs held closes the pairs
+    // and takes the clashes out.
+    if (nfixdis == 0)
+        return;
+    // The Watson-Crick bonds only (the fit's C-H...O restraint of an A-T pair
+    // would press two atoms together that do not bind), each held straight by
+    // a second restraint from its donor to its acceptor.
+    std::vector<PairRestraint> bonds;
+    for (int i = 0; i < nfixdis; ++i) {
+        const int a = fixdis_atoms[i][0], b = fixdis_atoms[i][1];
+        const int h = atom->get_atomnum(a) == 1 ? a : b;
+        const int donor = atom->get_iat(h, 0);
+        if (fixdis_target[i] >= PHOSPHORUS_TARGET_MIN || donor < 0 || atom->get_atomnum(donor) != 7)
+            continue;
+        bonds.push_back({a, b, fixdis_target[i], HBOND_RESTRAINT_K});
+        bonds.push_back({donor, h == a ? b : a, DONOR_ACCEPTOR_TARGET, HBOND_RESTRAINT_K});
+    }
+    // The phosphorus atoms stay where the fit put them, and with them the
+    // helix of the strands.
+    std::vector<int> duplex, phosphorus;
+    for (int i = 0; i < atom->get_natom(); ++i)
+        if (atom->get_molecule(i) == strand_mol[0] || atom->get_molecule(i) == strand_mol[1]) {
+            duplex.push_back(i);
+            if (atom->get_atomnum(i) == 15)
+                phosphorus.push_back(i);
+        }
+    if (!relax_atoms(*atom, duplex, bonds, phosphorus))
+        message_box(MSG_INFORMATION, "Nucleosides",
+                    "The double strand could not be set up in the current force field, so it was not relaxed: "
+                    "its strands stand as the rigid fit placed them, and may overlap.");
 }
 
 void dlgNucleosides::ocvm(int n, std::vector<double>& x, double* fret, double grdmin)

@@ -15,12 +15,15 @@
 // whose atom lines give the element label and the position in bohr and in
 // angstrom.
 
+namespace {
+const char* const BOX = "Read ADF Output";
+}
+
 void Finfo::read_adf(std::string file, int n)
 {
-    const int before = atom->get_natom();
     std::ifstream in(QFile::encodeName(QString::fromStdString(file)).toStdString(), std::ios::binary);
     if (!in) {
-        message_box(MSG_INFORMATION, "Read ADF Output", "Error opening ADF Output File: " + file);
+        message_box(MSG_INFORMATION, BOX, "Error opening ADF Output File: " + file);
         return;
     }
     std::string line;
@@ -30,19 +33,27 @@ void Finfo::read_adf(std::string file, int n)
         if (holds(line, "Coordinates (Cartesian)"))
             taken = ++seen >= n;
     if (seen == 0) {
-        message_box(MSG_INFORMATION, "Read ADF Output", "No structure found in ADF file " + file);
+        message_box(MSG_INFORMATION, BOX, "No structure found in ADF file " + file);
         return;
     }
+    AtomLines table;
     if (taken) {
-        skip_lines(in, 5);
-        while (my_getline(in, line)) {
+        // The table closes with its first line of another shape; a file that
+        // ends first, or whose closing line is no rule and has no end (a cut
+        // atom line), was cut short.
+        bool closed = false;
+        for (bool whole = skip_lines(in, 5); whole && !closed && my_getline(in, line);) {
             const std::vector<std::string> t = qm_tokens(line);
-            if (t.size() != 11)
-                break;
-            atom->make_atom(t[1].substr(0, t[1].find('.')), double_or_zero(t[5]), double_or_zero(t[6]),
-                            double_or_zero(t[7]));
+            closed = t.size() != 11;
+            if (!closed)
+                table.atoms.push_back({t[1].substr(0, t[1].find('.')), double_or_zero(t[5]), double_or_zero(t[6]),
+                                       double_or_zero(t[7])});
         }
+        if (!closed || (in.eof() && line.find_first_not_of(" -\t") != std::string::npos))
+            table.error = "the file ends inside its coordinate table " + std::to_string(n) +
+                          " (\"Coordinates (Cartesian)\").";
     }
-    atom->mopaco(before, atom->get_natom());
-    atom->centerMolecule();
+    take_atom_lines(*atom, table, "", BOX, file, n);
+    if (table.error.empty())
+        atom->centerMolecule();
 }

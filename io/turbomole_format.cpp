@@ -2,12 +2,15 @@
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/qm_tokens.h"
+#include "io/staged_vibrations.h"
 #include "io/token_numbers.h"
 #include "model/atom.h"
+#include "model/elements.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <string>
@@ -15,35 +18,48 @@
 
 // TurboMole files: coordinates ("$coord" and the cycles of an optimisation's
 // gradient file) and the vibrational analysis of aoforce. TurboMole writes
-// bohr and lower-case element symbols after the coordinates.
+// bohr and lower-case element symbols after the coordinates. A file that ends
+// inside the block being read was cut short: it is refused whole, and the
+// model is not touched.
 
 namespace {
 constexpr double ANGSTROM_PER_BOHR = 0.5292;
 // TurboMole prints its mode tables six columns wide.
 constexpr int MODES_PER_TABLE = 6;
-
+const char* const COORD_BOX = "Read TurboMole";
+const char* const VIB_BOX = "Vibration File";
 
 // One atom from x, y, z in bohr and the element in the fourth token.
-void add_atom(Atom& atom, const std::vector<std::string>& t)
+FileAtom tm_atom(const std::vector<std::string>& t)
 {
-    std::string symbol = t[3];
-    symbol[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[0])));
-    atom.make_atom(symbol, ANGSTROM_PER_BOHR * double_or_zero(t[0]), ANGSTROM_PER_BOHR * double_or_zero(t[1]),
-                   ANGSTROM_PER_BOHR * double_or_zero(t[2]));
+    FileAtom a;
+    a.symbol = t[3];
+    a.symbol[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(a.symbol[0])));
+    a.x = ANGSTROM_PER_BOHR * double_or_zero(t[0]);
+    a.y = ANGSTROM_PER_BOHR * double_or_zero(t[1]);
+    a.z = ANGSTROM_PER_BOHR * double_or_zero(t[2]);
+    return a;
 }
 
-// The atom lines that follow, up to the first other line; a fifth token "f"
-// marks an atom held fixed in an optimisation. The new atoms get their bonds.
-void read_atom_block(std::istream& in, Atom& atom, int before)
+// A coordinate line: x, y, z and the element, and a fifth token "f" for an
+// atom held fixed in an optimisation.
+bool coord_line(const std::vector<std::string>& t) { return t.size() == 4 || (t.size() == 5 && t[4] == "f"); }
+
+// A line of aoforce's atom table: x, y, z, element, shells, charge, pseudo, isotope.
+bool aoforce_line(const std::vector<std::string>& t) { return t.size() == 8; }
+
+// The atom lines that follow, up to the first other line, which is left in
+// `line`. False when the file ends first.
+bool read_atom_block(std::istream& in, bool (*atom_line)(const std::vector<std::string>&),
+                     std::vector<FileAtom>& atoms, std::string& line)
 {
-    std::string line;
     while (my_getline(in, line)) {
         const std::vector<std::string> t = qm_tokens(line);
-        if (t.size() != 4 && !(t.size() == 5 && t[4] == "f"))
-            break;
-        add_atom(atom, t);
+        if (!atom_line(t))
+            return true;
+        atoms.push_back(tm_atom(t));
     }
-    atom.mopaco(before, atom.get_natom());
+    return false;
 }
 
 // A number as TurboMole prints it, where an "i" anywhere marks an imaginary
@@ -61,87 +77,138 @@ void Finfo::read_turbomole(std::string file, int n)
 {
     std::ifstream in(QFile::encodeName(QString::fromStdString(file)).toStdString(), std::ios::binary);
     if (!in) {
-        message_box(MSG_INFORMATION, "Read TurboMole", "Error opening TurboMole File.");
+        message_box(MSG_INFORMATION, COORD_BOX, "Error opening TurboMole File.");
         return;
     }
-    const int before = atom->get_natom();
+    // The data group ("$coord", "$grad") that holds the structure.
+    std::string group;
     std::string line;
-    if (n > 1) {
-        for (int cycles = 0; my_getline(in, line);)
-            if (line.find("cycle") != std::string::npos && ++cycles == n) {
-                read_atom_block(in, *atom, before);
-                return;
-            }
-        return;
+    bool found = false;
+    for (int cycles = 0; !found && my_getline(in, line);) {
+        const std::vector<std::string> t = qm_tokens(line);
+        if (!t.empty() && t[0][0] == '$')
+            group = t[0];
+        found = n > 1 ? holds(line, "cycle") && ++cycles == n : holds(line, "$coord") || holds(line, "cycle");
     }
-    while (my_getline(in, line))
-        if (line.find("$coord") != std::string::npos || line.find("cycle") != std::string::npos) {
-            read_atom_block(in, *atom, before);
+    if (!found)
+        return;
+    AtomLines block;
+    read_atom_block(in, coord_line, block.atoms, line);
+    // Every TurboMole data file closes with "$end"; one without it was cut short.
+    bool closed = holds(line, "$end");
+    while (!closed && my_getline(in, line))
+        closed = holds(line, "$end");
+    if (!closed)
+        block.error = "the file ends inside its " + (group.empty() ? std::string("coordinates") : group) +
+                      " block, without the closing \"$end\".";
+    take_atom_lines(*atom, block, "", COORD_BOX, file, n);
+}
+
+namespace {
+// The number of atoms that the model will hold once `atoms` are made, those
+// whose symbols name no element left out.
+int atoms_after(const Atom& atom, const std::vector<FileAtom>& atoms)
+{
+    int n = atom.get_natom();
+    for (const FileAtom& a : atoms) {
+        std::string symbol = a.symbol;
+        if (symbol.size() == 2)
+            symbol[1] = static_cast<char>(std::tolower(static_cast<unsigned char>(symbol[1])));
+        n += get_element_number(symbol) > 0;
+    }
+    return n;
+}
+
+std::string modes_name(int first, int last)
+{
+    return "table of modes " + std::to_string(first + 1) + " to " + std::to_string(last);
+}
+
+// The mode tables after the "mode   " line, for `natom` atoms.
+void read_mode_tables(std::istream& in, int natom, StagedVibrations& v)
+{
+    const int modes = 3 * natom;
+    auto mode_of = [modes](std::size_t column, int block) {
+        const long mode = static_cast<long>(column) + static_cast<long>(MODES_PER_TABLE) * block;
+        return mode < modes ? static_cast<int>(mode) : -1;
+    };
+    std::string line;
+    int block = 0;
+    while (my_getline(in, line)) {
+        const std::vector<std::string> t = qm_tokens(line);
+        if (holds(line, "frequency") && t.size() <= 7) {
+            for (std::size_t j = 0; j + 1 < t.size(); ++j)
+                if (const int m = mode_of(j, block); m >= 0)
+                    v.frequencies.push_back({m, -1, frequency_value(t[j + 1])});
+            continue;
+        }
+        if (!holds(line, "intensity (  %   )"))
+            continue;
+        if (t.size() <= 10)
+            for (std::size_t j = 0; j + 4 < t.size(); ++j)
+                if (const int m = mode_of(j, block); m >= 0)
+                    v.intensities.push_back({m, -1, double_or_zero(t[j + 4])});
+        const int first_mode = MODES_PER_TABLE * block;
+        const int last_mode = std::min(modes, first_mode + MODES_PER_TABLE);
+        const std::size_t columns = static_cast<std::size_t>(std::max(0, last_mode - first_mode));
+        bool whole = skip_lines(in, 3);
+        for (int k = 0; whole && k < natom; ++k) {
+            for (int axis = 0; whole && axis < 3; ++axis) {
+                // A row short of its columns, or the file's last characters
+                // without a line end, were cut off.
+                whole = static_cast<bool>(my_getline(in, line)) && !in.eof();
+                const std::vector<std::string> row = qm_tokens(line);
+                const std::size_t first = axis == 0 ? 3 : 1;
+                whole = whole && row.size() >= first + columns;
+                for (std::size_t j = 0; whole && j + first < row.size(); ++j)
+                    if (const int m = mode_of(j, block); m >= 0)
+                        v.components.push_back({m, 3 * k + axis, double_or_zero(row[j + first])});
+            }
+        }
+        if (!whole) {
+            v.cut = modes_name(first_mode, last_mode);
             return;
         }
+        ++block;
+    }
+    if (MODES_PER_TABLE * block < modes)
+        v.cut = modes_name(MODES_PER_TABLE * block, std::min(modes, MODES_PER_TABLE * (block + 1)));
 }
+}  // namespace
 
 void Finfo::read_tm_vib(std::string file)
 {
     std::ifstream in(QFile::encodeName(QString::fromStdString(file)).toStdString(), std::ios::binary);
     if (!in) {
-        message_box(MSG_INFORMATION, "Vibration File", "Could not open TurboMole Vibration file.", MSG_YES);
+        message_box(MSG_INFORMATION, VIB_BOX, "Could not open TurboMole Vibration file.", MSG_YES);
         return;
     }
-    const int before = atom->get_natom();
+    StagedVibrations v;
+    int natom = 0;
     std::string line;
     bool have_line = false;
-    while (have_line || my_getline(in, line)) {
+    while (v.cut.empty() && !v.has_modes && (have_line || my_getline(in, line))) {
         have_line = false;
-        if (line.find("atomic coordinates") != std::string::npos) {
-            while ((have_line = static_cast<bool>(my_getline(in, line)))) {
-                const std::vector<std::string> t = qm_tokens(line);
-                if (t.size() != 8)
-                    break;
-                add_atom(*atom, t);
-            }
-            atom->mopaco(before, atom->get_natom());
+        if (holds(line, "atomic coordinates")) {
+            // The table ends at the first other line; a table that runs to the
+            // end of the file, or whose last line has no end, was cut short.
+            have_line = read_atom_block(in, aoforce_line, v.atoms, line);
+            if (!have_line || (in.eof() && !qm_tokens(line).empty()))
+                v.cut = "atomic coordinates table";
             continue;
         }
-        if (line.find("mode   ") == std::string::npos)
+        if (!holds(line, "mode   "))
             continue;
-        const int natom = atom->get_natom();
-        const int modes = 3 * natom;
-        if (!start_vibrations(natom, "Vibration File"))
-            return;
-        auto mode_of = [modes](std::size_t column, int block) {
-            const long mode = static_cast<long>(column) + static_cast<long>(MODES_PER_TABLE) * block;
-            return mode < modes ? static_cast<int>(mode) : -1;
-        };
-        int block = 0;
-        while (my_getline(in, line)) {
-            const std::vector<std::string> t = qm_tokens(line);
-            if (line.find("frequency") != std::string::npos && t.size() <= 7) {
-                for (std::size_t j = 0; j + 1 < t.size(); ++j)
-                    if (const int m = mode_of(j, block); m >= 0)
-                        freqdata->set_frequency(m, frequency_value(t[j + 1]));
-                continue;
-            }
-            if (line.find("intensity (  %   )") == std::string::npos)
-                continue;
-            if (t.size() <= 10)
-                for (std::size_t j = 0; j + 4 < t.size(); ++j)
-                    if (const int m = mode_of(j, block); m >= 0)
-                        freqdata->set_intensity(m, double_or_zero(t[j + 4]));
-            skip_lines(in, 3);
-            for (int k = 0; k < natom; ++k) {
-                for (int axis = 0; axis < 3; ++axis) {
-                    if (!my_getline(in, line))
-                        break;
-                    const std::vector<std::string> row = qm_tokens(line);
-                    const std::size_t first = axis == 0 ? 3 : 1;
-                    for (std::size_t j = 0; j + first < row.size(); ++j)
-                        if (const int m = mode_of(j, block); m >= 0)
-                            freqdata->set_normal_mode(m, 3 * k + axis, double_or_zero(row[j + first]));
-                }
-            }
-            ++block;
-        }
-        return;
+        v.has_modes = true;
+        natom = atoms_after(*atom, v.atoms);
+        read_mode_tables(in, natom, v);
     }
+    AtomLines atoms;
+    atoms.atoms = v.atoms;
+    if (!v.cut.empty())
+        atoms.error = "the file ends inside its " + v.cut + ".";
+    take_atom_lines(*atom, atoms, "", VIB_BOX, file, 1);
+    if (!v.cut.empty() || !v.has_modes || !start_vibrations(natom, VIB_BOX))
+        return;
+    v.store_in(*freqdata);
 }

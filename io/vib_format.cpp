@@ -1,6 +1,8 @@
+#include "io/atom_lines.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/qm_tokens.h"
+#include "io/staged_vibrations.h"
 #include "io/token_numbers.h"
 #include "model/atom.h"
 #include "model/elements.h"
@@ -42,6 +44,57 @@ bool Finfo::start_vibrations(int n, const std::string& box)
     return true;
 }
 
+namespace {
+// The blocks of five modes after "Mass Weighted", for `modes` modes: a block
+// that the file ends inside, or whose last row has no line end, was cut short.
+void read_mode_blocks(std::istream& in, int modes, StagedVibrations& v)
+{
+    std::string line;
+    int block = 0;
+    std::size_t columns = 0;  // values of the block's frequency line
+    bool open = false;        // a frequency line waits for its rows
+    while (my_getline(in, line)) {
+        const bool freq = line.find("Freq:") != std::string::npos;
+        const bool intensity = !freq && line.find("Int:") != std::string::npos;
+        if (!freq && !intensity)
+            continue;
+        const std::vector<std::string> t = qm_tokens(line);
+        if (freq) {
+            open = true;
+            columns = t.size() - 1;
+        }
+        for (std::size_t j = 0; j + 1 < t.size(); ++j) {
+            const long mode = 5L * block + static_cast<long>(j);
+            if (mode >= modes)
+                break;
+            (freq ? v.frequencies : v.intensities).push_back({static_cast<int>(mode), -1, double_or_zero(t[j + 1])});
+        }
+        if (!intensity)
+            continue;
+        bool whole = static_cast<bool>(my_getline(in, line));
+        for (int r = 0; whole && r < modes; ++r) {
+            whole = static_cast<bool>(my_getline(in, line)) && !in.eof();
+            const std::vector<std::string> row = qm_tokens(line);
+            whole = whole && row.size() >= 1 + columns;
+            for (std::size_t j = 0; whole && j + 1 < row.size(); ++j) {
+                const long mode = 5L * block + static_cast<long>(j);
+                if (mode >= modes)
+                    break;
+                v.components.push_back({static_cast<int>(mode), r, double_or_zero(row[j + 1])});
+            }
+        }
+        if (!whole) {
+            v.cut = "block of modes from " + std::to_string(5 * block + 1);
+            return;
+        }
+        open = false;
+        ++block;
+    }
+    if (open)
+        v.cut = "block of modes from " + std::to_string(5 * block + 1);
+}
+}  // namespace
+
 void Finfo::read_vib(std::string file)
 {
     std::ifstream in(QFile::encodeName(QString::fromStdString(file)).toStdString(), std::ios::binary);
@@ -49,66 +102,51 @@ void Finfo::read_vib(std::string file)
         message_box(MSG_INFORMATION, "Vibration File", "Could not open Vib file.", MSG_YES);
         return;
     }
-    const int before = atom->get_natom();
-    int skipped = 0;
+    StagedVibrations v;
+    int skipped = 0;  // atom lines with an atomic number outside the table
     std::string line;
     bool have_line = false;
-    while (have_line || my_getline(in, line)) {
+    while (v.cut.empty() && !v.has_modes && (have_line || my_getline(in, line))) {
         have_line = false;
         if (line.find("Current Structure") != std::string::npos) {
-            while (my_getline(in, line)) {
+            // The block ends at the first other line; a block that runs to the
+            // end of the file, or whose last line has no end, was cut short.
+            bool ended = false;
+            while (!ended && my_getline(in, line)) {
                 const std::vector<std::string> t = qm_tokens(line);
-                if (t.size() != 5)
+                ended = t.size() != 5;
+                if (ended) {
+                    if (in.eof() && !t.empty())
+                        v.cut = "Current Structure block";
                     break;
-                const int z = int_or_zero(t[1]);
-                if (z < 1 || z > NELEMENTS) {
-                    ++skipped;
-                    continue;
                 }
-                atom->make_atom(get_element_name(z), double_or_zero(t[2]), double_or_zero(t[3]),
-                                double_or_zero(t[4]));
+                const int z = int_or_zero(t[1]);
+                if (z < 1 || z > NELEMENTS)
+                    ++skipped;
+                else
+                    v.atoms.push_back({get_element_name(z), double_or_zero(t[2]), double_or_zero(t[3]),
+                                       double_or_zero(t[4])});
             }
+            if (!ended)
+                v.cut = "Current Structure block";
             have_line = static_cast<bool>(my_getline(in, line));
             continue;
         }
         if (line.find("Mass Weighted") == std::string::npos)
             continue;
-        const int modes = 3 * atom->get_natom();
-        if (!start_vibrations(atom->get_natom(), "Vibration File"))
-            break;
-        int block = 0;
-        while (my_getline(in, line)) {
-            const bool freq = line.find("Freq:") != std::string::npos;
-            const bool intensity = !freq && line.find("Int:") != std::string::npos;
-            if (!freq && !intensity)
-                continue;
-            const std::vector<std::string> t = qm_tokens(line);
-            for (std::size_t j = 0; j + 1 < t.size(); ++j) {
-                const long mode = 5L * block + static_cast<long>(j);
-                if (mode >= modes)
-                    break;
-                if (freq)
-                    freqdata->set_frequency(static_cast<int>(mode), double_or_zero(t[j + 1]));
-                else
-                    freqdata->set_intensity(static_cast<int>(mode), double_or_zero(t[j + 1]));
-            }
-            if (!intensity)
-                continue;
-            my_getline(in, line);
-            for (int r = 0; r < modes && my_getline(in, line); ++r) {
-                const std::vector<std::string> row = qm_tokens(line);
-                for (std::size_t j = 0; j + 1 < row.size(); ++j) {
-                    const long mode = 5L * block + static_cast<long>(j);
-                    if (mode >= modes)
-                        break;
-                    freqdata->set_normal_mode(static_cast<int>(mode), r, double_or_zero(row[j + 1]));
-                }
-            }
-            ++block;
-        }
-        break;
+        v.has_modes = true;
+        read_mode_blocks(in, 3 * (atom->get_natom() + static_cast<int>(v.atoms.size())), v);
     }
-    atom->mopaco(before, atom->get_natom());
+    AtomLines atoms;
+    atoms.atoms = v.atoms;
+    if (!v.cut.empty())
+        atoms.error = "the file ends inside its " + v.cut + ".";
+    take_atom_lines(*atom, atoms, "", "Vibration File", file, 1);
+    if (!v.cut.empty())
+        return;
+    if (v.has_modes && start_vibrations(atom->get_natom(), "Vibration File")) {
+        v.store_in(*freqdata);
+    }
     if (skipped > 0)
         message_box(MSG_WARNING, "Vibration File",
                     std::to_string(skipped) + " atom lines hold an atomic number outside 1 to " +

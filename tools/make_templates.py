@@ -9,7 +9,9 @@ typed in as the program has always had it; every other ring is made here with RD
 python3-rdkit) and numpy:
   - ETKDG embeddings with fixed seeds, each minimised with MMFF94; of those the lowest in
     energy that has the ring's shape (chair, twist-boat, twist-chair, chairs in the fused
-    rings, no chair in twistane); the other rings at their lowest energy;
+    rings, no chair in twistane); the other rings at their lowest energy (cyclotridecane from
+    embeddings without ETKDGv3's macrocycle torsions, which miss its lowest conformer, and
+    checked to be at or below the best of RDKit's own 200-conformer searches);
   - corannulene with UFF, which keeps its bowl (MMFF94 flattens it);
   - C60 from the truncated icosahedron: an icosahedron of edge 4.30 A cut 1.45 A from every
     vertex, so the bonds of two hexagons are 1.40 A and double, those of a pentagon 1.45 A;
@@ -175,16 +177,17 @@ def ordered_rings(mol):
 # Making molecules
 # --------------------------------------------------------------------------------------------
 
-def embed(mol, count, seed=SEED):
+def embed(mol, count, seed=SEED, macrocycle_torsions=True):
     params = AllChem.ETKDGv3()
     params.randomSeed = seed
     params.numThreads = 1
+    params.useMacrocycleTorsions = macrocycle_torsions
     ids = list(AllChem.EmbedMultipleConfs(mol, count, params))
     assert ids, "no embedding"
     return ids
 
 
-def mmff_conformers(smiles, count, skeleton_first=False):
+def mmff_conformers(smiles, count, skeleton_first=False, macrocycle_torsions=True, seed=SEED):
     """Every embedding minimised with MMFF94, as (energy, coordinates), lowest first."""
     mol = Chem.MolFromSmiles(smiles)
     if skeleton_first:
@@ -206,16 +209,16 @@ def mmff_conformers(smiles, count, skeleton_first=False):
         hmol = mols[0]
     else:
         hmol = Chem.AddHs(mol)
-        ids = embed(hmol, count)
+        ids = embed(hmol, count, seed, macrocycle_torsions)
         energies = AllChem.MMFFOptimizeMoleculeConfs(hmol, numThreads=1, maxIters=20000)
         result = [(e, hmol.GetConformer(cid).GetPositions()) for cid, (_, e) in zip(ids, energies)]
     result.sort(key=lambda r: r[0])
     return hmol, result
 
 
-def pick(smiles, count, shape=None, skeleton_first=False):
+def pick(smiles, count, shape=None, skeleton_first=False, macrocycle_torsions=True):
     """The lowest MMFF94 conformer whose coordinates pass `shape` (every one without)."""
-    mol, confs = mmff_conformers(smiles, count, skeleton_first)
+    mol, confs = mmff_conformers(smiles, count, skeleton_first, macrocycle_torsions)
     for _, xyz in confs:
         if shape is None or shape(mol, xyz):
             return mol, xyz
@@ -300,9 +303,11 @@ def ring_shape(test):
     return shape
 
 
-def cycloalkane(n, count, shape=None):
+def cycloalkane(n, count, shape=None, macrocycle_torsions=True):
+    """With macrocycle_torsions False the embeddings go without ETKDGv3's torsion preferences
+    of large rings, which keep cyclotridecane out of its lowest conformer."""
     def make():
-        mol, xyz = pick("C1" + "C" * (n - 1) + "1", count, shape)
+        mol, xyz = pick("C1" + "C" * (n - 1) + "1", count, shape, macrocycle_torsions=macrocycle_torsions)
         return mol, xyz, False
     return make
 
@@ -487,7 +492,7 @@ RINGS = [
     (7, "C10_dat", "cyclodecane", cycloalkane(10, 50)),
     (8, "C11_dat", "cycloundecane", cycloalkane(11, 60)),
     (9, "C12_dat", "cyclododecane", cycloalkane(12, 60)),
-    (10, "C13_dat", "cyclotridecane", cycloalkane(13, 80)),
+    (10, "C13_dat", "cyclotridecane", cycloalkane(13, 200, macrocycle_torsions=False)),
     (11, "C14_dat", "cyclotetradecane", cycloalkane(14, 80)),
     (12, "C16_dat", "cyclohexadecane", cycloalkane(16, 100)),
     (13, "Ph_dat", "Benzene", None),
@@ -650,7 +655,36 @@ def mmff_types(lines):
     return [props.GetMMFFAtomType(i) for i in range(mol.GetNumAtoms())]
 
 
+# Rings whose text must be at or below the best of an RDKit search of its own (another seed,
+# ETKDGv3 as RDKit sets it and without its macrocycle torsions), each minimised with MMFF94:
+# number -> conformers per search.
+LOWEST_CHECKED = {10: 200}
+CHECK_SEED = 42
+# The four decimals of the text may raise the energy of the minimum a little.
+ROUNDING_KCAL = 0.01
+
+
+def mmff_energy(mol, xyz):
+    one = Chem.Mol(mol)
+    conf = one.GetConformer()
+    for i, p in enumerate(xyz):
+        conf.SetAtomPosition(i, p.tolist())
+    ff = AllChem.MMFFGetMoleculeForceField(one, AllChem.MMFFGetMoleculeProperties(one))
+    return ff.CalcEnergy()
+
+
+def check_lowest(number, title, mol, xyz):
+    if number not in LOWEST_CHECKED:
+        return
+    smiles = Chem.MolToSmiles(Chem.RemoveHs(mol))
+    best = min(mmff_conformers(smiles, LOWEST_CHECKED[number], macrocycle_torsions=torsions,
+                               seed=CHECK_SEED)[1][0][0] for torsions in (True, False))
+    energy = mmff_energy(mol, xyz)
+    assert energy <= best + ROUNDING_KCAL, "%s: %.4f kcal/mol, RDKit's best %.4f" % (title, energy, best)
+
+
 def check_shape(number, title, lines, mol, xyz):
+    check_lowest(number, title, mol, xyz)
     rings = ordered_rings(mol)
     if number in (13, 14, 15, 16, 30):
         assert np.abs(xyz[:, 2]).max() <= 0.01, title

@@ -1,5 +1,6 @@
 #include "builders/dlgnucleosides.h"
 
+#include "io/finfo.h"
 #include "model/atom.h"
 #include "tests/builders/template_geometry.h"
 #include "tests/support/cout_capture.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <cmath>
 #include <random>
 #include <tuple>
@@ -118,6 +121,10 @@ TEST(DoubleStrand, AcInFormBPairsBothBases)
     p.panel.nucBuildDouble();
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(out.text(), "");
+    // The fit moves the strands as rigid bodies; evaluated again, its
+    // parameters give back its placement from before the relaxation.
+    Vec g;
+    p.panel.watson1(parameters_of(p.panel), g);
     const Atom& m = p.atom();
     const std::vector<int> s1 = atoms_of_molecule(m, 0), s2 = atoms_of_molecule(m, 1);
     ASSERT_FALSE(s1.empty());
@@ -472,6 +479,110 @@ TEST(DoubleStrand, FitsItsOwnStrandsBesideMoleculesPresent)
         for (int j = i + 1; j < nd; ++j)
             ASSERT_NEAR(dist(p.atom(), n0 + nd + i, n0 + nd + j), dist(clean.atom(), i, j), 1e-6);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// The screw that carries three phosphorus atoms of a strand, `step` residues
+// apart from P[k] on, onto the next three: turn (degrees, positive
+// right-handed) and rise (angstrom).
+std::pair<double, double> screw(const Atom& m, const std::vector<int>& P, std::size_t k, std::size_t step)
+{
+    Eigen::Matrix3d a, b;
+    for (int j = 0; j < 3; ++j) {
+        a.col(j) = m.get_coord(P[k + j * step]);
+        b.col(j) = m.get_coord(P[k + (j + 1) * step]);
+    }
+    return screw_between(a, b);
+}
+
+std::vector<int> phosphorus_of_molecule(const Atom& m, int mol)
+{
+    std::vector<int> p;
+    for (int i : atoms_of_molecule(m, mol))
+        if (m.get_atomnum(i) == 15)
+            p.push_back(i);
+    return p;
+}
+
+// The duplex after the fit is relaxed in the force field with the pairs'
+// hydrogen bonds held: no heavy atoms of the two strands clash, every
+// Watson-Crick donor stands 2.8-3.1 A from its acceptor, and both strands
+// keep the rise and twist of the single strands of their form.
+TEST(DoubleStrand, RelaxedDuplexesPairWithoutClashes)
+{
+    struct Case {
+        const char* sequence;
+        int form;
+        std::size_t step;  // residues in the helix's repeat
+        double turn, rise;  // of the single strand, per repeat
+    };
+    const Case cases[] = {
+        {"GCGATCGATC", 1, 1, 33.9, 2.09},
+        {"GCGATCGATC", 2, 1, 34.4, 3.26},
+        {"GCGCGCGCGC", 3, 2, -59.7, 8.42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        Panel p;
+        MessageRecorder messages;
+        p.type(c.sequence, c.form);
+        CoutCapture out;
+        p.panel.nucBuildDouble();
+        EXPECT_TRUE(messages.messages.empty());
+        const Atom& m = p.atom();
+        const std::vector<int> s1 = atoms_of_molecule(m, 0), s2 = atoms_of_molecule(m, 1);
+        ASSERT_EQ(int(s1.size() + s2.size()), m.get_natom());
+        double closest = 1e9;
+        for (int i : s1)
+            for (int j : s2)
+                if (m.get_atomnum(i) > 1 && m.get_atomnum(j) > 1)
+                    closest = std::min(closest, dist(m, i, j));
+        EXPECT_GE(closest, 2.5);
+        // A hydrogen-bond restraint whose hydrogen sits on a nitrogen is a
+        // Watson-Crick bond: two for A-T, three for G-C.
+        const dlgNucleosides& d = p.panel;
+        int wc = 0;
+        double shortest = 1e9, longest = 0;
+        for (int r = 0; r < d.nfixdis; ++r) {
+            if (d.fixdis_target[r] > 2)
+                continue;
+            int h = d.fixdis_atoms[r][0], acceptor = d.fixdis_atoms[r][1];
+            if (m.get_atomnum(h) != 1)
+                std::swap(h, acceptor);
+            const int donor = m.get_iat(h, 0);
+            if (m.get_atomnum(donor) != 7)
+                continue;
+            ++wc;
+            const double da = dist(m, donor, acceptor);
+            shortest = std::min(shortest, da);
+            longest = std::max(longest, da);
+        }
+        const int gc = int(std::count_if(c.sequence, c.sequence + 10, [](char b) { return b == 'G' || b == 'C'; }));
+        EXPECT_EQ(wc, 3 * gc + 2 * (10 - gc));
+        EXPECT_GE(shortest, 2.8);
+        EXPECT_LE(longest, 3.1);
+        // The fit leaves the pair where the strands were built, so the view
+        // centres it and it can be saved as the single strands are.
+        double farthest = 0;
+        for (int i = 0; i < m.get_natom(); ++i)
+            farthest = std::max(farthest, m.get_coord(i).norm());
+        EXPECT_LT(farthest, 50.0);
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("duplex.sdf").toStdString();
+        Finfo finfo(&p.atom(), &p.model->forcefield, &p.model->parameters, nullptr, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr, nullptr, nullptr);
+        finfo.write_sdf(path);
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_GT(QFileInfo(QString::fromStdString(path)).size(), 0);
+        for (int mol : {0, 1}) {
+            const std::vector<int> P = phosphorus_of_molecule(m, mol);
+            ASSERT_EQ(P.size(), 10u);
+            for (std::size_t k = 0; k + 3 * c.step < P.size(); k += c.step) {
+                const auto [turn, rise] = screw(m, P, k, c.step);
+                EXPECT_NEAR(turn, c.turn, 3.0) << mol << " " << k;
+                EXPECT_NEAR(rise, c.rise, 0.2) << mol << " " << k;
+            }
+        }
+    }
 }
 
 TEST(DoubleStrand, MissingPhosphorusSkipsTheFit)

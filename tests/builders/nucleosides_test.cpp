@@ -186,17 +186,10 @@ std::pair<double, double> screw(const Atom& m, int from, int to)
         a.col(k) = m.get_coord(from + backbone[k]);
         b.col(k) = m.get_coord(to + backbone[k]);
     }
-    const Eigen::Matrix4d t = Eigen::umeyama(a, b, false);
-    const Eigen::Matrix3d r = t.topLeftCorner<3, 3>();
-    EXPECT_LT(((r * a).colwise() + t.topRightCorner<3, 1>() - b).norm(), 1e-6);
-    const Eigen::AngleAxisd turn(r);
-    double angle = turn.angle() * 180.0 / M_PI;
-    double rise = t.topRightCorner<3, 1>().dot(turn.axis());
-    if (rise < 0) {
-        rise = -rise;
-        angle = -angle;
-    }
-    return {angle, rise};
+    double residual = 0;
+    const std::pair<double, double> s = screw_between(a, b, &residual);
+    EXPECT_LT(residual, 1e-6);
+    return s;
 }
 
 TEST(NucleicStrand, TablesGiveTheHelixOfEachForm)

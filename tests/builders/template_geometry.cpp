@@ -7,6 +7,7 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/refdata.h"
 
+#include <Eigen/Geometry>
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
@@ -23,6 +24,22 @@ std::unique_ptr<TestModel> empty_model()
     MessageRecorder quiet;
     model->parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
     return model;
+}
+
+std::pair<double, double> screw_between(const Eigen::Matrix3Xd& a, const Eigen::Matrix3Xd& b, double* residual)
+{
+    const Eigen::Matrix4d t = Eigen::umeyama(a, b, false);
+    const Eigen::Matrix3d r = t.topLeftCorner<3, 3>();
+    if (residual)
+        *residual = ((r * a).colwise() + t.topRightCorner<3, 1>() - b).norm();
+    const Eigen::AngleAxisd turn(r);
+    double angle = turn.angle() * 180.0 / M_PI;
+    double rise = t.topRightCorner<3, 1>().dot(turn.axis());
+    if (rise < 0) {
+        rise = -rise;
+        angle = -angle;
+    }
+    return {angle, rise};
 }
 
 std::vector<Eigen::Vector3d> text_coordinates(const TemplateText& text)

@@ -17,6 +17,11 @@
 // A fresh MMFF94 model holding nothing, with the parameter files of data/.
 std::unique_ptr<TestModel> empty_model();
 
+// The screw of the best superposition of the points a onto the points b:
+// turn (degrees, positive for a right-handed helix) and rise (angstrom)
+// along its axis; the residual of the superposition in `residual`.
+std::pair<double, double> screw_between(const Eigen::Matrix3Xd& a, const Eigen::Matrix3Xd& b, double* residual = nullptr);
+
 // The coordinates of the text's atom lines, read with the classic locale.
 std::vector<Eigen::Vector3d> text_coordinates(const TemplateText& text);
 

@@ -9,10 +9,12 @@
 
 #include "model/atom.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,7 +143,7 @@ TEST(Adf, EdgeCasesAndMessages)
         const char* says;
     };
     const Case cases[] = {
-        {"dotted label", head + " 1 C.1 0 0 0 0 0 0 0 0 0\n 2 Cl.2 0 0 0 1.8 0 0 1 0 0\n", {"C", "Cl"}, ""},
+        {"dotted label", head + " 1 C.1 0 0 0 0 0 0 0 0 0\n 2 Cl.2 0 0 0 1.8 0 0 1 0 0\n -----\n", {"C", "Cl"}, ""},
         {"ten tokens end the table", head + " 1 C 0 0 0 0 0 0 0 0\n", {}, ""},
         {"twelve tokens end the table", head + " 1 C 0 0 0 0 0 0 0 0 0 9\n", {}, ""},
         {"no table", " Amsterdam\n", {}, "No structure found in ADF file "},
@@ -171,6 +173,71 @@ TEST(Adf, EdgeCasesAndMessages)
     MessageRecorder recorder;
     m.finfo.read_adf(qm_fixture("absent"), 1);
     EXPECT_TRUE(recorder.saw_text("Error opening ADF Output File: "));
+}
+
+// Files cut short, mid-line or at a line end, at 30 % and 60 % of their
+// length, are refused whole with a box that names the file and the block;
+// the model and its vibrations stay as they were.
+TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
+{
+    struct Reader {
+        const char* fixture;  // below the test data folder
+        const char* box;
+        const char* structure_marker;  // lines the open dialog counts as structures; "" for one
+        void (*read)(Finfo&, const std::string&, int);
+        std::vector<const char*> blocks;  // the block named at 30 % and at 60 %
+    };
+    const Reader readers[] = {
+        {"io/qm/coord", "Read TurboMole", "", [](Finfo& f, const std::string& p, int n) { f.read_turbomole(p, n); },
+         {"$coord block", "$coord block"}},
+        {"io/qm/gradient", "Read TurboMole", "cycle",
+         [](Finfo& f, const std::string& p, int n) { f.read_turbomole(p, n); }, {"$grad block", "$grad block"}},
+        {"io/qm/aoforce_water.test", "Vibration File", "", [](Finfo& f, const std::string& p, int) { f.read_tm_vib(p); },
+         {"table of modes 1 to 6", "table of modes 1 to 6"}},
+        {"io/qm/adf_opt.out", "Read ADF Output", "Coordinates (Cartesian)",
+         [](Finfo& f, const std::string& p, int n) { f.read_adf(p, n); },
+         {"coordinate table 1", "coordinate table 2"}},
+        {"compute/vibrate_water.vib", "Vibration File", "", [](Finfo& f, const std::string& p, int) { f.read_vib(p); },
+         {"block of modes from 1", "block of modes from 1"}},
+    };
+    QTemporaryDir dir;
+    for (const Reader& r : readers) {
+        std::ifstream in(test_data_dir() + "/" + r.fixture, std::ios::binary);
+        const std::string name = QFileInfo(r.fixture).fileName().toStdString();
+        const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(whole.empty()) << r.fixture;
+        for (int k = 0; k < 2; ++k) {
+            const std::size_t mid_line = whole.size() * (k == 0 ? 3 : 6) / 10;
+            for (const std::size_t cut : {mid_line, whole.rfind('\n', mid_line) + 1}) {
+                const std::string text = whole.substr(0, cut);
+                // The last structure that the open dialog would offer.
+                int n = 1;
+                if (*r.structure_marker) {
+                    n = 0;
+                    for (std::size_t at = text.find(r.structure_marker); at != std::string::npos;
+                         at = text.find(r.structure_marker, at + 1))
+                        ++n;
+                }
+                const std::string where = std::string(r.fixture) + " cut at " + std::to_string(cut);
+                const std::string path = temp_file(dir, name.c_str(), text);
+                QmModel m;
+                m.atom().make_atom("C", 0, 0, 0);
+                m.atom().make_atom("C", 1.5, 0, 0);
+                m.atom().make_bond(0, 1, 1);
+                MessageRecorder recorder;
+                r.read(m.finfo, path, n);
+                ASSERT_EQ(recorder.messages.size(), 1u) << where;
+                EXPECT_EQ(recorder.messages[0].title, r.box) << where;
+                EXPECT_TRUE(recorder.saw_text(path)) << where;
+                EXPECT_TRUE(recorder.saw_text(r.blocks[k])) << where << ": " << recorder.messages[0].text;
+                EXPECT_EQ(elements_of(m.atom()), std::vector<std::string>({"C", "C"})) << where;
+                EXPECT_DOUBLE_EQ(m.atom().get_x(1), 1.5) << where;
+                EXPECT_EQ(bond_count(m.atom()), 1) << where;
+                EXPECT_EQ(m.freqdata.get_nvib(), 0) << where;
+                EXPECT_EQ(m.calls.count(Finfo::PANEL_IR), 0u) << where;
+            }
+        }
+    }
 }
 
 // The vibration file the normal-mode job wrote for water reads back every
@@ -232,7 +299,7 @@ TEST(VibFile, EdgeCases)
         {"structure only", atoms + "\n\n", {"C", "O"}, 0, ""},
         {"four fields end the block", atoms + "    3    1    0.0000    1.0000\n    4    1 0 0 0\n", {"C", "O"}, 0, ""},
         {"atomic number outside the table",
-         "\nCurrent Structure \n    1    0    0 0 0\n    2  105  0 0 0\n    3   -6 0 0 0\n    4    8 1 0 0\n", {"O"}, 0,
+         "\nCurrent Structure \n    1    0    0 0 0\n    2  105  0 0 0\n    3   -6 0 0 0\n    4    8 1 0 0\n\n", {"O"}, 0,
          "3 atom lines hold an atomic number outside 1 to 104"},
         {"rows out of order fill in row order",
          atoms + "\n\nMass Weighted Eigenvectors\n\nFreq:  100.000  200.000\nSym:  A A\nInt:  1.0 2.0\n\n" +
