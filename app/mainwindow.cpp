@@ -99,6 +99,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     orbdata = new OrbData(atom);
     displst = new DispLst(atom, orbdata);
     freqdata = new FreqData(atom);
+    // The view needs a native window of its own for OpenGL. Its siblings do not:
+    // made native too, the dock and its pages would paint as separate windows,
+    // without their background, over stale pixels of the view.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     glwidget = new GLWidget(this, atom, parameters, fixed, displst, forcefield);
     atom->set_clickmode(4);
     minimwindow = new minimWindow(this);
