@@ -99,6 +99,18 @@ double share_alike(const QImage& a, const QImage& b, const QRect& leftOut = QRec
     return compared > 0 ? static_cast<double>(same) / static_cast<double>(compared) : 0.0;
 }
 
+// Pixels that are mostly blue, the colour of an uncoloured surface.
+int bluish_pixels(const QImage& image)
+{
+    int n = 0;
+    for (int row = 0; row < image.height(); ++row)
+        for (int col = 0; col < image.width(); ++col) {
+            const QColor c = image.pixelColor(col, row);
+            n += c.blue() > 120 && c.red() < c.blue() / 2 && c.green() < c.blue() / 2;
+        }
+    return n;
+}
+
 }  // namespace
 
 // Only the view needs a native window: the dock and its pages, made native
@@ -160,6 +172,25 @@ TEST(WindowOnScreen, ModalWindowLeavesTheProjectionAlone)
         // Where the modal window leaves the view uncovered, it shows what it showed before.
         EXPECT_GT(share_alike(pictureDuring, pictureBefore, covered.adjusted(-2, -2, 2, 2)), 0.99);
     }
+}
+
+// Calculate shows the surface without waiting for the view to be moved.
+TEST(WindowOnScreen, CalculateShowsTheVdwSurfaceAtOnce)
+{
+    if (!on_x_server())
+        GTEST_SKIP() << "needs an X server";
+    ScreenWindow w(1200);
+    w.trigger("Vdw Surfaces");
+    settle(300);
+    const int before = bluish_pixels(w.on_screen(w->glwidget));
+    QPushButton* calculate = nullptr;
+    for (QPushButton* b : w->toolDock->findChildren<QPushButton*>())
+        if (b->text() == "Calculate" && b->isVisible())
+            calculate = b;
+    ASSERT_NE(calculate, nullptr);
+    calculate->click();
+    settle(300);
+    EXPECT_GT(bluish_pixels(w.on_screen(w->glwidget)), before + 20000);
 }
 
 // Pictures of the main window with the peptide at three widths, into the
