@@ -208,14 +208,11 @@ void MainWindow::readSettings()
     finfo->readSettings(settings);
     updateRecentFileActions();
     extpaths->readSettings(settings);
-    stickAct->setChecked(glwidget->get_stickStyle());
-    tubesAct->setChecked(glwidget->get_tubeStyle());
-    ballStickAct->setChecked(glwidget->get_bsStyle());
-    cpkAct->setChecked(glwidget->get_cpkStyle());
     // Backbone, ribbons and orbitals never survive a restart.
     glwidget->set_drawBbone(false);
     glwidget->set_drawRibbon(false);
     glwidget->set_drawOrbitals(false);
+    show_view_ticks();
 }
 
 void MainWindow::writeSettings()
