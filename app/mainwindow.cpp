@@ -42,6 +42,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFile>
 #include <QIcon>
 #include <QSettings>
@@ -164,6 +165,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     connect(vorn, &Vorn::updateScreen, this, &MainWindow::updateGlWidget);
     connect(vorn, &Vorn::updateForceField, this, &MainWindow::updateFFMenu);
     connect(dlgatomtypes, &dlgAtomTypes::updateToolBar, this, &MainWindow::updateToolbar);
+
+    // Every change of the model ends in a frame of the view.
+    glwidget->installEventFilter(this);
 
     extpaths = new extPaths();
     readSettings();
@@ -310,6 +314,13 @@ void MainWindow::delete_owned_objects()
     delete_and_clear(atom);
     delete_and_clear(parameters);
     delete_and_clear(forcefield);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == glwidget && event->type() == QEvent::Paint && dlgproperties)
+        dlgproperties->follow_model();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::help()

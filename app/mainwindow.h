@@ -176,6 +176,9 @@ public:
     std::vector<PasteAtom> paste_buffer;
     int drawFontSize = 0;
 
+    // Each frame of the view lets the properties page follow the model.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public slots:
     void closeEvent(QCloseEvent* event) override;
 

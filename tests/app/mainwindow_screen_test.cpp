@@ -193,6 +193,29 @@ TEST(WindowOnScreen, CalculateShowsTheVdwSurfaceAtOnce)
     EXPECT_GT(bluish_pixels(w.on_screen(w->glwidget)), before + 20000);
 }
 
+// Adding hydrogens shows the new atom count on the properties page at once.
+TEST(WindowOnScreen, PropertiesPageFollowsTheModel)
+{
+    if (!on_x_server())
+        GTEST_SKIP() << "needs an X server";
+    ScreenWindow w(1200);
+    w.trigger("Properties");
+    settle(200);
+    const auto shown_count = [&w] {
+        const QList<QLabel*> labels = w->dlgproperties->findChildren<QLabel*>();
+        for (int k = 0; k + 1 < labels.size(); ++k)
+            if (labels[k]->text() == "Number Atoms")
+                return labels[k + 1]->text();
+        return QString();
+    };
+    ASSERT_EQ(shown_count(), QString::number(w->atom->get_natom()));
+    const int before = w->atom->get_natom();
+    w.trigger("H-A/D");
+    settle(300);
+    ASSERT_NE(w->atom->get_natom(), before);
+    EXPECT_EQ(shown_count(), QString::number(w->atom->get_natom()));
+}
+
 // Pictures of the main window with the peptide at three widths, into the
 // folder QUARVEX_SCREENSHOTS names (tests/app/window_screenshots.sh).
 TEST(WindowScreenshots, MainWindowAtThreeWidths)
