@@ -231,3 +231,25 @@ TEST(WindowScreenshots, MainWindowAtThreeWidths)
     }
 }
 
+// Each use of the dihedral driver makes a dialog that goes when it closes.
+TEST(DihedralDriverDialog, ClosedDialogsAreDeleted)
+{
+    CommandWindow w;
+    w.read(test_data_dir() + "/compute/butane.sdf", 2);
+    const auto drivers = [] {
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            n += qobject_cast<dlgDdrive*>(top) != nullptr;
+        return n;
+    };
+    for (int use = 0; use < 3; ++use) {
+        w.trigger("Dihedral Driver");
+        ASSERT_EQ(drivers(), 1);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<dlgDdrive*>(top))
+                top->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(drivers(), 0) << use;
+    }
+}
+
