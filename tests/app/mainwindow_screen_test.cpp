@@ -253,3 +253,24 @@ TEST(DihedralDriverDialog, ClosedDialogsAreDeleted)
     }
 }
 
+// The log's save dialog keeps its filter apart from the structure's.
+TEST(ExitDialogLog, SaveLogFilterHasItsOwnKey)
+{
+    CommandWindow w;
+    QSettings settings("TalvenWorks", "Quarvex10");
+    settings.setValue("Save Molecule Filter", "MDL SD (*.sdf)");
+    settings.setValue("Save Log Filter", "Log File (*.out)");
+    QTemporaryDir dir;
+    w.boxes.answer_file((dir.path() + "/copy.out").toStdString());
+    MydlgExit dialog(w.window.get(), w->atom, w->finfo);
+    dialog.write_log();
+    ASSERT_EQ(w.boxes.fileDialogs.size(), 1u);
+    EXPECT_EQ(w.boxes.fileDialogs[0].selectedFilter, "Log File (*.out)");
+    EXPECT_EQ(settings.value("Save Molecule Filter").toString(), "MDL SD (*.sdf)");
+    int code = -1;
+    w->finfo->get_writefileName("Save Structure", {"MDL SD (*.sdf)"}, &code);
+    ASSERT_EQ(w.boxes.fileDialogs.size(), 2u);
+    EXPECT_EQ(w.boxes.fileDialogs[1].selectedFilter, "MDL SD (*.sdf)");
+    settings.remove("Save Molecule Filter");
+    settings.remove("Save Log Filter");
+}
