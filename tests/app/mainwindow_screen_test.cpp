@@ -55,14 +55,7 @@ struct ScreenWindow : CommandWindow {
     {
         read(test_data_dir() + "/compute/peptide.sdf", 2);
         window->resize(1600, height);
-        window->show();
-        QElapsedTimer waited;
-        waited.start();
-        const auto exposed = [this] {
-            return window->glwidget->windowHandle() && window->glwidget->windowHandle()->isExposed();
-        };
-        while (!exposed() && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        show_until_drawable();
         settle(300);
         // Narrowed as a user would narrow it.
         if (width != 1600) {
