@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <string>
+
 dlgProperties::dlgProperties(QWidget* parent, Atom* atom, Compute* compute)
     : QWidget(parent), atom(atom), compute(compute)
 {
@@ -47,8 +50,35 @@ void dlgProperties::init()
     ir = mo = nmr = vcd = uv = cube = false;
 }
 
+std::size_t dlgProperties::model_key() const
+{
+    std::size_t key = std::hash<std::string>()(atom->get_struct_title());
+    const auto mix = [&key](std::size_t v) { key ^= v + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2); };
+    mix(static_cast<std::size_t>(atom->get_natom()));
+    mix(static_cast<std::size_t>(atom->get_nbond()));
+    mix(static_cast<std::size_t>(compute->get_forcefield()->get_type()));
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        mix(static_cast<std::size_t>(atom->get_atomnum(i)));
+        mix(static_cast<std::size_t>(atom->get_type(i)));
+    }
+    return key;
+}
+
+void dlgProperties::follow_model()
+{
+    if (isVisible() && model_key() != shown_key)
+        update();
+}
+
+void dlgProperties::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    follow_model();
+}
+
 void dlgProperties::update()
 {
+    shown_key = model_key();
     auto g = [](double v, int digits) { return QString::number(v, 'g', digits); };
     nameLabel->setText(QString::fromStdString(atom->get_struct_title()));
     formulaLabel->setText(QString::fromStdString(compute->molecular_formula()));

@@ -5,9 +5,13 @@
 // Formula, weight and XLogP are computed at each update; energies, heat of
 // formation and dipole are stored by whoever computed or read them, and the
 // six boxes tell which kinds of result data the last file or job supplied.
-// Storing a value never refreshes the display; update does.
+// Storing a value never refreshes the display; update does, and while the
+// page is shown it follows every change of the model's atoms, types, title
+// and force field.
 
 #include <QWidget>
+
+#include <cstddef>
 
 class QCheckBox;
 class QLabel;
@@ -20,6 +24,8 @@ public:
 
     void init();
     void update();
+    // Updates the shown page when the model changed since the last update.
+    void follow_model();
 
     void setIR(bool on) { ir = on; }
     void setMO(bool on) { mo = on; }
@@ -35,7 +41,14 @@ public:
     void setDipY(double d) { dip_y = d; }
     void setDipZ(double d) { dip_z = d; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Summarises what the page shows of the model.
+    std::size_t model_key() const;
+
+    std::size_t shown_key = 0;
     Atom* atom;
     Compute* compute;
     double heat_formation = 0;

@@ -42,6 +42,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFile>
 #include <QIcon>
 #include <QSettings>
@@ -99,6 +100,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     orbdata = new OrbData(atom);
     displst = new DispLst(atom, orbdata);
     freqdata = new FreqData(atom);
+    // The view needs a native window of its own for OpenGL. Its siblings do not:
+    // made native too, the dock and its pages would paint as separate windows,
+    // without their background, over stale pixels of the view.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     glwidget = new GLWidget(this, atom, parameters, fixed, displst, forcefield);
     atom->set_clickmode(4);
     minimwindow = new minimWindow(this);
@@ -161,6 +166,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     connect(vorn, &Vorn::updateForceField, this, &MainWindow::updateFFMenu);
     connect(dlgatomtypes, &dlgAtomTypes::updateToolBar, this, &MainWindow::updateToolbar);
 
+    // Every change of the model ends in a frame of the view.
+    glwidget->installEventFilter(this);
+
     extpaths = new extPaths();
     readSettings();
     set_active_tool(2);
@@ -204,14 +212,11 @@ void MainWindow::readSettings()
     finfo->readSettings(settings);
     updateRecentFileActions();
     extpaths->readSettings(settings);
-    stickAct->setChecked(glwidget->get_stickStyle());
-    tubesAct->setChecked(glwidget->get_tubeStyle());
-    ballStickAct->setChecked(glwidget->get_bsStyle());
-    cpkAct->setChecked(glwidget->get_cpkStyle());
     // Backbone, ribbons and orbitals never survive a restart.
     glwidget->set_drawBbone(false);
     glwidget->set_drawRibbon(false);
     glwidget->set_drawOrbitals(false);
+    show_view_ticks();
 }
 
 void MainWindow::writeSettings()
@@ -309,6 +314,13 @@ void MainWindow::delete_owned_objects()
     delete_and_clear(atom);
     delete_and_clear(parameters);
     delete_and_clear(forcefield);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == glwidget && event->type() == QEvent::Paint && dlgproperties)
+        dlgproperties->follow_model();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::help()

@@ -176,6 +176,9 @@ public:
     std::vector<PasteAtom> paste_buffer;
     int drawFontSize = 0;
 
+    // Each frame of the view lets the properties page follow the model.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public slots:
     void closeEvent(QCloseEvent* event) override;
 
@@ -355,9 +358,11 @@ private:
     void end_drawing_mode();
     // Makes field code current; its tables load with the next calculation.
     void set_force_field(int code);
-    // Sets one of the stick, tube and ball-and-stick styles from its
-    // action's new check mark: on turns the others and CPK off.
+    // Sets one of the stick, tube and ball-and-stick styles; the others and
+    // CPK go off, and the chosen one stays on when it was on already.
     void set_style(QAction* chosen);
+    // The check marks of the View menu show what the view draws.
+    void show_view_ticks();
     // The styles and drawing scale that "Draw CPK" restores, filled at its
     // first use.
     struct CpkRecord {

@@ -176,6 +176,8 @@ void MainWindow::do_ddrive()
     if (refuse_while_busy() || atom->get_natom() < 1)
         return;
     auto* dialog = new dlgDdrive(this, atom, compute, fixed);
+    // A fresh dialog each use: closed, it goes.
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->init();
     show_dialog(dialog);
 }

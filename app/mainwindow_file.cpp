@@ -90,6 +90,7 @@ void MainWindow::newFile()
     addedParAct->setChecked(false);
     glwidget->glwidget_reset();
     glwidget->reset_flags();
+    show_view_ticks();
     glwidget->init_query();
     glwidget->update();
     dlgproperties->init();

@@ -225,18 +225,30 @@ void MainWindow::viewLabels()
 
 void MainWindow::set_style(QAction* chosen)
 {
-    const bool on = chosen->isChecked();
-    glwidget->set_stickStyle(on && chosen == stickAct);
-    glwidget->set_tubeStyle(on && chosen == tubesAct);
-    glwidget->set_bsStyle(on && chosen == ballStickAct);
-    if (on) {
-        glwidget->set_cpkStyle(false);
-        for (QAction* other : {stickAct, tubesAct, ballStickAct, cpkAct}) {
-            if (other != chosen)
-                other->setChecked(false);
-        }
+    // Choosing the style in force keeps it: the view never draws without one.
+    chosen->setChecked(true);
+    glwidget->set_stickStyle(chosen == stickAct);
+    glwidget->set_tubeStyle(chosen == tubesAct);
+    glwidget->set_bsStyle(chosen == ballStickAct);
+    glwidget->set_cpkStyle(false);
+    for (QAction* other : {stickAct, tubesAct, ballStickAct, cpkAct}) {
+        if (other != chosen)
+            other->setChecked(false);
     }
     glwidget->update();
+}
+
+void MainWindow::show_view_ticks()
+{
+    const std::pair<QAction*, bool> ticks[] = {
+        {stickAct, glwidget->get_stickStyle()},   {tubesAct, glwidget->get_tubeStyle()},
+        {ballStickAct, glwidget->get_bsStyle()},  {cpkAct, glwidget->get_cpkStyle()},
+        {vdwSurfaceAct, glwidget->get_drawVdwSurf()}, {hbondsAct, glwidget->get_drawHBond()},
+        {backboneAct, glwidget->get_drawBbone()}, {ribbonAct, glwidget->get_drawRibbon()},
+        {ssStereoAct, glwidget->get_ss_stereo() != 0}, {rgStereoAct, glwidget->get_rg_stereo() != 0},
+        {dipoleAct, glwidget->get_drawDipole()}};
+    for (const auto& [action, on] : ticks)
+        action->setChecked(on);
 }
 
 void MainWindow::drawStick()

@@ -33,7 +33,8 @@ MydlgExit::MydlgExit(QWidget* parent, Atom* atom, Finfo* finfo) : QDialog(parent
 void MydlgExit::write_log()
 {
     int code = -1;
-    QString name = finfo->get_writefileName(tr("Save Log File"), {"Log File (*.out)"}, &code);
+    // The log's filter is kept apart, or the next structure save would offer the log's.
+    QString name = finfo->get_writefileName(tr("Save Log File"), {"Log File (*.out)"}, &code, "Save Log Filter");
     if (name.isEmpty())
         return;
     std::ifstream log(finfo->get_qvxOutname(), std::ios::binary);

@@ -232,6 +232,9 @@ void dlgSolvation::pack()
         embedder.set_db_stereochemistry(doubleBonds);
     embedder.do_lpe();
     QApplication::restoreOverrideCursor();
+    // The view box leaves a structure smaller than its least cube where it
+    // lies: the packed box is centred first, so that one water shows in the middle.
+    atom->centerMolecule();
     atom->initialTransform();
     if (view)
         view->update_view();

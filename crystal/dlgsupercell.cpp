@@ -101,7 +101,9 @@ dlgSuperCell::~dlgSuperCell() = default;
 void dlgSuperCell::updateSuperCell()
 {
     spaceGroupValue->setText(QString::fromStdString(unitcell->getHallName()));
-    latticeValue->setText(QString::fromStdString(unitcell->getLatticeName()));
+    // A fresh cell, of no lengths yet, has no lattice to name.
+    const bool cellRead = unitcell->getA() > 0 && unitcell->getB() > 0 && unitcell->getC() > 0;
+    latticeValue->setText(cellRead ? QString::fromStdString(unitcell->getLatticeName()) : QString());
     aValue->setText(QString::number(unitcell->getA(), 'g', 4));
     bValue->setText(QString::number(unitcell->getB(), 'g', 4));
     cValue->setText(QString::number(unitcell->getC(), 'g', 4));

@@ -114,7 +114,9 @@ public:
 
     // Dialogs; a cancelled choice gives an empty name and code -1.
     QString get_readfileName(QString title, QStringList filters, int* code);
-    QString get_writefileName(QString title, QStringList filters, int* code);
+    // The save dialog starts at the filter last chosen under filterKey.
+    QString get_writefileName(QString title, QStringList filters, int* code,
+                              const char* filterKey = "Save Molecule Filter");
     bool get_readfile_single();
 
     // Recent files, most recent first.

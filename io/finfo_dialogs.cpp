@@ -39,10 +39,9 @@ QString Finfo::get_readfileName(QString title, QStringList filters, int* code)
                        code);
 }
 
-QString Finfo::get_writefileName(QString title, QStringList filters, int* code)
+QString Finfo::get_writefileName(QString title, QStringList filters, int* code, const char* filterKey)
 {
-    QString result = choose_file(*this, FILE_SAVE_UNCONFIRMED, title, filters, "Save Molecule Filter",
-                                 "Save Molecule Path", code);
+    QString result = choose_file(*this, FILE_SAVE_UNCONFIRMED, title, filters, filterKey, "Save Molecule Path", code);
     if (result.isEmpty())
         return result;
     // Only the file's own name decides: a dot in a folder name must not leave

@@ -1,5 +1,6 @@
 #include "model/messages.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -22,14 +23,96 @@ PrintDialogHandler& print_dialog_handler()
     return handler;
 }
 
-int ask(const MessageRequest& request)
+// The length of the well-formed UTF-8 sequence of a printable character at
+// s[i] (tab counts as printable), 0 when there is none.
+std::size_t printable_at(const std::string& s, std::size_t i)
 {
+    const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    if (c == '\t' || (c >= 0x20 && c < 0x7f))
+        return 1;
+    std::size_t length = 0;
+    unsigned int code = 0;
+    if (c >= 0xc2 && c <= 0xdf) {
+        length = 2;
+        code = c & 0x1fu;
+    } else if (c >= 0xe0 && c <= 0xef) {
+        length = 3;
+        code = c & 0x0fu;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+        length = 4;
+        code = c & 0x07u;
+    } else {
+        return 0;
+    }
+    if (i + length > s.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xc0u) != 0x80u)
+            return 0;
+        code = (code << 6) | (byte(i + k) & 0x3fu);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    const bool surrogate = code >= 0xd800 && code <= 0xdfff;
+    const bool control = code >= 0x80 && code < 0xa0;
+    if (overlong || surrogate || control || code > 0x10ffff || code == 0xfffd)
+        return 0;
+    return length;
+}
+
+// One line of a box's text, made showable.
+std::string printable_line(const std::string& line)
+{
+    constexpr std::size_t EXCERPT = 40;
+    std::string excerpt;
+    std::size_t printable = 0, characters = 0;
+    bool clean = true;
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t n = printable_at(line, i);
+        if (n == 0) {
+            clean = clean && i + 1 == line.size() && line[i] == '\r';
+            ++i;
+            continue;
+        }
+        printable += n;
+        if (characters < EXCERPT)
+            excerpt += line.substr(i, n);
+        ++characters;
+        i += n;
+    }
+    if (clean)
+        return line;
+    if (2 * printable < line.size())
+        return std::string();
+    return characters > EXCERPT ? excerpt + "..." : excerpt;
+}
+
+int ask(MessageRequest request)
+{
+    request.text = printable_text(request.text);
     if (message_handler())
         return message_handler()(request);
     std::cerr << request.title << ": " << request.text << std::endl;
     return default_answer(request);
 }
 }  // namespace
+
+std::string printable_text(const std::string& text)
+{
+    std::string out;
+    bool first = true;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = printable_line(text.substr(start, end - start));
+        if (!line.empty() || end == start) {
+            out += (first ? "" : "\n") + line;
+            first = false;
+        }
+        start = end + 1;
+    }
+    return out;
+}
 
 int default_answer(const MessageRequest& request)
 {

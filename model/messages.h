@@ -84,6 +84,13 @@ MessageHandler set_message_handler(MessageHandler handler);
 FileDialogHandler set_file_dialog_handler(FileDialogHandler handler);
 PrintDialogHandler set_print_dialog_handler(PrintDialogHandler handler);
 
+// The text as a box can show it. A line holding bytes that no box can show
+// (control characters or broken UTF-8, as a line quoted from a binary file
+// has) keeps only its first printable characters, at most 40, and is left
+// out when fewer than half of its bytes are printable. Every box's text
+// passes through it.
+std::string printable_text(const std::string& text);
+
 // The default answer of a request: the first of its own buttons when it has
 // them, else its default button, else the first of OK, Yes, Save, Cancel, No
 // that it offers.

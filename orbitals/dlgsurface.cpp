@@ -132,6 +132,8 @@ void dlgSurface::calcSurface()
         map_charge_colors();
     else
         map_nothing_colors();
+    // The view shows the new surface at once, not at its next repaint.
+    emit updateScreen();
 }
 
 void dlgSurface::generate_display_list()

@@ -312,7 +312,10 @@ void dlgDdrive::ddriver()
     emit compute->updateScreen();
     if (fixed->get_ddrive_npts() == 0)
         return;
-    auto* plot = new plotWindowDialog(this, fixed, 0);
+    // The plot belongs to the window the driver was opened from, so that it
+    // stays open when the driver's dialog is closed and deleted.
+    auto* plot = new plotWindowDialog(parentWidget() ? parentWidget() : this, fixed, 0);
+    plot->setAttribute(Qt::WA_DeleteOnClose);
     if (ntor == 2)
         plot->set_plot_type(1);
     plot->show();

@@ -5,6 +5,7 @@
 #include "restraints/plotwindowdialog.h"
 #include "restraints/scangrid.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -46,6 +47,33 @@ std::vector<int> tick_positions(int from, int to)
         ticks.push_back(from + k * spacing);
     ticks.push_back(to);
     return ticks;
+}
+
+// Which of the labels along one axis are drawn: label k starts at distance
+// along[k] from the first and takes room[k] along the axis. The first is
+// drawn, then each that starts past the room of the last one drawn; the last
+// label, the end of the range, is always drawn, in place of the one before it
+// when the two would meet.
+std::vector<bool> labels_apart(const std::vector<int>& along, const std::vector<int>& room)
+{
+    std::vector<bool> shown(along.size(), false);
+    if (along.empty())
+        return shown;
+    std::size_t kept = 0;
+    shown[0] = true;
+    for (std::size_t k = 1; k + 1 < along.size(); ++k) {
+        if (along[k] - along[kept] >= room[kept]) {
+            shown[k] = true;
+            kept = k;
+        }
+    }
+    const std::size_t last = along.size() - 1;
+    if (last > 0) {
+        if (kept > 0 && along[last] - along[kept] < room[kept])
+            shown[kept] = false;
+        shown[last] = true;
+    }
+    return shown;
 }
 
 // The finite (x, energy) points of a scan, sorted by x and then energy,
@@ -373,9 +401,18 @@ void plotWindow::plot_xaxis(QPainter* painter, int left_, int right_, int bottom
         return;
     }
     const std::vector<int> ticks = tick_positions(left_, right_);
+    const QFontMetrics metrics = painter->fontMetrics();
+    std::vector<int> along, room;
+    for (std::size_t k = 0; k < ticks.size(); ++k) {
+        along.push_back(ticks[k] - ticks[0]);
+        // Up to the right edge of its ink and a pixel of space.
+        room.push_back(metrics.boundingRect(labels[k]).right() + 2);
+    }
+    const std::vector<bool> shown = labels_apart(along, room);
     for (std::size_t k = 0; k < ticks.size(); ++k) {
         painter->drawLine(ticks[k], bottom_ + 3, ticks[k], bottom_);
-        painter->drawText(ticks[k] - 5, bottom_ + 15, labels[k]);
+        if (shown[k])
+            painter->drawText(ticks[k] - 5, bottom_ + 15, labels[k]);
     }
     // Name and title start from the drawing area's edge, not the frame's.
     const int x = left + 5 * spacing;
@@ -412,9 +449,15 @@ void plotWindow::plot_yaxis(QPainter* painter, int left_, int bottom_, int top_,
 {
     const int spacing = (bottom_ - top_) / 10;
     const std::vector<int> ticks = tick_positions(bottom_, top_);
+    const int height = painter->fontMetrics().height();
+    std::vector<int> along;
+    for (const int tick : ticks)
+        along.push_back(ticks[0] - tick);
+    const std::vector<bool> shown = labels_apart(along, std::vector<int>(ticks.size(), height));
     for (std::size_t k = 0; k < ticks.size(); ++k) {
         painter->drawLine(left_ - 5, ticks[k], left_, ticks[k]);
-        painter->drawText(left_ - 25, ticks[k] + 5, labels[k]);
+        if (shown[k])
+            painter->drawText(left_ - 25, ticks[k] + 5, labels[k]);
     }
     painter->save();
     painter->translate(left_ - 30, bottom_ - 4 * spacing);

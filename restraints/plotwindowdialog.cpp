@@ -24,6 +24,8 @@ plotWindowDialog::plotWindowDialog(QWidget* parent, Fixed* fixed_, int type) : Q
     layout->addWidget(plotwindow);
     layout->addLayout(buttons);
 
+    // Opened at its layout's least size, the labels of the axes would run together.
+    resize(640, 480);
     connect(print_button, &QPushButton::clicked, this, &plotWindowDialog::printWindow);
     connect(close_button, &QPushButton::clicked, this, &QDialog::accept);
 }

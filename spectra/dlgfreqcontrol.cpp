@@ -193,6 +193,8 @@ void dlgFreqControl::stop_animation()
 {
     timer->stop();
     restore_rest_geometry();
+    // The last displaced pose must not stay on screen.
+    glwidget->update();
 }
 
 // Any change of tool page: the model must not stay displaced while other

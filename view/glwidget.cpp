@@ -12,7 +12,9 @@ GLWidget::GLWidget(QWidget* parent, Atom* atom, Parameters* parameters, Fixed* f
       fixed(fixed), dispLst(dispLst), surfaceInfo(nullptr), forceField(forceField),
       rubberBand(false), badContextSaid(false)
 {
-    setMinimumSize(800, 600);
+    // Small enough for the window to be narrowed with the dock beside it; the
+    // size hint keeps the first window as large as before.
+    setMinimumSize(200, 200);
     xRange = 800;
     yRange = 600;
     setMouseTracking(true);
@@ -52,7 +54,7 @@ QGLFormat GLWidget::viewFormat()
 
 QSize GLWidget::sizeHint() const
 {
-    return {400, 400};
+    return {800, 600};
 }
 
 void GLWidget::showEvent(QShowEvent*)

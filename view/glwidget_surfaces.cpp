@@ -68,10 +68,16 @@ void GLWidget::drawVdwSurface()
 {
     if (!surfaceInfo)
         return;
+    const bool solid = surfaceInfo->get_surface_type() != 0;
     glShadeModel(GL_SMOOTH);
+    // The solid surface is lit through its vertex normals, in front of what
+    // lies behind it; the mesh stays plain lines.
+    if (solid) {
+        glEnable(GL_LIGHTING);
+        glEnable(GL_DEPTH_TEST);
+    }
     glPushMatrix();
-    walk_polygons(surfaceInfo->surface_polygons(),
-                  surfaceInfo->get_surface_type() == 0 ? GL_LINE_LOOP : GL_TRIANGLE_STRIP, 0.8f);
+    walk_polygons(surfaceInfo->surface_polygons(), solid ? GL_TRIANGLE_STRIP : GL_LINE_LOOP, 0.8f);
     glPopMatrix();
     glFrontFace(GL_CCW);
 }

@@ -7,8 +7,12 @@
 #include "app/mainwindow.h"
 #include "io/finfo.h"
 #include "tests/support/message_recorder.h"
+#include "view/glwidget.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -38,6 +42,18 @@ struct CommandWindow {
             a->trigger();
     }
     std::string last_text() const { return boxes.messages.empty() ? "" : boxes.messages.back().text; }
+    // Shows the window until its view can draw, five seconds at most.
+    void show_until_drawable()
+    {
+        window->show();
+        QElapsedTimer waited;
+        waited.start();
+        const auto exposed = [this] {
+            return window->glwidget->windowHandle() && window->glwidget->windowHandle()->isExposed();
+        };
+        while (!exposed() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
 };
 
 #endif

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,7 +12,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,18 +40,7 @@ struct GraphicsWindow : CommandWindow {
         boxes.answer_file(path.toStdString());
         trigger("&Save Graphics File");
     }
-    // Shows the window until its view can draw.
-    void show()
-    {
-        window->show();
-        QElapsedTimer waited;
-        waited.start();
-        const auto exposed = [this] {
-            return window->glwidget->windowHandle() && window->glwidget->windowHandle()->isExposed();
-        };
-        while (!exposed() && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    void show() { show_until_drawable(); }
     QTemporaryDir folder;
 };
 

@@ -7,6 +7,7 @@
 #include "view/glwidget.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -96,17 +97,43 @@ TEST(ViewToggles, CpkOnAndOffRestoresScaleAndStyles)
     EXPECT_NEAR(w->glwidget->get_screenScale(), 0.6, 1e-6);
 }
 
-TEST(ViewToggles, StickOnAStickViewLeavesNoStyle)
+// Choosing the ticked style keeps it: the view never goes black for want of one.
+TEST(ViewToggles, ChoosingTheTickedStyleKeepsIt)
 {
     Window w;
-    QAction* stick = w.action("Draw Stick");
-    if (!stick->isChecked())
-        stick->trigger();
-    stick->trigger();
-    EXPECT_FALSE(w->glwidget->get_stickStyle());
-    EXPECT_FALSE(w->glwidget->get_tubeStyle());
-    EXPECT_FALSE(w->glwidget->get_bsStyle());
-    EXPECT_FALSE(w->glwidget->get_cpkStyle());
+    for (const char* text : {"Draw Stick", "Draw Tubes", "Draw BallStick"}) {
+        QAction* style = w.action(text);
+        style->trigger();
+        style->trigger();
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(style->isChecked());
+        EXPECT_EQ(w->glwidget->get_stickStyle(), style == w.action("Draw Stick"));
+        EXPECT_EQ(w->glwidget->get_tubeStyle(), style == w.action("Draw Tubes"));
+        EXPECT_EQ(w->glwidget->get_bsStyle(), style == w.action("Draw BallStick"));
+        EXPECT_FALSE(w->glwidget->get_cpkStyle());
+    }
+}
+
+// New draws sticks again, and the View menu says so.
+TEST(ViewToggles, NewTicksTheStyleItDrawsWith)
+{
+    for (const char* text : {"Draw BallStick", "Draw Tubes", "Draw CPK"}) {
+        Window w;
+        w.action(text)->trigger();
+        w.action("Vdw Surfaces")->trigger();
+        w.action("Side by Side Stereo")->trigger();
+        w.trigger("&New");
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(w->glwidget->get_stickStyle());
+        QStringList ticked;
+        for (QAction* a : w->viewMenu->actions())
+            if (a->isChecked())
+                ticked << a->text();
+        EXPECT_EQ(ticked, QStringList({"Draw Stick"}));
+        w.action("Draw Stick")->trigger();
+        EXPECT_TRUE(w->glwidget->get_stickStyle());
+        EXPECT_TRUE(w.action("Draw Stick")->isChecked());
+    }
 }
 
 TEST(DrawToolbar, HydrogensGoAndComeBackButNotUnderUnitedAtom)

@@ -578,6 +578,20 @@ TEST(SolventBox, SmallWaterBoxesKeepTheirBounds)
     }
 }
 
+// One water added to an empty model lies in the middle of the view.
+TEST(SolventBox, OneWaterInAnEmptyModelIsCentred)
+{
+    for (const unsigned seed : {1u, 7u, 99u}) {
+        auto model = water_box(1, seed);
+        const Atom& m = model->atom;
+        ASSERT_EQ(m.get_natom(), 3);
+        Eigen::Vector3d sum = Eigen::Vector3d::Zero();
+        for (int i = 0; i < 3; ++i)
+            sum += m.get_coord(i);
+        EXPECT_LT((sum / 3).norm(), 1e-9) << seed;
+    }
+}
+
 // A hundred waters only about fit: the figures of the note, and the bonds
 // kept whatever the packing.
 TEST(SolventBox, HundredWatersFigures)

@@ -52,7 +52,7 @@ TEST(SuperCellPanel, ShowsTheCellAndItsSites)
     CrystalModel m;
     dlgSuperCell panel(nullptr, &m.model.atom, &m.cell);
     panel.updateSuperCell();
-    EXPECT_EQ(label(panel, "latticeValue"), "Rhombohedral");
+    EXPECT_EQ(label(panel, "latticeValue"), "") << "no lattice before a cell is read";
     EXPECT_EQ(label(panel, "spaceGroupValue"), "");
     EXPECT_EQ(label(panel, "aValue"), "0");
     EXPECT_TRUE(rows(panel).isEmpty());

@@ -42,3 +42,30 @@ TEST(Messages, OwnButtonsAnswerWithTheirIndexAndDefaultToTheFirst)
     ASSERT_EQ(recorder.messages.size(), 2u);
     EXPECT_EQ(recorder.messages[0].choices, (std::vector<std::string>{"Cancel", "One", "Two"}));
 }
+
+// A line quoted from a binary file reaches the box as a short printable
+// excerpt, or not at all; text that a box can show passes unchanged.
+TEST(Messages, UnshowableLinesBecomeShortPrintableExcerpts)
+{
+    const char raw[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\xff\xfe\x80\x81";
+    const std::string binary(raw, sizeof raw - 1);
+    const std::string mostlyText = "C  0.0 1.0 \x01\x02 2.0 and a long tail of readable words here and more";
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"Plain text\nwith two lines", "Plain text\nwith two lines"},
+        {"Caf\xc3\xa9 \xc3\x85ngstr\xc3\xb6m\ttab", "Caf\xc3\xa9 \xc3\x85ngstr\xc3\xb6m\ttab"},
+        {"ends with CRLF\r\nnext", "ends with CRLF\r\nnext"},
+        {"atom line 1 has no x, y and z:\n" + binary, "atom line 1 has no x, y and z:\nPNG"},
+        {"line:\n" + mostlyText, "line:\nC  0.0 1.0  2.0 and a long tail of reada..."},
+        {"bad \xc3 utf\n", "bad  utf\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(printable_text(c.in), c.out) << c.in;
+
+    MessageRecorder recorder;
+    message_box(MSG_WARNING, "Read", "cannot be read:\n" + binary + "\nThe current structure is unchanged.");
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "cannot be read:\nPNG\nThe current structure is unchanged.");
+}

@@ -10,6 +10,7 @@
 #include "tests/support/message_recorder.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -38,9 +39,11 @@ struct Plot {
         window()->set_right(right);
         window()->set_bottom(bottom);
     }
+    // Paints in the window's own font, as its paint event does.
     void paint()
     {
         QPainter painter(&device);
+        painter.setFont(window()->font());
         window()->paint_window(&painter);
     }
     // A two-torsion driver grid z(i, j) over P x Q points.
@@ -176,7 +179,8 @@ TEST(PlotWindow, DriverPointsOfA13By7GridFillRowsByAngle1)
     plot.fixed.set_fixed_tor_data(1, 2, 3, 4, 0, 180, 30);
     for (int k = 0; k < 13 * 7; ++k)
         plot.fixed.set_ddrive_data(-180 + 30 * (k / 7), 30 * (k % 7), k * 0.5);
-    plot.open(1, 400, 300);
+    // Wide enough for every label of four characters.
+    plot.open(1, 600, 300);
     ASSERT_EQ(plot.window()->get_npoints1(), 13);
     ASSERT_EQ(plot.window()->get_npoints2(), 7);
     for (int m = 0; m < 13; ++m)
@@ -248,4 +252,53 @@ TEST(PlotWindow, NonFiniteCurvePointsTakeNoPart)
     EXPECT_EQ(lines.back(), QLine(60, 255, 340, 45));
     EXPECT_EQ(plot.device.text_list()[13], "1");
     EXPECT_EQ(plot.device.text_list()[23], "5");
+}
+
+// Opened at the least size of its layout the window was 222 x 253, its
+// labels running together: it opens at 640 x 480.
+TEST(PlotWindow, OpensAtAReadableSize)
+{
+    Fixed fixed;
+    plotWindowDialog dialog(nullptr, &fixed, 6);
+    dialog.show();
+    EXPECT_GE(dialog.width(), 640);
+    EXPECT_GE(dialog.height(), 480);
+    EXPECT_GE(dialog.plot()->width(), 560);
+    EXPECT_GE(dialog.plot()->height(), 380);
+}
+
+// Made small, the axes keep their ticks but draw only labels that stay
+// clear of each other; the ends of both ranges are always labelled.
+TEST(PlotWindow, TickLabelsNeverOverlap)
+{
+    for (const int size : {200, 300, 640}) {
+        Plot plot;
+        for (int a = -180; a <= 180; a += 10)
+            plot.fixed.set_ddrive_data(a, 0, 1.0 + a * 0.01);
+        plot.open(0, size, size);
+        plot.paint();
+        const QFontMetrics metrics(plot.window()->font(), &plot.device);
+        const int frameBottom = static_cast<int>(size - size * 0.15);
+        const int frameLeft = static_cast<int>(size * 0.15);
+        std::vector<RecordedText> xLabels, yLabels;
+        for (const RecordedText& t : plot.device.texts()) {
+            if (t.at.y() == frameBottom + 15)
+                xLabels.push_back(t);
+            else if (t.at.x() == frameLeft - 25)
+                yLabels.push_back(t);
+        }
+        SCOPED_TRACE(size);
+        ASSERT_GE(xLabels.size(), 2u);
+        ASSERT_GE(yLabels.size(), 2u);
+        EXPECT_EQ(xLabels.front().text, "-180");
+        EXPECT_EQ(xLabels.back().text, "180");
+        EXPECT_EQ(yLabels.back().text, "2.8");
+        for (std::size_t k = 1; k < xLabels.size(); ++k)
+            EXPECT_GT(xLabels[k].at.x(), xLabels[k - 1].at.x() + metrics.boundingRect(xLabels[k - 1].text).right())
+                << xLabels[k].text.toStdString();
+        for (std::size_t k = 1; k < yLabels.size(); ++k)
+            EXPECT_GE(yLabels[k - 1].at.y() - yLabels[k].at.y(), metrics.height()) << yLabels[k].text.toStdString();
+        if (size == 640)
+            EXPECT_EQ(xLabels.size(), 11u) << "all labels fit at full size";
+    }
 }

@@ -4,6 +4,8 @@
 #include "tests/support/cout_capture.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGLWidget>
 #include <QLabel>
@@ -115,6 +117,45 @@ TEST(VibrationPanel, AnEditMadeWhileStoppedIsKept)
     p.model.atom.set_x(0, 1.5);  // e.g. a minimisation on another page
     p.panel.stop_animation();
     EXPECT_EQ(p.model.atom.get_x(0), 1.5);
+}
+
+namespace {
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+}  // namespace
+
+// The rest geometry is on screen as soon as the animation stops.
+TEST(VibrationPanel, StoppingRepaintsTheView)
+{
+    Panel p;
+    PaintCounter counter(&p.view);
+    p.view.resize(100, 100);
+    p.view.show();
+    p.panel.start_animation();
+    p.panel.redraw();
+    p.panel.redraw();
+    settle();
+    counter.paints = 0;
+    p.panel.stop_animation();
+    settle();
+    EXPECT_EQ(p.coordinates(), p.rest);
+    EXPECT_GE(counter.paints, 1);
 }
 
 TEST(VibrationPanel, AChangedAtomCountStopsTheAnimationAndDropsTheSavedGeometry)

@@ -23,8 +23,9 @@ TEST(ViewSettings, FreshViewStartsWithSticksOnBlack)
     EXPECT_EQ(view.get_XRange(), 800);
     EXPECT_EQ(view.get_YRange(), 600);
     EXPECT_EQ(view.get_screenScale(), 1.0);
-    EXPECT_EQ(view.sizeHint(), QSize(400, 400));
-    EXPECT_EQ(view.minimumSize(), QSize(800, 600));
+    // The window can be narrowed well below the size it first opens at.
+    EXPECT_EQ(view.sizeHint(), QSize(800, 600));
+    EXPECT_EQ(view.minimumSize(), QSize(200, 200));
     EXPECT_EQ(view.windowTitle(), "Quarvex Graphics");
     EXPECT_FALSE(view.autoFillBackground());
     const QGLFormat format = view.format();

@@ -15,17 +15,19 @@ struct HandSurface : IsosurfaceSource, VdwSurfaceSource {
     bool get_surface_display() const override { return shaded; }
     int get_surface_type() const override { return type; }
 
-    // Adds one polygon in the xy plane, facing +z, in one colour.
-    void add(const std::vector<Eigen::Vector2d>& corners, const Eigen::Vector3d& rgb)
+    // Adds one polygon in the xy plane, in one colour, its vertices given the
+    // normal n (by default facing +z).
+    void add(const std::vector<Eigen::Vector2d>& corners, const Eigen::Vector3d& rgb,
+             const Eigen::Vector3d& n = Eigen::Vector3d(0, 0, 1))
     {
         store.nvertex.push_back(static_cast<int>(corners.size()));
         for (const auto& p : corners) {
             store.x.push_back(p.x());
             store.y.push_back(p.y());
             store.z.push_back(0.0);
-            store.nx.push_back(0.0);
-            store.ny.push_back(0.0);
-            store.nz.push_back(1.0);
+            store.nx.push_back(n.x());
+            store.ny.push_back(n.y());
+            store.nz.push_back(n.z());
             store.r.push_back(rgb.x());
             store.g.push_back(rgb.y());
             store.b.push_back(rgb.z());
@@ -182,6 +184,30 @@ TEST(Surfaces, MeshTurnsIntoSolidStripsAtTheNextFrame)
     EXPECT_TRUE(close_to(v.at(v.h.frame(), -2, -0.4), 0, 0, 0));
     surface.type = 1;
     EXPECT_TRUE(close_to(v.at(v.h.frame(), -2, -0.4), 204, 0, 0));
+}
+
+// The view's light comes from (0.8, 0.7, 1) in front of the viewer: of two
+// squares in one colour, the one whose normals face it is bright and the one
+// whose normals face away shows the ambient part alone, also after the
+// queries and plain sticks have switched lighting off.
+TEST(Surfaces, SolidVdwSurfaceIsLitThroughItsVertexNormals)
+{
+    const Eigen::Vector3d grey(0.6, 0.6, 0.6);
+    HandSurface surface;
+    surface.add({{-3, -1}, {-1, -1}, {-3, 1}, {-1, 1}}, grey, Eigen::Vector3d(0.8, 0.7, 1.0).normalized());
+    surface.add({{1, -1}, {3, -1}, {1, 1}, {3, 1}}, grey, Eigen::Vector3d(-0.8, -0.7, 0.0).normalized());
+    SurfaceView v;
+    v.h.view->set_stickStyle(true);
+    v.show(false, &surface);
+    const QImage image = v.h.frame();
+    const QColor lit = v.at(image, -2, 0);
+    const QColor away = v.at(image, 2, 0);
+    EXPECT_GT(lit.red(), 150) << lit.name().toStdString();
+    EXPECT_LT(away.red(), 80) << away.name().toStdString();
+
+    surface.type = 0;
+    const QImage mesh = v.h.frame();
+    EXPECT_TRUE(shows_near(mesh, v.h.pixel_of({-2, -1, 0}), 122, 122, 122)) << "the mesh stays unlit";
 }
 
 TEST(Surfaces, EmptyStoreOrNoSurfacePanelDrawsNothing)
