@@ -199,7 +199,8 @@ TEST(SolvationRadii, RulesByElementAndNeighbours)
 
 // Lone pairs are not neighbours: the carbonyl oxygen of an MMX calculation,
 // which carries two, has the radius of one with a single partner; the lone
-// pairs themselves get 0.8 and neither volume nor Born radius.
+// pairs themselves get 0.8 and neither volume nor Born radius, and their
+// charges count at their oxygen.
 TEST(SolvationRadii, LonePairsDoNotCountAsNeighbours)
 {
     std::vector<KitAtom> atoms = formaldehyde(0, 0);
@@ -212,8 +213,9 @@ TEST(SolvationRadii, LonePairsDoNotCountAsNeighbours)
     EXPECT_DOUBLE_EQ(f.solv->get_radius(0), 1.48);
     EXPECT_DOUBLE_EQ(f.solv->get_radius(4), 0.8);
     EXPECT_EQ(f.solv->get_volume(4), 0.0);
-    SolvFixture plain(formaldehyde(0, 0), formaldehyde_bonds(0), {-0.4, 0.4});
-    // Lone pairs take part in nothing: the energy is that of the bare molecule.
+    SolvFixture plain(formaldehyde(0, 0), formaldehyde_bonds(0), {-0.4 + 0.3 + 0.3, 0.4});
+    // The energy is that of the bare molecule with the lone pairs' charges on
+    // the oxygen, so a neutral molecule stays neutral.
     EXPECT_NEAR(f.driver().energy(), plain.driver().energy(), 1e-12);
     EXPECT_EQ(f.solv->get_born_radius(4), 0.0);
 }
