@@ -218,6 +218,13 @@ TEST(SolvationRadii, LonePairsDoNotCountAsNeighbours)
     // the oxygen, so a neutral molecule stays neutral.
     EXPECT_NEAR(f.driver().energy(), plain.driver().energy(), 1e-12);
     EXPECT_EQ(f.solv->get_born_radius(4), 0.0);
+    // The lone pairs' charges move with their oxygen: gradient by central
+    // differences, and with P4 = 0 (Born radii fixed) the Hessian too.
+    Eigen::VectorXd g;
+    f.driver().gradient(&g);
+    EXPECT_LE((g - numeric_gradient(f.driver())).cwiseAbs().maxCoeff(), 1e-6);
+    f.solv->p4 = 0.0;
+    expect_derivatives_match(f.driver(), 1e-6, 1e-5, 1e-10);
 }
 
 // Elements without a fitted radius (boron, aluminium, selenium, iron) take a
