@@ -19,6 +19,11 @@
 #include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
 
+namespace {
+// The non-bonded cut-off when lifted (angstrom): farther than any model reaches.
+constexpr double LIFTED_CUTOFF = 1.0e6;
+}  // namespace
+
 Compute::Compute(Atom* a, ForceField* ff, Parameters* p, Fixed* f, MinimDisplay* mw,
                  FreqData* fd)
     : atom(a), forcefield(ff), parameters(p), fixed(f), minimwindow(mw), freqdata(fd)
@@ -144,6 +149,8 @@ bool Compute::setup_calculation()
     else
         forcefield->set_use_hbond(0);
     nonbond = new Nonbond(atom, parameters, forcefield, derivs, bonds, log);
+    if (cutoffs_lifted)
+        nonbond->vdw_cutoff = nonbond->chrg_cutoff = LIFTED_CUTOFF;
     nonbond->get_attached();
     std::vector<TRIPLE> metal_angles;
     for (int k = 0; k < angles->get_nmetal_ang(); ++k) {

@@ -73,6 +73,10 @@ public:
     double get_coord_scale() const { return coord_scale; }
     void set_hess_cutoff(double c) { hess_cutoff = c; }
     double get_hess_cutoff() const { return hess_cutoff; }
+    // With the cut-offs lifted, the next set-ups count every non-bonded pair,
+    // however far apart (as published reference energies do); off by default.
+    void set_cutoffs_lifted(bool on) { cutoffs_lifted = on; }
+    bool get_cutoffs_lifted() const { return cutoffs_lifted; }
 
     // True from a set-up to its end.
     bool is_busy() const { return busy; }
@@ -364,6 +368,7 @@ private:
     std::vector<HOF_BOND> hof_pibonds;
     std::vector<HOF_CENTER> hof_centers;
     double hess_cutoff = 0.0;
+    bool cutoffs_lifted = false;
     // Whether the incomplete Cholesky factor of the current solve exists.
     bool ic_stable = false;
     double xdipole = 0.0, ydipole = 0.0, zdipole = 0.0, dipole_moment = 0.0;

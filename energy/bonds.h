@@ -90,6 +90,9 @@ private:
                           const std::string& class_key);
     bool assign_metal(int n, int i, int j, int ti, int tj, const std::string& class_key);
     void report_missing(int i, int j, int ti, int tj) const;
+    // True when the type is of atom i's element (metal centres and atoms
+    // without an element always are).
+    bool of_own_element(int i, int type) const;
     void electronegativity_corrections();
     double electronegativity_sum(int a, int b, int code) const;
     StretchForm stretch_form() const;

@@ -20,7 +20,23 @@ double Solvation::prefactor() const
     return -gbsa::ELECTRIC * (1.0 / eps_in - 1.0 / eps_solv);
 }
 
-bool Solvation::charged(int i) const { return atom->get_charge(i) != 0.0 && !lone_pair(i); }
+void Solvation::fold_lone_pairs()
+{
+    const int n = atom->get_natom();
+    polar_q.assign(n, 0.0);
+    for (int i = 0; i < n; ++i) {
+        if (!lone_pair(i)) {
+            polar_q[i] += atom->get_charge(i);
+            continue;
+        }
+        for (Partner p : atom->partners(i)) {
+            polar_q[p.atom] += atom->get_charge(i);
+            break;
+        }
+    }
+}
+
+bool Solvation::charged(int i) const { return polar_q[i] != 0.0 && !lone_pair(i); }
 
 double Solvation::surface(int i) const
 {
@@ -30,11 +46,11 @@ double Solvation::surface(int i) const
 template <class Visit>
 void Solvation::for_each_polar_pair(int i, Visit visit) const
 {
-    const double f = prefactor() * atom->get_charge(i);
+    const double f = prefactor() * polar_q[i];
     const double cut2 = nonbond->chrg_cutoff * nonbond->chrg_cutoff;
     const bool use_i = atom->get_use(i);
     for (int j = i; j < atom->get_natom(); ++j) {
-        const double qj = atom->get_charge(j);
+        const double qj = polar_q[j];
         if (!(use_i || atom->get_use(j)) || qj == 0.0 || lone_pair(j))
             continue;
         const double d[3] = {atom->get_x(i) - atom->get_x(j), atom->get_y(i) - atom->get_y(j),
@@ -58,6 +74,7 @@ double Solvation::polar_energy(int i) const
 void Solvation::esolv()
 {
     born();
+    fold_lone_pairs();
     const int n = atom->get_natom();
     for (int i = 0; i < n; ++i)
         if (!lone_pair(i) && born_radius[i] != 0.0)
@@ -74,6 +91,7 @@ void Solvation::esolv1()
     for (int i = 0; i < n; ++i)
         derivs->g_solv[i] = {0.0, 0.0, 0.0};
     born();
+    fold_lone_pairs();
     std::vector<double>& gb = derivs->g_born;
     GradientArray& g = derivs->g_solv;
     for (int i = 0; i < n; ++i) {
@@ -110,13 +128,14 @@ void Solvation::esolv1()
 
 void Solvation::esolv2(int i)
 {
-    const double qi = atom->get_charge(i);
+    fold_lone_pairs();
+    const double qi = polar_q[i];
     if (std::fabs(qi) < 0.01 || lone_pair(i))
         return;
     const double f = prefactor() * qi;
     const double cut2 = nonbond->chrg_cutoff * nonbond->chrg_cutoff;
     for (int j = 0; j < atom->get_natom(); ++j) {
-        const double qj = atom->get_charge(j);
+        const double qj = polar_q[j];
         if (j == i || qj == 0.0 || lone_pair(j))
             continue;
         const double d[3] = {atom->get_x(i) - atom->get_x(j), atom->get_y(i) - atom->get_y(j),
@@ -140,6 +159,7 @@ void Solvation::esolv3()
     const int n = atom->get_natom();
     out << "\nSolvation Energy\n";
     born();
+    fold_lone_pairs();
     out << "\n Born Radii of Atoms\n";
     for (int i = 0; i < n; i += 5) {
         out << i << " " << born_radius[i];

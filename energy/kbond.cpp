@@ -4,6 +4,7 @@
 
 #include "energy/bonds.h"
 
+#include "energy/mmff_bond_rule.h"
 #include "energy/typekey.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
@@ -157,10 +158,22 @@ int Bonds::kbond()
         }
         const std::string tkey = bond_key(ti, tj);
         const std::string ckey = bond_key(ci, cj);
+        // An element that MMFF94 has no type for has no parameters, whatever
+        // type stands in for it.
+        if (field == MMFF94 && (!of_own_element(i, ti) || !of_own_element(j, tj))) {
+            report_missing(i, j, ti, tj);
+            return 0;
+        }
         if (assign_from_rows(n, i, j, ti, tj, tkey, ckey) || assign_metal(n, i, j, ti, tj, ckey))
             continue;
         double k = 0.0, l = 0.0;
-        if (guess_bond(i, j, &l, &k)) {
+        // MMFF94's own rule first; the program's own types of elements that
+        // the rule does not know (boron, tin) keep the generic estimate.
+        const bool estimated = (field == MMFF94 && mmff_bond_rule(atom->get_atomnum(i),
+                                                                  atom->get_atomnum(j),
+                                                                  *parameters->bond_k, &l, &k)) ||
+                               guess_bond(i, j, &l, &k);
+        if (estimated) {
             bk[n] = k;
             bl[n] = l;
             continue;
@@ -204,6 +217,9 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
             *l = 1.48;
         return true;
     }
+    // MMFF94 has no class rows for bonds: its empirical rule follows.
+    if (forcefield->get_type() == MMFF94)
+        return false;
     std::cout << "kbond gen " << n << " " << ckey << " " << tkey << std::endl;
     if (first_row(table, BOND, ckey, k, l)) {
         std::cout << "gen bond " << i << " " << j << " " << ti << " " << tj << " " << *l << " "
@@ -225,6 +241,12 @@ bool Bonds::assign_metal(int n, int i, int j, int ti, int tj, const std::string&
     bk[n] = k;
     bl[n] = l;
     return true;
+}
+
+bool Bonds::of_own_element(int i, int type) const
+{
+    const int z = atom->get_atomnum(i);
+    return z <= 0 || is_metal_type(type) || parameters->atom_k->get_number(type) == z;
 }
 
 void Bonds::report_missing(int i, int j, int ti, int tj) const

@@ -335,6 +335,84 @@ void Nonbond::compute_opls()
         if (!found)
             get_oplsconst(i, type, "ALL");
     }
+    opls_charged_groups();
     for (int i = 0; i < n; ++i)
         atom->set_flags(i, saved[i]);
+}
+
+namespace {
+
+// OPLS-AA types of the typer that mark a charged group.
+constexpr int OPLS_OXO_O = 50;      // carboxylate, nitro, sulfonyl and phosphoryl oxygens
+constexpr int OPLS_OXIDE_O = 52;    // alkoxide O-
+constexpr int OPLS_AMMONIUM_N = 56;
+
+// Published charges of the ammonium nitrogen and its hydrogens by the number
+// of hydrogens (types 231, 770/771, 252/253, 230/233, 229/232).
+constexpr double AMMONIUM_N[5] = {0.0, -0.10, -0.20, -0.30, -0.40};
+constexpr double AMMONIUM_H[5] = {0.0, 0.29, 0.31, 0.33, 0.35};
+// Carboxylate C and O (213, 214), nitroalkane N and O (701, 702), methoxide O (362).
+constexpr double CARBOXYLATE_C = 0.70, CARBOXYLATE_O = -0.80;
+constexpr double NITRO_N = 0.54, NITRO_O = -0.37;
+constexpr double ALKOXIDE_O = -0.98;
+
+}  // namespace
+
+void Nonbond::opls_charged_groups()
+{
+    const int n = atom->get_natom();
+    // Sets the group's charges and gives what it lacks of `formal` in equal
+    // shares to its bonded heavy atoms outside it (to the centre without any).
+    auto settle = [this](int centre, const std::vector<std::pair<int, double>>& group,
+                         double formal) {
+        double sum = 0.0;
+        for (const auto& [a, q] : group) {
+            atom->set_charge(a, q);
+            sum += q;
+        }
+        std::vector<int> outside;
+        for (const Partner p : atom->partners(centre)) {
+            const bool member = std::any_of(group.begin(), group.end(),
+                                            [&](const auto& g) { return g.first == p.atom; });
+            if (!member && atom->get_atomnum(p.atom) != 1)
+                outside.push_back(p.atom);
+        }
+        if (outside.empty())
+            outside.push_back(centre);
+        for (int a : outside)
+            atom->set_charge(a, atom->get_charge(a) + (formal - sum) / outside.size());
+    };
+    auto oxo_oxygens = [this](int centre) {
+        std::vector<int> oxygens;
+        for (const Partner p : atom->partners(centre))
+            if (atom->get_type(p.atom) == OPLS_OXO_O)
+                oxygens.push_back(p.atom);
+        return oxygens;
+    };
+    for (int i = 0; i < n; ++i) {
+        const int type = atom->get_type(i);
+        const int z = atom->get_atomnum(i);
+        if (type == OPLS_AMMONIUM_N) {
+            std::vector<std::pair<int, double>> group;
+            for (const Partner p : atom->partners(i))
+                if (atom->get_atomnum(p.atom) == 1)
+                    group.push_back({p.atom, 0.0});
+            const int hydrogens = std::min<int>(group.size(), 4);
+            for (auto& h : group)
+                h.second = AMMONIUM_H[hydrogens];
+            group.push_back({i, AMMONIUM_N[hydrogens]});
+            settle(i, group, 1.0);
+        } else if (type == OPLS_OXIDE_O && z == 8 && atom->count_attachments(i) == 1) {
+            settle(i, {{i, ALKOXIDE_O}}, -1.0);
+        } else if (z == 6 || z == 7) {
+            const std::vector<int> oxygens = oxo_oxygens(i);
+            if (oxygens.size() != 2)
+                continue;
+            const bool carboxylate = z == 6;
+            std::vector<std::pair<int, double>> group{{i, carboxylate ? CARBOXYLATE_C : NITRO_N}};
+            for (int o : oxygens)
+                group.push_back({o, carboxylate ? CARBOXYLATE_O : NITRO_O});
+            settle(i, group, carboxylate ? -1.0 : 0.0);
+        }
+    }
 }

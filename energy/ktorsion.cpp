@@ -6,6 +6,7 @@
 #include "energy/torsions.h"
 
 #include "energy/bonds.h"
+#include "energy/mmff_torsion_rule.h"
 #include "energy/typekey.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -105,8 +106,11 @@ void Torsions::take_row(int n, const TorsionRowSet& set, int r)
 void Torsions::ktorsion()
 {
     for (int n = 0; n < get_ntor(); ++n)
-        if (!assign_torsion(n))
+        if (!assign_torsion(n)) {
             V1[n] = V2[n] = V3[n] = 0.0;
+            if (forcefield->get_type() == MMFF94)
+                estimate_mmff_torsion(n);
+        }
     for (int n : iallene) {
         V1[n] = 0.0;
         V2[n] = -11.5;
@@ -228,4 +232,31 @@ bool Torsions::assign_mmff_torsion(int n, const Keys& keys)
                 if (table.get_torindex(r) == chain_type && table.get_kvdel(r) == keys.text[k])
                     return take(TORSIONDEL, r);
     return (r = keys.ordered(table, TORSION)) >= 0 && take(TORSION, r);
+}
+
+void Torsions::estimate_mmff_torsion(int n)
+{
+    const Atom_k& types = *parameters->atom_k;
+    const int j = i14[n].b, k = i14[n].c;
+    const Atom_k::MmffProps* pj = types.get_mmff_props(atom->get_type(j));
+    const Atom_k::MmffProps* pk = types.get_mmff_props(atom->get_type(k));
+    if (!pj || !pk)
+        return;
+    // A bond of an aromatic ring is aromatic, whatever its Kekule order.
+    const bool aromatic = (atom->get_flags(j) & AROMATIC_ATOM) &&
+                          (atom->get_flags(k) & AROMATIC_ATOM) &&
+                          (atom->rings->is_ring62(j, k) || atom->rings->is_ring52(j, k));
+    const int order = atom->bond_order(j, k);
+    const CentreBond bond = aromatic      ? CentreBond::AROMATIC
+                          : order == 2    ? CentreBond::DOUBLE
+                          : order == 3    ? CentreBond::TRIPLE
+                                          : CentreBond::SINGLE;
+    double v[3];
+    mmff_torsion_rule({pj, atom->get_atomnum(j)}, {pk, atom->get_atomnum(k)}, bond, v);
+    V1[n] = v[0];
+    V2[n] = v[1];
+    V3[n] = v[2];
+    phase1[n] = 1;
+    phase2[n] = -1;
+    phase3[n] = 1;
 }

@@ -297,6 +297,10 @@ private:
     std::vector<std::string> opls_oxygen(int i);
     std::string opls_hydrogen(int h);
     int opls_ring_size(int i, bool three) const;
+    // The charged groups (ammonium, carboxylate, nitro, alkoxide) take the
+    // published OPLS-AA charges of their atoms; what the group then lacks of
+    // its formal charge goes to the atoms it is bonded to.
+    void opls_charged_groups();
 
     // True when the charge of atom i and the dipole of bond n interact (the
     // in-use test only when asked); then their geometry and energy factor.

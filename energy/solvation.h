@@ -84,6 +84,10 @@ private:
     // and q = f qi qj.
     template <class Visit>
     void for_each_polar_pair(int i, Visit visit) const;
+    // The polar charges: every atom's partial charge with those of its lone
+    // pairs added (MMX puts a bond dipole's charge on a lone pair, which the
+    // Born sums leave out), so a neutral molecule stays neutral.
+    void fold_lone_pairs();
     bool charged(int i) const;
     // The polar energy of the pairs (i, j >= i), the self pair at half weight.
     double polar_energy(int i) const;
@@ -97,6 +101,7 @@ private:
     Derivs* derivs;
     std::string logname;
 
+    std::vector<double> polar_q;
     std::vector<double> surface_tension;
     std::vector<double> radius;
     std::vector<double> volume;

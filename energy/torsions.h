@@ -77,6 +77,8 @@ private:
     struct Keys;
     bool assign_torsion(int n);
     bool assign_mmff_torsion(int n, const Keys& keys);
+    // MMFF94's empirical barriers of torsion n, which has no row.
+    void estimate_mmff_torsion(int n);
     // Barriers and signs of row r of the set into torsion n.
     void take_row(int n, const TorsionRowSet& set, int r);
     template <class Visit>

@@ -9,6 +9,7 @@ void Atom_k::for_each_kind(Visit visit)
 {
     visit(types, FIELD_ALL);
     visit(pi_atoms, PI_FIELDS);
+    visit(mmff_props, FIELD_MMFF);
 }
 
 void Atom_k::clear()
@@ -43,6 +44,12 @@ void Atom_k::make_piatom_constant(int kat, int qp, double q, double ion, double 
     if (pi_atoms.live.contains(kat))
         return;
     pi_atoms.live.append({kat, qp, q, ion, emz, zor, zz, sixth, w2, w3});
+}
+
+void Atom_k::make_mmffprop_constant(const MmffProps& row)
+{
+    if (!mmff_props.live.contains(row.key))
+        mmff_props.live.append(row);
 }
 
 int Atom_k::get_valency(int type) const

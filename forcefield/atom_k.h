@@ -5,6 +5,7 @@
 // mass, ligand count, valency and type classes, and for MMX and MM3 the
 // pi-atom rows of the pi-system calculation. Unlike the other tables the
 // first row of a type wins at filling time: a second row of it is dropped.
+// MMFF94 also keeps the published properties of its types.
 
 #include "forcefield/keyed_rows.h"
 
@@ -113,6 +114,21 @@ public:
     // the number is no element's (files may give 0 or -1).
     std::string get_typename(int type, int code) const;
 
+    // MMFF94 type properties, which its empirical torsion rule reads.
+    struct MmffProps {
+        int key;  // the type
+        int crd;  // attached atoms
+        int val;  // valence
+        int pilp; // 1: a pi lone pair
+        int mltb; // 1, 2 or 3: a multiple (or delocalised) bond
+        int arom; // 1: aromatic
+        int lin;  // 1: linear
+        int sbmb; // 1: may take a single bond between multiple bonds
+    };
+    void make_mmffprop_constant(const MmffProps& row);
+    // The live properties of a type; null when absent.
+    const MmffProps* get_mmff_props(int type) const { return mmff_props.live.first(type); }
+
     // Live pi-atom rows by index.
     int get_npiatom() const { return pi_atoms.live.size(); }
     int get_kat(int i) const { return pi_atoms.live[i].key; }
@@ -165,6 +181,7 @@ private:
 
     KeyedKind<TypeRow> types;
     KeyedKind<PiAtomRow> pi_atoms;
+    KeyedKind<MmffProps> mmff_props;
 };
 
 #endif

@@ -15,6 +15,7 @@ void Bond_k::for_each_kind(Visit visit)
     visit(dipole3, PI_FIELDS);
     visit(dipole4, PI_FIELDS);
     visit(dipole5, PI_FIELDS);
+    visit(bndk, FIELD_MMFF);
 }
 
 void Bond_k::clear()

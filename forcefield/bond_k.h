@@ -9,6 +9,7 @@
 
 #include "forcefield/keyed_rows.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -185,6 +186,23 @@ public:
     std::string get_kb5dip(int i) const { return dipole5.live[i].key; }
     double get_bmom5(int i) const { return dipole5.live[i].bmom; }
 
+    // Reference bonds of the MMFF94 empirical rule, keyed by the two atomic
+    // numbers (smaller first): length and force constant.
+    void make_bndk_constant(int z1, int z2, double r, double k)
+    {
+        bndk.live.append({z1 * 1000 + z2, r, k});
+    }
+    // False when the pair (in either order) has no reference bond.
+    bool find_bndk(int z1, int z2, double* r, double* k) const
+    {
+        const ReferenceRow* row = bndk.live.first(std::min(z1, z2) * 1000 + std::max(z1, z2));
+        if (!row)
+            return false;
+        *r = row->r;
+        *k = row->k;
+        return true;
+    }
+
     // Empties the live rows; the stored copies stay.
     void clear();
     // save_parameters(code), get_parameters(code) and the named copies.
@@ -221,6 +239,11 @@ private:
     KeyedKind<PiBondRow> pibond;
     KeyedKind<ElectroRow> electroi, electroj;
     KeyedKind<DipoleRow> dipole, dipole3, dipole4, dipole5;
+    struct ReferenceRow {
+        int key;  // smaller atomic number * 1000 + larger
+        double r, k;
+    };
+    KeyedKind<ReferenceRow> bndk;
 };
 
 #endif

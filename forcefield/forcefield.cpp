@@ -76,9 +76,9 @@ void ForceField::set_field(int code)
         use_bond = use_angle = use_tors = use_strbnd = use_opbend = 1;
         use_buck = use_charge = 1;
         break;
-    case 3:  // MM3
+    case 3:  // MM3: bond dipoles, and the charges of ionic types
         use_bond = use_angle = use_tors = use_strbnd = use_opbend = 1;
-        use_angang = use_strtor = use_buck = use_dipole = 1;
+        use_angang = use_strtor = use_buck = use_dipole = use_charge = 1;
         break;
     case 7:  // MMFF94
         use_bond = use_angle = use_tors = use_strbnd = 1;

@@ -154,6 +154,26 @@ void read_piatom(Parameters& p, ParamRecord& fields)
     p.atom_k->make_piatom_constant(type, qp, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
 }
 
+// "mmffprop": type and seven integer properties.
+void read_mmffprop(Parameters& p, ParamRecord& fields)
+{
+    Atom_k::MmffProps row{};
+    for (int* v : {&row.key, &row.crd, &row.val, &row.pilp, &row.mltb, &row.arom, &row.lin,
+                   &row.sbmb})
+        if (!fields.integer(*v))
+            return;
+    p.atom_k->make_mmffprop_constant(row);
+}
+
+// "bndk": two atomic numbers, reference length and force constant.
+void read_bndk(Parameters& p, ParamRecord& fields)
+{
+    int z1 = 0, z2 = 0;
+    double v[2];
+    if (fields.integer(z1) && fields.integer(z2) && reals(fields, v, 2))
+        p.bond_k->make_bndk_constant(z1, z2, v[0], v[1]);
+}
+
 // ---- parameter records
 
 template <class Table, class Key, class... Values, std::size_t... I>
@@ -407,6 +427,8 @@ const std::unordered_map<std::string, Handler>& handlers()
         {"pos-13-scale", real_setting(&ForceField::set_field_pos13scale)},
         {"atom", read_atom},
         {"piatom", read_piatom},
+        {"mmffprop", read_mmffprop},
+        {"bndk", read_bndk},
         {"bond", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_bond_constant)},
         {"bond3", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_bond3_constant)},
         {"bond4", keyed_reals(&Parameters::bond_k, 2, &Bond_k::make_bond4_constant)},

@@ -96,6 +96,11 @@ void Finfo::readfile(int n)
     if (!atom->bump_check())
         std::cout << "failed bump check" << std::endl;
     atom->atomtyper->type();
+    // The native, MM3 and SMILES readers mark the pi atoms themselves; the
+    // structures of every other format get the conjugated system marked.
+    if (route.numbered != &Finfo::read_qvx && route.numbered != &Finfo::read_mm3 &&
+        route.numbered != &Finfo::read_smiles)
+        atom->mark_read_pi(first);
     atom->generate_bonds();
     // A file may hold several molecules, and a failed read none: the count
     // follows the pieces the model now holds.

@@ -224,6 +224,11 @@ public:
     // conjugated system of the MMX and MM3 pi calculation.
     bool is_piatom(int i) const;
     void bbchk(bool pi_only);
+    // The same marking for the atoms from `first` on, just read from a file
+    // that carries no pi marks: by the MM3 pi rows under MM3 and by the MMX
+    // rows under every other field, so that a later switch to MMX or MM3
+    // finds the system marked.
+    void mark_read_pi(int first);
     double xlogp() const;
     int get_hybrid(int i) const;
 
@@ -417,6 +422,8 @@ public:
     std::array<QColor, 104> atomQcolor;
 
 private:
+    // The pi marking of bbchk over the atoms from `first` on, of those capable.
+    void mark_conjugated(const std::vector<bool>& capable, int first);
     void grow_if_full();
     void reset_slot(int i);
     void spread_molecule(std::vector<int>& queue, int m);

@@ -28,23 +28,37 @@ bool Atom::is_piatom(int i) const
 // for the pi system without phenyl rings; both mark the same atoms.
 void Atom::bbchk(bool /*pi_only*/)
 {
-    for (int i = 0; i < natom; ++i)
-        flags[i] &= ~PI_ATOM;
-    if (natom > MAX_PI_MARKING)
-        return;
-
     std::vector<bool> capable(natom);
     for (int i = 0; i < natom; ++i)
         capable[i] = is_piatom(i);
-    auto pi_capable = [&](int p) { return p < natom && capable[p]; };
+    mark_conjugated(capable, 0);
+}
 
-    for (int i = 0; i < natom; ++i) {
+void Atom::mark_read_pi(int first)
+{
+    const bool mm3 = forcefield->get_type() == 3;
+    std::vector<bool> capable(natom);
+    for (int i = first; i < natom; ++i)
+        capable[i] = mm3 ? parameters->atom_k->is_mm3_piatom(mm3_type[i]) != 0
+                         : parameters->atom_k->is_mmx_piatom(mmx_type[i]) != 0;
+    mark_conjugated(capable, first);
+}
+
+void Atom::mark_conjugated(const std::vector<bool>& capable, int first)
+{
+    for (int i = first; i < natom; ++i)
+        flags[i] &= ~PI_ATOM;
+    if (natom > MAX_PI_MARKING)
+        return;
+    auto pi_capable = [&](int p) { return p >= 0 && p < natom && capable[p]; };
+
+    for (int i = first; i < natom; ++i) {
         if (capable[i] && (flags[i] & AROMATIC_ATOM) && mmx_type[i] != MMX_AROMATIC_NO_SEED)
             flags[i] |= PI_ATOM;
     }
 
     // One pass: a partner above i is reached later and spreads further.
-    for (int i = 0; i < natom; ++i) {
+    for (int i = first; i < natom; ++i) {
         if (!capable[i] || !(flags[i] & PI_ATOM))
             continue;
         for (const Partner p : partners(i)) {
@@ -53,7 +67,7 @@ void Atom::bbchk(bool /*pi_only*/)
         }
     }
 
-    for (int i = 0; i < natom; ++i) {
+    for (int i = first; i < natom; ++i) {
         if (!capable[i] || (flags[i] & PI_ATOM))
             continue;
         for (const Partner pj : partners(i)) {
@@ -75,7 +89,7 @@ void Atom::bbchk(bool /*pi_only*/)
         }
     }
 
-    for (int i = 0; i < natom; ++i) {
+    for (int i = first; i < natom; ++i) {
         const int a = iat[i][0];
         const int b = iat[i][1];
         if (mmx_type[i] != MMX_SP_CARBON || a < 0 || b < 0 || bo[i][0] != 2 || bo[i][1] != 2)

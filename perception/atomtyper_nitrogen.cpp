@@ -50,8 +50,9 @@ bool has_oxide(const Atom& m, int i)
 }
 
 // MMFF94 type of an amine nitrogen on the nitrogen of a C=N bond: 10, but 8
-// when that carbon carries another nitrogen (amidrazones and aminoguanidines,
-// where the C=N bond is shared).
+// when that carbon carries another nitrogen, an oxygen or a sulfur
+// (amidrazones, aminoguanidines, 1,3,4-thiadiazolines and -oxadiazolines,
+// where the C=N bond is shared with that atom's lone pair).
 int hydrazone_mmff(const Atom& m, int i)
 {
     for (int k = 0; k < leading_slots(m, i); ++k) {
@@ -59,7 +60,9 @@ int hydrazone_mmff(const Atom& m, int i)
         if (!is_element(m, p, 7))
             continue;
         for (Partner c : m.partners(p)) {
-            if (c.order == 2 && is_element(m, c.atom, 6) && count_neighbours(m, c.atom, 7) > 1)
+            if (c.order == 2 && is_element(m, c.atom, 6) &&
+                (count_neighbours(m, c.atom, 7) > 1 || count_neighbours(m, c.atom, 8) > 0 ||
+                 count_neighbours(m, c.atom, 16) > 0))
                 return 8;
         }
     }

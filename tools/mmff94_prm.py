@@ -164,6 +164,7 @@ class Tables:
                      for f in table_rows(source, "mmffpbci.par", 4)}
         self.vdw = {int(f[0]): f for f in table_rows(source, "mmffvdw.par", 6)}
         self.bonds = table_rows(source, "mmffbond.par", 5)
+        self.bndk = table_rows(source, "mmffbndk.par", 4)
         self.angles = table_rows(source, "mmffang.par", 6)
         self.strbnds = table_rows(source, "mmffstbn.par", 6)
         self.oops = table_rows(source, "mmffoop.par", 5)
@@ -220,7 +221,9 @@ class Writer:
         for key, value in SETTINGS:
             self.out("%-13s %s" % (key, value))
         self.write_atoms()
+        self.write_props()
         self.write_bonds()
+        self.write_bond_rule()
         self.write_angles()
         self.write_strbnds()
         self.write_oops()
@@ -263,6 +266,14 @@ class Writer:
             self.out(atom_line(mmx, symbol, symbol.upper() + " METAL CENTRE", number, mass,
                                0, 0, METAL_CLASS, METAL_CLASS))
 
+    def write_props(self):
+        self.section("type properties of the empirical torsion rule (mmffprop.par): type, "
+                     "attached atoms, valence, pi lone pair, multiple bond, aromatic, linear, "
+                     "single bond between multiple bonds")
+        for atype in self.t.types:
+            self.out("%-10s %4d %s" % ("mmffprop", atype,
+                                       " ".join("%2d" % v for v in self.t.props[atype][1:8])))
+
     def number_of(self, symbol):
         for number, (s, _, _) in self.elements.items():
             if s == symbol:
@@ -278,6 +289,12 @@ class Writer:
                 if int(f[0]) == bt:
                     self.out("%-10s %s %8s %8s" % (keyword, words(f[1:3]), real(f[3]),
                                                    real(f[4])))
+
+    def write_bond_rule(self):
+        self.section("reference bonds of the empirical bond rule (mmffbndk.par): atomic "
+                     "numbers, r0 and kb of the reference bond")
+        for f in self.t.bndk:
+            self.out("%-10s %4s %4s %8s %8s" % ("bndk", f[0], f[1], real(f[2]), real(f[3])))
 
     def write_angles(self):
         self.section("angles (mmffang.par): types, ka, theta0; the keyword names the angle "
@@ -409,7 +426,8 @@ WORD = re.compile(r"^\S+$")
 SETTING_WORDS = {"vdwtype", "radiustype", "radiussize", "radiusrule", "epsilonrule"}
 RECORDS = {
     # keyword: required field kinds, optional field kinds
-    "bond": ("wwrr", ""), "bonddel": ("wwrr", ""),
+    "bond": ("wwrr", ""), "bonddel": ("wwrr", ""), "bndk": ("iirr", ""),
+    "mmffprop": ("iiiiiiii", ""),
     "angle": ("wwwrr", "rr"), "angledel1": ("wwwrr", "rr"), "angledel2": ("wwwrr", "rr"),
     "angle3": ("wwwrr", "rr"), "angle4": ("wwwrr", "rr"), "angle3del1": ("wwwrr", "rr"),
     "angle3del2": ("wwwrr", "rr"), "angle4del1": ("wwwrr", "rr"),
@@ -431,6 +449,7 @@ PUBLISHED_KINDS = [
     ("mmfftor.par types 1 and 2", "torsiondel"), ("mmfftor.par type 4", "torsion4"),
     ("mmfftor.par type 5", "torsion5"), ("mmffvdw.par", "vdwmmff"),
     ("mmffpbci.par", "mmffchrg"), ("mmffchg.par type 0", "bndchrg"),
+    ("mmffbndk.par", "bndk"), ("mmffprop.par properties", "mmffprop"),
     ("mmffchg.par type 1", "bndchrgdel"), ("mmffprop.par", "atom"),
 ]
 
@@ -518,6 +537,8 @@ def published_counts(tables):
         "mmffchg.par type 0": of_type(tables.charges, 0),
         "mmffchg.par type 1": of_type(tables.charges, 1),
         "mmffprop.par": len(tables.props),
+        "mmffprop.par properties": len(tables.props),
+        "mmffbndk.par": len(tables.bndk),
     })
     return counts
 

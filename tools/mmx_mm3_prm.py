@@ -271,8 +271,15 @@ class Field:
         self.aliases = aliases
         self.linear = set(linear)
         self.lines = []
+        self.published = {}  # (keyword, key) -> values of the published rows with the key
+        self.written = {}    # (keyword, key) -> values of the row written
 
     def rows(self, keyword, ntypes):
+        """The published rows of a keyword, then the alias rows."""
+        yield from self.direct_rows(keyword, ntypes)
+        yield from self.alias_rows(keyword, ntypes)
+
+    def direct_rows(self, keyword, ntypes):
         """Published rows of a keyword with their types renumbered; a row whose type has no
         number of ours is left out, and one whose type serves several of ours is repeated."""
         for kw, fields in self.records:
@@ -285,8 +292,6 @@ class Field:
                 combos = [c + [o] for c in combos for o in options]
             for combo in combos:
                 yield combo, fields[ntypes:]
-        for combo, values in self.alias_rows(keyword, ntypes):
-            yield combo, values
 
     def alias_rows(self, keyword, ntypes):
         """Rows of published types written again for the types that they also serve, each
@@ -321,17 +326,30 @@ class Field:
             seen.add((a, b))
             self.emit("%-10s %4s %4s %9s %9s" % (ours, key3(a), key3(b), values[0], values[1]))
 
-    def angles(self, published, ours, seen=None):
-        seen = set() if seen is None else seen
-        for (a, b, c), values in self.rows(published, 3):
-            a, b, c = order_ends(a, b, c)
-            if (a, b, c) in seen:
-                continue
-            seen.add((a, b, c))
-            angles = " ".join("%9s" % v for v in values[1:4])
-            self.emit("%-10s %4s %4s %4s %9s %s" % (ours, key3(a), key3(b), key3(c),
-                                                     values[0], angles))
-        return seen
+    def angles(self, published, ours):
+        """The rows of the published keywords: every published row before any alias row, so
+        that an alias never stands in for a published row of another keyword."""
+        seen = set()
+        for source in (self.direct_rows, self.alias_rows):
+            for keyword in published:
+                for (a, b, c), values in source(keyword, 3):
+                    a, b, c = order_ends(a, b, c)
+                    if source == self.direct_rows:
+                        self.published.setdefault((ours, (a, b, c)), set()).add(
+                            tuple(values[:4]))
+                    if (a, b, c) in seen:
+                        continue
+                    seen.add((a, b, c))
+                    self.written[(ours, (a, b, c))] = tuple(values[:4])
+                    angles = " ".join("%9s" % v for v in values[1:4])
+                    self.emit("%-10s %4s %4s %4s %9s %s" % (ours, key3(a), key3(b), key3(c),
+                                                             values[0], angles))
+
+    def misplaced_rows(self):
+        """Keys of angle rows written from an alias where a published row has the key."""
+        return sorted("%s %s" % (ours, " ".join(map(str, key)))
+                      for (ours, key), values in self.published.items()
+                      if self.written.get((ours, key)) not in values)
 
     def strbnds(self, hydrogen):
         """Published rows give one constant for each of the two bonds. The set-up reads one
@@ -510,7 +528,7 @@ def write_mmx(source, elements):
     field.lines += metal_lines(elements)
     write_terms(field, numbers, elements, hydrogen={t for t, n in numbers.items() if n == 1},
                 extra=False)
-    return "\n".join(field.lines) + "\n"
+    return "\n".join(field.lines) + "\n", field.misplaced_rows()
 
 
 def element_number(elements, symbol):
@@ -546,7 +564,7 @@ def write_mm3(source, elements):
     field.lines += metal_lines(elements)
     write_terms(field, numbers, elements, hydrogen={t for t, n in numbers.items() if n == 1},
                 extra=True)
-    return "\n".join(field.lines) + "\n"
+    return "\n".join(field.lines) + "\n", field.misplaced_rows()
 
 
 def write_terms(field, numbers, elements, hydrogen, extra):
@@ -558,14 +576,13 @@ def write_terms(field, numbers, elements, hydrogen, extra):
         field.bonds("bond5", "bond5")
         electro(field)
     field.emit("")
-    seen = field.angles("angle", "angle")
     # In-plane angles at trigonal centres: the bending term here has no projected form,
     # so these rows serve as general angles where the file has no general row.
-    field.angles("anglep", "angle", seen)
-    field.angles("angle3", "angle3")
-    field.angles("angle4", "angle4")
+    field.angles(("angle", "anglep"), "angle")
+    field.angles(("angle3",), "angle3")
+    field.angles(("angle4",), "angle4")
     if extra:
-        field.angles("angle5", "angle5")
+        field.angles(("angle5",), "angle5")
     field.emit("")
     field.strbnds(hydrogen)
     field.opbends()
@@ -585,6 +602,10 @@ def write_terms(field, numbers, elements, hydrogen, extra):
     field.vdw_pairs("vdwpair")
     if extra:
         field.vdw_pairs("hbond")
+        # The ionic types' charges; the MMX set-up has charge rules of its own.
+        field.emit("")
+        for (t,), values in field.rows("charge", 1):
+            field.emit("charge     %4d %9s" % (t, values[0]))
     field.emit("")
     field.dipoles()
     field.emit("")
@@ -631,7 +652,11 @@ def main():
     elements = read_elements()
     status = 0
     for name, write in OUTPUTS:
-        text = write(args.source, elements)
+        text, misplaced = write(args.source, elements)
+        # Every published angle row must land in the file, never an alias row in its place.
+        for key in misplaced:
+            print("mmx_mm3_prm: %s: the published row of %s is not the one written" % (name, key))
+            status = 1
         status |= write_or_check("mmx_mm3_prm", os.path.join(ROOT, "data", name), text, args.check)
     return status
 

@@ -8,8 +8,9 @@
 // MMFF94_hypervalent.sdf, energies.tsv, types.tsv and MMFF94_reference.log.
 // Every molecule gets one line: our total, the reference total and our
 // difference in each term (bond, angle, stretch-bend, out-of-plane, torsion,
-// van der Waals, electrostatic); the last line is "within 0.01 kcal/mol: N
-// of M". With --reference-types the atoms take the suite's types instead of
+// van der Waals, electrostatic), and a molecule that misses a line naming the
+// terms that miss; the last line is "within 0.01 kcal/mol: N of M". The
+// non-bonded cut-offs are lifted, as the reference energies have none. With --reference-types the atoms take the suite's types instead of
 // our own typing. With --parameters every bond, angle, stretch-bend,
 // out-of-plane and torsion interaction of the listing is compared with the
 // parameters our look-ups find instead, and the last line is "parameters as
@@ -234,6 +235,26 @@ void print_energies(const std::string& name, const Energies& e, const SuiteMolec
                 e.electrostatic - r.electrostatic);
 }
 
+// The terms of a molecule that misses, those off by the tolerance or more;
+// the one furthest off when the miss is spread over several.
+std::string missing_terms(const Energies& e, const SuiteMolecule& r)
+{
+    std::vector<std::pair<std::string, double>> off;
+    for (int t = 0; t < SUITE_NTERMS; ++t)
+        off.push_back({TERM_NAMES[t], e.terms[t] - r.terms[t]});
+    off.push_back({"van-der-Waals", e.vdw - r.vdw});
+    off.push_back({"electrostatic", e.electrostatic - r.electrostatic});
+    std::string text;
+    for (const auto& [name, d] : off)
+        if (std::fabs(d) >= TOLERANCE)
+            text += (text.empty() ? "" : " ") + name;
+    if (text.empty())
+        text = std::max_element(off.begin(), off.end(), [](const auto& a, const auto& b) {
+                   return std::fabs(a.second) < std::fabs(b.second);
+               })->first;
+    return text;
+}
+
 Options parse_options(int argc, char** argv)
 {
     Options o;
@@ -277,6 +298,8 @@ int main(int argc, char** argv)
                     m.set_mmff_type(serial - 1, type);
         Fixed fixed;
         Compute compute(&m, &model.forcefield, &model.parameters, &fixed, nullptr, nullptr);
+        // The published energies count every pair, however far apart.
+        compute.set_cutoffs_lifted(true);
         bool ready = false;
         {
             CoutCapture quiet;
@@ -295,6 +318,8 @@ int main(int argc, char** argv)
             print_energies(name, e, ref);
             if (std::fabs(e.total - ref.total) < TOLERANCE)
                 ++matched;
+            else
+                std::cout << name << " misses in: " << missing_terms(e, ref) << "\n";
         }
         compute.end_calculation();
     });

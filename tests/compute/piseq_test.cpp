@@ -5,6 +5,7 @@
 #include "energy/bonds.h"
 #include "energy/torsions.h"
 #include "io/finfo.h"
+#include "model/atomflags.h"
 #include "tests/compute/compute_job.h"
 #include "tests/compute/pi_fixture.h"
 #include "tests/support/cout_capture.h"
@@ -285,8 +286,12 @@ bool start(Job& job, const std::string& name, bool mark, int field = 1)
     job.read(name);
     job.parameters.get_parameters(field);
     job.forcefield.set_field(field);
+    // Reading marks the conjugated atoms; the unmarked run takes them off.
     if (mark)
         job.atom.bbchk(false);
+    else
+        for (int i = 0; i < job.n(); ++i)
+            job.atom.clear_flags(i, PI_ATOM);
     return job.setup(field);
 }
 

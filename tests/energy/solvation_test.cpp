@@ -199,7 +199,8 @@ TEST(SolvationRadii, RulesByElementAndNeighbours)
 
 // Lone pairs are not neighbours: the carbonyl oxygen of an MMX calculation,
 // which carries two, has the radius of one with a single partner; the lone
-// pairs themselves get 0.8 and neither volume nor Born radius.
+// pairs themselves get 0.8 and neither volume nor Born radius, and their
+// charges count at their oxygen.
 TEST(SolvationRadii, LonePairsDoNotCountAsNeighbours)
 {
     std::vector<KitAtom> atoms = formaldehyde(0, 0);
@@ -212,10 +213,18 @@ TEST(SolvationRadii, LonePairsDoNotCountAsNeighbours)
     EXPECT_DOUBLE_EQ(f.solv->get_radius(0), 1.48);
     EXPECT_DOUBLE_EQ(f.solv->get_radius(4), 0.8);
     EXPECT_EQ(f.solv->get_volume(4), 0.0);
-    SolvFixture plain(formaldehyde(0, 0), formaldehyde_bonds(0), {-0.4, 0.4});
-    // Lone pairs take part in nothing: the energy is that of the bare molecule.
+    SolvFixture plain(formaldehyde(0, 0), formaldehyde_bonds(0), {-0.4 + 0.3 + 0.3, 0.4});
+    // The energy is that of the bare molecule with the lone pairs' charges on
+    // the oxygen, so a neutral molecule stays neutral.
     EXPECT_NEAR(f.driver().energy(), plain.driver().energy(), 1e-12);
     EXPECT_EQ(f.solv->get_born_radius(4), 0.0);
+    // The lone pairs' charges move with their oxygen: gradient by central
+    // differences, and with P4 = 0 (Born radii fixed) the Hessian too.
+    Eigen::VectorXd g;
+    f.driver().gradient(&g);
+    EXPECT_LE((g - numeric_gradient(f.driver())).cwiseAbs().maxCoeff(), 1e-6);
+    f.solv->p4 = 0.0;
+    expect_derivatives_match(f.driver(), 1e-6, 1e-5, 1e-10);
 }
 
 // Elements without a fitted radius (boron, aluminium, selenium, iron) take a

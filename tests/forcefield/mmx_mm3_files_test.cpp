@@ -261,4 +261,18 @@ TEST(MmxMm3Files, Mm3RowsAreMappedForTheirLookups)
     EXPECT_EQ(t.get_phase3(tr), 1);
 }
 
+// Published in-plane rows win over the rows that a type borrows: the lone
+// pair of pyridine's nitrogen (MMX 37) takes anglep 2 37 20, not the amine
+// nitrogen's row.
+TEST(MmxMm3Files, PyridineLonePairAngleIsThePublishedRow)
+{
+    Loaded& files = loaded();
+    files.types(1);
+    const Angle_k& a = *files.params.angle_k;
+    const int row = first_row(a.get_nang(), [&](int i) { return a.get_ktype(i); }, "002037020");
+    ASSERT_GE(row, 0);
+    EXPECT_DOUBLE_EQ(a.get_con(row), 0.5);
+    EXPECT_DOUBLE_EQ(a.get_ang(row).first, 122.5);
+}
+
 }  // namespace

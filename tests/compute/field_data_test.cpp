@@ -1,0 +1,158 @@
+// Force-field data as a user meets it through whole calculations: the pi
+// system of structures read from files, the net charges of neutral molecules
+// and ions, and the GB/SA solvation of a neutral molecule in every field.
+
+#include "tests/compute/compute_job.h"
+#include "model/atomflags.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+// Reads structure n of a file of tests/data/compute (SD or Mol2 by suffix).
+void read_structure(Job& job, const std::string& name, int n = 1)
+{
+    const std::string path = test_data_dir() + "/compute/" + name;
+    const int type = name.substr(name.size() - 5) == ".mol2" ? 5 : 2;
+    job.finfo.set_read_file(QString::fromStdString(name), QString::fromStdString(path), type);
+    CoutCapture quiet;
+    job.finfo.readfile(n);
+}
+
+void minimise(Job& job, int field)
+{
+    job.forcefield.set_field(field);
+    job.parameters.get_parameters(field);
+    CoutCapture quiet;
+    job.compute.do_minimize();
+}
+
+// Lengths of the bonds between two carbons.
+std::vector<double> carbon_bonds(const Atom& m)
+{
+    std::vector<double> lengths;
+    for (int i = 0; i < m.get_natom(); ++i)
+        for (Partner p : m.partners(i))
+            if (p.atom > i && m.get_atomnum(i) == 6 && m.get_atomnum(p.atom) == 6)
+                lengths.push_back((m.get_coord(i) - m.get_coord(p.atom)).norm());
+    return lengths;
+}
+
+}  // namespace
+
+// Every carbon of a conjugated molecule read from an SD or Mol2 file is a pi
+// atom, so that MMX and MM3 treat the system as conjugated.
+TEST(ReadFilePiAtoms, ConjugatedCarbonsAreMarked)
+{
+    for (const char* name : {"benzene.sdf", "benzene.mol2", "naphthalene.sdf", "butadiene.sdf"})
+        for (int field : {1, 3, 7}) {
+            Job job;
+            job.forcefield.set_field(field);
+            job.parameters.get_parameters(field);
+            read_structure(job, name);
+            int carbons = 0;
+            for (int i = 0; i < job.n(); ++i)
+                if (job.atom.get_atomnum(i) == 6) {
+                    ++carbons;
+                    EXPECT_TRUE(job.atom.get_flags(i) & PI_ATOM) << name << " atom " << i;
+                }
+            EXPECT_GT(carbons, 0) << name;
+        }
+}
+
+// Benzene read from a file and minimised: six equal bonds near 1.39-1.40 A
+// (MMX's pi calculation ends at 1.379 A, as for a benzene marked by hand),
+// not the alternating single and double bonds of an unconjugated ring.
+TEST(ReadFilePiAtoms, BenzeneMinimisesToSixEqualBonds)
+{
+    for (const char* name : {"benzene.sdf", "benzene.mol2"})
+        for (int field : {1, 3}) {
+            Job job;
+            read_structure(job, name);
+            minimise(job, field);
+            const std::vector<double> bonds = carbon_bonds(job.atom);
+            ASSERT_EQ(bonds.size(), 6u);
+            for (double l : bonds) {
+                EXPECT_GT(l, field == 1 ? 1.375 : 1.385) << name << " field " << field;
+                EXPECT_LT(l, 1.405) << name << " field " << field;
+            }
+            const auto [low, high] = std::minmax_element(bonds.begin(), bonds.end());
+            EXPECT_LT(*high - *low, 0.002) << name << " field " << field;
+        }
+}
+
+// Naphthalene's bonds lie between benzene's and the single and double bonds
+// of an unconjugated chain; butadiene's middle bond is shorter than a single
+// bond between two unconjugated sp2 carbons.
+TEST(ReadFilePiAtoms, NaphthaleneAndButadieneAreConjugated)
+{
+    for (int field : {1, 3}) {
+        Job naphthalene;
+        read_structure(naphthalene, "naphthalene.sdf");
+        minimise(naphthalene, field);
+        for (double l : carbon_bonds(naphthalene.atom)) {
+            EXPECT_GT(l, 1.36) << "field " << field;
+            EXPECT_LT(l, 1.44) << "field " << field;
+        }
+        Job butadiene;
+        read_structure(butadiene, "butadiene.sdf");
+        minimise(butadiene, field);
+        std::vector<double> bonds = carbon_bonds(butadiene.atom);
+        ASSERT_EQ(bonds.size(), 3u);
+        std::sort(bonds.begin(), bonds.end());
+        EXPECT_GT(bonds[0], 1.33) << "field " << field;
+        EXPECT_LT(bonds[1], 1.36) << "field " << field;
+        EXPECT_GT(bonds[2], 1.43) << "field " << field;
+        EXPECT_LT(bonds[2], 1.48) << "field " << field;
+    }
+}
+
+// The partial charges of every neutral molecule sum to 0 and those of every
+// ion to its charge (charge_set.sdf names each "<name> <charge>").
+TEST(FieldCharges, NetChargesOfNeutralMoleculesAndIons)
+{
+    for (int field : {9, 3})
+        for (int n = 1; n <= 17; ++n) {
+            Job job;
+            job.forcefield.set_field(field);
+            job.parameters.get_parameters(field);
+            read_structure(job, "charge_set.sdf", n);
+            const std::string title = job.atom.get_struct_title();
+            const double expected = std::stod(title.substr(title.rfind(' ') + 1));
+            ASSERT_TRUE(job.setup(field)) << title;
+            double sum = 0.0;
+            for (int i = 0; i < job.n(); ++i)
+                sum += job.atom.get_charge(i);
+            EXPECT_NEAR(sum, expected, 1e-3) << title << " field " << field;
+            job.compute.end_calculation();
+        }
+}
+
+// The GB/SA energy of neutral ethanol under MMX is no larger than the other
+// fields' (the lone pairs' share of the bond dipoles counted at their atoms;
+// before, the oxygen's +0.32 stood alone and gave about -38 kcal/mol). MMX's
+// bond-dipole charges are about half the others', so its energy is smaller.
+TEST(FieldCharges, GbsaOfANeutralMoleculeIsOfTheOtherFieldsSize)
+{
+    double energy[10] = {};
+    for (int field : {1, 7, 9}) {
+        Job job;
+        read_structure(job, "ethanol.sdf");
+        job.forcefield.set_use_gbsa(1);
+        ASSERT_TRUE(job.setup(field));
+        job.compute.energy();
+        energy[field] = job.compute.get_derivs()->e_solv;
+        job.compute.end_calculation();
+    }
+    EXPECT_LT(energy[7], 0.0);
+    EXPECT_LT(energy[9], 0.0);
+    const double low = std::min(energy[7], energy[9]);
+    const double high = std::max(energy[7], energy[9]);
+    EXPECT_GT(energy[1], 2.0 * low) << energy[1] << " " << energy[7] << " " << energy[9];
+    EXPECT_LT(energy[1], 0.0) << energy[1] << " " << energy[7] << " " << energy[9];
+    EXPECT_LT(high, 0.0);
+}
