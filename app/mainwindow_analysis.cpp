@@ -3,6 +3,7 @@
 #include "confsearch/dlgcompare.h"
 #include "io/dlgmultistr.h"
 #include "io/finfo.h"
+#include "io/save_text.h"
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "model/freqdata.h"
@@ -18,7 +19,6 @@
 #include "spectra/plotspec_dialog.h"
 #include "view/glwidget.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTextStream>
@@ -192,12 +192,8 @@ void MainWindow::export_dihedral_data(int t)
         FileDialogRequest{FILE_SAVE, "Save Dihedral Data", dir.toStdString(), "Dihedral Text Files (*.txt)", ""});
     if (answer.fileName.empty())
         return;
-    QFile file(QString::fromStdString(answer.fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        info("Dihedral Map", QString("Unable to open %1 for writing: %2").arg(file.fileName(), file.errorString()));
-        return;
-    }
-    QTextStream out(&file);
+    QString text;
+    QTextStream out(&text);
     for (int k = 0; k < npts; ++k) {
         int angle1 = 0, angle2 = 0;
         double energy = 0.0;
@@ -206,8 +202,9 @@ void MainWindow::export_dihedral_data(int t)
             out << angle1 << ' ' << number(energy) << '\n';
         else
             out << angle1 << "  " << angle2 << ' ' << number(energy) << '\n';
-        out.flush();
     }
+    out.flush();
+    save_text(QString::fromStdString(answer.fileName).toLocal8Bit().toStdString(), text.toStdString(), false);
 }
 
 void MainWindow::analyze_orbitals()

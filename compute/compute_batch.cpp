@@ -113,11 +113,12 @@ void Compute::do_batch()
         fixed->init_fixed();
         finfo->readfile(i);
         atom->generate_bonds();
-        if (batch_file)
-            write_name(summary.line(), atom->get_struct_title(), i);
         // A structure that could not be read (the reader has said why) is
-        // listed by name only and never written.
+        // listed by its number only, since it has no title of its own, and
+        // never written.
         const bool readable = atom->get_natom() > 0;
+        if (batch_file)
+            write_name(summary.line(), readable ? atom->get_struct_title() : std::string(), i);
         if (batch_had && readable) {
             atom->addhydrogen->hdelete(0);
             atom->hadd();

@@ -8,7 +8,10 @@
 #include "confsearch/query_atoms.h"
 #include "confsearch/work_names.h"
 #include "forcefield/forcefield.h"
+#include "io/coordinate_width.h"
+#include "io/my_getline.h"
 #include "io/save_text.h"
+#include "io/written_atoms.h"
 #include "model/atom.h"
 #include "model/elements.h"
 #include "model/messages.h"
@@ -133,11 +136,11 @@ bool symbol_known(std::string symbol)
 std::string parse_job_file(std::istream& in, JobFile& job)
 {
     std::string line;
-    if (!std::getline(in, job.title))
+    if (!my_getline(in, job.title))
         return "The file is empty.";
-    std::getline(in, line);
-    std::getline(in, line);
-    if (!std::getline(in, line))
+    my_getline(in, line);
+    my_getline(in, line);
+    if (!my_getline(in, line))
         return "The file ends before its counts line.";
     int natom = 0, nbond = 0;
     if (!column_int(line, 0, &natom) || !column_int(line, 3, &nbond) || natom < 0 || nbond < 0)
@@ -145,7 +148,7 @@ std::string parse_job_file(std::istream& in, JobFile& job)
     if (natom == 0)
         return "The file holds no atoms.";
     for (int i = 0; i < natom; ++i) {
-        if (!std::getline(in, line))
+        if (!my_getline(in, line))
             return "The file ends inside its atom block.";
         std::istringstream words(line);
         words.imbue(std::locale::classic());
@@ -153,6 +156,8 @@ std::string parse_job_file(std::istream& in, JobFile& job)
         int mass = 0, code = 0;
         if (!(words >> a.x >> a.y >> a.z >> a.symbol >> mass >> code))
             return "Atom line " + std::to_string(i + 1) + " is incomplete.";
+        if (!coordinate_in_range(a.x) || !coordinate_in_range(a.y) || !coordinate_in_range(a.z))
+            return "Atom " + std::to_string(i + 1) + " lies farther than 1000000 angstrom from the origin.";
         if (!symbol_known(a.symbol))
             return "Atom " + std::to_string(i + 1) + " has the unknown element symbol \"" + a.symbol + "\".";
         a.type = a.symbol == "C" && code == 3 ? 30 : a.symbol == "N" && code == 3 ? 41 : a.symbol == "O" && code == 5 ? 42 : 0;
@@ -160,7 +165,7 @@ std::string parse_job_file(std::istream& in, JobFile& job)
     }
     auto atom_ok = [natom](int n) { return n >= 1 && n <= natom; };
     for (int k = 0; k < nbond; ++k) {
-        if (!std::getline(in, line))
+        if (!my_getline(in, line))
             return "The file ends inside its bond block.";
         int a = 0, b = 0, order = 0;
         if (!column_int(line, 0, &a) || !column_int(line, 3, &b) || !column_int(line, 6, &order))
@@ -174,13 +179,13 @@ std::string parse_job_file(std::istream& in, JobFile& job)
         job.bonds.push_back({a - 1, b - 1, order});
     }
     bool control = false;
-    while (!control && std::getline(in, line))
+    while (!control && my_getline(in, line))
         control = line.find("<VORN Control>") != std::string::npos;
     if (!control)
         return "The file has no \"<VORN Control>\" block.";
 
     auto index_ok = [natom](int n) { return n >= 0 && n < natom; };
-    while (std::getline(in, line) && line.find("$$$$") == std::string::npos) {
+    while (my_getline(in, line) && line.find("$$$$") == std::string::npos) {
         std::vector<std::string> w;
         std::vector<int> v;
         auto has = [&line](const char* k) { return line.find(k) != std::string::npos; };
@@ -219,7 +224,7 @@ std::string parse_job_file(std::istream& in, JobFile& job)
                 job.vorn_comp = 6;
             if (!by.empty() && by[0] == "SelectedAtoms") {
                 job.vorn_comp = 5;
-                if (!std::getline(in, line) || (w = split_words(line)).empty() || w[0] != "CompareAtoms")
+                if (!my_getline(in, line) || (w = split_words(line)).empty() || w[0] != "CompareAtoms")
                     return "Missing CompareAtoms: for choice CompareBy: SelectedAtoms";
                 job.compare.clear();
                 for (std::size_t k = 1; k < w.size(); ++k) {
@@ -248,7 +253,7 @@ std::string parse_job_file(std::istream& in, JobFile& job)
             if (n + static_cast<int>(job.rings.size()) > Vorn::MAX_RINGS)
                 return "The file names more than 4 searchable rings.";
             for (int r = 0; r < n; ++r) {
-                if (!std::getline(in, line) || !std::getline(in, line))
+                if (!my_getline(in, line) || !my_getline(in, line))
                     return "The file ends inside a ring.";
                 std::vector<int> ring;
                 for (const std::string& word : split_words(line)) {
@@ -257,7 +262,7 @@ std::string parse_job_file(std::istream& in, JobFile& job)
                         return "A ring atom lies outside the molecule.";
                     ring.push_back(a - 1);
                 }
-                if (!std::getline(in, line) || line.find("ClosureBond:") == std::string::npos ||
+                if (!my_getline(in, line) || line.find("ClosureBond:") == std::string::npos ||
                     !values_after(line, "ClosureBond:", 2, v) || !atom_ok(v[0]) || !atom_ok(v[1]))
                     return "A ring closure names an atom outside the molecule.";
                 job.rings.push_back(ring);
@@ -269,7 +274,7 @@ std::string parse_job_file(std::istream& in, JobFile& job)
                 return "The bond count is not a number.";
             const int n = v[0];
             for (int k = 0; k < n; ++k) {
-                if (!std::getline(in, line) || line.find("Bond:") == std::string::npos ||
+                if (!my_getline(in, line) || line.find("Bond:") == std::string::npos ||
                     !values_after(line, "Bond:", 3, v))
                     return "A searchable bond line is incomplete.";
                 if (!atom_ok(v[0]) || !atom_ok(v[1]))
@@ -286,7 +291,7 @@ std::string parse_job_file(std::istream& in, JobFile& job)
             list.emplace();
             for (int k = 0; k < c[0]; ++k) {
                 std::vector<int> q;
-                if (!std::getline(in, line) || line.find(item) == std::string::npos || !values_after(line, item, n, q))
+                if (!my_getline(in, line) || line.find(item) == std::string::npos || !values_after(line, item, n, q))
                     return std::string("A query line ") + item + " is incomplete.";
                 for (int a : q)
                     if (!index_ok(a))
@@ -365,6 +370,11 @@ int Vorn::write_version2_input(std::string file)
                     MSG_YES);
         return 0;
     }
+
+    // Coordinates wider than their columns would run together, and the
+    // reader would refuse the file.
+    if (!coordinates_fit(*atom, WrittenAtoms(*atom), 10, "Write Job File", "a job file"))
+        return 0;
 
     std::ostringstream out;
     out.imbue(std::locale::classic());

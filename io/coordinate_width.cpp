@@ -24,6 +24,11 @@ bool fits(double value, int width, int decimals)
 }
 }  // namespace
 
+bool coordinate_in_range(double value)
+{
+    return std::isfinite(value) && std::abs(value) <= COORDINATE_LIMIT;
+}
+
 bool coordinates_fit(const Atom& atom, const WrittenAtoms& written, int width, const std::string& title,
                      const std::string& format, int decimals)
 {

@@ -17,6 +17,12 @@ class WrittenAtoms;
 bool coordinates_fit(const Atom& atom, const WrittenAtoms& written, int width, const std::string& title,
                      const std::string& format, int decimals = 4);
 
+// Coordinates beyond this many angstrom come from a broken file, not from a
+// molecule, and would overflow the energies: the readers refuse them.
+constexpr double COORDINATE_LIMIT = 1.0e6;
+// A finite coordinate within COORDINATE_LIMIT of the origin.
+bool coordinate_in_range(double value);
+
 // A coordinate for free-format files (XYZ, Tinker): fixed notation with
 // `decimals` decimals right-aligned in `width` characters, and always at
 // least one blank before it, so that a long number never runs into the

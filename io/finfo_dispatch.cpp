@@ -1,8 +1,10 @@
+#include "io/coordinate_width.h"
 #include "io/driver_records.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "model/atom.h"
 #include "model/fixed.h"
+#include "model/messages.h"
 #include "model/orbdata.h"
 #include "perception/atomtyper.h"
 
@@ -69,15 +71,31 @@ Finfo::Writer Finfo::write_route(int code)
     }
 }
 
+namespace {
+// The first atom from `first` on whose coordinates are not finite numbers
+// within the limit, -1 when there is none.
+int first_wild_atom(const Atom& atom, int first)
+{
+    for (int i = first; i < atom.get_natom(); ++i) {
+        const Eigen::Vector3d r = atom.get_coord(i);
+        if (!coordinate_in_range(r.x()) || !coordinate_in_range(r.y()) || !coordinate_in_range(r.z()))
+            return i;
+    }
+    return -1;
+}
+}  // namespace
+
 void Finfo::readfile(int n)
 {
     if (!atom)
+        return;
+    const std::string path = QFile::encodeName(full_read_name).toStdString();
+    if (!lines_fit(path))
         return;
     const int first = atom->get_natom();
     const bool hadAtoms = first > 0;
     atom->increment_molecule();
 
-    const std::string path = QFile::encodeName(full_read_name).toStdString();
     const ReadRoute route = read_route(input_file_type);
     if (route.numbered)
         (this->*route.numbered)(path, n);
@@ -90,6 +108,21 @@ void Finfo::readfile(int n)
 
     if (atom->get_natom() == 0)
         return;
+    const int wild = first_wild_atom(*atom, first);
+    if (wild >= 0) {
+        message_box(MSG_WARNING, "Read File",
+                    "Atom " + std::to_string(wild - first + 1) + " of " + path +
+                        " has a coordinate that is no number or lies farther than 1000000 angstrom from the "
+                        "origin. Nothing was read.");
+        // The model goes back to what it held before the read.
+        if (hadAtoms) {
+            atom->delete_molecule(atom->get_nmolecule());
+            atom->drop_last_molecule();
+        } else {
+            atom->init();
+        }
+        return;
+    }
     const Eigen::Vector3d read_at = atom->get_natom() > first ? atom->get_coord(first) : Eigen::Vector3d::Zero();
     if (hadAtoms)
         atom->substr_scale();

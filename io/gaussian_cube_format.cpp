@@ -1,6 +1,9 @@
+#include "io/cube_file.h"
+#include "io/file_atom.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/qm_tokens.h"
+#include "io/save_text.h"
 #include "io/token_numbers.h"
 #include "model/atom.h"
 #include "model/messages.h"
@@ -18,12 +21,18 @@
 namespace {
 constexpr double BOHR_TO_ANGSTROM = 0.529177249;
 
-void refuse(const char* text)
+void refuse(const std::string& text)
 {
-    message_box(MSG_INFORMATION, QObject::tr("Read Gaussian Cube").toStdString(), QObject::tr(text).toStdString(),
-                MSG_OK);
+    message_box(MSG_INFORMATION, QObject::tr("Read Gaussian Cube").toStdString(),
+                text + "\nThe current structure is unchanged.", MSG_OK);
 }
 }  // namespace
+
+bool write_cube(const OrbData& orbdata, const std::string& file, int mo, bool density)
+{
+    std::cout << "write cube " << file << std::endl;
+    return save_text(file, orbdata.cube_text(mo, density), false);
+}
 
 void Finfo::read_gauss_cube(std::string file)
 {
@@ -31,9 +40,11 @@ void Finfo::read_gauss_cube(std::string file)
     long long file_size = 0;
     if (!open_fch(file, in, file_size))
         return;
+    // Every failure is told and leaves the model as it was: the atoms are
+    // made only once the whole file has been read.
     auto fail = [&](const std::string& message) {
         in.close();
-        std::cout << message << std::endl;
+        refuse("The cube file " + file + " cannot be read: " + message);
     };
 
     std::string line;
@@ -45,19 +56,19 @@ void Finfo::read_gauss_cube(std::string file)
     const bool orbital = natoms < 0;
     natoms = std::abs(natoms);
     if (natoms == 0) {
-        fail("Error reading number of atoms in cube file ");
+        fail("it gives no number of atoms.");
         return;
     }
-    if (!orbital && orbdata)
-        orbdata->set_Density(true);
-    if (orbdata) {
-        orbdata->set_xori(double_or_zero(token_at(t, 1)) * BOHR_TO_ANGSTROM);
-        orbdata->set_yori(double_or_zero(token_at(t, 2)) * BOHR_TO_ANGSTROM);
-        orbdata->set_zori(double_or_zero(token_at(t, 3)) * BOHR_TO_ANGSTROM);
+    // Each atom takes a line of its own.
+    if (natoms > file_size) {
+        fail("it is too short for the " + std::to_string(natoms) + " atoms it announces.");
+        return;
     }
+    const double origin[3] = {double_or_zero(token_at(t, 1)), double_or_zero(token_at(t, 2)),
+                              double_or_zero(token_at(t, 3))};
 
     // The three axis lines: point count and axis vector.
-    const char* const side[3] = {"X", "Y", "Z"};
+    const char* const side[3] = {"x", "y", "z"};
     int count[3] = {0, 0, 0};
     double step[3] = {0.0, 0.0, 0.0};
     bool along_axes = true;
@@ -65,12 +76,12 @@ void Finfo::read_gauss_cube(std::string file)
         my_getline(in, line);
         t = qm_tokens(line);
         if (t.size() <= 3) {
-            fail(std::string("Error reading ") + side[a] + "side in cube file ");
+            fail(std::string("its line of the ") + side[a] + " axis is missing or short.");
             return;
         }
         count[a] = int_or_zero(t[0]);
         if (count[a] < 0) {
-            fail(std::string(side[a]) + "side less than zero - case not handeled ");
+            fail(std::string("its ") + side[a] + " axis has a negative count; such grids are not read.");
             return;
         }
         step[a] = double_or_zero(t[1 + a]);
@@ -81,69 +92,81 @@ void Finfo::read_gauss_cube(std::string file)
     // Only the diagonal of the axis vectors is used, so a rotated or skewed
     // grid would be drawn in the wrong place.
     if (!along_axes) {
-        in.close();
-        refuse("The grid axes of this cube file do not lie along x, y and z; such grids cannot be read.");
+        fail("the grid axes do not lie along x, y and z; such grids cannot be read.");
         return;
     }
     const long long points = static_cast<long long>(count[0]) * count[1] * count[2];
     if (points > file_size) {
-        in.close();
-        refuse("The cube file holds fewer values than its grid counts promise; it cannot be read.");
+        fail("it holds fewer values than its grid counts promise.");
         return;
     }
+
+    std::vector<FileAtom> atoms;
+    for (int k = 0; k < natoms; ++k) {
+        if (!my_getline(in, line)) {
+            fail("the file ends after " + std::to_string(k) + " of its " + std::to_string(natoms) + " atom lines.");
+            return;
+        }
+        t = qm_tokens(line);
+        const std::string symbol = t.size() == 5 ? qm_element(int_or_zero(t[0])) : "";
+        if (!symbol.empty())
+            atoms.push_back({symbol, double_or_zero(t[2]) * BOHR_TO_ANGSTROM, double_or_zero(t[3]) * BOHR_TO_ANGSTROM,
+                             double_or_zero(t[4]) * BOHR_TO_ANGSTROM});
+    }
+
+    std::vector<std::string> orbitals;
+    if (orbital) {
+        t = my_getline(in, line) ? qm_tokens(line) : std::vector<std::string>();
+        if (t.empty()) {
+            fail("its line of orbital numbers is missing.");
+            return;
+        }
+        orbitals.assign(t.begin() + 1, t.end());
+    }
+
+    // The values stream x slowest and z fastest, however the lines break.
+    const int nz = count[2];
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(points));
+    t.clear();
+    std::size_t next = 0;
+    while (static_cast<long long>(values.size()) < points) {
+        while (next == t.size()) {
+            if (!my_getline(in, line)) {
+                fail("the file ends after " + std::to_string(values.size()) + " of its " + std::to_string(points) +
+                     " grid values.");
+                return;
+            }
+            t = qm_tokens(line);
+            next = 0;
+        }
+        values.push_back(double_or_zero(t[next++]));
+    }
+    in.close();
+
+    for (const std::string& number : orbitals)
+        std::cout << " MO number " << number << " available " << std::endl;
+    if (orbitals.size() > 1)
+        std::cout << "Need to read more DSET lines FIX ME " << std::endl;
+    for (const FileAtom& a : atoms)
+        atom->make_atom(a.symbol, a.x, a.y, a.z);
+    atom->mopaco(0, atom->get_natom());
     if (orbdata) {
+        if (!orbital)
+            orbdata->set_Density(true);
+        orbdata->set_xori(origin[0] * BOHR_TO_ANGSTROM);
+        orbdata->set_yori(origin[1] * BOHR_TO_ANGSTROM);
+        orbdata->set_zori(origin[2] * BOHR_TO_ANGSTROM);
         orbdata->set_limits(count[0], count[1], count[2]);
         orbdata->set_xinc(step[0] * BOHR_TO_ANGSTROM);
         orbdata->set_yinc(step[1] * BOHR_TO_ANGSTROM);
         orbdata->set_zinc(step[2] * BOHR_TO_ANGSTROM);
         orbdata->allocate_array();
+        std::size_t v = 0;
+        for (int i = 0; i < count[0]; ++i)
+            for (int j = 0; j < count[1]; ++j)
+                for (int k = 0; k < nz; ++k)
+                    orbdata->set_array(i, j, k, values[v++]);
     }
-
-    for (int k = 0; k < natoms && my_getline(in, line); ++k) {
-        t = qm_tokens(line);
-        const std::string symbol = t.size() == 5 ? qm_element(int_or_zero(t[0])) : "";
-        if (!symbol.empty())
-            atom->make_atom(symbol, double_or_zero(t[2]) * BOHR_TO_ANGSTROM, double_or_zero(t[3]) * BOHR_TO_ANGSTROM,
-                            double_or_zero(t[4]) * BOHR_TO_ANGSTROM);
-    }
-    atom->mopaco(0, atom->get_natom());
-
-    if (orbital) {
-        t = my_getline(in, line) ? qm_tokens(line) : std::vector<std::string>();
-        if (t.empty()) {
-            fail("Error reading DSET lines in cube file ");
-            return;
-        }
-        for (std::size_t k = 1; k < t.size(); ++k)
-            std::cout << " MO number " << t[k] << " available " << std::endl;
-        if (t.size() > 2)
-            std::cout << "Need to read more DSET lines FIX ME " << std::endl;
-    }
-
-    // The values stream x slowest and z fastest, however the lines break.
-    const int nz = count[2];
-    const int lines_per_row = nz / 6 + (nz % 6 ? 1 : 0);
-    t.clear();
-    std::size_t next = 0;
-    for (int i = 0; i < count[0]; ++i) {
-        for (int j = 0; j < count[1]; ++j) {
-            for (int k = 0; k < nz; ++k) {
-                while (next == t.size()) {
-                    if (!my_getline(in, line)) {
-                        fail("Error reading cube data " + std::to_string(nz) + " " + std::to_string(k) +
-                             "don't match " + " " + std::to_string(i) + " " + std::to_string(j) + " " +
-                             std::to_string(lines_per_row));
-                        return;
-                    }
-                    t = qm_tokens(line);
-                    next = 0;
-                }
-                const double v = double_or_zero(t[next++]);
-                if (orbdata)
-                    orbdata->set_array(i, j, k, v);
-            }
-        }
-    }
-    in.close();
     to_panel(PANEL_CUBE);
 }

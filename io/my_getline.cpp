@@ -1,5 +1,14 @@
 #include "io/my_getline.h"
 
+#include "model/messages.h"
+
+#include <QFile>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <fstream>
+#include <vector>
+
 std::istream& my_getline(std::istream& in, std::string& line)
 {
     line.clear();
@@ -20,6 +29,68 @@ std::istream& my_getline(std::istream& in, std::string& line)
                 buffer->sbumpc();
             return in;
         }
+        if (line.size() == LINE_CAP) {
+            in.setstate(std::ios::failbit);
+            return in;
+        }
         line += static_cast<char>(c);
     }
+}
+
+namespace {
+// The number (from 1) of the first line longer than LINE_CAP, 0 when none
+// is; lines end as for my_getline.
+long long first_long_line(std::istream& in)
+{
+    std::vector<char> block(1 << 16);
+    long long number = 1;
+    std::size_t length = 0;
+    bool after_cr = false;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const std::streamsize got = in.gcount();
+        for (std::streamsize i = 0; i < got; ++i) {
+            const char c = block[static_cast<std::size_t>(i)];
+            if (c == '\n' && after_cr) {
+                after_cr = false;
+                continue;
+            }
+            after_cr = c == '\r';
+            if (c == '\n' || c == '\r') {
+                ++number;
+                length = 0;
+            } else if (++length > LINE_CAP) {
+                return number;
+            }
+        }
+    }
+    return 0;
+}
+
+struct Checked {
+    std::string path;
+    qint64 size = -1;
+    qint64 time = 0;
+};
+}  // namespace
+
+bool lines_fit(const std::string& path)
+{
+    thread_local Checked checked;
+    const QFileInfo info(QFile::decodeName(path.c_str()));
+    const qint64 time = info.lastModified().toMSecsSinceEpoch();
+    if (checked.path == path && checked.size == info.size() && checked.time == time)
+        return true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return true;
+    const long long line = first_long_line(in);
+    if (line > 0) {
+        message_box(MSG_WARNING, "Read File",
+                    "Line " + std::to_string(line) + " of " + path +
+                        " is longer than 1 MiB: this is not a file that can be read. Nothing was read.");
+        return false;
+    }
+    checked = {path, info.size(), time};
+    return true;
 }

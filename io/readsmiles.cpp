@@ -133,6 +133,15 @@ ReadSmiles::ReadSmiles(Atom* atom, Parameters* parameters, std::string line) : a
 {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.pop_back();
+    // A bracket atom holds no other; the count below would miss its carbons.
+    bool inside = false;
+    for (std::size_t k = 0; k < line.size() && line[k] != ' ' && line[k] != '\t'; ++k) {
+        if (line[k] == '[' && inside) {
+            problem = "the bracket at position " + std::to_string(k + 1) + " opens inside another bracket atom";
+            return;
+        }
+        inside = line[k] == '[' || (inside && line[k] != ']');
+    }
     int dots = 0;
     if (check_smiles(line, &dots) == 0) {
         if (!line.empty())

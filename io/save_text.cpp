@@ -2,7 +2,9 @@
 
 #include "model/messages.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QSaveFile>
 
 namespace {
@@ -75,6 +77,15 @@ bool replace_text(const std::string& path, const std::string& text)
 bool save_text(const std::string& path, const std::string& text, bool append)
 {
     return append ? append_text(path, text) : replace_text(path, text);
+}
+
+bool save_image(const std::string& path, const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format))
+        return refuse(path, "The picture could not be encoded.");
+    return save_text(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), false);
 }
 
 bool can_replace(const std::string& path)

@@ -196,7 +196,12 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
             for (std::string& piece : split_fixed(fields[f++], 4))
                 xyz.push_back(std::move(piece));
         }
-        xyz.resize(3);
+        // A coordinate such as "nan" or "inf" is no number: the atom would
+        // stand at the origin, named by its coordinate.
+        if (xyz.size() < 3) {
+            r.error = "atom " + std::to_string(k + 1) + " has no three numbers for its coordinates:\n" + line;
+            return;
+        }
         auto field = [&fields, f](std::size_t k) {
             return f + k < fields.size() ? fields[f + k] : std::string();
         };
@@ -231,6 +236,17 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
             r.aromatic = true;
         }
         r.bonds.push_back(b);
+    }
+    // An atom with more bonds than the model holds would lose some of them.
+    std::vector<int> bonds_of(static_cast<std::size_t>(natoms) + 1, 0);
+    for (const SdfBond& b : r.bonds) {
+        for (const int a : {b.a, b.b}) {
+            if (++bonds_of[static_cast<std::size_t>(a)] > MAXBOND) {
+                r.error = "atom " + std::to_string(a) + " has more than " + std::to_string(MAXBOND) +
+                          " bonds, more than the model holds";
+                return;
+            }
+        }
     }
 }
 

@@ -227,9 +227,9 @@ public:
     // The electron density sum n_k psi_k^2 of a Gaussian basis; scans the
     // range. An empty grid: a line on standard output, nothing changes.
     void compute_gauss_density();
-    // Writes the grid as a cube file with the density or the orbital mo
-    // header; a file that cannot be opened gets nothing.
-    void write_cube(std::string file, int mo, bool density);
+    // The grid as the text of a cube file with the density or the orbital
+    // mo header (io/cube_file.h writes it).
+    std::string cube_text(int mo, bool density) const;
 
     // Slater basis (coefficients indexed (orbital, function)): orbital mo
     // on the grid, and the selected orbital at one point (angstrom).

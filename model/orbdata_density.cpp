@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 namespace {
@@ -314,46 +313,44 @@ void OrbData::compute_gauss_density()
     evaluate_array();
 }
 
-void OrbData::write_cube(std::string file, int mo, bool density)
+std::string OrbData::cube_text(int mo, bool density) const
 {
-    std::cout << "write cube " << file << std::endl;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return;
+    std::string out;
     char line[128];
     const int natom = atom->get_natom();
-    out << " comment 1\n comment 2\n";
+    out += " comment 1\n comment 2\n";
     if (density)
         std::snprintf(line, sizeof line, "%5d%13.5f%13.5f%13.5f\n", natom, xori * BOHR, yori * BOHR, zori * BOHR);
     else
         std::snprintf(line, sizeof line, "%5d%13.5f%13.5f%13.5f%5d\n", -natom, xori * BOHR, yori * BOHR,
                       zori * BOHR, 1);
-    out << line;
+    out += line;
     std::snprintf(line, sizeof line, "%5d%13.5f%13.5f%13.5f\n", nx, xinc * BOHR, 0.0, 0.0);
-    out << line;
+    out += line;
     std::snprintf(line, sizeof line, "%5d%13.5f%13.5f%13.5f\n", ny, 0.0, yinc * BOHR, 0.0);
-    out << line;
+    out += line;
     std::snprintf(line, sizeof line, "%5d%13.5f%13.5f%13.5f\n", nz, 0.0, 0.0, zinc * BOHR);
-    out << line;
+    out += line;
     // The second column of an atom line is its nuclear charge.
     for (int a = 0; a < natom; ++a) {
         const int z = atom->get_atomnum(a);
         std::snprintf(line, sizeof line, "%5d%13.5f%13.5f%13.5f%13.5f\n", z, static_cast<double>(z),
                       atom->get_x(a) * BOHR, atom->get_y(a) * BOHR, atom->get_z(a) * BOHR);
-        out << line;
+        out += line;
     }
     if (!density) {
         std::snprintf(line, sizeof line, "%5d%5d\n", 1, mo);
-        out << line;
+        out += line;
     }
     for (int i = 0; i < nx; ++i) {
         for (int j = 0; j < ny; ++j) {
             for (int k = 0; k < nz; ++k) {
                 std::snprintf(line, sizeof line, "%13.5e", get_array(i, j, k));
-                out << line;
+                out += line;
                 if (k % 6 == 5 || k == nz - 1)
-                    out << '\n';
+                    out += '\n';
             }
         }
     }
+    return out;
 }

@@ -1,13 +1,18 @@
 #include "spectra/conformer_spectra.h"
 
+#include "io/save_text.h"
 #include "model/gcontrol.h"
+#include "model/messages.h"
 #include "spectra/spectrum_grid.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 
 namespace {
 const int PRN_POINTS = 4000;
@@ -54,7 +59,7 @@ void conformer_spectrum(const gControl& set, int i, std::vector<double>& spectru
     whole_number_scale(spectrum, vcd);
 }
 
-void write_line(std::ostream& out, int k, const std::vector<const std::vector<double>*>& columns)
+void write_line(std::ostringstream& out, int k, const std::vector<const std::vector<double>*>& columns)
 {
     out << std::setw(6) << k + 1;
     for (const std::vector<double>* c : columns)
@@ -62,13 +67,26 @@ void write_line(std::ostream& out, int k, const std::vector<const std::vector<do
     out << '\n';
 }
 
-void write_prn(const std::string& name, const std::vector<const std::vector<double>*>& columns)
+bool write_prn(const std::string& name, const std::vector<const std::vector<double>*>& columns)
 {
-    std::ofstream out(name, std::ios::out | std::ios::trunc);
-    if (!out)
-        return;
+    std::ostringstream out;
     for (int k = 0; k < PRN_POINTS; ++k)
         write_line(out, k, columns);
+    return save_text(name, out.str(), false);
+}
+
+// The chosen name is only a stem: the files written beside it are asked
+// about here, all in one question.
+bool may_overwrite(const std::vector<std::string>& names)
+{
+    std::string existing;
+    for (const std::string& name : names)
+        if (QFileInfo::exists(QFile::decodeName(name.c_str())))
+            existing += "\n" + name;
+    if (existing.empty())
+        return true;
+    return message_box(MSG_QUESTION, "Write PRN Files", "These files exist already:" + existing + "\nReplace them?",
+                       MSG_YES | MSG_NO, MSG_NO) == MSG_YES;
 }
 }  // namespace
 
@@ -135,20 +153,29 @@ PrnNames prn_names(const std::string& chosen)
     return {chosen.substr(0, dot), chosen.substr(dot)};
 }
 
-void write_prn_files(const gControl& set, const std::string& chosen)
+bool write_prn_files(const gControl& set, const std::string& chosen)
 {
     const PrnNames names = prn_names(chosen);
+    const int n = set.get_nconformer();
+    std::vector<std::string> files;
+    for (int i = 0; i < n; ++i)
+        files.push_back(names.stem + "_c" + std::to_string(i) + names.suffix);
+    files.push_back(names.stem + "_ir_ave.prn");
+    files.push_back(names.stem + "_vcd_ave.prn");
+    if (!may_overwrite(files))
+        return false;
     std::vector<double> ir(PRN_POINTS), vcd(PRN_POINTS);
     std::vector<double> ir_sum(PRN_POINTS, 0.0), vcd_sum(PRN_POINTS, 0.0);
-    for (int i = 0; i < set.get_nconformer(); ++i) {
+    // The first file that cannot be written stops the rest: one box is enough.
+    for (int i = 0; i < n; ++i) {
         conformer_ir_spectrum(set, i, ir);
         conformer_vcd_spectrum(set, i, vcd);
-        write_prn(names.stem + "_c" + std::to_string(i) + names.suffix, {&ir, &vcd});
+        if (!write_prn(files[i], {&ir, &vcd}))
+            return false;
         for (int k = 0; k < PRN_POINTS; ++k) {
             ir_sum[k] += ir[k];
             vcd_sum[k] += vcd[k];
         }
     }
-    write_prn(names.stem + "_ir_ave.prn", {&ir_sum});
-    write_prn(names.stem + "_vcd_ave.prn", {&vcd_sum});
+    return write_prn(files[n], {&ir_sum}) && write_prn(files[n + 1], {&vcd_sum});
 }

@@ -39,12 +39,14 @@ void conformer_ir_spectrum(const gControl& set, int i, std::vector<double>& spec
 void conformer_vcd_spectrum(const gControl& set, int i, std::vector<double>& spectrum);
 
 // The PRN files of a set for the file name chosen: stem_cI.suffix per
-// conformer and stem_ir_ave.prn, stem_vcd_ave.prn for the sums.
+// conformer and stem_ir_ave.prn, stem_vcd_ave.prn for the sums. Existing
+// files are replaced only when the user says so; false when nothing or not
+// everything was written (the user has been told or asked).
 struct PrnNames {
     std::string stem;
     std::string suffix;
 };
 PrnNames prn_names(const std::string& chosen);
-void write_prn_files(const gControl& set, const std::string& chosen);
+bool write_prn_files(const gControl& set, const std::string& chosen);
 
 #endif

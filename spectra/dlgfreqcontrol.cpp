@@ -8,7 +8,6 @@
 #include "spectra/plotir.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGLWidget>
@@ -226,6 +225,10 @@ void dlgFreqControl::finish_recording()
     glwidget->update();
     encode_movie(finfo ? finfo->get_quarvexDir() : QString(), QString::fromStdString(movieDir),
                  QString::fromStdString(movieFile));
+    // The frames stay in their own folder.
+    if (movieFrames)
+        movieFrames->setAutoRemove(false);
+    movieFrames.reset();
 }
 
 void dlgFreqControl::make_movie()
@@ -246,11 +249,11 @@ void dlgFreqControl::make_movie()
         message_box(MSG_WARNING, "Quarvex", tr("Invalid filename. Must have full path").toStdString());
         return;
     }
-    const QString dir = name.left(p) + "/" + name.mid(p + 1).chopped(4);
-    movieDir = dir.toStdString();
+    movieFrames = make_frame_folder(name);
+    if (!movieFrames)
+        return;
+    movieDir = movieFrames->path().toStdString();
     movieFile = name.toStdString();
-    if (!QFileInfo::exists(dir))
-        QDir().mkdir(dir);
     take_rest_geometry();
     timer->stop();
     load_mode();

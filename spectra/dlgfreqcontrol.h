@@ -7,7 +7,9 @@
 // While it moves the atoms it keeps their coordinates at rest and puts them
 // back whenever the animation stops.
 
+#include <QTemporaryDir>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,7 @@ private:
     QComboBox* freqCombo;
     std::string movieDir;
     std::string movieFile;
+    std::unique_ptr<QTemporaryDir> movieFrames;  // the frames of the movie being recorded
     bool recording = false;
     int frameCount = 0;
     double phase = 0.0;

@@ -258,8 +258,9 @@ void dlgGaussControl::makePRN()
     }
     const std::string start =
         QSettings("TalvenWorks", "Quarvex10").value("Save Molecule Path").toString().toStdString();
+    // The name chosen is a stem: write_prn_files asks about the files it writes.
     const FileDialogAnswer answer =
-        file_dialog(FileDialogRequest{FILE_SAVE, tr("Save PRN files").toStdString(), start,
+        file_dialog(FileDialogRequest{FILE_SAVE_UNCONFIRMED, tr("Save PRN files").toStdString(), start,
                                       tr("VCD PRN File (*.prn)").toStdString(), ""});
     if (answer.fileName.empty())
         return;

@@ -84,7 +84,7 @@ private:
     bool is_dump() const;
     bool open_dump();
     void close_dump();
-    // Asks for the movie file; the work directory, or an empty string.
+    // Asks for the movie file; its path without the extension, or an empty string.
     QString ask_movie(const QString& title, const QString& filter, const QString& extension, QString* movie);
     static QString frame_name(int f);
 

@@ -3,7 +3,6 @@
 #include "spectra/dlgmovie.h"
 #include "spectra/movie_encoder.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProgressBar>
@@ -70,10 +69,12 @@ void dlgMovie::make_movie()
     if (!finfo || running)
         return;
     QString movie;
-    const QString work = ask_movie(tr("Save Movie File"), tr("Save Movie File (*.avi)"), ".avi", &movie);
-    if (work.isEmpty())
+    if (ask_movie(tr("Save Movie File"), tr("Save Movie File (*.avi)"), ".avi", &movie).isEmpty())
         return;
-    QDir().mkdir(work);
+    const std::unique_ptr<QTemporaryDir> frames = make_frame_folder(movie);
+    if (!frames)
+        return;
+    const QString work = frames->path();
     const auto grab = [&](int f) {
         // An image that cannot be saved is missing from the movie; ffmpeg says so.
         capture_view(view).save(work + "/" + frame_name(f) + ".png", "png");
@@ -81,13 +82,9 @@ void dlgMovie::make_movie()
     };
     if (!run_frames(grab, {}))
         return;
-    // The images go only with a movie made of them.
-    if (encode_movie(finfo->get_quarvexDir(), work, movie) && !keep_files) {
-        QDir dir(work);
-        for (const QString& image : dir.entryList({"*.png"}, QDir::Files))
-            dir.remove(image);
-        QDir().rmdir(work);
-    }
+    // The images go only with a movie made of them, and only when not kept.
+    if (!encode_movie(finfo->get_quarvexDir(), work, movie) || keep_files)
+        frames->setAutoRemove(false);
 }
 
 void dlgMovie::make_povray()
@@ -95,14 +92,19 @@ void dlgMovie::make_povray()
     if (!finfo || running)
         return;
     QString chosen;
-    const QString work = ask_movie(tr("Write POV_Ray Movie Files"), tr("Movie File (*.pov)"), ".pov", &chosen);
-    if (work.isEmpty())
+    const QString stem = ask_movie(tr("Write POV_Ray Movie Files"), tr("Movie File (*.pov)"), ".pov", &chosen);
+    if (stem.isEmpty())
         return;
     const SceneWriter scene = sceneDialog ? sceneDialog(pov_file_name) : SceneWriter();
     if (!scene)
         return;
-    const QString movie = work + ".avi";
-    QDir().mkdir(work);
+    const QString movie = stem + ".avi";
+    const std::unique_ptr<QTemporaryDir> frames = make_frame_folder(movie);
+    if (!frames)
+        return;
+    // POV-Ray movies keep their scenes and images in their folder.
+    frames->setAutoRemove(false);
+    const QString work = frames->path();
     bool rendered = true;
     int images = 0;
     const auto write = [&](int f) {
@@ -114,7 +116,6 @@ void dlgMovie::make_povray()
         images += rendered;
         return rendered;
     };
-    // POV-Ray movies keep their scenes and images in the work directory.
     if (run_frames(write, draw) && rendered && images > 0)
         encode_movie(finfo->get_quarvexDir(), work, movie);
 }

@@ -18,6 +18,18 @@ QString tail(const QString& text, int lines)
 }
 }  // namespace
 
+std::unique_ptr<QTemporaryDir> make_frame_folder(const QString& movieFile)
+{
+    const QFileInfo movie(movieFile);
+    auto folder = std::make_unique<QTemporaryDir>(movie.absolutePath() + "/" + movie.completeBaseName() + "-XXXXXX");
+    if (folder->isValid())
+        return folder;
+    message_box(MSG_WARNING, "Quarvex",
+                QString("No folder for the frames of %1 could be made: %2").arg(movieFile, folder->errorString())
+                    .toStdString());
+    return nullptr;
+}
+
 QString ffmpeg_program(const QString& dataDir)
 {
     const QFileInfo own(dataDir + "/ffmpeg");

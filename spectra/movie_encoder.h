@@ -6,8 +6,18 @@
 
 #include <QImage>
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
 
 class QGLWidget;
+
+// A new folder for the frames of a movie, beside it and named after it
+// ("run-" and six random characters for run.avi), open only to this user:
+// frames never land among the user's files, and no older frame joins the
+// movie. It is removed with what it holds when the object goes, unless
+// kept with setAutoRemove(false). Null, after a warning box, when the
+// folder cannot be made.
+std::unique_ptr<QTemporaryDir> make_frame_folder(const QString& movieFile);
 
 // The ffmpeg of the data directory when there is one, else "ffmpeg" from the
 // search path.

@@ -1,5 +1,6 @@
 #include "spectra/plotspec_dialog.h"
 
+#include "io/save_text.h"
 #include "model/messages.h"
 #include "spectra/plotspectrum.h"
 
@@ -108,7 +109,7 @@ void plotSpec_dialog::imageSpec()
         setFont(font);
         paint_on(plot, &painter);
     }
-    image.save(QString::fromStdString(name));
+    save_image(QString::fromStdString(name).toLocal8Bit().toStdString(), image, "PNG");
 }
 
 void plotSpec_dialog::writeCSV()

@@ -1,5 +1,6 @@
 #include "spectra/plotspectrum.h"
 
+#include "io/save_text.h"
 #include "model/freqdata.h"
 #include "spectra/conformer_spectra.h"
 #include "spectra/spectrum_draw.h"
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 namespace {
 struct SpectrumType {
@@ -168,15 +168,14 @@ void PlotSpectrum::plot_yaxis(QPainter* painter, int x, int y_bottom, int y_top,
     painter->restore();
 }
 
-void PlotSpectrum::write_csv_file(std::string file_name)
+bool PlotSpectrum::write_csv_file(std::string file_name)
 {
-    std::ofstream out(file_name, std::ios::out | std::ios::trunc);
-    if (!out)
-        return;
     const double low = std::min(axis_start, axis_end);
+    std::string text;
     char line[512];
     for (int i = 0; i < npoints; ++i) {
-        std::snprintf(line, sizeof line, "%10.4f, %10.4f", low + i, spectrum[i]);
-        out << line << std::endl;
+        std::snprintf(line, sizeof line, "%10.4f, %10.4f\n", low + i, spectrum[i]);
+        text += line;
     }
+    return save_text(file_name, text, false);
 }

@@ -24,7 +24,9 @@ public:
     void paint_window(QPainter* painter);
     void plot_xaxis(QPainter* painter, int x_left, int x_right, int y, int height, int width);
     void plot_yaxis(QPainter* painter, int x, int y_bottom, int y_top, int height, int width);
-    void write_csv_file(std::string file_name);
+    // The spectrum as "x, y" lines through the one safe save; false when the
+    // file could not be written (the user has been told).
+    bool write_csv_file(std::string file_name);
 
     const std::vector<double>& get_spectrum() const { return spectrum; }
     int get_npoints() const { return npoints; }

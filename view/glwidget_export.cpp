@@ -1,9 +1,8 @@
 // The view as a picture: one frame drawn and read back for saving or printing.
 
+#include "io/save_text.h"
 #include "model/messages.h"
 #include "view/glwidget.h"
-
-#include <QSaveFile>
 
 QImage GLWidget::grab_frame()
 {
@@ -26,14 +25,10 @@ QImage GLWidget::grab_frame()
 bool GLWidget::save_picture(const std::string& path, const char* format)
 {
     const QImage picture = grab_frame();
-    const QString name = QString::fromStdString(path);
-    // A failed save leaves an existing file as it was.
-    QSaveFile file(name);
-    const bool saved = !picture.isNull() && file.open(QIODevice::WriteOnly) && picture.save(&file, format)
-                       && file.commit();
-    if (!saved)
+    if (picture.isNull()) {
         message_box(MSG_WARNING, "Save Image File",
-                    "The picture could not be written to " + path
-                        + (picture.isNull() ? ": the view could not be drawn." : "."));
-    return saved;
+                    "The picture could not be written to " + path + ": the view could not be drawn.");
+        return false;
+    }
+    return save_image(path, picture, format);
 }

@@ -16,6 +16,7 @@
 #include "spectra/dlgmovie.h"
 #include "spectra/plotspec_dialog.h"
 #include "tests/app/command_window.h"
+#include "tests/support/failing_save.h"
 #include "tests/support/modal.h"
 #include "tests/support/refdata.h"
 
@@ -210,7 +211,24 @@ TEST(AnalysisCommands, AnExportFileThatCannotBeOpenedIsReported)
     w.boxes.answer(2);
     w.boxes.answer_file(dir.filePath("missing/table").toStdString());
     w.trigger("Dihedral Plot");
-    EXPECT_TRUE(w.boxes.saw_text("Unable to open ")) << w.last_text();
+    EXPECT_TRUE(w.boxes.saw_text("error writing file: ")) << w.last_text();
+}
+
+TEST(AnalysisCommands, AFailedExportKeepsTheOldFileAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString driver = dir.filePath("driver.qvx");
+    write_driver_file(driver, {{-180, 180, 10}}, 37);
+    Window w;
+    QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(1));
+    FailingDevice device;
+    expect_failed_save_keeps_old_file("dihedral data", dir.path(), "table.txt",
+                                      [&](const std::string& path, MessageRecorder& boxes) {
+                                          boxes.answer_file(driver.toStdString());
+                                          boxes.answer(2);
+                                          boxes.answer_file(path);
+                                          w.trigger("Dihedral Plot");
+                                      });
 }
 
 TEST(AnalysisCommands, CommandsWithoutTheirDataSayOrStaySilent)

@@ -1,6 +1,7 @@
 // The orbital command and panel on a psi4 water wavefunction, and cube
 // files opened as structures: the surfaces drawn where the atoms are.
 
+#include "io/cube_file.h"
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/orbdata.h"
@@ -255,7 +256,7 @@ TEST(CubeFile, GridMovesWithTheAtomsWhenTheyAreCentred)
         o->set_zinc(0.5);
         o->allocate_array();
         o->set_array(4, 4, 4, 1.0);
-        o->write_cube(path, 0, true);
+        write_cube(*o, path, 0, true);
     }
     CommandWindow w;
     w.read(path, 40);

@@ -15,13 +15,16 @@
 #include "model/messages.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -68,9 +71,11 @@ int main(int argc, char** argv)
     if (job != "energy" && job != "minimize" && job != "vibrate")
         return fail("unknown job " + job);
 
-    std::string last_message;
-    set_message_handler([&last_message](const MessageRequest& r) {
+    std::string last_message, last_warning;
+    set_message_handler([&last_message, &last_warning](const MessageRequest& r) {
         last_message = r.title + ": " + r.text;
+        if (r.kind == MSG_WARNING || r.kind == MSG_CRITICAL)
+            last_warning = last_message;
         std::cerr << last_message << std::endl;
         return default_answer(r);
     });
@@ -91,7 +96,18 @@ int main(int argc, char** argv)
     finfo.set_qvxOutname(log);
     finfo.set_qvxBakname(logdir.filePath("quarv.bak").toStdString());
 
-    const QString path = QString::fromStdString(file);
+    // A path is bytes, UTF-8 or not: one that the toolkit cannot name is
+    // read through a link of a plain name to it.
+    QString path = QFile::decodeName(file.c_str());
+    if (QFile::encodeName(path).toStdString() != file) {
+        char* real = realpath(file.c_str(), nullptr);
+        const QString link = logdir.filePath("input." + QFileInfo(path).suffix());
+        const bool linked = real && symlink(real, QFile::encodeName(link).constData()) == 0;
+        std::free(real);
+        if (!linked)
+            return fail("cannot read " + file);
+        path = link;
+    }
     const int code = file_code(finfo, path);
     if (!QFileInfo(path).isReadable() || code < 0)
         return fail("cannot read " + file);
@@ -129,9 +145,20 @@ int main(int argc, char** argv)
     if (!ready)
         return fail(last_message.empty() ? "missing parameters" : last_message);
     if (!out.empty()) {
-        finfo.set_write_file(QFileInfo(QString::fromStdString(out)).fileName(),
-                             QString::fromStdString(out), file_code(finfo, QString::fromStdString(out)));
+        const QString target = QFile::decodeName(out.c_str());
+        const int out_code = file_code(finfo, target);
+        if (out_code < 0)
+            return fail("cannot write " + out + ": its extension names no file type");
+        // Inputs of the quantum-chemistry programs and LAMMPS data files take
+        // the settings of their dialogs, which a job does not have.
+        if (!Finfo::write_route(out_code))
+            return fail("cannot write " + out + ": only structure files are written here, not " +
+                        finfo.ftype_to_filter(out_code).toStdString());
+        finfo.set_write_file(QFileInfo(target).fileName(), target, out_code);
+        last_warning.clear();
         finfo.writefile();
+        if (!last_warning.empty())
+            return fail("cannot write " + out + ": " + last_warning);
     }
     return 0;
 }

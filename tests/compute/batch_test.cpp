@@ -295,7 +295,7 @@ TEST(Batch, UntitledStructureIsListedByItsNumber)
     EXPECT_EQ(b.summary(), (std::vector<std::string>{ETHANOL, "Str:     2"}));
 }
 
-// A record that cannot be read is named in the summary and written nowhere;
+// A record that cannot be read is named by its number in the summary and written nowhere;
 // the batch goes on.
 TEST(Batch, UnreadableRecordIsSkipped)
 {
@@ -311,7 +311,8 @@ TEST(Batch, UnreadableRecordIsSkipped)
     const auto records = b.written();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_TRUE(named(records[1], AMIDE));
-    EXPECT_EQ(b.summary().size(), 3u);
+    ASSERT_EQ(b.summary().size(), 3u);
+    EXPECT_EQ(b.summary()[1].rfind("Str:     2", 0), 0u) << b.summary()[1];
 }
 
 // Hydrogens deleted and added again: every structure keeps its atoms.

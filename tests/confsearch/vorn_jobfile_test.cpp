@@ -237,6 +237,8 @@ TEST(JobFile, BadFilesChangeNothing)
         {"compare line missing", edit("CompareAtoms: 1 5 \n", "")},
         {"no atoms", edit("  5  5  0  0  0  0               1 V2000", "  0  5  0  0  0  0               1 V2000")},
         {"version without value", edit("Version: 2", "Version:")},
+        {"y beyond reach", edit("    1.5500    1.5500    0.2000 C", "    1.5500 8.9e44    0.2000 C")},
+        {"x not a number", edit("    1.5500    1.5500    0.2000 C", "       nan    1.5500    0.2000 C")},
     };
     std::string many = "CompareAtoms:";
     for (int k = 0; k < 51; ++k)
@@ -289,6 +291,26 @@ TEST(JobFile, WriterRefusesOtherFieldsAndLeavesTheModelAlone)
     EXPECT_NE(text.find("  5  5  0  0"), std::string::npos);
     EXPECT_EQ(text.find("LP"), std::string::npos);
     EXPECT_NE(text.find("Bond: 5 1 30"), std::string::npos);
+}
+
+// Coordinates wider than their ten columns would run together: the file is
+// refused before anything is written, as the structure writers do.
+TEST(JobFile, CoordinatesThatDoNotFitTheirColumnsAreRefused)
+{
+    JobFileCase c;
+    const std::string file = c.path("keep.vorn");
+    std::ofstream(file) << "old\n";
+    for (const double y : {123456.0, -12345.0}) {
+        c.job.atom.set_y(2, y);
+        MessageRecorder messages;
+        EXPECT_EQ(c.vorn.write_version2_input(file), 0) << y;
+        ASSERT_EQ(messages.messages.size(), 1u) << y;
+        EXPECT_NE(messages.messages[0].text.find("Atom 3"), std::string::npos) << messages.messages[0].text;
+        EXPECT_EQ(read_text(file), "old\n");
+    }
+    c.job.atom.set_y(2, 99999.9999);
+    EXPECT_EQ(c.vorn.write_version2_input(file), 1);
+    EXPECT_TRUE(c.vorn.read_version2_input(file));
 }
 
 // The golden file cut after every line: each cut is read whole or refused

@@ -147,6 +147,7 @@ struct CubeCase {
     std::string output;  // standard output of the read
     bool cube_flag;
     int natoms;
+    std::string box = "";  // a part of the box that refuses the file
 };
 
 void PrintTo(const CubeCase& c, std::ostream* os) { *os << c.name; }
@@ -162,11 +163,18 @@ TEST_P(GaussCubeCases, HeaderAndGrid)
     const CubeCase& c = GetParam();
     QTemporaryDir dir;
     QmModel m;
+    MessageRecorder recorder;
     CoutCapture out;
     m.read_cube(write_cube(dir, c.text));
     EXPECT_EQ(out.text(), c.output);
     EXPECT_EQ(m.calls.count(Finfo::PANEL_CUBE), c.cube_flag ? 1u : 0u);
     EXPECT_EQ(m.atom().get_natom(), c.natoms);
+    if (c.box.empty()) {
+        EXPECT_TRUE(recorder.messages.empty());
+    } else {
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_NE(recorder.messages[0].text.find(c.box), std::string::npos) << recorder.messages[0].text;
+    }
     if (c.cube_flag) {
         EXPECT_EQ(m.orbdata.get_array(0, 0, 12), 13.0);
     }
@@ -182,15 +190,19 @@ INSTANTIATE_TEST_SUITE_P(
         CubeCase{"OrbitalLineWithTwoOrbitals", "   -1 0.0 0.0 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n    2 5 6\n" + ROW13,
                  " MO number 5 available \n MO number 6 available \nNeed to read more DSET lines FIX ME \n", true, 1},
         CubeCase{"MissingValue", "    1 0.0 0.0 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n1 2 3 4 5 6\n7 8 9 10 11\n",
-                 "Error reading cube data 13 11don't match  0 0 3\n", false, 1},
-        CubeCase{"NoAtoms", "    0 0.0 0.0 0.0\n" + AXES13 + ROW13, "Error reading number of atoms in cube file \n",
-                 false, 0},
-        CubeCase{"ShortAxisLine", "    1 0.0 0.0 0.0\n    1 0.2 0.0 0.0\n    1 0.0 0.2\n", "Error reading Yside in cube file \n",
-                 false, 0},
+                 "", false, 0, "the file ends after 11 of its 13 grid values"},
+        CubeCase{"NoAtoms", "    0 0.0 0.0 0.0\n" + AXES13 + ROW13, "", false, 0, "it gives no number of atoms"},
+        CubeCase{"ShortAxisLine", "    1 0.0 0.0 0.0\n    1 0.2 0.0 0.0\n    1 0.0 0.2\n", "", false, 0,
+                 "its line of the y axis is missing or short"},
         CubeCase{"NegativeCount", "    1 0.0 0.0 0.0\n    1 0.2 0.0 0.0\n    1 0.0 0.2 0.0\n  -13 0.0 0.0 0.2\n",
-                 "Zside less than zero - case not handeled \n", false, 0},
-        CubeCase{"NoOrbitalLine", "   -1 0.0 0.0 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n\n",
-                 "Error reading DSET lines in cube file \n", false, 1}),
+                 "", false, 0, "its z axis has a negative count"},
+        CubeCase{"NoOrbitalLine", "   -1 0.0 0.0 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n\n", "", false, 0,
+                 "its line of orbital numbers is missing"},
+        // The data are missing: the header claims far more atoms than the file holds.
+        CubeCase{"HugeAtomCount", "999999999 0.0 0.0 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n" + ROW13, "", false, 0,
+                 "too short for the 999999999 atoms"},
+        CubeCase{"AtomLinesCutShort", "    3 0.0 0.0 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n", "", false, 0,
+                 "the file ends after 1 of its 3 atom lines"}),
     [](const testing::TestParamInfo<CubeCase>& info) { return std::string(info.param.name); });
 
 TEST(GaussCube, RotatedAndOversizedGridsAreRefused)

@@ -47,3 +47,11 @@ TEST(MyGetline, LastLineWithoutEndIsDeliveredThenTheReadFails)
     EXPECT_EQ(line, "y");
     EXPECT_FALSE(my_getline(in, line));
 }
+
+TEST(MyGetline, ALineBeyondTheCapEndsTheReading)
+{
+    const std::string text = "a\n" + std::string(LINE_CAP, 'x') + "\n" + std::string(LINE_CAP + 1, 'y') + "\nb\n";
+    const Lines lines = all_lines(text);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].size(), LINE_CAP);
+}

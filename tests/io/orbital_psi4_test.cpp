@@ -1,6 +1,7 @@
 // Orbitals and densities of psi4 wavefunctions read from their checkpoint
 // files, against the cubes psi4 wrote of the same wavefunctions.
 
+#include "io/cube_file.h"
 #include "model/atom.h"
 #include "tests/io/qm_fixture.h"
 #include "tests/support/cout_capture.h"
@@ -137,7 +138,7 @@ TEST_P(Psi4Cubes, GridEqualsPsi4sCubeAlsoThroughAWrittenCube)
     const std::string path = dir.path().toStdString() + "/written.cube";
     {
         CoutCapture out;
-        o.write_cube(path, o.get_MO() + 1, t.orbital < 0);
+        write_cube(o, path, o.get_MO() + 1, t.orbital < 0);
     }
     QmModel back;
     back.read_cube(path);

@@ -1,6 +1,9 @@
+#include "io/cube_file.h"
 #include "io/save_text.h"
+#include "model/orbdata.h"
 #include "tests/io/finfo_fixture.h"
 #include "tests/io/format_fixture.h"
+#include "tests/support/failing_save.h"
 #include "tests/support/message_recorder.h"
 
 #include <QDir>
@@ -10,13 +13,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
-#include <sys/mount.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-const std::string OLD_TEXT = "the user's file, which a failed save must leave as it is\n";
-
 // A chain of carbons long enough that every format writes more than a page.
 std::unique_ptr<TestModel> long_chain()
 {
@@ -34,114 +33,73 @@ struct SaveCase {
     const char* name;
     const char* file;
     bool append;
-    std::function<void(Finfo&, const std::string&)> save;
+    std::function<void(FormatModel&, const std::string&)> save;
 };
 
+// Every writer of a file in the io library.
 std::vector<SaveCase> save_cases()
 {
-    auto with = [](Finfo::Writer writer) {
-        return [writer](Finfo& f, const std::string& path) { (f.*writer)(path); };
+    auto with = [](int code) {
+        return [code](FormatModel& m, const std::string& path) { (m.finfo.get()->*Finfo::write_route(code))(path); };
     };
     return {
-        {"native", "old.qvx", false, with(&Finfo::write_qvx)},
-        {"native appended", "old.qvx", true, with(&Finfo::write_qvx)},
-        {"SDF", "old.sdf", false, with(&Finfo::write_sdf)},
-        {"SDF appended", "old.sdf", true, with(&Finfo::write_sdf)},
-        {"Mol2", "old.mol2", false, with(&Finfo::write_mol2)},
-        {"Mol2 appended", "old.mol2", true, with(&Finfo::write_mol2)},
+        {"native", "old.qvx", false, with(1)},
+        {"native appended", "old.qvx", true, with(1)},
+        {"SDF", "old.sdf", false, with(2)},
+        {"SDF appended", "old.sdf", true, with(2)},
+        {"XYZ", "old.xyz", false, with(3)},
+        {"PDB", "old.pdb", false, with(4)},
+        {"Mol2", "old.mol2", false, with(5)},
+        {"Mol2 appended", "old.mol2", true, with(5)},
+        {"SMILES", "old.smi", false, with(6)},
+        {"CML", "old.cml", false, with(7)},
+        {"MM3", "old.mm3", false, with(8)},
+        {"Tinker", "old.xyz_2", false, with(25)},
         // The backup overwrites whatever the append switch says.
-        {"backup", "quarv.bak", true, [](Finfo& f, const std::string& path) { f.write_backup(path); }},
+        {"backup", "quarv.bak", true, [](FormatModel& m, const std::string& path) { m.finfo->write_backup(path); }},
+        {"Gaussian input", "old.gjf", false,
+         [](FormatModel& m, const std::string& path) { m.finfo->write_gauss(path, &m.atom()); }},
+        {"MOPAC input", "old.mop", false,
+         [](FormatModel& m, const std::string& path) {
+             m.finfo->write_mopac(path, &m.atom(), "PM7", "", "chain", true);
+         }},
+        {"GAMESS input", "old.inp", false,
+         [](FormatModel& m, const std::string& path) {
+             m.finfo->write_gamess(path, &m.atom(), " $CONTRL RUNTYP=ENERGY $END", "", " $BASIS GBASIS=STO NGAUSS=3 $END",
+                                   "", "", "", "chain");
+         }},
+        {"NWChem input", "old.nw", false,
+         [](FormatModel& m, const std::string& path) {
+             m.finfo->write_nwchem(path, &m.atom(), "energy", "6-31G", 0, 0, 1);
+         }},
+        {"LAMMPS data", "old.data", false,
+         [](FormatModel& m, const std::string& path) { m.finfo->write_lammps(path, 0); }},
+        {"cube", "old.cube", false,
+         [](FormatModel& m, const std::string& path) {
+             OrbData grid(&m.atom());
+             grid.set_limits(20, 20, 20);
+             grid.allocate_array();
+             write_cube(grid, path, 1, true);
+         }},
     };
 }
 
-// Saves in `dir`, where the old file already is, and checks that the save
-// failed with the box and left the old file, and nothing else, behind.
-void expect_failed_save_keeps_old_file(const SaveCase& c, const QString& dir)
+void run_failed_save(const SaveCase& c, const QString& dir, const std::function<void()>& then = {})
 {
-    SCOPED_TRACE(c.name);
-    const std::string path = QDir(dir).filePath(c.file).toStdString();
-    const QStringList before = QDir(dir).entryList(QDir::Files);
     FormatModel m(long_chain());
     m.finfo->set_append(c.append);
-    MessageRecorder recorder;
-    c.save(*m.finfo, path);
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text.rfind("error writing file: " + path, 0), 0u)
-        << recorder.messages[0].text;
-    EXPECT_EQ(read_text(QString::fromStdString(path)), OLD_TEXT);
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files), before);
+    expect_failed_save_keeps_old_file(
+        c.name, dir, c.file, [&](const std::string& path, MessageRecorder&) { c.save(m, path); }, then);
     EXPECT_EQ(m.finfo->get_append(), c.append);
 }
-
-void write_old_file(const QString& dir, const char* name)
-{
-    QFile file(QDir(dir).filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(OLD_TEXT.data(), static_cast<qint64>(OLD_TEXT.size())),
-              static_cast<qint64>(OLD_TEXT.size()));
-}
-
-// Stands in for a device that takes half of what it is given and then
-// reports a failure, while it lives.
-class FailingDevice {
-public:
-    FailingDevice()
-        : previous(set_save_writer([](QIODevice& file, const char* data, long long size) -> long long {
-              file.write(data, size / 2);
-              return -1;
-          }))
-    {
-    }
-    ~FailingDevice() { set_save_writer(previous); }
-    FailingDevice(const FailingDevice&) = delete;
-    FailingDevice& operator=(const FailingDevice&) = delete;
-
-private:
-    SaveWriter previous;
-};
-
-// A tmpfs of a few pages mounted over a temporary folder, for tests that run
-// as root; `mounted` is false elsewhere.
-class SmallDisk {
-public:
-    SmallDisk()
-    {
-        mounted = geteuid() == 0 && folder.isValid() &&
-                  mount("tmpfs", folder.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (mounted)
-            umount2(folder.path().toLocal8Bit().constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    QString path() const { return folder.path(); }
-    // Takes every byte that is left.
-    void fill() const
-    {
-        QFile filler(QDir(folder.path()).filePath("filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const std::string block(4096, 'x');
-        while (filler.write(block.data(), static_cast<qint64>(block.size())) > 0) {
-        }
-    }
-
-    bool mounted = false;
-
-private:
-    QTemporaryDir folder;
-};
 }  // namespace
 
 TEST(SaveText, FailingDeviceLeavesEveryOldFileByteForByte)
 {
     for (const SaveCase& c : save_cases()) {
         QTemporaryDir dir;
-        write_old_file(dir.path(), c.file);
         FailingDevice device;
-        expect_failed_save_keeps_old_file(c, dir.path());
+        run_failed_save(c, dir.path());
     }
 }
 
@@ -164,9 +122,7 @@ TEST(SaveText, FullDiskLeavesEveryOldFileByteForByte)
         SmallDisk disk;
         if (!disk.mounted)
             GTEST_SKIP() << "needs root to mount a small tmpfs";
-        write_old_file(disk.path(), c.file);
-        disk.fill();
-        expect_failed_save_keeps_old_file(c, disk.path());
+        run_failed_save(c, disk.path(), [&disk] { disk.fill(); });
     }
 }
 

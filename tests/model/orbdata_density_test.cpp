@@ -4,7 +4,6 @@
 #include "tests/support/model_builder.h"
 #include "tests/support/refdata.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -282,10 +281,9 @@ std::string contents(const std::string& path)
 }
 }  // namespace
 
-TEST(OrbDataCube, WrittenFilesEqualTheGoldenFiles)
+TEST(OrbDataCube, CubeTextsEqualTheGoldenFiles)
 {
     auto m = build_model({{"O", 0.0, 0.0, 0.1173}, {"H", 0.0, 0.7572, -0.4692}});
-    QTemporaryDir dir;
     struct Case {
         int nz;
         bool density;
@@ -294,27 +292,8 @@ TEST(OrbDataCube, WrittenFilesEqualTheGoldenFiles)
     for (const Case& c : {Case{7, false, "orbital_nz7.cube"}, Case{12, true, "density_nz12.cube"}}) {
         OrbData o(&m->atom);
         fill_cube(o, c.nz);
-        const std::string path = dir.path().toStdString() + "/" + c.golden;
-        CoutCapture out;
-        o.write_cube(path, 3, c.density);
-        EXPECT_EQ(out.text(), "write cube " + path + "\n");
-        EXPECT_EQ(contents(path), contents(test_data_dir() + "/model/cube/" + c.golden)) << c.golden;
+        EXPECT_EQ(o.cube_text(3, c.density), contents(test_data_dir() + "/model/cube/" + c.golden)) << c.golden;
     }
-}
-
-TEST(OrbDataCube, AFileThatCannotBeOpenedGetsNothing)
-{
-    auto m = build_model({{"O", 0.0, 0.0, 0.0}});
-    OrbData o(&m->atom);
-    fill_cube(o, 7);
-    QTemporaryDir dir;
-    const std::string path = dir.path().toStdString() + "/missing/folder/x.cube";
-    MessageRecorder recorder;
-    CoutCapture out;
-    o.write_cube(path, 1, true);
-    EXPECT_EQ(out.text(), "write cube " + path + "\n");
-    EXPECT_TRUE(recorder.messages.empty());
-    EXPECT_FALSE(std::ifstream(path).good());
 }
 
 // The spin branches (no command turns the direct density off): alpha, beta

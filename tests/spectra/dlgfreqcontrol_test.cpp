@@ -285,8 +285,9 @@ TEST(VibrationPanel, MovieNamesMustEndInAviAndHoldAFolder)
     p.boxes.answer_file(dir.filePath("run.avi").toStdString());
     p.panel.make_movie();
     EXPECT_TRUE(p.panel.is_recording());
-    EXPECT_EQ(p.panel.get_movieDir(), dir.filePath("run").toStdString());
-    EXPECT_TRUE(QFileInfo(dir.filePath("run")).isDir());
+    const QString frames = QString::fromStdString(p.panel.get_movieDir());
+    EXPECT_TRUE(frames.startsWith(dir.filePath("run-"))) << frames.toStdString();
+    EXPECT_TRUE(QFileInfo(frames).isDir());
     p.panel.stop_animation();
     EXPECT_EQ(p.coordinates(), p.rest);
 }

@@ -103,11 +103,29 @@ struct MovieMaker : VibModel {
         boxes.answer_file(path);
         panel.read_file();
     }
+    // The folders that movies of this stem made for their frames.
+    QStringList frame_folders(const QString& movie) const
+    {
+        return QDir(dir.path()).entryList({movie + "-??????"}, QDir::Dirs);
+    }
     QString frame(const QString& movie, int f) const
     {
-        return dir.filePath(movie + QString("/test%1.png").arg(f, 5, 10, QChar('0')));
+        const QStringList folders = frame_folders(movie);
+        const QString folder = folders.size() == 1 ? folders[0] : movie;
+        return dir.filePath(folder + QString("/test%1.png").arg(f, 5, 10, QChar('0')));
     }
 };
+
+// A folder of the user's named like the movie, holding a picture of theirs
+// and an old frame.
+QString users_folder(const QString& dir, const QString& stem)
+{
+    const QString folder = dir + "/" + stem;
+    QDir().mkdir(folder);
+    QImage(8, 8, QImage::Format_RGB32).save(folder + "/holiday.png");
+    write_frames(folder, 1);
+    return folder;
+}
 }  // namespace
 
 TEST(MovieEncoder, FramesInAFolderWithSpacesAndQuotesBecomeAMovie)
@@ -191,6 +209,7 @@ TEST(MovieRecording, OneHundredAndOneTicksRecordOneHundredAndOneFramesAndAMovie)
     panel.initialize();
     const std::vector<double> rest = m.coordinates();
     QTemporaryDir dir;
+    const QString users = users_folder(dir.path(), "bend");
     const QString movie = dir.filePath("bend.avi");
     m.boxes.answer_file(movie.toStdString());
     panel.make_movie();
@@ -200,7 +219,10 @@ TEST(MovieRecording, OneHundredAndOneTicksRecordOneHundredAndOneFramesAndAMovie)
     EXPECT_FALSE(panel.is_recording());
     EXPECT_FALSE(panel.is_animating());
     EXPECT_EQ(m.coordinates(), rest);
-    const QString frames = dir.filePath("bend");
+    // The frames went to a new folder; the user's folder of the same name is untouched.
+    const QString frames = QString::fromStdString(panel.get_movieDir());
+    EXPECT_TRUE(frames.startsWith(dir.filePath("bend-"))) << frames.toStdString();
+    EXPECT_EQ(QDir(users).entryList(QDir::Files), QStringList({"holiday.png", "test00000.png"}));
     EXPECT_EQ(QDir(frames).entryList({"test*.png"}).size(), 101);
     EXPECT_TRUE(QFileInfo::exists(frames + "/test00000.png"));
     EXPECT_TRUE(QFileInfo::exists(frames + "/test00100.png"));
@@ -222,7 +244,7 @@ TEST(MovieMaking, AnAviMovieOfThreeFramesRemovesItsImagesUnlessKept)
     m.panel.make_movie();
     EXPECT_TRUE(m.boxes.messages.empty()) << m.boxes.messages.front().text;
     EXPECT_EQ(frames_in(m.dir.filePath("run.avi")), 3);
-    EXPECT_FALSE(QFileInfo::exists(m.dir.filePath("run")));
+    EXPECT_TRUE(m.frame_folders("run").isEmpty());
 
     m.panel.findChildren<QCheckBox*>()[2]->click();  // "Keep Movie Intermediate Files"
     m.boxes.answer_file(m.dir.filePath("kept.avi").toStdString());
@@ -233,6 +255,24 @@ TEST(MovieMaking, AnAviMovieOfThreeFramesRemovesItsImagesUnlessKept)
     EXPECT_FALSE(QFileInfo::exists(m.frame("kept", 4)));
     EXPECT_NE(first.pixelColor(80, 60), second.pixelColor(80, 60));
     EXPECT_NE(second.pixelColor(80, 60), third.pixelColor(80, 60));
+}
+
+// The frames go to a folder of their own: a folder of the user's named like
+// the movie keeps every file, and its old frame is not part of the movie.
+TEST(MovieMaking, AFolderNamedLikeTheMovieKeepsTheUsersPictures)
+{
+    MovieMaker m;
+    if (!m.drawn)
+        GTEST_SKIP() << "no OpenGL";
+    const QString folder = users_folder(m.dir.path(), "Pictures");
+    m.boxes.answer_file(m.dir.filePath("Pictures.avi").toStdString());
+    m.panel.make_movie();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"holiday.png", "test00000.png"}));
+    if (have_ffmpeg()) {
+        EXPECT_TRUE(m.boxes.messages.empty()) << m.boxes.messages.front().text;
+        EXPECT_EQ(frames_in(m.dir.filePath("Pictures.avi")), 3);
+        EXPECT_TRUE(m.frame_folders("Pictures").isEmpty());
+    }
 }
 
 TEST(MovieMaking, WithoutFfmpegTheUserIsWarnedAndTheImagesStay)
@@ -269,7 +309,7 @@ TEST(MovieMaking, APovRayMovieRendersEachFrameAndKeepsItsFolder)
     EXPECT_TRUE(m.boxes.messages.empty()) << m.boxes.messages.front().text;
     const QImage image(m.frame("scene", 3));
     EXPECT_EQ(image.size(), QSize(800, 600));
-    EXPECT_TRUE(QFileInfo::exists(m.dir.filePath("scene/test00001.pov")));
+    EXPECT_TRUE(QFileInfo::exists(m.dir.filePath(m.frame_folders("scene").value(0) + "/test00001.pov")));
     EXPECT_EQ(frames_in(m.dir.filePath("scene.avi")), 3);
     EXPECT_FALSE(m.panel.findChildren<QCheckBox*>()[2]->isChecked());
 
@@ -277,5 +317,5 @@ TEST(MovieMaking, APovRayMovieRendersEachFrameAndKeepsItsFolder)
     m.panel.set_scene_dialog([](const QString&) { return dlgMovie::SceneWriter(); });
     m.boxes.answer_file(m.dir.filePath("none.pov").toStdString());
     m.panel.make_povray();
-    EXPECT_FALSE(QFileInfo::exists(m.dir.filePath("none")));
+    EXPECT_TRUE(m.frame_folders("none").isEmpty());
 }

@@ -14,6 +14,10 @@ class QWidget;
 
 void when_modal(std::function<void(QWidget*)> act, int tries = 1000);
 
+// Ends every wait begun so far, so that a wait whose window never came does
+// not act on a window of a later test. Called after each test.
+void forget_modal_waits();
+
 // Clicks the push button of this text inside root; false when it has none.
 bool click_button(QWidget* root, const QString& text);
 

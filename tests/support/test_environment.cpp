@@ -1,8 +1,11 @@
 #include "tests/support/test_environment.h"
 
 #include "tests/support/message_recorder.h"
+#include "tests/support/modal.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -24,9 +27,52 @@ void prepare_test_environment()
     QCoreApplication::setApplicationName("Quarvex10");
 }
 
+namespace {
+// A main window closed outside the application's loop (as tests close it)
+// asks the application to quit, and from then on every modal loop would end
+// at once, so that later tests see their dialogs cancelled. Running the
+// application's loop once clears that request.
+void clear_pending_quit()
+{
+    if (!QCoreApplication::instance())
+        return;
+    bool ran = false;
+    {
+        QEventLoop probe;
+        QTimer::singleShot(0, &probe, [&] {
+            ran = true;
+            probe.quit();
+        });
+        probe.exec();
+    }
+    if (ran)
+        return;
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+// Each test starts from empty settings, whatever the tests before it stored,
+// and no wait for a modal window nor a request to quit outlives its test, so
+// that the tests pass in any order and any number of times.
+class FreshState : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        QSettings settings("TalvenWorks", "Quarvex10");
+        settings.clear();
+        settings.sync();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        forget_modal_waits();
+        clear_pending_quit();
+    }
+};
+}  // namespace
+
 int run_all_tests(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshState);
     // No test may ever block on a box: unless a test installs its own
     // recorder, boxes are answered with their default button.
     MessageRecorder fallback;

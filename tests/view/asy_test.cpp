@@ -208,7 +208,7 @@ TEST(ViewPicture, FormatFollowsTheChosenFormatNotTheName)
         if (!QImageWriter::supportedImageFormats().contains(QByteArray(format).toLower())) {
             // Without the image plugin the failure is reported, not hidden.
             EXPECT_FALSE(saved);
-            EXPECT_TRUE(recorder.saw_text("could not be written"));
+            EXPECT_TRUE(recorder.saw_text("error writing file: " + path.toStdString()));
             continue;
         }
         ASSERT_TRUE(saved);
@@ -255,7 +255,7 @@ TEST(ViewPicture, UnwritablePathGivesAMessageAndNoFile)
     const QString path = folder.filePath("missing/picture.png");
     EXPECT_FALSE(h.view->save_picture(path.toStdString(), "PNG"));
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_TRUE(recorder.saw_text("could not be written"));
+    EXPECT_TRUE(recorder.saw_text("error writing file: " + path.toStdString()));
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+#ifndef QUARVEX_FAILING_SAVE_H
+#define QUARVEX_FAILING_SAVE_H
+
+// Saves that fail, for the tests of every writer: a device that takes half
+// of a save and then reports a failure, and a full disk for tests run as
+// root. Only for test programs that link the io library.
+
+#include "io/save_text.h"
+#include "tests/support/message_recorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/mount.h>
+#include <unistd.h>
+
+// Stands in for a device that takes half of what it is given and then
+// reports a failure, while it lives.
+class FailingDevice {
+public:
+    FailingDevice()
+        : previous(set_save_writer([](QIODevice& file, const char* data, long long size) -> long long {
+              file.write(data, size / 2);
+              return -1;
+          }))
+    {
+    }
+    ~FailingDevice() { set_save_writer(previous); }
+    FailingDevice(const FailingDevice&) = delete;
+    FailingDevice& operator=(const FailingDevice&) = delete;
+
+private:
+    SaveWriter previous;
+};
+
+// A tmpfs of a few pages mounted over a temporary folder, for tests that run
+// as root; `mounted` is false elsewhere.
+class SmallDisk {
+public:
+    SmallDisk()
+    {
+        mounted = geteuid() == 0 && folder.isValid() &&
+                  mount("tmpfs", folder.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            umount2(folder.path().toLocal8Bit().constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    QString path() const { return folder.path(); }
+    // Takes every byte that is left.
+    void fill() const
+    {
+        QFile filler(QDir(folder.path()).filePath("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<qint64>(block.size())) > 0) {
+        }
+    }
+
+    bool mounted = false;
+
+private:
+    QTemporaryDir folder;
+};
+
+// The user's file that a failed save must leave as it is.
+inline const std::string& old_file_text()
+{
+    static const std::string text = "the user's file, which a failed save must leave as it is\n";
+    return text;
+}
+
+inline std::string file_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes the old file `name` into `dir`, runs `then` (a full disk fills up
+// there), runs `save` on the file with a recorder of the boxes (which may
+// script the answers of dialogs and questions), and checks that the save
+// ended in the one box that refuses it and that the old file, and nothing
+// else, is left. A FailingDevice that lives around the call makes the save
+// fail otherwise.
+inline void expect_failed_save_keeps_old_file(const std::string& writer, const QString& dir, const std::string& name,
+                                              const std::function<void(const std::string&, MessageRecorder&)>& save,
+                                              const std::function<void()>& then = {})
+{
+    SCOPED_TRACE(writer);
+    const std::string path = QDir(dir).filePath(QString::fromStdString(name)).toStdString();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << old_file_text();
+    }
+    if (then)
+        then();
+    const QStringList before = QDir(dir).entryList(QDir::Files);
+    MessageRecorder recorder;
+    save(path, recorder);
+    int refusals = 0;
+    for (const MessageRequest& m : recorder.messages)
+        refusals += m.text.rfind("error writing file: ", 0) == 0;
+    EXPECT_EQ(refusals, 1);
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_EQ(recorder.messages.back().text.rfind("error writing file: " + path, 0), 0u)
+        << recorder.messages.back().text;
+    EXPECT_EQ(file_bytes(path), old_file_text());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), before);
+}
+
+#endif
