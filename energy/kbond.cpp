@@ -16,7 +16,6 @@
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 
 namespace {
 
@@ -204,13 +203,7 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
             *l = 1.48;
         return true;
     }
-    std::cout << "kbond gen " << n << " " << ckey << " " << tkey << std::endl;
-    if (first_row(table, BOND, ckey, k, l)) {
-        std::cout << "gen bond " << i << " " << j << " " << ti << " " << tj << " " << *l << " "
-                  << *k << std::endl;
-        return true;
-    }
-    return false;
+    return first_row(table, BOND, ckey, k, l);
 }
 
 bool Bonds::assign_metal(int n, int i, int j, int ti, int tj, const std::string& ckey)
