@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <iostream>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -177,6 +178,7 @@ bool ReadSmiles::parse_smiles(const std::string& text, TMPMOLE& m)
     chiral_senses.clear();
     chiral_from.clear();
     marks.clear();
+    bracket_atoms.clear();
     std::vector<int> branches;
     int pos = 0;
     std::string token;
@@ -275,6 +277,7 @@ bool ReadSmiles::parse_smiles(const std::string& text, TMPMOLE& m)
             break;
         }
     }
+    mark_radicals(m);
     record_stereo(m);
     m.complete = true;
     return true;
@@ -342,6 +345,8 @@ bool ReadSmiles::process_atom(const std::string& b, TMPMOLE& m)
     const bool from = prev_atom >= 0;
     add_atom(m, a, aromatic);
     const int centre = prev_atom;
+    if (!aromatic)
+        bracket_atoms.push_back(centre);
     for (int k = 0; k < count; ++k) {
         FileAtom h;
         h.symbol = attached;
@@ -398,6 +403,28 @@ void ReadSmiles::add_bond(TMPMOLE& m, int i, int j, int order)
         }
     }
     m.bonds.push_back({i, j, order});
+}
+
+// A neutral bracket atom with fewer bonds and hydrogens than its lowest
+// normal valence has an unpaired electron ([CH3], the oxygen of C[N]([O])C);
+// the mark keeps it from getting hydrogens or a charge later.
+void ReadSmiles::mark_radicals(TMPMOLE& m) const
+{
+    for (const int b : bracket_atoms) {
+        FileAtom& a = m.atoms[b];
+        static const std::pair<const char*, int> lowest[] = {{"B", 3}, {"C", 4}, {"N", 3}, {"O", 2}, {"P", 3},
+                                                             {"S", 2}, {"F", 1}, {"Cl", 1}, {"Br", 1}, {"I", 1}};
+        const auto v = std::find_if(std::begin(lowest), std::end(lowest),
+                                    [&a](const auto& e) { return a.symbol == e.first; });
+        if (a.charge != 0 || v == std::end(lowest))
+            continue;
+        int bonded = 0;
+        for (const KekuleBond& k : m.bonds) {
+            if (k.a == b || k.b == b)
+                bonded += k.order == Kekule::AROMATIC ? 1 : k.order;
+        }
+        a.radical = bonded < v->second;
+    }
 }
 
 // Centres with four neighbours, in the order the line gives them, and the

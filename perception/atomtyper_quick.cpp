@@ -174,6 +174,10 @@ void quick_oxygen(const Atom& m, int i, int M, int F, int S, AtomTypes& t)
         return;
     }
     // Nitro and nitrate oxygens: only the first nitrogen neighbour counts.
+    // An oxygen with a second partner (in a ring on an N-oxide nitrogen)
+    // is none.
+    if (m.count_attachments_nolp(i) != 1)
+        return;
     for (int k = 0; k < typing::leading_slots(m, i); ++k) {
         const int n = m.get_iat(i, k);
         if (!is_element(m, n, 7))
@@ -213,6 +217,20 @@ int multiple_bond_scan(const Atom& m, int i)
     return n;
 }
 
+// A sulfur whose one partner is a phosphorus it is double-bonded to (P=S).
+bool thiophosphoryl(const Atom& m, int i)
+{
+    int bound = 0;
+    bool to_phosphorus = false;
+    for (Partner p : m.partners(i)) {
+        if (is_lone_pair(m, p.atom))
+            continue;
+        ++bound;
+        to_phosphorus = p.order == 2 && is_element(m, p.atom, 15);
+    }
+    return bound == 1 && to_phosphorus;
+}
+
 void quick_sulfur(const Atom& m, int i, int M, int S, AtomTypes& t)
 {
     if (M == 16)
@@ -222,6 +240,8 @@ void quick_sulfur(const Atom& m, int i, int M, int S, AtomTypes& t)
     const int multiple = multiple_bond_scan(m, i);
     if (multiple < 0)
         t.set(38, K, 16, K, K);
+    else if (multiple == 1 && thiophosphoryl(m, i))
+        t.set(38, 74, 72, K, K);
     else if (multiple == 1)
         t.set(17, 17, 17, K, K);
     else if (multiple == 2)
