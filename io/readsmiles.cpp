@@ -11,6 +11,7 @@
 #include <iostream>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr int MAX_BRANCHES = 200;
@@ -405,25 +406,28 @@ void ReadSmiles::add_bond(TMPMOLE& m, int i, int j, int order)
     m.bonds.push_back({i, j, order});
 }
 
-// A neutral bracket atom with fewer bonds and hydrogens than its lowest
-// normal valence has an unpaired electron ([CH3], the oxygen of C[N]([O])C);
-// the mark keeps it from getting hydrogens or a charge later.
+// A neutral bracket atom whose bonds and hydrogens fall short of the next
+// normal valence of its element has an unpaired electron ([CH3] no, [CH2]
+// and the oxygen of C[N]([O])C yes, [S] with five bonds too); the mark keeps
+// it from getting hydrogens or a charge later.
 void ReadSmiles::mark_radicals(TMPMOLE& m) const
 {
+    static const std::pair<const char*, std::vector<int>> valences[] = {
+        {"B", {3}}, {"C", {4}},    {"N", {3, 5}}, {"O", {2}},  {"P", {3, 5}},
+        {"S", {2, 4, 6}}, {"F", {1}}, {"Cl", {1}}, {"Br", {1}}, {"I", {1}}};
     for (const int b : bracket_atoms) {
         FileAtom& a = m.atoms[b];
-        static const std::pair<const char*, int> lowest[] = {{"B", 3}, {"C", 4}, {"N", 3}, {"O", 2}, {"P", 3},
-                                                             {"S", 2}, {"F", 1}, {"Cl", 1}, {"Br", 1}, {"I", 1}};
-        const auto v = std::find_if(std::begin(lowest), std::end(lowest),
+        const auto v = std::find_if(std::begin(valences), std::end(valences),
                                     [&a](const auto& e) { return a.symbol == e.first; });
-        if (a.charge != 0 || v == std::end(lowest))
+        if (a.charge != 0 || v == std::end(valences))
             continue;
         int bonded = 0;
         for (const KekuleBond& k : m.bonds) {
             if (k.a == b || k.b == b)
                 bonded += k.order == Kekule::AROMATIC ? 1 : k.order;
         }
-        a.radical = bonded < v->second;
+        const auto next = std::find_if(v->second.begin(), v->second.end(), [bonded](int n) { return n >= bonded; });
+        a.radical = next != v->second.end() && *next > bonded;
     }
 }
 

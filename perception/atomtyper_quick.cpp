@@ -182,6 +182,9 @@ void quick_oxygen(const Atom& m, int i, int M, int F, int S, AtomTypes& t)
         const int n = m.get_iat(i, k);
         if (!is_element(m, n, 7))
             continue;
+        // A nitrogen of fewer than four bonds holds hydroxyls (N(O)O), no nitro group.
+        if (m.count_bond_order(n) < 4)
+            return;
         const int oxygens = oxygen_neighbours(m, n);
         if (oxygens == 2 || (oxygens == 3 && (M == 42 || M == 66)))
             t.set(42, 6, 32, 44, ua);
