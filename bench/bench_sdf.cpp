@@ -29,13 +29,9 @@ std::string suite_file()
     return QFileInfo(file).isFile() ? file.toStdString() : std::string();
 }
 
-void BM_ReadSdfSuiteRecordByRecord(benchmark::State& state)
+// Reads records 1 to n of the file into an emptied model, each pass.
+void read_records(benchmark::State& state, const std::string& file, int n)
 {
-    const std::string file = suite_file();
-    if (file.empty()) {
-        state.SkipWithError("no reference data (../shared/ref/mmff94-suite)");
-        return;
-    }
     ForceField forcefield;
     Parameters parameters(&forcefield);
     Atom atom(&parameters, &forcefield);
@@ -44,14 +40,24 @@ void BM_ReadSdfSuiteRecordByRecord(benchmark::State& state)
     int atoms = 0;
     for (auto _ : state) {
         atoms = 0;
-        for (int n = 1; n <= RECORDS; ++n) {
+        for (int k = 1; k <= n; ++k) {
             atom.init();
-            finfo.read_sdf(file, n);
+            finfo.read_sdf(file, k);
             atoms += atom.get_natom();
         }
         benchmark::DoNotOptimize(atoms);
     }
     state.counters["atoms"] = atoms;
+}
+
+void BM_ReadSdfSuiteRecordByRecord(benchmark::State& state)
+{
+    const std::string file = suite_file();
+    if (file.empty()) {
+        state.SkipWithError("no reference data (../shared/ref/mmff94-suite)");
+        return;
+    }
+    read_records(state, file, RECORDS);
 }
 BENCHMARK(BM_ReadSdfSuiteRecordByRecord)->Unit(benchmark::kMillisecond);
 
@@ -93,23 +99,7 @@ void BM_ReadSdfRecords(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     QTemporaryDir dir;
-    const std::string file = records_file(dir, n);
-    ForceField forcefield;
-    Parameters parameters(&forcefield);
-    Atom atom(&parameters, &forcefield);
-    Finfo finfo(&atom, &forcefield, &parameters, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr);
-    int atoms = 0;
-    for (auto _ : state) {
-        atoms = 0;
-        for (int k = 1; k <= n; ++k) {
-            atom.init();
-            finfo.read_sdf(file, k);
-            atoms += atom.get_natom();
-        }
-        benchmark::DoNotOptimize(atoms);
-    }
-    state.counters["atoms"] = atoms;
+    read_records(state, records_file(dir, n), n);
 }
 BENCHMARK(BM_ReadSdfRecords)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
