@@ -22,8 +22,15 @@ PrintDialogHandler& print_dialog_handler()
     return handler;
 }
 
+unsigned long& shown()
+{
+    static unsigned long count = 0;
+    return count;
+}
+
 int ask(const MessageRequest& request)
 {
+    ++shown();
     if (message_handler())
         return message_handler()(request);
     std::cerr << request.title << ": " << request.text << std::endl;
@@ -54,6 +61,11 @@ int message_choice(MessageKind kind, const std::string& title, const std::string
                    const std::vector<std::string>& choices)
 {
     return ask(MessageRequest{kind, title, text, MSG_NOBUTTON, MSG_NOBUTTON, choices});
+}
+
+unsigned long message_count()
+{
+    return shown();
 }
 
 FileDialogAnswer file_dialog(const FileDialogRequest& request)
