@@ -2,6 +2,7 @@
 
 #include "model/atom.h"
 #include "model/atomflags.h"
+#include "model/charge_read.h"
 #include "model/elements.h"
 #include "perception/atomtyper.h"
 
@@ -497,8 +498,10 @@ void ReadSmiles::place(TMPMOLE& m, bool side_by_side)
         for (KekuleBond& b : m.bonds)
             b.order = b.order == Kekule::AROMATIC ? 1 : b.order;
     const int base = atom->get_natom();
+    // A SMILES line states every atom's charge, 0 included.
     for (std::size_t i = 0; i < m.atoms.size(); ++i) {
         make_file_atom(*atom, m.atoms[i]);
+        atom->set_flags(base + static_cast<int>(i), CHARGE_READ);
         if (m.aromatic[i])
             atom->set_flags(base + static_cast<int>(i), PI_ATOM);
     }

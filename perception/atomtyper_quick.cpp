@@ -1,6 +1,7 @@
 #include "perception/atomtyper.h"
 
 #include "model/atom.h"
+#include "model/charge_read.h"
 #include "perception/atomtyper_slots.h"
 
 // The quick typer never counts hydrogens: it refines the MMX type an atom
@@ -182,8 +183,10 @@ void quick_oxygen(const Atom& m, int i, int M, int F, int S, AtomTypes& t)
         const int n = m.get_iat(i, k);
         if (!is_element(m, n, 7))
             continue;
-        // A nitrogen of fewer than four bonds holds hydroxyls (N(O)O), no nitro group.
-        if (m.count_bond_order(n) < 4)
+        // An oxygen a file stated neutral on a nitrogen of three bonds is a
+        // hydroxyl (N(O)O in a SMILES line), no nitro oxygen drawn with
+        // single bonds.
+        if ((m.get_flags(i) & CHARGE_READ) && m.get_formal_charge(i) == 0 && m.count_bond_order(n) < 4)
             return;
         const int oxygens = oxygen_neighbours(m, n);
         if (oxygens == 2 || (oxygens == 3 && (M == 42 || M == 66)))
