@@ -29,8 +29,10 @@ std::string suite_file()
     return QFileInfo(file).isFile() ? file.toStdString() : std::string();
 }
 
-// Reads records 1 to n of the file into an emptied model, each pass.
-void read_records(benchmark::State& state, const std::string& file, int n)
+// Reads records 1 to n of the file into an emptied model, each pass; the
+// emptying of the model (which clears its full capacity) is timed only when
+// asked.
+void read_records(benchmark::State& state, const std::string& file, int n, bool time_emptying = true)
 {
     ForceField forcefield;
     Parameters parameters(&forcefield);
@@ -41,7 +43,11 @@ void read_records(benchmark::State& state, const std::string& file, int n)
     for (auto _ : state) {
         atoms = 0;
         for (int k = 1; k <= n; ++k) {
+            if (!time_emptying)
+                state.PauseTiming();
             atom.init();
+            if (!time_emptying)
+                state.ResumeTiming();
             finfo.read_sdf(file, k);
             atoms += atom.get_natom();
         }
@@ -99,9 +105,11 @@ void BM_ReadSdfRecords(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     QTemporaryDir dir;
-    read_records(state, records_file(dir, n), n);
+    read_records(state, records_file(dir, n), n, state.range(1) != 0);
 }
-BENCHMARK(BM_ReadSdfRecords)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// The second argument 0 times the reading alone, as RDKit's is timed.
+BENCHMARK(BM_ReadSdfRecords)->Args({1000, 1})->Args({10000, 1})->Args({1000, 0})->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // RDKit in Debian's Python, timed by its own CPU clock without Python's start.
 void BM_RdkitReadSdfRecords(benchmark::State& state)
