@@ -1,6 +1,7 @@
 #include "perception/atomtyper.h"
 
 #include "model/atom.h"
+#include "model/charge_read.h"
 #include "perception/atomtyper_slots.h"
 #include "perception/rings.h"
 
@@ -102,8 +103,15 @@ void single_bonded_oxygen(const Atom& m, const Rings& rings, int i, AtomTypes& t
             t.set(6, 145, 6, 44, K);
             return;
         }
-        if (is_element(m, x, 15) || is_element(m, x, 16)) {
+        // On phosphorus or sulfur an oxide anion, unless a SMILES line
+        // stated it neutral: then the hydroxyl of an acid (OS(=O)(=O)O).
+        const bool stated_neutral = (m.get_flags(i) & CHARGE_READ) && m.get_formal_charge(i) == 0;
+        if ((is_element(m, x, 15) || is_element(m, x, 16)) && !stated_neutral) {
             t.set(66, 47, 32, 50, K);
+            return;
+        }
+        if (is_element(m, x, 15) || is_element(m, x, 16)) {
+            t.set(6, 6, 6, 44, K);
             return;
         }
     }

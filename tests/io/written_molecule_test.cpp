@@ -121,9 +121,12 @@ TEST(WrittenMolecule, SmilesReadAndWrittenAgainIsTheSameMolecule)
         // Each ring closure of the chelating cobalt is written once.
         {"cobalt chelate",
          "O=C1CN[Co]23(NCC(=O)O2)(NCC(=O)O3)OC(=O)CN[Co]45(NCC(=O)O4)(NCC(=O)O5)O1", false, nullptr, -1, {}, {}},
-        // The ring oxygen of a ring N-oxide is neutral, an oxime keeps its OH.
+        // The ring oxygen of a ring N-oxide is neutral; an oxime and an acid
+        // keep their OH.
         {"ring N-oxide", "c1ccc(cc1)C(=O)/C(=C/2\\C=[N+](ON2)[O-])/N=O", true, nullptr, 7, {"N1", "O-1"}, {}},
         {"oxime", "S1(N=C(C(=NO)C(=N1)N)N)(=O)=O", true, nullptr, 5, {}, {}},
+        {"sulfuric acid", "OS(=O)(=O)O", false, nullptr, -1, {}, {}},
+        {"sulfuric acid built", "OS(=O)(=O)O", true, nullptr, 2, {}, {}},
         // Build puts no hydrogen on a thiophosphoryl sulfur, a thiolate or an azide's N-.
         {"thiophosphoramide", "CCCNP(=S)(NCCC)NCCC", true, nullptr, 24, {}, {}},
         {"ethanethiolate", "CC[S-]", true, nullptr, 5, {"S-1"}, {}},
