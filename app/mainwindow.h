@@ -343,6 +343,11 @@ private:
     KeepAnswer ask_keep() const;
     // Empties the model and what names its atoms: restraints and queries.
     void discard_structure();
+    // Reads structure n of the current read file, in place of the present
+    // structure when replace is true. The present structure goes only once
+    // the file gave atoms; a read that gives none leaves it as it was and
+    // always tells the user. False when nothing was read.
+    bool read_structure(int n, bool replace);
     // Shows the tool page that suits a file just read.
     void show_page_for_file_type(int code);
     // Runs the open dialog over the filters of the type codes; the file

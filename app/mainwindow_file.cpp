@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "app/dlgproperties.h"
 #include "orbitals/dlgsurface.h"
@@ -45,6 +46,44 @@ void MainWindow::discard_structure()
     atom->init();
     fixed->init_fixed();
     glwidget->init_query();
+}
+
+bool MainWindow::read_structure(int n, bool replace)
+{
+    const unsigned long boxes = message_count();
+    // The present structure is kept in a native file and its restraints in
+    // a copy until the file has given atoms.
+    QTemporaryDir stash;
+    const std::string kept = stash.filePath("kept.qvx").toStdString();
+    const Fixed kept_fixed = *fixed;
+    const bool stashed = replace && stash.isValid();
+    if (stashed) {
+        finfo->write_backup(kept);
+        atom->init();
+        fixed->init_fixed();
+    }
+    const int before = atom->get_natom();
+    finfo->readfile(n);
+    if (atom->get_natom() > before) {
+        if (stashed)
+            glwidget->init_query();
+        return true;
+    }
+    if (stashed) {
+        atom->init();
+        finfo->read_backup(kept);
+        atom->generate_bonds();
+        *fixed = kept_fixed;
+    }
+    if (message_count() == boxes) {
+        const int code = finfo->get_input_file_type();
+        message_box(MSG_WARNING, "Open",
+                    finfo->get_input_file().toStdString() + " gave no structure read as " +
+                        finfo->ftype_to_filter(code).toStdString() +
+                        "; nothing was read.\nThe current structure is unchanged.",
+                    MSG_OK);
+    }
+    return false;
 }
 
 QString MainWindow::open_structure_file(const QString& title, std::initializer_list<int> codes)
@@ -114,10 +153,7 @@ void MainWindow::open()
         if (n <= 0)
             return;
     }
-    // The present structure goes only once there is something to replace it.
-    if (keep == KEEP_DELETE)
-        discard_structure();
-    finfo->readfile(n);
+    read_structure(n, keep == KEEP_DELETE);
     emit finfo->updateReadFile();
     updateRecentFileActions();
     dlgproperties->update();
@@ -152,10 +188,8 @@ void MainWindow::openRecentFile()
         if (n <= 0)
             return;
     }
-    if (keep == KEEP_DELETE)
-        discard_structure();
     dlgproperties->init();
-    finfo->readfile(n);
+    read_structure(n, keep == KEEP_DELETE);
     dlgproperties->update();
     show_page_for_file_type(code);
     glwidget->update();

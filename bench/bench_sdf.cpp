@@ -1,6 +1,8 @@
-// Reading every record of the 571 molecules of the MMFF94 validation suite
-// (../shared/ref/mmff94-suite/MMFF94_dative.sdf), one after another into an
-// emptied model, as the conformer search reads its result files back.
+// Reading every record of an SD file one after another into an emptied
+// model, as the conformer search reads its result files back: the 571
+// molecules of the MMFF94 validation suite
+// (../shared/ref/mmff94-suite/MMFF94_dative.sdf), and files of 1,000 and
+// 10,000 records beside RDKit's SDMolSupplier reading the same file.
 
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -10,6 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -23,13 +29,11 @@ std::string suite_file()
     return QFileInfo(file).isFile() ? file.toStdString() : std::string();
 }
 
-void BM_ReadSdfSuiteRecordByRecord(benchmark::State& state)
+// Reads records 1 to n of the file into an emptied model, each pass; the
+// emptying of the model (which clears its full capacity) is timed only when
+// asked.
+void read_records(benchmark::State& state, const std::string& file, int n, bool time_emptying = true)
 {
-    const std::string file = suite_file();
-    if (file.empty()) {
-        state.SkipWithError("no reference data (../shared/ref/mmff94-suite)");
-        return;
-    }
     ForceField forcefield;
     Parameters parameters(&forcefield);
     Atom atom(&parameters, &forcefield);
@@ -38,14 +42,98 @@ void BM_ReadSdfSuiteRecordByRecord(benchmark::State& state)
     int atoms = 0;
     for (auto _ : state) {
         atoms = 0;
-        for (int n = 1; n <= RECORDS; ++n) {
+        for (int k = 1; k <= n; ++k) {
+            if (!time_emptying)
+                state.PauseTiming();
             atom.init();
-            finfo.read_sdf(file, n);
+            if (!time_emptying)
+                state.ResumeTiming();
+            finfo.read_sdf(file, k);
             atoms += atom.get_natom();
         }
         benchmark::DoNotOptimize(atoms);
     }
     state.counters["atoms"] = atoms;
 }
+
+void BM_ReadSdfSuiteRecordByRecord(benchmark::State& state)
+{
+    const std::string file = suite_file();
+    if (file.empty()) {
+        state.SkipWithError("no reference data (../shared/ref/mmff94-suite)");
+        return;
+    }
+    read_records(state, file, RECORDS);
+}
 BENCHMARK(BM_ReadSdfSuiteRecordByRecord)->Unit(benchmark::kMillisecond);
+
+// A record of 2-butanol with its hydrogens, as written here.
+const char* const BUTANOL =
+    "\n QUARVEX  v10.0   1.00000     0.00000\n\n"
+    " 15 14  0  0  0  0              1 V2000\n"
+    "   -1.8960   -0.3410    0.1030 C   0  0  0  0  0  0 \n"
+    "   -0.5200    0.2940   -0.0650 C   0  0  0  0  0  0 \n"
+    "    0.5660   -0.7270    0.2620 C   0  0  0  0  0  0 \n"
+    "    1.9540   -0.1140    0.1120 C   0  0  0  0  0  0 \n"
+    "   -0.3880    0.7710   -1.4010 O   0  0  0  0  0  0 \n"
+    "   -2.0210   -0.7140    1.1260 H   0  0  0  0  0  0 \n"
+    "   -2.6780    0.4000   -0.0890 H   0  0  0  0  0  0 \n"
+    "   -2.0220   -1.1800   -0.5870 H   0  0  0  0  0  0 \n"
+    "   -0.4140    1.1370    0.6320 H   0  0  0  0  0  0 \n"
+    "    0.4350   -1.1080    1.2810 H   0  0  0  0  0  0 \n"
+    "    0.4930   -1.5840   -0.4150 H   0  0  0  0  0  0 \n"
+    "    2.1050    0.2660   -0.9030 H   0  0  0  0  0  0 \n"
+    "    2.7360   -0.8590    0.2890 H   0  0  0  0  0  0 \n"
+    "    2.0870    0.7190    0.8080 H   0  0  0  0  0  0 \n"
+    "   -1.0870    1.4280   -1.5520 H   0  0  0  0  0  0 \n"
+    "  1  2  1  0\n  2  3  1  0\n  3  4  1  0\n  2  5  1  0\n  1  6  1  0\n  1  7  1  0\n"
+    "  1  8  1  0\n  2  9  1  0\n  3 10  1  0\n  3 11  1  0\n  4 12  1  0\n  4 13  1  0\n"
+    "  4 14  1  0\n  5 15  1  0\n"
+    "M  END\n>  <NAME>\nbutan-2-ol\n\n$$$$\n";
+
+// A file of n copies of the record in dir.
+std::string records_file(const QTemporaryDir& dir, int n)
+{
+    const std::string path = dir.filePath(QString("records_%1.sdf").arg(n)).toStdString();
+    std::ofstream out(path, std::ios::binary);
+    for (int k = 0; k < n; ++k)
+        out << BUTANOL;
+    return path;
+}
+
+void BM_ReadSdfRecords(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    read_records(state, records_file(dir, n), n, state.range(1) != 0);
+}
+// The second argument 0 times the reading alone, as RDKit's is timed.
+BENCHMARK(BM_ReadSdfRecords)->Args({1000, 1})->Args({10000, 1})->Args({1000, 0})->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// RDKit in Debian's Python, timed by its own CPU clock without Python's start.
+void BM_RdkitReadSdfRecords(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const std::string command =
+        std::string(QUARVEX_RDKIT_PYTHON " " QUARVEX_SOURCE_DIR "/bench/rdkit_read_sdf.py ") + records_file(dir, n);
+    int read = 0;
+    for (auto _ : state) {
+        FILE* pipe = popen(command.c_str(), "r");
+        char line[256] = {};
+        const bool answered = pipe && std::fgets(line, sizeof line, pipe);
+        if (pipe)
+            pclose(pipe);
+        double seconds = 0.0;
+        std::istringstream in(line);
+        if (!answered || !(in >> seconds >> read)) {
+            state.SkipWithError("RDKit did not run");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["records"] = read;
+}
+BENCHMARK(BM_RdkitReadSdfRecords)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace

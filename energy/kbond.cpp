@@ -17,7 +17,6 @@
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 
 namespace {
 
@@ -220,13 +219,7 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
     // MMFF94 has no class rows for bonds: its empirical rule follows.
     if (forcefield->get_type() == MMFF94)
         return false;
-    std::cout << "kbond gen " << n << " " << ckey << " " << tkey << std::endl;
-    if (first_row(table, BOND, ckey, k, l)) {
-        std::cout << "gen bond " << i << " " << j << " " << ti << " " << tj << " " << *l << " "
-                  << *k << std::endl;
-        return true;
-    }
-    return false;
+    return first_row(table, BOND, ckey, k, l);
 }
 
 bool Bonds::assign_metal(int n, int i, int j, int ti, int tj, const std::string& ckey)

@@ -1,3 +1,4 @@
+#include "io/file_atom.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/save_text.h"
@@ -18,7 +19,8 @@
 // A line-oriented subset of the Chemical Markup Language: one molecule
 // element per structure with an atomArray (identifier, element symbol,
 // x3/y3/z3) and a bondArray (two atom references and an order), each atom
-// and bond element on a line of its own. The reader also takes the forms
+// and bond element on a line of its own, and the formal charge of every
+// charged atom (formalCharge). The reader also takes the forms
 // other programs write: self-closing elements, atomRefs2 and letter orders.
 
 namespace {
@@ -84,8 +86,10 @@ void Finfo::write_cml(std::string filename)
     out << "<molecule title=\" " << xml_attribute(atom->get_struct_title()) << "\">\n<atomArray>\n";
     for (int k = 0; k < written.count(); ++k) {
         const int i = written.atom(k);
-        out << "<atom id=\"" << k << "\" elementType=\"" << get_element_name(atom->get_atomnum(i))
-            << "\" x3=\"" << atom->get_x(i) << "\" y3=\"" << atom->get_y(i) << "\" z3=\"" << atom->get_z(i)
+        out << "<atom id=\"" << k << "\" elementType=\"" << get_element_name(atom->get_atomnum(i)) << '"';
+        if (const int q = written.charge(k); q != 0)
+            out << " formalCharge=\"" << q << '"';
+        out << " x3=\"" << atom->get_x(i) << "\" y3=\"" << atom->get_y(i) << "\" z3=\"" << atom->get_z(i)
             << "\"></atom>\n";
     }
     out << "</atomArray>\n<bondArray>\n";
@@ -133,8 +137,7 @@ void Finfo::read_cml(std::string filename, int n)
                 if (!contains(line, "<atom "))
                     continue;
                 const std::vector<std::string> t = Tokenizer(line, XML_DELIMITERS).split();
-                std::string symbol;
-                double xyz[3] = {0.0, 0.0, 0.0};
+                FileAtom a;
                 bool named = false;
                 for (std::size_t k = 0; k < t.size(); ++k) {
                     const bool next = k + 1 < t.size();
@@ -143,16 +146,17 @@ void Finfo::read_cml(std::string filename, int n)
                         made.push_back(-1);
                         named = true;
                     } else if (t[k] == "elementType=" && next) {
-                        symbol = t[++k];
+                        a.symbol = t[++k];
+                    } else if (t[k] == "formalCharge=" && next) {
+                        a.charge = int_or_zero(t[++k]);
                     } else if ((t[k] == "x3=" || t[k] == "y3=" || t[k] == "z3=") && next) {
-                        const int axis = t[k][0] - 'x';
-                        xyz[axis] = double_or_zero(t[++k]);
+                        double& axis = t[k][0] == 'x' ? a.x : t[k][0] == 'y' ? a.y : a.z;
+                        axis = double_or_zero(t[++k]);
                     } else if (t[k] == "/" || t[k] == "/atom") {
                         const int before = atom->get_natom();
-                        if (atom->make_atom(symbol, xyz[0], xyz[1], xyz[2]) > before && named)
+                        if (make_file_atom(*atom, a) && named)
                             made.back() = before;
-                        symbol.clear();
-                        xyz[0] = xyz[1] = xyz[2] = 0.0;
+                        a = FileAtom();
                         named = false;
                     }
                 }

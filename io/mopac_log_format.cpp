@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-// The printed output of MOPAC 6 and 7: one geometry, the energies, the
+// The printed output of MOPAC 6, 7 and 22: one geometry, the energies, the
 // first normal-coordinate analysis, the net charges and, for AM1, MNDO and
 // PM3 jobs with VECTORS, the orbitals in the minimal valence basis.
 
@@ -35,6 +35,54 @@ bool atom_line(const std::vector<std::string>& t, int number)
 {
     int k = 0;
     return t.size() == 5 && leading_int(t[0], k) && k == number;
+}
+
+bool all_numbers(const std::vector<std::string>& t)
+{
+    double v = 0.0;
+    return !t.empty() && std::all_of(t.begin(), t.end(), [&v](const std::string& w) { return leading_double(w, v); });
+}
+
+// MOPAC 22 prints the 3N - 6 (or 3N - 5) vibrations in blocks headed
+// "Root No." with the root numbers, an optional line of symmetry labels, the
+// frequencies, and one row per Cartesian component led by its number. Reads
+// the blocks from line i on; i is left after the last of them.
+void read_root_blocks(const Lines& lines, std::size_t& i, FreqData& freq)
+{
+    const int modes = freq.get_nvib();
+    while (i < lines.size() && holds(lines[i], "Root No.")) {
+        std::vector<int> roots;
+        for (const std::string& w : qm_tokens(lines[i].substr(lines[i].find("Root No.") + 8))) {
+            int r = 0;
+            if (leading_int(w, r))
+                roots.push_back(r - 1);
+        }
+        // The frequencies: the first line of as many numbers as roots.
+        for (++i; i < lines.size(); ++i) {
+            const std::vector<std::string> t = qm_tokens(lines[i]);
+            if (t.size() == roots.size() && all_numbers(t)) {
+                for (std::size_t j = 0; j < roots.size(); ++j)
+                    if (roots[j] >= 0 && roots[j] < modes)
+                        freq.set_frequency(roots[j], double_or_zero(t[j]));
+                ++i;
+                break;
+            }
+        }
+        // The rows, after blank lines, until the next blank line.
+        while (i < lines.size() && qm_tokens(lines[i]).empty())
+            ++i;
+        for (; i < lines.size(); ++i) {
+            const std::vector<std::string> t = qm_tokens(lines[i]);
+            int row = 0;
+            if (t.size() != roots.size() + 1 || !leading_int(t[0], row) || !all_numbers(t))
+                break;
+            for (std::size_t j = 0; j < roots.size(); ++j)
+                if (roots[j] >= 0 && roots[j] < modes && row >= 1 && freq.get_mode_size(roots[j]) >= row)
+                    freq.set_normal_mode(roots[j], row - 1, double_or_zero(t[1 + j]));
+        }
+        while (i < lines.size() && qm_tokens(lines[i]).empty())
+            ++i;
+    }
 }
 }  // namespace
 
@@ -89,27 +137,35 @@ void Finfo::read_mopac_log(std::string file, int n)
         ++i;
     if (i < lines.size() && natom > 0 && start_vibrations(natom, "Run Mopac")) {
         const int modes = 3 * natom;
-        while (i < lines.size() && !holds(lines[i], "ROOT"))
+        while (i < lines.size() && !holds(lines[i], "ROOT") && !holds(lines[i], "Root No."))
             ++i;
-        ++i;
-        for (int k = 0; k < modes && i + 1 < lines.size(); k += 6) {
-            const int r = std::min(6, modes - k);
-            const std::vector<std::string> f = qm_tokens(lines[i + 1]);
-            for (int j = 0; j < r && j < static_cast<int>(f.size()); ++j)
-                freqdata->set_frequency(k + j, double_or_zero(f[j]));
-            i += 3;
-            for (int t = 0; t < modes && i < lines.size(); ++t, ++i) {
-                const std::vector<std::string> c = qm_tokens(lines[i]);
-                for (int j = 0; j < r && 1 + j < static_cast<int>(c.size()); ++j)
-                    if (freqdata->get_mode_size(k + j) > t)
-                        freqdata->set_normal_mode(k + j, t, double_or_zero(c[1 + j]));
+        if (i < lines.size() && holds(lines[i], "Root No.")) {
+            read_root_blocks(lines, i, *freqdata);
+        } else {
+            ++i;
+            for (int k = 0; k < modes && i + 1 < lines.size(); k += 6) {
+                const int r = std::min(6, modes - k);
+                const std::vector<std::string> f = qm_tokens(lines[i + 1]);
+                for (int j = 0; j < r && j < static_cast<int>(f.size()); ++j)
+                    freqdata->set_frequency(k + j, double_or_zero(f[j]));
+                i += 3;
+                for (int t = 0; t < modes && i < lines.size(); ++t, ++i) {
+                    const std::vector<std::string> c = qm_tokens(lines[i]);
+                    for (int j = 0; j < r && 1 + j < static_cast<int>(c.size()); ++j)
+                        if (freqdata->get_mode_size(k + j) > t)
+                            freqdata->set_normal_mode(k + j, t, double_or_zero(c[1 + j]));
+                }
+                i += 5;
             }
-            i += 5;
         }
+        // MOPAC 7 prints "T-DIPOLE", MOPAC 22 "TRANSITION DIPOLE".
         int mode = 0;
-        for (; i < lines.size(); ++i)
-            if (holds(lines[i], "T-DIPOLE") && mode < freqdata->get_num_intensity())
-                freqdata->set_intensity(mode++, double_or_zero(token_at(qm_tokens(lines[i]), 1)));
+        for (; i < lines.size(); ++i) {
+            const std::vector<std::string> t = qm_tokens(lines[i]);
+            const std::size_t at = holds(lines[i], "T-DIPOLE") ? 1 : holds(lines[i], "TRANSITION DIPOLE") ? 2 : 0;
+            if (at > 0 && mode < freqdata->get_num_intensity())
+                freqdata->set_intensity(mode++, double_or_zero(token_at(t, at)));
+        }
     }
 
     // 4. Net charges: lines led by the atom number (MOPAC 22 adds columns).

@@ -21,10 +21,11 @@
 #include <string>
 #include <vector>
 
-// Protein Data Bank files. Every atom is written as a HETATM record of one
-// residue UNK; reading keeps elements, coordinates, the backbone roles of
-// ATOM records and the chains between TER records. Bonds always come from
-// the distances, whatever CONECT records say.
+// Protein Data Bank files. Reading keeps elements, coordinates, the backbone
+// roles of ATOM records, the chains between TER records, and each atom's
+// name, residue, chain and residue number, which the writer gives back; an
+// atom without them is written as a HETATM record of one residue UNK. Bonds
+// always come from the distances, whatever CONECT records say.
 
 namespace {
 // Five columns hold the atom serial.
@@ -204,14 +205,10 @@ const char* rule_element(int mmx)
     }
 }
 
-// Writes a partner serial right-aligned in four columns; a serial of four
-// digits or more gets a blank of its own so that the numbers never run
-// together.
-void write_partner(std::ostream& out, int serial)
+// The name field of a label, four columns wide.
+std::string name_field(const std::string& name)
 {
-    if (serial > 999)
-        out << ' ';
-    out << std::setw(4) << serial;
+    return name.size() >= 4 ? name.substr(0, 4) : name + std::string(4 - name.size(), ' ');
 }
 }  // namespace
 
@@ -306,8 +303,17 @@ int process_record(Finfo& f, const std::string& line, bool backbone)
         f.get_atomtype(name, residue, code, mmx, mark);
     }
     const int before = f.atom->get_natom();
-    if (f.make_pdbatom(name, x, y, z) > before && backbone && mark > 0)
-        f.atom->set_flags(before, mark);
+    if (f.make_pdbatom(name, x, y, z) > before) {
+        if (backbone && mark > 0)
+            f.atom->set_flags(before, mark);
+        ResidueLabel label;
+        label.atom_name = Finfo::ReadPDBChar(line, 12, 4);
+        label.residue = trim_blanks(Finfo::ReadPDBChar(line, 17, 3));
+        label.chain = line.size() > 21 ? line[21] : ' ';
+        field_int(line, 22, 4, label.number);
+        label.hetero = !backbone;
+        f.atom->set_residue_label(before, label);
+    }
     return 1;
 }
 }  // namespace
@@ -345,9 +351,17 @@ void Finfo::write_pdb(std::string filename)
     for (int k = 0; k < n; ++k) {
         const int i = written.atom(k);
         const std::string symbol = upper_symbol(get_element_name(atom->get_atomnum(i)));
-        const std::string name = symbol.size() == 1 ? " " + symbol : symbol;
-        out << "HETATM" << std::setw(5) << k + 1 << "  " << std::left << std::setw(4) << name << std::right
-            << "UNK X" << std::setw(4) << 1 << "    " << std::setprecision(3) << std::setw(8) << atom->get_x(i)
+        const ResidueLabel& label = atom->get_residue_label(i);
+        if (label.residue.empty()) {
+            const std::string name = symbol.size() == 1 ? " " + symbol : symbol;
+            out << "HETATM" << std::setw(5) << k + 1 << "  " << std::left << std::setw(4) << name << std::right
+                << "UNK X" << std::setw(4) << 1 << "    ";
+        } else {
+            out << (label.hetero ? "HETATM" : "ATOM  ") << std::setw(5) << k + 1 << ' '
+                << name_field(label.atom_name) << ' ' << std::setw(3) << label.residue.substr(0, 3) << ' '
+                << label.chain << std::setw(4) << label.number << "    ";
+        }
+        out << std::setprecision(3) << std::setw(8) << atom->get_x(i)
             << std::setw(8) << atom->get_y(i) << std::setw(8) << atom->get_z(i) << std::setprecision(2)
             << std::setw(6) << 1.0 << std::setw(6) << 0.0 << "      " << std::left << std::setw(4) << symbol
             << std::right << std::setw(2) << symbol << "\n";
@@ -358,10 +372,10 @@ void Finfo::write_pdb(std::string filename)
             const int q = written.position(p.atom);
             if (q < 0 || p.order == 9)
                 continue;
-            // Four partners a line, and the rest on the third line.
-            if (listed == 0 || listed == 4 || listed == 8)
+            // Four partners a line in five-column fields.
+            if (listed % 4 == 0)
                 out << (listed == 0 ? "" : "\n") << "CONECT" << std::setw(5) << k + 1;
-            write_partner(out, q + 1);
+            out << std::setw(5) << q + 1;
             ++listed;
         }
         if (listed > 0)

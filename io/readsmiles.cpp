@@ -2,6 +2,7 @@
 
 #include "model/atom.h"
 #include "model/atomflags.h"
+#include "model/charge_read.h"
 #include "model/elements.h"
 #include "perception/atomtyper.h"
 
@@ -9,7 +10,9 @@
 #include <cctype>
 #include <cmath>
 #include <iostream>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr int MAX_BRANCHES = 200;
@@ -186,6 +189,7 @@ bool ReadSmiles::parse_smiles(const std::string& text, TMPMOLE& m)
     chiral_senses.clear();
     chiral_from.clear();
     marks.clear();
+    bracket_atoms.clear();
     std::vector<int> branches;
     int pos = 0;
     std::string token;
@@ -284,6 +288,7 @@ bool ReadSmiles::parse_smiles(const std::string& text, TMPMOLE& m)
             break;
         }
     }
+    mark_radicals(m);
     record_stereo(m);
     m.complete = true;
     return true;
@@ -351,6 +356,8 @@ bool ReadSmiles::process_atom(const std::string& b, TMPMOLE& m)
     const bool from = prev_atom >= 0;
     add_atom(m, a, aromatic);
     const int centre = prev_atom;
+    if (!aromatic)
+        bracket_atoms.push_back(centre);
     for (int k = 0; k < count; ++k) {
         FileAtom h;
         h.symbol = attached;
@@ -407,6 +414,31 @@ void ReadSmiles::add_bond(TMPMOLE& m, int i, int j, int order)
         }
     }
     m.bonds.push_back({i, j, order});
+}
+
+// A neutral bracket atom whose bonds and hydrogens fall short of the next
+// normal valence of its element has an unpaired electron ([CH3] no, [CH2]
+// and the oxygen of C[N]([O])C yes, [S] with five bonds too); the mark keeps
+// it from getting hydrogens or a charge later.
+void ReadSmiles::mark_radicals(TMPMOLE& m) const
+{
+    static const std::pair<const char*, std::vector<int>> valences[] = {
+        {"B", {3}}, {"C", {4}},    {"N", {3, 5}}, {"O", {2}},  {"P", {3, 5}},
+        {"S", {2, 4, 6}}, {"F", {1}}, {"Cl", {1}}, {"Br", {1}}, {"I", {1}}};
+    for (const int b : bracket_atoms) {
+        FileAtom& a = m.atoms[b];
+        const auto v = std::find_if(std::begin(valences), std::end(valences),
+                                    [&a](const auto& e) { return a.symbol == e.first; });
+        if (a.charge != 0 || v == std::end(valences))
+            continue;
+        int bonded = 0;
+        for (const KekuleBond& k : m.bonds) {
+            if (k.a == b || k.b == b)
+                bonded += k.order == Kekule::AROMATIC ? 1 : k.order;
+        }
+        const auto next = std::find_if(v->second.begin(), v->second.end(), [bonded](int n) { return n >= bonded; });
+        a.radical = next != v->second.end() && *next > bonded;
+    }
 }
 
 // Centres with four neighbours, in the order the line gives them, and the
@@ -475,8 +507,10 @@ void ReadSmiles::place(TMPMOLE& m, bool side_by_side)
         for (KekuleBond& b : m.bonds)
             b.order = b.order == Kekule::AROMATIC ? 1 : b.order;
     const int base = atom->get_natom();
+    // A SMILES line states every atom's charge, 0 included.
     for (std::size_t i = 0; i < m.atoms.size(); ++i) {
         make_file_atom(*atom, m.atoms[i]);
+        atom->set_flags(base + static_cast<int>(i), CHARGE_READ);
         if (m.aromatic[i])
             atom->set_flags(base + static_cast<int>(i), PI_ATOM);
     }

@@ -74,6 +74,7 @@ private:
     int bond_order(const TMPMOLE& mole, int i, int j) const;
     void add_bond(TMPMOLE& mole, int i, int j, int order);
     void record_stereo(TMPMOLE& mole);
+    void mark_radicals(TMPMOLE& mole) const;
     void kekulize(TMPMOLE& mole) const;
     void place(TMPMOLE& mole, bool side_by_side);
 
@@ -94,6 +95,7 @@ private:
         int first, second, direction;
     };
     std::vector<Mark> marks;
+    std::vector<int> bracket_atoms;  // written in brackets, not aromatic
     int first_new = 0;   // the first atom of this read in the model
 };
 

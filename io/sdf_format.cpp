@@ -3,6 +3,7 @@
 #include "io/file_atom.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
+#include "io/record_index.h"
 #include "io/save_text.h"
 #include "io/token_numbers.h"
 #include "io/written_atoms.h"
@@ -109,49 +110,6 @@ bool record_end_at(const char* p, const char* end)
         return false;
     p += 4;
     return p == end || std::isspace(static_cast<unsigned char>(*p));
-}
-
-// The offset of record n (from 1): just past the (n - 1)-th "$$$$" line; -1
-// when the file ends first. Files of conformers are read record by record,
-// so the lines before are scanned in blocks rather than read one by one.
-long record_offset(std::istream& in, int n)
-{
-    if (n <= 1)
-        return 0;
-    std::vector<char> block(1 << 16);
-    std::string carry;  // the start of a line that runs past the block
-    long base = 0;
-    int seen = 0;
-    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-        const char* p = block.data();
-        const char* end = p + in.gcount();
-        while (p < end) {
-            // Lines end as the line reader ends them: at a line feed or a carriage return.
-            const char* eol = std::find_if(p, end, [](char c) { return c == '\n' || c == '\r'; });
-            if (eol == end) {
-                carry.append(p, std::min<std::size_t>(static_cast<std::size_t>(end - p), 64));
-                break;
-            }
-            bool hit;
-            if (carry.empty()) {
-                hit = record_end_at(p, eol);
-            } else {
-                carry.append(p, std::min<std::size_t>(static_cast<std::size_t>(eol - p), 64));
-                hit = record_end_at(carry.data(), carry.data() + carry.size());
-                carry.clear();
-            }
-            p = eol + 1;
-            if (hit && ++seen == n - 1) {
-                // The line feed of a carriage return and line feed belongs to this line.
-                const long offset = base + (p - block.data());
-                in.clear();
-                in.seekg(offset);
-                return *eol == '\r' && in.peek() == '\n' ? offset + 1 : offset;
-            }
-        }
-        base += in.gcount();
-    }
-    return -1;
 }
 
 void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
@@ -460,10 +418,10 @@ void Finfo::read_sdf(std::string filename, int n)
     const int base = atom->get_natom();
     SdfRecord r;
     {
-        std::ifstream in(QFile::encodeName(QString::fromStdString(filename)).toStdString(),
-                         std::ios::binary);
-        const long offset = in ? record_offset(in, n) : -1;
-        in.clear();
+        const std::string path = QFile::encodeName(QString::fromStdString(filename)).toStdString();
+        std::ifstream in(path, std::ios::binary);
+        // Record n starts just past the (n - 1)-th "$$$$" line.
+        const long offset = in ? RecordIndex::offset(path, in, n, record_end_at) : -1;
         if (offset >= 0 && in.seekg(offset)) {
             read_atoms_and_bonds(in, r);
             if (r.error.empty())

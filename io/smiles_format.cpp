@@ -1,6 +1,7 @@
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/readsmiles.h"
+#include "io/record_index.h"
 #include "io/save_text.h"
 #include "io/writesmiles.h"
 #include "model/atom.h"
@@ -36,15 +37,15 @@ void Finfo::write_smiles(std::string filename)
 // Structure n is line n of the file.
 void Finfo::read_smiles(std::string filename, int n)
 {
-    std::ifstream in(QFile::encodeName(QString::fromStdString(filename)).toStdString(), std::ios::binary);
+    const std::string path = QFile::encodeName(QString::fromStdString(filename)).toStdString();
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         message_box(MSG_WARNING, "Smiles File", filename + " could not be opened; nothing was read.");
         return;
     }
     std::string line;
-    for (int k = 1; k < n && my_getline(in, line); ++k) {
-    }
-    if (!my_getline(in, line))
+    const long offset = RecordIndex::offset(path, in, n, [](const char*, const char*) { return true; });
+    if (offset < 0 || !in.seekg(offset) || !my_getline(in, line))
         line.clear();
     const ReadSmiles reader(atom, parameters, line);
     if (!reader.error().empty())

@@ -75,7 +75,7 @@ int WriteSmiles::num_unvisited_bonds(int i, const std::vector<int>& visited) con
 {
     int n = 0;
     for (const Partner p : atom->partners(i))
-        n += heavy(p.atom) && !visited[p.atom] ? 1 : 0;
+        n += heavy(p.atom) && !visited[p.atom] && !closes_ring(i, p.atom) ? 1 : 0;
     return n;
 }
 
@@ -94,7 +94,7 @@ std::vector<int> WriteSmiles::ranked_partners(int i) const
 int WriteSmiles::unvisited_ring(int i, int next, const std::vector<int>& visited)
 {
     for (const int d : ranked_partners(i)) {
-        if (d == next || visited[d])
+        if (d == next || visited[d] || closes_ring(i, d))
             continue;
         std::vector<int> marks = visited;
         if (dotheymeet(i, d, next, marks))
@@ -132,9 +132,7 @@ int WriteSmiles::create_smiles(const std::vector<int>& ranks, std::string& text)
     const int n = static_cast<int>(mask.size());
     const int heavy_count = static_cast<int>(std::count(mask.begin(), mask.end(), 1));
     walk_ranks = ranks;
-    has_hydrogens = false;
-    for (int i = 0; i < n && !has_hydrogens; ++i)
-        has_hydrogens = atom->get_atomnum(i) == 1 && atom->get_mmx_type(i) != 20;
+    closed.clear();
     std::vector<smi_atom> order(heavy_count);
     std::vector<int> chain_to(heavy_count, -1);
     std::vector<int> visited(n, 0), position(n, -1), parent(n, -1);
@@ -164,25 +162,28 @@ int WriteSmiles::create_smiles(const std::vector<int>& ranks, std::string& text)
         }
         int next = -1;
         for (const Partner p : atom->partners(current)) {
-            if (heavy(p.atom) && !visited[p.atom] && (next < 0 || ranks[p.atom] < ranks[next]))
+            if (heavy(p.atom) && !visited[p.atom] && !closes_ring(current, p.atom) &&
+                (next < 0 || ranks[p.atom] < ranks[next]))
                 next = p.atom;
         }
-        int added = 0;
         if (int w = unvisited_ring(current, next, visited); w != -1) {
             // The walk follows a multiple bond and closes the ring over the other.
             const int bo = atom->bond_order(current, w);
             if (bo == 2 || bo == 3)
                 std::swap(next, w);
+            // A bond written as a ring closure is never walked again (a
+            // chelating metal closes several rings over its own bonds).
             closures.push_back({current, w});
-            added = 1;
+            closed.insert(std::minmax(current, w));
             for (const int h : ranked_partners(current)) {
-                if (!visited[h] && h != next && h != w && unvisited_ring(current, h, visited) != -1) {
+                if (!visited[h] && h != next && h != w && !closes_ring(current, h) &&
+                    unvisited_ring(current, h, visited) != -1) {
                     closures.push_back({current, h});
-                    ++added;
+                    closed.insert(std::minmax(current, h));
                 }
             }
         }
-        if (added + 1 < num_unvisited_bonds(current, visited)) {
+        if (num_unvisited_bonds(current, visited) > 1) {
             order[m].open_branch = 1;
             stack.push_back(current);
         }
@@ -320,9 +321,10 @@ std::string WriteSmiles::add_smiles_atom(int i, const std::vector<int>& order, c
     }
     if (!normal_valences(symbol).empty() && implicit < 0)
         implicit = 0;
-    // A model without any hydrogens leaves them to the reader, as the
-    // organic subset does.
-    const bool plain = implicit == nh || (implicit >= 0 && !has_hydrogens);
+    // An atom without hydrogens leaves them to the reader, as an SD file
+    // does: a SMILES read without "Build" holds only its bracket hydrogens.
+    // Unpaired electrons are written from the radical mark.
+    const bool plain = implicit == nh || (implicit >= 0 && nh == 0);
     if (chirality.empty() && charge == 0 && !radical && plain)
         return symbol;
 

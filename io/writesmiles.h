@@ -13,8 +13,11 @@
 // cannot give with its hydrogens, charge and unpaired electrons is written in
 // brackets with its own symbol, hydrogen count and charge.
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Atom;
@@ -77,6 +80,7 @@ public:
 
 private:
     bool heavy(int i) const { return i >= 0 && mask[i] != 0; }
+    bool closes_ring(int a, int b) const { return closed.count(std::minmax(a, b)) != 0; }
     // The symmetry class of a neighbour, 0 for a hydrogen.
     int class_of(int j) const { return heavy(j) ? symmetry[j] : 0; }
     // Neighbours of i that are written or are hydrogens (no lone pairs).
@@ -110,8 +114,8 @@ private:
     int found = 0;
     std::vector<int> symmetry;
     mutable std::vector<std::uint32_t> primes;  // the prime of rank r at r - 1
-    bool has_hydrogens = false;
     std::vector<int> walk_ranks;                 // the ranks of the current walk
+    std::set<std::pair<int, int>> closed;        // bonds written as ring closures
     mutable std::vector<int> ring_candidates;  // filled on first use
 };
 

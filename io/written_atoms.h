@@ -21,7 +21,7 @@ public:
     // or an index outside the model.
     int position(int i) const;
     // The formal charge of written atom k: the one a file gave it, else the
-    // one its partial charge or MMX type implies.
+    // one its MMX type implies (never one from its partial charge).
     int charge(int k) const;
     // Whether written atom k has an unpaired electron: marked so by a file,
     // or typed as a carbon radical.

@@ -100,6 +100,7 @@ int Atom::allocate_molecule(int n)
     reset_column(charge, n, keep, 0.0);
     reset_column(radius, n, keep, 0.0);
     reset_column(formal_charge, n, keep, 0);
+    reset_column(residue_label, n, keep, ResidueLabel());
     reset_column(atom_symbol, n, keep, std::string());
     reset_column(opls_type, n, keep, 0);
     reset_column(oplsua_type, n, keep, 0);

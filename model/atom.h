@@ -13,6 +13,7 @@
 #include "model/atomflags.h"
 #include "model/partners.h"
 #include "model/records.h"
+#include "model/residue_label.h"
 
 #include <Eigen/Core>
 #include <QColor>
@@ -97,6 +98,9 @@ public:
     int get_formal_charge(int i) const { return formal_charge[i]; }
     // The charge a structure file gave the atom, which its types may not express.
     void set_formal_charge(int i, int q) { formal_charge[i] = q; }
+    // The residue label a PDB file or a residue builder gave the atom.
+    const ResidueLabel& get_residue_label(int i) const { return residue_label[i]; }
+    void set_residue_label(int i, ResidueLabel label) { residue_label[i] = std::move(label); }
     int get_flags(int i) const { return flags[i]; }
     void set_flags(int i, int mask) { flags[i] |= mask; }
     void clear_flags(int i, int mask) { flags[i] &= ~mask; }
@@ -384,6 +388,7 @@ public:
     std::vector<double> charge;
     std::vector<double> radius;
     std::vector<int> formal_charge;
+    std::vector<ResidueLabel> residue_label;
     std::vector<std::string> atom_symbol;
     std::vector<int> opls_type;
     std::vector<int> oplsua_type;

@@ -175,6 +175,7 @@ void Atom::reset_slot(int i)
     use[i] = true;
     energy[i] = charge[i] = 0.0;
     tclass[i] = formal_charge[i] = 0;
+    residue_label[i] = ResidueLabel();
 }
 
 void Atom::hadd()

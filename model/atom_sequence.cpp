@@ -73,6 +73,7 @@ void Atom::reseq()
         energy[k] = energy[j];
         charge[k] = charge[j];
         formal_charge[k] = formal_charge[j];
+        residue_label[k] = residue_label[j];
         radius[k] = radius[j];
     }
     // Every slot past the packed atoms, vacated or deleted in place, is blank

@@ -87,8 +87,15 @@ std::string printable_line(const std::string& line)
     return characters > EXCERPT ? excerpt + "..." : excerpt;
 }
 
+unsigned long& shown()
+{
+    static unsigned long count = 0;
+    return count;
+}
+
 int ask(MessageRequest request)
 {
+    ++shown();
     request.text = printable_text(request.text);
     if (message_handler())
         return message_handler()(request);
@@ -137,6 +144,11 @@ int message_choice(MessageKind kind, const std::string& title, const std::string
                    const std::vector<std::string>& choices)
 {
     return ask(MessageRequest{kind, title, text, MSG_NOBUTTON, MSG_NOBUTTON, choices});
+}
+
+unsigned long message_count()
+{
+    return shown();
 }
 
 FileDialogAnswer file_dialog(const FileDialogRequest& request)

@@ -71,6 +71,10 @@ int message_box(MessageKind kind, const std::string& title, const std::string& t
 int message_choice(MessageKind kind, const std::string& title, const std::string& text,
                    const std::vector<std::string>& choices);
 
+// How many boxes have been shown so far, so that a step can tell whether
+// what it called told the user something already.
+unsigned long message_count();
+
 // Asks for a file name; an empty name means the user cancelled.
 FileDialogAnswer file_dialog(const FileDialogRequest& request);
 

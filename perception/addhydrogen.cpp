@@ -82,7 +82,7 @@ void AddHydrogen::nhadd()
             counts_bond_orders(t) ? atom->count_bond_order(i) : atom->count_attachments(i);
         const float length = static_cast<float>(get_element_radius(atom->get_atomnum(i))) +
                              static_cast<float>(get_element_radius(1));
-        add_substituents(i, table->get_def_mmx_ligands(t) - present, length, false);
+        add_substituents(i, std::min(table->get_def_mmx_ligands(t) - present, hydrogen_room(i)), length, false);
     }
     if (forcefield->get_type() != 1)
         return;
@@ -90,6 +90,33 @@ void AddHydrogen::nhadd()
     for (int i = 0; i < m; ++i)
         add_substituents(i, lone_pair_count(i), get_element_radius(atom->get_atomnum(i)) + 0.01,
                          true);
+}
+
+// The hydrogens that the formal charge and an unpaired electron the model
+// holds leave room for: a thiolate S-, an azide's N- or a nitroxide's
+// oxygen get none, whatever their type would take. No limit for an atom
+// without either, or of an element without a usual valence.
+int AddHydrogen::hydrogen_room(int i) const
+{
+    const int q = atom->get_formal_charge(i);
+    const bool radical = (atom->get_flags(i) & RADICAL_MARK) != 0;
+    if (q == 0 && !radical)
+        return MAXBOND;
+    int valence;
+    switch (atom->get_atomnum(i)) {
+    case 5: valence = 3 + q; break;
+    case 6: valence = 4 - std::abs(q); break;
+    case 7: case 15: valence = 3 + q; break;
+    case 8: case 16: case 34: valence = 2 + q; break;
+    case 9: case 17: case 35: case 53: valence = 1 + q; break;
+    default: return MAXBOND;
+    }
+    int bonded = 0;
+    for (const Partner p : atom->partners(i)) {
+        if (atom->get_mmx_type(p.atom) != 20)
+            bonded += p.order >= 1 && p.order <= 3 ? p.order : 1;
+    }
+    return std::max(0, valence - bonded - (radical ? 1 : 0));
 }
 
 int AddHydrogen::lone_pair_count(int i) const

@@ -38,6 +38,7 @@ private:
     // Away from the neighbours of atom i, for the cases bond_direction leaves open.
     Eigen::Vector3d fallback_direction(int i) const;
     int lone_pair_count(int i) const;
+    int hydrogen_room(int i) const;
     // Appends `count` hydrogens or lone pairs to atom i, one after another.
     void add_substituents(int i, int count, double length, bool lone_pair);
 

@@ -1,6 +1,7 @@
 #include "perception/atomtyper.h"
 
 #include "model/atom.h"
+#include "model/charge_read.h"
 #include "perception/atomtyper_slots.h"
 #include "perception/rings.h"
 
@@ -91,12 +92,26 @@ void single_bonded_oxygen(const Atom& m, const Rings& rings, int i, AtomTypes& t
         }
         // The same columns as the anionic rules give, so that typing again
         // (which finds this oxygen at MMX 66) changes nothing.
+        // On a nitrogen of four bonds an N-oxide; on one of fewer the
+        // hydroxyl of an oxime or hydroxylamine still without its hydrogen,
+        // or a nitroxide's oxygen with its unpaired electron.
+        if (is_element(m, x, 7) && m.count_bond_order(x) >= 4) {
+            t.set(66, nitrogen_oxide_mm3(m, x), 32, 50, K);
+            return;
+        }
         if (is_element(m, x, 7)) {
-            t.set(66, m.count_bond_order(x) >= 4 ? nitrogen_oxide_mm3(m, x) : 69, 32, 50, K);
+            t.set(6, 145, 6, 44, K);
+            return;
+        }
+        // On phosphorus or sulfur an oxide anion, unless a SMILES line
+        // stated it neutral: then the hydroxyl of an acid (OS(=O)(=O)O).
+        const bool stated_neutral = (m.get_flags(i) & CHARGE_READ) && m.get_formal_charge(i) == 0;
+        if ((is_element(m, x, 15) || is_element(m, x, 16)) && !stated_neutral) {
+            t.set(66, 47, 32, 50, K);
             return;
         }
         if (is_element(m, x, 15) || is_element(m, x, 16)) {
-            t.set(66, 47, 32, 50, K);
+            t.set(6, 6, 6, 44, K);
             return;
         }
     }

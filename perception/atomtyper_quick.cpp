@@ -1,6 +1,7 @@
 #include "perception/atomtyper.h"
 
 #include "model/atom.h"
+#include "model/charge_read.h"
 #include "perception/atomtyper_slots.h"
 
 // The quick typer never counts hydrogens: it refines the MMX type an atom
@@ -174,10 +175,19 @@ void quick_oxygen(const Atom& m, int i, int M, int F, int S, AtomTypes& t)
         return;
     }
     // Nitro and nitrate oxygens: only the first nitrogen neighbour counts.
+    // An oxygen with a second partner (in a ring on an N-oxide nitrogen)
+    // is none.
+    if (m.count_attachments_nolp(i) != 1)
+        return;
     for (int k = 0; k < typing::leading_slots(m, i); ++k) {
         const int n = m.get_iat(i, k);
         if (!is_element(m, n, 7))
             continue;
+        // An oxygen a file stated neutral on a nitrogen of three bonds is a
+        // hydroxyl (N(O)O in a SMILES line), no nitro oxygen drawn with
+        // single bonds.
+        if ((m.get_flags(i) & CHARGE_READ) && m.get_formal_charge(i) == 0 && m.count_bond_order(n) < 4)
+            return;
         const int oxygens = oxygen_neighbours(m, n);
         if (oxygens == 2 || (oxygens == 3 && (M == 42 || M == 66)))
             t.set(42, 6, 32, 44, ua);
@@ -213,6 +223,20 @@ int multiple_bond_scan(const Atom& m, int i)
     return n;
 }
 
+// A sulfur whose one partner is a phosphorus it is double-bonded to (P=S).
+bool thiophosphoryl(const Atom& m, int i)
+{
+    int bound = 0;
+    bool to_phosphorus = false;
+    for (Partner p : m.partners(i)) {
+        if (is_lone_pair(m, p.atom))
+            continue;
+        ++bound;
+        to_phosphorus = p.order == 2 && is_element(m, p.atom, 15);
+    }
+    return bound == 1 && to_phosphorus;
+}
+
 void quick_sulfur(const Atom& m, int i, int M, int S, AtomTypes& t)
 {
     if (M == 16)
@@ -222,6 +246,8 @@ void quick_sulfur(const Atom& m, int i, int M, int S, AtomTypes& t)
     const int multiple = multiple_bond_scan(m, i);
     if (multiple < 0)
         t.set(38, K, 16, K, K);
+    else if (multiple == 1 && thiophosphoryl(m, i))
+        t.set(38, 74, 72, K, K);
     else if (multiple == 1)
         t.set(17, 17, 17, K, K);
     else if (multiple == 2)

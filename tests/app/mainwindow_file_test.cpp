@@ -313,3 +313,41 @@ TEST(FileCommands, SaveAsNWChemInputWritesTheAcceptedJobOnly)
         }
     }
 }
+
+// "Delete" takes the present structure away only once the file gave atoms: a
+// file that cannot be read, one without atoms, or a file read through the
+// wrong filter leave the structure and its restraints as they were, and the
+// user always gets a box.
+TEST(FileCommands, FailedReadsKeepTheStructureAndAlwaysShowABox)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* filter;
+    } rows[] = {
+        {"broken.sdf", "broken\n  test\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n    0.0 x\n", "SDF (*.sdf *.mol)"},
+        {"empty.sdf", "empty\n  test\n\n  0  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n$$$$\n", "SDF (*.sdf *.mol)"},
+        {"water.sdf", water_sdf, "Quarvex (*.qvx)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const int answer : {DELETE, KEEP}) {
+            Window w;
+            w.present_structure();
+            QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", row.filter);
+            const QString path = w.dir.filePath(row.name);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(row.text);
+            f.close();
+            w.boxes.messages.clear();
+            w.boxes.answer(answer);
+            w.open(path);
+            EXPECT_EQ(w.atom()->get_natom(), 3);
+            EXPECT_EQ(w->fixed->get_nfix_dist(), 1);
+            ASSERT_EQ(w.boxes.messages.size(), 2u);
+            EXPECT_NE(w.boxes.messages[1].text.find("The current structure is unchanged"), std::string::npos)
+                << w.boxes.messages[1].text;
+        }
+    }
+}

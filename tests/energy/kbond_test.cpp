@@ -139,7 +139,8 @@ TEST(Kbond, ClassRowBetweenVinylicCarbonsKeepsItsLength)
     CoutCapture out;
     ASSERT_EQ(f.list->kbond(), 1);
     EXPECT_EQ(f.list->get_bl(0), 1.523);
-    EXPECT_EQ(out.text(), "kbond gen 0 001001 002002\ngen bond 0 1 2 2 1.523 4.4\n");
+    // Falling back to estimated parameters prints nothing.
+    EXPECT_EQ(out.text(), "");
 }
 
 TEST(Kbond, BondWithoutParametersStopsWithBoxAndLogLine)

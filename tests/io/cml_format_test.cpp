@@ -274,3 +274,39 @@ TEST(CmlFormat, ReadCml_OpenBabelMoleculesMatchTheirSdFile)
     }
 }
 }  // namespace
+
+// Open Babel's formal charges are read, written and read back: salts and
+// zwitterions keep their charges.
+TEST(CmlFormat, FormalChargesAreReadAndWritten)
+{
+    using Charges = std::vector<std::pair<int, int>>;
+    const struct {
+        int record;
+        const char* name;
+        Charges charges;  // (atom, charge) of every charged atom
+    } rows[] = {{9, "methylammonium", {{1, 1}}},
+                {10, "acetate", {{3, -1}}},
+                {11, "methoxide", {{1, -1}}},
+                {12, "tetramethylammonium", {{1, 1}}},
+                {13, "nitromethane", {{1, 1}, {3, -1}}},
+                {1, "ethanol", {}}};
+    auto charges_of = [](const Atom& a) {
+        Charges c;
+        for (int i = 0; i < a.get_natom(); ++i)
+            if (a.get_formal_charge(i) != 0)
+                c.emplace_back(i, a.get_formal_charge(i));
+        return c;
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FormatModel m;
+        m.finfo->read_cml(io_fixture("obabel_mols.cml").toStdString(), row.record);
+        EXPECT_EQ(charges_of(m.atom()), row.charges);
+        const std::string written = temp_path(dir, "charged.cml");
+        m.finfo->write_cml(written);
+        FormatModel back;
+        back.finfo->read_cml(written, 1);
+        EXPECT_EQ(charges_of(back.atom()), row.charges);
+    }
+}

@@ -429,3 +429,27 @@ TEST(MopacAux, FirstOrbitalBeyondTheBasisIsRefused)
         EXPECT_EQ(boxes.messages.size(), 1u) << first;
     }
 }
+
+// MOPAC 22 heads its blocks "Root No.", adds symmetry labels and prints the
+// 3N - 6 vibrations only, eight a block (tools/make_mopac22_listing.sh).
+TEST(MopacLog, Mopac22ListingVibrations)
+{
+    QmModel m;
+    m.finfo.read_mopac_log(test_data_dir() + "/io/mopac/methanol_am1_force.out", 1);
+    ASSERT_EQ(m.atom().get_natom(), 6);
+    ASSERT_EQ(m.freqdata.get_nvib(), 18);
+    const struct {
+        int mode;
+        double frequency;
+        int component;
+        double value;
+    } rows[] = {{0, -493.8, 2, 0.0107}, {7, 1485.1, 15, 0.5094}, {8, 3287.7, 7, 0.4449}, {11, 3568.6, 16, 0.8160}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mode);
+        EXPECT_DOUBLE_EQ(m.freqdata.get_frequency(r.mode), r.frequency);
+        EXPECT_DOUBLE_EQ(m.freqdata.get_normal_mode(r.mode, r.component), r.value);
+    }
+    for (int k = 12; k < 18; ++k)
+        EXPECT_EQ(m.freqdata.get_frequency(k), 0.0) << k;
+    EXPECT_DOUBLE_EQ(m.freqdata.get_intensity(0), 0.6647);
+}

@@ -33,7 +33,7 @@ std::unique_ptr<TestModel> mixed_model()
                           {"Fe", -3.0, -3.0, 1.0}},
                          {{0, 1, 2}, {0, 2, 1}, {2, 3, 1}});
     m->atom.set_flags(5, METAL_MARK | METAL_E1 | METAL_E2 | METAL_E3);
-    m->atom.set_charge(4, -1.0);
+    m->atom.set_formal_charge(4, -1);
     m->atom.set_struct_title("mixed bag");
     m->atom.set_struct_forcefield(3);
     m->atom.set_struct_energy(-12.5);
@@ -91,8 +91,8 @@ TEST(SdfFormat, WriteSdf_EmptyModelWritesZeroCountsAndItems)
     EXPECT_EQ(lines.back(), "$$$$");
 }
 
-// Charge code, "M  CHG" entry and "M  RAD" entry of one atom from its partial
-// charge and MMX type.
+// Charge code, "M  CHG" entry and "M  RAD" entry of one atom from its MMX
+// type; its partial charge, however large, gives none.
 struct ChargeCase {
     double charge;
     int mmx;
@@ -115,9 +115,9 @@ TEST(SdfFormat, WriteSdf_ChargeCodesFollowChargeAndType)
 {
     const ChargeCase cases[] = {
         {0.9, 1, "  0", "", ""},          {0.3, 41, "  3", "   1   1", ""},
-        {-2.0, 1, "  6", "   1  -2", ""}, {2.0, 1, "  2", "   1   2", ""},
+        {-2.0, 1, "  0", "", ""},         {2.0, 1, "  0", "", ""},
         {0.0, 42, "  5", "   1  -1", ""}, {0.5, 29, "  4", "", "   1   2"},
-        {1.0, 1, "  3", "   1   1", ""},  {0.0, 48, "  5", "   1  -1", ""},
+        {1.0, 1, "  0", "", ""},          {0.0, 48, "  5", "   1  -1", ""},
         {0.0, 30, "  3", "   1   1", ""}, {0.0, 46, "  3", "   1   1", ""},
         {0.0, 77, "  5", "   1  -1", ""}, {0.0, 81, "  5", "   1  -1", ""},
         {0.0, 82, "  5", "   1  -1", ""}, {0.0, 84, "  5", "   1  -1", ""},
@@ -143,7 +143,7 @@ TEST(SdfFormat, WriteSdf_NineChargesGiveLinesOfEightAndOne)
     QTemporaryDir dir;
     FormatModel m(build_model(atoms_of(std::vector<std::string>(9, "Cl"))));
     for (int i = 0; i < 9; ++i)
-        m.atom().set_charge(i, -1.0);
+        m.atom().set_formal_charge(i, -1);
     const std::string file = path_in(dir, "ions.sdf");
     CoutCapture out;
     m.finfo->write_sdf(file);
@@ -563,3 +563,43 @@ TEST(SdfFormat, ReadSdf_RecordFarIntoALargeFileIsFound)
     }
 }
 }  // namespace
+
+// Records are found wherever reading goes next, also after the file was
+// rewritten with the same length (within one tick of the file clock) or
+// grew by an appended record.
+TEST(SdfFormat, ReadSdf_RecordsInAnyOrderFollowARewrittenFile)
+{
+    auto records = [](const std::vector<std::string>& titles) {
+        std::string text;
+        for (const std::string& title : titles)
+            text += title +
+                    "\n\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n    0.0000    0.0000    0.0000 C   0  0\n"
+                    "M  END\n$$$$\n";
+        return text;
+    };
+    const std::vector<std::string> first = {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9"};
+    // As long as the first, with every record but the first moved by one.
+    const std::vector<std::string> second = {"bb1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "9"};
+    QTemporaryDir dir;
+    for (const char* ending : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(std::string(ending) == "\n" ? "LF" : std::string(ending) == "\r" ? "CR" : "CRLF");
+        const QString file = write_with_line_ends(dir, "order.sdf", records(first), ending);
+        for (int n : {7, 2, 9, 1, 8}) {
+            FormatModel m;
+            m.finfo->read_sdf(file.toStdString(), n);
+            EXPECT_EQ(m.atom().get_struct_title(), first[n - 1]);
+        }
+        write_with_line_ends(dir, "order.sdf", records(second), ending);
+        for (int n : {5, 9, 3}) {
+            FormatModel m;
+            m.finfo->read_sdf(file.toStdString(), n);
+            EXPECT_EQ(m.atom().get_struct_title(), second[n - 1]);
+        }
+        std::vector<std::string> longer = second;
+        longer.push_back("c10");
+        write_with_line_ends(dir, "order.sdf", records(longer), ending);
+        FormatModel m;
+        m.finfo->read_sdf(file.toStdString(), 10);
+        EXPECT_EQ(m.atom().get_struct_title(), "c10");
+    }
+}

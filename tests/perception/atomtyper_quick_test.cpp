@@ -1,4 +1,5 @@
 #include "model/atom.h"
+#include "model/charge_read.h"
 #include "perception/atomtyper.h"
 #include "tests/support/typing_cases.h"
 
@@ -109,6 +110,12 @@ TEST(QuickType, Oxygen)
         {"nitro, both oxygens singly bound", {N, O, O, C}, {{0, 1}, {0, 2}, {0, 3}}, 2,
          {42, 6, 32, 44, 11}},
         {"nitrate, type 6", {N, O, O, O}, {{0, 1}, {0, 2}, {0, 3}}, 1, {6, 6, 6, 44, 11}},
+        // A file stated both oxygens neutral: hydroxyls (N(O)O of a SMILES line).
+        {"file's N(O)O", {N, O, O, C}, {{0, 1}, {0, 2}, {0, 3}}, 2, {6, 6, 6, 44, 11},
+         [](Atom& m) {
+             m.set_flags(1, CHARGE_READ);
+             m.set_flags(2, CHARGE_READ);
+         }},
         {"nitrate, type 66", {N, el("O", 66), O, O}, {{0, 1}, {0, 2}, {0, 3}}, 1, {42, 6, 32, 44, 11}},
         {"hydroxylamine: one oxygen on the nitrogen", {O, N, H}, {{0, 1}, {0, 2}}, 0,
          {6, 6, 6, 44, 11}},

@@ -1,0 +1,19 @@
+#ifndef QUARVEX_RESIDUE_LABEL_H
+#define QUARVEX_RESIDUE_LABEL_H
+
+// What a PDB record or a residue builder says of an atom: its name in the
+// residue, the residue's name and number, its chain, and whether it is a
+// standard-residue (ATOM) or other (HETATM) record. An empty residue name
+// means the atom has no label.
+
+#include <string>
+
+struct ResidueLabel {
+    std::string atom_name;  // as in columns 13-16, blanks kept
+    std::string residue;    // as in columns 18-20
+    char chain = ' ';
+    int number = 0;
+    bool hetero = false;
+};
+
+#endif
