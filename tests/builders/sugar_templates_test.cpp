@@ -257,7 +257,7 @@ TEST(SugarTemplates, TypedUnderMmff94AsRdkitTypesThem)
 TEST(SugarOracle, EveryStereocentreHasTheConfigurationItsTitleNames)
 {
     CipLabels expected;
-    std::ifstream in(test_data_dir() + "/build/sugar_cip_labels.tsv");
+    std::ifstream in(test_data_dir() + "/builders/sugar_cip_labels.tsv");
     ASSERT_TRUE(in);
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#')

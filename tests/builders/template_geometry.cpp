@@ -140,7 +140,7 @@ int exocyclic_substituent(const Atom& m, int a, int b)
 std::vector<std::pair<int, std::vector<int>>> rdkit_mmff_types(const std::string& kind)
 {
     std::vector<std::pair<int, std::vector<int>>> out;
-    std::ifstream in(test_data_dir() + "/build/template_mmff_types.tsv");
+    std::ifstream in(test_data_dir() + "/builders/template_mmff_types.tsv");
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
