@@ -1,10 +1,15 @@
 #include "app/myapplication.h"
 
+#include "model/c_numbers.h"
+
 #include <QtGlobal>
 
 #include <exception>
 
-MyApplication::MyApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+MyApplication::MyApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    keep_c_numbers();
+}
 
 bool MyApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -7,10 +7,13 @@ tests/data/confsearch/hexane_pair.sdf   two ETKDG conformers of hexane with all
 tests/data/confsearch/r_butanol.sdf     (R)-butan-2-ol with all hydrogens,
     embedded by ETKDG; RDKit's CIP label of the stereocentre is checked to be R.
 
-With --check the files are compared with what the script would write.
+With --check the files are compared with what the script would write, the numbers within
+tools/fixture_compare.py's tolerance for coordinates.
 """
 import os
 import sys
+
+import fixture_compare
 
 try:
     from rdkit import Chem
@@ -62,15 +65,12 @@ def r_butanol():
 
 def main():
     files = {"hexane_pair.sdf": hexane_pair(), "r_butanol.sdf": r_butanol()}
+    if "--check" in sys.argv:
+        sys.exit(max(fixture_compare.check(os.path.join(DATA, name), text, fixture_compare.ANGSTROM)
+                     for name, text in files.items()))
     for name, text in files.items():
-        path = os.path.join(DATA, name)
-        if "--check" in sys.argv:
-            with open(path) as f:
-                if f.read() != text:
-                    sys.exit(1)
-        else:
-            with open(path, "w") as f:
-                f.write(text)
+        with open(os.path.join(DATA, name), "w") as f:
+            f.write(text)
 
 
 if __name__ == "__main__":

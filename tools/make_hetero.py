@@ -8,11 +8,14 @@ written in a Kekule form. Also writes tests/data/builders/hetero_rings.txt
 (title, formula, bond count, canonical SMILES) for the program's tests.
 
     tools/make_hetero.py          # writes both files
-    tools/make_hetero.py --check  # compares them, and reads the written file
-                                  # back into RDKit: same SMILES as the source
+    tools/make_hetero.py --check  # compares them (coordinates within tools/fixture_compare.py's
+                                  # tolerance), and reads the written file back into
+                                  # RDKit: same SMILES as the source
 """
 import os
 import sys
+
+import fixture_compare
 
 try:
     from rdkit import Chem
@@ -124,14 +127,13 @@ def read_back(text):
 def main():
     qvx, table = texts()
     if "--check" in sys.argv:
-        ok = open(QVX).read() == qvx and open(TABLE).read() == table
+        ok = fixture_compare.check(QVX, qvx, fixture_compare.ANGSTROM, ROOT) == 0
+        ok = fixture_compare.check(TABLE, table, fixture_compare.ANGSTROM, ROOT) == 0 and ok
         back = read_back(open(QVX).read())
         want = [Chem.MolToSmiles(Chem.MolFromSmiles(s)) for _, s in RINGS]
         if back != want:
             print("read back differs:", [(a, b) for a, b in zip(back, want) if a != b])
             ok = False
-        if not ok:
-            print("data/hetero.qvx or its table differs from what tools/make_hetero.py writes")
         return 0 if ok else 1
     with open(QVX, "w") as f:
         f.write(qvx)

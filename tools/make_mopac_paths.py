@@ -6,7 +6,9 @@
     tests/data/spectra/h2o_drc.aux   water set moving from a stretched, opened geometry (DRC)
 
 The two lines that change from run to run (DATE and CPU_TIME) are written as fixed values, so
-that the script reproduces the committed files.
+that the script reproduces the committed files. The check compares MOPAC's numbers within
+tolerances of their quantities (tools/fixture_compare.py), since their last digits differ with
+the machine, and takes no account of how many SCF cycles a point took.
 
     tools/make_mopac_paths.py          write the fixtures
     tools/make_mopac_paths.py --check  exit 0 when the fixtures are what this script writes,
@@ -19,6 +21,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+import fixture_compare
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "tests", "data", "spectra")
@@ -66,6 +70,28 @@ def steady(aux):
     return re.sub(r'^ CPU_TIME:SECONDS\[1\]=.*$', ' CPU_TIME:SECONDS[1]=        0.00', aux, flags=re.M)
 
 
+# Tolerances by the unit in a value's label, the first that the label contains: well above the
+# scatter between machines (a rounded coordinate of the transition state moves the whole path a
+# little), well below any change a chemist would see.
+TOLERANCES = [
+    ("KCAL/MOL/ANGSTROM", 0.05),  # gradients
+    ("ANGSTROMS", 1e-3),          # coordinates and steps
+    ("KCAL/MOL", 1e-3),           # energies
+    ("DEBYE", 1e-3),              # dipoles
+    ("EV", 1e-4),                 # ionisation potential
+    ("CHARGES", 1e-3),            # atom and orbital charges, in electrons
+    ("MATRIX", 1e-3),             # overlap and density matrices
+]
+
+
+def tolerance(label):
+    return next((t for unit, t in TOLERANCES if unit in label), 1e-6)
+
+
+def without_cycle_counts(aux):
+    return re.sub(r'^ NUMBER_SCF_CYCLES=.*$', ' NUMBER_SCF_CYCLES=', aux, flags=re.M)
+
+
 def fixtures():
     with tempfile.TemporaryDirectory() as work:
         symbols, rows = transition_state(run(work, "nh3_ts", TS_INPUT))
@@ -82,9 +108,13 @@ def main():
         return 77 if check else 1
     made = fixtures()
     if check:
-        same = all(open(os.path.join(OUT, n)).read() == t for n, t in made.items())
-        print("fixtures reproduced" if same else "fixtures differ")
-        return 0 if same else 1
+        status = 0
+        for name, text in made.items():
+            with open(os.path.join(OUT, name)) as f:
+                committed = without_cycle_counts(f.read())
+            status |= fixture_compare.compare(name, committed, without_cycle_counts(text), tolerance)
+        print("fixtures reproduced" if status == 0 else "fixtures differ")
+        return status
     os.makedirs(OUT, exist_ok=True)
     for name, text in made.items():
         with open(os.path.join(OUT, name), "w") as f:

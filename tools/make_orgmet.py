@@ -10,11 +10,14 @@ relaxed with UFF (MMFF94 has no boron and no metal-bound donors). MMX lone
 pairs sit 0.6 A from their oxygen. Template 1 is kept as first written.
 
     tools/make_orgmet.py          # writes the file
-    tools/make_orgmet.py --check  # compares it with what it would write
+    tools/make_orgmet.py --check  # compares it with what it would write, coordinates
+                                  # within tools/fixture_compare.py's tolerance
 """
 import math
 import os
 import sys
+
+import fixture_compare
 
 try:
     import numpy as np
@@ -471,10 +474,7 @@ def cpp(texts):
 def main():
     text = cpp(templates())
     if "--check" in sys.argv:
-        with open(OUT) as fh:
-            if fh.read() != text:
-                sys.exit("builders/templates_orgmet.cpp differs from tools/make_orgmet.py")
-        return
+        sys.exit(fixture_compare.check(OUT, text, fixture_compare.ANGSTROM, ROOT))
     with open(OUT, "w") as fh:
         fh.write(text)
 

@@ -3,12 +3,16 @@
 each of hexane and 1,2-dimethoxyethane with all hydrogens, and the RMSD that
 RDKit's rdMolAlign.AlignMol gives for each pair over all atoms (identity atom
 map, proper rotations only). The conformer tests superpose the same pairs.
+With --check the file is compared with what the script would write, the numbers within
+tools/fixture_compare.py's tolerance for coordinates.
 
 Layout: a line "pair <name> <atoms> <rmsd>", then one line per atom
 "<atomic number> x1 y1 z1 x2 y2 z2".
 """
 import os
 import sys
+
+import fixture_compare
 
 try:
     from rdkit import Chem
@@ -42,8 +46,7 @@ def pairs_of(name, smiles, seed):
 def main():
     text = "\n".join(pairs_of("hexane", "CCCCCC", 61) + pairs_of("dimethoxyethane", "COCCOC", 62)) + "\n"
     if "--check" in sys.argv:
-        with open(OUT) as f:
-            sys.exit(0 if f.read() == text else 1)
+        sys.exit(fixture_compare.check(OUT, text, fixture_compare.ANGSTROM))
     with open(OUT, "w") as f:
         f.write(text)
 

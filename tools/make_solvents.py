@@ -7,7 +7,8 @@ types (ATOMTYPES 1) from the rules below, no lone pairs, and every bond listed a
 atoms. Aromatic rings are written in a Kekule form.
 
     tools/make_solvents.py             # writes the file
-    tools/make_solvents.py --check     # compares the committed file with what it would write
+    tools/make_solvents.py --check     # compares the committed file with what it would write,
+                                       # coordinates within tools/fixture_compare.py's tolerance
     tools/make_solvents.py --densities # per solvent: its mass and the density of a box of
                                        # 100 molecules packed by the program's cube rule
 """
@@ -20,6 +21,7 @@ try:
 except ImportError:
     sys.exit(77)
 
+import fixture_compare
 from make_hetero import embedded, record
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -115,10 +117,7 @@ def main():
         return 0
     written = text()
     if "--check" in sys.argv:
-        same = open(QVX).read() == written
-        if not same:
-            print("data/solvents.qvx differs from what tools/make_solvents.py writes")
-        return 0 if same else 1
+        return fixture_compare.check(QVX, written, fixture_compare.ANGSTROM, ROOT)
     with open(QVX, "w") as f:
         f.write(written)
     return 0

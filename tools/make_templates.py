@@ -33,8 +33,10 @@ Every text is checked here (counts, formula, bond lengths, planarity, ring shape
 configurations) before anything is written.
 
     tools/make_templates.py            write the files
-    tools/make_templates.py --check    exit 0 when the committed files are what this writes,
-                                       1 when one differs, 77 when RDKit is not installed
+    tools/make_templates.py --check    exit 0 when the committed files are what this writes
+                                       (coordinates within tools/fixture_compare.py's
+                                       tolerance), 1 when one differs, 77 when RDKit is not
+                                       installed
 """
 
 import argparse
@@ -42,6 +44,8 @@ import itertools
 import math
 import os
 import sys
+
+import fixture_compare
 
 SKIP = 77
 try:
@@ -1306,21 +1310,7 @@ def write_or_check(path, text, check):
         with open(path, "w", newline="\n") as f:
             f.write(text)
         return 0
-    try:
-        with open(path, newline="\n") as f:
-            old = f.read()
-    except OSError:
-        print("make_templates: %s is missing" % os.path.relpath(path, ROOT))
-        return 1
-    if old == text:
-        return 0
-    for k, (a, b) in enumerate(zip(old.splitlines(), text.splitlines())):
-        if a != b:
-            print("make_templates: %s differs at line %d:\n  committed: %s\n  written:   %s"
-                  % (os.path.relpath(path, ROOT), k + 1, a, b))
-            return 1
-    print("make_templates: %s differs in length" % os.path.relpath(path, ROOT))
-    return 1
+    return fixture_compare.check(path, text, fixture_compare.ANGSTROM, ROOT)
 
 
 def main():

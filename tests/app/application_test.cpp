@@ -5,9 +5,15 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QObject>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 class Thrower : public QObject {
@@ -33,6 +39,22 @@ TEST(Application, NotifyLogsExceptionAndDropsEvent)
     qInstallMessageHandler(previous);
     EXPECT_FALSE(handled);
     EXPECT_EQ(logged, "Execption boom");
+}
+
+// Run by app.numbers_under_a_comma_locale with a German locale: the cube, CSV
+// and job files written with printf keep their decimal points.
+TEST(Application, NumbersKeepThePointUnderACommaLocale)
+{
+    locale_t user = newlocale(LC_NUMERIC_MASK, "", nullptr);
+    const bool comma = user && std::string(nl_langinfo_l(RADIXCHAR, user)) == ",";
+    if (user)
+        freelocale(user);
+    if (!comma)
+        GTEST_SKIP() << "the environment names no installed locale with a decimal comma";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", 1.5);
+    EXPECT_STREQ(text, "1.50");
+    EXPECT_EQ(std::strtod("2.25", nullptr), 2.25);
 }
 
 TEST(Application, DataDirectorySitsBesideExecutable)

@@ -9,6 +9,7 @@
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
 #include "model/atom.h"
+#include "model/c_numbers.h"
 #include "model/datadir.h"
 #include "model/fixed.h"
 #include "model/freqdata.h"
@@ -49,6 +50,7 @@ int file_code(const Finfo& finfo, const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    keep_c_numbers();
     const std::map<std::string, int> fields = {
         {"MMX", 1}, {"MM3", 3}, {"MMFF94", 7}, {"OPLSUA", 8}, {"OPLSAA", 9}};
     std::string file, field = "MMFF94", job = "energy", out;

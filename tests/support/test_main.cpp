@@ -1,3 +1,4 @@
+#include "model/c_numbers.h"
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
@@ -6,5 +7,6 @@ int main(int argc, char** argv)
 {
     prepare_test_environment();
     QApplication app(argc, argv);
+    keep_c_numbers();
     return run_all_tests(argc, argv);
 }

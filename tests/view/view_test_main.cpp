@@ -1,3 +1,4 @@
+#include "model/c_numbers.h"
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     prepare_test_environment();
     QApplication app(argc, argv);
+    keep_c_numbers();
     return run_all_tests(argc, argv);
 }
