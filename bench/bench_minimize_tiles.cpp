@@ -153,6 +153,7 @@ struct Tiles {
     Fixed fixed;
     Compute compute{&atom, &forcefield, &parameters, &fixed, nullptr, nullptr};
     std::vector<Eigen::Vector3d> start;
+    std::string error;  // why the reading stopped early, if it did
 
     Tiles(const std::string& file, int field)
     {
@@ -164,6 +165,7 @@ struct Tiles {
         std::string name;
         while (reader.read_record(atom, &name)) {
         }
+        error = reader.error();
         atom.atomtyper->type();
         for (int i = 0; i < atom.get_natom(); ++i)
             start.push_back(atom.get_coord(i));
@@ -180,6 +182,10 @@ void BM_MinimizeTiles(benchmark::State& state, int field)
     const std::string file = temp_path(std::to_string(copies) + ".sdf");
     write_tiles(file, copies);
     Tiles t(file, field);
+    if (t.atom.get_natom() == 0) {
+        state.SkipWithError(("nothing read: " + t.error).c_str());
+        return;
+    }
     double energy = 0.0;
     for (auto _ : state) {
         for (int i = 0; i < t.atom.get_natom(); ++i)

@@ -40,8 +40,8 @@ def main():
         if atoms >= TARGET:
             break
     combined.SetProp("_Name", "cluster")
+    # Kekule bonds, which every SD reader takes.
     with Chem.SDWriter(OUT) as w:
-        w.SetKekulize(False)
         w.write(combined)
     print(OUT, combined.GetNumAtoms(), "atoms,", k + 1, "molecules")
 
