@@ -4,10 +4,14 @@ for the minimisation benchmark, and prints one line: the seconds of the
 set-up and minimisation (without Python's start), the final energy, the RMS
 gradient over the atoms and whether RDKit reported convergence (0).
 
-  rdkit_minimize.py FILE.sdf [--no-charges]
+  rdkit_minimize.py FILE.sdf [--no-charges] [--between] [--score]
 
 With --no-charges the electrostatic term is switched off, which matches a
-program whose MMFF94 has no charges yet."""
+program whose MMFF94 has no charges yet. With --between the pairs between
+the molecules of the file count too (ignoreInterfragInteractions=False) and
+the minimisation runs until the RMS gradient is at most 0.0001. With
+--score nothing is minimised: the line gives 0 seconds, the energy and RMS
+gradient of the file as it is, and status 0."""
 
 import sys
 import time
@@ -20,8 +24,15 @@ start = time.perf_counter()
 props = AllChem.MMFFGetMoleculeProperties(mol)
 if "--no-charges" in sys.argv:
     props.SetMMFFEleTerm(False)
-ff = AllChem.MMFFGetMoleculeForceField(mol, props)
-status = ff.Minimize(maxIts=100000)
+between = "--between" in sys.argv
+ff = AllChem.MMFFGetMoleculeForceField(mol, props, ignoreInterfragInteractions=not between)
+if "--score" in sys.argv:
+    status = 0
+    start = time.perf_counter()
+elif between:
+    status = ff.Minimize(maxIts=100000, forceTol=1e-6, energyTol=1e-12)
+else:
+    status = ff.Minimize(maxIts=100000)
 seconds = time.perf_counter() - start
 grad = ff.CalcGrad()
 rms = (sum(g * g for g in grad) / mol.GetNumAtoms()) ** 0.5

@@ -16,6 +16,7 @@
 #include "model/atom.h"
 #include "model/coordbonds.h"
 #include "model/fixed.h"
+#include "model/messages.h"
 #include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
 
@@ -117,6 +118,17 @@ void Compute::remove_united_atom_hydrogens()
 bool Compute::setup_calculation()
 {
     busy = true;
+    // A coordinate that is not a number makes every energy and every later
+    // position one too: nothing is calculated on such a structure.
+    for (int i = 0; i < atom->get_natom(); ++i)
+        if (!atom->has_finite_coord(i)) {
+            message_box(MSG_WARNING, "Calculation",
+                        "Atom " + std::to_string(i + 1) +
+                            " has a coordinate that is not a finite number: the structure "
+                            "cannot be calculated.",
+                        MSG_OK);
+            return false;
+        }
     const int code = forcefield->get_type();
     atom->set_struct_forcefield(code);
     if (code == 8)

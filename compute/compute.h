@@ -142,8 +142,18 @@ public:
 
     // Moves the active atoms of the open calculation to a local minimum: the
     // variable-metric stage, then the truncated-Newton stage when the first
-    // ended at an RMS gradient of 1 or less without a stall.
+    // ended at an RMS gradient of 1 or less without a stall. Afterwards
+    // get_min_converged tells whether the RMS gradient over the active atoms
+    // reached the criterion of the last stage the method has (0.1 for the
+    // variable metric alone, 0.0001 otherwise).
     void minimize();
+    bool get_min_converged() const { return min_converged; }
+    double get_min_rms() const { return min_rms; }
+    // The iterations of every stage and pass of the last minimisation.
+    int get_min_iterations() const { return min_iterations; }
+    // The line that says a minimisation stopped short of its criterion, and
+    // where; empty when it converged.
+    std::string min_shortfall() const;
     // Sets the active atoms from the scaled variables x, evaluates, and
     // gives the energy, x read back and the scaled gradient g.
     double minimiz1(std::vector<double>& x, std::vector<double>& g) override;
@@ -315,6 +325,8 @@ private:
     // Scaled coordinates of the active atoms into x; the number of variables.
     int fill_variables(std::vector<double>& x) const;
     void store_variables(const std::vector<double>& x);
+    // The minimiser stages of minimize.
+    void run_stages();
     // Runs passes of a minimiser stage while the pi system asks for them.
     template <class Pass> void pi_passes(Pass pass, bool until_stall);
     // The pi-system SCF before a pass.
@@ -355,6 +367,11 @@ private:
     int min_method = 3;
     double coord_scale = 12.0;
     int min_status = 0;
+    bool min_converged = true;
+    double min_rms = 0.0;
+    double min_target = 0.0;
+    int min_iterations = 0;
+    double stage_rms = 0.0;  // the RMS gradient where the last minimiser run ended
     bool output_level = true;
     bool added_param = false;
     bool batch_min = false;

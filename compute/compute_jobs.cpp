@@ -6,12 +6,22 @@
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
+#include "model/messages.h"
 
 #include <fstream>
 #include <iomanip>
 
 bool Compute::prepare_job(bool lone_pairs)
 {
+    // Atoms on top of one another give no meaningful energy, and a
+    // minimisation could end at such a point with no gradient at all.
+    if (!atom->clash_free()) {
+        message_box(MSG_WARNING, "Atoms too Close",
+                    "Two atoms lie closer than 0.5 A to each other: this structure cannot be "
+                    "processed.",
+                    MSG_OK);
+        return false;
+    }
     const int code = forcefield->get_type();
     parameters->get_parameters(code);
     forcefield->set_field(code);
@@ -44,9 +54,15 @@ void Compute::do_minimize()
             total_energy = energy();
             atom->set_struct_energy(total_energy);
             write_energy_block("\nFinal Energy : ");
+            const std::string shortfall = min_shortfall();
+            if (!shortfall.empty())
+                log << "\n" << shortfall << std::endl;
             log.close();
-            if (minimwindow)
+            if (minimwindow) {
                 minimwindow->writeEnergy(this, forcefield);
+                if (!shortfall.empty())
+                    minimwindow->writeOutcome(shortfall);
+            }
         }
     }
     end_calculation();

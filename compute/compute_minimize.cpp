@@ -11,6 +11,8 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -158,6 +160,32 @@ void Compute::pi_passes(Pass pass, bool until_stall)
 
 void Compute::minimize()
 {
+    stage_rms = 0.0;
+    min_iterations = 0;
+    run_stages();
+    bool anything = false;
+    for (int i = 0; i < atom->get_natom() && !anything; ++i)
+        anything = atom->get_use(i);
+    const bool newton = min_method >= 2 && min_method <= 4;
+    min_target = newton ? SECOND_STAGE_TARGET : FIRST_STAGE_TARGET;
+    min_rms = stage_rms;
+    min_converged = !anything || min_rms <= min_target;
+}
+
+std::string Compute::min_shortfall() const
+{
+    if (min_converged)
+        return "";
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Not converged: minimization stopped at RMS gradient %.4g, above its "
+                  "criterion of %g%s",
+                  min_rms, min_target, stop_job == 1 ? " (stopped by the user)" : "");
+    return text;
+}
+
+void Compute::run_stages()
+{
     std::vector<double> x(3 * atom->get_natom(), 0.0);
     double target = FIRST_STAGE_TARGET;
     double f = 0.0;
@@ -167,6 +195,7 @@ void Compute::minimize()
         pi_passes([&]() {
             int iterations = 0;
             mqn(n, 1, iterations, x, f, target);
+            min_iterations += iterations;
             return iterations;
         }, true);
     }
@@ -180,6 +209,7 @@ void Compute::minimize()
     pi_passes([&]() {
         int iterations = 0;
         tncg(n, iterations, x, f, SECOND_STAGE_TARGET);
+        min_iterations += iterations;
         return iterations;
     }, false);
     store_variables(x);

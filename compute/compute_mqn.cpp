@@ -125,4 +125,5 @@ void Compute::mqn(int n, int method, int& iterations, std::vector<double>& x, do
         }
     }
     target = rms;
+    stage_rms = rms;
 }

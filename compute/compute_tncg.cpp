@@ -49,6 +49,7 @@ void Compute::tncg(int n, int& iterations, std::vector<double>& x, double& f, do
     double fold = f;
     double expected = 0.75 * norm(g, n);
     double rms = norm(g, n) / r;
+    stage_rms = rms;
     if (rms <= target || f <= ENERGY_FLOOR)
         return;
     // The lowest point seen: a run never ends above it.
@@ -102,5 +103,6 @@ void Compute::tncg(int n, int& iterations, std::vector<double>& x, double& f, do
         x = xbest;
         f = objective->minimiz1(x, g);
     }
+    stage_rms = norm(g, n) / r;
     iterations = count;
 }

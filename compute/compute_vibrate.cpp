@@ -4,6 +4,7 @@
 // thermochemistry in the output log.
 
 #include "compute/compute.h"
+#include "compute/mode_species.h"
 #include "compute/symname.h"
 #include "compute/thermochemistry.h"
 
@@ -34,6 +35,9 @@ const double INTENSITY = 97.217;
 const double TEMPERATURE = 298.15;
 // Masses of zero or less would divide by zero.
 const double SMALLEST_MASS = 0.001;
+// Atoms this close (angstrom) to the image of another count as carried onto
+// it by a symmetry operation; the group finder allows about as much.
+const double SYMMETRY_DISTANCE = 0.045;
 
 using Matrix = std::vector<std::vector<double>>;
 
@@ -216,7 +220,18 @@ void Compute::vibrate(std::string path)
         log << std::endl;
     }
 
-    std::vector<int> species(n, 0);
+    // Species by the characters under the group's operations, when the
+    // operations found make a group of the finder's order; a mode they
+    // cannot name keeps the displaced structure's rule below.
+    std::vector<double> masses(natom);
+    for (int i = 0; i < natom; ++i)
+        masses[i] = atom->get_atomwt(i);
+    const std::vector<SymmetryOperation> operations =
+        symmetry_operations(xyz, masses, SYMMETRY_DISTANCE);
+    std::vector<int> species(n, -1);
+    if (!operations.empty() &&
+        static_cast<int>(operations.size()) == point_group_order(group))
+        species = mode_species(xyz, masses, operations, wavenumber, modes, SYMMETRY_DISTANCE);
     std::vector<double> intensity(n, 0.0);
     for (int j = 0; j < n; ++j) {
         Eigen::Vector3d change = Eigen::Vector3d::Zero();
@@ -224,6 +239,8 @@ void Compute::vibrate(std::string path)
             change += atom->get_charge(a) *
                       Eigen::Vector3d(modes[3 * a][j], modes[3 * a + 1][j], modes[3 * a + 2][j]);
         intensity[j] = INTENSITY * change.squaredNorm();
+        if (species[j] >= 0)
+            continue;
         // A mode keeps the same operations whichever way it is taken, but a
         // whole angstrom one way can fold a light molecule into a shape of
         // accidental symmetry (water's symmetric stretch taken inwards is

@@ -49,6 +49,9 @@ minimWindow::minimWindow(QWidget* parent) : QWidget(parent)
         r = new QLabel;
         list->addWidget(r);
     }
+    outcome = new QLabel;
+    outcome->setWordWrap(true);
+    list->addWidget(outcome);
     auto* buttons = new QHBoxLayout;
     auto* stop = new QPushButton(tr("Stop Calculation"));
     buttons->addStretch();
@@ -77,6 +80,12 @@ void minimWindow::clearRows()
 {
     for (QLabel* r : row)
         r->clear();
+    outcome->clear();
+}
+
+void minimWindow::writeOutcome(const std::string& text)
+{
+    outcome->setText(QString::fromStdString(text));
 }
 
 void minimWindow::stopJob()

@@ -3,7 +3,8 @@
 
 // The minimisation panel of the tool dock: the properties of the structure,
 // the energy of each term, a rolling list of the last ten progress rows and
-// the "Stop Calculation" button, which asks the running calculation to stop.
+// the "Stop Calculation" button, which asks the running calculation to stop;
+// under the rows, the word of a minimisation that stopped short.
 
 #include "compute/minimdisplay.h"
 
@@ -23,6 +24,8 @@ public:
     void outminstat(Compute* compute, ForceField* forcefield, int iteration, double gradient,
                     double energy) override;
     void writeEnergy(Compute* compute, ForceField* forcefield) override;
+    // Shown under the progress rows until the next calculation reports.
+    void writeOutcome(const std::string& text) override;
 
 public slots:
     void stopJob();
@@ -38,6 +41,7 @@ private:
     std::array<QLabel*, NPROPERTIES> property{};
     std::array<QLabel*, NTERMS> term{};
     std::array<QLabel*, NROWS> row{};
+    QLabel* outcome = nullptr;
 };
 
 #endif

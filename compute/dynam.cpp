@@ -12,6 +12,7 @@
 #include "model/messages.h"
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -66,7 +67,7 @@ Dynam::Dynam(Atom* atom_, Compute* compute_, MinimDisplay* window_)
 
 void Dynam::run_dynam()
 {
-    // The temperature counts 3N - 6 degrees of freedom and the overall
+    // The temperature counts 3N - 6 degrees of freedom at most and the overall
     // rotation needs a body to turn: one or two atoms have neither.
     if (atom->get_natom() < 3) {
         message_box(MSG_WARNING, "Molecular Dynamics",
@@ -94,6 +95,7 @@ void Dynam::run_dynam()
         compute->set_stopJob(0);
         mdinit(sample_temp);
         shakeup(0);
+        start_velocities(sample_temp);
         const bool startable = forces_finite();
         if (runtime > 0 && !startable)
             message_box(MSG_WARNING, "Molecular Dynamics",
@@ -139,6 +141,28 @@ void Dynam::shakeup(int mode)
         constraint_length.push_back(bonds->get_bl(b));
     }
     constraint_count = static_cast<int>(constraint_atoms.size());
+}
+
+void Dynam::start_velocities(double temperature)
+{
+    // Far tighter than a step needs: what is left along a bond would count
+    // as temperature.
+    hold_velocities(1e-9);
+    inertia();
+    const double now = 2.0 * kinetic_energy() / (degrees_of_freedom() * gas_constant);
+    if (!(now > 0.0) || !std::isfinite(now))
+        return;
+    const double scale = std::sqrt(temperature / now);
+    for (auto& v : vel)
+        for (double& c : v)
+            c *= scale;
+}
+
+int Dynam::degrees_of_freedom() const
+{
+    // The run refuses fewer than three atoms; a direct call on such a
+    // structure still gets a finite temperature.
+    return std::max(3 * atom->get_natom() - 6 - constraint_count, 1);
 }
 
 void Dynam::beeman(int step, double dt_, double dt_8, double dt2_8, double t0, int s)
@@ -232,11 +256,8 @@ double Dynam::kinetic_energy() const
 
 void Dynam::finish_step(int step, double dt_, double t0, int s)
 {
-    // The run refuses fewer than three atoms; a direct call on such a
-    // structure still gets a finite temperature.
-    const int dof = std::max(3 * atom->get_natom() - 6, 1);
     ekin_last = kinetic_energy();
-    temp_last = 2.0 * ekin_last / (dof * gas_constant);
+    temp_last = 2.0 * ekin_last / (degrees_of_freedom() * gas_constant);
     epot_last = compute->get_derivs()->get_total_energy();
     etot_last = ekin_last + epot_last;
     // Nothing of a step that has blown up is listed or sampled.
@@ -268,9 +289,10 @@ void Dynam::rattle(double dt_, const std::vector<double>& xo, const std::vector<
     });
 }
 
-void Dynam::rattle2(double dt_)
+void Dynam::rattle2(double dt_) { hold_velocities(0.001 / dt_); }
+
+void Dynam::hold_velocities(double tolerance)
 {
-    const double tolerance = 0.001 / dt_;
     constraint_passes(constraint_atoms, constraint_count, vel_active, vel_next,
                       [&](int j, int a, int b) {
         const Eigen::Vector3d r = atom->get_coord(b) - atom->get_coord(a);

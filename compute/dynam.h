@@ -58,6 +58,13 @@ public:
     // the starting kinetic energy.
     double mdinit(double temperature);
     void shakeup(int mode);
+    // After shakeup: takes the drawn velocities off the constraints and the
+    // overall motion off them, and scales what is left to the temperature,
+    // so that the run starts at it.
+    void start_velocities(double temperature);
+    // The degrees of freedom of the temperature: 3N - 6 less one for each
+    // constraint, and at least 1.
+    int degrees_of_freedom() const;
     void beeman(int step, double dt, double dt_8, double dt2_8, double t0, int s);
     void verlet(int step, double dt, double dt_2, double dt2_2, double t0, int s);
     void rattle(double dt, const std::vector<double>& xo, const std::vector<double>& yo,
@@ -109,6 +116,9 @@ private:
     // and the bath, then the statistics: the end of every integrator step.
     void finish_step(int step, double dt, double t0, int s);
     double kinetic_energy() const;
+    // Takes the velocities along the constraints off until each correction
+    // factor is below the tolerance (RATTLE's second half).
+    void hold_velocities(double tolerance);
     // False when a force is not a number: the next step would move atoms
     // to no place at all.
     bool forces_finite() const;

@@ -79,6 +79,31 @@ DipoleValue<N> on_atoms(const Jet<M>& j, const double (&coef)[M][N], bool with_s
     return v;
 }
 
+// e S(|r|), with r the last of the M vectors and s the value of S with its
+// derivatives by |r|.
+template <int M>
+Jet<M> times_radial(const Jet<M>& e, const Vector3d& r, const PairValue& s, bool with_second)
+{
+    if (s.dedr == 0.0 && s.d2edr2 == 0.0 && s.energy == 1.0)
+        return e;
+    const double len = r.norm();
+    const Vector3d u = r / len;
+    Eigen::Matrix<double, 3 * M, 1> ds = Eigen::Matrix<double, 3 * M, 1>::Zero();
+    ds.template tail<3>() = s.dedr * u;
+    Jet<M> out;
+    out.value = e.value * s.energy;
+    out.first = s.energy * e.first + e.value * ds;
+    if (with_second) {
+        Eigen::Matrix<double, 3 * M, 3 * M> d2s = Eigen::Matrix<double, 3 * M, 3 * M>::Zero();
+        d2s.template bottomRightCorner<3, 3>() =
+            s.d2edr2 * u * u.transpose() +
+            s.dedr / len * (Matrix3d::Identity() - u * u.transpose());
+        out.second = s.energy * e.second + e.first * ds.transpose() + ds * e.first.transpose() +
+                     e.value * d2s;
+    }
+    return out;
+}
+
 // Adds the identity to the two off-diagonal blocks (k, m) and (m, k).
 template <int M>
 void add_cross_identity(Eigen::Matrix<double, 3 * M, 3 * M>& h, int k, int m, double f)
@@ -196,7 +221,8 @@ double charge_dipole_energy(const ChargeDipoleGeometry& g, double c)
     return c * g.b.dot(g.r) / charge_dipole_denominator(g);
 }
 
-DipoleValue<3> charge_dipole(const ChargeDipoleGeometry& g, double c, bool with_second)
+DipoleValue<3> charge_dipole(const ChargeDipoleGeometry& g, double c, bool with_second,
+                             const PairValue& factor)
 {
     Jet<2> n;
     n.value = c * g.b.dot(g.r);
@@ -207,5 +233,6 @@ DipoleValue<3> charge_dipole(const ChargeDipoleGeometry& g, double c, bool with_
     }
     const Jet<2> e =
         over_lengths<2>(n, {g.b, g.r}, {0.5, 1.5}, charge_dipole_denominator(g), 0.0, with_second);
-    return on_atoms<2, 3>(e, CHARGE_DIPOLE_COEF, with_second);
+    return on_atoms<2, 3>(times_radial(e, g.r, factor, with_second), CHARGE_DIPOLE_COEF,
+                          with_second);
 }

@@ -18,6 +18,7 @@
 // the bond to the charge, E = c (b.r) / (|b| r^3).
 
 #include "energy/derivs.h"
+#include "energy/pair_value.h"
 
 #include <Eigen/Core>
 #include <array>
@@ -55,8 +56,11 @@ ChargeDipoleGeometry charge_dipole_geometry(const Eigen::Vector3d& q, const Eige
                                             const Eigen::Vector3d& b);
 
 double charge_dipole_energy(const ChargeDipoleGeometry& g, double c);
-// Derivatives by the charge, a and b in that order.
-DipoleValue<3> charge_dipole(const ChargeDipoleGeometry& g, double c, bool with_second);
+// Derivatives by the charge, a and b in that order. The energy is multiplied
+// by a factor S(|r|) given with its first and second derivatives by |r|
+// (the taper at the cut-off; 1, 0, 0 leaves it as it is).
+DipoleValue<3> charge_dipole(const ChargeDipoleGeometry& g, double c, bool with_second,
+                             const PairValue& factor = {1.0, 0.0, 0.0});
 
 // Adds the gradient of every atom of a term to g.
 template <int N>

@@ -6,8 +6,11 @@
 // parent), picked by the marks of Nonbond::mark_buck, at least one atom in
 // use, closer than the cut-off; and the Hessian rows of one atom, which
 // come from its own pairs and those of its hydrogens. Two atoms at one
-// placed point (r = 0) are left out. Included only by the term files.
+// placed point (r = 0) are left out. The terms taper their pairs to 0 over
+// the end of the range (cutoff_switch.h); the Hessian rows here apply the
+// taper to the radial value. Included only by the term files.
 
+#include "energy/cutoff_switch.h"
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
 #include "energy/pair_value.h"
@@ -62,6 +65,7 @@ void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
 {
     const int n = atom->get_natom();
     const double cut2 = vdw_cutoff * vdw_cutoff;
+    const CutoffSwitch cut(vdw_cutoff);
     std::vector<double> placed;
     buck_positions(mm3, placed);
     for (int i = 0; i < n; ++i) {
@@ -95,7 +99,7 @@ void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
             p.weight[1] = 1.0 - fi;
             p.weight[2] = -fj;
             p.weight[3] = -(1.0 - fj);
-            const PairValue v = pair(p);
+            const PairValue v = cut.apply(pair(p), p.r2);
             // The radial block of r by placed i, taken to the placed atoms.
             const double d1 = v.dedr / std::sqrt(p.r2);
             const Eigen::Vector3d d(p.d[0], p.d[1], p.d[2]);

@@ -7,8 +7,10 @@
 // exclude and how 1-4 pairs are scaled. Every pass takes the same pairs, so
 // the gradient and the Hessian are the derivatives of the energy at any
 // distance and for any charge: only an atom without charge is passed over.
+// Pairs are tapered to 0 over the end of the range (cutoff_switch.h).
 // Included only by the term files.
 
+#include "energy/cutoff_switch.h"
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
 #include "energy/nonbond.h"
@@ -63,16 +65,18 @@ void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
 template <class Pair>
 void Nonbond::charge_energy(const ChargeRule& rule)
 {
-    for_each_charge_pair(rule, [this](int i, int j, const double*, double r2, double k) {
-        add_charge_energy(i, j, Pair::value(r2, k).energy);
+    const CutoffSwitch cut(chrg_cutoff);
+    for_each_charge_pair(rule, [&](int i, int j, const double*, double r2, double k) {
+        add_charge_energy(i, j, cut.energy(Pair::value(r2, k).energy, r2));
     });
 }
 
 template <class Pair>
 void Nonbond::charge_gradient(const ChargeRule& rule)
 {
-    for_each_charge_pair(rule, [this](int i, int j, const double* d, double r2, double k) {
-        const PairValue v = Pair::value(r2, k);
+    const CutoffSwitch cut(chrg_cutoff);
+    for_each_charge_pair(rule, [&](int i, int j, const double* d, double r2, double k) {
+        const PairValue v = cut.apply(Pair::value(r2, k), r2);
         derivs->e_elec += v.energy;
         add_pair_gradient(derivs->g_elec, i, j, d, v.dedr / std::sqrt(r2));
     });
@@ -93,6 +97,7 @@ void Nonbond::charge_hessian(int a, const ChargeRule& rule)
                 set_mark(k, n + 1);
     set_mark(a, n + 1);
     const double cut2 = chrg_cutoff * chrg_cutoff;
+    const CutoffSwitch cut(chrg_cutoff);
     for (int k = 0; k < n; ++k) {
         const double qk = atom->get_charge(k);
         if (pair_mark[k] == n + 1 || qk == 0.0)
@@ -102,7 +107,7 @@ void Nonbond::charge_hessian(int a, const ChargeRule& rule)
         if (!(r2 < cut2))
             continue;
         const double c = rule.electric * qa * qk * (pair_mark[k] == -(n + 1) ? rule.scale14 : 1.0);
-        add_pair_hessian(a, k, d, r2, Pair::value(r2, c));
+        add_pair_hessian(a, k, d, r2, cut.apply(Pair::value(r2, c), r2));
     }
 }
 
@@ -114,8 +119,9 @@ void Nonbond::charge_listing(const ChargeRule& rule, const std::string& title,
     if (!listing.is_open())
         return;
     listing.begin(title, header);
+    const CutoffSwitch cut(chrg_cutoff);
     for_each_charge_pair(rule, [&](int i, int j, const double*, double r2, double k) {
-        const double e = Pair::value(r2, k).energy;
+        const double e = cut.energy(Pair::value(r2, k).energy, r2);
         add_charge_energy(i, j, e);
         listing.line("QQ: ", {i, j}, {atom->get_charge(i), atom->get_charge(j), std::sqrt(r2)}, e);
     });

@@ -33,16 +33,18 @@ PairValue Nonbond::buck_value(const Exp6& pair, double r2, int cell, bool one_fo
 void Nonbond::ebuck()
 {
     const Exp6 pair = buckingham(*forcefield);
+    const CutoffSwitch cut(vdw_cutoff);
     for_each_buck_pair(false, [&](int i, int j, const double*, double r2, int c, bool one_four) {
-        add_vdw_energy(i, j, buck_value(pair, r2, c, one_four).energy, one_four);
+        add_vdw_energy(i, j, cut.energy(buck_value(pair, r2, c, one_four).energy, r2), one_four);
     });
 }
 
 void Nonbond::ebuck1()
 {
     const Exp6 pair = buckingham(*forcefield);
+    const CutoffSwitch cut(vdw_cutoff);
     for_each_buck_pair(false, [&](int i, int j, const double* d, double r2, int c, bool one_four) {
-        const PairValue v = buck_value(pair, r2, c, one_four);
+        const PairValue v = cut.apply(buck_value(pair, r2, c, one_four), r2);
         (one_four ? derivs->e_vdw14 : derivs->e_vdw) += v.energy;
         add_buck_gradient(one_four ? derivs->g_vdw14 : derivs->g_vdw, i, j, d,
                           v.dedr / std::sqrt(r2), false);
@@ -64,8 +66,9 @@ void Nonbond::ebuck3()
     listing.begin("VDW Terms - Buckingham Potential",
                   "      At1       At2         Rik     Radius  Eps        Evdw");
     const Exp6 pair = buckingham(*forcefield);
+    const CutoffSwitch cut(vdw_cutoff);
     for_each_buck_pair(false, [&](int i, int j, const double*, double r2, int c, bool one_four) {
-        const double e = buck_value(pair, r2, c, one_four).energy;
+        const double e = cut.energy(buck_value(pair, r2, c, one_four).energy, r2);
         add_vdw_energy(i, j, e, one_four);
         if (e > LISTING_THRESHOLD || e < -LISTING_THRESHOLD) {
             const double radius = one_four ? vdw_rad14[c] : vdw_rad[c];

@@ -94,23 +94,28 @@ double Nonbond::mm3_energy(const Exp6& pair, const Mm3Pair& p, double r2)
 void Nonbond::ebuckmm3()
 {
     const Exp6 pair = mm3_exp6(*forcefield);
+    const CutoffSwitch cut(vdw_cutoff);
     for_each_buck_pair(true, [&](int i, int j, const double*, double r2, int c, bool one_four) {
-        add_vdw_energy(i, j, mm3_energy(pair, mm3_pair(i, j, c, one_four), r2), one_four);
+        const double e = mm3_energy(pair, mm3_pair(i, j, c, one_four), r2);
+        add_vdw_energy(i, j, cut.energy(e, r2), one_four);
     });
 }
 
 void Nonbond::ebuckmm31()
 {
     const Exp6 pair = mm3_exp6(*forcefield);
+    const CutoffSwitch cut(vdw_cutoff);
     for_each_buck_pair(true, [&](int i, int j, const double* d, double r2, int c, bool one_four) {
         const Mm3Pair p = mm3_pair(i, j, c, one_four);
         const HBondDirection dir = p.hbond ? mm3_direction(p) : no_direction();
-        const PairValue v = pair.value(r2, p.radius, p.eps, p.attract * (p.hbond ? dir.f : 1.0));
+        const PairValue v = cut.apply(
+            pair.value(r2, p.radius, p.eps, p.attract * (p.hbond ? dir.f : 1.0)), r2);
         (one_four ? derivs->e_vdw14 : derivs->e_vdw) += v.energy;
         add_buck_gradient(one_four ? derivs->g_vdw14 : derivs->g_vdw, i, j, d,
                           v.dedr / std::sqrt(r2), true);
         // The attraction -k f moves with the angle at the parent as well.
-        const double k = p.attract * pair.dispersion(r2, p.radius, p.eps);
+        const double k = p.attract * pair.dispersion(r2, p.radius, p.eps) *
+                         cut.taper(std::sqrt(r2)).energy;
         if (!p.hbond || p.x < 0 || k == 0.0)
             return;
         const Eigen::Vector3d gh = -k * dir.du, ga = -k * dir.dv;
@@ -122,11 +127,12 @@ void Nonbond::ebuckmm31()
     });
 }
 
-// With E = rep(r) - k(r) f and k' = -6k/r: the cross terms k' (dr f' + f' dr)
-// and -k f''. A position moves u and v by (1, 0) for the hydrogen, (0, 1)
-// for the acceptor and (-1, -1) for the parent.
+// With E = rep(r) - k(r) f, k the switched attraction and dk its slope by
+// r: the cross terms -dk (dr f' + f' dr) and -k f''. A position moves u and
+// v by (1, 0) for the hydrogen, (0, 1) for the acceptor and (-1, -1) for
+// the parent.
 void Nonbond::add_direction_rows(const BuckRowPair& q, const Mm3Pair& p,
-                                 const HBondDirection& dir, double k)
+                                 const HBondDirection& dir, double k, double dk)
 {
     const int th = q.i == p.h ? 0 : 2;
     double cu[4] = {0.0, 0.0, 0.0, 0.0}, cv[4] = {0.0, 0.0, 0.0, 0.0};
@@ -135,7 +141,7 @@ void Nonbond::add_direction_rows(const BuckRowPair& q, const Mm3Pair& p,
     cu[th + 1] = cv[th + 1] = -1.0;
     const double r = std::sqrt(q.r2);
     const Eigen::Vector3d e = Eigen::Vector3d(q.d[0], q.d[1], q.d[2]) / r;
-    const double g = -k, dg = 6.0 * k / r;
+    const double g = -k, dg = -dk;
     const int s = q.row;
     const Eigen::Vector3d fa = cu[s] * dir.du + cv[s] * dir.dv;
     for (int t = 0; t < 4; ++t) {
@@ -152,14 +158,18 @@ void Nonbond::add_direction_rows(const BuckRowPair& q, const Mm3Pair& p,
 void Nonbond::ebuckmm32(int a)
 {
     const Exp6 pair = mm3_exp6(*forcefield);
+    const CutoffSwitch cut(vdw_cutoff);
     buck_hessian(a, true, [&](const BuckRowPair& q) {
         const Mm3Pair p = mm3_pair(q.i, q.j, q.cell, q.one_four);
         if (!p.hbond)
             return pair.value(q.r2, p.radius, p.eps, p.attract);
         const HBondDirection dir = mm3_direction(p);
+        // The dispersion falls as r^-6; the taper multiplies it.
+        const double r = std::sqrt(q.r2);
         const double k = p.attract * pair.dispersion(q.r2, p.radius, p.eps);
+        const PairValue s = cut.taper(r);
         if (p.x >= 0 && k != 0.0)
-            add_direction_rows(q, p, dir, k);
+            add_direction_rows(q, p, dir, k * s.energy, k * (s.dedr - 6.0 * s.energy / r));
         return pair.value(q.r2, p.radius, p.eps, p.attract * dir.f);
     });
 }
@@ -172,9 +182,10 @@ void Nonbond::ebuckmm33()
     listing.begin("VDW Terms - MM3 Buckingham Potential",
                   "          At1        At2         Rik    Radius     Eps     Evdw");
     const Exp6 pair = mm3_exp6(*forcefield);
+    const CutoffSwitch cut(vdw_cutoff);
     for_each_buck_pair(true, [&](int i, int j, const double*, double r2, int c, bool one_four) {
         const Mm3Pair p = mm3_pair(i, j, c, one_four);
-        const double e = mm3_energy(pair, p, r2);
+        const double e = cut.energy(mm3_energy(pair, p, r2), r2);
         add_vdw_energy(i, j, e, one_four);
         if (e > LISTING_THRESHOLD || e < -LISTING_THRESHOLD) {
             listing.atoms(is_hbondmm3(i, j) ? "VDW_MM3_HB: " : "VDW_MM3: ", {i, j});

@@ -1,12 +1,14 @@
 // The energy between the atoms' partial charges and the bond dipoles: each
 // charge with every dipole whose atoms are neither the charged atom nor
 // bonded to it, up to the charge cut-off between the charge and the bond's
-// midpoint. All four passes take the same pairs, so the gradient and the
-// Hessian rows are the energy's derivatives.
+// midpoint, tapered to 0 over the end of that range (cutoff_switch.h). All
+// four passes take the same pairs, so the gradient and the Hessian rows are
+// the energy's derivatives.
 
 #include "energy/bond_dipole.h"
 #include "energy/bonds.h"
 #include "energy/coulomb.h"
+#include "energy/cutoff_switch.h"
 #include "energy/energylisting.h"
 #include "energy/nonbond.h"
 #include "forcefield/forcefield.h"
@@ -77,16 +79,19 @@ void Nonbond::for_each_charge_dipole_pair(Visit visit) const
 
 void Nonbond::echrg_dipole()
 {
-    for_each_charge_dipole_pair([this](int i, int n, const ChargeDipoleGeometry& g, double c) {
+    const CutoffSwitch cut(chrg_cutoff);
+    for_each_charge_dipole_pair([&](int i, int n, const ChargeDipoleGeometry& g, double c) {
         const PAIR d = bonds->get_idpl(n);
-        add_energy(*atom, *derivs, {i, d.a, d.b}, charge_dipole_energy(g, c));
+        add_energy(*atom, *derivs, {i, d.a, d.b},
+                   cut.energy(charge_dipole_energy(g, c), g.r.squaredNorm()));
     });
 }
 
 void Nonbond::echrg_dipole1()
 {
-    for_each_charge_dipole_pair([this](int i, int n, const ChargeDipoleGeometry& g, double c) {
-        const DipoleValue<3> v = charge_dipole(g, c, false);
+    const CutoffSwitch cut(chrg_cutoff);
+    for_each_charge_dipole_pair([&](int i, int n, const ChargeDipoleGeometry& g, double c) {
+        const DipoleValue<3> v = charge_dipole(g, c, false, cut.taper(g.r.norm()));
         const PAIR d = bonds->get_idpl(n);
         derivs->e_elec += v.energy;
         add_atom_gradient<3>(derivs->g_elec, {i, d.a, d.b}, v);
@@ -100,12 +105,14 @@ void Nonbond::echrg_dipole2(int a)
     if (!bonds)
         return;
     const int nbond = bonds->get_nbnd();
+    const CutoffSwitch cut(chrg_cutoff);
     ChargeDipoleGeometry g;
     double c = 0.0;
     for (int n = 0; n < nbond; ++n)
         if (charge_dipole_pair(a, n, false, &g, &c)) {
             const PAIR d = bonds->get_idpl(n);
-            add_atom_rows<3>(*derivs, {a, d.a, d.b}, 0, charge_dipole(g, c, true));
+            add_atom_rows<3>(*derivs, {a, d.a, d.b}, 0,
+                             charge_dipole(g, c, true, cut.taper(g.r.norm())));
         }
     for (int n = 0; n < nbond; ++n) {
         const PAIR d = bonds->get_idpl(n);
@@ -113,7 +120,8 @@ void Nonbond::echrg_dipole2(int a)
             continue;
         for (int i = 0; i < atom->get_natom(); ++i)
             if (charge_dipole_pair(i, n, false, &g, &c))
-                add_atom_rows<3>(*derivs, {i, d.a, d.b}, d.a == a ? 1 : 2, charge_dipole(g, c, true));
+                add_atom_rows<3>(*derivs, {i, d.a, d.b}, d.a == a ? 1 : 2,
+                                 charge_dipole(g, c, true, cut.taper(g.r.norm())));
     }
 }
 
@@ -124,8 +132,9 @@ void Nonbond::echrg_dipole3()
         return;
     listing.begin("Charge-Dipole Interactions ",
                   "      At1      At2     At3      q1        bmom         Rik          Eqq");
+    const CutoffSwitch cut(chrg_cutoff);
     for_each_charge_dipole_pair([&](int i, int n, const ChargeDipoleGeometry& g, double c) {
-        const double e = charge_dipole_energy(g, c);
+        const double e = cut.energy(charge_dipole_energy(g, c), g.r.squaredNorm());
         const PAIR d = bonds->get_idpl(n);
         add_energy(*atom, *derivs, {i, d.a, d.b}, e);
         listing.atoms("QQ-DD: ", {i, d.a, d.b}, {") -- ", ") -  ", ") : "});

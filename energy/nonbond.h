@@ -240,9 +240,9 @@ private:
     HBondDirection mm3_direction(const Mm3Pair& p);
     double mm3_energy(const Exp6& pair, const Mm3Pair& p, double r2);
     // Adds the second derivatives of a hydrogen bond's directional
-    // attraction -k f(r) to the rows of the pair's row atom.
+    // attraction -k(r) f to the rows of the pair's row atom; dk is dk/dr.
     void add_direction_rows(const BuckRowPair& q, const Mm3Pair& p, const HBondDirection& dir,
-                            double k);
+                            double k, double dk);
     // The exp-6 value of an MMX pair from its type-pair cell.
     PairValue buck_value(const Exp6& pair, double r2, int cell, bool one_four) const;
     // The vector from atom k to atom a into d; returns its squared length.

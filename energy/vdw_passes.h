@@ -4,10 +4,11 @@
 // The energy, gradient, Hessian-row and listing passes that the van der
 // Waals terms of Nonbond share: pairs not bonded and not 1-3 (nor, when
 // asked, in one metal angle), at least one atom in use, closer than the
-// cut-off; 1-4 pairs with the well depth divided by the force field's
-// "vdw-14-scale" and their energy and gradient kept apart. Included only by
-// the term files.
+// cut-off, tapered to 0 over the end of the range (cutoff_switch.h); 1-4
+// pairs with the well depth divided by the force field's "vdw-14-scale" and
+// their energy and gradient kept apart. Included only by the term files.
 
+#include "energy/cutoff_switch.h"
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
 #include "energy/nonbond.h"
@@ -61,9 +62,10 @@ void Nonbond::for_each_vdw_pair(bool with_metal_angles, Visit visit)
 template <class Pair>
 void Nonbond::vdw_energy(bool with_metal_angles)
 {
-    for_each_vdw_pair(with_metal_angles, [this](int i, int j, const double*, double r2,
-                                                double radius, double eps, bool one_four) {
-        const double e = Pair::energy(r2, radius, eps);
+    const CutoffSwitch cut(vdw_cutoff);
+    for_each_vdw_pair(with_metal_angles, [&](int i, int j, const double*, double r2,
+                                             double radius, double eps, bool one_four) {
+        const double e = cut.energy(Pair::energy(r2, radius, eps), r2);
         add_vdw_energy(i, j, e, one_four);
     });
 }
@@ -71,9 +73,10 @@ void Nonbond::vdw_energy(bool with_metal_angles)
 template <class Pair>
 void Nonbond::vdw_gradient(bool with_metal_angles)
 {
-    for_each_vdw_pair(with_metal_angles, [this](int i, int j, const double* d, double r2,
-                                                double radius, double eps, bool one_four) {
-        const PairValue v = Pair::value(r2, radius, eps);
+    const CutoffSwitch cut(vdw_cutoff);
+    for_each_vdw_pair(with_metal_angles, [&](int i, int j, const double* d, double r2,
+                                             double radius, double eps, bool one_four) {
+        const PairValue v = cut.apply(Pair::value(r2, radius, eps), r2);
         const double f = v.dedr / std::sqrt(r2);
         (one_four ? derivs->e_vdw14 : derivs->e_vdw) += v.energy;
         add_pair_gradient(one_four ? derivs->g_vdw14 : derivs->g_vdw, i, j, d, f);
@@ -87,6 +90,7 @@ void Nonbond::vdw_hessian(int a, bool with_metal_angles)
     mark_vdw(a, with_metal_angles);
     set_mark(a, n + 1);
     const double cut2 = vdw_cutoff * vdw_cutoff;
+    const CutoffSwitch cut(vdw_cutoff);
     const int row = atom->get_type(a) * ntypes;
     for (int k = 0; k < n; ++k) {
         if (pair_mark[k] == n + 1)
@@ -97,7 +101,7 @@ void Nonbond::vdw_hessian(int a, bool with_metal_angles)
             continue;
         const int c = row + atom->get_type(k);
         const double eps = pair_mark[k] == -(n + 1) ? vdw_eps[c] / forcefield->vdwscale : vdw_eps[c];
-        add_pair_hessian(a, k, d, r2, Pair::value(r2, vdw_rad[c], eps));
+        add_pair_hessian(a, k, d, r2, cut.apply(Pair::value(r2, vdw_rad[c], eps), r2));
     }
 }
 
@@ -109,9 +113,10 @@ void Nonbond::vdw_listing(bool with_metal_angles, const std::string& title,
     if (!listing.is_open())
         return;
     listing.begin(title, header);
+    const CutoffSwitch cut(vdw_cutoff);
     for_each_vdw_pair(with_metal_angles, [&](int i, int j, const double*, double r2,
                                              double radius, double eps, bool one_four) {
-        const double e = Pair::energy(r2, radius, eps);
+        const double e = cut.energy(Pair::energy(r2, radius, eps), r2);
         add_vdw_energy(i, j, e, one_four);
         listing.line("VDW: ", {i, j}, {std::sqrt(r2), radius, eps}, e);
     });

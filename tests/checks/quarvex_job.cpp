@@ -1,8 +1,11 @@
 // Runs one calculation job on a structure file without the main window and
 // prints the output log: quarvex_job FILE [--field MMX|MM3|MMFF94|OPLSAA|OPLSUA]
 // [--job energy|minimize|vibrate] [--write OUT]. Exits with status 1 and the
-// reason on standard error when the job cannot run.
+// reason on standard error when the job cannot run, and with status 2 when a
+// minimisation stopped short of its criterion (the structure is still
+// written).
 
+#include "builders/smiles_embedding.h"
 #include "compute/compute.h"
 #include "energy/derivs.h"
 #include "forcefield/forcefield.h"
@@ -51,6 +54,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     keep_c_numbers();
+    // A SMILES file gets its coordinates as in the window.
+    install_smiles_embedder();
     const std::map<std::string, int> fields = {
         {"MMX", 1}, {"MM3", 3}, {"MMFF94", 7}, {"OPLSUA", 8}, {"OPLSAA", 9}};
     std::string file, field = "MMFF94", job = "energy", out;
@@ -117,6 +122,9 @@ int main(int argc, char** argv)
     finfo.readfile(1);
     if (atom.get_natom() == 0)
         return fail("no structure read from " + file);
+    if (!atom.clash_free())
+        return fail("Atoms too Close: two atoms lie closer than 0.5 A to each other; the "
+                    "structure cannot be processed");
 
     const int fieldcode = fields.at(field);
     parameters.get_parameters(fieldcode);
@@ -125,12 +133,14 @@ int main(int argc, char** argv)
         return fail("no parameters loaded for " + field);
     last_message.clear();
     bool ready = true;
+    bool converged = true;
     if (job == "minimize") {
         compute.set_output_level(true);
         compute.do_minimize();
         std::ifstream text(log);
         ready = std::string(std::istreambuf_iterator<char>(text), {}).find("Final Energy : ")
                 != std::string::npos;
+        converged = compute.get_min_converged();
     } else if (job == "vibrate") {
         compute.do_normalmode(logdir.filePath("modes.vib").toStdString());
         ready = freqdata.get_nvib() == 3 * atom.get_natom();
@@ -161,6 +171,10 @@ int main(int argc, char** argv)
         finfo.writefile();
         if (!last_warning.empty())
             return fail("cannot write " + out + ": " + last_warning);
+    }
+    if (!converged) {
+        std::cerr << "quarvex_job: " << compute.min_shortfall() << std::endl;
+        return 2;
     }
     return 0;
 }

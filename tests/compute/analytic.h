@@ -118,8 +118,10 @@ struct Display : MinimDisplay {
         iterations.push_back(iteration);
     }
     void writeEnergy(Compute*, ForceField*) override { ++refreshes; }
+    void writeOutcome(const std::string& text) override { outcomes.push_back(text); }
     std::vector<int> iterations;
     int refreshes = 0;
+    std::vector<std::string> outcomes;
 };
 
 #endif

@@ -373,6 +373,69 @@ TEST(DynamRun, StopAtTheFirstReportEndsAfterStepFiveHundred)
     EXPECT_FALSE(job.compute.is_busy());
 }
 
+// Butane's ten bonds to hydrogen are held: its temperature counts 3N - 6 - 10
+// degrees of freedom, the run starts at the bath's temperature with the
+// velocities along the bonds taken off, and the bath holds the average over
+// 10 ps at it.
+TEST(DynamRun, ConstrainedButaneStartsAndStaysAtTheBathTemperature)
+{
+    struct Temperatures : MinimDisplay {
+        void outminstat(Compute*, ForceField*, int, double t, double) override
+        {
+            blocks.push_back(t);
+        }
+        void writeEnergy(Compute*, ForceField*) override {}
+        std::vector<double> blocks;
+    } display;
+    DynamJob job("butane.sdf", &display);
+    job.forcefield.set_field(MMFF94);
+    job.dynam.set_runtime(10001);
+    job.dynam.set_timestep(1.0);
+    job.dynam.set_sample_temp(300.0);
+    {
+        CoutCapture quiet;
+        job.dynam.run_dynam();
+    }
+    EXPECT_EQ(job.dynam.get_constraint_count(), 10);
+    EXPECT_EQ(job.dynam.degrees_of_freedom(), 3 * 14 - 6 - 10);
+    ASSERT_EQ(display.blocks.size(), 20u);
+    EXPECT_NEAR(mean(display.blocks, 0, display.blocks.size()), 300.0, 10.0)
+        << testing::PrintToString(display.blocks);
+}
+
+// The start: no velocity along a held bond, no overall motion, and the
+// temperature of the remaining degrees of freedom the one asked for.
+TEST(DynamRun, StartingVelocitiesHaveTheTemperatureAfterTheConstraints)
+{
+    DynamJob job("butane.sdf");
+    ASSERT_TRUE(job.setup(MMFF94));
+    CoutCapture quiet;
+    job.dynam.mdinit(300.0);
+    job.dynam.shakeup(0);
+    job.dynam.start_velocities(300.0);
+    const auto& vel = job.dynam.get_vel();
+    double kinetic = 0.0;
+    for (int i = 0; i < job.n(); ++i)
+        kinetic += 0.5 * job.atom.get_atomwt(i) *
+                   Eigen::Vector3d(vel[i][0], vel[i][1], vel[i][2]).squaredNorm() / 418.4;
+    const double temperature = 2.0 * kinetic / (job.dynam.degrees_of_freedom() * 0.00198717623);
+    EXPECT_NEAR(temperature, 300.0, 1e-9);
+    const Bonds* bonds = job.compute.get_bonds();
+    for (int b = 0; b < bonds->get_nbnd(); ++b) {
+        const PAIR p = bonds->get_i12(b);
+        if (job.atom.get_atomnum(p.b) != 1)
+            continue;
+        const Eigen::Vector3d r = job.atom.get_coord(p.b) - job.atom.get_coord(p.a);
+        const Eigen::Vector3d v(vel[p.b][0] - vel[p.a][0], vel[p.b][1] - vel[p.a][1],
+                                vel[p.b][2] - vel[p.a][2]);
+        EXPECT_LT(std::fabs(r.normalized().dot(v)), 0.01) << p.a << "-" << p.b;
+    }
+    const auto [p, l] = momenta(job.atom, vel);
+    EXPECT_LT(p.norm(), 1e-6);
+    EXPECT_LT(l.norm(), 1e-6);
+    job.compute.end_calculation();
+}
+
 TEST(DynamRun, RefusesFewerThanThreeAtomsWithAMessageAndKeepsTheModel)
 {
     const std::vector<std::vector<ModelAtom>> structures = {
@@ -406,7 +469,9 @@ TEST(DynamRun, RefusesANegativeTemperatureWithAMessage)
     EXPECT_EQ(job.log(), "");
 }
 
-TEST(DynamRun, OverallMotionIsRemovedAfterStepOneButNotAfterStepZero)
+// The start takes the overall motion off, so that the temperature counts
+// only the internal degrees of freedom from the first step on.
+TEST(DynamRun, OverallMotionIsRemovedFromTheStart)
 {
     for (int runtime : {1, 2}) {
         DynamJob job("butane.sdf");
@@ -417,12 +482,11 @@ TEST(DynamRun, OverallMotionIsRemovedAfterStepOneButNotAfterStepZero)
             job.dynam.run_dynam();
         }
         const auto [p, l] = momenta(job.atom, job.dynam.get_vel());
-        if (runtime == 1) {
-            EXPECT_GT(p.norm(), 1.0);
-        } else {
-            EXPECT_LT(p.norm(), 1e-9);
+        EXPECT_LT(p.norm(), 1e-9) << runtime;
+        // A step with held bonds keeps the angular momentum only nearly;
+        // the removal after step 1 takes the rest.
+        if (runtime == 2)
             EXPECT_LT(l.norm(), 1e-8);
-        }
     }
 }
 

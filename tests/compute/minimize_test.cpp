@@ -262,6 +262,24 @@ INSTANTIATE_TEST_SUITE_P(Molecules, MinimizeMmff,
                              return f.substr(0, f.find('.'));
                          });
 
+// Twenty-two small molecules on a 15 angstrom grid (tools/make_cluster_fixture.py):
+// many pairs between them lie near the van der Waals cut-off, where a hard
+// cut-off made the energy jump and the line search stall.
+TEST(MinimizeMmff, SeveralMoleculesReachTheCriterion)
+{
+    Job job;
+    job.read("cluster.sdf");
+    ASSERT_EQ(job.n(), 306);
+    ASSERT_TRUE(job.setup(7));
+    job.compute.set_output_level(false);
+    const double start = job.compute.energy();
+    job.compute.minimize();
+    EXPECT_TRUE(job.compute.get_min_converged()) << job.compute.min_shortfall();
+    EXPECT_LE(rms_gradient(job), 1e-4);
+    EXPECT_LT(job.compute.energy(), start);
+    job.compute.end_calculation();
+}
+
 // RDKit's MMFF94 minima of the same structures (tools/make_minimize_fixtures.py).
 TEST(MinimizeMmff, HydrocarbonsReachRdkitsMinima)
 {
@@ -449,6 +467,114 @@ TEST(MinimizeJob, LogHoldsTheBlocksTheHeadersAndTheRowsOfBothStages)
     EXPECT_EQ(display.iterations, reported);
     EXPECT_EQ(display.refreshes, 2);
     EXPECT_NEAR(job.compute.get_total_energy(), std::stod(m[3].str()), 1e-5);
+    EXPECT_FALSE(job.compute.is_busy());
+}
+
+// A minimisation that converges says nothing more; one stopped short of its
+// criterion (here by the stop button at the first report) says so in the
+// log, after the final block, and in the window.
+TEST(MinimizeJob, StopShortOfTheCriterionIsToldInTheLogAndTheWindow)
+{
+    struct StopAtFirst : Display {
+        void outminstat(Compute* c, ForceField* ff, int iteration, double g, double e) override
+        {
+            Display::outminstat(c, ff, iteration, g, e);
+            if (stop)
+                c->set_stopJob(1);
+        }
+        bool stop = false;
+    };
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        StopAtFirst display;
+        display.stop = stop;
+        Job job(&display);
+        job.read("cyclohexane.sdf");
+        job.forcefield.set_field(7);
+        job.compute.set_output_level(true);
+        CoutCapture quiet;
+        job.compute.do_minimize();
+        const std::string log = job.log();
+        EXPECT_EQ(job.compute.get_min_converged(), !stop);
+        const std::regex shortfall("\nNot converged: minimization stopped at RMS gradient \\S+, "
+                                   "above its criterion of 0.0001 \\(stopped by the user\\)\n$");
+        EXPECT_EQ(std::regex_search(log, shortfall), stop) << log;
+        EXPECT_EQ(display.outcomes.size(), stop ? 1u : 0u);
+        if (stop)
+            EXPECT_EQ("\n" + display.outcomes[0] + "\n",
+                      log.substr(log.rfind("\nNot converged")));
+        EXPECT_EQ(job.compute.get_min_rms() > 1e-4, stop);
+    }
+}
+
+// On a function whose energy no longer falls while its gradient stays the
+// minimisers stall short of the criterion: the driver says the run did not
+// converge.
+TEST(MinimizeMmff, StalledRunIsNotConverged)
+{
+    Job job;
+    job.read("butane.sdf");
+    ASSERT_TRUE(job.setup(7));
+    job.compute.set_output_level(false);
+    Analytic flat(along_t([](double) { return 1.0; }, [](double) { return -1.0; }));
+    job.compute.set_objective(&flat);
+    job.compute.minimize();
+    job.compute.set_objective(nullptr);
+    EXPECT_FALSE(job.compute.get_min_converged());
+    EXPECT_NE(job.compute.min_shortfall().find("Not converged"), std::string::npos);
+    job.compute.end_calculation();
+}
+
+// A structure with a coordinate that is not a number is refused before
+// any calculation, with a message; no job writes into the model.
+TEST(ComputeJobs, NonFiniteCoordinateIsRefusedAndTheModelKept)
+{
+    using Run = void (*)(Job&);
+    const std::pair<const char*, Run> jobs[] = {
+        {"minimize", [](Job& j) { j.compute.do_minimize(); }},
+        {"single point", [](Job& j) { j.compute.do_singlepoint(); }},
+        {"normal modes",
+         [](Job& j) { j.compute.do_normalmode(j.dir.filePath("w.vib").toStdString()); }},
+    };
+    for (const auto& [name, run] : jobs) {
+        SCOPED_TRACE(name);
+        Job job;
+        job.read("water.sdf");
+        job.forcefield.set_field(7);
+        job.atom.set_x(1, NaN);
+        std::vector<Eigen::Vector3d> before;
+        for (int i = 0; i < job.n(); ++i)
+            before.push_back(job.atom.get_coord(i));
+        MessageRecorder boxes;
+        CoutCapture quiet;
+        run(job);
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_NE(boxes.messages[0].text.find("Atom 2 has a coordinate that is not a finite"),
+                  std::string::npos);
+        EXPECT_TRUE(std::isnan(job.atom.get_x(1)));
+        for (int i = 0; i < job.n(); ++i)
+            if (i != 1)
+                EXPECT_EQ(job.atom.get_coord(i), before[i]) << i;
+        EXPECT_EQ(job.log().find("nan"), std::string::npos) << job.log();
+        EXPECT_FALSE(job.compute.is_busy());
+    }
+}
+
+// Atoms on top of one another: the job stops with the clash message and
+// the minimisation neither runs nor reports success.
+TEST(ComputeJobs, CoincidentAtomsAreRefused)
+{
+    Job job;
+    job.read("water.sdf");
+    job.forcefield.set_field(7);
+    for (int i = 1; i < job.n(); ++i)
+        job.atom.set_coord(i, job.atom.get_coord(0));
+    MessageRecorder boxes;
+    CoutCapture quiet;
+    job.compute.do_minimize();
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].title, "Atoms too Close");
+    EXPECT_EQ(job.log().find("Final Energy"), std::string::npos);
     EXPECT_FALSE(job.compute.is_busy());
 }
 

@@ -6,6 +6,7 @@
 #include "model/freqdata.h"
 
 #include <Eigen/Eigenvalues>
+#include <Eigen/Geometry>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -110,11 +111,14 @@ std::string molecule_name(const testing::TestParamInfo<Molecule>& info)
     return f.substr(0, f.find('.'));
 }
 
-// The normal-mode job on a structure at its MMFF94 minimum.
+// The normal-mode job on a structure at its MMFF94 minimum, turned first
+// by the rotation when one is given.
 struct Analysis {
-    explicit Analysis(const char* file)
+    explicit Analysis(const char* file, const Eigen::Matrix3d& turn = Eigen::Matrix3d::Identity())
     {
         job.read(file);
+        for (int i = 0; i < job.n(); ++i)
+            job.atom.set_coord(i, turn * job.atom.get_coord(i));
         job.forcefield.set_field(MMFF94);
         newton_minimum(job, MMFF94);
         CoutCapture quiet;
@@ -156,12 +160,55 @@ TEST_P(NormalModes, MatchTheDifferencedHessianWithSpeciesAndUnitColumns)
 
 INSTANTIATE_TEST_SUITE_P(
     Mmff94, NormalModes,
-    testing::Values(Molecule{"water.sdf", {"B1", "A1", "A1"}},
+    testing::Values(Molecule{"water.sdf", {"B2", "A1", "A1"}},
                     Molecule{"water_xz.sdf", {"B2", "A1", "A1"}},
-                    Molecule{"formaldehyde.sdf", {"B1", "A1", "A1", "A1", "B1", "B2"}},
+                    Molecule{"formaldehyde.sdf", {"B2", "A1", "A1", "A1", "B2", "B1"}},
                     Molecule{"ammonia.sdf", {"E", "E", "A1", "E", "E", "A1"}},
                     Molecule{"methane.sdf", {"T", "T", "T", "A1", "E", "E", "T", "T", "T"}}),
     molecule_name);
+
+// The species of every molecule's fundamentals, counted, against the
+// textbook's (Mulliken's axes: x normal to the plane of a planar molecule,
+// so that B2 is in-plane in C2v; in D2h z along C=C; benzene's C2' through
+// atoms), with the molecule as read and turned about an oblique axis; the
+// labels come in the frequency order the sequence gives, where given.
+TEST(NormalModeSpecies, TextbookSpeciesInTwoOrientations)
+{
+    struct Case {
+        const char* file;
+        std::map<std::string, int> species;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"water.sdf", {{"A1", 2}, {"B2", 1}}, {"B2", "A1", "A1"}},
+        {"ammonia.sdf", {{"A1", 2}, {"E", 4}}, {"E", "E", "A1", "E", "E", "A1"}},
+        {"formaldehyde.sdf", {{"A1", 3}, {"B1", 1}, {"B2", 2}}, {"B2", "A1", "A1", "A1"}},
+        {"ethane.sdf",
+         {{"A1g", 3}, {"A1u", 1}, {"A2u", 2}, {"Eg", 6}, {"Eu", 6}}, {}},
+        {"ethylene.sdf",
+         {{"Ag", 3}, {"Au", 1}, {"B1u", 2}, {"B2g", 1}, {"B2u", 2}, {"B3g", 2}, {"B3u", 1}}, {}},
+        {"benzene.sdf",
+         {{"A1g", 2}, {"A2g", 1}, {"B2g", 2}, {"E1g", 2}, {"E2g", 8}, {"A2u", 1}, {"B1u", 2},
+          {"B2u", 2}, {"E1u", 6}, {"E2u", 4}},
+         {}},
+        {"methane.sdf", {{"A1", 1}, {"E", 2}, {"T", 6}}, {"T", "T", "T", "A1"}},
+    };
+    const Eigen::Matrix3d turn =
+        Eigen::AngleAxisd(0.7, Eigen::Vector3d(1.0, -2.0, 0.5).normalized()).toRotationMatrix();
+    for (const Case& c : cases)
+        for (const Eigen::Matrix3d& r : {Eigen::Matrix3d(Eigen::Matrix3d::Identity()), turn}) {
+            SCOPED_TRACE(std::string(c.file) + (r.isIdentity() ? "" : " turned"));
+            Analysis a(c.file, r);
+            const std::vector<std::string> labels = reported_species(a.job.log());
+            std::map<std::string, int> counted;
+            for (const std::string& l : labels)
+                ++counted[l];
+            EXPECT_EQ(counted, c.species) << testing::PrintToString(labels);
+            ASSERT_GE(labels.size(), c.order.size());
+            EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + c.order.size()),
+                      c.order);
+        }
+}
 
 TEST(NormalModeJob, RenumberedAndRepeatedWaterGivesTheSameModes)
 {

@@ -1,6 +1,7 @@
 // The MMX Buckingham term: its exp-6 pair physics, the hydrogens placed
 // towards their parents, its exclusions and its derivatives.
 
+#include "energy/cutoff_switch.h"
 #include "energy/exp6.h"
 #include "energy/nonbond.h"
 #include "model/atom.h"
@@ -13,14 +14,6 @@
 namespace {
 
 const double A = 290000.0, B = 12.5, C = 2.25;
-
-// MMX with its exp-6 constants; type 5 is the hydrogen the term places,
-// types 2 and 40 attract no other of them.
-std::string mmx_params()
-{
-    return rule_params("MMX", "R-MIN", "RADIUS", "ARITHMETIC", "GEOMETRIC",
-                       "a-expterm 290000.0\nb-expterm 12.5\nc-expterm 2.25\n");
-}
 
 KitAtom atom_of(const std::string& symbol, int type, double x, double y, double z)
 {
@@ -81,7 +74,7 @@ TEST(Buckingham, PairEnergyAndNonAttractingTypes)
                                      {1, 40, 3.86, std::sqrt(0.044 * 0.060), 1.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tj);
-        VdwFixture f(mmx_params(), {atom_of("C", c.ti, 0, 0, 0), atom_of("C", c.tj, 0, 0, 4.1)},
+        VdwFixture f(buck_mmx_params(), {atom_of("C", c.ti, 0, 0, 0), atom_of("C", c.tj, 0, 0, 4.1)},
                      {});
         MiniDriver& d = f.buck();
         const double e = exp6(4.1, c.radius, c.eps, c.attract);
@@ -95,15 +88,17 @@ TEST(Buckingham, PairEnergyAndNonAttractingTypes)
 TEST(Buckingham, HydrogenGradientIsSplitWithItsParent)
 {
     // H 1 on C 0; C 2 lies beyond the cut-off from C 0 but within it from
-    // the placed hydrogen, so only the pair (1, 2) counts.
-    VdwFixture f(mmx_params(),
+    // the placed hydrogen, so only the pair (1, 2) counts, in the taper
+    // before the cut-off.
+    VdwFixture f(buck_mmx_params(),
                  {atom_of("C", 1, 0, 0, 0), atom_of("H", 5, 1.1, 0, 0), atom_of("C", 1, 10.4, 0.3, 0)},
                  {{0, 1}});
     MiniDriver& d = f.buck();
     const double xh = 0.085 * 0.0 + 0.915 * 1.1;
     const double r = std::hypot(10.4 - xh, 0.3);
     const double radius = 1.5 + 1.9, eps = std::sqrt(0.047 * 0.044);
-    EXPECT_NEAR(d.energy(), exp6(r, radius, eps, 1.0), 1e-15);
+    EXPECT_NEAR(d.energy(), exp6(r, radius, eps, 1.0) * CutoffSwitch(10.0).taper(r).energy,
+                1e-15);
     const std::vector<double> shares = d.shares();
     EXPECT_EQ(shares[0], 0.0);
     EXPECT_EQ(shares[1], shares[2]);
@@ -120,7 +115,7 @@ TEST(Buckingham, HydrogenGradientIsSplitWithItsParent)
 TEST(Buckingham, ExcludedPairsAddNothing)
 {
     // A polar hydrogen and a lone pair (MMX 21 and 20) on two carbons.
-    VdwFixture hb(mmx_params(),
+    VdwFixture hb(buck_mmx_params(),
                   {atom_of("C", 1, 0, 0, 0), {"H", 1.0, 0, 0, 21, 0, 21},
                    atom_of("C", 1, 6.0, 0, 0), {"H", 3.0, 0, 0, 22, 0, 20}},
                   {{0, 1}, {2, 3}});
@@ -131,11 +126,11 @@ TEST(Buckingham, ExcludedPairsAddNothing)
                     exp6(5.0, 3.0, std::sqrt(0.044 * 0.036), 1.0),
                 1e-12);
     // A coordination bond and a metal angle.
-    VdwFixture coord(mmx_params(), {atom_of("C", 1, 0, 0, 0), atom_of("C", 1, 4.0, 0, 0)}, {});
+    VdwFixture coord(buck_mmx_params(), {atom_of("C", 1, 0, 0, 0), atom_of("C", 1, 4.0, 0, 0)}, {});
     coord.kit.atom().coordbonds->make_new_coord_bond(0, 1);
     EXPECT_EQ(coord.buck().energy(), 0.0);
     EXPECT_EQ(coord.buck().hessian().cwiseAbs().maxCoeff(), 0.0);
-    VdwFixture metal(mmx_params(),
+    VdwFixture metal(buck_mmx_params(),
                      {atom_of("C", 1, 0, 0, 0), atom_of("C", 1, 4.0, 0, 0), atom_of("C", 1, 0, 4.4, 0)},
                      {});
     metal.nonbond->set_metal_angles({{1, 0, 2}});
@@ -146,7 +141,7 @@ TEST(Buckingham, ExcludedPairsAddNothing)
 TEST(Buckingham, OneFourPairUsesItsOwnRowAndAttracts)
 {
     // Chain 2-40-40-2 of non-attracting carbons: the 1-4 pair attracts.
-    VdwFixture f(mmx_params(),
+    VdwFixture f(buck_mmx_params(),
                  {atom_of("C", 2, 0, 0, 0), atom_of("C", 40, 1.3, 0.8, 0),
                   atom_of("C", 40, 2.6, 0, 0), atom_of("C", 2, 3.9, 0.8, 0.3)},
                  {{0, 1}, {1, 2}, {2, 3}});
@@ -167,7 +162,7 @@ TEST(Buckingham, GradientAndHessianEqualCentralDifferences)
         atom_of("H", 5, -0.6, 0.9, 0.2), atom_of("H", 5, 4.3, 1.8, 0.4),
         atom_of("H", 5, 1.9, 2.9, 1.3),  atom_of("C", 1, 0.3, 2.2, -1.6),
         atom_of("C", 1, 2.1, 2.4, -2.7)};
-    VdwFixture f(mmx_params(), atoms, {{0, 1}, {1, 2}, {2, 3}, {0, 4}, {3, 5}});
+    VdwFixture f(buck_mmx_params(), atoms, {{0, 1}, {1, 2}, {2, 3}, {0, 4}, {3, 5}});
     MiniDriver& d = f.buck();
     ASSERT_NE(f.kit.derivs->e_vdw14 + d.energy(), 0.0);
     EXPECT_NE(f.kit.derivs->e_vdw14, 0.0);
@@ -179,15 +174,15 @@ TEST(Buckingham, RenumberedMoleculeGivesTheSameEnergy)
 {
     std::vector<KitAtom> atoms = {atom_of("C", 1, 0, 0, 0), atom_of("H", 5, -0.6, 0.9, 0.2),
                                   atom_of("C", 2, 3.1, 0.4, 0.2), atom_of("H", 5, 3.9, 1.1, 0.3)};
-    VdwFixture f(mmx_params(), atoms, {{0, 1}, {2, 3}});
+    VdwFixture f(buck_mmx_params(), atoms, {{0, 1}, {2, 3}});
     std::reverse(atoms.begin(), atoms.end());
-    VdwFixture g(mmx_params(), atoms, {{3, 2}, {1, 0}});
+    VdwFixture g(buck_mmx_params(), atoms, {{3, 2}, {1, 0}});
     EXPECT_NEAR(f.buck().energy(), g.buck().energy(), 1e-14);
 }
 
 TEST(Buckingham, TwoAtomsAtOnePointStayFinite)
 {
-    VdwFixture f(mmx_params(), {atom_of("C", 1, 1, 1, 1), atom_of("C", 1, 1, 1, 1)}, {});
+    VdwFixture f(buck_mmx_params(), {atom_of("C", 1, 1, 1, 1), atom_of("C", 1, 1, 1, 1)}, {});
     MiniDriver& d = f.buck();
     EXPECT_EQ(d.energy(), 0.0);
     Eigen::VectorXd g;
@@ -198,7 +193,7 @@ TEST(Buckingham, TwoAtomsAtOnePointStayFinite)
 
 TEST(Buckingham, ListingKeepsPairsBeyondTheThreshold)
 {
-    VdwFixture f(mmx_params(), {atom_of("C", 1, 0, 0, 0), atom_of("C", 1, 3.0, 0, 0),
+    VdwFixture f(buck_mmx_params(), {atom_of("C", 1, 0, 0, 0), atom_of("C", 1, 3.0, 0, 0),
                                 atom_of("C", 1, 0, 9.0, 0)},
                  {});
     MiniDriver& d = f.buck();

@@ -2,6 +2,7 @@
 // at P^2 = 9.5, the hydrogen-bond pairs with their directional factor, and
 // the derivatives of the whole term, angular parts included.
 
+#include "energy/cutoff_switch.h"
 #include "energy/hbond_direction.h"
 #include "energy/nonbond.h"
 #include "model/atom.h"
@@ -19,19 +20,6 @@ const double A = 184000.0, B = 12.0, C = 2.25;
 const double DIELECTRIC = 1.5, SCALE14 = 2.0;
 // The O-H pair row and the natural length of the O-H bond.
 const double HB_RADIUS = 2.11, HB_EPS = 3.0, OH_LENGTH = 0.947;
-
-// MM3 with its exp-6 constants; oxygen 6 and hydroxyl hydrogen 21 have a
-// pair row, so they make hydrogen bonds; carbon 1 and hydrogen 5 have one
-// that does not count.
-std::string mm3_params()
-{
-    return rule_params("MM3-1996", "R-MIN", "RADIUS", "ARITHMETIC", "GEOMETRIC",
-                       "a-expterm 184000.0\nb-expterm 12.0\nc-expterm 2.25\n" +
-                           atom_record(6, "O", 8, 15.9994, 2, 4, 6) +
-                           "vdw 6 1.82 0.059 0 0 0\n"
-                           "vdwpr 6 21 2.11 3.00\nvdwpr 1 5 3.56 0.023\n"
-                           "bond 6 21 7.63 0.947\n");
-}
 
 KitAtom typed(const std::string& symbol, int type, double x, double y, double z)
 {
@@ -107,13 +95,14 @@ TEST(HBondDirection, FactorIsCosineTimesStretchAndDerivativesMatch)
 TEST(Mm3Exp6, HydrogensArePlacedAtPointNine23WhateverTheirType)
 {
     // Hydrogen 1 (type 22) on carbon 0; carbon 2 is beyond the cut-off from
-    // carbon 0 but within it from the placed hydrogen.
-    VdwFixture f(mm3_params(),
+    // carbon 0 but within it from the placed hydrogen, in the taper.
+    VdwFixture f(buck_mm3_params(),
                  {typed("C", 1, 0, 0, 0), typed("H", 22, 1.1, 0, 0), typed("C", 1, 10.5, 0.3, 0)},
                  {{0, 1}});
     MiniDriver& d = f.buckmm3();
     const double r = std::hypot(10.5 - 0.923 * 1.1, 0.3);
-    const double e = exp6(r, 1.6 + 1.9, std::sqrt(0.030 * 0.044), 1.0);
+    const double e =
+        exp6(r, 1.6 + 1.9, std::sqrt(0.030 * 0.044), 1.0) * CutoffSwitch(10.0).taper(r).energy;
     EXPECT_NEAR(d.energy(), e, 1e-15);
     EXPECT_NEAR(f.kit.derivs->e_vdw, e, 1e-15);
     const std::vector<double> shares = d.shares();
@@ -136,9 +125,9 @@ TEST(Mm3Exp6, ShortRangeFormFromPSquaredNinePointFive)
     const double w = (A * std::exp(-B / 2.0) - 64.0 * C) / 4096.0;
     const double r9 = radius / std::sqrt(9.5);
     const double above = r9 * (1.0 - 1e-9), below = r9 * (1.0 + 1e-9);
-    VdwFixture near(mm3_params(), {typed("C", 1, 0, 0, 0), typed("C", 1, 0, 0, above)}, {});
+    VdwFixture near(buck_mm3_params(), {typed("C", 1, 0, 0, 0), typed("C", 1, 0, 0, above)}, {});
     EXPECT_NEAR(near.buckmm3().energy(), eps * w * std::pow(radius / above, 12), 1e-6);
-    VdwFixture far(mm3_params(), {typed("C", 1, 0, 0, 0), typed("C", 1, 0, 0, below)}, {});
+    VdwFixture far(buck_mm3_params(), {typed("C", 1, 0, 0, 0), typed("C", 1, 0, 0, below)}, {});
     EXPECT_NEAR(far.buckmm3().energy(), exp6(below, radius, eps, 1.0), 1e-9);
     // The two forms do not meet at the switch.
     EXPECT_GT(near.buckmm3().energy() - far.buckmm3().energy(), 100.0);
@@ -154,7 +143,7 @@ TEST(Mm3Exp6, HydrogenBondAttractionFollowsTheAngleAtTheParent)
         SCOPED_TRACE(acceptor.y);
         const std::vector<KitAtom> atoms = {typed("O", 6, 0, 0, 0), typed("H", 21, 0.95, 0, 0),
                                             acceptor};
-        VdwFixture f(mm3_params(), atoms, {{0, 1}});
+        VdwFixture f(buck_mm3_params(), atoms, {{0, 1}});
         EXPECT_EQ(f.nonbond->is_hbondmm3(1, 2), 1);
         MiniDriver& d = f.buckmm3();
         const double oo = exp6(at(acceptor).norm(), 3.64, 0.059, 1.0);
@@ -168,7 +157,7 @@ TEST(Mm3Exp6, HydrogenBondAttractionFollowsTheAngleAtTheParent)
 
 TEST(Mm3Exp6, PairTestReadsTheHydrogenFirst)
 {
-    VdwFixture f(mm3_params(),
+    VdwFixture f(buck_mm3_params(),
                  {typed("O", 6, 0, 0, 0), typed("H", 21, 0.95, 0, 0), typed("C", 1, 3, 0, 0),
                   typed("H", 5, 4, 0, 0)},
                  {{0, 1}});
@@ -188,7 +177,7 @@ TEST(Mm3Exp6, OneFourHydrogenBondPairIsAnOrdinaryPairListedAsHydrogenBond)
     // H 1 - O 0 - C 2 - O 3, bent so that the hydrogen nears oxygen 3.
     const std::vector<KitAtom> atoms = {typed("O", 6, 0, 0, 0), typed("H", 21, 0.5, 0.85, 0),
                                         typed("C", 1, 1.4, -0.2, 0), typed("O", 6, 1.9, 1.1, 0.2)};
-    VdwFixture f(mm3_params(), atoms, {{0, 1}, {0, 2}, {2, 3}});
+    VdwFixture f(buck_mm3_params(), atoms, {{0, 1}, {0, 2}, {2, 3}});
     MiniDriver& d = f.buckmm3();
     const Eigen::Vector3d h = 0.923 * at(atoms[1]);
     const double e = exp6((at(atoms[3]) - h).norm(), 1.10 + 1.82,
@@ -205,7 +194,7 @@ TEST(Mm3Exp6, OneFourHydrogenBondPairIsAnOrdinaryPairListedAsHydrogenBond)
 
 TEST(Mm3Exp6, GradientAndHessianEqualCentralDifferences)
 {
-    VdwFixture f(mm3_params(), dimer(), DIMER_BONDS);
+    VdwFixture f(buck_mm3_params(), dimer(), DIMER_BONDS);
     MiniDriver& d = f.buckmm3();
     d.energy();
     EXPECT_NE(f.kit.derivs->e_vdw14, 0.0);
@@ -217,7 +206,7 @@ TEST(Mm3Exp6, AcceptorOnTheParentAndHydrogenWithoutParentStayFinite)
 {
     // An acceptor within 0.1 angstrom of the hydrogen's parent (its own pair
     // with the parent left out by a coordination bond).
-    VdwFixture close(mm3_params(),
+    VdwFixture close(buck_mm3_params(),
                      {typed("O", 6, 0, 0, 0), typed("H", 21, 2.4, 0.3, 0.1),
                       typed("O", 6, 0.05, 0.03, 0.02)},
                      {{0, 1}});
@@ -226,7 +215,7 @@ TEST(Mm3Exp6, AcceptorOnTheParentAndHydrogenWithoutParentStayFinite)
 
     // A hydrogen without a parent sits on its own position and its hydrogen
     // bond does not attract.
-    VdwFixture alone(mm3_params(), {typed("H", 21, 0.95, 0.1, 0), typed("O", 6, 2.5, 0.3, 0.1)},
+    VdwFixture alone(buck_mm3_params(), {typed("H", 21, 0.95, 0.1, 0), typed("O", 6, 2.5, 0.3, 0.1)},
                      {});
     MiniDriver& d = alone.buckmm3();
     const double r = std::sqrt(1.55 * 1.55 + 0.2 * 0.2 + 0.1 * 0.1);
@@ -234,7 +223,7 @@ TEST(Mm3Exp6, AcceptorOnTheParentAndHydrogenWithoutParentStayFinite)
     expect_derivatives_match(d, 1e-6, 1e-5);
 
     // A bond row of length 0 gives no stretch to scale by: no attraction.
-    std::string zero_length = mm3_params();
+    std::string zero_length = buck_mm3_params();
     zero_length.replace(zero_length.find("7.63 0.947"), 10, "7.63 0.000");
     VdwFixture unscaled(zero_length, {typed("O", 6, 0, 0, 0), typed("H", 21, 0.95, 0, 0),
                                       typed("O", 6, 2.9, 0.2, 0.1)},
@@ -247,7 +236,7 @@ TEST(Mm3Exp6, AcceptorOnTheParentAndHydrogenWithoutParentStayFinite)
     expect_derivatives_match(u, 1e-7, 1e-5);
 
     // Two atoms at one point add nothing.
-    VdwFixture same(mm3_params(), {typed("C", 1, 1, 1, 1), typed("C", 1, 1, 1, 1)}, {});
+    VdwFixture same(buck_mm3_params(), {typed("C", 1, 1, 1, 1), typed("C", 1, 1, 1, 1)}, {});
     EXPECT_EQ(same.buckmm3().energy(), 0.0);
     Eigen::VectorXd g;
     same.buckmm3().gradient(&g);
@@ -257,19 +246,19 @@ TEST(Mm3Exp6, AcceptorOnTheParentAndHydrogenWithoutParentStayFinite)
 
 TEST(Mm3Exp6, ExcludedAndFixedPairsAddNothing)
 {
-    VdwFixture coord(mm3_params(), {typed("H", 21, 0, 0, 0), typed("O", 6, 2.0, 0, 0)}, {});
+    VdwFixture coord(buck_mm3_params(), {typed("H", 21, 0, 0, 0), typed("O", 6, 2.0, 0, 0)}, {});
     coord.kit.atom().coordbonds->make_new_coord_bond(0, 1);
     EXPECT_EQ(coord.buckmm3().energy(), 0.0);
     EXPECT_EQ(coord.buckmm3().hessian().cwiseAbs().maxCoeff(), 0.0);
 
-    VdwFixture metal(mm3_params(),
+    VdwFixture metal(buck_mm3_params(),
                      {typed("C", 1, 0, 0, 0), typed("C", 1, 4.0, 0, 0), typed("C", 1, 0, 4.4, 0)},
                      {});
     metal.nonbond->set_metal_angles({{1, 0, 2}});
     EXPECT_EQ(metal.buckmm3().energy(), 0.0);
     EXPECT_EQ(metal.buckmm3().hessian().cwiseAbs().maxCoeff(), 0.0);
 
-    VdwFixture fixed(mm3_params(), {typed("H", 21, 0, 0, 0), typed("O", 6, 2.0, 0, 0)}, {});
+    VdwFixture fixed(buck_mm3_params(), {typed("H", 21, 0, 0, 0), typed("O", 6, 2.0, 0, 0)}, {});
     fixed.kit.atom().set_use(0, false);
     fixed.kit.atom().set_use(1, false);
     EXPECT_EQ(fixed.buckmm3().energy(), 0.0);
@@ -278,13 +267,13 @@ TEST(Mm3Exp6, ExcludedAndFixedPairsAddNothing)
 TEST(Mm3Exp6, RenumberedMoleculeGivesTheSameEnergy)
 {
     std::vector<KitAtom> atoms = dimer();
-    VdwFixture f(mm3_params(), atoms, DIMER_BONDS);
+    VdwFixture f(buck_mm3_params(), atoms, DIMER_BONDS);
     const int n = static_cast<int>(atoms.size());
     std::reverse(atoms.begin(), atoms.end());
     std::vector<ModelBond> bonds;
     for (const ModelBond& b : DIMER_BONDS)
         bonds.push_back({n - 1 - b.i, n - 1 - b.j});
-    VdwFixture g(mm3_params(), atoms, bonds);
+    VdwFixture g(buck_mm3_params(), atoms, bonds);
     EXPECT_NEAR(f.buckmm3().energy(), g.buckmm3().energy(), 1e-12);
 }
 
@@ -292,7 +281,7 @@ TEST(Mm3Exp6, ListingHasTheHydrogenBondTagAndFourDecimals)
 {
     const std::vector<KitAtom> atoms = {typed("O", 6, 0, 0, 0), typed("H", 21, 0.95, 0, 0),
                                         typed("O", 6, 2.85, 0.2, 0.1)};
-    VdwFixture f(mm3_params(), atoms, {{0, 1}});
+    VdwFixture f(buck_mm3_params(), atoms, {{0, 1}});
     MiniDriver& d = f.buckmm3();
     const double e = d.energy();
     EXPECT_NEAR(d.listing(), e, 1e-15);

@@ -93,11 +93,13 @@ TEST(EchrgDipole, ChargeOnOrBondedToADipoleAtomIsKeptApart)
     }
 }
 
-TEST(EchrgDipole, MidpointDistanceEqualToTheCutOffCounts)
+// The pair fades to nothing at the cut-off: just inside it still counts,
+// at the cut-off and beyond it adds nothing.
+TEST(EchrgDipole, PairFadesToNothingAtTheCutOff)
 {
     for (double x : {99.999, 100.0, 100.001}) {
         DipoleFixture f({c(-0.5, 0, 0), o(0.5, 0, 0), ion(x, 0, 0)}, {{0, 1}}, {0, 0, 1.0});
-        const bool counted = x <= 100.0;
+        const bool counted = x < 100.0;
         MiniDriver& d = f.charges();
         EXPECT_EQ(d.energy() != 0.0, counted) << x;
         Eigen::VectorXd g;

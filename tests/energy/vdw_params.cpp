@@ -25,6 +25,22 @@ std::string rule_params(const std::string& field, const std::string& radiustype,
     return text.str();
 }
 
+std::string buck_mmx_params()
+{
+    return rule_params("MMX", "R-MIN", "RADIUS", "ARITHMETIC", "GEOMETRIC",
+                       "a-expterm 290000.0\nb-expterm 12.5\nc-expterm 2.25\n");
+}
+
+std::string buck_mm3_params()
+{
+    return rule_params("MM3-1996", "R-MIN", "RADIUS", "ARITHMETIC", "GEOMETRIC",
+                       "a-expterm 184000.0\nb-expterm 12.0\nc-expterm 2.25\n" +
+                           atom_record(6, "O", 8, 15.9994, 2, 4, 6) +
+                           "vdw 6 1.82 0.059 0 0 0\n"
+                           "vdwpr 6 21 2.11 3.00\nvdwpr 1 5 3.56 0.023\n"
+                           "bond 6 21 7.63 0.947\n");
+}
+
 std::string mmff_vdw_params(double vdw14_scale)
 {
     std::ostringstream text;

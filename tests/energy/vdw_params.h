@@ -23,6 +23,14 @@ std::string rule_params(const std::string& field, const std::string& radiustype,
 // acceptor); N (8) has an atom record and no row.
 std::string mmff_vdw_params(double vdw14_scale = 1.0);
 
+// MMX with its exp-6 constants; type 5 is the hydrogen the Buckingham
+// term places, types 2 and 40 attract no other of them.
+std::string buck_mmx_params();
+// MM3 with its exp-6 constants; oxygen 6 and hydroxyl hydrogen 21 have a
+// pair row (radius 2.11, well depth 3.0, O-H bond 0.947), so they make
+// hydrogen bonds; carbon 1 and hydrogen 5 have one that does not count.
+std::string buck_mm3_params();
+
 // A built molecule with its Nonbond set up (lists and, when asked, tables)
 // and a mini-driver over one term's four functions.
 struct VdwFixture {
