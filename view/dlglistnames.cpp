@@ -21,7 +21,12 @@ dlgListNames::dlgListNames(QWidget* parent, const std::vector<std::string>& name
 
     connect(accept_button, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_button, &QPushButton::clicked, this, &QDialog::close);
-    connect(list_widget, &QListWidget::currentRowChanged, this, [this](int row) { selected = row; });
+    // The selection, not the current row, is the choice: a list that takes the
+    // focus makes its first row current without the user having chosen it.
+    connect(list_widget, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = list_widget->selectedItems();
+        selected = chosen.isEmpty() ? -1 : list_widget->row(chosen.first());
+    });
 }
 
 dlgListNames::~dlgListNames() = default;

@@ -2,8 +2,8 @@
 #define QUARVEX_DLGLISTNAMES_H
 
 // A modal picker of one name from a list: "Accept" ends it accepted, "Cancel"
-// closes it. The row that became current last is the choice, -1 while none
-// has. The colour and finish pickers are this dialog under their own names.
+// closes it. The selected row is the choice, -1 while none is selected. The
+// colour and finish pickers are this dialog under their own names.
 
 #include <QDialog>
 #include <string>

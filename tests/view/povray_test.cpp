@@ -8,8 +8,10 @@
 #include "view/dlgpovray.h"
 #include "view/povtables.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -438,6 +440,26 @@ TEST(PovRayDialog, PickersLeaveEverythingAsItWasUnlessARowIsChosen)
     EXPECT_TRUE(scene.recorder.messages.empty());
     EXPECT_EQ(d.background, 3);
     EXPECT_EQ(d.background_label->text(), "Blue");
+}
+
+// A list that takes the focus makes its first row current; that is not a
+// choice, so accepting then leaves the background as it was.
+TEST(PovRayDialog, FocusAloneChoosesNoColour)
+{
+    PovScene scene(methane_atoms(), methane_bonds());
+    int currentAfterFocus = -1;
+    when_modal([&](QWidget* modal) {
+        auto* picker = qobject_cast<dlgListColors*>(modal);
+        ASSERT_NE(picker, nullptr);
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(picker->list_widget, &focus);
+        currentAfterFocus = picker->list_widget->currentRow();
+        picker->accept_button->click();
+    });
+    scene.dialog->background_button->click();
+    EXPECT_EQ(currentAfterFocus, 0);
+    EXPECT_EQ(scene.dialog->background, 3);
+    EXPECT_EQ(scene.dialog->background_label->text(), "Blue");
 }
 
 TEST(PovRayDialog, ColourPickerOffersAllButYellowGreen)
