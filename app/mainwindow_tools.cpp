@@ -39,11 +39,13 @@ void MainWindow::createTools()
     dlgcompare = new dlgCompare(this, atom, glwidget);
     dlgorbcontrol = new dlgOrbControl(this, atom, orbdata, displst);
     connect(dlgorbcontrol, &dlgOrbControl::updateScreen, this, &MainWindow::updateGlWidget);
-    dlgfreqcontrol = new dlgFreqControl(this, atom, freqdata, glwidget);
+    // Movie frames are read as the picture export reads the view.
+    const auto grab = [this] { return glwidget->grab_frame(); };
+    dlgfreqcontrol = new dlgFreqControl(this, atom, freqdata, glwidget, grab);
     dlgproperties = new dlgProperties(this, atom, compute);
     dlgsurface = new dlgSurface(this, atom, glwidget);
     connect(dlgsurface, &dlgSurface::updateScreen, this, &MainWindow::updateGlWidget);
-    dlgmovie = new dlgMovie(this, atom, glwidget);
+    dlgmovie = new dlgMovie(this, atom, glwidget, grab);
     dlgmovie->set_busy_hook([this](bool on) { movieRunning = on; });
     dlgmovie->set_scene_dialog([this](const QString& name) -> dlgMovie::SceneWriter {
         auto dialog = std::make_shared<dlgPovRay>(nullptr, atom, glwidget, name);

@@ -20,8 +20,9 @@
 #include <cmath>
 #include <iostream>
 
-dlgFreqControl::dlgFreqControl(QWidget* parent, Atom* atom, FreqData* freqdata, QGLWidget* glwidget)
-    : QWidget(parent), atom(atom), freqdata(freqdata), glwidget(glwidget)
+dlgFreqControl::dlgFreqControl(QWidget* parent, Atom* atom, FreqData* freqdata, QGLWidget* glwidget,
+                               FrameGrabber grab)
+    : QWidget(parent), atom(atom), freqdata(freqdata), glwidget(glwidget), grab(std::move(grab))
 {
     plot = new plotIr(this, freqdata);
     startButton = new QPushButton(tr("Start Animation"), this);
@@ -211,7 +212,7 @@ void dlgFreqControl::redraw()
     if (!recording)
         return;
     const QString name = QString("test%1").arg(frameCount, 5, 10, QChar('0'));
-    capture_view(glwidget).save(QString::fromStdString(movieDir) + "/" + name + ".png", "PNG");
+    grab().save(QString::fromStdString(movieDir) + "/" + name + ".png", "PNG");
     ++frameCount;
     if (frameCount > 100)
         finish_recording();

@@ -7,6 +7,8 @@
 // While it moves the atoms it keeps their coordinates at rest and puts them
 // back whenever the animation stops.
 
+#include "spectra/movie_encoder.h"
+
 #include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
@@ -28,7 +30,8 @@ class dlgFreqControl : public QWidget {
     Q_OBJECT
 
 public:
-    dlgFreqControl(QWidget* parent, Atom* atom, FreqData* freqdata, QGLWidget* glwidget);
+    // grab captures each frame of the movie of the animation from the view.
+    dlgFreqControl(QWidget* parent, Atom* atom, FreqData* freqdata, QGLWidget* glwidget, FrameGrabber grab);
     ~dlgFreqControl() override;
 
     void set_file_info(Finfo* f) { finfo = f; }
@@ -70,6 +73,7 @@ private:
     Atom* atom;            // not owned
     FreqData* freqdata;    // not owned
     QGLWidget* glwidget;   // not owned
+    FrameGrabber grab;
     Finfo* finfo = nullptr;  // not owned
     plotIr* plot;
     QPushButton* startButton;

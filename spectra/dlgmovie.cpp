@@ -20,7 +20,8 @@
 #include <QVBoxLayout>
 #include <iostream>
 
-dlgMovie::dlgMovie(QWidget* parent, Atom* atom, QGLWidget* view) : QWidget(parent), atom(atom), view(view), path(atom)
+dlgMovie::dlgMovie(QWidget* parent, Atom* atom, QGLWidget* view, FrameGrabber grab)
+    : QWidget(parent), atom(atom), view(view), grab(std::move(grab)), path(atom)
 {
     printButton = new QPushButton(tr("Print IRC"), this);
     openButton = new QPushButton(tr("Open Structure File"), this);

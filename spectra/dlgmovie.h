@@ -10,6 +10,7 @@
 // program is busy: a run processes events after every frame, and nothing may
 // start a second run or replace the frames under it.
 
+#include "spectra/movie_encoder.h"
 #include "spectra/reaction_path.h"
 
 #include <QString>
@@ -36,7 +37,8 @@ public:
     // or an empty one when the user cancelled.
     using SceneDialog = std::function<SceneWriter(const QString& fileName)>;
 
-    dlgMovie(QWidget* parent, Atom* atom, QGLWidget* view);
+    // grab captures each frame of an AVI movie from the view.
+    dlgMovie(QWidget* parent, Atom* atom, QGLWidget* view, FrameGrabber grab);
     ~dlgMovie() override;
 
     void set_file_info(Finfo* info) { finfo = info; }
@@ -90,6 +92,7 @@ private:
 
     Atom* atom;              // not owned
     QGLWidget* view;         // not owned
+    FrameGrabber grab;
     Finfo* finfo = nullptr;  // not owned
     SceneDialog sceneDialog;
     std::function<void(bool)> busyHook;

@@ -75,12 +75,12 @@ void dlgMovie::make_movie()
     if (!frames)
         return;
     const QString work = frames->path();
-    const auto grab = [&](int f) {
+    const auto save_frame = [&](int f) {
         // An image that cannot be saved is missing from the movie; ffmpeg says so.
-        capture_view(view).save(work + "/" + frame_name(f) + ".png", "png");
+        grab().save(work + "/" + frame_name(f) + ".png", "png");
         return true;
     };
-    if (!run_frames(grab, {}))
+    if (!run_frames(save_frame, {}))
         return;
     // The images go only with a movie made of them, and only when not kept.
     if (!encode_movie(finfo->get_quarvexDir(), work, movie) || keep_files)

@@ -3,7 +3,6 @@
 #include "model/messages.h"
 
 #include <QFileInfo>
-#include <QGLWidget>
 #include <QProcess>
 #include <QStringList>
 
@@ -57,10 +56,4 @@ bool encode_movie(const QString& dataDir, const QString& frameDir, const QString
                     .arg(movie, frameDir, why)
                     .toStdString());
     return false;
-}
-
-QImage capture_view(QGLWidget* view)
-{
-    view->updateGL();
-    return view->grabFrameBuffer(false);
 }

@@ -1,15 +1,18 @@
 #ifndef QUARVEX_MOVIE_ENCODER_H
 #define QUARVEX_MOVIE_ENCODER_H
 
-// Joins numbered PNG frames into an AVI movie with ffmpeg, and captures the
-// 3D view as one such frame.
+// Joins numbered PNG frames into an AVI movie with ffmpeg.
 
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
-class QGLWidget;
+// Draws the 3D view as it is now and reads that picture back, the way the
+// picture export does; a null image when the view cannot be drawn. Reading
+// the buffers after a repaint is not enough: a swap leaves them blank.
+using FrameGrabber = std::function<QImage()>;
 
 // A new folder for the frames of a movie, beside it and named after it
 // ("run-" and six random characters for run.avi), open only to this user:
@@ -29,9 +32,5 @@ QString ffmpeg_program(const QString& dataDir);
 // and the movie exists; otherwise a warning box quotes the end of ffmpeg's
 // error output and false is returned. The frames are left in place.
 bool encode_movie(const QString& dataDir, const QString& frameDir, const QString& movieFile);
-
-// Redraws the view at once and reads the drawn picture without alpha, so the
-// image shows the model as it is now and not as the last queued repaint left it.
-QImage capture_view(QGLWidget* view);
 
 #endif

@@ -1,10 +1,14 @@
 #include "model/atom.h"
+#include "model/freqdata.h"
+#include "spectra/dlgfreqcontrol.h"
+#include "spectra/dlgmovie.h"
 #include "tests/app/command_window.h"
 #include "tests/support/modal.h"
 #include "view/glwidget.h"
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -162,4 +166,89 @@ TEST(GraphicsOnScreen, PngUnderAJpgNameIsPngData)
     EXPECT_EQ(contents(path).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(QImage(path).size(), w->glwidget->size());
     EXPECT_TRUE(w.boxes.messages.empty());
+}
+
+namespace {
+// Pixels of a picture that differ from its corner, the background.
+int drawn_pixels(const QImage& picture)
+{
+    if (picture.isNull())
+        return 0;
+    const QRgb background = picture.pixel(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            drawn += picture.pixel(x, y) != background;
+    }
+    return drawn;
+}
+
+// The frames a movie of the given stem left in its own folder beside it.
+QStringList movie_frames(const QString& folder, const QString& stem)
+{
+    const QStringList made = QDir(folder).entryList({stem + "-??????"}, QDir::Dirs);
+    if (made.size() != 1)
+        return {};
+    const QDir frames(folder + "/" + made[0]);
+    QStringList paths;
+    for (const QString& name : frames.entryList({"test*.png"}, QDir::Files, QDir::Name))
+        paths << frames.filePath(name);
+    return paths;
+}
+}  // namespace
+
+TEST(GraphicsOnScreen, MovieOfTwoStructuresHasPicturesOfThem)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "no OpenGL on the offscreen platform";
+    CommandWindow w;
+    w.show_until_drawable();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("two.xyz");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int f = 0; f < 2; ++f)
+        file.write(QString("3\nframe %1\nO 0 0 %2\nH 0.96 0 0\nH -0.24 0.93 0\n").arg(f).arg(0.1 * f).toUtf8());
+    file.close();
+    w.trigger("Movie");
+    w->finfo->set_read_file("two.xyz", path, 3);
+    w->finfo->check_numstr();
+    w->dlgmovie->update_dialog();
+    w->dlgmovie->keepMovieFiles();
+    w.boxes.answer_file(dir.filePath("two.avi").toStdString());
+    w->dlgmovie->make_movie();
+    const QStringList frames = movie_frames(dir.path(), "two");
+    ASSERT_EQ(frames.size(), 2);
+    for (const QString& frame : frames)
+        EXPECT_GT(drawn_pixels(QImage(frame)), 100) << frame.toStdString();
+}
+
+TEST(GraphicsOnScreen, VibrationMovieHasPicturesOfTheMolecule)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "no OpenGL on the offscreen platform";
+    CommandWindow w;
+    w->atom->make_atom("O", 0.0, 0.0, 0.1173);
+    w->atom->make_atom("H", 0.0, 0.7572, -0.4692);
+    w->atom->make_atom("H", 0.0, -0.7572, -0.4692);
+    w->atom->generate_bonds();
+    FreqData* f = w->freqdata;
+    f->set_nvib(1);
+    f->allocate_frequency(1);
+    f->allocate_normal_modes(1);
+    f->allocate_intensity(1);
+    f->set_frequency(0, 1595.0);
+    f->set_intensity(0, 1.0);
+    w.show_until_drawable();
+    w.trigger("IR Spectra");
+    QTemporaryDir dir;
+    w.boxes.answer_file(dir.filePath("bend.avi").toStdString());
+    w->dlgfreqcontrol->make_movie();
+    ASSERT_TRUE(w->dlgfreqcontrol->is_recording());
+    while (w->dlgfreqcontrol->is_recording())
+        w->dlgfreqcontrol->redraw();
+    const QStringList frames = movie_frames(dir.path(), "bend");
+    ASSERT_EQ(frames.size(), 101);
+    for (const int k : {0, 50, 100})
+        EXPECT_GT(drawn_pixels(QImage(frames[k])), 100) << frames[k].toStdString();
 }

@@ -20,7 +20,7 @@ constexpr double STEP = 0.314159265;
 
 struct Panel : VibModel {
     QGLWidget view;
-    dlgFreqControl panel{nullptr, &model.atom, &freqdata, &view};
+    dlgFreqControl panel{nullptr, &model.atom, &freqdata, &view, [] { return QImage(); }};
     std::vector<double> rest;
 
     Panel()

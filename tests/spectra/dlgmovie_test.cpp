@@ -23,7 +23,7 @@ std::string fixture(const std::string& name)
 
 struct MoviePanel : VibModel {
     QGLWidget view;
-    dlgMovie panel{nullptr, &model.atom, &view};
+    dlgMovie panel{nullptr, &model.atom, &view, [] { return QImage(); }};
     QTemporaryDir dir;
     std::vector<int> shown;  // the progress bar's values, frame by frame
 

@@ -58,6 +58,14 @@ struct NoSearchPath {
 class GreyView : public QGLWidget {
 public:
     explicit GreyView(Atom* atom) : atom(atom) {}
+    // Draws the pose and reads it back before any swap, as the program's view does.
+    QImage grab_frame()
+    {
+        makeCurrent();
+        paintGL();
+        glFinish();
+        return grabFrameBuffer(false);
+    }
 
 protected:
     void paintGL() override
@@ -86,7 +94,7 @@ bool show_view(QGLWidget& view)
 // The movie panel over three water molecules whose oxygen moves along x.
 struct MovieMaker : VibModel {
     GreyView view{&model.atom};
-    dlgMovie panel{nullptr, &model.atom, &view};
+    dlgMovie panel{nullptr, &model.atom, &view, [this] { return view.grab_frame(); }};
     QTemporaryDir dir;
     bool drawn = show_view(view);
 
@@ -204,7 +212,7 @@ TEST(MovieRecording, OneHundredAndOneTicksRecordOneHundredAndOneFramesAndAMovie)
     GreyView view(&m.model.atom);
     if (!show_view(view))
         GTEST_SKIP() << "no OpenGL";
-    dlgFreqControl panel(nullptr, &m.model.atom, &m.freqdata, &view);
+    dlgFreqControl panel(nullptr, &m.model.atom, &m.freqdata, &view, [&view] { return view.grab_frame(); });
     panel.set_file_info(&m.finfo);
     panel.initialize();
     const std::vector<double> rest = m.coordinates();
