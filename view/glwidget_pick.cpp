@@ -30,9 +30,10 @@ Ray ray_through(const Camera& camera, int x, int y)
     return r;
 }
 
-// Only the nearer crossing of the open cylinder from a to b is tried, and it
-// must lie between the clipping planes.
-bool ray_hits(const Ray& r, const Eigen::Vector3d& a, const Eigen::Vector3d& b)
+// How far along the ray it first crosses the open cylinder from a to b:
+// only the nearer crossing is tried, and it must lie between the clipping
+// planes. Negative when the ray misses.
+double hit_depth(const Ray& r, const Eigen::Vector3d& a, const Eigen::Vector3d& b)
 {
     const Eigen::Vector3d ab = b - a;
     const Eigen::Vector3d u = (r.p0 - a).cross(ab);
@@ -42,20 +43,55 @@ bool ray_hits(const Ray& r, const Eigen::Vector3d& a, const Eigen::Vector3d& b)
     const double qc = u.dot(u) - PICK_RADIUS_SQ * ab.dot(ab);
     const double disc = qb * qb - 4 * qa * qc;
     if (disc < 0 || qa == 0)
-        return false;
+        return -1.0;
     const double root = std::sqrt(disc);
     const double t = std::min((-qb + root) / (2 * qa), (-qb - root) / (2 * qa));
     const Eigen::Vector3d I = r.p0 + t * r.d;
     if ((I - a).dot(ab) < 0 || (I - b).dot(ab) > 0)
-        return false;
-    return (I - r.p0).dot(r.d) >= 0 && (I - r.p1).dot(r.d) <= 0;
+        return -1.0;
+    const double depth = (I - r.p0).dot(r.d);
+    return depth >= 0 && (I - r.p1).dot(r.d) <= 0 ? depth : -1.0;
 }
 
 // The atom's cylinder runs along the model's (1, 1, 1) diagonal.
-bool atom_hit(const Ray& r, const Eigen::Vector3d& p, double half)
+double atom_depth(const Ray& r, const Eigen::Vector3d& p, double half)
 {
     const Eigen::Vector3d h(half, half, half);
-    return ray_hits(r, p + h, p - h);
+    return hit_depth(r, p + h, p - h);
+}
+
+// Of the n objects, the one whose depth along the ray is least (the first of
+// equals), so a click takes what the user sees and not what lies behind it;
+// -1 when the ray misses them all.
+template <typename Depth>
+int nearest(int n, Depth depth)
+{
+    int found = -1;
+    double best = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double d = depth(i);
+        if (d >= 0 && (found < 0 || d < best)) {
+            found = i;
+            best = d;
+        }
+    }
+    return found;
+}
+
+// The bond nearest the viewer along the ray: its two atoms, lower index
+// first, and 2; -1 when the ray misses every bond.
+int nearest_bond(const Atom& m, const Ray& r, int* out)
+{
+    const int k = nearest(m.get_nbond(), [&](int i) {
+        const BondList b = m.get_bond(i);
+        return hit_depth(r, m.get_coord(b.i), m.get_coord(b.j));
+    });
+    if (k < 0)
+        return -1;
+    const BondList b = m.get_bond(k);
+    out[0] = b.i;
+    out[1] = b.j;
+    return 2;
 }
 
 unsigned color_key(const unsigned char* c)
@@ -70,21 +106,12 @@ int GLWidget::pick_all(int x, int y, int* out)
     if (n == 0)
         return -1;
     const Ray r = ray_through(*camera, x, y);
-    for (int i = 0; i < n; ++i) {
-        if (atom_hit(r, atom->get_coord(i), 0.1)) {
-            out[0] = i;
-            return 1;
-        }
+    const int a = nearest(n, [&](int i) { return atom_depth(r, atom->get_coord(i), 0.1); });
+    if (a >= 0) {
+        out[0] = a;
+        return 1;
     }
-    for (int k = 0; k < atom->get_nbond(); ++k) {
-        const BondList b = atom->get_bond(k);
-        if (ray_hits(r, atom->get_coord(b.i), atom->get_coord(b.j))) {
-            out[0] = b.i;
-            out[1] = b.j;
-            return 2;
-        }
-    }
-    return -1;
+    return nearest_bond(*atom, r, out);
 }
 
 int GLWidget::pick_atoms(int x, int y, int* out)
@@ -93,13 +120,10 @@ int GLWidget::pick_atoms(int x, int y, int* out)
     if (n == 0)
         return -1;
     const Ray r = ray_through(*camera, x, y);
-    int found = -1;
-    for (int i = 0; i < n; ++i)
-        if (atom_hit(r, atom->get_coord(i), 0.15))
-            found = i;
-    if (found < 0)
+    const int a = nearest(n, [&](int i) { return atom_depth(r, atom->get_coord(i), 0.15); });
+    if (a < 0)
         return -1;
-    out[0] = found;
+    out[0] = a;
     return 1;
 }
 
@@ -107,19 +131,7 @@ int GLWidget::pick_bonds(int x, int y, int* out)
 {
     if (atom->get_natom() == 0)
         return -1;
-    const Ray r = ray_through(*camera, x, y);
-    int found = -1;
-    for (int k = 0; k < atom->get_nbond(); ++k) {
-        const BondList b = atom->get_bond(k);
-        if (ray_hits(r, atom->get_coord(b.i), atom->get_coord(b.j)))
-            found = k;
-    }
-    if (found < 0)
-        return -1;
-    const BondList b = atom->get_bond(found);
-    out[0] = b.i;
-    out[1] = b.j;
-    return 2;
+    return nearest_bond(*atom, ray_through(*camera, x, y), out);
 }
 
 std::array<unsigned char, 3> GLWidget::code_color(int i)

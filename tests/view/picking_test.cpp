@@ -32,19 +32,23 @@ QImage back_buffer(GLWidget& view)
 TEST(Picking, TableOnAFixedCamera)
 {
     const std::vector<PickCase> cases = {
-        // The ray meets both; no pick prefers the one nearer the viewer.
+        // The ray meets both; every pick takes the one nearer the viewer,
+        // whatever the numbering.
         {"two atoms on one line of sight, lower nearer", {{"C", 0, 0, 1}, {"C", 0, 0, -1}}, {},
-         {0, 0, 1}, 1, 0, -1, 1, 1, -1, -1, -1},
+         {0, 0, 1}, 1, 0, -1, 1, 0, -1, -1, -1},
         {"two atoms on one line of sight, higher nearer", {{"C", 0, 0, -1}, {"C", 0, 0, 1}}, {},
-         {0, 0, 1}, 1, 0, -1, 1, 1, -1, -1, -1},
+         {0, 0, 1}, 1, 1, -1, 1, 1, -1, -1, -1},
         // Bond made as 1-0 and listed lower atom first.
         {"bond away from its atoms", {{"C", -1, 0, 0}, {"C", 1, 0, 0}}, {{1, 0}}, {0, 0, 0}, 2, 0, 1,
          -1, -1, 2, 0, 1},
         {"atom lying on a bond of others", {{"C", -1, 0, 0}, {"C", 1, 0, 0}, {"O", 0, 0, 0}},
          {{0, 1}}, {0, 0, 0}, 1, 2, -1, 1, 2, 2, 0, 1},
-        {"the last bond hit is kept by pick_bonds",
+        {"two bonds on one line of sight, later nearer",
          {{"C", -1, 0, 0}, {"C", 1, 0, 0}, {"C", -1, 0, 1}, {"C", 1, 0, 1}}, {{0, 1}, {2, 3}},
-         {0.5, 0, 0}, 2, 0, 1, -1, -1, 2, 2, 3},
+         {0.5, 0, 0}, 2, 2, 3, -1, -1, 2, 2, 3},
+        {"two bonds on one line of sight, earlier nearer",
+         {{"C", -1, 0, 1}, {"C", 1, 0, 1}, {"C", -1, 0, 0}, {"C", 1, 0, 0}}, {{0, 1}, {2, 3}},
+         {0.5, 0, 0}, 2, 0, 1, -1, -1, 2, 0, 1},
         {"empty space", {{"C", -1, 0, 0}, {"C", 1, 0, 0}}, {{0, 1}}, {0, 1.5, 0}, -1, -1, -1, -1,
          -1, -1, -1, -1},
     };
@@ -77,6 +81,25 @@ TEST(Picking, EmptyModelFindsNothing)
     EXPECT_EQ(h.view->pick_bonds(400, 300, out), -1);
     std::vector<int> found;
     EXPECT_FALSE(h.view->select_region(0, 0, 800, 600, found));
+}
+
+// A stacked pair seen from the front and then from the back: each time the
+// atom in front is picked, by every pick that takes atoms.
+TEST(Picking, StackedPairGivesTheAtomInFrontFromEitherSide)
+{
+    ViewHarness h({{"C", 0, 0, 1}, {"N", 0, 0, -1}});
+    for (const int front : {0, 1}) {
+        SCOPED_TRACE(front);
+        h.frame();
+        const QPoint p = h.pixel_of({0, 0, 0});
+        int out[2] = {-1, -1};
+        EXPECT_EQ(h.view->pick_all(p.x(), p.y(), out), 1);
+        EXPECT_EQ(out[0], front);
+        out[0] = -1;
+        EXPECT_EQ(h.view->pick_atoms(p.x(), p.y(), out), 1);
+        EXPECT_EQ(out[0], front);
+        h.view->get_camera()->rotate(M_PI, Eigen::Vector3d::UnitY());
+    }
 }
 
 // The pick cylinders of atoms lie along (1, 1, 1): seen along that line the
