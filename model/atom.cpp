@@ -163,6 +163,7 @@ void Atom::clear_data()
     strand2.clear();
     strand3.clear();
     strand4.clear();
+    ribbon_piece.clear();
 }
 
 std::string Atom::get_struct_forcefield() const

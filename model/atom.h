@@ -327,11 +327,20 @@ public:
     double get_strand4_x(int k) const { return strand4[k].x(); }
     double get_strand4_y(int k) const { return strand4[k].y(); }
     double get_strand4_z(int k) const { return strand4[k].z(); }
-    // Rebuilds the four ribbon strands from the backbone lists: 199 points
-    // each, sampled along splines through guide points between consecutive
-    // C-alpha atoms. Left empty without three C-alpha atoms and an amide N,
-    // carbonyl C and carbonyl O for every residue but the last.
+    // The strands hold one piece per chain, one after the other; piece k
+    // runs from point get_ribbon_piece_start(k) up to the next piece's start
+    // (the strand's end for the last piece).
+    int get_nribbon_piece() const { return static_cast<int>(ribbon_piece.size()); }
+    int get_ribbon_piece_start(int k) const { return ribbon_piece[k]; }
+    int get_ribbon_piece_end(int k) const;
+    // Rebuilds the four ribbon strands from the backbone lists, chain by
+    // chain: a spline through the guide points between consecutive C-alpha
+    // atoms of the chain, sampled RIBBON_POINTS_PER_RESIDUE times per residue
+    // so a long chain keeps its shape. A chain without three C-alpha atoms,
+    // or lacking the amide N, carbonyl C or carbonyl O of a residue but its
+    // last, has no piece.
     void make_strands();
+    static constexpr int RIBBON_POINTS_PER_RESIDUE = 8;
     // Second derivatives y2 of the cubic spline through the n knots (x, y)
     // with end slopes yp1 and ypn; a slope above 9.9e19 makes that end natural.
     static void spline(int n, const std::vector<double>& x, const std::vector<double>& y, double yp1,
@@ -409,6 +418,7 @@ public:
     std::vector<int> chain_start, chain_end;
     std::vector<int> calpha, namide, ccarb, ocarb;
     std::vector<Eigen::Vector3d> strand1, strand2, strand3, strand4;
+    std::vector<int> ribbon_piece;
 
     std::vector<BondList> bond_list;
     std::vector<int> heavyAtom;

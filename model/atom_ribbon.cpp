@@ -1,19 +1,19 @@
-// The ribbon of a protein: four strands sampled along cubic splines through
-// guide points placed between consecutive C-alpha atoms, in the plane of each
-// peptide link.
+// The ribbon of a protein: four strands, one piece per chain, sampled along
+// cubic splines through guide points placed between consecutive C-alpha
+// atoms, in the plane of each peptide link.
 
 #include "model/atom.h"
 
 #include <Eigen/Geometry>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace {
 
-constexpr int kSamples = 199;
-// End slopes of every strand coordinate; they bend the ribbon's ends.
-constexpr double kStartSlope = 0.5;
-constexpr double kEndSlope = 20.0;
+// Natural ends: a forced end slope would swing the band away from the
+// chain's last residues.
+constexpr double kNaturalEnd = 1e30;
 
 // The direction of v; a vector shorter than 1e-5 stays as it is.
 Eigen::Vector3d unit(const Eigen::Vector3d& v)
@@ -27,25 +27,45 @@ bool valid_atom(const Atom& m, int i)
     return i >= 0 && i < m.natom;
 }
 
-// Every residue but the last needs its N, C and O for a guide point.
-bool has_guide_atoms(const Atom& m)
+bool valid_entry(const Atom& m, const std::vector<int>& list, int k)
 {
-    const std::size_t links = m.calpha.size() - 1;
-    if (m.namide.size() < links || m.ccarb.size() < links || m.ocarb.size() < links)
-        return false;
-    for (std::size_t k = 0; k <= links; ++k) {
-        if (!valid_atom(m, m.calpha[k]))
+    return k < static_cast<int>(list.size()) && valid_atom(m, list[k]);
+}
+
+// Residues first .. last - 1 need their C-alpha atoms, and every one but
+// the last its N, C and O, for a guide point.
+bool has_guide_atoms(const Atom& m, int first, int last)
+{
+    for (int k = first; k < last; ++k) {
+        if (!valid_entry(m, m.calpha, k))
             return false;
-        if (k < links
-            && !(valid_atom(m, m.namide[k]) && valid_atom(m, m.ccarb[k]) && valid_atom(m, m.ocarb[k])))
+        if (k < last - 1
+            && !(valid_entry(m, m.namide, k) && valid_entry(m, m.ccarb, k) && valid_entry(m, m.ocarb, k)))
             return false;
     }
     return true;
 }
 
-// The samples of the spline through the points at t = 1 .. G, one hundredth
-// of the span short of the last point.
-std::vector<Eigen::Vector3d> sample_strand(const std::vector<Eigen::Vector3d>& guide)
+// The residue ranges of the chains, within the C-alpha list; the whole list
+// when no chain is defined.
+std::vector<std::pair<int, int>> chain_ranges(const Atom& m)
+{
+    const int n = m.get_ncalpha();
+    std::vector<std::pair<int, int>> ranges;
+    for (int c = 0; c < m.get_nchain(); ++c) {
+        const int first = std::max(0, m.get_chain_start(c));
+        const int last = std::min(n, m.get_chain_end(c));
+        if (last > first)
+            ranges.emplace_back(first, last);
+    }
+    if (m.get_nchain() == 0)
+        ranges.emplace_back(0, n);
+    return ranges;
+}
+
+// Appends the samples of the spline through the guide points at t = 1 .. G,
+// RIBBON_POINTS_PER_RESIDUE per span, from the first guide point to the last.
+void sample_strand(const std::vector<Eigen::Vector3d>& guide, std::vector<Eigen::Vector3d>& out)
 {
     const int n = static_cast<int>(guide.size());
     std::vector<double> t(n);
@@ -56,54 +76,57 @@ std::vector<Eigen::Vector3d> sample_strand(const std::vector<Eigen::Vector3d>& g
         value[c].resize(n);
         for (int k = 0; k < n; ++k)
             value[c][k] = guide[k][c];
-        Atom::spline(n, t, value[c], kStartSlope, kEndSlope, y2[c]);
+        Atom::spline(n, t, value[c], kNaturalEnd, kNaturalEnd, y2[c]);
     }
-    const double h = (n - 1) / 200.0;
-    std::vector<Eigen::Vector3d> out;
-    out.reserve(kSamples);
-    for (int i = 0; i < kSamples; ++i) {
-        const double ti = 1 + i * h;
+    const int per = Atom::RIBBON_POINTS_PER_RESIDUE;
+    const int samples = (n - 1) * per + 1;
+    for (int i = 0; i < samples; ++i) {
+        const double ti = 1.0 + static_cast<double>(i) / per;
         out.emplace_back(Atom::splint(n, t, value[0], y2[0], ti), Atom::splint(n, t, value[1], y2[1], ti),
                          Atom::splint(n, t, value[2], y2[2], ti));
     }
-    return out;
 }
 
 }  // namespace
+
+int Atom::get_ribbon_piece_end(int k) const
+{
+    return k + 1 < get_nribbon_piece() ? ribbon_piece[k + 1] : get_strand1_size();
+}
 
 void Atom::make_strands()
 {
     if (calpha.empty())
         return;
-    strand1.clear();
-    strand2.clear();
-    strand3.clear();
-    strand4.clear();
-    if (calpha.size() < 3 || !has_guide_atoms(*this))
-        return;
+    std::array<std::vector<Eigen::Vector3d>*, 4> strands = {&strand1, &strand2, &strand3, &strand4};
+    for (auto* s : strands)
+        s->clear();
+    ribbon_piece.clear();
 
-    const int guides = get_ncalpha() - 1;
-    std::array<std::vector<Eigen::Vector3d>, 4> guide;
-    for (int k = 0; k < guides; ++k) {
-        const Eigen::Vector3d N = get_coord(namide[k]);
-        const Eigen::Vector3d C = get_coord(ccarb[k]);
-        const Eigen::Vector3d O = get_coord(ocarb[k]);
-        const Eigen::Vector3d A = get_coord(calpha[k]);
-        const Eigen::Vector3d B = get_coord(calpha[k + 1]);
-        // p is normal to the peptide plane; s lies in it, across the chain,
-        // no longer than 1 A.
-        const Eigen::Vector3d p = unit(N - C).cross(unit(O - C));
-        const Eigen::Vector3d s = unit(A - B).cross(p);
-        const Eigen::Vector3d mid = (A + B) / 2;
-        guide[0].push_back(mid + 0.5 * s);
-        guide[1].push_back(mid + s);
-        guide[2].push_back(mid - 0.5 * s);
-        guide[3].push_back(mid - s);
+    for (const auto& [first, last] : chain_ranges(*this)) {
+        if (last - first < 3 || !has_guide_atoms(*this, first, last))
+            continue;
+        std::array<std::vector<Eigen::Vector3d>, 4> guide;
+        for (int k = first; k < last - 1; ++k) {
+            const Eigen::Vector3d N = get_coord(namide[k]);
+            const Eigen::Vector3d C = get_coord(ccarb[k]);
+            const Eigen::Vector3d O = get_coord(ocarb[k]);
+            const Eigen::Vector3d A = get_coord(calpha[k]);
+            const Eigen::Vector3d B = get_coord(calpha[k + 1]);
+            // p is normal to the peptide plane; s lies in it, across the
+            // chain, no longer than 1 A.
+            const Eigen::Vector3d p = unit(N - C).cross(unit(O - C));
+            const Eigen::Vector3d s = unit(A - B).cross(p);
+            const Eigen::Vector3d mid = (A + B) / 2;
+            guide[0].push_back(mid + 0.5 * s);
+            guide[1].push_back(mid + s);
+            guide[2].push_back(mid - 0.5 * s);
+            guide[3].push_back(mid - s);
+        }
+        ribbon_piece.push_back(get_strand1_size());
+        for (int j = 0; j < 4; ++j)
+            sample_strand(guide[j], *strands[j]);
     }
-    strand1 = sample_strand(guide[0]);
-    strand2 = sample_strand(guide[1]);
-    strand3 = sample_strand(guide[2]);
-    strand4 = sample_strand(guide[3]);
 }
 
 void Atom::spline(int n, const std::vector<double>& x, const std::vector<double>& y, double yp1, double ypn,

@@ -1,10 +1,12 @@
 // The protein overlays: the backbone trace of thin tubes between consecutive
-// C-alpha atoms, chain by chain, and the ribbon's four strands as lines.
+// C-alpha atoms, chain by chain, and the ribbon's four strands as lines,
+// chain by chain.
 
 #include "model/atom.h"
 #include "view/glwidget.h"
 
 #include <Eigen/Core>
+#include <algorithm>
 
 // Recomputed from the current coordinates at every frame.
 void GLWidget::drawBbone()
@@ -55,10 +57,14 @@ void GLWidget::drawRibbonMesh()
         if (n == 0)
             continue;
         set_color(s.colour);
-        glBegin(GL_LINE_STRIP);
-        for (int i = 0; i < n; ++i)
-            glVertex3f(static_cast<GLfloat>((atom->*s.x)(i)), static_cast<GLfloat>((atom->*s.y)(i)),
-                       static_cast<GLfloat>((atom->*s.z)(i)));
-        glEnd();
+        // One line per chain: no line joins the end of one chain to the next.
+        for (int k = 0; k < atom->get_nribbon_piece(); ++k) {
+            const int last = std::min(n, atom->get_ribbon_piece_end(k));
+            glBegin(GL_LINE_STRIP);
+            for (int i = atom->get_ribbon_piece_start(k); i < last; ++i)
+                glVertex3f(static_cast<GLfloat>((atom->*s.x)(i)), static_cast<GLfloat>((atom->*s.y)(i)),
+                           static_cast<GLfloat>((atom->*s.z)(i)));
+            glEnd();
+        }
     }
 }

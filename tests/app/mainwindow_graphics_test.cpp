@@ -4,6 +4,8 @@
 #include "spectra/dlgmovie.h"
 #include "tests/app/command_window.h"
 #include "tests/support/modal.h"
+#include "tests/support/refdata.h"
+#include "view/camera.h"
 #include "view/glwidget.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <Eigen/Core>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -251,4 +257,60 @@ TEST(GraphicsOnScreen, VibrationMovieHasPicturesOfTheMolecule)
     ASSERT_EQ(frames.size(), 101);
     for (const int k : {0, 50, 100})
         EXPECT_GT(drawn_pixels(QImage(frames[k])), 100) << frames[k].toStdString();
+}
+
+// A chain of 320 residues read from a protein file: its ribbon, drawn alone,
+// shows every pixel within a few angstrom of the C-alpha trace, and the
+// strands hold eight points per residue. With QUARVEX_SCREENSHOTS set the
+// picture is kept there as ribbon_long_chain.png.
+TEST(GraphicsOnScreen, RibbonOfALongChainStaysOnItsTrace)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "no OpenGL on the offscreen platform";
+    CommandWindow w;
+    w.read(test_data_dir() + "/io/long_chain.pdb", 4);
+    w->resize(1200, 1000);
+    w.show_until_drawable();
+    w->glwidget->set_stickStyle(false);
+    w.trigger("Draw Ribbon");
+    Atom& a = *w->atom;
+    ASSERT_EQ(a.get_ncalpha(), 320);
+    EXPECT_EQ(a.get_strand1_size(), 8 * 318 + 1);
+    const QImage picture = w->glwidget->grab_frame();
+    ASSERT_FALSE(picture.isNull());
+    const QString folder = qEnvironmentVariable("QUARVEX_SCREENSHOTS");
+    if (!folder.isEmpty())
+        picture.save(folder + "/ribbon_long_chain.png");
+
+    const Camera& camera = *w->glwidget->get_camera();
+    std::vector<Eigen::Vector2d> trace;
+    for (int k = 0; k < a.get_ncalpha(); ++k)
+        trace.push_back(camera.project(a.get_coord(a.get_calpha(k))).head<2>());
+    // Pixels per angstrom across the screen, at the middle of the chain.
+    const Eigen::Vector3d middle = a.get_coord(a.get_calpha(160));
+    const Eigen::Vector3d across = camera.getModelview().block<1, 3>(0, 0).transpose().normalized();
+    const double scale = (camera.project(middle + across) - camera.project(middle)).head<2>().norm();
+    ASSERT_GT(scale, 0.5);
+    const QRgb background = picture.pixel(0, 0);
+    int drawn = 0;
+    double farthest = 0.0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) == background)
+                continue;
+            ++drawn;
+            const Eigen::Vector2d p(x + 0.5, y + 0.5);
+            double best = 1e30;
+            for (std::size_t k = 0; k + 1 < trace.size(); ++k) {
+                const Eigen::Vector2d d = trace[k + 1] - trace[k];
+                const double t = d.squaredNorm() > 0 ? std::clamp((p - trace[k]).dot(d) / d.squaredNorm(), 0.0, 1.0)
+                                                     : 0.0;
+                best = std::min(best, (trace[k] + t * d - p).norm());
+            }
+            farthest = std::max(farthest, best);
+        }
+    }
+    EXPECT_GT(drawn, 1000);
+    // The band is 2 A wide and drawn with lines 2 pixels wide.
+    EXPECT_LT(farthest, 3.0 * scale + 2.0) << "scale " << scale << " px per A";
 }

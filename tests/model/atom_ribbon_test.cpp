@@ -175,24 +175,30 @@ TEST(RibbonVectors, CrossProductAndNormalisation)
     EXPECT_DOUBLE_EQ(tiny[0], 1e-6);
 }
 
-TEST(RibbonStrands, TetrapeptideGives199PointsPerStrandAgainAndAgain)
+// Four residues, three guide points: eight samples for each of the two
+// spans and the last guide point.
+TEST(RibbonStrands, TetrapeptideGivesEightPointsPerResidueAgainAndAgain)
 {
     auto model = tetrapeptide();
     Atom& m = model->atom;
     ASSERT_EQ(m.get_ncalpha(), 4);
     m.make_strands();
-    expect_strand_sizes(m, 199);
+    expect_strand_sizes(m, 17);
+    ASSERT_EQ(m.get_nribbon_piece(), 1);
+    EXPECT_EQ(m.get_ribbon_piece_start(0), 0);
+    EXPECT_EQ(m.get_ribbon_piece_end(0), 17);
     const auto first = strand(m, 2);
     // The ribbon switched off and on again is built anew, not appended to.
     m.make_strands();
-    expect_strand_sizes(m, 199);
+    expect_strand_sizes(m, 17);
+    EXPECT_EQ(m.get_nribbon_piece(), 1);
     EXPECT_EQ(strand(m, 2), first);
-    // The first sample is the first guide point; the last falls short of
-    // the last one.
-    EXPECT_NEAR((first.front() - edge_guide(m, 0)).norm(), 0.0, 1e-12);
-    EXPECT_GT((first.back() - edge_guide(m, 2)).norm(), 1e-3);
+    // The samples run from the first guide point to the last, through each.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR((first[8 * k] - edge_guide(m, k)).norm(), 0.0, 1e-12) << k;
     m.clear_data();
     expect_strand_sizes(m, 0);
+    EXPECT_EQ(m.get_nribbon_piece(), 0);
 }
 
 TEST(RibbonStrands, StrandsStayWhereTheyWereBuilt)
@@ -222,18 +228,57 @@ TEST(RibbonStrands, EdgesLieNoFartherThanOneAngstromFromTheCentre)
     }
 }
 
-TEST(RibbonStrands, ThreeCalphaGive199SamplesFromTheFirstGuidePoint)
+TEST(RibbonStrands, ThreeCalphaGiveOneSpanFromGuidePointToGuidePoint)
 {
     auto model = tetrapeptide();
     Atom& m = model->atom;
     for (auto* list : {&m.calpha, &m.namide, &m.ccarb, &m.ocarb})
         list->resize(3);
     m.make_strands();
-    expect_strand_sizes(m, 199);
+    expect_strand_sizes(m, 9);
     const auto edge = strand(m, 2);
     EXPECT_NEAR((edge.front() - edge_guide(m, 0)).norm(), 0.0, 1e-12);
-    // Two guide points span t = 1 .. 2; the last sample is at t = 1.99.
-    EXPECT_GT((edge.back() - edge_guide(m, 1)).norm(), 1e-4);
+    EXPECT_NEAR((edge.back() - edge_guide(m, 1)).norm(), 0.0, 1e-12);
+}
+
+// Two chains give two pieces, each through its own guide points only: no
+// spline runs from the end of one chain to the start of the next, and the
+// same chains in the other order give the same pieces.
+TEST(RibbonStrands, EachChainHasItsOwnPiece)
+{
+    auto model = tetrapeptide();
+    Atom& m = model->atom;
+    m.make_strands();
+    const auto whole = strand(m, 2);
+    // A second copy of the peptide far away, as a second chain.
+    const int natom = m.get_natom();
+    for (int i = 0; i < natom; ++i)
+        m.make_atom(m.get_atom_symbol(i), m.get_x(i) + 40.0, m.get_y(i), m.get_z(i));
+    for (auto* list : {&m.calpha, &m.namide, &m.ccarb, &m.ocarb}) {
+        list->resize(4, -1);
+        const std::vector<int> first = *list;
+        for (int i : first)
+            list->push_back(i < 0 ? i : i + natom);
+    }
+    m.chain_start = {0, 4};
+    m.chain_end = {4, 8};
+    m.make_strands();
+    ASSERT_EQ(m.get_nribbon_piece(), 2);
+    EXPECT_EQ(m.get_ribbon_piece_start(1), 17);
+    EXPECT_EQ(m.get_ribbon_piece_end(1), 34);
+    const auto both = strand(m, 2);
+    ASSERT_EQ(both.size(), 34u);
+    for (int i = 0; i < 17; ++i) {
+        EXPECT_NEAR((both[i] - whole[i]).norm(), 0.0, 1e-9) << i;
+        EXPECT_NEAR((both[17 + i] - whole[i] - Eigen::Vector3d(40.0, 0.0, 0.0)).norm(), 0.0, 1e-9) << i;
+    }
+    m.chain_start = {4, 0};
+    m.chain_end = {8, 4};
+    m.make_strands();
+    const auto swapped = strand(m, 2);
+    ASSERT_EQ(swapped.size(), 34u);
+    EXPECT_NEAR((swapped[0] - both[17]).norm(), 0.0, 1e-12);
+    EXPECT_NEAR((swapped[17] - both[0]).norm(), 0.0, 1e-12);
 }
 
 // Backbone lists that cannot give a guide point for every link leave the
@@ -271,12 +316,12 @@ TEST(RibbonStrands, EmptyCalphaListLeavesTheStrandsAsTheyWere)
     m.make_strands();
     m.calpha.clear();
     m.make_strands();
-    expect_strand_sizes(m, 199);
+    expect_strand_sizes(m, 17);
 }
 
 // A flat backbone in the xy plane with its C-alpha atoms on the line x = y
 // and every peptide link alike: the band's edges are mirror images in the
-// plane x = y, which also holds the direction (1, 1, 1) of the end slopes.
+// plane x = y.
 TEST(RibbonStrands, PlanarSymmetricBackboneGivesMirroredEdges)
 {
     const Eigen::Vector3d d = Eigen::Vector3d(1, 1, 0).normalized();
@@ -301,7 +346,7 @@ TEST(RibbonStrands, PlanarSymmetricBackboneGivesMirroredEdges)
     m.ccarb = c;
     m.ocarb = o;
     m.make_strands();
-    expect_strand_sizes(m, 199);
+    expect_strand_sizes(m, 25);
     const auto s1 = strand(m, 1), s2 = strand(m, 2), s3 = strand(m, 3), s4 = strand(m, 4);
     for (std::size_t i = 0; i < s2.size(); ++i) {
         EXPECT_NEAR(s4[i].x(), s2[i].y(), 1e-9) << i;
@@ -313,5 +358,5 @@ TEST(RibbonStrands, PlanarSymmetricBackboneGivesMirroredEdges)
         EXPECT_NEAR((s3[i] - (centre + s4[i]) / 2).norm(), 0.0, 1e-9) << i;
     }
     // The edges really are apart: 1 A either side across the straight chain.
-    EXPECT_GT((s2[100] - s4[100]).norm(), 1.0);
+    EXPECT_GT((s2[12] - s4[12]).norm(), 1.0);
 }

@@ -149,6 +149,7 @@ TEST(Ribbon, FourStrandsInTheirColours)
     m.strand2 = line(1.0);
     m.strand3 = line(-0.5);
     m.strand4 = line(-1.0);
+    m.ribbon_piece = {0};
     b.h.view->set_drawRibbon(true);
     const QImage image = b.h.frame();
     EXPECT_TRUE(shows_near(image, b.h.pixel_of({0.3, 0.5, 0}), palette(5)));
@@ -158,6 +159,25 @@ TEST(Ribbon, FourStrandsInTheirColours)
     EXPECT_EQ(hue(image.pixelColor(b.h.pixel_of({0.3, 0.75, 0}))), "background");
     // The strands end at their last point.
     EXPECT_EQ(hue(image.pixelColor(b.h.pixel_of({2.3, 0.5, 0}))), "background");
+}
+
+// Two chains: each piece is its own line, none joins one chain to the next.
+TEST(Ribbon, NoLineRunsFromOneChainToTheNext)
+{
+    Backbone b;
+    Atom& m = b.h.model->atom;
+    std::vector<Eigen::Vector3d> points;
+    for (int i = 0; i <= 10; ++i)
+        points.emplace_back(-2.0 + 0.1 * i, 0.5, 0.0);
+    for (int i = 0; i <= 10; ++i)
+        points.emplace_back(1.0 + 0.1 * i, 0.5, 0.0);
+    m.strand1 = points;
+    m.ribbon_piece = {0, 11};
+    b.h.view->set_drawRibbon(true);
+    const QImage image = b.h.frame();
+    EXPECT_TRUE(shows_near(image, b.h.pixel_of({-1.5, 0.5, 0}), palette(5)));
+    EXPECT_TRUE(shows_near(image, b.h.pixel_of({1.5, 0.5, 0}), palette(5)));
+    EXPECT_EQ(hue(image.pixelColor(b.h.pixel_of({0.0, 0.5, 0}))), "background");
 }
 
 TEST(Ribbon, EmptyStrandsDrawNothing)
