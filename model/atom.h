@@ -211,6 +211,9 @@ public:
     double distjm(int i, int j) const;
     double angljm(int a, int b, int c) const;
     double dihdrl(int a, int b, int c, int d) const;
+    // False when a - b - c or b - c - d is (nearly) straight, as when an atom
+    // is named twice: no plane, no torsion, and dihdrl reads 90.
+    bool torsion_defined(int a, int b, int c, int d) const;
     void chain(int i, int j, int bit);
     void rotb(int a, int b, int c, int d, double angle);
     void corner_flap(Eigen::Vector3d p1, Eigen::Vector3d p2, Eigen::Vector3d p3, Eigen::Vector3d p4,

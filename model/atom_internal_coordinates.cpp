@@ -58,26 +58,43 @@ double Atom::angljm(int a, int b, int c) const
     return 0.0;
 }
 
+namespace {
+// The normals of the planes a-b-c and b-c-d of a torsion, unscaled.
+std::pair<Eigen::Vector3d, Eigen::Vector3d> torsion_normals(const Atom& m, int a, int b, int c, int d)
+{
+    const Eigen::Vector3d pb = m.get_coord(b);
+    const Eigen::Vector3d w = m.get_coord(c) - pb;
+    return {(m.get_coord(a) - pb).cross(w), (m.get_coord(d) - pb).cross(w)};
+}
+
+// Below this length (square angstrom) a plane normal is taken for none.
+constexpr double NO_PLANE = 0.1;
+}  // namespace
+
+bool Atom::torsion_defined(int a, int b, int c, int d) const
+{
+    for (int i : {a, b, c, d}) {
+        if (i < 0 || i >= natom)
+            return false;
+    }
+    const auto [na, nd] = torsion_normals(*this, a, b, c, d);
+    return na.norm() > NO_PLANE && nd.norm() > NO_PLANE;
+}
+
 double Atom::dihdrl(int a, int b, int c, int d) const
 {
     for (int i : {a, b, c, d}) {
         if (i < 0 || i >= natom)
             return 0.0;
     }
-    const Eigen::Vector3d pb = get_coord(b);
-    const Eigen::Vector3d u = get_coord(a) - pb;
-    const Eigen::Vector3d w = get_coord(c) - pb;
-    const Eigen::Vector3d v = get_coord(d) - pb;
-    const Eigen::Vector3d na = u.cross(w);
-    const Eigen::Vector3d nd = v.cross(w);
-    const double la = na.norm();
-    const double ld = nd.norm();
+    const auto [na, nd] = torsion_normals(*this, a, b, c, d);
     // Over a nearly straight angle the torsion is undefined; it reads as 90.
     // Sine and cosine together keep full precision near 0 and 180, where a
     // bond turned to 180 must read 180.
     double angle = 90.0;
-    if (la > 0.1 && ld > 0.1)
+    if (na.norm() > NO_PLANE && nd.norm() > NO_PLANE)
         angle = DEGREES_PER_RADIAN * std::atan2(na.cross(nd).norm(), na.dot(nd));
+    const Eigen::Vector3d u = get_coord(a) - get_coord(b);
     return u.dot(nd) < 0 ? -angle : angle;
 }
 

@@ -52,6 +52,9 @@ QString distance_text(const Atom& atom, int a0, int a1)
 
 QString dihedral_text(const Atom& atom, const QueryAtoms& a, bool above)
 {
+    // An atom picked twice, or a straight angle, leaves no plane to turn.
+    if (!atom.torsion_defined(a[0], a[1], a[2], a[3]))
+        return "Torsion undefined";
     const QString dihedral = number(atom.dihdrl(a[0], a[1], a[2], a[3]));
     if (ordinary_hydrogen(atom, a[0]) && ordinary_hydrogen(atom, a[3])
         && atom.get_iat(a[0], 0) == a[1] && atom.get_iat(a[3], 0) == a[2])

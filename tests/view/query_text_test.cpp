@@ -43,6 +43,8 @@ TEST(QueryText, MeasurementsByAtomCountAndSide)
     auto corner = build_model({{"C", 1, 0, 0}, {"C", 0, 0, 0}, {"C", 0, 1, 0}});
     auto chain = build_model({{"C", 1, 1, 0}, {"C", 1, 0, 0}, {"C", 0, 0, 0}, {"C", 0, 0, 1}},
                              {{0, 1}, {1, 2}, {2, 3}});
+    auto straight = build_model({{"C", -1, 0, 0}, {"C", 0, 0, 0}, {"C", 1, 0, 0}, {"C", 1, 1, 0}},
+                                {{0, 1}, {1, 2}, {2, 3}});
     struct Case {
         const char* what;
         Atom* atom;
@@ -54,6 +56,9 @@ TEST(QueryText, MeasurementsByAtomCountAndSide)
         {"distance", &two->atom, {0, 1, -1, -1}, "1.54 A", "1.54 A"},
         {"right angle", &corner->atom, {0, 1, 2, -1}, "90  Deg", "90 Deg"},
         {"dihedral of carbons", &chain->atom, {0, 1, 2, 3}, "-90  Deg", "-90  Deg"},
+        {"two atoms picked twice", &chain->atom, {1, 2, 1, 2}, "Torsion undefined", "Torsion undefined"},
+        {"an atom picked twice", &chain->atom, {0, 1, 2, 1}, "Torsion undefined", "Torsion undefined"},
+        {"a straight angle", &straight->atom, {0, 1, 2, 3}, "Torsion undefined", "Torsion undefined"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(query_text(c.atoms, *c.atom, true), c.above) << c.what;
