@@ -37,6 +37,26 @@ QString atom_text(const int* a)
     return QString("%1-%2-%3-%4").arg(a[0]).arg(a[1]).arg(a[2]).arg(a[3]);
 }
 
+// A torsion is driven by turning about its middle bond: its atoms must be
+// bonded one to the next. False after a box.
+bool drivable(const Atom& atom, const int* a)
+{
+    if (bonded_chain(atom, a))
+        return true;
+    info("The atoms " + atom_text(a).toStdString()
+         + " are not four atoms bonded in a chain. Select four atoms, each bonded to the next.");
+    return false;
+}
+
+// Driving one torsion twice asks for two angles at once. False after a box.
+bool different(const int* first, const int* second)
+{
+    if (!same_torsion(first, second))
+        return true;
+    info("The second torsion is the same as the first. Select a different torsion.");
+    return false;
+}
+
 // A field's number in whole degrees, truncated toward zero; text that is
 // no number reads as 0 and values past any angle are pinned.
 int whole_degrees(const QLineEdit* edit)
@@ -100,15 +120,20 @@ dlgDdrive::dlgDdrive(QWidget* parent, Atom* atom_, Compute* compute_, Fixed* fix
     connect(cancel_button, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void dlgDdrive::take_selection(int k)
+bool dlgDdrive::take_selection(int k)
 {
+    int chosen[4];
     for (int n = 0; n < 4; ++n)
-        tor[k][n] = atom->get_selatom(n);
+        chosen[n] = atom->get_selatom(n);
+    if (!drivable(*atom, chosen) || (tor_set[1 - k] && !different(tor[1 - k], chosen)))
+        return false;
+    std::copy(chosen, chosen + 4, tor[k]);
     const double angle = atom->dihdrl(tor[k][0], tor[k][1], tor[k][2], tor[k][3]);
     atom_labels[k]->setText(atom_text(tor[k]));
     angle_labels[k]->setText(QString::number(angle, 'g', 6));
     fields[k][0]->setText(QString::number(angle, 'g', 6));
     tor_set[k] = 1;
+    return true;
 }
 
 void dlgDdrive::init()
@@ -154,7 +179,8 @@ void dlgDdrive::get_first_angle()
         info("Select Four Atoms using SelAtom");
         return;
     }
-    take_selection(0);
+    if (!take_selection(0))
+        return;
     atom->clear_selatom();
     second->setEnabled(true);
 }
@@ -165,7 +191,8 @@ void dlgDdrive::get_second_angle()
         info("Select Four Atoms using SelAtom");
         return;
     }
-    take_selection(1);
+    if (!take_selection(1))
+        return;
     atom->clear_selatom();
 }
 
@@ -219,7 +246,7 @@ bool dlgDdrive::read_torsion(int k, int* start, int* stop, int* step)
         info("The atoms of this torsion are no longer in the molecule. Take the torsion again.");
         return false;
     }
-    return true;
+    return drivable(*atom, tor[k]);
 }
 
 void dlgDdrive::calculate()
@@ -234,6 +261,8 @@ void dlgDdrive::calculate()
     for (int k = 0; k < 2; ++k)
         if (tor_set[k] && !read_torsion(k, &start[k], &stop[k], &step[k]))
             return;
+    if (tor_set[0] && tor_set[1] && !different(tor[0], tor[1]))
+        return;
     if (fixed->get_nfix_dihed() > 2) {
         info("More than two torsion restraints are stored. Remove them in Fix Torsions before driving.");
         return;

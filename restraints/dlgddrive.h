@@ -42,8 +42,10 @@ public slots:
     void ddriver();
 
 private:
-    // Takes torsion k (0 or 1) from the selection into its column.
-    void take_selection(int k);
+    // Takes torsion k (0 or 1) from the selection into its column; false,
+    // after a box, for atoms that are not a bonded chain or the other
+    // column's torsion.
+    bool take_selection(int k);
     // Checks the fields of torsion k; false after a box.
     bool read_torsion(int k, int* start, int* stop, int* step);
 

@@ -218,6 +218,75 @@ TEST(DihedralDriver, FailureBoxesLeaveNothingStored)
     }
 }
 
+// Atoms that are not a bonded chain, and a second torsion equal to the
+// first either way along the chain, are refused with a box, whether they
+// come from the selection or from the store; nothing is driven.
+TEST(DihedralDriver, RefusesAtomsNotBondedInAChainAndTheSameTorsionTwice)
+{
+    const std::string not_chain =
+        "The atoms 0-1-2-13 are not four atoms bonded in a chain. Select four atoms, each bonded to the next.";
+    const std::string same = "The second torsion is the same as the first. Select a different torsion.";
+    struct Case {
+        const char* name;
+        std::vector<int> first, second;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"last atom not bonded to the third", {0, 1, 2, 13}, {}, not_chain.c_str()},
+        {"an atom twice", {0, 1, 0, 1}, {}, "The atoms 0-1-0-1 are not four atoms bonded in a chain. Select four "
+                                            "atoms, each bonded to the next."},
+        {"second torsion not a chain", {0, 1, 2, 3}, {0, 1, 2, 13}, not_chain.c_str()},
+        {"second torsion the first", {0, 1, 2, 3}, {0, 1, 2, 3}, same.c_str()},
+        {"second torsion the first reversed", {0, 1, 2, 3}, {3, 2, 1, 0}, same.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScanJob job("butane.sdf");
+        dlgDdrive d(nullptr, &job.atom, &job.compute, &job.fixed);
+        d.init();
+        job.select({c.first[0], c.first[1], c.first[2], c.first[3]});
+        d.get_first_angle();
+        const int k = c.second.empty() ? 0 : 1;
+        if (k == 1) {
+            ASSERT_TRUE(job.boxes.messages.empty());
+            job.select({c.second[0], c.second[1], c.second[2], c.second[3]});
+            d.get_second_angle();
+        }
+        ASSERT_EQ(job.boxes.messages.size(), 1u);
+        EXPECT_EQ(job.boxes.messages[0].title, "Dihedral Driver");
+        EXPECT_EQ(job.boxes.messages[0].text, c.box);
+        EXPECT_EQ(d.atoms_label(k)->text(), "at1-at2-at3-at4");
+        // The refused atoms stay selected, to be mended.
+        EXPECT_EQ(job.atom.get_nselatom(), 4);
+        job.save_file();
+        d.get_jobfile();
+        set_torsion(d, 0, "0", "60", "60");
+        set_torsion(d, 1, "0", "60", "60");
+        {
+            CoutCapture quiet;
+            d.calculate();
+        }
+        EXPECT_EQ(job.fixed.get_ddrive_npts(), k == 1 ? 2 : 0);
+        for (plotWindowDialog* p : plots())
+            delete p;
+    }
+    // Torsions from the store are checked when the run is asked for.
+    for (const auto& stored : std::vector<std::vector<int>>{{0, 1, 2, 13, 0, 1, 2, 3}, {0, 1, 2, 3, 3, 2, 1, 0}}) {
+        ScanJob job("butane.sdf");
+        job.fixed.set_fixed_tor_data(stored[0], stored[1], stored[2], stored[3], 0, 60, 60);
+        job.fixed.set_fixed_tor_data(stored[4], stored[5], stored[6], stored[7], 0, 60, 60);
+        dlgDdrive d(nullptr, &job.atom, &job.compute, &job.fixed);
+        d.init();
+        job.save_file();
+        d.get_jobfile();
+        d.calculate();
+        ASSERT_EQ(job.boxes.messages.size(), 1u);
+        EXPECT_EQ(job.boxes.messages[0].text, stored[3] == 13 ? not_chain : same);
+        EXPECT_EQ(job.fixed.get_ddrive_npts(), 0);
+        EXPECT_EQ(job.fixed.get_nfix_dihed(), 2);
+    }
+}
+
 // Stored torsions are taken over and kept until Calculate; one of the
 // torsion dialog (no driver range) gives its angle as the start; more than
 // two are refused at Calculate.
