@@ -131,6 +131,7 @@ void MainWindow::analyze_dihedmap()
         info("Dihedral Map", "There appears to be only one structure in this file.");
         return;
     }
+    const Fixed kept_fixed = *fixed;
     clear_driver_data(fixed);
     if (!finfo->get_ddrive_data())
         return;
@@ -141,6 +142,17 @@ void MainWindow::analyze_dihedmap()
     if (fixed->get_scan_dist_npts() == 0 && fixed->get_scan_angle_npts() > 0)
         kind = 6;
     if (fixed->get_scan_dist_npts() == 0 && fixed->get_scan_angle_npts() == 0) {
+        // The file's first structure joins the model only as File > Open
+        // would bring it: the user says whether the present one stays.
+        const KeepAnswer keep = ask_keep();
+        if (keep == KEEP_CANCEL) {
+            *fixed = kept_fixed;
+            return;
+        }
+        if (keep == KEEP_DELETE) {
+            atom->init();
+            glwidget->init_query();
+        }
         finfo->readfile(1);
         const int t = fixed->get_nfix_dihed();
         if (t < 1 || t > 2) {

@@ -362,6 +362,47 @@ TEST(AnalysisCommands, DihedralPlotShowsTheDriverGridModally)
     }
 }
 
+// A driver file brings its first structure into the model: with a structure
+// present the keep question comes first, as File > Open asks it. Cancel
+// leaves the model and the restraint store as they were and plots nothing.
+TEST(AnalysisCommands, DihedralPlotAsksWhetherToKeepThePresentStructure)
+{
+    struct Case {
+        int keep;  // 0 "Cancel", 1 "Keep", 2 "Delete"
+        int atoms;
+        bool plotted;
+    };
+    QTemporaryDir dir;
+    const QString driver = dir.filePath("driver.qvx");
+    write_driver_file(driver, {{-60, 60, 60}}, 3);
+    for (const Case& c : {Case{0, 3, false}, Case{1, 17, true}, Case{2, 14, true}}) {
+        SCOPED_TRACE(c.keep);
+        Window w;
+        w->atom->make_atom("O", 0.0, 0.0, 0.0);
+        w->atom->make_atom("H", 0.96, 0.0, 0.0);
+        w->atom->make_atom("H", -0.24, 0.93, 0.0);
+        w->atom->generate_bonds();
+        w->fixed->set_fixed_tor_data(0, 1, 2, 0, 0, 60, 30);
+        QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(1));
+        w.boxes.answer_file(driver.toStdString());
+        w.boxes.answer(c.keep);
+        w.boxes.answer(1);  // "One Angle Plot"
+        Shown shown;
+        if (c.plotted)
+            close_plot_when_shown(&shown, false);
+        w.trigger("Dihedral Plot");
+        ASSERT_FALSE(w.boxes.messages.empty());
+        EXPECT_EQ(w.boxes.messages[0].text, "A structure is present. Do you want to keep the current structure?");
+        EXPECT_EQ(shown.shown, c.plotted);
+        EXPECT_EQ(w->atom->get_natom(), c.atoms);
+        if (!c.plotted) {
+            EXPECT_EQ(w.boxes.messages.size(), 1u);
+            EXPECT_EQ(w->fixed->get_nfix_dihed(), 1);
+            EXPECT_EQ(w->fixed->get_ddrive_npts(), 0);
+        }
+    }
+}
+
 // Ranges of a re-plotted file that give no grid (a step of 0, a step
 // against the direction, a range of 2^31) open an empty plot, not a crash.
 TEST(AnalysisCommands, DihedralPlotOfAFileWithBadRangesIsEmpty)
