@@ -407,21 +407,15 @@ void CifReader::add_site(const std::string& row)
                       number_value(value(zColumn)), occupancy);
 }
 
-// The operators of the tables: first for the file's Hall symbol, then for
-// its H-M symbol in the settings table, where a symbol without a setting
-// takes the usual one (unique axis b, hexagonal axes unless the cell is
-// rhombohedral, origin choice 1).
-std::vector<std::string> table_operators(UnitCell& cell, const std::string& hall, const std::string& hm)
+// The Hall symbol of the settings table for an H-M symbol, where a symbol
+// without a setting takes the usual one (unique axis b, hexagonal axes
+// unless the cell is rhombohedral, origin choice 1); the cell keeps it.
+// Empty when the table has none.
+std::string hall_of_hm(UnitCell& cell, const std::string& hm)
 {
-    std::vector<std::string> ops;
-    const std::string hallKey = clean_symbol(hall, true);
-    if (!hallKey.empty() && append_symops(hallKey, ops) > 0) {
-        cell.setHallType(hallKey);
-        return ops;
-    }
     const std::string key = clean_symbol(hm, false);
     if (key.empty())
-        return ops;
+        return {};
     std::vector<std::string> candidates = {key};
     if (key.find(':') == std::string::npos) {
         candidates.push_back(key + ":b");
@@ -432,11 +426,25 @@ std::vector<std::string> table_operators(UnitCell& cell, const std::string& hall
     }
     for (const std::string& candidate : candidates) {
         const std::string found = cell.HM_to_Hall(candidate);
-        if (!found.empty()) {
-            append_symops(found, ops);
-            break;
-        }
+        if (!found.empty())
+            return found;
     }
+    return {};
+}
+
+// The operators of the tables: first for the file's Hall symbol, then for
+// its H-M symbol in the settings table.
+std::vector<std::string> table_operators(UnitCell& cell, const std::string& hall, const std::string& hm)
+{
+    std::vector<std::string> ops;
+    const std::string hallKey = clean_symbol(hall, true);
+    if (!hallKey.empty() && append_symops(hallKey, ops) > 0) {
+        cell.setHallType(hallKey);
+        return ops;
+    }
+    const std::string found = hall_of_hm(cell, hm);
+    if (!found.empty())
+        append_symops(found, ops);
     return ops;
 }
 
@@ -461,6 +469,10 @@ void Finfo::read_cif(std::string path, int n)
     if (operators.empty()) {
         std::cout << "No symmetry operations " << std::endl;
         operators = table_operators(*unitcell, reader.fileHall, reader.fileHM);
+    } else if (reader.fileHall.empty()) {
+        // The file's own operators are used; its H-M name still names the
+        // group on the crystal page, wherever the item stood.
+        hall_of_hm(*unitcell, reader.fileHM);
     }
     if (operators.empty())
         return;

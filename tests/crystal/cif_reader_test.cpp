@@ -55,14 +55,15 @@ TEST(CifReader, SingleValuedItems)
         {"_space_group_IT_number 14\n", 1, 90, 14, "", ""},
         {"_space_group_IT_number 231\n", 1, 90, 1, "", ""},
         {"_space_group_IT_number ?\n", 1, 90, 1, "", ""},
-        {"_symmetry_space_group_name_H-M 'P 21/c'\n", 1, 90, 1, "'P 21/c'", ""},
-        {"_symmetry_space_group_name_H-M P121/c1\n", 1, 90, 1, "P121/c1", ""},
+        {"_symmetry_space_group_name_H-M 'P 21/c'\n", 1, 90, 1, "'P 21/c'", "-P 2ybc"},
+        {"_symmetry_space_group_name_H-M P121/c1\n", 1, 90, 1, "P121/c1", "-P 2ybc"},
         {"_symmetry_space_group_name_Hall  -P 2ybc\n", 1, 90, 1, "", "-P 2ybc"},
         {"_space_group_name_H-M_alt 'P 1 21/c 1'\n_space_group_name_Hall '-P 2ybc'\n", 1, 90, 1,
          "'P 1 21/c 1'", "'-P 2ybc'"},
         {"_symmetry_space_group_name_H-M\n", 1, 90, 1, "", ""},
     };
-    // With an operator list the tables are not asked, so the names stay as read.
+    // With an operator list the operators of the tables are not used; an H-M
+    // name without a Hall name of the file still names the group through them.
     for (const auto& c : cases) {
         CrystalModel m;
         CoutCapture out;
@@ -220,6 +221,35 @@ TEST(CifReader, TablesSupplyOperatorsForTheUsualSpellings)
                 "_symmetry_space_group_name_H-M 'R -3'\n" + ONE_SITE);
     EXPECT_EQ(m.cell.getHallName(), "-P 3*");
     EXPECT_EQ(m.cell.transformMatrices.size(), 6u);
+}
+
+// The file's operators are used, and its H-M item names the group through
+// the tables wherever it stands: before the cell items, after them, after
+// the operators or after the sites. A Hall item of the file wins.
+TEST(CifReader, HmItemNamesTheGroupOfAFileWithOperatorsWhereverItStands)
+{
+    const std::string hm = "_symmetry_space_group_name_H-M 'P 21/c'\n";
+    const std::string ops = "loop_\n_symmetry_equiv_pos_as_xyz\n'x, y, z'\n'-x, -y, -z'\n";
+    const struct {
+        const char* where;
+        std::string text;
+        const char* hall;
+    } cases[] = {
+        {"before the cell", hm + CELL + ops + ONE_SITE, "-P 2ybc"},
+        {"after the cell", CELL + hm + ops + ONE_SITE, "-P 2ybc"},
+        {"after the operators", CELL + ops + hm + ONE_SITE, "-P 2ybc"},
+        {"after the sites", CELL + ops + ONE_SITE + hm, "-P 2ybc"},
+        {"with a Hall item", CELL + hm + "_symmetry_space_group_name_Hall '-P 1'\n" + ops + ONE_SITE, "'-P 1'"},
+    };
+    for (const auto& c : cases) {
+        CrystalModel m;
+        CoutCapture out;
+        m.read_text("data_x\n" + c.text);
+        EXPECT_EQ(out.text(), "") << c.where;
+        EXPECT_EQ(m.cell.getHallName(), c.hall) << c.where;
+        EXPECT_EQ(m.cell.transformMatrices.size(), 2u) << c.where;
+        EXPECT_EQ(m.model.atom.get_natom(), 1) << c.where;
+    }
 }
 
 TEST(CifReader, NamesOfAnEarlierFileAreNotUsedForTheTables)

@@ -167,3 +167,14 @@ TEST(CellTranslationFinder, WideningStopsAndZeroVectorsGiveNoAngles)
     EXPECT_TRUE(zeroLines.filter("nan", Qt::CaseInsensitive).isEmpty());
     EXPECT_EQ(zeroLines.last().simplified(), "done with loop");
 }
+
+// A file that lists its operators and names its group only by an H-M item
+// after the cell items: the page still shows the group.
+TEST(SuperCellPanel, GroupOfAFileWithOperatorsAndAnHmName)
+{
+    CrystalModel m;
+    m.read_fixture("quartz.cif");
+    dlgSuperCell panel(nullptr, &m.model.atom, &m.cell);
+    panel.updateSuperCell();
+    EXPECT_EQ(label(panel, "spaceGroupValue"), "P 32 2\"");
+}
