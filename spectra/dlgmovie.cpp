@@ -94,6 +94,14 @@ void dlgMovie::init()
     label->setText(QString("Structure %1/%2").arg(current_frame).arg(last_frame));
 }
 
+void dlgMovie::remember_file(const QString& name, const QString& full, int code)
+{
+    finfo->set_read_file(name, full, code);
+    finfo->set_recent_file(name, full, code);
+    // The window's list of recent files follows at once.
+    emit finfo->updateReadFile();
+}
+
 void dlgMovie::read_file()
 {
     if (!finfo || running)
@@ -118,8 +126,7 @@ void dlgMovie::read_file()
                                        : path.read_mopac_drc(bytes);
         if (!read)
             return;
-        finfo->set_read_file(name, full, code);
-        finfo->set_recent_file(name, full, code);
+        remember_file(name, full, code);
         finfo->set_numstr(path.frames());
         gauss_path = code == 16;
         mopac_path = code != 16;
@@ -128,8 +135,7 @@ void dlgMovie::read_file()
             reverseBox->setEnabled(true);
         return;
     }
-    finfo->set_read_file(name, full, code);
-    finfo->set_recent_file(name, full, code);
+    remember_file(name, full, code);
     finfo->check_numstr();
     if (finfo->get_numstr() <= 1) {
         message_box(MSG_INFORMATION, tr("Movie Setup").toStdString(),

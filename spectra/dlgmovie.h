@@ -86,6 +86,8 @@ private:
     bool is_dump() const;
     bool open_dump();
     void close_dump();
+    // Makes the chosen file the current read file and the newest recent one.
+    void remember_file(const QString& name, const QString& full, int code);
     // Asks for the movie file; its path without the extension, or an empty string.
     QString ask_movie(const QString& title, const QString& filter, const QString& extension, QString* movie);
     static QString frame_name(int f);

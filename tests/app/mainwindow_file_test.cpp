@@ -4,6 +4,7 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/fixed.h"
+#include "spectra/dlgmovie.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/modal.h"
 #include "view/glwidget.h"
@@ -99,6 +100,23 @@ TEST(FileCommands, KeepAddsAMoleculeAndDeleteThenCancelKeepsTheStructure)
     w.boxes.answer(CANCEL);
     w.open(w.sdf("c.sdf"));
     EXPECT_EQ(w.atom()->get_natom(), 6);
+}
+
+// A file opened on the Movie page joins the recent files at once.
+TEST(FileCommands, AFileOpenedOnTheMoviePageIsARecentFile)
+{
+    Window w;
+    const QString path = w.dir.filePath("two.xyz");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int f = 0; f < 2; ++f)
+        file.write(QString("2\nframe\nH %1 0 0\nH 0.74 0 0\n").arg(f).toUtf8());
+    file.close();
+    QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(3));
+    w.trigger("Movie");
+    w.boxes.answer_file(path.toStdString());
+    w->dlgmovie->read_file();
+    EXPECT_EQ(w.recent_texts(), QStringList{"&1  two.xyz"});
 }
 
 TEST(FileCommands, DeleteAlsoDropsRestraintsAndQueriesOfTheOldAtoms)
