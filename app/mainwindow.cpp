@@ -122,8 +122,6 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     dlgnucleosides = nullptr;
     dlgorgmet = nullptr;
     dlgpolymer = nullptr;
-    dlgvornsetup = nullptr;
-    dlggridsearch = nullptr;
     dlgcompare = nullptr;
     dlgfixatoms = nullptr;
     dlgfixdist = nullptr;

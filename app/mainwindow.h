@@ -8,6 +8,7 @@
 // settings and deletes what it owns in a fixed order.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <deque>
@@ -140,8 +141,9 @@ public:
     dlgNucleosides* dlgnucleosides;
     dlgOrgMet* dlgorgmet;
     dlgPolymer* dlgpolymer;
-    dlgVornSetup* dlgvornsetup;
-    dlgGridSearch* dlggridsearch;
+    // Made for each use and deleted when closed; null once gone.
+    QPointer<dlgVornSetup> dlgvornsetup;
+    QPointer<dlgGridSearch> dlggridsearch;
     dlgCompare* dlgcompare;
     dlgFixAtoms* dlgfixatoms;
     dlgFixDist* dlgfixdist;

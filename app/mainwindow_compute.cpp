@@ -170,7 +170,8 @@ void MainWindow::setupSolvation()
 }
 
 // The driver and the scans: a new dialog for every use, filled from the
-// selection (and, for the driver, from the stored torsions).
+// selection (and, for the driver, from the stored torsions), and deleted
+// when it closes.
 void MainWindow::do_ddrive()
 {
     if (refuse_while_busy() || atom->get_natom() < 1)
@@ -187,6 +188,7 @@ void MainWindow::do_scanDist()
     if (refuse_while_busy() || atom->get_natom() < 1)
         return;
     auto* dialog = new dlgScanDist(this, atom, compute, fixed);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->init();
     show_dialog(dialog);
 }
@@ -196,12 +198,14 @@ void MainWindow::do_scanAngle()
     if (refuse_while_busy() || atom->get_natom() < 1)
         return;
     auto* dialog = new dlgScanAngle(this, atom, compute, fixed);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->init();
     show_dialog(dialog);
 }
 
-// A fresh set-up dialog for each use, beside the search progress panel; the
-// dialog resets the search, so it is refused while a search runs.
+// A fresh set-up dialog for each use, beside the search progress panel,
+// deleted when it closes; the dialog resets the search, so it is refused
+// while a search runs.
 bool MainWindow::prepare_search()
 {
     if (refuse_while_busy())
@@ -216,6 +220,7 @@ void MainWindow::do_gridsearch()
     if (!prepare_search())
         return;
     dlggridsearch = new dlgGridSearch(this, atom, vorn, compute);
+    dlggridsearch->setAttribute(Qt::WA_DeleteOnClose);
     show_dialog(dlggridsearch);
 }
 
@@ -224,6 +229,7 @@ void MainWindow::do_vorn()
     if (!prepare_search())
         return;
     dlgvornsetup = new dlgVornSetup(this, atom, vorn, compute);
+    dlgvornsetup->setAttribute(Qt::WA_DeleteOnClose);
     dlgvornsetup->setWindowFlags(Qt::Tool);
     dlgvornsetup->init_dialog();
     show_dialog(dlgvornsetup);

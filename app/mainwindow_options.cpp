@@ -65,6 +65,7 @@ void MainWindow::dlg_fixtor()
 void MainWindow::dlg_mark_reset()
 {
     auto* dialog = new dlgReset(this, atom, fixed);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     show_dialog(dialog);
 }
 

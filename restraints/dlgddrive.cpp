@@ -4,7 +4,6 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "model/messages.h"
-#include "restraints/plotwindowdialog.h"
 #include "restraints/restraint_atoms.h"
 #include "restraints/scandialog.h"
 #include "restraints/scangrid.h"
@@ -341,11 +340,5 @@ void dlgDdrive::ddriver()
     emit compute->updateScreen();
     if (fixed->get_ddrive_npts() == 0)
         return;
-    // The plot belongs to the window the driver was opened from, so that it
-    // stays open when the driver's dialog is closed and deleted.
-    auto* plot = new plotWindowDialog(parentWidget() ? parentWidget() : this, fixed, 0);
-    plot->setAttribute(Qt::WA_DeleteOnClose);
-    if (ntor == 2)
-        plot->set_plot_type(1);
-    plot->show();
+    show_run_plot(this, fixed, 0, ntor == 2 ? 1 : -1);
 }

@@ -4,7 +4,6 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "model/messages.h"
-#include "restraints/plotwindowdialog.h"
 #include "restraints/restraint_atoms.h"
 #include "restraints/scandialog.h"
 #include "restraints/scangrid.h"
@@ -267,10 +266,7 @@ void dlgScanDist::drive_scandist()
         std::cout << "No scan data to plot " << std::endl;
         return;
     }
-    auto* plot = new plotWindowDialog(this, fixed, 4);
-    if (grid)
-        plot->set_plot_type(5);
-    plot->show();
+    show_run_plot(this, fixed, 4, grid ? 5 : -1);
 }
 
 dlgScanAngle::dlgScanAngle(QWidget* parent, Atom* atom_, Compute* compute_, Fixed* fixed_)
@@ -404,5 +400,5 @@ void dlgScanAngle::drive_scanangle()
         std::cout << "No scan data to plot " << std::endl;
         return;
     }
-    (new plotWindowDialog(this, fixed, 6))->show();
+    show_run_plot(this, fixed, 6);
 }

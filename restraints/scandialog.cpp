@@ -1,6 +1,7 @@
 #include "restraints/scandialog.h"
 
 #include "io/finfo.h"
+#include "restraints/plotwindowdialog.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -35,4 +36,14 @@ bool choose_save_file(Finfo* finfo, QLabel* label)
     finfo->set_write_file(QFileInfo(path).fileName(), path, code);
     label->setText(path);
     return true;
+}
+
+void show_run_plot(QDialog* dialog, Fixed* fixed, int kind, int type)
+{
+    QWidget* owner = dialog->parentWidget() ? dialog->parentWidget() : dialog;
+    auto* plot = new plotWindowDialog(owner, fixed, kind);
+    plot->setAttribute(Qt::WA_DeleteOnClose);
+    if (type >= 0)
+        plot->set_plot_type(type);
+    plot->show();
 }

@@ -2,9 +2,12 @@
 #define QUARVEX_SCANDIALOG_H
 
 // The parts that the driver and scan dialogs share: the save row and the
-// button row at their foot, and the choice of the save file.
+// button row at their foot, the choice of the save file and the plot of a
+// finished run.
 
 class Finfo;
+class Fixed;
+class QDialog;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -24,5 +27,11 @@ ScanDialogRows add_scan_rows(QVBoxLayout* layout);
 // filters; a chosen file becomes the write file and shows in the label.
 // False when the user cancelled.
 bool choose_save_file(Finfo* finfo, QLabel* label);
+
+// Shows the results of a run in a new plot window of the given kind (and
+// plot type, when not -1), deleted when closed. It belongs to the window the
+// dialog was opened from, so it stays open when the dialog is closed and
+// deleted.
+void show_run_plot(QDialog* dialog, Fixed* fixed, int kind, int type = -1);
 
 #endif

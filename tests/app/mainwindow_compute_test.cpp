@@ -327,3 +327,35 @@ TEST(ComputeCommands, GridSearchOpensItsDialogAndRefusesResetsWhileRunning)
     EXPECT_EQ(w->vorn->nminim, 7);
     EXPECT_EQ(w->atom->get_natom(), 14);
 }
+
+// Each use of a set-up dialog makes a new window; closed, by its own button
+// or by the frame, it goes, and no hidden window is left behind.
+TEST(ComputeCommands, ClosedSetUpDialogsLeaveNoWindowBehind)
+{
+    Window w;
+    w.read("butane.sdf");
+    const auto windows = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QApplication::topLevelWidgets().size();
+    };
+    const int before = windows();
+    for (const char* command : {"Conformational Search", "Grid Search", "Dihedral Driver", "Distance Scan",
+                                "Angle Scan", "Reset"}) {
+        for (const bool button : {true, false}) {
+            SCOPED_TRACE(std::string(command) + (button ? " by its button" : " by the frame"));
+            w.trigger(command);
+            QDialog* dialog = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible())
+                    dialog = d;
+            }
+            ASSERT_NE(dialog, nullptr);
+            if (button)
+                dialog->reject();
+            else
+                dialog->close();
+            EXPECT_EQ(windows(), before);
+        }
+    }
+    EXPECT_TRUE(w.boxes.messages.empty()) << w.last_text();
+}

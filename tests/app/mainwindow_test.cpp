@@ -7,6 +7,7 @@
 #include "builders/dlgpolymer.h"
 #include "builders/monomer_file.h"
 #include "confsearch/dlgvornabort.h"
+#include "confsearch/dlggridsearch.h"
 #include "confsearch/dlgvornsetup.h"
 #include "confsearch/vorn.h"
 #include "compute/compute.h"
