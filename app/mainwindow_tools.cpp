@@ -83,6 +83,8 @@ void MainWindow::set_active_tool(int page)
         dlgfreqcontrol->stop_timer();
     if (page < 1 || page > 17)
         return;
+    if (activeTool == 9 && page != 9 && dlgcompare)
+        dlgcompare->restore_colours();
     toolLayout->setCurrentIndex(page);
     activeTool = page;
 }

@@ -101,7 +101,10 @@ dlgCompare::dlgCompare(QWidget* parent, Atom* atom, GLWidget* glwidget)
 
 void dlgCompare::initDialog()
 {
-    saved_label_style = glwidget->get_labelStyle();
+    // Opened again while colouring: the style to give back is still the first.
+    if (!colouring)
+        saved_label_style = glwidget->get_labelStyle();
+    colouring = true;
     glwidget->set_labelStyle(MOLECULE_COLOR_STYLE);
     rbHeavy->setChecked(compare_mode == 1);
     rbSelect->setChecked(compare_mode == 2);
@@ -389,9 +392,18 @@ bool dlgCompare::still_read(const Added& a) const
 }
 
 // Only the structures read with "Next Str" go: the user's own molecules stay.
+void dlgCompare::restore_colours()
+{
+    if (!colouring)
+        return;
+    colouring = false;
+    glwidget->set_labelStyle(saved_label_style);
+    glwidget->update();
+}
+
 void dlgCompare::clean_up()
 {
-    glwidget->set_labelStyle(saved_label_style);
+    restore_colours();
     std::vector<Added> reads = added;
     std::sort(reads.begin(), reads.end(), [](const Added& x, const Added& y) { return x.molecule > y.molecule; });
     for (const Added& a : reads) {

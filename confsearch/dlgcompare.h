@@ -28,6 +28,9 @@ public:
 
     void set_file_info(Finfo* f) { finfo = f; }
     void initDialog();
+    // Gives the view back the label style it had before the panel coloured
+    // the molecules; called on "Done" and when another tool page is shown.
+    void restore_colours();
 
     // Centres a on its plain average with every molecule but sub, b and
     // molecule sub on theirs, and turns b and molecule sub onto a.
@@ -78,6 +81,7 @@ private:
     Finfo* finfo = nullptr;
     int compare_mode = 1;
     int saved_label_style = 0;
+    bool colouring = false;  // the view shows molecule colours for the panel
     int main_mol = -1;
     int sub_mol = -1;
     std::vector<int> sel_atoms1;

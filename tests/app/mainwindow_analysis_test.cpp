@@ -3,6 +3,7 @@
 // does not have.
 
 #include "app/mainwindow.h"
+#include "confsearch/dlgcompare.h"
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/fixed.h"
@@ -19,6 +20,7 @@
 #include "tests/support/failing_save.h"
 #include "tests/support/modal.h"
 #include "tests/support/refdata.h"
+#include "view/glwidget.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -360,6 +362,24 @@ TEST(AnalysisCommands, DihedralPlotShowsTheDriverGridModally)
         EXPECT_EQ(w->fixed->get_ddrive_npts(), c.accept ? 0 : 15);
         EXPECT_EQ(w->fixed->get_nfix_dihed(), c.accept ? 0 : 2);
     }
+}
+
+// The molecule colours belong to the comparison panel: showing another tool
+// page gives the view its own style back, and so does "Done" after the panel
+// was opened twice.
+TEST(AnalysisCommands, LeavingTheComparePanelRestoresTheLabelStyle)
+{
+    Window w;
+    w.read(test_data_dir() + "/compute/butane.sdf", 2);
+    const int own = w->glwidget->get_labelStyle();
+    w.trigger("Compare");
+    EXPECT_NE(w->glwidget->get_labelStyle(), own);
+    w.trigger("Movie");
+    EXPECT_EQ(w->glwidget->get_labelStyle(), own);
+    w.trigger("Compare");
+    w.trigger("Compare");
+    w->dlgcompare->clean_up();
+    EXPECT_EQ(w->glwidget->get_labelStyle(), own);
 }
 
 // A driver file brings its first structure into the model: with a structure
