@@ -53,10 +53,12 @@ void MainWindow::cut()
         glwidget->follow_renumbering();
         atom->generate_bonds();
         atom->clear_selatom();
+        glwidget->update();
     } else if (atom->get_selected_molecule() != -1) {
         atom->delete_molecule(atom->get_selected_molecule());
         glwidget->follow_renumbering();
         atom->set_selected_molecule(-1);
+        glwidget->update();
     } else {
         message_box(MSG_INFORMATION, "Edit->Cut", "No atoms selected.", MSG_YES);
     }
@@ -90,6 +92,7 @@ void MainWindow::copy()
         for (int i = 0; i < atom->get_nselatom(); ++i)
             copy_atom(atom->get_selatom(i));
         atom->clear_selatom();
+        glwidget->update();
     } else if (atom->get_selected_molecule() != -1) {
         const int m = atom->get_selected_molecule();
         for (int a = 0; a < atom->get_natom(); ++a) {
@@ -151,6 +154,7 @@ void MainWindow::selectAll()
     atom->clear_selatom();
     for (int i = 0; i < atom->get_natom(); ++i)
         atom->add_selatom(i);
+    glwidget->update();
 }
 
 void MainWindow::epimer()

@@ -66,6 +66,8 @@ void MainWindow::dlg_mark_reset()
 {
     auto* dialog = new dlgReset(this, atom, fixed);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The restraint lines and marks that went must not stay on screen.
+    connect(dialog, &QDialog::accepted, this, &MainWindow::updateGlWidget);
     show_dialog(dialog);
 }
 

@@ -177,6 +177,7 @@ void dlgCompare::update_selection(std::vector<int>& list, int molecule, QLineEdi
     }
     field->setText(text);
     atom->clear_selatom();
+    glwidget->update();
 }
 
 void dlgCompare::update_sel1() { update_selection(sel_atoms1, main_mol, leSel1, "main"); }

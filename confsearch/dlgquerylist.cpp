@@ -42,6 +42,7 @@ std::vector<int> dlgQueryList::take_selection(int n)
     for (int k = 0; k < n; ++k)
         atoms.push_back(atom->get_selatom(k));
     atom->clear_selatom();
+    emit vorn->updateScreen();
     return atoms;
 }
 

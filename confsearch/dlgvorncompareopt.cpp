@@ -79,4 +79,5 @@ void dlgVornCompareOpt::update_atoms()
     }
     lAtoms->setText(text);
     atom->clear_selatom();
+    emit vorn->updateScreen();
 }

@@ -181,6 +181,7 @@ void dlgDdrive::get_first_angle()
     if (!take_selection(0))
         return;
     atom->clear_selatom();
+    emit compute->updateScreen();
     second->setEnabled(true);
 }
 
@@ -193,6 +194,7 @@ void dlgDdrive::get_second_angle()
     if (!take_selection(1))
         return;
     atom->clear_selatom();
+    emit compute->updateScreen();
 }
 
 void dlgDdrive::set_original()

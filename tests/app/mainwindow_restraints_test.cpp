@@ -11,8 +11,11 @@
 #include "restraints/dlgreset.h"
 #include "tests/app/command_window.h"
 #include "tests/support/refdata.h"
+#include "view/glwidget.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QListView>
 #include <gtest/gtest.h>
 
@@ -79,4 +82,36 @@ TEST(RestraintCommands, DriverAndScansOpenANewDialogForEveryUse)
         EXPECT_EQ(d->windowTitle(), "Dihedral Driver Setup");
     }
     EXPECT_TRUE(w.boxes.messages.empty()) << w.last_text();
+}
+
+namespace {
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+}  // namespace
+
+// The restraint lines and marks that Reset removes leave the view at once.
+TEST(RestraintCommands, ResetRepaintsTheViewAtOnce)
+{
+    CommandWindow w;
+    w.read(test_data_dir() + "/compute/butane.sdf", 2);
+    w->fixed->set_fixed_dist(0, 3, 2.5, 10.0);
+    w.show_until_drawable();
+    w.trigger("Reset");
+    dlgReset* reset = dialogs_of<dlgReset>(w).back();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    w->glwidget->installEventFilter(&counter);
+    reset->set_all();
+    reset->reset_data();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->fixed->get_nfix_dist(), 0);
+    EXPECT_GT(counter.paints, 0);
+    w->glwidget->removeEventFilter(&counter);
 }

@@ -244,11 +244,16 @@ TEST(DihedralDriver, RefusesAtomsNotBondedInAChainAndTheSameTorsionTwice)
         ScanJob job("butane.sdf");
         dlgDdrive d(nullptr, &job.atom, &job.compute, &job.fixed);
         d.init();
+        int repaints = 0;
+        QObject::connect(&job.compute, &Compute::updateScreen, [&repaints] { ++repaints; });
         job.select({c.first[0], c.first[1], c.first[2], c.first[3]});
         d.get_first_angle();
         const int k = c.second.empty() ? 0 : 1;
         if (k == 1) {
             ASSERT_TRUE(job.boxes.messages.empty());
+            // The taken atoms are no longer selected, and the view shows it.
+            EXPECT_EQ(job.atom.get_nselatom(), 0);
+            EXPECT_EQ(repaints, 1);
             job.select({c.second[0], c.second[1], c.second[2], c.second[3]});
             d.get_second_angle();
         }
