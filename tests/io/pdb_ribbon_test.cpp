@@ -37,6 +37,17 @@ double distance_to_trace(const Atom& a, const Eigen::Vector3d& p, int first, int
     return best;
 }
 
+// The model of a protein file of tests/data/io with its backbone perceived
+// and its ribbon built.
+Atom& ribbon_of(FormatModel& m, const char* fixture)
+{
+    m.finfo->read_pdb(io_fixture(fixture).toStdString(), 1);
+    Atom& a = m.atom();
+    a.make_calpha();
+    a.make_strands();
+    return a;
+}
+
 }  // namespace
 
 // A protein entry read from its file gives the ribbon one piece per chain,
@@ -45,11 +56,8 @@ double distance_to_trace(const Atom& a, const Eigen::Vector3d& p, int first, int
 TEST(PdbRibbon, ProteinEntryGivesOnePiecePerChain)
 {
     FormatModel m;
-    m.finfo->read_pdb(io_fixture("6c83.pdb").toStdString(), 1);
-    Atom& a = m.atom();
-    a.make_calpha();
+    const Atom& a = ribbon_of(m, "6c83.pdb");
     ASSERT_GT(a.get_nchain(), 1);
-    a.make_strands();
     int chains = 0;
     for (int c = 0; c < a.get_nchain(); ++c)
         chains += a.get_chain_end(c) - a.get_chain_start(c) >= 3;
@@ -79,11 +87,8 @@ TEST(PdbRibbon, ProteinEntryGivesOnePiecePerChain)
 TEST(PdbRibbon, LongChainRibbonFollowsTheCalphaTrace)
 {
     FormatModel m;
-    m.finfo->read_pdb(io_fixture("long_chain.pdb").toStdString(), 1);
-    Atom& a = m.atom();
-    a.make_calpha();
+    const Atom& a = ribbon_of(m, "long_chain.pdb");
     ASSERT_EQ(a.get_ncalpha(), 320);
-    a.make_strands();
     ASSERT_EQ(a.get_nribbon_piece(), 1);
     ASSERT_EQ(a.get_strand1_size(), 8 * 318 + 1);
     double farthest = 0.0;
