@@ -19,6 +19,7 @@ import os
 import re
 import sys
 
+from heat_of_formation_fit import split_file
 from mmff94_prm import ELEMENTS_SOURCE, atom_line, read_elements, write_or_check
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -636,6 +637,16 @@ def strtors(field):
         field.emit("strtors    %4s %4s %9s" % (key3(b), key3(c), values[5]))
 
 
+def fitted_increments(path):
+    """The heat-of-formation increments that end the committed file: fitted to experiment
+    by tools/heat_of_formation_fit.py, which checks them, and kept here as they are."""
+    if not os.path.isfile(path):
+        return ""
+    with open(path, encoding="ascii") as f:
+        _, tail = split_file(f.read())
+    return "\n" + tail if tail else ""
+
+
 OUTPUTS = [("mmxconst.prm", write_mmx), ("mm3.prm", write_mm3)]
 
 
@@ -657,7 +668,8 @@ def main():
         for key in misplaced:
             print("mmx_mm3_prm: %s: the published row of %s is not the one written" % (name, key))
             status = 1
-        status |= write_or_check("mmx_mm3_prm", os.path.join(ROOT, "data", name), text, args.check)
+        path = os.path.join(ROOT, "data", name)
+        status |= write_or_check("mmx_mm3_prm", path, text + fitted_increments(path), args.check)
     return status
 
 
