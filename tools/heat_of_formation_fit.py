@@ -5,7 +5,7 @@ The heat of formation of a structure is its steric energy (SE) plus the pi elect
 (EE), a constant 2.4 (PFC) and the increments of its bond types and structural features.
 For each of MMX and MM3 this script fits the increments by weighted least squares to
 experiment - SE - EE - PFC of the reference molecules at their lowest minimum, and writes
-the BDHF, BDPI and EVHF rows at the end of data/mmxconst.prm and data/mm3.prm.
+the BDHF, BDPI, EVHF and EVPI rows at the end of data/mmxconst.prm and data/mm3.prm.
 
     tools/heat_of_formation_fit.py --run     make the molecules, minimise them with
                                              quarvex_job, write the table of their terms,
@@ -17,12 +17,16 @@ the BDHF, BDPI and EVHF rows at the end of data/mmxconst.prm and data/mm3.prm.
                                              77 when numpy or the reference table is absent
     --report                                 print the error tables of data/README.md
 
+    --fixtures --keep DIR                    write the table test's start conformers from
+                                             the folder of an earlier --run --keep DIR
+
 Molecules: ../shared/ref/heats-of-formation/heats_of_formation.tsv (experimental gas-phase
 heats of formation at 298 K). Conformers: RDKit ETKDG embeddings (fixed seed; more for
-molecules with rotatable bonds or flexible rings), each minimised by quarvex_job under the
-field; the conformer of lowest SE + EE is kept. The table of terms
-(tests/data/tools/heat_of_formation_terms.tsv) holds per molecule and field SE, EE and the
-counts of every bond type and structural feature, as the program counts them.
+molecules with rotatable bonds or flexible rings) pre-optimised with RDKit's MMFF94; the
+five lowest distinct ones are minimised by quarvex_job under the field, and the minimum of
+lowest SE + EE is kept. The table of terms (tests/data/tools/heat_of_formation_terms.tsv)
+holds per molecule and field SE, EE and the minimum's atom types, pi atoms and bonds; the
+fit counts the bond types and features from them as the program counts them.
 """
 
 import argparse
@@ -66,11 +70,6 @@ TABLE_TEST = ["neopentane", "methylcyclohexane", "trans-2-butene", "toluene", "e
 FIXTURES = os.path.join(ROOT, "tests", "data", "compute", "heat")
 AROMATICS = ["toluene", "o-xylene", "m-xylene", "1-methylnaphthalene", "biphenyl",
              "phenanthrene"]
-
-
-def fail(text):
-    print("heat_of_formation_fit: " + text, file=sys.stderr)
-    sys.exit(1)
 
 
 # ---------------------------------------------------------------- reference molecules
