@@ -467,7 +467,8 @@ def row_name(key, names):
     if kind in ("BDHF", "BDPI"):
         n = int(rest)
         a, b = n // 1000, n % 1000
-        return "%s(%d)-%s(%d)" % (names.get(a, "?"), a, names.get(b, "?"), b)
+        pair = "%s(%d)-%s(%d)" % (names.get(a, "?"), a, names.get(b, "?"), b)
+        return "PI " + pair if kind == "BDPI" else pair
     center, k = rest.split()
     if int(center) < 0:
         return "%d-RING" % -int(center)
