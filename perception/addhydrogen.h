@@ -18,6 +18,8 @@ public:
     ~AddHydrogen();
 
     void nhadd();
+    // The lone pairs alone, to the atoms as they are typed; no hydrogens.
+    void add_lone_pairs();
     void hdelete(int mode);
 
     // Position of a new substituent of `atom` at distance `length`; (0, 0, 0)
