@@ -184,7 +184,8 @@ MM3_OWN_TYPES = {
 }
 
 # Rows of a published MM3 type that also serve a type the typer gives in its place: hydrogen
-# on amide nitrogen 23 (published 28), single-bonded carboxyl oxygen 75 (ether oxygen 6), and
+# 23 on the amide-like nitrogen 9 of hydrazones, thioamides and amidines (the rows of the
+# amide hydrogen 28), single-bonded carboxyl oxygen 75 (ether oxygen 6), and
 # the carbonyl oxygens of particular neighbours 76-103 and 115-121 (carbonyl oxygen 7).
 MM3_ALIASES = [(23, 28, False), (75, 6, False)] + \
     [(t, 7, False) for t in list(range(76, 104)) + list(range(115, 122))]

@@ -79,7 +79,7 @@ TEST_P(HydrogenBondDimers, TheHydrogenBondIsListedAndBinds)
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOnePointNineFive, HydrogenBondDimers,
-                         testing::Combine(testing::ValuesIn(dimers), testing::Values(1)),
+                         testing::Combine(testing::ValuesIn(dimers), testing::Values(1, 3)),
                          dimer_name);
 
 // Water has no ordinary hydrogen: MMX gives its oxygens their lone pairs all
