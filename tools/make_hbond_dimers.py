@@ -7,7 +7,8 @@ hydrogen. Each monomer is embedded by RDKit (Debian's python3-rdkit) with a fixe
 and MMFF94-optimised; the turn about the hydrogen bond is the one of a fixed grid that
 keeps the other atoms farthest apart, so the files do not change between runs. The donor
 molecule comes first; the title line names the donor hydrogen and the acceptor atom
-(1-based serials).
+(1-based serials). It also writes the single molecules whose lone pairs the MMX tests
+place: tests/data/compute/dimethyl_sulfide.sdf and dimethyl_ether.sdf.
 
 Run from the project root:
   tools/make_hbond_dimers.py"""
@@ -29,6 +30,8 @@ DIMERS = {
     "nma_to_water": ("CNC(C)=O", "N", "O", "O"),
     "water_to_nma": ("O", "O", "CNC(C)=O", "O"),
 }
+
+MONOMERS = {"dimethyl_sulfide": "CSC", "dimethyl_ether": "COC"}
 
 
 def monomer(smiles):
@@ -95,6 +98,11 @@ def main():
     for name, spec in DIMERS.items():
         with open(os.path.join(OUT, name + ".sdf"), "w") as f:
             f.write(Chem.MolToMolBlock(dimer(*spec)) + "$$$$\n")
+    for name, smiles in MONOMERS.items():
+        mol = monomer(smiles)
+        mol.SetProp("_Name", name.replace("_", " "))
+        with open(os.path.join(os.path.dirname(OUT), name + ".sdf"), "w") as f:
+            f.write(Chem.MolToMolBlock(mol) + "$$$$\n")
 
 
 if __name__ == "__main__":
