@@ -8,7 +8,10 @@ and MMFF94-optimised; the turn about the hydrogen bond is the one of a fixed gri
 keeps the other atoms farthest apart, so the files do not change between runs. The donor
 molecule comes first; the title line names the donor hydrogen and the acceptor atom
 (1-based serials). It also writes the single molecules whose lone pairs the MMX tests
-place: tests/data/compute/dimethyl_sulfide.sdf and dimethyl_ether.sdf.
+place: tests/data/compute/dimethyl_sulfide.sdf and dimethyl_ether.sdf; and the older
+tests/data/compute/methanol_dimer.sdf of the driver's tests (O...O 2.85 angstrom along the
+first O-H bond, the second molecule turned about its oxygen by the rotation of a grid of
+30-degree steps about x, y and z that keeps its other atoms farthest from the first).
 
 Run from the project root:
   tools/make_hbond_dimers.py"""
@@ -59,6 +62,51 @@ def align(a, b):
     return rotation(v / s, np.arctan2(s, c))
 
 
+def farthest(dx, h, ax, a, target, turns):
+    """The acceptor turned about its atom a, which goes to target, by the turn that keeps
+    its atoms farthest from the donor's (the hydrogen h and a themselves aside)."""
+    best, placed = -1.0, None
+    for r in turns:
+        trial = (ax - ax[a]) @ r.T + target
+        gaps = [np.linalg.norm(p - q) for i, p in enumerate(dx) for j, q in enumerate(trial)
+                if (i, j) != (h, a)]
+        if min(gaps) > best:
+            best, placed = min(gaps), trial
+    return placed
+
+
+def grid_rotations():
+    """Rotations by multiples of 30 degrees about x, then y, then z."""
+    def about(axis, angle):
+        c, s = np.cos(angle), np.sin(angle)
+        r = np.eye(3)
+        i, j = [k for k in range(3) if k != axis]
+        r[i, i], r[i, j], r[j, i], r[j, j] = c, -s, s, c
+        return r
+    steps = [np.radians(30.0 * k) for k in range(12)]
+    for a in steps:
+        for b in steps:
+            for c in steps:
+                yield about(2, c) @ about(1, b) @ about(0, a)
+
+
+def methanol_dimer():
+    mol = monomer("CO")
+    xyz = mol.GetConformer().GetPositions()
+    o = next(a.GetIdx() for a in mol.GetAtoms() if a.GetSymbol() == "O")
+    h = next(n.GetIdx() for n in mol.GetAtomWithIdx(o).GetNeighbors() if n.GetSymbol() == "H")
+    oh = (xyz[h] - xyz[o]) / np.linalg.norm(xyz[h] - xyz[o])
+    second = farthest(xyz, h, xyz, o, xyz[o] + 2.85 * oh, grid_rotations())
+    dimer = Chem.CombineMols(mol, mol)
+    conf = dimer.GetConformer()
+    n = mol.GetNumAtoms()
+    for i in range(n):
+        conf.SetAtomPosition(i, xyz[i].tolist())
+        conf.SetAtomPosition(n + i, second[i].tolist())
+    dimer.SetProp("_Name", "methanol dimer")
+    return dimer
+
+
 def dimer(donor_smiles, donor_element, acceptor_smiles, acceptor_element):
     donor, acceptor = monomer(donor_smiles), monomer(acceptor_smiles)
     dx = donor.GetConformer().GetPositions()
@@ -74,14 +122,8 @@ def dimer(donor_smiles, donor_element, acceptor_smiles, acceptor_element):
                 for n in acceptor.GetAtomWithIdx(a).GetNeighbors())
     side /= np.linalg.norm(side)
     turn = align(side, -bond)
-    best, placed = -1.0, None
-    for k in range(72):
-        r = rotation(bond, np.radians(5.0 * k)) @ turn
-        trial = (ax - ax[a]) @ r.T + target
-        gaps = [np.linalg.norm(p - q) for i, p in enumerate(dx) for j, q in enumerate(trial)
-                if (i, j) != (h, a)]
-        if min(gaps) > best:
-            best, placed = min(gaps), trial
+    turns = (rotation(bond, np.radians(5.0 * k)) @ turn for k in range(72))
+    placed = farthest(dx, h, ax, a, target, turns)
     both = Chem.CombineMols(donor, acceptor)
     conf = both.GetConformer()
     n = donor.GetNumAtoms()
@@ -98,6 +140,8 @@ def main():
     for name, spec in DIMERS.items():
         with open(os.path.join(OUT, name + ".sdf"), "w") as f:
             f.write(Chem.MolToMolBlock(dimer(*spec)) + "$$$$\n")
+    with open(os.path.join(os.path.dirname(OUT), "methanol_dimer.sdf"), "w") as f:
+        f.write(Chem.MolToMolBlock(methanol_dimer()) + "$$$$\n")
     for name, smiles in MONOMERS.items():
         mol = monomer(smiles)
         mol.SetProp("_Name", name.replace("_", " "))
