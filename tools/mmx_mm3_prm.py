@@ -142,6 +142,9 @@ MMX_ALIASES = [(9, 40, False), (6, 41, False), (6, 49, False), (15, 42, False),
                (40, 2, False), (23, 28, False), (24, 48, False), (21, 44, False),
                (41, 46, False), (42, 6, False), (66, 7, False), (7, 6, True), (66, 6, True),
                (42, 6, True), (15, 6, True), (10, 8, True), (37, 8, True)]
+# Pi-atom rows of a published type that also serve an MMX type in the pi calculation: the
+# amide anion's nitrogen 77 gives its two electrons to the pi system as the amide nitrogen 9.
+MMX_PI_ALIASES = [(77, 9, False)]
 LONE_PAIR = 20
 # Types whose atoms are linear (sp carbon and nitrogen, allene and ketene centres).
 MMX_LINEAR = (4, 10, 61, 62, 63, 65, 68, 85)
@@ -185,7 +188,8 @@ MM3_OWN_TYPES = {
 }
 
 # Rows of a published MM3 type that also serve a type the typer gives in its place: hydrogen
-# on amide nitrogen 23 (published 28), single-bonded carboxyl oxygen 75 (ether oxygen 6), and
+# 23 on the amide-like nitrogen 9 of hydrazones, thioamides and amidines (the rows of the
+# amide hydrogen 28), single-bonded carboxyl oxygen 75 (ether oxygen 6), and
 # the carbonyl oxygens of particular neighbours 76-103 and 115-121 (carbonyl oxygen 7).
 MM3_ALIASES = [(23, 28, False), (75, 6, False)] + \
     [(t, 7, False) for t in list(range(76, 104)) + list(range(115, 122))]
@@ -459,9 +463,10 @@ class Field:
                 return values[0], values[1]
         return None
 
-    def pi(self, numbers):
+    def pi(self, numbers, pi_aliases=()):
         """Pi-atom rows: electrons, ionisation potential and one-centre repulsion (eV) as
         published; the orbital exponent by Slater's rules; core charge = electrons."""
+        self.aliases = list(self.aliases) + list(pi_aliases)
         seen = set()
         for (t,), values in self.rows("piatom", 1):
             if t in seen:
@@ -610,7 +615,7 @@ def write_terms(field, numbers, elements, hydrogen, extra):
     field.emit("")
     field.dipoles()
     field.emit("")
-    field.pi(numbers)
+    field.pi(numbers, () if extra else MMX_PI_ALIASES)
 
 
 def electro(field):
