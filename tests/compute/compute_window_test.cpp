@@ -110,13 +110,7 @@ TEST(MinimWindow, IncompleteHeatOfFormationIsMarked)
 {
     for (const char* name : {"cyclopropane.sdf", "butane.sdf"}) {
         Job job;
-        job.read(name);
-        job.forcefield.set_field(1);
-        job.parameters.get_parameters(1);
-        {
-            CoutCapture quiet;
-            job.compute.do_minimize();
-        }
+        job.minimise(name, 1);
         // The window refreshes inside a calculation.
         ASSERT_TRUE(job.setup(1));
         job.compute.energy();

@@ -29,13 +29,7 @@ TEST(HeatOfFormationTable, WithinThreeKcalOfExperiment)
     for (int field : {1, 3})
         for (const Molecule& m : table) {
             Job job;
-            job.read(std::string("heat/") + m.file);
-            job.forcefield.set_field(field);
-            job.parameters.get_parameters(field);
-            {
-                CoutCapture quiet;
-                job.compute.do_minimize();
-            }
+            job.minimise(std::string("heat/") + m.file, field);
             EXPECT_TRUE(job.compute.get_hfo_complete()) << m.file << " field " << field;
             EXPECT_NEAR(job.compute.get_hfo(), m.experiment, 3.0) << m.file << " field " << field;
         }

@@ -13,13 +13,7 @@ namespace {
 double minimum_written(const std::string& name, const std::string& out)
 {
     Job job;
-    job.read(name);
-    job.forcefield.set_field(1);
-    job.parameters.get_parameters(1);
-    {
-        CoutCapture quiet;
-        job.compute.do_minimize();
-    }
+    job.minimise(name, 1);
     EXPECT_TRUE(job.setup(1));
     const double e = job.compute.energy();
     job.compute.end_calculation();
