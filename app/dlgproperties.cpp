@@ -1,6 +1,7 @@
 #include "app/dlgproperties.h"
 
 #include "compute/compute.h"
+#include "compute/compute_window.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
@@ -47,6 +48,7 @@ dlgProperties::dlgProperties(QWidget* parent, Atom* atom, Compute* compute)
 void dlgProperties::init()
 {
     heat_formation = mm_energy = qm_energy = dip_mom = dip_x = dip_y = dip_z = 0;
+    heat_complete = true;
     ir = mo = nmr = vcd = uv = cube = false;
 }
 
@@ -94,7 +96,7 @@ void dlgProperties::update()
     case 8: fieldLabel->setText("OPLSUA"); break;
     default: break;
     }
-    heatLabel->setText(g(heat_formation, 6));
+    heatLabel->setText(heat_of_formation_text(heat_formation, 6, heat_complete));
     dipMomLabel->setText(g(dip_mom, 6));
     dipVectorLabel->setText("X: " + g(dip_x, 3) + " Y: " + g(dip_y, 3) + " Z: " + g(dip_z, 3));
     xlogpLabel->setText(g(atom->xlogp(), 4));

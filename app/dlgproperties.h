@@ -35,7 +35,12 @@ public:
     void setCUBE(bool on) { cube = on; }
     void setQMEnergy(double e) { qm_energy = e; }
     void setMMEnergy(double e) { mm_energy = e; }
-    void setHeatFormation(double h) { heat_formation = h; }
+    // complete: false when the value lacks a bond type's increment.
+    void setHeatFormation(double h, bool complete = true)
+    {
+        heat_formation = h;
+        heat_complete = complete;
+    }
     void setDipMom(double d) { dip_mom = d; }
     void setDipX(double d) { dip_x = d; }
     void setDipY(double d) { dip_y = d; }
@@ -52,6 +57,7 @@ private:
     Atom* atom;
     Compute* compute;
     double heat_formation = 0;
+    bool heat_complete = true;
     double mm_energy = 0;
     double qm_energy = 0;
     double dip_mom = 0;

@@ -40,6 +40,7 @@ void Compute::init()
     output_level = true;
     added_param = false;
     total_energy = hfo = 0.0;
+    hfo_complete = true;
     xdipole = ydipole = zdipole = dipole_moment = 0.0;
     quadrupole = {};
 }
@@ -65,8 +66,18 @@ void Compute::check_lone_pairs(int field)
         hydrogen = hydrogen || atom->get_mmx_type(i) == 5;
         donor = donor || z == 7 || z == 8 || z == 16 || z == 15;
     }
-    if (hydrogen && donor)
+    if (!donor)
+        return;
+    // Every N, O, S and P takes part in hydrogen bonds through its lone pairs,
+    // in water as in any other structure. A structure with ordinary hydrogens
+    // is completed as well; one without any gets its lone pairs alone, so
+    // that no hydrogen appears that the structure did not ask for.
+    if (hydrogen) {
         atom->hadd();
+    } else {
+        atom->addhydrogen->add_lone_pairs();
+        atom->atomtyper->type();
+    }
 }
 
 bool Compute::has_lone_pairs() const

@@ -69,6 +69,9 @@ public:
     bool get_added_param() const { return added_param; }
     double get_total_energy() const { return total_energy; }
     double get_hfo() const { return hfo; }
+    // False when the last heat of formation met a bond type without an
+    // increment: the value then lacks that bond's enthalpy.
+    bool get_hfo_complete() const { return hfo_complete; }
     int get_min_status() const { return min_status; }
     double get_coord_scale() const { return coord_scale; }
     void set_hess_cutoff(double c) { hess_cutoff = c; }
@@ -381,6 +384,7 @@ private:
     bool batch_file = true;
     double total_energy = 0.0;
     double hfo = 0.0;
+    bool hfo_complete = true;
     std::vector<HOF_BOND> hof_bonds;
     std::vector<HOF_BOND> hof_pibonds;
     std::vector<HOF_CENTER> hof_centers;

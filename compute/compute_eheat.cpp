@@ -133,24 +133,30 @@ void Compute::heat_of_formation(bool mm3)
         else if (mm3 || (ta != LONE_PAIR && tb != LONE_PAIR))
             count_bond(hof_bonds, ij.a, ij.b, key);
     }
+    hfo_complete = true;
     for (HOF_BOND& e : hof_bonds) {
         e.name = mm3 ? "" : "Parameters Unavailable";
-        for (int r = 0; r < table.get_eheat_neheat(); ++r)
+        bool found = false;
+        for (int r = 0; r < table.get_eheat_neheat() && !found; ++r)
             if (table.get_eheat_nn(r) == e.nn) {
                 e.ee = table.get_eheat_ee(r);
                 e.estr = table.get_eheat_estr(r);
                 e.name = table.get_eheat_name(r);
-                break;
+                found = true;
             }
+        hfo_complete = hfo_complete && found;
     }
-    for (HOF_BOND& e : hof_pibonds)
-        for (int r = 0; r < table.get_eheat_npihf(); ++r)
+    for (HOF_BOND& e : hof_pibonds) {
+        bool found = false;
+        for (int r = 0; r < table.get_eheat_npihf() && !found; ++r)
             if (table.get_eheat_nnpi(r) == e.nn) {
                 e.ee = table.get_eheat_eepi(r);
                 e.estr = table.get_eheat_estrpi(r);
                 e.name = table.get_eheat_namepi(r);
-                break;
+                found = true;
             }
+        hfo_complete = hfo_complete && found;
+    }
 
     for (int i = 0; i < atom->get_natom(); ++i) {
         std::vector<int> types;

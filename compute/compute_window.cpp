@@ -94,6 +94,12 @@ void minimWindow::stopJob()
         compute->set_stopJob(1);
 }
 
+QString heat_of_formation_text(double value, int digits, bool complete)
+{
+    const QString number = QString::number(value, 'g', digits);
+    return complete ? number : number + " (incomplete)";
+}
+
 void minimWindow::outminstat(Compute* c, ForceField* forcefield, int iteration, double gradient,
                              double energy)
 {
@@ -119,8 +125,9 @@ void minimWindow::writeEnergy(Compute* c, ForceField* forcefield)
     const int code = forcefield->get_type();
     const Derivs& d = *c->get_derivs();
     property[STERIC]->setText(QString::number(d.e_total, 'g', 6));
-    property[HEAT]->setText(code == 1 || code == 3 ? QString::number(c->get_hfo(), 'g', 4)
-                                                   : QString("Not Supported"));
+    property[HEAT]->setText(code == 1 || code == 3
+                                ? heat_of_formation_text(c->get_hfo(), 4, c->get_hfo_complete())
+                                : QString("Not Supported"));
     property[DIPOLE]->setText(QString::number(c->compute_dipolemoment(), 'g', 4));
     property[XLOGP]->setText(QString::number(c->get_atom()->xlogp(), 'g', 4));
     property[WEIGHT]->setText(QString::number(c->molecular_weight(), 'g', 4));

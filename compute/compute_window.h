@@ -12,6 +12,11 @@
 #include <array>
 
 class QLabel;
+class QString;
+
+// A heat of formation as the panels show it: one that lacks the increment of
+// a bond type says so, rather than pass for a complete value.
+QString heat_of_formation_text(double value, int digits, bool complete);
 
 class minimWindow : public QWidget, public MinimDisplay {
     Q_OBJECT

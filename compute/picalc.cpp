@@ -10,7 +10,7 @@ constexpr double V2OFF_ALKENE = -0.09;
 constexpr int MMX_RADICAL = 29;
 
 // Types whose electron count the calculation sequence sets itself.
-bool one_electron_type(int t) { return t == 30 || t == 42 || t == 48 || t == 66; }
+bool one_electron_type(int t) { return t == 30 || t == 42 || t == 48 || t == 66 || t == 77; }
 
 }  // namespace
 

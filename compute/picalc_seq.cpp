@@ -20,6 +20,7 @@ constexpr int MMX_RADICAL = 29;
 constexpr int MMX_CATION = 30;
 constexpr int MMX_ANION_N = 42;
 constexpr int MMX_ANION_O = 48;
+constexpr int MMX_AMIDE_ANION = 77;
 // Populations up to this size give no pi charge.
 constexpr double MIN_POPULATION = 0.01;
 // Constants and lengths that fall below 1 are taken as this.
@@ -40,7 +41,8 @@ void Picalc::count_electrons(int f)
         case MMX_RADICAL: fragradical = true; break;
         case MMX_CATION: --nelec; break;
         case MMX_ANION_N:
-        case MMX_ANION_O: ++nelec; break;
+        case MMX_ANION_O:
+        case MMX_AMIDE_ANION: ++nelec; break;
         default: break;
         }
     }

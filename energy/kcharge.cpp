@@ -11,6 +11,7 @@
 #include "perception/rings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -79,8 +80,39 @@ void Nonbond::kcharge()
     case 8: assign_gast_charge(); break;
     default: type_charges(); break;
     }
+    // MMFF94's formal charges are those of its types, which know every ion.
+    if (forcefield->get_type() != 7)
+        settle_stated_charge();
     for (int i = 0; i < n; ++i)
         sigma_charge[i] = atom->get_charge(i);
+}
+
+// The charges of a field's types need not add up to the charge that the
+// structure file states for its ions (an amide anion has the charges of an
+// amine): the difference goes to the atoms the file states charged, so that
+// the molecule carries its charge. Metals and charges the user set stand.
+void Nonbond::settle_stated_charge()
+{
+    if (atom->get_nuser_charge() > 0)
+        return;
+    // Under MMX the pi calculation gives the atoms of a pi system their charge.
+    const bool mmx = forcefield->get_type() == 1;
+    std::vector<int> charged;
+    double stated = 0.0;
+    double sum = 0.0;
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        sum += atom->get_charge(i);
+        const int q = atom->get_formal_charge(i);
+        if (q != 0 && atom->get_mmx_type(i) < METAL_TYPE && !(mmx && (atom->get_flags(i) & PI_ATOM))) {
+            charged.push_back(i);
+            stated += q;
+        }
+    }
+    const double rest = stated - sum;
+    if (charged.empty() || std::fabs(rest) < 1e-9)
+        return;
+    for (const int i : charged)
+        atom->set_charge(i, atom->get_charge(i) + rest / static_cast<double>(charged.size()));
 }
 
 void Nonbond::mmff_charges()

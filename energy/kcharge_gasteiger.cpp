@@ -34,7 +34,7 @@ std::array<Gastype, NGASTYPE> make_table()
         {{5, 21, 23, 24, 28, 36}, 7.17, 6.24, -0.56},
         {{6, 42, 48, 66}, 14.18, 12.92, 1.39},
         {{7}, 17.07, 13.79, 0.47},
-        {{8, 41}, 11.54, 10.82, 1.36},
+        {{8, 41, 77}, 11.54, 10.82, 1.36},
         {{9, 37}, 12.87, 11.15, 0.85},
         {{10}, 15.68, 11.7, -0.27},
         {{11}, 14.66, 13.85, 2.31},
@@ -57,7 +57,7 @@ double formal_start(int type)
 {
     switch (type) {
     case 30: case 41: return 1.0;
-    case 42: case 48: return -1.0;
+    case 42: case 48: case 77: return -1.0;
     case 66: return -0.5;
     default: return 0.0;
     }
@@ -127,8 +127,9 @@ void Nonbond::assign_gast_charge()
         ++passes;
     } while (largest > CONVERGED && passes < MAX_PASSES);
 
-    // The united-atom model carries twice the equalised charges; a metal's
+    // The united-atom model carries twice the charges the equalisation moved,
+    // on top of the formal ones, so that an ion keeps its charge; a metal's
     // charge is the user's and stands as given.
     for (int i = 0; i < n; ++i)
-        atom->set_charge(i, metal(i) ? q[i] : 2.0 * q[i]);
+        atom->set_charge(i, metal(i) ? q[i] : 2.0 * q[i] - formal_start(g[i].type));
 }

@@ -288,6 +288,7 @@ private:
     void mmff_charges();
     void mmx_charges();
     void type_charges();
+    void settle_stated_charge();
     // OPLS-AA environment descriptions of atom i, in the order they are tried.
     std::vector<std::string> opls_descriptions(int i);
     std::string opls_symbol(int i);

@@ -84,12 +84,20 @@ void AddHydrogen::nhadd()
                              static_cast<float>(get_element_radius(1));
         add_substituents(i, std::min(table->get_def_mmx_ligands(t) - present, hydrogen_room(i)), length, false);
     }
-    if (forcefield->get_type() != 1)
-        return;
+    if (forcefield->get_type() == 1)
+        add_lone_pairs();
+}
+
+// Lone pairs to N, O, S, P and carbanion carbon, by the MMX type each atom
+// has, where the live tables want them (addhydrogen_lonepairs.cpp).
+void AddHydrogen::add_lone_pairs()
+{
     const int m = atom->get_natom();
-    for (int i = 0; i < m; ++i)
-        add_substituents(i, lone_pair_count(i), get_element_radius(atom->get_atomnum(i)) + 0.01,
-                         true);
+    for (int i = 0; i < m; ++i) {
+        const int first = atom->get_natom();
+        add_substituents(i, lone_pair_count(i), lone_pair_length(i), true);
+        turn_lone_pairs(i, first);
+    }
 }
 
 // The hydrogens that the formal charge and an unpaired electron the model

@@ -18,6 +18,8 @@ public:
     ~AddHydrogen();
 
     void nhadd();
+    // The lone pairs alone, to the atoms as they are typed; no hydrogens.
+    void add_lone_pairs();
     void hdelete(int mode);
 
     // Position of a new substituent of `atom` at distance `length`; (0, 0, 0)
@@ -39,6 +41,12 @@ private:
     Eigen::Vector3d fallback_direction(int i) const;
     int lone_pair_count(int i) const;
     int hydrogen_room(int i) const;
+    // The live tables are the MMX ones, which hold the lone pair's rows.
+    bool lone_pair_rows() const;
+    // Natural length of a lone pair's bond to atom i.
+    double lone_pair_length(int i) const;
+    // Turns atom i's lone pairs of index `first` and up to the natural angles at i.
+    void turn_lone_pairs(int i, int first);
     // Appends `count` hydrogens or lone pairs to atom i, one after another.
     void add_substituents(int i, int count, double length, bool lone_pair);
 

@@ -76,6 +76,7 @@ private:
     void full_type_nitrogen(int i, AtomTypes& t);
     void full_type_oxygen(int i, AtomTypes& t);
     void full_type_other(int i, AtomTypes& t);
+    void keep_ion_type(int i, AtomTypes& t);
     // Steps of the carbon rules.
     void carbon_double_bond(int i, AtomTypes& t);
     bool carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t);

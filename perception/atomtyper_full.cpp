@@ -46,7 +46,41 @@ void AtomTyper::full_type_atom(int i)
         full_type_other(i, t);
         break;
     }
+    keep_ion_type(i, t);
     m.set_atomtype(i, t.mmx, t.mm3, t.mmff, t.opls, t.oplsua);
+}
+
+// An atom that its file states charged (N-, O-, C-, C+) and that holds only
+// single bonds outside an aromatic ring stays the ion it is: the element
+// rules, which read bonds alone, would make an amide anion an amine. MMFF94
+// keeps the type of its own rules, which know anions; the other fields take
+// the ion's converted types, and an amide or anilide anion MM3's sp2 nitrogen.
+void AtomTyper::keep_ion_type(int i, AtomTypes& t)
+{
+    const Atom& m = *atom;
+    const int charge = m.get_formal_charge(i);
+    int ion = -1;
+    int mmff = -1;
+    if (charge == 0 || !get_charge_type(m.get_atom_symbol(i), charge, &ion, &mmff))
+        return;
+    if (ion != 77 && ion != 42 && ion != 48 && ion != 30)
+        return;
+    if (t.mmx == ion || t.mmx == 66 || (m.get_flags(i) & AROMATIC_ATOM))
+        return;
+    bool conjugated = false;
+    for (Partner p : m.partners(i)) {
+        if (p.order == 9 || typing::is_lone_pair(m, p.atom))
+            continue;
+        if (p.order != 1 || typing::is_metal(m, p.atom))
+            return;
+        conjugated = conjugated || typing::count_slots_of_order(m, p.atom, 2) > 0 ||
+                     (m.get_flags(p.atom) & AROMATIC_ATOM);
+    }
+    int mm3 = 0, converted_mmff = 0, opls = 0, oplsua = 0;
+    mmx_to_other(ion, &mm3, &converted_mmff, &opls, &oplsua);
+    if (ion == 77 && !conjugated)
+        mm3 = 8;
+    t.set(ion, mm3, AtomTypes::KEEP, opls, AtomTypes::KEEP);
 }
 
 void AtomTyper::full_type_boron(int i, AtomTypes& t)

@@ -61,6 +61,15 @@ bool other_ring_nitrogen_is_cationic(const Atom& m, const int* ring, int n)
     return sum == 4 && hydrogens > 0 && terminal_oxygens(m, other) == 0;
 }
 
+bool double_bond_to_oxygen(const Atom& m, int c)
+{
+    for (Partner p : m.partners(c)) {
+        if (p.order == 2 && is_element(m, p.atom, 8))
+            return true;
+    }
+    return false;
+}
+
 bool has_slot_above_single(const Atom& m, int i)
 {
     for (Partner p : m.partners(i)) {
@@ -99,7 +108,8 @@ void AtomTyper::full_type_hydrogen(int i, AtomTypes& t)
         hydrogen_on_oxygen(i, p, t);
         break;
     case 5:
-        t.set(23, 23, 23, 37, K);
+        // MM3 has no hydrogen type for boron: the one of every partner but N, O and S.
+        t.set(23, 5, 23, 37, K);
         break;
     case 9:
     case 17:
@@ -219,7 +229,9 @@ void AtomTyper::hydrogen_on_nitrogen(int n, AtomTypes& t)
                 n2 = p;
         }
         if (nitrogens <= 2 && typing::count_slots_of_order(m, cn, 2) == 1) {
-            t.set(23, 23, 28, 38, 22);
+            // MM3 gives the hydrogen of an amide, H-N-C=O, a type of its own.
+            const bool amide = !(m.get_flags(n) & AROMATIC_ATOM) && double_bond_to_oxygen(m, cn);
+            t.set(23, amide ? 28 : 23, 28, 38, 22);
             // A charged partner inside an aromatic six-ring (aminopyridinium)
             // leaves an aniline-like nitrogen, whose hydrogen keeps 28.
             const bool ring_cation = n2 >= 0 && (m.get_flags(n2) & AROMATIC_ATOM) && rings->is_ring61(n2);
@@ -278,8 +290,9 @@ void AtomTyper::hydrogen_on_nitrogen(int n, AtomTypes& t)
                 t.set(23, 28, 28, 39, 22);
                 return;
             }
+            // Next to C=C or C=N the hydrogen is MM3's amine or imine one.
             if (xorder == 2 && (is_element(m, p, 6) || is_element(m, p, 7))) {
-                t.set(23, 28, amine_mmff, K, K);
+                t.set(23, 23, amine_mmff, K, K);
                 return;
             }
         }

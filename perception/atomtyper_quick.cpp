@@ -54,11 +54,14 @@ void quick_carbon(const Atom& m, int i, int M, int S, AtomTypes& t)
     case 29:
         t.set(29, 29, 108, 0, 0);
         return;
+    // A cation's carbon is trigonal, an anion's tetrahedral with its lone
+    // pair: as united atoms they take the carbon of their shape with the
+    // hydrogens that three bonds leave room for.
     case 30:
-        t.set(30, 0, 109, 0, 0);
+        t.set(30, 0, 109, 0, S >= 3 ? 7 : S == 2 ? 6 : 5);
         return;
     case 48:
-        t.set(48, 0, 110, 0, 0);
+        t.set(48, 0, 110, 0, S >= 3 ? 4 : S == 2 ? 3 : S == 1 ? 2 : 1);
         return;
     default:
         break;

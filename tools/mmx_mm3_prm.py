@@ -19,6 +19,7 @@ import os
 import re
 import sys
 
+from heat_of_formation_fit import split_file
 from mmff94_prm import ELEMENTS_SOURCE, atom_line, read_elements, write_or_check
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -141,6 +142,9 @@ MMX_ALIASES = [(9, 40, False), (6, 41, False), (6, 49, False), (15, 42, False),
                (40, 2, False), (23, 28, False), (24, 48, False), (21, 44, False),
                (41, 46, False), (42, 6, False), (66, 7, False), (7, 6, True), (66, 6, True),
                (42, 6, True), (15, 6, True), (10, 8, True), (37, 8, True)]
+# Pi-atom rows of a published type that also serve an MMX type in the pi calculation: the
+# amide anion's nitrogen 77 gives its two electrons to the pi system as the amide nitrogen 9.
+MMX_PI_ALIASES = [(77, 9, False)]
 LONE_PAIR = 20
 # Types whose atoms are linear (sp carbon and nitrogen, allene and ketene centres).
 MMX_LINEAR = (4, 10, 61, 62, 63, 65, 68, 85)
@@ -184,7 +188,8 @@ MM3_OWN_TYPES = {
 }
 
 # Rows of a published MM3 type that also serve a type the typer gives in its place: hydrogen
-# on amide nitrogen 23 (published 28), single-bonded carboxyl oxygen 75 (ether oxygen 6), and
+# 23 on the amide-like nitrogen 9 of hydrazones, thioamides and amidines (the rows of the
+# amide hydrogen 28), single-bonded carboxyl oxygen 75 (ether oxygen 6), and
 # the carbonyl oxygens of particular neighbours 76-103 and 115-121 (carbonyl oxygen 7).
 MM3_ALIASES = [(23, 28, False), (75, 6, False)] + \
     [(t, 7, False) for t in list(range(76, 104)) + list(range(115, 122))]
@@ -458,9 +463,10 @@ class Field:
                 return values[0], values[1]
         return None
 
-    def pi(self, numbers):
+    def pi(self, numbers, pi_aliases=()):
         """Pi-atom rows: electrons, ionisation potential and one-centre repulsion (eV) as
         published; the orbital exponent by Slater's rules; core charge = electrons."""
+        self.aliases = list(self.aliases) + list(pi_aliases)
         seen = set()
         for (t,), values in self.rows("piatom", 1):
             if t in seen:
@@ -609,7 +615,7 @@ def write_terms(field, numbers, elements, hydrogen, extra):
     field.emit("")
     field.dipoles()
     field.emit("")
-    field.pi(numbers)
+    field.pi(numbers, () if extra else MMX_PI_ALIASES)
 
 
 def electro(field):
@@ -636,6 +642,16 @@ def strtors(field):
         field.emit("strtors    %4s %4s %9s" % (key3(b), key3(c), values[5]))
 
 
+def fitted_increments(path):
+    """The heat-of-formation increments that end the committed file: fitted to experiment
+    by tools/heat_of_formation_fit.py, which checks them, and kept here as they are."""
+    if not os.path.isfile(path):
+        return ""
+    with open(path, encoding="ascii") as f:
+        _, tail = split_file(f.read())
+    return "\n" + tail if tail else ""
+
+
 OUTPUTS = [("mmxconst.prm", write_mmx), ("mm3.prm", write_mm3)]
 
 
@@ -657,7 +673,8 @@ def main():
         for key in misplaced:
             print("mmx_mm3_prm: %s: the published row of %s is not the one written" % (name, key))
             status = 1
-        status |= write_or_check("mmx_mm3_prm", os.path.join(ROOT, "data", name), text, args.check)
+        path = os.path.join(ROOT, "data", name)
+        status |= write_or_check("mmx_mm3_prm", path, text + fitted_increments(path), args.check)
     return status
 
 

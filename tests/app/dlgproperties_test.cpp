@@ -92,6 +92,22 @@ TEST(Properties, StoredValuesShowOnlyAtUpdateInGeneralNotation)
     EXPECT_TRUE(p.boxes().isEmpty());
 }
 
+// A heat of formation that lacks a bond type's increment says so, until the
+// panel is reset.
+TEST(Properties, IncompleteHeatOfFormationIsMarked)
+{
+    Panel p;
+    p.panel.setHeatFormation(-699.922, false);
+    p.panel.update();
+    EXPECT_EQ(p.value("Heat Formation"), "-699.922 (incomplete)");
+    p.panel.init();
+    p.panel.update();
+    EXPECT_EQ(p.value("Heat Formation"), "0");
+    p.panel.setHeatFormation(19.8);
+    p.panel.update();
+    EXPECT_EQ(p.value("Heat Formation"), "19.8");
+}
+
 TEST(Properties, AnUnknownFieldCodeKeepsThePreviousText)
 {
     Panel p;

@@ -115,13 +115,13 @@ TEST(Batch, FailedSetUpGivesANameOnlyLineAndIsNotWritten)
     // The long title is written whole and pushes the fields to the right.
     EXPECT_TRUE(std::regex_match(lines[2], std::regex(AMIDE + std::string(ENERGY_FIELDS))))
         << lines[2];
-    // The shipped files carry no heat-of-formation increments and ethanol
-    // no pi system: the heat of formation is the energy plus 2.4.
+    // The heat of formation of the minimised ethanol, with the shipped
+    // increments: near the experimental -56.06 kcal/mol.
     std::istringstream fields(lines[0].substr(std::string(ETHANOL).size()));
     double energy = 0.0;
     double heat = 0.0;
     fields >> energy >> heat;
-    EXPECT_NEAR(heat, energy + 2.4, 1.5e-3) << lines[0];
+    EXPECT_NEAR(heat, -56.06, 3.0) << lines[0];
 
     const auto records = b.written();
     ASSERT_EQ(records.size(), 2u);

@@ -80,6 +80,16 @@ struct Job {
         finfo.readfile(1);
     }
 
+    // The file read and minimised under the field, its report kept off the screen.
+    void minimise(const std::string& name, int field)
+    {
+        read(name);
+        forcefield.set_field(field);
+        parameters.get_parameters(field);
+        CoutCapture quiet;
+        compute.do_minimize();
+    }
+
     // The preparation of a job for the field, then the set-up.
     bool setup(int field)
     {

@@ -16,6 +16,7 @@
 #include "tests/support/refdata.h"
 
 #include <Eigen/Core>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <cmath>
 #include <fstream>
@@ -37,6 +38,7 @@ struct Case {
 std::string case_name(const testing::TestParamInfo<Case>& info)
 {
     std::string f = info.param.file;
+    std::replace(f.begin(), f.end(), '/', '_');
     return f.substr(0, f.find('.')) + "_field" + std::to_string(info.param.field);
 }
 
@@ -52,7 +54,10 @@ const Case shipped_fields[] = {{"ethanol.sdf", 1, 1e-5},     {"ethanol.sdf", 3, 
                                {"mg_complex.qvx", 7, 1e-6},  {"mg_complex.qvx", 9, 1e-6},
                                // Hydrogens on the coordinated carbon: the metal and they
                                // are 1-3 to each other from either side.
-                               {"mg_methyl_ligand.qvx", 1, 1e-5}, {"mg_methyl_ligand.qvx", 9, 1e-6}};
+                               {"mg_methyl_ligand.qvx", 1, 1e-5}, {"mg_methyl_ligand.qvx", 9, 1e-6},
+                               // An amide anion: its charge, and under MMX its pi system.
+                               {"ions/nma_anion.sdf", 1, 1e-5}, {"ions/nma_anion.sdf", 3, 1e-5},
+                               {"ions/nma_anion.sdf", 8, 1e-6}, {"ions/anilide.sdf", 1, 1e-5}};
 
 class ComputeSweeps : public testing::TestWithParam<Case> {};
 

@@ -105,6 +105,24 @@ TEST(MinimWindow, EnergyRowsOfACalculation)
     }
 }
 
+// A heat of formation that lacks a bond type's increment is marked.
+TEST(MinimWindow, IncompleteHeatOfFormationIsMarked)
+{
+    for (const char* name : {"cyclopropane.sdf", "butane.sdf"}) {
+        Job job;
+        job.minimise(name, 1);
+        // The window refreshes inside a calculation.
+        ASSERT_TRUE(job.setup(1));
+        job.compute.energy();
+        minimWindow w;
+        w.writeEnergy(&job.compute, &job.forcefield);
+        const QString number = QString::number(job.compute.get_hfo(), 'g', 4);
+        EXPECT_EQ(value(w, 1), job.compute.get_hfo_complete() ? number : number + " (incomplete)");
+        EXPECT_EQ(job.compute.get_hfo_complete(), std::string(name) == "butane.sdf");
+        job.compute.end_calculation();
+    }
+}
+
 TEST(MinimWindow, StopButtonSetsTheStopOfTheLastDriver)
 {
     Job job;

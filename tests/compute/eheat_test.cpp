@@ -16,11 +16,12 @@ namespace {
 using Bond = Compute::HOF_BOND;
 using Center = Compute::HOF_CENTER;
 
-// Adds the test increments of tests/data/compute/heat_increments.prm to the
-// field's tables (the shipped files have none).
+// Puts the test increments of tests/data/compute/heat_increments.prm in place
+// of the field's shipped increments.
 void add_increments(Job& job, int field)
 {
     job.parameters.get_parameters(field);
+    job.parameters.eheat_k->clear();
     ASSERT_EQ(job.parameters.read_datafile(test_data_dir() + "/compute/heat_increments.prm"), 1);
     job.parameters.save_parameters(field);
 }
@@ -246,13 +247,14 @@ TEST(HeatOfFormation, MmxLonePairsAreNeighboursNotBonds)
     EXPECT_EQ(oxygen->kheat, "001020020021");
 }
 
-// The shipped files carry no increments: every bond type is listed with 0
-// (MMX names it "Parameters Unavailable"), and the value is SE + EE + 2.4.
-TEST(HeatOfFormation, ShippedFilesListTheStericEnergyOnly)
+// A bond type without a row is listed with 0 (MMX names it "Parameters
+// Unavailable") and adds nothing; the value is then marked incomplete. The
+// shipped files have no rows for cyclopropane's ring carbons.
+TEST(HeatOfFormation, BondTypeWithoutARowMakesTheValueIncomplete)
 {
     for (int field : {1, 3}) {
         Job job;
-        minimise(job, "butane.sdf", field, false);
+        minimise(job, "cyclopropane.sdf", field, false);
         const Compute& c = job.compute;
         ASSERT_EQ(c.get_hof_bonds().size(), 2u);
         for (const Bond& b : c.get_hof_bonds()) {
@@ -260,6 +262,7 @@ TEST(HeatOfFormation, ShippedFilesListTheStericEnergyOnly)
             EXPECT_EQ(b.name, field == 1 ? "Parameters Unavailable" : "");
         }
         EXPECT_TRUE(c.get_hof_centers().empty());
+        EXPECT_FALSE(c.get_hfo_complete());
         EXPECT_NEAR(c.get_hfo(), c.get_total_energy() + 2.4, 1e-9);
         const std::string log = job.log();
         const std::string last = field == 1 ? "\nHeat of Formation (SE + BE + EE + PFC) = "
@@ -270,6 +273,13 @@ TEST(HeatOfFormation, ShippedFilesListTheStericEnergyOnly)
             << log;
         EXPECT_EQ(m[1].str(), field == 1 ? "" : " ");
         EXPECT_NEAR(std::stod(m[2].str()), c.get_hfo(), 5e-4);
+
+        // Butane's bond types all have rows: complete.
+        Job butane;
+        minimise(butane, "butane.sdf", field, false);
+        EXPECT_TRUE(butane.compute.get_hfo_complete());
+        for (const Bond& b : butane.compute.get_hof_bonds())
+            EXPECT_NE(b.ee, 0.0) << b.nn;
     }
 }
 

@@ -481,7 +481,7 @@ TEST(Gasteiger, MetalKeepsItsUserChargeAndTakesNoPart)
     EXPECT_EQ(r.q(0), 2.0);
 }
 
-TEST(Gasteiger, AtomsWithoutParametersKeepTwiceTheirStartAndTransferNothing)
+TEST(Gasteiger, AtomsWithoutParametersKeepTheirStartAndTransferNothing)
 {
     // A lone pair (type 20) on an oxygen, an atom of type 19 and of a type
     // beyond the table.
@@ -491,9 +491,10 @@ TEST(Gasteiger, AtomsWithoutParametersKeepTwiceTheirStartAndTransferNothing)
                 {{0, 1}}, {{2, 1}});
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(r.q(i), 0.0) << i;
-    // A lone type-66 atom starts from -0.5.
+    // A lone type-66 atom starts from -0.5 and keeps it: only the charge
+    // moved between atoms is doubled, so that an ion keeps its charge.
     ChargeRun ion(oplsua_params(), {at("O", 1, 0, 0, 66)}, {});
-    EXPECT_EQ(ion.q(0), -1.0);
+    EXPECT_EQ(ion.q(0), -0.5);
 }
 
 TEST(Gasteiger, ChargeIsConservedAndIndependentOfNumbering)

@@ -224,7 +224,7 @@ TEST(FullTypeMended, TypesOfTheMmffSuite)
         {"1,3,4-thiadiazoline: ring NH beside the C=N shared with sulfur", {C, N, N, C, S},
          {{0, 1, 2}, {1, 2}, {2, 3}, {3, 4}, {4, 0}}, 2, {9, 9, 8, 55, 0}, complete()},
         {"1,3,4-thiadiazoline: the hydrogen on its ring NH", {C, N, N, C, S, H},
-         {{0, 1, 2}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {2, 5}}, 5, {23, 28, 23, 38, 22},
+         {{0, 1, 2}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {2, 5}}, 5, {23, 23, 23, 38, 22},
          complete()},
         {"S-methyl thiohydrazonate: NH on the C=N nitrogen, sulfur on the carbon",
          {N, N, C, S, C, C}, {{0, 1}, {1, 2, 2}, {2, 3}, {3, 4}, {0, 5}}, 0, {9, 9, 8, 55, 0},

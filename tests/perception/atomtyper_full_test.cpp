@@ -133,11 +133,14 @@ TEST(FullType, HydrogenOnNitrogen)
          set_mmff(0, 81)},
         {"nitrogen of MMFF94 type 62", {N, H, C, O}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1,
          {23, 23, 23, 38, 22}, set_mmff(0, 62)},
-        {"amide", {N, H, C, O}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1, {23, 23, 28, 38, 22}},
+        // MM3 types the hydrogen of H-N-C=O 28, that of amines and imines 23.
+        {"amide", {N, H, C, O}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1, {23, 28, 28, 38, 22}},
+        {"thioamide", {N, H, C, S}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1, {23, 23, 28, 38, 22}},
+        {"enamine", {N, H, C, C}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1, {23, 23, 28, 38, 22}},
         {"amidinium: the doubly bound nitrogen has sum 4", {N, H, C, N, H, H},
          {{0, 1}, {0, 2}, {2, 3, 2}, {3, 4}, {3, 5}}, 1, {23, 23, 36, 38, 22}},
         {"three other nitrogens on the carbon", {N, H, C, N, N, N},
-         {{0, 1}, {0, 2}, {2, 3, 2}, {2, 4}, {2, 5}}, 1, {23, 28, 23, 38, 22}},
+         {{0, 1}, {0, 2}, {2, 3, 2}, {2, 4}, {2, 5}}, 1, {23, 23, 23, 38, 22}},
         {"diazene", {N, H, N, H}, {{0, 1}, {0, 2, 2}, {2, 3}}, 1, {23, 23, 27, 38, 22}},
         {"doubly bound to sulfur", {N, H, S}, {{0, 1}, {0, 2, 2}}, 1, {23, 23, 28, 38, 23}},
         {"doubly bound to phosphorus", {N, H, P}, {{0, 1}, {0, 2, 2}}, 1, {23, 23, 28, 38, 22}},
@@ -161,9 +164,9 @@ TEST(FullType, HydrogenOnNitrogen)
         {"aminopyridinium: amine hydrogen", {N, C, C, C, C, C, H, N, H},
          {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}, {0, 6}, {1, 7}, {7, 8}}, 8,
          {23, 23, 28, 38, 22}, set_aromatic({0, 1, 2, 3, 4, 5})},
-        {"hydrazone", {N, H, N, C}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1, {23, 28, 23, 38, 22}},
+        {"hydrazone", {N, H, N, C}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1, {23, 23, 23, 38, 22}},
         {"hydrazone, nitrogen of another MMFF94 type", {N, H, N, C}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1,
-         {23, 28, 28, 38, 22}, set_mmff(0, 9)},
+         {23, 23, 28, 38, 22}, set_mmff(0, 9)},
         {"methylamine", {N, H, C}, {{0, 1}, {0, 2}}, 1, {23, 23, 23, 38, 22}},
     }));
 }
@@ -194,7 +197,7 @@ TEST(FullType, HydrogenOnOtherElements)
 {
     const ModelAtom H = el("H");
     check_full_typing({
-        {"on boron", {H, el("B")}, {{0, 1}}, 0, {23, 23, 23, 37, 8}, set_opls(0, 7, 8)},
+        {"on boron", {H, el("B")}, {{0, 1}}, 0, {23, 5, 23, 37, 8}, set_opls(0, 7, 8)},
         {"on fluorine", {H, el("F")}, {{0, 1}}, 0, {21, 5, 21, 37, 8}, set_opls(0, 7, 8)},
         {"on chlorine", {H, el("Cl")}, {{0, 1}}, 0, {21, 5, 21, 37, 0}},
         {"on bromine", {H, el("Br")}, {{0, 1}}, 0, {21, 5, 21, 37, 0}},

@@ -43,8 +43,9 @@ TEST(QuickType, Carbon)
         {"allene centre", {C, C, C}, {{1, 0, 2}, {1, 2, 2}}, 1, {4, 4, 4, 4, 0}},
         {"type 40", {el("C", 40), H}, {{0, 1}}, 0, {40, 50, 37, 7, 9}},
         {"type 29", {el("C", 29), O}, {{0, 1, 2}}, 0, {29, 29, 108, 0, 0}},
-        {"type 30", {el("C", 30), O}, {{0, 1, 2}}, 0, {30, 0, 109, 0, 0}},
-        {"type 48", {el("C", 48), O}, {{0, 1, 2}}, 0, {48, 0, 110, 0, 0}},
+        // Ion carbons are united atoms of their shape: the cation trigonal, the anion tetrahedral.
+        {"type 30", {el("C", 30), O}, {{0, 1, 2}}, 0, {30, 0, 109, 0, 6}},
+        {"type 48", {el("C", 48), O}, {{0, 1, 2}}, 0, {48, 0, 110, 0, 3}},
         {"a coordination bond counts 9 in the sum", {C, H, H, H, el("Na")},
          {{0, 1}, {0, 2}, {0, 3}, {0, 4, 9}}, 0, {1, 1, 1, 1, 2}},
         {"a lone pair does not count in the sum", {C, H, H, H, el("LP", 20)},

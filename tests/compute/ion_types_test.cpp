@@ -1,0 +1,116 @@
+#include "tests/compute/compute_job.h"
+
+#include "energy/derivs.h"
+#include "model/atom.h"
+#include "perception/atomtyper.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+// Ions whose SD file states the charge of one atom (tools/make_ion_fixtures.py):
+// typing keeps the ion type of that atom, and a field that carries charges
+// gives the molecule the charge the file states.
+
+namespace {
+
+struct Ion {
+    const char* file;
+    int mmx;  // the ion's MMX type
+    int charge;
+};
+
+const Ion ions[] = {{"nma_anion", 77, -1},  {"dimethylamide", 77, -1}, {"anilide", 77, -1},
+                    {"methoxide", 42, -1},  {"phenoxide", 42, -1},     {"ethyl_anion", 48, -1},
+                    {"isopropyl_cation", 30, 1}};
+
+int charged_atom(const Job& job)
+{
+    for (int i = 0; i < job.n(); ++i)
+        if (job.atom.get_formal_charge(i) != 0)
+            return i;
+    return -1;
+}
+
+class IonTypes : public testing::TestWithParam<std::tuple<Ion, int>> {};
+
+std::string ion_name(const testing::TestParamInfo<std::tuple<Ion, int>>& info)
+{
+    return std::string(std::get<0>(info.param).file) + "_field" +
+           std::to_string(std::get<1>(info.param));
+}
+
+}  // namespace
+
+TEST_P(IonTypes, TheChargedAtomKeepsItsTypeAndTheMoleculeItsCharge)
+{
+    const Ion& ion = std::get<0>(GetParam());
+    const int field = std::get<1>(GetParam());
+    Job job;
+    job.read(std::string("ions/") + ion.file + ".sdf");
+    ASSERT_TRUE(job.setup(field));
+    const int i = charged_atom(job);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(job.atom.get_formal_charge(i), ion.charge);
+    EXPECT_EQ(job.atom.get_mmx_type(i), ion.mmx);
+    EXPECT_NE(job.atom.get_type(i), 0);
+    const double e = job.compute.energy();
+    EXPECT_TRUE(std::isfinite(e));
+    double net = 0.0;
+    for (int k = 0; k < job.n(); ++k)
+        net += job.atom.get_charge(k);
+    EXPECT_NEAR(net, ion.charge, 1e-6);
+    // No amine angles on an amide anion: the bends stay those of a molecule.
+    if (field == 3)
+        EXPECT_LT(job.compute.get_derivs()->e_angle, 10.0);
+    job.compute.end_calculation();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryField, IonTypes,
+                         testing::Combine(testing::ValuesIn(ions), testing::Values(1, 3, 7, 8, 9)),
+                         ion_name);
+
+namespace {
+
+// The five type columns of every atom, sorted, and the energy of the field.
+struct Typed {
+    std::vector<std::array<int, 5>> columns;
+    double energy = 0.0;
+};
+
+Typed typed(Job& job, int field)
+{
+    Typed t;
+    EXPECT_TRUE(job.setup(field));
+    t.energy = job.compute.energy();
+    job.compute.end_calculation();
+    for (int i = 0; i < job.n(); ++i)
+        t.columns.push_back({job.atom.get_mmx_type(i), job.atom.get_mm3_type(i), job.atom.get_mmff_type(i),
+                             job.atom.get_opls_type(i), job.atom.get_oplsua_type(i)});
+    std::sort(t.columns.begin(), t.columns.end());
+    return t;
+}
+
+}  // namespace
+
+// The amide anion numbered backwards, and typed a second time, gives the
+// same types and energies.
+TEST(IonTypes, RenumberedOrTypedAgainTheAmideAnionIsTheSame)
+{
+    for (const int field : {1, 3, 9}) {
+        Job job;
+        job.read("ions/nma_anion.sdf");
+        const Typed first = typed(job, field);
+        job.atom.atomtyper->type();
+        const Typed again = typed(job, field);
+        Job backwards;
+        backwards.read("ions/nma_anion_backwards.sdf");
+        const Typed reversed = typed(backwards, field);
+        EXPECT_EQ(again.columns, first.columns) << "field " << field;
+        EXPECT_EQ(reversed.columns, first.columns) << "field " << field;
+        EXPECT_NEAR(again.energy, first.energy, 1e-6) << "field " << field;
+        EXPECT_NEAR(reversed.energy, first.energy, 1e-6) << "field " << field;
+    }
+}
