@@ -11,14 +11,13 @@
 #include "io/writesmiles.h"
 #include "model/atom.h"
 #include "model/messages.h"
+#include "rdkit_timing.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
-#include <cstdio>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,22 +89,7 @@ void BM_RdkitWriteSmilesCorpus(benchmark::State& state)
     const std::string command = std::string(QUARVEX_RDKIT_PYTHON " " QUARVEX_SOURCE_DIR
                                             "/bench/rdkit_write_smiles.py ") +
                                 corpus().sdf + " " + std::to_string(PASSES);
-    int written = 0;
-    for (auto _ : state) {
-        FILE* pipe = popen(command.c_str(), "r");
-        char line[256] = {};
-        const bool answered = pipe && std::fgets(line, sizeof line, pipe);
-        if (pipe)
-            pclose(pipe);
-        double seconds = 0.0;
-        std::istringstream in(line);
-        if (!answered || !(in >> seconds >> written)) {
-            state.SkipWithError("RDKit did not run");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-    state.counters["lines"] = written;
+    state.counters["lines"] = time_rdkit_script(state, command);
 }
 BENCHMARK(BM_RdkitWriteSmilesCorpus)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
