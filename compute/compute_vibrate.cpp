@@ -124,18 +124,20 @@ void write_mode_blocks(std::string& out, const std::vector<double>& wavenumber,
     // number, which is three wide or as wide as it needs.
     const std::size_t number_width = std::max<std::size_t>(3, std::to_string(n).size());
     out.reserve(out.size() + (static_cast<std::size_t>(n) + 5) * (n / 5 + 1) * (55 + number_width));
+    // One line of five fields at most.
     char line[16 + 5 * FIXED_LENGTH];
     for (int first = 0; first < n; first += 5) {
         const int last = std::min(first + 5, n);
-        char* end = line;
-        end = put_field(end, "\nFreq: ", 7, 7);
+        char* end = put_field(line, "\nFreq: ", 7, 7);
         for (int j = first; j < last; ++j)
             end = put_fixed(end, wavenumber[j], 3, 10);
-        end = put_field(end, "\nSym: ", 6, 6);
+        out.append(line, end);
+        end = put_field(line, "\nSym: ", 6, 6);
         for (int j = first; j < last; ++j)
             end = put_field(end, symname[species[j]],
                             static_cast<int>(std::strlen(symname[species[j]])), 10);
-        end = put_field(end, "\nInt: ", 6, 6);
+        out.append(line, end);
+        end = put_field(line, "\nInt: ", 6, 6);
         for (int j = first; j < last; ++j)
             end = put_fixed(end, intensity[j], 4, 10);
         end = put_field(end, "\n\n", 2, 2);
