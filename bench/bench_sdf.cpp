@@ -8,14 +8,13 @@
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
 #include "model/atom.h"
+#include "rdkit_timing.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -118,22 +117,7 @@ void BM_RdkitReadSdfRecords(benchmark::State& state)
     QTemporaryDir dir;
     const std::string command =
         std::string(QUARVEX_RDKIT_PYTHON " " QUARVEX_SOURCE_DIR "/bench/rdkit_read_sdf.py ") + records_file(dir, n);
-    int read = 0;
-    for (auto _ : state) {
-        FILE* pipe = popen(command.c_str(), "r");
-        char line[256] = {};
-        const bool answered = pipe && std::fgets(line, sizeof line, pipe);
-        if (pipe)
-            pclose(pipe);
-        double seconds = 0.0;
-        std::istringstream in(line);
-        if (!answered || !(in >> seconds >> read)) {
-            state.SkipWithError("RDKit did not run");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-    state.counters["records"] = read;
+    state.counters["records"] = time_rdkit_script(state, command);
 }
 BENCHMARK(BM_RdkitReadSdfRecords)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace

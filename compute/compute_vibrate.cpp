@@ -5,6 +5,7 @@
 
 #include "compute/compute.h"
 #include "compute/mode_species.h"
+#include "compute/normal_mode_matrix.h"
 #include "compute/symname.h"
 #include "compute/thermochemistry.h"
 
@@ -13,14 +14,16 @@
 #include "forcefield/forcefield.h"
 #include "io/save_text.h"
 #include "model/atom.h"
-#include "model/eigensolvers.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
 #include "perception/ptgrp.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -39,7 +42,8 @@ const double SMALLEST_MASS = 0.001;
 // it by a symmetry operation; the group finder allows about as much.
 const double SYMMETRY_DISTANCE = 0.045;
 
-using Matrix = std::vector<std::vector<double>>;
+// The normal-mode matrix by columns: L(r, j) is modes[r + j * n].
+using Matrix = std::vector<double>;
 
 const char* const shape_names[] = {"",
                                    "Molecular Shape: LINEAR ",
@@ -61,9 +65,9 @@ Displaced displace(Ptgrp& finder, const Ptgrp::Coords& xyz, const Matrix& modes,
                    double sign)
 {
     Displaced d;
-    for (int a = 0; a < static_cast<int>(xyz.size()); ++a)
-        d.xyz.push_back(xyz[a] + sign * Eigen::Vector3d(modes[3 * a][j], modes[3 * a + 1][j],
-                                                          modes[3 * a + 2][j]));
+    const double* column = modes.data() + static_cast<std::size_t>(j) * 3 * xyz.size();
+    for (std::size_t a = 0; a < xyz.size(); ++a)
+        d.xyz.push_back(xyz[a] + sign * Eigen::Vector3d(column + 3 * a));
     int shape = 0, symmetry_number = 0;
     bool chiral = false;
     finder.ptgrp(d.group, d.xyz, &shape, &symmetry_number, &chiral);
@@ -85,31 +89,68 @@ void write_structure_section(std::ostream& out, const Atom& atom)
     out << std::endl << std::endl << "Mass Weighted Eigenvectors" << std::endl;
 }
 
+// Longest text of a number in fixed notation: a double has at most 309
+// integer digits, then the point, the decimals and the sign.
+const int FIXED_LENGTH = 320;
+
+// Puts the text right-aligned in a field of the width, as std::setw does;
+// returns the end of what it wrote.
+char* put_field(char* at, const char* text, int length, int width)
+{
+    const int pad = std::max(width - length, 0);
+    std::memset(at, ' ', pad);
+    std::memcpy(at + pad, text, length);
+    return at + pad + length;
+}
+
+// Puts the value as std::fixed with the precision and std::setw(width)
+// print it; the mode table has n * n of them, too many for a stream.
+char* put_fixed(char* at, double value, int precision, int width)
+{
+    char digits[FIXED_LENGTH];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value,
+                                                   std::chars_format::fixed, precision);
+    return put_field(at, digits, static_cast<int>(end.ptr - digits), width);
+}
+
 // Modes in blocks of five: wavenumbers, species, intensities, then one line
 // per coordinate.
-void write_mode_blocks(std::ostream& out, const std::vector<double>& wavenumber,
+void write_mode_blocks(std::string& out, const std::vector<double>& wavenumber,
                        const std::vector<int>& species, const std::vector<double>& intensity,
                        const Matrix& modes)
 {
     const int n = static_cast<int>(wavenumber.size());
-    out << std::fixed;
+    // A coordinate line takes 55 characters with five modes beside its
+    // number, which is three wide or as wide as it needs.
+    const std::size_t number_width = std::max<std::size_t>(3, std::to_string(n).size());
+    out.reserve(out.size() + (static_cast<std::size_t>(n) + 5) * (n / 5 + 1) * (55 + number_width));
+    // One line of five fields at most.
+    char line[16 + 5 * FIXED_LENGTH];
     for (int first = 0; first < n; first += 5) {
         const int last = std::min(first + 5, n);
-        out << std::endl << "Freq: " << std::setprecision(3);
+        char* end = put_field(line, "\nFreq: ", 7, 7);
         for (int j = first; j < last; ++j)
-            out << std::setw(10) << wavenumber[j];
-        out << std::endl << "Sym: ";
+            end = put_fixed(end, wavenumber[j], 3, 10);
+        out.append(line, end);
+        end = put_field(line, "\nSym: ", 6, 6);
         for (int j = first; j < last; ++j)
-            out << std::setw(10) << symname[species[j]];
-        out << std::endl << "Int: " << std::setprecision(4);
+            end = put_field(end, symname[species[j]],
+                            static_cast<int>(std::strlen(symname[species[j]])), 10);
+        out.append(line, end);
+        end = put_field(line, "\nInt: ", 6, 6);
         for (int j = first; j < last; ++j)
-            out << std::setw(10) << intensity[j];
-        out << std::endl << std::endl << std::setprecision(3);
+            end = put_fixed(end, intensity[j], 4, 10);
+        end = put_field(end, "\n\n", 2, 2);
+        out.append(line, end);
         for (int r = 0; r < n; ++r) {
-            out << std::setw(3) << r << " :  ";
+            char number[16];
+            const std::to_chars_result digits = std::to_chars(number, number + sizeof number, r);
+            end = put_field(line, number, static_cast<int>(digits.ptr - number), 3);
+            end = put_field(end, " :  ", 4, 4);
             for (int j = first; j < last; ++j)
-                out << std::setw(10) << modes[r][j];
-            out << std::endl;
+                end = put_fixed(end, modes[r + static_cast<std::size_t>(j) * n], 3, 10);
+            *end++ = '\n';
+            out.append(line, end);
         }
     }
 }
@@ -129,33 +170,32 @@ void Compute::vibrate(std::string path)
 {
     const int natom = atom->get_natom();
     const int n = 3 * natom;
+    const std::size_t nn = static_cast<std::size_t>(n) * n;
     double ix = 0.0, iy = 0.0, iz = 0.0;
     std::string group;
     // Making the finder centres the model.
     Ptgrp finder(atom, &ix, &iy, &iz, group);
-    std::vector<double> root_mass(natom);
+    std::vector<double> masses(natom), root_mass(natom);
     for (int i = 0; i < natom; ++i) {
         if (atom->get_atomwt(i) <= 0.0)
             atom->set_atomwt(i, SMALLEST_MASS);
-        root_mass[i] = std::sqrt(atom->get_atomwt(i));
+        masses[i] = atom->get_atomwt(i);
+        root_mass[i] = std::sqrt(masses[i]);
     }
 
-    // The whole Hessian, mass-weighted, in a dense matrix.
+    // The whole Hessian, mass-weighted, in a dense matrix. The sparse rows
+    // get room for the full triangle at once and go before the solver needs
+    // its own workspace.
     hess_cutoff = 0.0;
-    std::vector<double> h, hdiag;
-    std::vector<int> hinit, hstop, hindex;
-    hessian(h, hinit, hstop, hindex, hdiag);
-    Matrix modes(n, std::vector<double>(n, 0.0));
-    for (int r = 0; r < n; ++r) {
-        modes[r][r] = hdiag[r] / atom->get_atomwt(r / 3);
-        for (int p = hinit[r]; p < hstop[r]; ++p) {
-            const int s = hindex[p];
-            modes[r][s] = modes[s][r] = h[p] / (root_mass[r / 3] * root_mass[s / 3]);
-        }
+    Matrix modes;
+    {
+        std::vector<double> h(nn / 2), hdiag;
+        std::vector<int> hinit, hstop, hindex(nn / 2);
+        hessian(h, hinit, hstop, hindex, hdiag);
+        modes = mass_weighted_hessian(h, hinit, hstop, hindex, hdiag, masses);
     }
-    std::vector<double> wavenumber(n), offdiag(n);
-    tred2(modes, n, wavenumber, offdiag);
-    if (!tqli(wavenumber, offdiag, n, modes)) {
+    std::vector<double> wavenumber;
+    if (!eigen_descending(modes, n, wavenumber)) {
         message_box(MSG_WARNING, tr("Compute Normal Vibrational Modes").toStdString(),
                     tr("The normal modes could not be found: the diagonalisation of the "
                        "Hessian did not converge. Nothing was written.")
@@ -168,23 +208,25 @@ void Compute::vibrate(std::string path)
                     tr("Could not open Vibration output file.").toStdString());
         return;
     }
-    std::ostringstream vib;
-    write_structure_section(vib, *atom);
+    std::ostringstream structure;
+    write_structure_section(structure, *atom);
+    std::string vib = structure.str();
 
     // Eigenvalues to wavenumbers (an imaginary one keeps its size), and
     // eigenvectors to Cartesian displacements of unit length.
     for (double& w : wavenumber)
         w = WAVENUMBER * std::sqrt(std::fabs(w));
     for (int j = 0; j < n; ++j) {
+        double* column = modes.data() + static_cast<std::size_t>(j) * n;
         double length = 0.0;
         for (int r = 0; r < n; ++r) {
-            modes[r][j] /= root_mass[r / 3];
-            length += modes[r][j] * modes[r][j];
+            column[r] /= root_mass[r / 3];
+            length += column[r] * column[r];
         }
         length = std::sqrt(length);
         if (length > 0.0)
             for (int r = 0; r < n; ++r)
-                modes[r][j] /= length;
+                column[r] /= length;
     }
 
     Ptgrp::Coords xyz(natom);
@@ -206,7 +248,7 @@ void Compute::vibrate(std::string path)
 
     std::ofstream log(outname(), std::ios::app);
     if (!log) {
-        save_text(path, vib.str(), false);
+        save_text(path, vib, false);
         return;
     }
     log << std::fixed << std::setprecision(4);
@@ -223,9 +265,6 @@ void Compute::vibrate(std::string path)
     // Species by the characters under the group's operations, when the
     // operations found make a group of the finder's order; a mode they
     // cannot name keeps the displaced structure's rule below.
-    std::vector<double> masses(natom);
-    for (int i = 0; i < natom; ++i)
-        masses[i] = atom->get_atomwt(i);
     const std::vector<SymmetryOperation> operations =
         symmetry_operations(xyz, masses, SYMMETRY_DISTANCE);
     std::vector<int> species(n, -1);
@@ -233,11 +272,14 @@ void Compute::vibrate(std::string path)
         static_cast<int>(operations.size()) == point_group_order(group))
         species = mode_species(xyz, masses, operations, wavenumber, modes, SYMMETRY_DISTANCE);
     std::vector<double> intensity(n, 0.0);
+    std::vector<double> charges(natom);
+    for (int a = 0; a < natom; ++a)
+        charges[a] = atom->get_charge(a);
     for (int j = 0; j < n; ++j) {
+        const double* column = modes.data() + static_cast<std::size_t>(j) * n;
         Eigen::Vector3d change = Eigen::Vector3d::Zero();
         for (int a = 0; a < natom; ++a)
-            change += atom->get_charge(a) *
-                      Eigen::Vector3d(modes[3 * a][j], modes[3 * a + 1][j], modes[3 * a + 2][j]);
+            change += charges[a] * Eigen::Vector3d(column + 3 * a);
         intensity[j] = INTENSITY * change.squaredNorm();
         if (species[j] >= 0)
             continue;
@@ -261,12 +303,12 @@ void Compute::vibrate(std::string path)
             freqdata->set_frequency(i, wavenumber[i]);
             freqdata->set_intensity(i, intensity[i]);
             for (int r = 0; r < n; ++r)
-                freqdata->set_normal_mode(i, r, modes[r][i]);
+                freqdata->set_normal_mode(i, r, modes[r + static_cast<std::size_t>(i) * n]);
         }
     }
 
     write_mode_blocks(vib, wavenumber, species, intensity, modes);
-    save_text(path, vib.str(), false);
+    save_text(path, vib, false);
 
     // Translations and rotations are the smallest: five for a linear
     // molecule, six otherwise.

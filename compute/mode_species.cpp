@@ -391,7 +391,7 @@ int point_group_order(const std::string& group)
 std::vector<int> mode_species(const std::vector<Vector3d>& xyz, const std::vector<double>& mass,
                               const std::vector<SymmetryOperation>& ops,
                               const std::vector<double>& wavenumber,
-                              const std::vector<std::vector<double>>& modes, double distance)
+                              const std::vector<double>& modes, double distance)
 {
     const int natom = static_cast<int>(xyz.size());
     const int n = static_cast<int>(wavenumber.size());
@@ -401,20 +401,23 @@ std::vector<int> mode_species(const std::vector<Vector3d>& xyz, const std::vecto
         return species;
     const std::vector<Vector3d> p = centred(xyz, mass);
     const Landmarks marks = landmarks(ops, p, distance);
-    // Mass-weighted modes, orthonormal as the eigenvectors they came from.
-    std::vector<Eigen::VectorXd> u(n, Eigen::VectorXd(n));
-    for (int j = 0; j < n; ++j) {
-        for (int r = 0; r < n; ++r)
-            u[j][r] = std::sqrt(mass[r / 3]) * modes[r][j];
-        const double length = u[j].norm();
-        if (length > 0.0)
-            u[j] /= length;
-    }
+    // The characters are those of the mass-weighted modes, orthonormal as
+    // the eigenvectors they came from: an atom and its image have the same
+    // mass, so each pair counts its mass once, over the squared length.
+    auto displacement = [&](int j, int atom) {
+        return Vector3d(modes.data() + static_cast<std::size_t>(j) * n + 3 * atom);
+    };
+    std::vector<double> squared_length(n, 0.0);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < natom; ++i)
+            squared_length[j] += mass[i] * displacement(j, i).squaredNorm();
     auto character = [&](int j, const SymmetryOperation& op) {
+        if (squared_length[j] == 0.0)
+            return 0.0;
         double c = 0.0;
         for (int i = 0; i < natom; ++i)
-            c += u[j].segment<3>(3 * op.image[i]).dot(op.r * u[j].segment<3>(3 * i));
-        return c;
+            c += mass[i] * displacement(j, op.image[i]).dot(op.r * displacement(j, i));
+        return c / squared_length[j];
     };
     for (int j = 0; j < n;) {
         int taken = 0;

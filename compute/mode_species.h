@@ -41,15 +41,16 @@ std::vector<SymmetryOperation> symmetry_operations(const std::vector<Eigen::Vect
 // 0 for a name it does not know.
 int point_group_order(const std::string& group);
 
-// The species (indices into symname) of the modes: column j of modes holds
-// the Cartesian displacements of mode j over the 3 n coordinates, whose
-// wavenumber is wavenumber[j]; degenerate modes are neighbours. A mode whose
+// The species (indices into symname) of the modes: column j of modes, the
+// values modes[3 n j] to modes[3 n j + 3 n - 1], holds the Cartesian
+// displacements of mode j over the 3 n coordinates, whose wavenumber is
+// wavenumber[j]; degenerate modes are neighbours. A mode whose
 // characters name no species gets -1. The operations are those of
 // symmetry_operations on the same coordinates.
 std::vector<int> mode_species(const std::vector<Eigen::Vector3d>& xyz,
                               const std::vector<double>& mass,
                               const std::vector<SymmetryOperation>& operations,
                               const std::vector<double>& wavenumber,
-                              const std::vector<std::vector<double>>& modes, double distance);
+                              const std::vector<double>& modes, double distance);
 
 #endif

@@ -18,13 +18,9 @@
 
 void Finfo::write_smiles(std::string filename)
 {
-    const int n = atom->get_natom();
-    std::vector<int> mask(n, 0);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < atom->get_natom(); ++i)
         atom->clear_flags(i, SMILES_MARK);
-        mask[i] = atom->get_atomnum(i) > 1 && atom->get_atomnum(i) != 104 && atom->get_mmx_type(i) != 20;
-    }
-    WriteSmiles writer(mask, atom, parameters);
+    WriteSmiles writer(WriteSmiles::written_atoms(*atom), atom, parameters);
     std::string text;
     if (!writer.new_smiles(text)) {
         message_box(MSG_WARNING, "Smiles File",

@@ -7,9 +7,10 @@
 
 #include <Eigen/Geometry>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iostream>
-#include <map>
+#include <tuple>
 #include <utility>
 
 // The depth-first walk along the canonical ranks and the text of the line.
@@ -58,7 +59,14 @@ int WriteSmiles::new_smiles(std::string& text)
     text.clear();
     if (std::count(mask.begin(), mask.end(), 1) == 0)
         return 1;
-    return create_smiles(canonical_ranks(), text);
+    // The search among mirror images made the line of the ranks it chose.
+    std::string line;
+    const std::vector<int> ranks = canonical_ranks(line);
+    if (!line.empty()) {
+        text = std::move(line);
+        return 1;
+    }
+    return create_smiles(ranks, text);
 }
 
 int WriteSmiles::lowest_unvisited(const std::vector<int>& ranks, const std::vector<int>& visited) const
@@ -219,20 +227,26 @@ int WriteSmiles::create_smiles(const std::vector<int>& ranks, std::string& text)
     for (const auto& [opener, partner] : closures)
         opened[opener].push_back(partner);
     find_double_bonds(bonds, position, parent, opened);
-    std::map<std::pair<int, int>, int> code;
+    // (lower atom, higher atom, bond code), sorted for the look-ups.
+    std::vector<std::tuple<int, int, int>> code;
     for (const smi_bond& bd : bonds)
-        code[{bd.atom1, bd.atom2}] = bd.order == 1 ? bd.mark : bd.order;
+        code.emplace_back(bd.atom1, bd.atom2, bd.order == 1 ? bd.mark : bd.order);
+    std::sort(code.begin(), code.end());
     auto code_of = [&code](int a, int b) {
-        const auto found_bond = code.find(std::minmax(a, b));
-        return found_bond == code.end() ? -1 : found_bond->second;
+        const auto [lo, hi] = std::minmax(a, b);
+        const auto found_bond = std::lower_bound(code.begin(), code.end(), std::make_tuple(lo, hi, INT_MIN));
+        return found_bond == code.end() || std::get<0>(*found_bond) != lo || std::get<1>(*found_bond) != hi
+                   ? -1
+                   : std::get<2>(*found_bond);
     };
     const WrittenAtoms written(*atom);
 
+    std::vector<int> seen, children;
     for (int k = 0; k < heavy_count; ++k) {
         const int i = order[k].atom;
         // Neighbours in the order the line gives them: the atom before, the
         // hydrogen, the ring closures, then the branches and the chain.
-        std::vector<int> seen;
+        seen.clear();
         if (parent[i] >= 0)
             seen.push_back(parent[i]);
         for (const int j : neighbours(i)) {
@@ -244,7 +258,7 @@ int WriteSmiles::create_smiles(const std::vector<int>& ranks, std::string& text)
             seen.push_back(LONE_PAIR);
         for (const Closure& c : digits[i])
             seen.push_back(c.partner);
-        std::vector<int> children;
+        children.clear();
         for (const int j : neighbours(i)) {
             if (heavy(j) && parent[j] == i)
                 children.push_back(j);

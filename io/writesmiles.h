@@ -61,10 +61,21 @@ public:
 
     // mask: 1 for every atom to write (heavy, no lone pair).
     WriteSmiles(std::vector<int> mask, Atom* atom, Parameters* parameters);
+    // The mask of the atoms a SMILES file writes: heavy atoms, no lone pairs.
+    static std::vector<int> written_atoms(const Atom& atom);
+
+    // A run of atom indices in the writer's lists.
+    struct AtomList {
+        const int* first;
+        const int* last;
+        const int* begin() const { return first; }
+        const int* end() const { return last; }
+        std::size_t size() const { return static_cast<std::size_t>(last - first); }
+    };
 
     // Ranks the heavy atoms and builds the line (without the title): 1, or
     // 0 when the walk cannot place every atom ("creat error" on standard
-    // output).
+    // output). The model's atoms and bonds must not change in between.
     int new_smiles(std::string& text);
 
     // Dense ranks from 1 of the masked atoms by ascending value.
@@ -83,11 +94,17 @@ private:
     bool closes_ring(int a, int b) const { return closed.count(std::minmax(a, b)) != 0; }
     // The symmetry class of a neighbour, 0 for a hydrogen.
     int class_of(int j) const { return heavy(j) ? symmetry[j] : 0; }
-    // Neighbours of i that are written or are hydrogens (no lone pairs).
-    std::vector<int> neighbours(int i) const;
-    int hydrogen_count(int i) const;
+    // Neighbours of i that are written or are hydrogens (no lone pairs),
+    // in slot order.
+    AtomList neighbours(int i) const
+    {
+        return {neighbour.data() + neighbour_start[i], neighbour.data() + neighbour_start[i + 1]};
+    }
+    int hydrogen_count(int i) const { return hydrogens[i]; }
     std::vector<int> refine(std::vector<int> ranks, int& distinct) const;
-    std::vector<int> canonical_ranks();
+    // The ranks of the line; with stereo to choose between mirror images,
+    // line receives the text those ranks give (empty when none was made).
+    std::vector<int> canonical_ranks(std::string& line);
     std::vector<int> break_ties(std::vector<int> ranks, int distinct, bool search, int& leaves,
                                 std::string& best);
     bool has_stereo() const;
@@ -111,9 +128,15 @@ private:
     Atom* atom;
     Parameters* parameters;
     std::vector<int> mask;
+    // The neighbours of atom i are neighbour[neighbour_start[i]] up to
+    // neighbour_start[i + 1]; hydrogens[i] counts the hydrogens among them.
+    std::vector<int> neighbour_start;
+    std::vector<int> neighbour;
+    std::vector<int> hydrogens;
     int found = 0;
     std::vector<int> symmetry;
     mutable std::vector<std::uint32_t> primes;  // the prime of rank r at r - 1
+    mutable std::vector<Key> keys;               // room of the refinement, kept between calls
     std::vector<int> walk_ranks;                 // the ranks of the current walk
     std::set<std::pair<int, int>> closed;        // bonds written as ring closures
     mutable std::vector<int> ring_candidates;  // filled on first use

@@ -68,26 +68,30 @@ bool WriteSmiles::Key::operator<(const Key& o) const
 WriteSmiles::WriteSmiles(std::vector<int> heavy_mask, Atom* model, Parameters* params)
     : atom(model), parameters(params), mask(model->get_natom(), 0)
 {
-    for (std::size_t i = 0; i < std::min(heavy_mask.size(), mask.size()); ++i)
+    const int n = model->get_natom();
+    for (int i = 0; i < std::min(static_cast<int>(heavy_mask.size()), n); ++i)
         mask[i] = heavy_mask[i] != 0 ? 1 : 0;
-}
-
-std::vector<int> WriteSmiles::neighbours(int i) const
-{
-    std::vector<int> list;
-    for (const Partner p : atom->partners(i)) {
-        if (p.atom < atom->get_natom() && (heavy(p.atom) || atom->get_atomnum(p.atom) == 1))
-            list.push_back(p.atom);
+    // The lines ask for the neighbours of an atom many times over.
+    neighbour_start.assign(n + 1, 0);
+    hydrogens.assign(n, 0);
+    for (int i = 0; i < n; ++i) {
+        for (const Partner p : atom->partners(i)) {
+            if (p.atom < n && (heavy(p.atom) || atom->get_atomnum(p.atom) == 1)) {
+                neighbour.push_back(p.atom);
+                hydrogens[i] += heavy(p.atom) ? 0 : 1;
+            }
+        }
+        neighbour_start[i + 1] = static_cast<int>(neighbour.size());
     }
-    return list;
 }
 
-int WriteSmiles::hydrogen_count(int i) const
+std::vector<int> WriteSmiles::written_atoms(const Atom& model)
 {
-    int n = 0;
-    for (const int j : neighbours(i))
-        n += heavy(j) ? 0 : 1;
-    return n;
+    std::vector<int> mask(model.get_natom(), 0);
+    for (int i = 0; i < model.get_natom(); ++i)
+        mask[i] = model.get_atomnum(i) > 1 && model.get_atomnum(i) != 104 &&
+                  model.get_mmx_type(i) != 20;
+    return mask;
 }
 
 void WriteSmiles::sortranks(const std::vector<long long>& values, std::vector<int>& ranks) const
@@ -138,13 +142,15 @@ std::vector<int> WriteSmiles::refine(std::vector<int> ranks, int& distinct) cons
     const int n = static_cast<int>(mask.size());
     if (primes.size() < mask.size() || primes.empty())
         primes = first_primes(std::max(n, 1));
-    std::vector<Key> keys(n);
+    keys.resize(n);
     std::vector<int> newranks;
     for (;;) {
         for (int i = 0; i < n; ++i) {
             if (!mask[i])
                 continue;
-            keys[i] = Key();
+            // Emptied, not replaced: the next pass fills the same room.
+            keys[i].product.limbs.clear();
+            keys[i].bonds.clear();
             keys[i].product.multiply(1);
             for (const Partner p : atom->partners(i)) {
                 if (!heavy(p.atom))
@@ -157,11 +163,11 @@ std::vector<int> WriteSmiles::refine(std::vector<int> ranks, int& distinct) cons
         distinct = resolveties(ranks, keys, newranks);
         if (newranks == ranks)
             return ranks;
-        ranks = newranks;
+        ranks.swap(newranks);
     }
 }
 
-std::vector<int> WriteSmiles::canonical_ranks()
+std::vector<int> WriteSmiles::canonical_ranks(std::string& line)
 {
     const int n = static_cast<int>(mask.size());
     // Invariant: heavy neighbours, heavy minus hydrogen neighbours, element
@@ -198,8 +204,8 @@ std::vector<int> WriteSmiles::canonical_ranks()
     ranks = refine(ranks, distinct);
     symmetry = ranks;
     int leaves = 0;
-    std::string text;
-    return break_ties(ranks, distinct, has_stereo(), leaves, text);
+    line.clear();
+    return break_ties(ranks, distinct, has_stereo(), leaves, line);
 }
 
 // Atoms of one class after refinement are alike in the bond graph, so any of

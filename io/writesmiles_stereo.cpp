@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <tuple>
 #include <utility>
 
@@ -27,19 +26,21 @@ bool WriteSmiles::pyramidal_centre(int i) const
 
 bool WriteSmiles::stereogenic_centre(int i) const
 {
-    const std::vector<int> list = neighbours(i);
-    if (pyramidal_centre(i)) {
-        std::set<int> distinct;
+    const AtomList list = neighbours(i);
+    // The number of different classes among the (at most four) neighbours.
+    auto distinct_classes = [&]() {
+        int classes[MAXBOND];
+        int count = 0;
         for (const int j : list)
-            distinct.insert(class_of(j));
-        return distinct.size() == 3;
-    }
+            classes[count++] = class_of(j);
+        std::sort(classes, classes + count);
+        return static_cast<std::size_t>(std::unique(classes, classes + count) - classes);
+    };
+    if (pyramidal_centre(i))
+        return distinct_classes() == 3;
     if (list.size() != 4 || hydrogen_count(i) > 1)
         return false;
-    std::set<int> distinct;
-    for (const int j : list)
-        distinct.insert(class_of(j));
-    return distinct.size() == 4 || tied_ring_centre(i);
+    return distinct_classes() == 4 || tied_ring_centre(i);
 }
 
 // A ring atom whose two ring neighbours cannot be told apart is a centre
@@ -47,7 +48,7 @@ bool WriteSmiles::stereogenic_centre(int i) const
 // (the 1,4-disubstituted cyclohexanes); a, b are the tied neighbours.
 bool WriteSmiles::ring_pattern(int i, int& a, int& b) const
 {
-    const std::vector<int> list = neighbours(i);
+    const AtomList list = neighbours(i);
     if (!heavy(i) || list.size() != 4 || hydrogen_count(i) > 1)
         return false;
     std::map<int, std::vector<int>> by_class;
@@ -162,10 +163,19 @@ void WriteSmiles::find_double_bonds(std::vector<smi_bond>& bonds, const std::vec
                                     const std::vector<int>& parent,
                                     const std::vector<std::vector<int>>& opened)
 {
-    std::map<std::pair<int, int>, int> index;
+    // (lower atom, higher atom, index), sorted for the look-ups.
+    std::vector<std::tuple<int, int, int>> index;
     for (std::size_t k = 0; k < bonds.size(); ++k)
-        index[{bonds[k].atom1, bonds[k].atom2}] = static_cast<int>(k);
-    auto entry = [&](int a, int b) -> smi_bond& { return bonds[index[std::minmax(a, b)]]; };
+        index.emplace_back(bonds[k].atom1, bonds[k].atom2, static_cast<int>(k));
+    std::sort(index.begin(), index.end());
+    // A pair the list lacks (partners listed on one side only) takes the
+    // first bond.
+    auto entry = [&](int a, int b) -> smi_bond& {
+        const auto [lo, hi] = std::minmax(a, b);
+        const auto found = std::lower_bound(index.begin(), index.end(), std::make_tuple(lo, hi, 0));
+        const bool listed = found != index.end() && std::get<0>(*found) == lo && std::get<1>(*found) == hi;
+        return bonds[listed ? std::get<2>(*found) : 0];
+    };
     // The atom the line writes first for the bond a-b.
     auto first_of = [&](int a, int b) {
         if (parent[b] == a)

@@ -7,6 +7,8 @@ PACKAGES=(
   g++ cmake make ccache
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev
   libeigen3-dev
+  # The normal modes diagonalise the dense Hessian with LAPACK on OpenBLAS.
+  libopenblas-dev liblapacke-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core

@@ -17,8 +17,11 @@
 #include "tests/support/refdata.h"
 
 #include <Eigen/Core>
+#include <Eigen/Eigenvalues>
 #include <QTemporaryDir>
+#include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
@@ -130,5 +133,28 @@ struct Job {
     Finfo finfo;
     QTemporaryDir dir;
 };
+
+// Newton steps on the analytic gradient and Hessian down to a gradient at
+// rounding level, with the translations and rotations left alone.
+inline void newton_minimum(Job& job, int field)
+{
+    ASSERT_TRUE(job.setup(field));
+    for (int iteration = 0; iteration < 20; ++iteration) {
+        const Eigen::VectorXd g = job.gradient();
+        if (g.norm() < 1e-10)
+            break;
+        Sparse s;
+        s.fill(job.compute);
+        Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(s.dense());
+        Eigen::VectorXd step = Eigen::VectorXd::Zero(g.size());
+        for (int k = 0; k < g.size(); ++k)
+            if (std::fabs(eigen.eigenvalues()[k]) > 1e-3)
+                step += eigen.eigenvectors().col(k) * eigen.eigenvectors().col(k).dot(g)
+                        / eigen.eigenvalues()[k];
+        for (int c = 0; c < g.size(); ++c)
+            job.shift(c, -step[c]);
+    }
+    job.compute.end_calculation();
+}
 
 #endif
