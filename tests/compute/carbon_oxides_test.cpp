@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 // The small carbon oxides under MMX. Carbon dioxide's oxygens are carbonyl
-// oxygens, not the charged ones of a carboxylate. Set up twice, each keeps
-// its types.
+// oxygens, not the charged ones of a carboxylate. Carbon monoxide's oxygen of
+// three bonds has a type without a bond row to a lone pair, so it carries
+// none and the structure minimises. Set up twice, each keeps its types.
 
 namespace {
 
@@ -16,7 +17,7 @@ struct Oxide {
     int mm3;
 };
 
-const Oxide oxides[] = {{"co2.sdf", 7, 7}};
+const Oxide oxides[] = {{"co2.sdf", 7, 7}, {"carbon_monoxide.sdf", 46, 163}};
 
 class CarbonOxides : public testing::TestWithParam<Oxide> {};
 
@@ -46,3 +47,21 @@ TEST_P(CarbonOxides, OxygenTypesHoldOverTwoSetUps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Mmx, CarbonOxides, testing::ValuesIn(oxides), oxide_name);
+
+TEST(CarbonMonoxide, MinimisesWithoutMissingParameters)
+{
+    Job job;
+    job.read("carbon_monoxide.sdf");
+    job.forcefield.set_field(1);
+    job.parameters.get_parameters(1);
+    MessageRecorder messages;
+    {
+        CoutCapture quiet;
+        job.compute.do_minimize();
+    }
+    EXPECT_FALSE(messages.saw_text("Missing"));
+    ASSERT_TRUE(job.setup(1));
+    EXPECT_EQ(job.n(), 2);  // no lone pair came
+    EXPECT_NEAR(job.compute.energy(), 0.0, 0.01);
+    job.compute.end_calculation();
+}
