@@ -162,6 +162,10 @@ int AddHydrogen::lone_pair_count(int i) const
             }
         }
     }
+    // A type whose bond to a lone pair the live tables lack (an oxonium
+    // oxygen) carries none: the calculation could not be set up.
+    if (count > 0 && lone_pair_rows() && lone_pair_row(i) < 0)
+        return 0;
     return count;
 }
 

@@ -43,6 +43,8 @@ private:
     int hydrogen_room(int i) const;
     // The live tables are the MMX ones, which hold the lone pair's rows.
     bool lone_pair_rows() const;
+    // The live bond row of a lone pair on atom i, -1 when there is none.
+    int lone_pair_row(int i) const;
     // Natural length of a lone pair's bond to atom i.
     double lone_pair_length(int i) const;
     // Turns atom i's lone pairs of index `first` and up to the natural angles at i.

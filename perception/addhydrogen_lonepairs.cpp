@@ -47,20 +47,29 @@ bool AddHydrogen::lone_pair_rows() const
     return atom->parameters->atom_k->get_number(LONE_PAIR) == 104;
 }
 
+// The bond row of a lone pair on atom i: by the atom's type, else by its
+// class, as the stretch set-up looks it up; -1 when the tables hold none.
+int AddHydrogen::lone_pair_row(int i) const
+{
+    const Bond_k& table = *atom->parameters->bond_k;
+    auto key = [](int t) {
+        return t <= LONE_PAIR ? key_piece(std::to_string(t)) + key_piece(std::to_string(LONE_PAIR))
+                              : key_piece(std::to_string(LONE_PAIR)) + key_piece(std::to_string(t));
+    };
+    const int t = row_type(*atom, i);
+    for (const std::string& k : {key(t), key(atom->parameters->atom_k->get_tclass(t))})
+        for (int r = 0; r < table.get_nbnd(); ++r)
+            if (table.get_kb(r) == k && table.get_t(r) > 0.0)
+                return r;
+    return -1;
+}
+
 double AddHydrogen::lone_pair_length(int i) const
 {
-    const double fallback = get_element_radius(atom->get_atomnum(i)) + 0.01;
-    if (!lone_pair_rows())
-        return fallback;
-    const Bond_k& table = *atom->parameters->bond_k;
-    const int t = row_type(*atom, i);
-    const std::string key = t <= LONE_PAIR
-                                ? key_piece(std::to_string(t)) + key_piece(std::to_string(LONE_PAIR))
-                                : key_piece(std::to_string(LONE_PAIR)) + key_piece(std::to_string(t));
-    for (int r = 0; r < table.get_nbnd(); ++r)
-        if (table.get_kb(r) == key && table.get_t(r) > 0.0)
-            return table.get_t(r);
-    return fallback;
+    const int r = lone_pair_rows() ? lone_pair_row(i) : -1;
+    if (r < 0)
+        return get_element_radius(atom->get_atomnum(i)) + 0.01;
+    return atom->parameters->bond_k->get_t(r);
 }
 
 // Turns the lone pairs of atom i from index `first` on about i, their

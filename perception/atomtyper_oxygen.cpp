@@ -198,7 +198,9 @@ void double_bonded_oxygen(const Atom& m, int i, int x, AtomTypes& t)
             if (p == i || !is_element(m, p, 8))
                 continue;
             const int bound = m.count_attachments_nolp(p);
-            if (bound == 1) {
+            // A carboxylate's other oxygen hangs on a single bond; two
+            // double bonds make the cumulated, neutral O=C=O.
+            if (bound == 1 && m.get_bo(x, k) != 2) {
                 t.set(66, 47, 32, 50, K);
                 return;
             }
