@@ -1,6 +1,6 @@
-// The MMFF94 energy and gradient through the calculation driver, on
+// The MMFF94 set-up, energy and gradient through the calculation driver, on
 // molecules of the MMFF94 validation suite tiled into structures of about
-// 100, 1,000, 5,000 and 10,000 atoms, and beside each RDKit's MMFF94 on the
+// 100, 1,000, 5,000 and 20,000 atoms, and beside each RDKit's MMFF94 on the
 // same structure (bench/mmff94_tiles.py run by QUARVEX_RDKIT_PYTHON, with
 // Debian's python3-rdkit). Both count
 // van der Waals and charge pairs up to 10 angstrom, within and between the
@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <utility>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -73,10 +74,9 @@ std::string tiled_file(int atoms)
     return path;
 }
 
-// Every record of the tiled file in one model, typed, with a calculation
-// set up as the driver sets it up.
-struct TiledJob {
-    explicit TiledJob(const std::string& file)
+// Every record of the tiled file in one model, read and not yet typed.
+struct TiledModel {
+    explicit TiledModel(const std::string& file)
     {
         model.parameters.readfile(QUARVEX_SOURCE_DIR "/data/mmff94.prm");
         model.parameters.save_parameters(7);
@@ -89,17 +89,24 @@ struct TiledJob {
         std::string name;
         while (reader.read_record(m, &name)) {
         }
-        m.atomtyper->type();
-        compute = std::make_unique<Compute>(&m, &model.forcefield, &model.parameters, &fixed,
-                                            nullptr, nullptr);
+    }
+    TestModel model{7};
+    Fixed fixed;
+};
+
+// The tiled model typed, with a calculation set up as the driver sets it up.
+struct TiledJob : TiledModel {
+    explicit TiledJob(const std::string& file) : TiledModel(file)
+    {
+        model.atom.atomtyper->type();
+        compute = std::make_unique<Compute>(&model.atom, &model.forcefield, &model.parameters,
+                                            &fixed, nullptr, nullptr);
         CoutCapture quiet;
         ready = compute->setup_calculation();
         if (ready)
             compute->get_nonbond()->chrg_cutoff = CUTOFF;
     }
     ~TiledJob() { compute->end_calculation(); }
-    TestModel model{7};
-    Fixed fixed;
     std::unique_ptr<Compute> compute;
     bool ready = false;
 };
@@ -128,45 +135,141 @@ BENCHMARK(BM_Mmff94EnergyGradient)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(5000)
-    ->Arg(10000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond);
 
-// RDKit's time for one energy and one gradient evaluation, as its script
-// measures it, reported as the iteration time.
-void BM_RdkitMmff94EnergyGradient(benchmark::State& state)
+void BM_Mmff94Energy(benchmark::State& state)
 {
-    const int atoms = static_cast<int>(state.range(0));
-    const std::string file = tiled_file(atoms);
+    const std::string file = tiled_file(static_cast<int>(state.range(0)));
     if (file.empty()) {
         state.SkipWithError("no MMFF94 suite");
         return;
     }
-    const int repeats = atoms <= 1000 ? 200 : 10;
-    std::string output;
-    const std::string command = std::string(QUARVEX_RDKIT_PYTHON) + " " + SCRIPT + " rdkit " +
-                                file + " " + std::to_string(repeats);
-    if (!run(command, &output)) {
-        state.SkipWithError(("RDKit run failed or RDKit absent: " + output).c_str());
-        return;
-    }
-    std::istringstream s(output);
-    int natoms = 0;
-    double energy = 0.0, seconds = 0.0;
-    if (!(s >> natoms >> energy >> seconds)) {
-        state.SkipWithError(("unreadable RDKit output: " + output).c_str());
+    TiledJob job(file);
+    if (!job.ready) {
+        state.SkipWithError("missing MMFF94 parameters");
         return;
     }
     for (auto _ : state)
-        state.SetIterationTime(seconds);
-    state.counters["atoms"] = natoms;
-    state.counters["energy"] = energy;
+        benchmark::DoNotOptimize(job.compute->energy());
+    state.counters["atoms"] = job.model.atom.get_natom();
 }
-BENCHMARK(BM_RdkitMmff94EnergyGradient)
+BENCHMARK(BM_Mmff94Energy)
+    ->Name("Mmff94Energy")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+
+// Typing, parameters and term lists of the tiled structure, without reading it.
+void BM_Mmff94Setup(benchmark::State& state)
+{
+    const std::string file = tiled_file(static_cast<int>(state.range(0)));
+    if (file.empty()) {
+        state.SkipWithError("no MMFF94 suite");
+        return;
+    }
+    int atoms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TiledModel tiled(file);
+        Compute compute(&tiled.model.atom, &tiled.model.forcefield, &tiled.model.parameters,
+                        &tiled.fixed, nullptr, nullptr);
+        CoutCapture quiet;
+        state.ResumeTiming();
+        tiled.model.atom.atomtyper->type();
+        const bool ready = compute.setup_calculation();
+        state.PauseTiming();
+        compute.end_calculation();
+        atoms = tiled.model.atom.get_natom();
+        if (!ready) {
+            state.SkipWithError("missing MMFF94 parameters");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["atoms"] = atoms;
+}
+BENCHMARK(BM_Mmff94Setup)
+    ->Name("Mmff94Setup")
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// RDKit's figures for the tiled structure of about `atoms` atoms, as its
+// script prints them, measured once per run; false with the reason in
+// *error when RDKit is absent or failed.
+struct RdkitFigures {
+    int atoms = 0;
+    double energy = 0.0;
+    double seconds = 0.0;         // one energy and one gradient
+    double setup = 0.0;           // typing, parameters, term lists
+    double energy_seconds = 0.0;  // one energy
+};
+
+bool rdkit_figures(int atoms, RdkitFigures* figures, std::string* error)
+{
+    static std::map<int, std::pair<RdkitFigures, std::string>> known;
+    auto found = known.find(atoms);
+    if (found == known.end()) {
+        RdkitFigures f;
+        std::string why;
+        const std::string file = tiled_file(atoms);
+        std::string output;
+        const int repeats = atoms <= 1000 ? 200 : 10;
+        if (file.empty()) {
+            why = "no MMFF94 suite";
+        } else if (!run(std::string(QUARVEX_RDKIT_PYTHON) + " " + SCRIPT + " rdkit " + file +
+                            " " + std::to_string(repeats),
+                        &output)) {
+            why = "RDKit run failed or RDKit absent: " + output;
+        } else {
+            std::istringstream s(output);
+            if (!(s >> f.atoms >> f.energy >> f.seconds >> f.setup >> f.energy_seconds))
+                why = "unreadable RDKit output: " + output;
+        }
+        found = known.emplace(atoms, std::make_pair(f, why)).first;
+    }
+    *figures = found->second.first;
+    *error = found->second.second;
+    return error->empty();
+}
+
+// One RDKit figure reported as the iteration time.
+template <double RdkitFigures::*Seconds>
+void BM_RdkitMmff94(benchmark::State& state)
+{
+    RdkitFigures f;
+    std::string error;
+    if (!rdkit_figures(static_cast<int>(state.range(0)), &f, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state)
+        state.SetIterationTime(f.*Seconds);
+    state.counters["atoms"] = f.atoms;
+    state.counters["energy"] = f.energy;
+}
+BENCHMARK(BM_RdkitMmff94<&RdkitFigures::seconds>)
     ->Name("RdkitMmff94EnergyGradient")
     ->Arg(100)
     ->Arg(1000)
     ->Arg(5000)
-    ->Arg(10000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RdkitMmff94<&RdkitFigures::energy_seconds>)
+    ->Name("RdkitMmff94Energy")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RdkitMmff94<&RdkitFigures::setup>)
+    ->Name("RdkitMmff94Setup")
+    ->Arg(5000)
+    ->Arg(20000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
