@@ -191,6 +191,8 @@ private:
     bool mmff_pair(int i, int j, double* r, double* eps) const;
     void rule_pair(int i, int j, double* r, double* eps) const;
     void override_pair(int i, int j);
+    template <class Visit>
+    void for_each_first_type_pair(Visit visit);
     void reduce_hbond_radius(int i, int j);
 
     // The pair passes shared by the van der Waals terms: Pair gives a pair's
