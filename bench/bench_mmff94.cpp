@@ -2,13 +2,15 @@
 // molecules of the MMFF94 validation suite tiled into structures of about
 // 100, 1,000, 5,000 and 20,000 atoms, and beside each RDKit's MMFF94 on the
 // same structure (bench/mmff94_tiles.py run by QUARVEX_RDKIT_PYTHON, with
-// Debian's python3-rdkit). Both count
+// Debian's python3-rdkit). Our rows run on one thread, but for the thread
+// scaling rows. Both count
 // van der Waals and charge pairs up to 10 angstrom, within and between the
 // molecules. Skipped without the suite (QUARVEX_REF_DIR or ../shared/ref);
 // the RDKit rows are skipped without RDKit.
 
 #include "compute/compute.h"
 #include "energy/derivs.h"
+#include "energy/energy_threads.h"
 #include "energy/nonbond.h"
 #include "model/fixed.h"
 #include "perception/atomtyper.h"
@@ -123,12 +125,14 @@ void BM_Mmff94EnergyGradient(benchmark::State& state)
         state.SkipWithError("missing MMFF94 parameters");
         return;
     }
+    set_energy_threads(1);
     for (auto _ : state) {
         job.compute->gradient();
         benchmark::DoNotOptimize(job.compute->get_derivs()->e_total);
     }
     state.counters["atoms"] = job.model.atom.get_natom();
     state.counters["energy"] = job.compute->energy();
+    set_energy_threads(0);
 }
 BENCHMARK(BM_Mmff94EnergyGradient)
     ->Name("Mmff94EnergyGradient")
@@ -136,6 +140,35 @@ BENCHMARK(BM_Mmff94EnergyGradient)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
+// The same on 1, 2, 4 and 8 threads, in wall-clock time: the CPU time of
+// the main thread alone would hide the others' work.
+void BM_Mmff94EnergyGradientThreads(benchmark::State& state)
+{
+    const std::string file = tiled_file(static_cast<int>(state.range(0)));
+    if (file.empty()) {
+        state.SkipWithError("no MMFF94 suite");
+        return;
+    }
+    TiledJob job(file);
+    if (!job.ready) {
+        state.SkipWithError("missing MMFF94 parameters");
+        return;
+    }
+    set_energy_threads(static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        job.compute->gradient();
+        benchmark::DoNotOptimize(job.compute->get_derivs()->e_total);
+    }
+    set_energy_threads(0);
+    state.counters["atoms"] = job.model.atom.get_natom();
+    state.counters["threads"] = static_cast<double>(state.range(1));
+}
+BENCHMARK(BM_Mmff94EnergyGradientThreads)
+    ->Name("Mmff94EnergyGradientThreads")
+    ->ArgsProduct({{20000}, {1, 2, 4, 8}})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_Mmff94Energy(benchmark::State& state)
@@ -150,8 +183,10 @@ void BM_Mmff94Energy(benchmark::State& state)
         state.SkipWithError("missing MMFF94 parameters");
         return;
     }
+    set_energy_threads(1);
     for (auto _ : state)
         benchmark::DoNotOptimize(job.compute->energy());
+    set_energy_threads(0);
     state.counters["atoms"] = job.model.atom.get_natom();
 }
 BENCHMARK(BM_Mmff94Energy)
