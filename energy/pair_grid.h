@@ -1,11 +1,14 @@
 #ifndef QUARVEX_PAIR_GRID_H
 #define QUARVEX_PAIR_GRID_H
 
-// The atoms of a model sorted into cubic cells at least as wide as a pair
+// The atoms of a model sorted into cubic cells half as wide as a pair
 // cut-off, so that a pair pass looks for the partners of an atom only in its
-// own cell and the cells around it. Each pair is offered once: the later
-// atoms of an atom's own cell and every atom of the 13 neighbour cells after
-// it. A cut-off as wide as the model gives one cell, and every later atom in
+// own cell and the cells within two cells of it; cells that narrow hold fewer
+// atoms beyond the cut-off than cells as wide as it. Each pair is offered
+// once: the later atoms of an atom's own cell and every atom of the
+// neighbour cells after it. A model too sparse for that many cells gets
+// wider cells (then within one cell when they are as wide as the cut-off); a
+// cut-off as wide as the model gives one cell, and every later atom in
 // ascending order.
 
 #include <vector>
@@ -24,7 +27,9 @@ private:
     int cell_of(int axis, double v) const;
 
     double origin[3] = {0.0, 0.0, 0.0};
+    static constexpr int REACH = 2;  // cells per cut-off
     double width = 1.0;
+    int reach = 1;  // neighbour cells searched along each axis
     int cells[3] = {1, 1, 1};
     std::vector<int> atom_cell;   // cell of each atom
     std::vector<int> cell_start;  // first position of each cell in cell_atoms, then the end
