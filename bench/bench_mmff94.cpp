@@ -113,7 +113,9 @@ struct TiledJob : TiledModel {
     bool ready = false;
 };
 
-void BM_Mmff94EnergyGradient(benchmark::State& state)
+// Evaluations of the tiled structure of state.range(0) atoms on the given
+// number of threads: energy and gradient, or energy alone.
+void evaluate_tiled(benchmark::State& state, int threads, bool with_gradient)
 {
     const std::string file = tiled_file(static_cast<int>(state.range(0)));
     if (file.empty()) {
@@ -125,15 +127,21 @@ void BM_Mmff94EnergyGradient(benchmark::State& state)
         state.SkipWithError("missing MMFF94 parameters");
         return;
     }
-    set_energy_threads(1);
+    set_energy_threads(threads);
     for (auto _ : state) {
-        job.compute->gradient();
+        if (with_gradient)
+            job.compute->gradient();
+        else
+            job.compute->energy();
         benchmark::DoNotOptimize(job.compute->get_derivs()->e_total);
     }
     state.counters["atoms"] = job.model.atom.get_natom();
     state.counters["energy"] = job.compute->energy();
+    state.counters["threads"] = threads;
     set_energy_threads(0);
 }
+
+void BM_Mmff94EnergyGradient(benchmark::State& state) { evaluate_tiled(state, 1, true); }
 BENCHMARK(BM_Mmff94EnergyGradient)
     ->Name("Mmff94EnergyGradient")
     ->Arg(100)
@@ -146,24 +154,7 @@ BENCHMARK(BM_Mmff94EnergyGradient)
 // the main thread alone would hide the others' work.
 void BM_Mmff94EnergyGradientThreads(benchmark::State& state)
 {
-    const std::string file = tiled_file(static_cast<int>(state.range(0)));
-    if (file.empty()) {
-        state.SkipWithError("no MMFF94 suite");
-        return;
-    }
-    TiledJob job(file);
-    if (!job.ready) {
-        state.SkipWithError("missing MMFF94 parameters");
-        return;
-    }
-    set_energy_threads(static_cast<int>(state.range(1)));
-    for (auto _ : state) {
-        job.compute->gradient();
-        benchmark::DoNotOptimize(job.compute->get_derivs()->e_total);
-    }
-    set_energy_threads(0);
-    state.counters["atoms"] = job.model.atom.get_natom();
-    state.counters["threads"] = static_cast<double>(state.range(1));
+    evaluate_tiled(state, static_cast<int>(state.range(1)), true);
 }
 BENCHMARK(BM_Mmff94EnergyGradientThreads)
     ->Name("Mmff94EnergyGradientThreads")
@@ -171,24 +162,7 @@ BENCHMARK(BM_Mmff94EnergyGradientThreads)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_Mmff94Energy(benchmark::State& state)
-{
-    const std::string file = tiled_file(static_cast<int>(state.range(0)));
-    if (file.empty()) {
-        state.SkipWithError("no MMFF94 suite");
-        return;
-    }
-    TiledJob job(file);
-    if (!job.ready) {
-        state.SkipWithError("missing MMFF94 parameters");
-        return;
-    }
-    set_energy_threads(1);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(job.compute->energy());
-    set_energy_threads(0);
-    state.counters["atoms"] = job.model.atom.get_natom();
-}
+void BM_Mmff94Energy(benchmark::State& state) { evaluate_tiled(state, 1, false); }
 BENCHMARK(BM_Mmff94Energy)
     ->Name("Mmff94Energy")
     ->Arg(100)

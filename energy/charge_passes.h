@@ -26,7 +26,7 @@
 // numerator of the pair's energy.
 template <class Visit>
 void Nonbond::charge_pairs_of(int a, const PairGrid& grid, const ChargeRule& rule, PairMarks& m,
-                              std::vector<int>& partners, Visit visit) const
+                              Visit visit) const
 {
     const int excluded = atom->get_natom() + 1;
     const double cut2 = chrg_cutoff * chrg_cutoff;
@@ -37,16 +37,15 @@ void Nonbond::charge_pairs_of(int a, const PairGrid& grid, const ChargeRule& rul
     mark_charge(m, a, rule);
     const bool use_a = atom->get_use(a);
     const double xa = atom->get_x(a), ya = atom->get_y(a), za = atom->get_z(a);
-    grid.partners(a, &partners);
-    for (int j : partners) {
+    grid.for_each_partner(a, [&](int j) {
         const double qj = atom->get_charge(j);
         const int mark = m.value[j];
         if (mark == excluded || qj == 0.0 || !(use_a || atom->get_use(j)))
-            continue;
+            return;
         double d[3] = {xa - atom->get_x(j), ya - atom->get_y(j), za - atom->get_z(j)};
         const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         if (!(r2 < cut2))
-            continue;
+            return;
         const double k = rule.electric * qa * qj * (mark == -excluded ? rule.scale14 : 1.0);
         if (j < a) {
             for (double& x : d)
@@ -55,7 +54,7 @@ void Nonbond::charge_pairs_of(int a, const PairGrid& grid, const ChargeRule& rul
         } else {
             visit(a, j, d, r2, k);
         }
-    }
+    });
 }
 
 // Calls visit(i, j, d, r2, k) for every pair taken once, lower atom first,
@@ -64,9 +63,8 @@ template <class Visit>
 void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
 {
     const PairGrid grid(*atom, chrg_cutoff);
-    std::vector<int> partners;
     for (int i = 0; i < atom->get_natom(); ++i)
-        charge_pairs_of(i, grid, rule, marks, partners, visit);
+        charge_pairs_of(i, grid, rule, marks, visit);
 }
 
 template <class Pair>
@@ -76,7 +74,7 @@ void Nonbond::charge_energy(const ChargeRule& rule)
     const PairGrid grid(*atom, chrg_cutoff);
     ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true);
     pass.run([&](PassShare& s, int a) {
-        charge_pairs_of(a, grid, rule, s.marks, s.partners,
+        charge_pairs_of(a, grid, rule, s.marks,
                         [&](int i, int j, const double*, double r2, double k) {
                             s.add_energy(0, i, j, cut.energy(Pair::value(r2, k).energy, r2));
                         });
@@ -92,7 +90,7 @@ void Nonbond::charge_gradient(const ChargeRule& rule)
     const PairGrid grid(*atom, chrg_cutoff);
     ParallelPass pass(shares, atom->get_natom(), {&derivs->g_elec, nullptr}, false);
     pass.run([&](PassShare& s, int a) {
-        charge_pairs_of(a, grid, rule, s.marks, s.partners,
+        charge_pairs_of(a, grid, rule, s.marks,
                         [&](int i, int j, const double* d, double r2, double k) {
                             const PairValue v = cut.apply(Pair::value(r2, k), r2);
                             s.energy[0] += v.energy;

@@ -82,12 +82,7 @@ bool search(const Angle_k& table, const AngleRowSet& set,
                                       [&](int r) { return (table.*set.key)(r); });
     int g = 0;
     for (const auto& group : groups) {
-        int row = -1;
-        for (int k : group) {
-            const int r = index.first(keys[k]);
-            if (r >= 0 && (row < 0 || r < row))
-                row = r;
-        }
+        const int row = index.first_of(keys, group);
         if (row >= 0) {
             match->constant = (table.*set.constant)(row);
             match->angles = (table.*set.angles)(row);

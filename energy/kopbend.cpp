@@ -26,12 +26,8 @@ bool Angles::opbend_row(const std::string& k1, const std::string& k2, const std:
     static const char opbend_rows = 0;
     const RowIndex& index = row_index.get(&opbend_rows, table.get_nopbend(),
                                           [&](int r) { return table.get_iopb(r); });
-    int row = -1;
-    for (const std::string* key : {&k1, &k2, &k3}) {
-        const int r = index.first(*key);
-        if (r >= 0 && (row < 0 || r < row))
-            row = r;
-    }
+    const std::string keys[3] = {k1, k2, k3};
+    const int row = index.first_of(keys, {0, 1, 2});
     if (row < 0)
         return false;
     *con = table.get_copb(row);

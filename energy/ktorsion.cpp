@@ -71,12 +71,7 @@ int search(const Torsion_k& table, const TorsionRowSet& set, std::initializer_li
     const RowIndex& index = cache.get(&set, (table.*set.count)(),
                                       [&](int r) { return (table.*set.key)(r); });
     for (const Group& group : groups) {
-        int row = -1;
-        for (int k : group) {
-            const int r = index.first(keys[k]);
-            if (r >= 0 && (row < 0 || r < row))
-                row = r;
-        }
+        const int row = index.first_of(keys, group);
         if (row >= 0)
             return row;
     }

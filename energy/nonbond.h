@@ -209,10 +209,10 @@ private:
     template <class Pair>
     void vdw_listing(bool metal_angles, const std::string& title, const std::string& header);
     // Calls visit(i, j, d, r2, radius, eps, one_four) for the pairs that atom
-    // k offers, with the thread's marks and partner scratch.
+    // k offers, with the thread's marks.
     template <class Visit>
     void vdw_pairs_of(int k, const PairGrid& grid, bool metal_angles, PairMarks& m,
-                      std::vector<int>& partners, Visit visit) const;
+                      Visit visit) const;
     template <class Visit>
     void for_each_vdw_pair(bool metal_angles, Visit visit);
     void mark_vdw(PairMarks& m, int i, bool metal_angles) const;
@@ -295,7 +295,7 @@ private:
     // Calls visit(i, j, d, r2, k) for the pairs that atom a offers.
     template <class Visit>
     void charge_pairs_of(int a, const PairGrid& grid, const ChargeRule& rule, PairMarks& m,
-                         std::vector<int>& partners, Visit visit) const;
+                         Visit visit) const;
     template <class Visit>
     void for_each_charge_pair(const ChargeRule& rule, Visit visit);
     void mark_charge(PairMarks& m, int i, const ChargeRule& rule) const;

@@ -75,22 +75,5 @@ int PairGrid::cell_of(int axis, double v) const
 void PairGrid::partners(int i, std::vector<int>* out) const
 {
     out->clear();
-    const int c = atom_cell[i];
-    for (int k = cell_start[c]; k < cell_start[c + 1]; ++k)
-        if (cell_atoms[k] > i)
-            out->push_back(cell_atoms[k]);
-    const int home[3] = {c % cells[0], (c / cells[0]) % cells[1], c / (cells[0] * cells[1])};
-    // The neighbour cells within reach that come after the home cell in
-    // (z, y, x) order.
-    const int r = reach;
-    for (int dz = 0; dz <= r; ++dz)
-        for (int dy = dz == 0 ? 0 : -r; dy <= r; ++dy)
-            for (int dx = dz == 0 && dy == 0 ? 1 : -r; dx <= r; ++dx) {
-                const int x = home[0] + dx, y = home[1] + dy, z = home[2] + dz;
-                if (x < 0 || y < 0 || x >= cells[0] || y >= cells[1] || z >= cells[2])
-                    continue;
-                const int cell = x + cells[0] * (y + cells[1] * z);
-                out->insert(out->end(), cell_atoms.begin() + cell_start[cell],
-                            cell_atoms.begin() + cell_start[cell + 1]);
-            }
+    for_each_partner(i, [out](int j) { out->push_back(j); });
 }

@@ -11,6 +11,7 @@
 // cut-off as wide as the model gives one cell, and every later atom in
 // ascending order.
 
+#include <algorithm>
 #include <vector>
 
 class Atom;
@@ -22,6 +23,39 @@ public:
     // The partners offered to atom i: later atoms of its cell, then the
     // atoms of the following neighbour cells (these may come before i).
     void partners(int i, std::vector<int>* out) const;
+    // Calls visit(j) for the same partners in the same order.
+    template <class Visit>
+    void for_each_partner(int i, Visit visit) const
+    {
+        const int c = atom_cell[i];
+        for (int k = cell_start[c]; k < cell_start[c + 1]; ++k)
+            if (cell_atoms[k] > i)
+                visit(cell_atoms[k]);
+        const int home[3] = {c % cells[0], (c / cells[0]) % cells[1], c / (cells[0] * cells[1])};
+        // The neighbour cells within reach that come after the home cell in
+        // (z, y, x) order.
+        const int r = reach;
+        for (int dz = 0; dz <= r; ++dz) {
+            const int z = home[2] + dz;
+            if (z >= cells[2])
+                break;
+            for (int dy = dz == 0 ? 0 : -r; dy <= r; ++dy) {
+                const int y = home[1] + dy;
+                if (y < 0 || y >= cells[1])
+                    continue;
+                const int first_x = std::max(0, home[0] + (dz == 0 && dy == 0 ? 1 : -r));
+                const int last_x = std::min(cells[0] - 1, home[0] + r);
+                if (first_x > last_x)
+                    continue;
+                // Cells next to one another along x hold their atoms next to
+                // one another too.
+                const int row = cells[0] * (y + cells[1] * z);
+                const int end = cell_start[row + last_x + 1];
+                for (int k = cell_start[row + first_x]; k < end; ++k)
+                    visit(cell_atoms[k]);
+            }
+        }
+    }
 
 private:
     int cell_of(int axis, double v) const;

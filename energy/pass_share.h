@@ -37,7 +37,6 @@ struct PairMarks {
 
 struct PassShare {
     PairMarks marks;
-    std::vector<int> partners;  // scratch of the pair grid
     double energy[2] = {0.0, 0.0};
     double virial[3] = {0.0, 0.0, 0.0};
     // The gradient arrays the thread adds into: the store's own for the

@@ -7,6 +7,7 @@
 // The rows must not change while an index of them is in use; a calculation's
 // set-up reads the tables without changing them.
 
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +27,18 @@ public:
     {
         const auto found = first_row.find(key);
         return found == first_row.end() ? -1 : found->second;
+    }
+    // The first row with any of the keys at the given positions of the list.
+    template <class KeyList>
+    int first_of(const KeyList& keys, std::initializer_list<int> positions) const
+    {
+        int row = -1;
+        for (int k : positions) {
+            const int r = first(keys[k]);
+            if (r >= 0 && (row < 0 || r < row))
+                row = r;
+        }
+        return row;
     }
     int rows() const { return count; }
 

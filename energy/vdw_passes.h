@@ -24,7 +24,7 @@
 // The pairs offered to atom k, each named from its lower atom.
 template <class Visit>
 void Nonbond::vdw_pairs_of(int k, const PairGrid& grid, bool with_metal_angles, PairMarks& m,
-                           std::vector<int>& partners, Visit visit) const
+                           Visit visit) const
 {
     const int excluded = atom->get_natom() + 1;
     const double cut2 = vdw_cutoff * vdw_cutoff;
@@ -33,15 +33,14 @@ void Nonbond::vdw_pairs_of(int k, const PairGrid& grid, bool with_metal_angles, 
     const bool use_k = atom->get_use(k);
     const double xk = atom->get_x(k), yk = atom->get_y(k), zk = atom->get_z(k);
     const int row = atom->get_type(k) * ntypes;
-    grid.partners(k, &partners);
-    for (int j : partners) {
+    grid.for_each_partner(k, [&](int j) {
         const int mark = m.value[j];
         if (mark == excluded || !(use_k || atom->get_use(j)))
-            continue;
+            return;
         double d[3] = {xk - atom->get_x(j), yk - atom->get_y(j), zk - atom->get_z(j)};
         const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         if (!(r2 < cut2))
-            continue;
+            return;
         const int c = row + atom->get_type(j);
         const bool one_four = mark == -excluded;
         const double eps = one_four ? vdw_eps[c] / scale14 : vdw_eps[c];
@@ -52,7 +51,7 @@ void Nonbond::vdw_pairs_of(int k, const PairGrid& grid, bool with_metal_angles, 
         } else {
             visit(k, j, d, r2, vdw_rad[c], eps, one_four);
         }
-    }
+    });
 }
 
 // Calls visit(i, j, d, r2, radius, eps, one_four) for every pair taken once,
@@ -61,9 +60,8 @@ template <class Visit>
 void Nonbond::for_each_vdw_pair(bool with_metal_angles, Visit visit)
 {
     const PairGrid grid(*atom, vdw_cutoff);
-    std::vector<int> partners;
     for (int i = 0; i < atom->get_natom(); ++i)
-        vdw_pairs_of(i, grid, with_metal_angles, marks, partners, visit);
+        vdw_pairs_of(i, grid, with_metal_angles, marks, visit);
 }
 
 template <class Pair>
@@ -73,7 +71,7 @@ void Nonbond::vdw_energy(bool with_metal_angles)
     const PairGrid grid(*atom, vdw_cutoff);
     ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true);
     pass.run([&](PassShare& s, int k) {
-        vdw_pairs_of(k, grid, with_metal_angles, s.marks, s.partners,
+        vdw_pairs_of(k, grid, with_metal_angles, s.marks,
                      [&](int i, int j, const double*, double r2, double radius, double eps,
                          bool one_four) {
                          s.add_energy(one_four ? 1 : 0, i, j,
@@ -92,7 +90,7 @@ void Nonbond::vdw_gradient(bool with_metal_angles)
     const PairGrid grid(*atom, vdw_cutoff);
     ParallelPass pass(shares, atom->get_natom(), {&derivs->g_vdw, &derivs->g_vdw14}, false);
     pass.run([&](PassShare& s, int k) {
-        vdw_pairs_of(k, grid, with_metal_angles, s.marks, s.partners,
+        vdw_pairs_of(k, grid, with_metal_angles, s.marks,
                      [&](int i, int j, const double* d, double r2, double radius, double eps,
                          bool one_four) {
                          const PairValue v = cut.apply(Pair::value(r2, radius, eps), r2);
