@@ -8,8 +8,10 @@ energy and gradient on them, for the MMFF94 benchmarks (bench/bench_mmff94.cpp).
     mmff94_tiles.py rdkit OUT_SDF REPEATS
         reads every record of OUT_SDF into one RDKit molecule, sets up RDKit's MMFF94 with the
         non-bonded pairs between the molecules too and a non-bonded cut-off of CUTOFF angstrom,
-        and prints "atoms energy seconds" with the mean time of one energy and one gradient
-        evaluation; exits 77 when RDKit is absent or cannot type the structure
+        and prints "atoms energy seconds setup energy_seconds": the mean CPU time of one energy
+        and one gradient evaluation, the CPU time of the set-up (typing, parameters, term
+        lists) and the mean CPU time of one energy evaluation alone;
+        exits 77 when RDKit is absent or cannot type the structure
 """
 
 import math
@@ -80,27 +82,39 @@ def rdkit_time(path, repeats):
         print("RDKit is not installed: skipped")
         return SKIPPED
     RDLogger.DisableLog("rdApp.*")
-    mol = None
+    mols = []
     for m in Chem.SDMolSupplier(path, removeHs=False):
         if m is None:
             print("RDKit cannot read a record of %s: skipped" % path)
             return SKIPPED
-        mol = m if mol is None else Chem.CombineMols(mol, m)
+        mols.append(m)
+    # Joined in pairs, round after round: one molecule after another would copy the growing
+    # whole each time.
+    while len(mols) > 1:
+        mols = [Chem.CombineMols(mols[k], mols[k + 1]) if k + 1 < len(mols) else mols[k]
+                for k in range(0, len(mols), 2)]
+    mol = mols[0]
+    start = time.process_time()
     props = AllChem.MMFFGetMoleculeProperties(mol)
     if props is None:
         print("RDKit cannot type %s: skipped" % path)
         return SKIPPED
     ff = AllChem.MMFFGetMoleculeForceField(mol, props, nonBondedThresh=CUTOFF,
                                            ignoreInterfragInteractions=False)
+    setup = time.process_time() - start
     pos = ff.Positions()
     energy = ff.CalcEnergy(pos)
     ff.CalcGrad(pos)
-    start = time.perf_counter()
+    start = time.process_time()
     for _ in range(repeats):
         ff.CalcEnergy(pos)
         ff.CalcGrad(pos)
-    seconds = (time.perf_counter() - start) / repeats
-    print("%d %.6f %.9f" % (mol.GetNumAtoms(), energy, seconds))
+    seconds = (time.process_time() - start) / repeats
+    start = time.process_time()
+    for _ in range(repeats):
+        ff.CalcEnergy(pos)
+    energy_seconds = (time.process_time() - start) / repeats
+    print("%d %.6f %.9f %.6f %.9f" % (mol.GetNumAtoms(), energy, seconds, setup, energy_seconds))
     return 0
 
 

@@ -10,6 +10,7 @@
 //
 // An angle number is the 0-based position of an angle in the angle list.
 
+#include "energy/row_index.h"
 #include "model/records.h"
 
 #include <array>
@@ -183,6 +184,8 @@ private:
     std::vector<QUAD> iiprop;
     std::vector<double> imptor_v1, imptor_v2, imptor_v3;
     std::vector<int> imptor_s1, imptor_s2, imptor_s3;
+    // First rows by key of the parameter kinds the assignments read.
+    mutable RowIndexCache row_index;
 };
 
 #endif

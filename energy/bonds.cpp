@@ -4,6 +4,7 @@
 #include "forcefield/parameters.h"
 #include "model/atom.h"
 
+#include <algorithm>
 #include <iostream>
 
 Bonds::Bonds(Atom* a, Parameters* p, ForceField* ff, Derivs* d, Fixed* f, std::string log)
@@ -11,19 +12,42 @@ Bonds::Bonds(Atom* a, Parameters* p, ForceField* ff, Derivs* d, Fixed* f, std::s
 {
 }
 
+// From each atom's own slots: a pair is a bond when the lower atom's slots
+// hold the higher one by a bond that is not a coordination bond.
 void Bonds::get_bonds()
 {
     const int natom = atom->get_natom();
-    for (int i = 0; i < natom - 1; ++i)
-        for (int j = i + 1; j < natom; ++j)
-            if (atom->is_bond(i, j))
-                i12.push_back({i, j});
+    std::vector<int> later;
+    for (int i = 0; i < natom; ++i) {
+        later.clear();
+        for (const Partner p : atom->partners(i))
+            if (p.atom > i && p.order != 9)
+                later.push_back(p.atom);
+        std::sort(later.begin(), later.end());
+        later.erase(std::unique(later.begin(), later.end()), later.end());
+        for (int j : later)
+            i12.push_back({i, j});
+    }
     const size_t n = i12.size();
     idpl.assign(n, PAIR{0, 0});
     index.assign(n, 0);
     bk.assign(n, 0.0);
     bl.assign(n, 0.0);
     bmom.assign(n, 0.0);
+    // The bonds of every atom, for find_bond.
+    bond_start.assign(static_cast<size_t>(natom) + 1, 0);
+    for (const PAIR& b : i12) {
+        ++bond_start[b.a + 1];
+        ++bond_start[b.b + 1];
+    }
+    for (int i = 0; i < natom; ++i)
+        bond_start[i + 1] += bond_start[i];
+    atom_bonds.resize(2 * n);
+    std::vector<int> next(bond_start.begin(), bond_start.end() - 1);
+    for (int k = 0; k < static_cast<int>(n); ++k) {
+        atom_bonds[next[i12[k].a]++] = k;
+        atom_bonds[next[i12[k].b]++] = k;
+    }
 }
 
 int Bonds::get_index(int n) const
@@ -55,9 +79,13 @@ void Bonds::set_bmom(int n, double m)
 
 int Bonds::find_bond(int i, int j) const
 {
-    for (int n = 0; n < get_nbnd(); ++n)
-        if ((i12[n].a == i && i12[n].b == j) || (i12[n].a == j && i12[n].b == i))
-            return n;
+    if (i < 0 || i + 1 >= static_cast<int>(bond_start.size()))
+        return -1;
+    for (int p = bond_start[i]; p < bond_start[i + 1]; ++p) {
+        const PAIR& b = i12[atom_bonds[p]];
+        if ((b.a == i && b.b == j) || (b.a == j && b.b == i))
+            return atom_bonds[p];
+    }
     return -1;
 }
 

@@ -10,6 +10,7 @@
 // A bond number is the 0-based position of a bond in this list; the other
 // terms refer to bonds by it.
 
+#include "energy/row_index.h"
 #include "model/records.h"
 
 #include <string>
@@ -115,6 +116,11 @@ private:
     std::vector<double> bk;
     std::vector<double> bl;
     std::vector<double> bmom;
+    // The bonds of atom i, ascending: atom_bonds[bond_start[i] .. bond_start[i + 1]).
+    std::vector<int> bond_start;
+    std::vector<int> atom_bonds;
+    // First rows by key of the parameter kinds the assignment reads.
+    RowIndexCache row_index;
 };
 
 #endif

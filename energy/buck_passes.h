@@ -48,14 +48,14 @@ void Nonbond::for_each_buck_pair(bool mm3, Visit visit)
         const double* pi = &placed[3 * i];
         const int row = atom->get_type(i) * ntypes;
         for (int j = i + 1; j < n; ++j) {
-            if (pair_mark[j] == excluded || !(use_i || atom->get_use(j)))
+            if (marks.value[j] == excluded || !(use_i || atom->get_use(j)))
                 continue;
             const double* pj = &placed[3 * j];
             const double d[3] = {pi[0] - pj[0], pi[1] - pj[1], pi[2] - pj[2]};
             const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
             if (!(r2 < cut2) || r2 == 0.0)
                 continue;
-            visit(i, j, d, r2, row + atom->get_type(j), pair_mark[j] == -excluded);
+            visit(i, j, d, r2, row + atom->get_type(j), marks.value[j] == -excluded);
         }
     }
 }
@@ -80,7 +80,7 @@ void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
         p.row = i == a ? 0 : 1;
         const int row = atom->get_type(i) * ntypes;
         for (int j = 0; j < n; ++j) {
-            if (pair_mark[j] == n + 1)
+            if (marks.value[j] == n + 1)
                 continue;
             for (int k = 0; k < 3; ++k)
                 p.d[k] = pi[k] - placed[3 * j + k];
@@ -89,7 +89,7 @@ void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
                 continue;
             p.j = j;
             p.cell = row + atom->get_type(j);
-            p.one_four = pair_mark[j] == -(n + 1);
+            p.one_four = marks.value[j] == -(n + 1);
             const double fj = buck_weight(j, mm3);
             p.atoms[0] = i;
             p.atoms[1] = parent_i;

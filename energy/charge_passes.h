@@ -16,70 +16,89 @@
 #include "energy/nonbond.h"
 #include "energy/pair_grid.h"
 #include "energy/pair_value.h"
+#include "energy/parallel_pass.h"
 #include "model/atom.h"
 
 #include <cmath>
 #include <vector>
 
-// Calls visit(i, j, d, r2, k) for every pair taken once, lower atom
-// first, by ascending i and then by the cells around i; k is the numerator
-// of the pair's energy.
+// The pairs offered to atom a, each named from its lower atom; k is the
+// numerator of the pair's energy.
+template <class Visit>
+void Nonbond::charge_pairs_of(int a, const PairGrid& grid, const ChargeRule& rule, PairMarks& m,
+                              Visit visit) const
+{
+    const int excluded = atom->get_natom() + 1;
+    const double cut2 = chrg_cutoff * chrg_cutoff;
+    const double qa = atom->get_charge(a);
+    m.reset();
+    if (qa == 0.0)
+        return;
+    mark_charge(m, a, rule);
+    const bool use_a = atom->get_use(a);
+    const double xa = atom->get_x(a), ya = atom->get_y(a), za = atom->get_z(a);
+    grid.for_each_partner(a, [&](int j) {
+        const double qj = atom->get_charge(j);
+        const int mark = m.value[j];
+        if (mark == excluded || qj == 0.0 || !(use_a || atom->get_use(j)))
+            return;
+        double d[3] = {xa - atom->get_x(j), ya - atom->get_y(j), za - atom->get_z(j)};
+        const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        if (!(r2 < cut2))
+            return;
+        const double k = rule.electric * qa * qj * (mark == -excluded ? rule.scale14 : 1.0);
+        if (j < a) {
+            for (double& x : d)
+                x = -x;
+            visit(j, a, d, r2, k);
+        } else {
+            visit(a, j, d, r2, k);
+        }
+    });
+}
+
+// Calls visit(i, j, d, r2, k) for every pair taken once, lower atom first,
+// by ascending i and then by the cells around i.
 template <class Visit>
 void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
 {
-    const int n = atom->get_natom();
-    const int excluded = n + 1;
-    const double cut2 = chrg_cutoff * chrg_cutoff;
     const PairGrid grid(*atom, chrg_cutoff);
-    std::vector<int> partners;
-    for (int i = 0; i < n; ++i) {
-        const double qi = atom->get_charge(i);
-        mark_reset();
-        if (qi == 0.0)
-            continue;
-        mark_charge(i, rule);
-        const bool use_i = atom->get_use(i);
-        grid.partners(i, &partners);
-        for (int j : partners) {
-            const double qj = atom->get_charge(j);
-            if (pair_mark[j] == excluded || qj == 0.0 ||
-                !(use_i || atom->get_use(j)))
-                continue;
-            double d[3];
-            const double r2 = separation(i, j, d);
-            if (!(r2 < cut2))
-                continue;
-            const double k = rule.electric * qi * qj * (pair_mark[j] == -excluded ? rule.scale14 : 1.0);
-            if (j < i) {
-                // The pair from its lower atom, as every pass names it.
-                for (double& x : d)
-                    x = -x;
-                visit(j, i, d, r2, k);
-            } else {
-                visit(i, j, d, r2, k);
-            }
-        }
-    }
+    for (int i = 0; i < atom->get_natom(); ++i)
+        charge_pairs_of(i, grid, rule, marks, visit);
 }
 
 template <class Pair>
 void Nonbond::charge_energy(const ChargeRule& rule)
 {
     const CutoffSwitch cut(chrg_cutoff);
-    for_each_charge_pair(rule, [&](int i, int j, const double*, double r2, double k) {
-        add_charge_energy(i, j, cut.energy(Pair::value(r2, k).energy, r2));
+    const PairGrid grid(*atom, chrg_cutoff);
+    ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true);
+    pass.run([&](PassShare& s, int a) {
+        charge_pairs_of(a, grid, rule, s.marks,
+                        [&](int i, int j, const double*, double r2, double k) {
+                            s.add_energy(0, i, j, cut.energy(Pair::value(r2, k).energy, r2));
+                        });
     });
+    derivs->e_elec += pass.energy(0);
+    pass.finish(derivs, [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
 }
 
 template <class Pair>
 void Nonbond::charge_gradient(const ChargeRule& rule)
 {
     const CutoffSwitch cut(chrg_cutoff);
-    for_each_charge_pair(rule, [&](int i, int j, const double* d, double r2, double k) {
-        const PairValue v = cut.apply(Pair::value(r2, k), r2);
-        derivs->e_elec += v.energy;
-        add_pair_gradient(derivs->g_elec, i, j, d, v.dedr / std::sqrt(r2));
+    const PairGrid grid(*atom, chrg_cutoff);
+    ParallelPass pass(shares, atom->get_natom(), {&derivs->g_elec, nullptr}, false);
+    pass.run([&](PassShare& s, int a) {
+        charge_pairs_of(a, grid, rule, s.marks,
+                        [&](int i, int j, const double* d, double r2, double k) {
+                            const PairValue v = cut.apply(Pair::value(r2, k), r2);
+                            s.energy[0] += v.energy;
+                            s.add_gradient(0, i, j, d, v.dedr / std::sqrt(r2));
+                        });
     });
+    derivs->e_elec += pass.energy(0);
+    pass.finish(derivs, [](int, double) {});
 }
 
 template <class Pair>
@@ -90,7 +109,7 @@ void Nonbond::charge_hessian(int a, const ChargeRule& rule)
         return;
     const int n = atom->get_natom();
     mark_reset();
-    mark_charge(a, rule);
+    mark_charge(marks, a, rule);
     if (rule.coord_list)
         for (int k = 0; k < a; ++k)
             if (iscoord_bond(a, k))
@@ -100,13 +119,13 @@ void Nonbond::charge_hessian(int a, const ChargeRule& rule)
     const CutoffSwitch cut(chrg_cutoff);
     for (int k = 0; k < n; ++k) {
         const double qk = atom->get_charge(k);
-        if (pair_mark[k] == n + 1 || qk == 0.0)
+        if (marks.value[k] == n + 1 || qk == 0.0)
             continue;
         double d[3];
         const double r2 = separation(a, k, d);
         if (!(r2 < cut2))
             continue;
-        const double c = rule.electric * qa * qk * (pair_mark[k] == -(n + 1) ? rule.scale14 : 1.0);
+        const double c = rule.electric * qa * qk * (marks.value[k] == -(n + 1) ? rule.scale14 : 1.0);
         add_pair_hessian(a, k, d, r2, cut.apply(Pair::value(r2, c), r2));
     }
 }

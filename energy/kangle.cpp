@@ -7,6 +7,7 @@
 
 #include "energy/angle_geometry.h"
 #include "energy/bonds.h"
+#include "energy/row_index.h"
 #include "energy/typekey.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
@@ -71,24 +72,22 @@ struct RowMatch {
 
 bool has_rows(const Angle_k& table, const AngleRowSet& set) { return (table.*set.count)() > 0; }
 
-// Searches the key groups in order; within a group one pass takes the first
-// row matching any of its keys.
+// Searches the key groups in order; within a group the first row matching
+// any of its keys.
 bool search(const Angle_k& table, const AngleRowSet& set,
             std::initializer_list<std::initializer_list<int>> groups, const AngleKeys& keys,
-            RowMatch* match)
+            RowMatch* match, RowIndexCache& cache)
 {
-    const int n = (table.*set.count)();
+    const RowIndex& index = cache.get(&set, (table.*set.count)(),
+                                      [&](int r) { return (table.*set.key)(r); });
     int g = 0;
     for (const auto& group : groups) {
-        for (int r = 0; r < n; ++r) {
-            const std::string key = (table.*set.key)(r);
-            for (int k : group)
-                if (key == keys[k]) {
-                    match->constant = (table.*set.constant)(r);
-                    match->angles = (table.*set.angles)(r);
-                    match->group = g;
-                    return true;
-                }
+        const int row = index.first_of(keys, group);
+        if (row >= 0) {
+            match->constant = (table.*set.constant)(row);
+            match->angles = (table.*set.angles)(row);
+            match->group = g;
+            return true;
         }
         ++g;
     }
@@ -99,9 +98,9 @@ bool search(const Angle_k& table, const AngleRowSet& set,
 // Key order K1; K2; K3 or K4; K5 for the ring tables, as indices into
 // AngleKeys.
 bool search_ring_order(const Angle_k& table, const AngleRowSet& set, const AngleKeys& keys,
-                       RowMatch* match)
+                       RowMatch* match, RowIndexCache& cache)
 {
-    return search(table, set, {{0}, {1}, {2, 3}, {4}}, keys, match);
+    return search(table, set, {{0}, {1}, {2, 3}, {4}}, keys, match, cache);
 }
 
 
@@ -123,6 +122,7 @@ double hydrogen_rule(const tripleF& t, int nh)
 
 void Angles::kangle()
 {
+    row_index.clear();
     linear_centre.assign(get_nang(), 0);
     for (int n = 0; n < get_nang(); ++n)
         if (!assign_angle(n)) {
@@ -193,25 +193,25 @@ bool Angles::assign_angle(int n)
     RowMatch m;
 
     if (forcefield->get_use_picalc() && (atom->get_flags(b) & PI_ATOM) &&
-        search(table, PIANGLE, {{0, 1, 2, 3, 4}}, keys, &m))
+        search(table, PIANGLE, {{0, 1, 2, 3, 4}}, keys, &m, row_index))
         return take(m, m.angles.first, 0);
     const bool closed3 = atom->is_bond(a, c) != 0;
     if (rings.get_nring3() > 0 && has_rows(table, ANGLE3) && closed3 &&
-        search_ring_order(table, ANGLE3, keys, &m))
+        search_ring_order(table, ANGLE3, keys, &m, row_index))
         return take(m, hydrogen_rule(m.angles, hydrogens(false)), 3);
     const bool ring4 = rings.is_ring43(a, b, c);
     if (rings.get_nring4() > 0 && has_rows(table, ANGLE4) && ring4 &&
-        search_ring_order(table, ANGLE4, keys, &m))
+        search_ring_order(table, ANGLE4, keys, &m, row_index))
         return take(m, hydrogen_rule(m.angles, hydrogens(false)), 4);
     if (rings.get_nring5() > 0 && has_rows(table, ANGLE5) && rings.is_ring53(a, b, c)) {
         const double d = cycang(a, b, c);
-        if (search_ring_order(table, ANGLE5, keys, &m))
+        if (search_ring_order(table, ANGLE5, keys, &m, row_index))
             return take(m, hydrogen_rule(m.angles, hydrogens(false)) + (m.group == 0 ? d : 0.0),
                         0);
     }
-    if (search(table, ANGLE, {{0}}, keys, &m))
+    if (search(table, ANGLE, {{0}}, keys, &m, row_index))
         return take(m, hydrogen_rule(m.angles, hydrogens(true)) + cycang(a, b, c), 0);
-    if (search(table, ANGLE, {{1, 2, 3, 4}}, keys, &m))
+    if (search(table, ANGLE, {{1, 2, 3, 4}}, keys, &m, row_index))
         return take(m, m.angles.first, 0);
     return false;
 }
@@ -272,7 +272,7 @@ bool Angles::assign_mmff_angle(int n, const std::array<std::string, 5>& keys)
     angle_kind[n] = kind;
     linear_centre[n] = parameters->atom_k->get_valency(atom->get_type(q.b)) == LINEAR_VALENCY;
     RowMatch m;
-    const bool found = search(table, *MMFF_ANGLE_SETS[kind], {{0}, {1}, {2}, {4}}, keys, &m);
+    const bool found = search(table, *MMFF_ANGLE_SETS[kind], {{0}, {1}, {2}, {4}}, keys, &m, row_index);
     anat[n] = found ? m.angles.first : mmff_natural_angle(q.b, ring3, ring4);
     acon[n] = found && m.constant != 0.0 ? m.constant : 0.0;
     if (acon[n] != 0.0)

@@ -5,6 +5,7 @@
 #include "energy/bonds.h"
 
 #include "energy/mmff_bond_rule.h"
+#include "energy/row_index.h"
 #include "energy/typekey.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
@@ -41,16 +42,17 @@ const RowSet BONDDEL{&Bond_k::get_ndeloc, &Bond_k::get_kbdel, &Bond_k::get_sdel,
 const RowSet BOND{&Bond_k::get_nbnd, &Bond_k::get_kb, &Bond_k::get_s, &Bond_k::get_t};
 
 // Constants of the first row of the set whose key is `key`.
-bool first_row(const Bond_k& table, const RowSet& set, const std::string& key, double* k, double* l)
+bool first_row(const Bond_k& table, const RowSet& set, const std::string& key, double* k, double* l,
+               RowIndexCache& cache)
 {
-    const int n = (table.*set.count)();
-    for (int r = 0; r < n; ++r)
-        if ((table.*set.key)(r) == key) {
-            *k = (table.*set.constant)(r);
-            *l = (table.*set.length)(r);
-            return true;
-        }
-    return false;
+    const int r = cache.get(&set, (table.*set.count)(), [&](int row) {
+                           return (table.*set.key)(row);
+                       }).first(key);
+    if (r < 0)
+        return false;
+    *k = (table.*set.constant)(r);
+    *l = (table.*set.length)(r);
+    return true;
 }
 
 bool has_rows(const Bond_k& table, const RowSet& set) { return (table.*set.count)() > 0; }
@@ -138,6 +140,7 @@ int metal_state(int flags)
 
 int Bonds::kbond()
 {
+    row_index.clear();
     const int field = forcefield->get_type();
     for (int n = 0; n < get_nbnd(); ++n) {
         const int i = i12[n].a;
@@ -194,23 +197,23 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
     double* l = &bl[n];
     index[n] = 0;
     if (forcefield->get_use_picalc() && (atom->get_flags(i) & PI_ATOM) &&
-        (atom->get_flags(j) & PI_ATOM) && first_row(table, PIBOND, tkey, k, l))
+        (atom->get_flags(j) & PI_ATOM) && first_row(table, PIBOND, tkey, k, l, row_index))
         return true;
     if (has_rows(table, BOND3) && rings.is_ring31(i) && rings.is_ring31(j) &&
-        first_row(table, BOND3, tkey, k, l))
+        first_row(table, BOND3, tkey, k, l, row_index))
         return true;
     if (has_rows(table, BOND4) && rings.is_ring41(i) && rings.is_ring41(j) &&
-        first_row(table, BOND4, tkey, k, l))
+        first_row(table, BOND4, tkey, k, l, row_index))
         return true;
     if (has_rows(table, BOND5) && (rings.is_ring51(i) || rings.is_ring51(j)) &&
-        first_row(table, BOND5, tkey, k, l))
+        first_row(table, BOND5, tkey, k, l, row_index))
         return true;
     if (has_rows(table, BONDDEL) && is_delocalbond(i, j) && atom->bond_order(i, j) == 1 &&
-        first_row(table, BONDDEL, tkey, k, l)) {
+        first_row(table, BONDDEL, tkey, k, l, row_index)) {
         index[n] = 1;
         return true;
     }
-    if (first_row(table, BOND, tkey, k, l)) {
+    if (first_row(table, BOND, tkey, k, l, row_index)) {
         // MMX: a single bond between two vinylic carbons is conjugated.
         if (forcefield->get_type() == MMX && ti == 2 && tj == 2 && atom->bond_order(i, j) == 1)
             *l = 1.48;
@@ -219,7 +222,7 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
     // MMFF94 has no class rows for bonds: its empirical rule follows.
     if (forcefield->get_type() == MMFF94)
         return false;
-    return first_row(table, BOND, ckey, k, l);
+    return first_row(table, BOND, ckey, k, l, row_index);
 }
 
 bool Bonds::assign_metal(int n, int i, int j, int ti, int tj, const std::string& ckey)

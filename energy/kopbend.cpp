@@ -23,14 +23,15 @@ bool Angles::opbend_row(const std::string& k1, const std::string& k2, const std:
                         double* con) const
 {
     const Crossterm_k& table = *parameters->crossterm_k;
-    for (int r = 0; r < table.get_nopbend(); ++r) {
-        const std::string key = table.get_iopb(r);
-        if (key == k1 || key == k2 || key == k3) {
-            *con = table.get_copb(r);
-            return true;
-        }
-    }
-    return false;
+    static const char opbend_rows = 0;
+    const RowIndex& index = row_index.get(&opbend_rows, table.get_nopbend(),
+                                          [&](int r) { return table.get_iopb(r); });
+    const std::string keys[3] = {k1, k2, k3};
+    const int row = index.first_of(keys, {0, 1, 2});
+    if (row < 0)
+        return false;
+    *con = table.get_copb(row);
+    return true;
 }
 
 // MMFF94 steps the three outer types down together, each sorted key in
@@ -73,6 +74,7 @@ void Angles::add_square_planar_angles(int metal, double con)
 
 void Angles::kopbend()
 {
+    row_index.clear();
     if (parameters->crossterm_k->get_nopbend() <= 0) {
         std::cout << " No opbend parameters" << std::endl;
         forcefield->set_opbend(0);

@@ -94,18 +94,26 @@ int stretch_bend_class(int angle_kind, bool delocal_first)
 
 // The first row with this key and, when sb_class is not -1, of that
 // stretch-bend class; -1 when there is none.
-int find_row(const Crossterm_k& table, const std::string& key, int sb_class)
+int find_row(const Crossterm_k& table, const std::string& key, int sb_class, RowIndexCache& cache)
 {
-    for (int r = 0; r < table.get_nstrbnd(); ++r)
-        if (table.get_stbn(r) == key && (sb_class < 0 || table.get_stbnindex(r) == sb_class))
-            return r;
-    return -1;
+    const int n = table.get_nstrbnd();
+    if (sb_class < 0) {
+        static const char any_class = 0;
+        return cache.get(&any_class, n, [&](int r) { return table.get_stbn(r); }).first(key);
+    }
+    static const char by_class = 0;
+    auto classed = [](int c, const std::string& k) { return std::to_string(c) + ":" + k; };
+    return cache
+        .get(&by_class, n,
+             [&](int r) { return classed(table.get_stbnindex(r), table.get_stbn(r)); })
+        .first(classed(sb_class, key));
 }
 
 }  // namespace
 
 void Angles::kstrbnd()
 {
+    row_index.clear();
     isb.clear();
     ksb1.clear();
     ksb2.clear();
@@ -130,7 +138,8 @@ void Angles::kstrbnd()
             const bool delocal2 = bond2 >= 0 && bonds->get_index(bond2) == 1;
             const bool swap = ti > tk || (ti == tk && delocal2 && !delocal1);
             const int row = find_row(table, swap ? type_key({tk, tj, ti}) : type_key({ti, tj, tk}),
-                                     stretch_bend_class(angle_kind[n], swap ? delocal2 : delocal1));
+                                     stretch_bend_class(angle_kind[n], swap ? delocal2 : delocal1),
+                                     row_index);
             double k1 = 0.0, k2 = 0.0;
             if (row >= 0) {
                 const tripleF c = table.get_stbncon(row);
@@ -147,9 +156,9 @@ void Angles::kstrbnd()
             continue;
         }
         const std::string by_types = ti <= tk ? type_key({ti, tj, tk}) : type_key({tk, tj, ti});
-        int row = find_row(table, by_types, -1);
+        int row = find_row(table, by_types, -1, row_index);
         if (row < 0)
-            row = find_row(table, type_key({0, parameters->atom_k->get_tclass(tj), 0}), -1);
+            row = find_row(table, type_key({0, parameters->atom_k->get_tclass(tj), 0}), -1, row_index);
         if (row < 0)
             continue;
         const tripleF c = table.get_stbncon(row);

@@ -7,6 +7,7 @@
 
 #include "energy/bonds.h"
 #include "energy/mmff_torsion_rule.h"
+#include "energy/row_index.h"
 #include "energy/typekey.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -62,19 +63,18 @@ constexpr int NKEYS = 16;
 using KeyList = std::array<std::string, NKEYS>;
 using Group = std::initializer_list<int>;
 
-// Searches the groups in order; within a group one pass over the rows takes
-// the first row equal to any of its keys. Returns the row or -1.
+// Searches the groups in order; within a group the first row equal to any
+// of its keys. Returns the row or -1.
 int search(const Torsion_k& table, const TorsionRowSet& set, std::initializer_list<Group> groups,
-           const KeyList& keys)
+           const KeyList& keys, RowIndexCache& cache)
 {
-    const int n = (table.*set.count)();
-    for (const Group& group : groups)
-        for (int r = 0; r < n; ++r) {
-            const std::string key = (table.*set.key)(r);
-            for (int k : group)
-                if (key == keys[k])
-                    return r;
-        }
+    const RowIndex& index = cache.get(&set, (table.*set.count)(),
+                                      [&](int r) { return (table.*set.key)(r); });
+    for (const Group& group : groups) {
+        const int row = index.first_of(keys, group);
+        if (row >= 0)
+            return row;
+    }
     return -1;
 }
 
@@ -84,11 +84,11 @@ struct Torsions::Keys {
     KeyList text;
     bool mmff;
     // K, W1, W2, W3, W4 one after the other, W4 with its reverse.
-    int ordered(const Torsion_k& table, const TorsionRowSet& set) const
+    int ordered(const Torsion_k& table, const TorsionRowSet& set, RowIndexCache& cache) const
     {
         if (mmff)
-            return search(table, set, {{K}, {1}, {2}, {3}, {4}}, text);
-        return search(table, set, {{K}, {1}, {2}, {3}, {4, W4R}}, text);
+            return search(table, set, {{K}, {1}, {2}, {3}, {4}}, text, cache);
+        return search(table, set, {{K}, {1}, {2}, {3}, {4, W4R}}, text, cache);
     }
 };
 
@@ -105,6 +105,7 @@ void Torsions::take_row(int n, const TorsionRowSet& set, int r)
 
 void Torsions::ktorsion()
 {
+    row_index.clear();
     for (int n = 0; n < get_ntor(); ++n)
         if (!assign_torsion(n)) {
             V1[n] = V2[n] = V3[n] = 0.0;
@@ -168,22 +169,23 @@ bool Torsions::assign_torsion(int n)
     auto take = [&](const TorsionRowSet& set, int r) { take_row(n, set, r); };
     int r;
     if (field == MMX && (atom->get_flags(q.b) & PI_ATOM) && (atom->get_flags(q.c) & PI_ATOM) &&
-        (r = search(table, PITORSION, {{K, 1, 2, 3, 4, W4R, 5, 6, 7, 8}}, w)) >= 0) {
+        (r = search(table, PITORSION, {{K, 1, 2, 3, 4, W4R, 5, 6, 7, 8}}, w, row_index)) >= 0) {
         take(PITORSION, r);
         return true;
     }
     if (keys.mmff)
         return assign_mmff_torsion(n, keys);
-    if (atom->is_bond(q.a, q.d) && (r = keys.ordered(table, TORSION4)) >= 0) {
+    if (atom->is_bond(q.a, q.d) && (r = keys.ordered(table, TORSION4, row_index)) >= 0) {
         take(TORSION4, r);
         return true;
     }
     if (table.get_ntor5() > 0 && atom->rings->is_ring54(q.a, q.b, q.c, q.d) &&
-        (r = keys.ordered(table, TORSION5)) >= 0) {
+        (r = keys.ordered(table, TORSION5, row_index)) >= 0) {
         take(TORSION5, r);
         return true;
     }
-    r = search(table, TORSION, {{K}, {1, 2, 3, 4, W4R, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}, w);
+    r = search(table, TORSION, {{K}, {1, 2, 3, 4, W4R, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+               w, row_index);
     if (r < 0)
         return false;
     take(TORSION, r);
@@ -220,18 +222,25 @@ bool Torsions::assign_mmff_torsion(int n, const Keys& keys)
     };
     int r;
     if (atom->is_bond(q.a, q.d))
-        return (r = keys.ordered(table, TORSION4)) >= 0 && take(TORSION4, r);
+        return (r = keys.ordered(table, TORSION4, row_index)) >= 0 && take(TORSION4, r);
     auto tetrahedral = [this](int x) { return atom->get_type(x) == ALKYL_CARBON; };
     if (chain_type == 0 && table.get_ntor5() > 0 && atom->rings->is_ring54(q.a, q.b, q.c, q.d) &&
         (tetrahedral(q.a) || tetrahedral(q.b) || tetrahedral(q.c) || tetrahedral(q.d)) &&
-        (r = keys.ordered(table, TORSION5)) >= 0)
+        (r = keys.ordered(table, TORSION5, row_index)) >= 0)
         return take(TORSION5, r);
-    if (chain_type != 0)
+    if (chain_type != 0) {
+        // Delocalised rows by chain type and key.
+        auto typed_key = [](int type, const std::string& key) {
+            return std::to_string(type) + ":" + key;
+        };
+        const RowIndex& typed = row_index.get(&TORSIONDEL.s3, table.get_ntordel(), [&](int row) {
+            return typed_key(table.get_torindex(row), table.get_kvdel(row));
+        });
         for (int k : {K, 1, 2, 3})
-            for (r = 0; r < table.get_ntordel(); ++r)
-                if (table.get_torindex(r) == chain_type && table.get_kvdel(r) == keys.text[k])
-                    return take(TORSIONDEL, r);
-    return (r = keys.ordered(table, TORSION)) >= 0 && take(TORSION, r);
+            if ((r = typed.first(typed_key(chain_type, keys.text[k]))) >= 0)
+                return take(TORSIONDEL, r);
+    }
+    return (r = keys.ordered(table, TORSION, row_index)) >= 0 && take(TORSION, r);
 }
 
 void Torsions::estimate_mmff_torsion(int n)

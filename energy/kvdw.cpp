@@ -10,6 +10,7 @@
 #include "model/atom.h"
 #include "model/messages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <set>
@@ -76,37 +77,32 @@ int Nonbond::kvdw()
         build_hbond_pairs();
     std::fill(vdw_done.begin(), vdw_done.end(), 0);
     std::set<int> missing;
-    const int n = atom->get_natom();
-    for (int i = 0; i < n; ++i) {
+    for_each_first_type_pair([&](int i, int j) {
         const int x = atom->get_type(i);
-        for (int j = i + 1; j < n; ++j) {
-            const int y = atom->get_type(j);
-            if (vdw_done[cell(x, y)])
-                continue;
-            double r = 0.0, eps = 0.0;
-            if (field == MMFF94) {
-                if (!mmff_pair(i, j, &r, &eps)) {
-                    for (int t : {x, y})
-                        if (!parameters->vdw_k->find_vdw_mmff(t))
-                            missing.insert(t);
-                }
-            } else {
-                rule_pair(i, j, &r, &eps);
+        const int y = atom->get_type(j);
+        double r = 0.0, eps = 0.0;
+        if (field == MMFF94) {
+            if (!mmff_pair(i, j, &r, &eps)) {
+                for (int t : {x, y})
+                    if (!parameters->vdw_k->find_vdw_mmff(t))
+                        missing.insert(t);
             }
-            set_pair(vdw_rad, x, y, r);
-            set_pair(vdw_eps, x, y, eps);
-            set_pair(vdw_rad14, x, y, r);
-            set_pair(vdw_eps14, x, y, eps);
-            int attract = field == MMFF94 || field == MM3 || field == MMX ? 1 : 0;
-            if (field == MMX && is_mmx_nonattracting(x) && is_mmx_nonattracting(y))
-                attract = 0;
-            vdw_attract[cell(x, y)] = vdw_attract[cell(y, x)] = attract;
-            override_pair(i, j);
-            vdw_done[cell(x, y)] = vdw_done[cell(y, x)] = 1;
-            if (forcefield->get_use_hbond())
-                reduce_hbond_radius(i, j);
+        } else {
+            rule_pair(i, j, &r, &eps);
         }
-    }
+        set_pair(vdw_rad, x, y, r);
+        set_pair(vdw_eps, x, y, eps);
+        set_pair(vdw_rad14, x, y, r);
+        set_pair(vdw_eps14, x, y, eps);
+        int attract = field == MMFF94 || field == MM3 || field == MMX ? 1 : 0;
+        if (field == MMX && is_mmx_nonattracting(x) && is_mmx_nonattracting(y))
+            attract = 0;
+        vdw_attract[cell(x, y)] = vdw_attract[cell(y, x)] = attract;
+        override_pair(i, j);
+        vdw_done[cell(x, y)] = vdw_done[cell(y, x)] = 1;
+        if (forcefield->get_use_hbond())
+            reduce_hbond_radius(i, j);
+    });
     if (missing.empty())
         return 1;
     std::ostringstream types;
@@ -118,6 +114,46 @@ int Nonbond::kvdw()
                     "\nTheir atoms take no part in the van der Waals energy.",
                 MSG_OK);
     return 0;
+}
+
+// The first atom pair (i, j), i < j, of every pair of types in the order
+// of a loop over i and then j > i: i is the first atom of either type with
+// an atom of the other type after it, j the first such atom.
+template <class Visit>
+void Nonbond::for_each_first_type_pair(Visit visit)
+{
+    const int n = atom->get_natom();
+    std::vector<std::vector<int>> atoms_of(ntypes);
+    std::vector<int> present;
+    for (int i = 0; i < n; ++i) {
+        const int t = atom->get_type(i);
+        if (t < 0 || t >= ntypes)
+            continue;
+        if (atoms_of[t].empty())
+            present.push_back(t);
+        atoms_of[t].push_back(i);
+    }
+    // The first atom of type t after atom i, -1 when none.
+    auto next_of = [&](int t, int i) {
+        const std::vector<int>& a = atoms_of[t];
+        const auto k = std::upper_bound(a.begin(), a.end(), i);
+        return k == a.end() ? -1 : *k;
+    };
+    for (size_t p = 0; p < present.size(); ++p)
+        for (size_t q = p; q < present.size(); ++q) {
+            const int x = present[p], y = present[q];
+            int best_i = -1, best_j = -1;
+            for (const auto& [from, to] : {std::pair{x, y}, std::pair{y, x}}) {
+                const int i = atoms_of[from].front();
+                const int j = next_of(to, i);
+                if (j >= 0 && (best_i < 0 || i < best_i)) {
+                    best_i = i;
+                    best_j = j;
+                }
+            }
+            if (best_i >= 0)
+                visit(best_i, best_j);
+        }
 }
 
 void Nonbond::build_hbond_pairs()

@@ -29,8 +29,7 @@ Nonbond::Nonbond(Atom* a, Parameters* p, ForceField* f, Derivs* d, Bonds* b, std
     : atom(a), parameters(p), forcefield(f), derivs(d), bonds(b), logname(std::move(log))
 {
     const int n = atom->get_natom();
-    pair_mark.assign(n, -1);
-    marked.clear();
+    marks.resize(n);
     list13.assign(n, {});
     list14.assign(n, {});
     formal_charge.assign(n, 0.0);
@@ -108,41 +107,39 @@ int Nonbond::ishbond(int a, int b) const
                : 0;
 }
 
-// Only the marks set since the last reset are cleared, so that a pass over
-// the pairs of every atom stays linear in the partners it marks.
-void Nonbond::mark_reset()
-{
-    for (int j : marked)
-        pair_mark[j] = -1;
-    marked.clear();
-}
+void Nonbond::mark_reset() { marks.reset(); }
 
-void Nonbond::set_mark(int j, int value)
-{
-    if (pair_mark[j] == -1)
-        marked.push_back(j);
-    pair_mark[j] = value;
-}
+void Nonbond::set_mark(int j, int value) { marks.mark(j, value); }
 
-void Nonbond::mark_bonded(int i)
+void Nonbond::mark_bonded(int i) { mark_bonded(marks, i); }
+
+void Nonbond::mark_13(int i) { mark_13(marks, i); }
+
+void Nonbond::mark_14(int i) { mark_14(marks, i); }
+
+void Nonbond::mark_metal_angles(int i) { mark_metal_angles(marks, i); }
+
+void Nonbond::mark_coord_bonds(int i) { mark_coord_bonds(marks, i); }
+
+void Nonbond::mark_bonded(PairMarks& m, int i) const
 {
     const int excluded = atom->get_natom() + 1;
     for (const Partner p : atom->partners(i))
-        set_mark(p.atom, excluded);
+        m.mark(p.atom, excluded);
 }
 
-void Nonbond::mark_13(int i)
+void Nonbond::mark_13(PairMarks& m, int i) const
 {
     const int excluded = atom->get_natom() + 1;
     for (int k : list13[i])
-        set_mark(k, excluded);
+        m.mark(k, excluded);
 }
 
-void Nonbond::mark_14(int i)
+void Nonbond::mark_14(PairMarks& m, int i) const
 {
     const int one_four = -(atom->get_natom() + 1);
     for (int k : list14[i])
-        set_mark(k, one_four);
+        m.mark(k, one_four);
 }
 
 void Nonbond::mark_hbond_pairs(int i)
@@ -153,49 +150,49 @@ void Nonbond::mark_hbond_pairs(int i)
             set_mark(j, n + 1);
 }
 
-void Nonbond::mark_metal_angles(int i)
+void Nonbond::mark_metal_angles(PairMarks& m, int i) const
 {
     const int excluded = atom->get_natom() + 1;
     for (const TRIPLE& t : metal_angles)
         if (t.a == i || t.b == i || t.c == i)
             for (int k : {t.a, t.b, t.c})
-                set_mark(k, excluded);
+                m.mark(k, excluded);
 }
 
-void Nonbond::mark_coord_bonds(int i)
+void Nonbond::mark_coord_bonds(PairMarks& m, int i) const
 {
     const int n = atom->get_natom();
     // Partners on both sides: the pair passes offer atoms before i too.
     for (int j = 0; j < n && atom->coordbonds->get_ncoord() > 0; ++j)
         if (j != i && iscoord_bond(i, j))
-            set_mark(j, n + 1);
+            m.mark(j, n + 1);
 }
 
-void Nonbond::mark_vdw(int i, bool with_metal_angles)
+void Nonbond::mark_vdw(PairMarks& m, int i, bool with_metal_angles) const
 {
-    mark_reset();
-    mark_bonded(i);
-    mark_13(i);
-    mark_14(i);
+    m.reset();
+    mark_bonded(m, i);
+    mark_13(m, i);
+    mark_14(m, i);
     if (with_metal_angles)
-        mark_metal_angles(i);
+        mark_metal_angles(m, i);
 }
 
-void Nonbond::mark_charge(int i, const ChargeRule& rule)
+void Nonbond::mark_charge(PairMarks& m, int i, const ChargeRule& rule) const
 {
     if (rule.coord_list) {
         const int excluded = atom->get_natom() + 1;
         for (const Partner p : atom->partners(i))
             if (p.order != 9)
-                set_mark(p.atom, excluded);
+                m.mark(p.atom, excluded);
     } else {
-        mark_bonded(i);
+        mark_bonded(m, i);
     }
-    mark_13(i);
-    mark_14(i);
-    mark_metal_angles(i);
+    mark_13(m, i);
+    mark_14(m, i);
+    mark_metal_angles(m, i);
     if (rule.coord_list)
-        mark_coord_bonds(i);
+        mark_coord_bonds(m, i);
 }
 
 void Nonbond::add_charge_energy(int i, int j, double e)

@@ -14,6 +14,7 @@
 
 #include "energy/derivs.h"
 #include "energy/pair_value.h"
+#include "energy/pass_share.h"
 #include "model/records.h"
 
 #include <Eigen/Core>
@@ -29,6 +30,7 @@ struct ChargeDipoleGeometry;
 struct Exp6;
 struct HBondDirection;
 class ForceField;
+class PairGrid;
 class Parameters;
 
 // How a charge term picks and scales its pairs.
@@ -74,7 +76,7 @@ public:
     void mark_hbond_pairs(int i);
     void mark_metal_angles(int i);
     void mark_coord_bonds(int i);
-    int get_pair_mark(int j) const { return pair_mark[j]; }
+    int get_pair_mark(int j) const { return marks.value[j]; }
 
     // Van der Waals parameters of every type pair present, by the rules of
     // the current force field and its pair rows. 1 when every type had its
@@ -191,6 +193,8 @@ private:
     bool mmff_pair(int i, int j, double* r, double* eps) const;
     void rule_pair(int i, int j, double* r, double* eps) const;
     void override_pair(int i, int j);
+    template <class Visit>
+    void for_each_first_type_pair(Visit visit);
     void reduce_hbond_radius(int i, int j);
 
     // The pair passes shared by the van der Waals terms: Pair gives a pair's
@@ -204,9 +208,19 @@ private:
     void vdw_hessian(int a, bool metal_angles);
     template <class Pair>
     void vdw_listing(bool metal_angles, const std::string& title, const std::string& header);
+    // Calls visit(i, j, d, r2, radius, eps, one_four) for the pairs that atom
+    // k offers, with the thread's marks.
+    template <class Visit>
+    void vdw_pairs_of(int k, const PairGrid& grid, bool metal_angles, PairMarks& m,
+                      Visit visit) const;
     template <class Visit>
     void for_each_vdw_pair(bool metal_angles, Visit visit);
-    void mark_vdw(int i, bool metal_angles);
+    void mark_vdw(PairMarks& m, int i, bool metal_angles) const;
+    void mark_bonded(PairMarks& m, int i) const;
+    void mark_13(PairMarks& m, int i) const;
+    void mark_14(PairMarks& m, int i) const;
+    void mark_metal_angles(PairMarks& m, int i) const;
+    void mark_coord_bonds(PairMarks& m, int i) const;
     // The pairs of the exp-6 terms, MMX (mm3 false) or MM3: visit(i, j, d,
     // r2, cell, one_four) with d between the placed positions and cell the
     // type-pair cell.
@@ -278,9 +292,13 @@ private:
     template <class Pair>
     void charge_listing(const ChargeRule& rule, const std::string& title,
                         const std::string& header);
+    // Calls visit(i, j, d, r2, k) for the pairs that atom a offers.
+    template <class Visit>
+    void charge_pairs_of(int a, const PairGrid& grid, const ChargeRule& rule, PairMarks& m,
+                         Visit visit) const;
     template <class Visit>
     void for_each_charge_pair(const ChargeRule& rule, Visit visit);
-    void mark_charge(int i, const ChargeRule& rule);
+    void mark_charge(PairMarks& m, int i, const ChargeRule& rule) const;
     // Adds a pair's energy to the electrostatic sum and to both atoms' shares.
     void add_charge_energy(int i, int j, double e);
 
@@ -320,8 +338,9 @@ private:
     std::vector<TRIPLE> metal_angles;
 
     int ntypes = 0;
-    std::vector<int> pair_mark;
-    std::vector<int> marked;  // the atoms whose mark is set
+    PairMarks marks;
+    // What each thread of a parallel pass adds into, kept between passes.
+    std::vector<PassShare> shares;
     std::vector<std::vector<int>> list13;
     std::vector<std::vector<int>> list14;
     // Type-pair tables, [x * ntypes + y], both orientations always equal.

@@ -30,7 +30,7 @@ PairGrid::PairGrid(const Atom& atom, double cutoff)
         }
         first = false;
     }
-    width = std::isfinite(cutoff) && cutoff > 0.0 ? cutoff : 0.0;
+    width = std::isfinite(cutoff) && cutoff > 0.0 ? cutoff / REACH : 0.0;
     const double largest = std::max({high[0] - origin[0], high[1] - origin[1], high[2] - origin[2]});
     if (!(width > 0.0) || !std::isfinite(largest))
         width = std::isfinite(largest) ? largest + 1.0 : std::numeric_limits<double>::infinity();
@@ -44,6 +44,8 @@ PairGrid::PairGrid(const Atom& atom, double cutoff)
             break;
         width *= 1.5;
     }
+    // Cells as wide as the cut-off or wider reach only their neighbours.
+    reach = std::isfinite(cutoff) && cutoff > 0.0 && width < cutoff ? REACH : 1;
     for (int a = 0; a < 3; ++a)
         cells[a] = std::isfinite(width) ? static_cast<int>(std::floor((high[a] - origin[a]) / width)) + 1 : 1;
     atom_cell.resize(n);
@@ -73,20 +75,5 @@ int PairGrid::cell_of(int axis, double v) const
 void PairGrid::partners(int i, std::vector<int>* out) const
 {
     out->clear();
-    const int c = atom_cell[i];
-    for (int k = cell_start[c]; k < cell_start[c + 1]; ++k)
-        if (cell_atoms[k] > i)
-            out->push_back(cell_atoms[k]);
-    const int home[3] = {c % cells[0], (c / cells[0]) % cells[1], c / (cells[0] * cells[1])};
-    // The 13 neighbour cells that come after the home cell in (z, y, x) order.
-    for (int dz = 0; dz <= 1; ++dz)
-        for (int dy = dz == 0 ? 0 : -1; dy <= 1; ++dy)
-            for (int dx = dz == 0 && dy == 0 ? 1 : -1; dx <= 1; ++dx) {
-                const int x = home[0] + dx, y = home[1] + dy, z = home[2] + dz;
-                if (x < 0 || y < 0 || x >= cells[0] || y >= cells[1] || z >= cells[2])
-                    continue;
-                const int cell = x + cells[0] * (y + cells[1] * z);
-                out->insert(out->end(), cell_atoms.begin() + cell_start[cell],
-                            cell_atoms.begin() + cell_start[cell + 1]);
-            }
+    for_each_partner(i, [out](int j) { out->push_back(j); });
 }

@@ -9,6 +9,7 @@
 //
 // A torsion number is the 0-based position of a torsion in this list.
 
+#include "energy/row_index.h"
 #include "model/records.h"
 
 #include <string>
@@ -105,6 +106,8 @@ private:
     std::vector<int> iallene;
     std::vector<PAIR> ist;
     std::vector<double> kst;
+    // First rows by key of the parameter kinds the assignments read.
+    mutable RowIndexCache row_index;
 };
 
 #endif

@@ -14,93 +14,114 @@
 #include "energy/nonbond.h"
 #include "energy/pair_grid.h"
 #include "energy/pair_value.h"
+#include "energy/parallel_pass.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
 #include <cmath>
 #include <vector>
 
+// The pairs offered to atom k, each named from its lower atom.
+template <class Visit>
+void Nonbond::vdw_pairs_of(int k, const PairGrid& grid, bool with_metal_angles, PairMarks& m,
+                           Visit visit) const
+{
+    const int excluded = atom->get_natom() + 1;
+    const double cut2 = vdw_cutoff * vdw_cutoff;
+    const double scale14 = forcefield->vdwscale;
+    mark_vdw(m, k, with_metal_angles);
+    const bool use_k = atom->get_use(k);
+    const double xk = atom->get_x(k), yk = atom->get_y(k), zk = atom->get_z(k);
+    const int row = atom->get_type(k) * ntypes;
+    grid.for_each_partner(k, [&](int j) {
+        const int mark = m.value[j];
+        if (mark == excluded || !(use_k || atom->get_use(j)))
+            return;
+        double d[3] = {xk - atom->get_x(j), yk - atom->get_y(j), zk - atom->get_z(j)};
+        const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        if (!(r2 < cut2))
+            return;
+        const int c = row + atom->get_type(j);
+        const bool one_four = mark == -excluded;
+        const double eps = one_four ? vdw_eps[c] / scale14 : vdw_eps[c];
+        if (j < k) {
+            for (double& x : d)
+                x = -x;
+            visit(j, k, d, r2, vdw_rad[c], eps, one_four);
+        } else {
+            visit(k, j, d, r2, vdw_rad[c], eps, one_four);
+        }
+    });
+}
+
 // Calls visit(i, j, d, r2, radius, eps, one_four) for every pair taken once,
 // lower atom first, by ascending i and then by the cells around i.
 template <class Visit>
 void Nonbond::for_each_vdw_pair(bool with_metal_angles, Visit visit)
 {
-    const int n = atom->get_natom();
-    const int excluded = n + 1;
-    const double cut2 = vdw_cutoff * vdw_cutoff;
-    const double scale14 = forcefield->vdwscale;
     const PairGrid grid(*atom, vdw_cutoff);
-    std::vector<int> partners;
-    for (int i = 0; i < n; ++i) {
-        mark_vdw(i, with_metal_angles);
-        const bool use_i = atom->get_use(i);
-        const double xi = atom->get_x(i), yi = atom->get_y(i), zi = atom->get_z(i);
-        const int row = atom->get_type(i) * ntypes;
-        grid.partners(i, &partners);
-        for (int j : partners) {
-            if (pair_mark[j] == excluded || !(use_i || atom->get_use(j)))
-                continue;
-            double d[3] = {xi - atom->get_x(j), yi - atom->get_y(j), zi - atom->get_z(j)};
-            const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-            if (!(r2 < cut2))
-                continue;
-            const int c = row + atom->get_type(j);
-            const bool one_four = pair_mark[j] == -excluded;
-            const double eps = one_four ? vdw_eps[c] / scale14 : vdw_eps[c];
-            if (j < i) {
-                // The pair from its lower atom, as every pass names it.
-                for (double& x : d)
-                    x = -x;
-                visit(j, i, d, r2, vdw_rad[c], eps, one_four);
-            } else {
-                visit(i, j, d, r2, vdw_rad[c], eps, one_four);
-            }
-        }
-    }
+    for (int i = 0; i < atom->get_natom(); ++i)
+        vdw_pairs_of(i, grid, with_metal_angles, marks, visit);
 }
 
 template <class Pair>
 void Nonbond::vdw_energy(bool with_metal_angles)
 {
     const CutoffSwitch cut(vdw_cutoff);
-    for_each_vdw_pair(with_metal_angles, [&](int i, int j, const double*, double r2,
-                                             double radius, double eps, bool one_four) {
-        const double e = cut.energy(Pair::energy(r2, radius, eps), r2);
-        add_vdw_energy(i, j, e, one_four);
+    const PairGrid grid(*atom, vdw_cutoff);
+    ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true);
+    pass.run([&](PassShare& s, int k) {
+        vdw_pairs_of(k, grid, with_metal_angles, s.marks,
+                     [&](int i, int j, const double*, double r2, double radius, double eps,
+                         bool one_four) {
+                         s.add_energy(one_four ? 1 : 0, i, j,
+                                      cut.energy(Pair::energy(r2, radius, eps), r2));
+                     });
     });
+    derivs->e_vdw += pass.energy(0);
+    derivs->e_vdw14 += pass.energy(1);
+    pass.finish(derivs, [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
 }
 
 template <class Pair>
 void Nonbond::vdw_gradient(bool with_metal_angles)
 {
     const CutoffSwitch cut(vdw_cutoff);
-    for_each_vdw_pair(with_metal_angles, [&](int i, int j, const double* d, double r2,
-                                             double radius, double eps, bool one_four) {
-        const PairValue v = cut.apply(Pair::value(r2, radius, eps), r2);
-        const double f = v.dedr / std::sqrt(r2);
-        (one_four ? derivs->e_vdw14 : derivs->e_vdw) += v.energy;
-        add_pair_gradient(one_four ? derivs->g_vdw14 : derivs->g_vdw, i, j, d, f);
+    const PairGrid grid(*atom, vdw_cutoff);
+    ParallelPass pass(shares, atom->get_natom(), {&derivs->g_vdw, &derivs->g_vdw14}, false);
+    pass.run([&](PassShare& s, int k) {
+        vdw_pairs_of(k, grid, with_metal_angles, s.marks,
+                     [&](int i, int j, const double* d, double r2, double radius, double eps,
+                         bool one_four) {
+                         const PairValue v = cut.apply(Pair::value(r2, radius, eps), r2);
+                         const int which = one_four ? 1 : 0;
+                         s.energy[which] += v.energy;
+                         s.add_gradient(which, i, j, d, v.dedr / std::sqrt(r2));
+                     });
     });
+    derivs->e_vdw += pass.energy(0);
+    derivs->e_vdw14 += pass.energy(1);
+    pass.finish(derivs, [](int, double) {});
 }
 
 template <class Pair>
 void Nonbond::vdw_hessian(int a, bool with_metal_angles)
 {
     const int n = atom->get_natom();
-    mark_vdw(a, with_metal_angles);
+    mark_vdw(marks, a, with_metal_angles);
     set_mark(a, n + 1);
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const CutoffSwitch cut(vdw_cutoff);
     const int row = atom->get_type(a) * ntypes;
     for (int k = 0; k < n; ++k) {
-        if (pair_mark[k] == n + 1)
+        if (marks.value[k] == n + 1)
             continue;
         double d[3];
         const double r2 = separation(a, k, d);
         if (!(r2 < cut2))
             continue;
         const int c = row + atom->get_type(k);
-        const double eps = pair_mark[k] == -(n + 1) ? vdw_eps[c] / forcefield->vdwscale : vdw_eps[c];
+        const double eps = marks.value[k] == -(n + 1) ? vdw_eps[c] / forcefield->vdwscale : vdw_eps[c];
         add_pair_hessian(a, k, d, r2, cut.apply(Pair::value(r2, vdw_rad[c], eps), r2));
     }
 }

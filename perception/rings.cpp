@@ -122,6 +122,19 @@ void Rings::find_small_rings()
             for (int a : ring)
                 atom->set_flags(a, BITS[size - 3]);
         });
+        // The rings of each atom, in list order.
+        SmallIndex& index = small_index[size - 3];
+        index.start.assign(static_cast<size_t>(n) + 1, 0);
+        for (const Ring& ring : list)
+            for (int a : ring)
+                ++index.start[a + 1];
+        for (int i = 0; i < n; ++i)
+            index.start[i + 1] += index.start[i];
+        index.rings.resize(index.start[n]);
+        std::vector<int> next(index.start.begin(), index.start.end() - 1);
+        for (int r = 0; r < static_cast<int>(list.size()); ++r)
+            for (int a : list[r])  // a cycle holds each atom once
+                index.rings[next[a]++] = r;
     }
 }
 
@@ -141,14 +154,20 @@ const std::vector<Rings::Ring>* Rings::small_list(int size) const
     }
 }
 
-// The (n+1)-th ring in list order of the size that holds every given atom.
+// The (n+1)-th ring in list order of the size that holds every given atom:
+// among the rings of the first atom.
 const Rings::Ring* Rings::first_holding(int size, std::initializer_list<int> atoms, int n) const
 {
     const std::vector<Ring>* list = small_list(size);
-    if (!list)
+    if (!list || atoms.size() == 0)
         return nullptr;
-    for (const Ring& ring : *list) {
-        const bool all = std::all_of(atoms.begin(), atoms.end(),
+    const SmallIndex& index = small_index[size - 3];
+    const int first = *atoms.begin();
+    if (first < 0 || first + 1 >= static_cast<int>(index.start.size()))
+        return nullptr;
+    for (int k = index.start[first]; k < index.start[first + 1]; ++k) {
+        const Ring& ring = (*list)[index.rings[k]];
+        const bool all = std::all_of(atoms.begin() + 1, atoms.end(),
                                      [&](int a) { return holds_atom(ring, a); });
         if (all && n-- == 0)
             return &ring;
@@ -205,11 +224,12 @@ void Rings::get_ring62(int i, int j, int* members) const
 
 int Rings::get_num_ring_size(int i, int size) const
 {
-    const std::vector<Ring>* list = small_list(size);
-    if (!list)
+    if (!small_list(size))
         return -1;
-    return static_cast<int>(
-        std::count_if(list->begin(), list->end(), [&](const Ring& r) { return holds_atom(r, i); }));
+    const SmallIndex& index = small_index[size - 3];
+    if (i < 0 || i + 1 >= static_cast<int>(index.start.size()))
+        return 0;
+    return index.start[i + 1] - index.start[i];
 }
 
 int Rings::get_num_ring_size2(int i, int j, int size) const
@@ -217,9 +237,12 @@ int Rings::get_num_ring_size2(int i, int j, int size) const
     if (size < 3 || size > 5)
         return 0;
     const std::vector<Ring>& list = *small_list(size);
-    return static_cast<int>(std::count_if(list.begin(), list.end(), [&](const Ring& r) {
-        return holds_atom(r, i) && holds_atom(r, j);
-    }));
+    const SmallIndex& index = small_index[size - 3];
+    if (i < 0 || i + 1 >= static_cast<int>(index.start.size()))
+        return 0;
+    return static_cast<int>(std::count_if(
+        index.rings.begin() + index.start[i], index.rings.begin() + index.start[i + 1],
+        [&](int r) { return holds_atom(list[r], j); }));
 }
 
 void Rings::get_rsize(int i, int size, int n, int* members) const

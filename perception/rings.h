@@ -112,6 +112,13 @@ private:
     std::vector<Ring> rings4;
     std::vector<Ring> rings5;
     std::vector<Ring> rings6;
+    // For each small-ring size, the rings of every atom in list order:
+    // rings[start[i] .. start[i + 1]).
+    struct SmallIndex {
+        std::vector<int> start;
+        std::vector<int> rings;
+    };
+    SmallIndex small_index[4];
 
     // Sorted atom sets of the large rings, and for each atom the large rings
     // that hold it, so that logging a ring need not scan every ring.

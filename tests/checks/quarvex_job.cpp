@@ -1,6 +1,7 @@
 // Runs one calculation job on a structure file without the main window and
 // prints the output log: quarvex_job FILE [--field MMX|MM3|MMFF94|OPLSAA|OPLSUA]
-// [--job energy|minimize|vibrate] [--write OUT]. Exits with status 1 and the
+// [--job energy|minimize|vibrate] [--write OUT] [--threads N] (the energy
+// loops' threads; every core by default). Exits with status 1 and the
 // reason on standard error when the job cannot run, and with status 2 when a
 // minimisation stopped short of its criterion (the structure is still
 // written).
@@ -8,6 +9,7 @@
 #include "builders/smiles_embedding.h"
 #include "compute/compute.h"
 #include "energy/derivs.h"
+#include "energy/energy_threads.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
@@ -58,18 +60,19 @@ int main(int argc, char** argv)
     install_smiles_embedder();
     const std::map<std::string, int> fields = {
         {"MMX", 1}, {"MM3", 3}, {"MMFF94", 7}, {"OPLSUA", 8}, {"OPLSAA", 9}};
-    std::string file, field = "MMFF94", job = "energy", out;
+    std::string file, field = "MMFF94", job = "energy", out, threads;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         std::string* value = arg == "--field" ? &field : arg == "--job" ? &job
-                           : arg == "--write" ? &out : nullptr;
+                           : arg == "--write" ? &out : arg == "--threads" ? &threads
+                           : nullptr;
         if (value && k + 1 < argc)
             *value = argv[++k];
         else if (!value && file.empty() && arg.rfind("--", 0) != 0)
             file = arg;
         else
             return fail("usage: quarvex_job FILE [--field MMX|MM3|MMFF94|OPLSAA|OPLSUA] "
-                        "[--job energy|minimize|vibrate] [--write OUT]");
+                        "[--job energy|minimize|vibrate] [--write OUT] [--threads N]");
     }
     if (file.empty())
         return fail("no structure file given");
@@ -77,6 +80,14 @@ int main(int argc, char** argv)
         return fail("unknown force field " + field);
     if (job != "energy" && job != "minimize" && job != "vibrate")
         return fail("unknown job " + job);
+    if (!threads.empty()) {
+        const QString text = QString::fromStdString(threads);
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (!ok || n < 1)
+            return fail("the thread count must be a whole number of at least 1");
+        set_energy_threads(n);
+    }
 
     std::string last_message, last_warning;
     set_message_handler([&last_message, &last_warning](const MessageRequest& r) {

@@ -1,0 +1,117 @@
+#ifndef QUARVEX_PARALLEL_PASS_H
+#define QUARVEX_PARALLEL_PASS_H
+
+// A pass over the atoms split between the energy threads. Each thread adds
+// into its own share (pass_share.h); after the pass the shares are added into
+// the calculation's store in thread order. The atoms go to the threads in
+// fixed chunks, so a given number of threads always adds in the same order,
+// and a different number changes the sums only by rounding. Included only by
+// the energy term files, which are built with OpenMP.
+
+#include "energy/derivs.h"
+#include "energy/energy_threads.h"
+#include "energy/pass_share.h"
+
+#include <array>
+#include <vector>
+
+// Atoms below this count run on one thread: starting threads would cost
+// more than they save.
+constexpr int PARALLEL_LEAST_ATOMS = 512;
+// Atoms handed to a thread at a time.
+constexpr int PASS_CHUNK = 16;
+
+// The shares of one pass: what each thread adds into and how the sums come
+// back. targets are the store's gradient arrays of the pass (null when it
+// computes no gradient); with_atom_energy gives each thread atom energies.
+class ParallelPass {
+public:
+    ParallelPass(std::vector<PassShare>& shares, int natom, std::array<GradientArray*, 2> targets,
+                 bool with_atom_energy)
+        : shares(shares), natom(natom), targets(targets), atom_energy(with_atom_energy)
+    {
+        threads = natom < PARALLEL_LEAST_ATOMS ? 1 : energy_threads();
+        if (static_cast<int>(shares.size()) < threads)
+            shares.resize(threads);
+        const std::array<double, 3> zero{0.0, 0.0, 0.0};
+        for (int t = 0; t < threads; ++t) {
+            PassShare& s = shares[t];
+            if (static_cast<int>(s.marks.value.size()) != natom)
+                s.marks.resize(natom);
+            else
+                s.marks.reset();
+            s.energy[0] = s.energy[1] = 0.0;
+            s.virial[0] = s.virial[1] = s.virial[2] = 0.0;
+            for (int k = 0; k < 2; ++k) {
+                if (!targets[k]) {
+                    s.gradient[k] = nullptr;
+                } else if (t == 0) {
+                    s.gradient[k] = targets[k];
+                } else {
+                    s.own_gradient[k].assign(natom, zero);
+                    s.gradient[k] = &s.own_gradient[k];
+                }
+            }
+            if (atom_energy)
+                s.atom_energy.assign(natom, 0.0);
+        }
+    }
+
+    // body(share, i) for every atom i.
+    template <class Body>
+    void run(Body body)
+    {
+#pragma omp parallel num_threads(threads) if (threads > 1)
+        {
+            PassShare& s = shares[energy_thread_index()];
+#pragma omp for schedule(static, PASS_CHUNK)
+            for (int i = 0; i < natom; ++i)
+                body(s, i);
+        }
+    }
+
+    // The threads' energy sums, in thread order.
+    double energy(int k) const
+    {
+        double sum = 0.0;
+        for (int t = 0; t < threads; ++t)
+            sum += shares[t].energy[k];
+        return sum;
+    }
+    // Adds the virial sums, the other threads' gradients and every thread's
+    // atom energies into the store and the atoms.
+    template <class AtomEnergy>
+    void finish(Derivs* derivs, AtomEnergy add_atom_energy)
+    {
+        for (int t = 0; t < threads; ++t) {
+            derivs->virial_x += shares[t].virial[0];
+            derivs->virial_y += shares[t].virial[1];
+            derivs->virial_z += shares[t].virial[2];
+        }
+        const int n = natom;
+        const int nt = threads;
+#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)
+        for (int i = 0; i < n; ++i) {
+            for (int k = 0; k < 2; ++k)
+                if (targets[k])
+                    for (int t = 1; t < nt; ++t)
+                        for (int m = 0; m < 3; ++m)
+                            (*targets[k])[i][m] += shares[t].own_gradient[k][i][m];
+            if (atom_energy) {
+                double e = 0.0;
+                for (int t = 0; t < nt; ++t)
+                    e += shares[t].atom_energy[i];
+                add_atom_energy(i, e);
+            }
+        }
+    }
+
+private:
+    std::vector<PassShare>& shares;
+    int natom;
+    std::array<GradientArray*, 2> targets;
+    bool atom_energy;
+    int threads = 1;
+};
+
+#endif

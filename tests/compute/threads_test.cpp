@@ -1,0 +1,90 @@
+// The energy terms' loops on several threads give what one thread gives:
+// energies to 1e-8 relative, gradients to rounding.
+
+#include "compute/compute.h"
+#include "energy/derivs.h"
+#include "energy/energy_threads.h"
+#include "tests/compute/compute_job.h"
+
+#include <Eigen/Core>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// Appends `copies` copies of the model, each moved by 9 angstrom along x
+// from the one before, so that the copies meet within the cut-offs.
+void repeat_model(Atom& atom, int copies)
+{
+    const int n = atom.get_natom();
+    for (int c = 1; c <= copies; ++c) {
+        for (int i = 0; i < n; ++i) {
+            const Eigen::Vector3d p = atom.get_coord(i);
+            atom.make_atom(atom.get_atom_symbol(i), p[0] + 9.0 * c, p[1], p[2]);
+        }
+        for (int i = 0; i < n; ++i)
+            for (const Partner b : atom.partners(i))
+                if (b.atom > i)
+                    atom.make_bond(i + c * n, b.atom + c * n, b.order);
+    }
+}
+
+struct Evaluation {
+    std::vector<double> energies;  // the term energies and the total
+    Eigen::VectorXd gradient;
+    std::vector<double> atom_energies;
+};
+
+Evaluation evaluate(Job& job)
+{
+    Evaluation e;
+    Derivs& d = *job.compute.get_derivs();
+    e.gradient = job.gradient();  // clears the atom energies first
+    job.compute.energy();
+    for (int i = 0; i < job.n(); ++i)
+        e.atom_energies.push_back(job.atom.get_energy(i));
+    e.energies = {d.e_total, d.e_bond, d.e_angle, d.e_strbnd, d.e_vdw14, d.e_vdw, d.e_torsion,
+                  d.e_elec,  d.e_opbend, d.e_solv};
+    return e;
+}
+
+class ThreadCounts : public testing::TestWithParam<bool> {
+protected:
+    void TearDown() override { set_energy_threads(0); }
+};
+
+TEST_P(ThreadCounts, OneAndEightThreadsAgree)
+{
+    Job job;
+    job.read("peptide.sdf");
+    repeat_model(job.atom, 2);
+    ASSERT_GT(job.n(), 900);
+    job.forcefield.set_use_gbsa(GetParam() ? 1 : 0);
+    ASSERT_TRUE(job.setup(7));
+
+    set_energy_threads(1);
+    const Evaluation one = evaluate(job);
+    set_energy_threads(8);
+    const Evaluation eight = evaluate(job);
+    job.compute.end_calculation();
+
+    ASSERT_GT(std::fabs(one.energies[0]), 1.0);
+    for (size_t k = 0; k < one.energies.size(); ++k)
+        EXPECT_NEAR(eight.energies[k], one.energies[k], 1e-8 * std::fabs(one.energies[0]))
+            << "energy " << k;
+    const double scale = one.gradient.cwiseAbs().maxCoeff();
+    EXPECT_LE((eight.gradient - one.gradient).cwiseAbs().maxCoeff(), 1e-10 * scale);
+    for (size_t i = 0; i < one.atom_energies.size(); ++i)
+        ASSERT_NEAR(eight.atom_energies[i], one.atom_energies[i],
+                    1e-10 * std::max(1.0, std::fabs(one.atom_energies[i])))
+            << "atom " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Solvation, ThreadCounts, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithGbsa" : "InVacuum";
+                         });
+
+}  // namespace
