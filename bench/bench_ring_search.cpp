@@ -8,6 +8,7 @@
 //                        the global minimum (-1 when it was not reached)
 //   rdkit_cpu            RDKit's 500 conformers
 //   emin, rdkit_emin     the lowest MMFF94 energies, kcal/mol
+//   trials               structures minimised by the search's first cycle
 //   known_emin           the global minimum of tests/data/confsearch/ring_minima.txt
 //   reached              1 when our lowest energy is within 0.01 of known_emin
 // The manual time is our CPU time; rdkit_cpu beside it is the bar.
@@ -80,7 +81,9 @@ void BM_RingSearch(benchmark::State& state, RingCase ring)
                 {atoms[(j + ring.size - 1) % ring.size], atoms[j], atoms[j + 1], atoms[j + 2]});
         const double start = cpu_seconds();
         to_minimum = -1.0;
+        trials = 0;
         const auto watch = QObject::connect(&vorn, &Vorn::updateScreen, [&]() {
+            ++trials;
             if (to_minimum < 0.0 && vorn.emin < known + 0.01)
                 to_minimum = cpu_seconds() - start;
         });
@@ -88,7 +91,6 @@ void BM_RingSearch(benchmark::State& state, RingCase ring)
         cpu = cpu_seconds() - start;
         QObject::disconnect(watch);
         emin = vorn.emin;
-        trials = vorn.nminim;
         state.SetIterationTime(cpu);
     }
     state.counters["cpu"] = cpu;

@@ -3,7 +3,8 @@
 
 For each ring: one ETKDGv3 embedding (seed 7) written as <name>.sdf, and the
 lowest MMFF94 energy of 2000 ETKDGv3 embeddings (seed 51723) minimised by
-RDKit, written to ring_minima.txt.
+RDKit, written to ring_minima.txt. The 12-membered lactone is also written
+with its atoms numbered backwards (lactone12_reversed.sdf).
 Run: tools/make_ring_search_fixtures.py tests/data/confsearch
 """
 import sys
@@ -29,6 +30,11 @@ def global_minimum(mol):
     return min(e for status, e in results)
 
 
+def write_reversed(mol, path):
+    order = list(range(mol.GetNumAtoms() - 1, -1, -1))
+    Chem.MolToMolFile(Chem.RenumberAtoms(mol, order), path)
+
+
 def main(folder):
     with open(folder + "/ring_minima.txt", "w") as out:
         out.write("# RDKit MMFF94 global minima of 2000 embeddings (tools/make_ring_search_fixtures.py)\n")
@@ -40,6 +46,8 @@ def main(folder):
             AllChem.EmbedMolecule(start, params)
             start.SetProp("_Name", name)
             Chem.MolToMolFile(start, folder + "/" + name + ".sdf")
+            if name == "lactone12":
+                write_reversed(start, folder + "/" + name + "_reversed.sdf")
             out.write("%s %s %.4f\n" % (name, smiles, global_minimum(mol)))
 
 
