@@ -11,7 +11,8 @@
 //   trials               structures minimised by the search's first cycle
 //   known_emin           the global minimum of tests/data/confsearch/ring_minima.txt
 //   reached              1 when our lowest energy is within 0.01 of known_emin
-// The manual time is our CPU time; rdkit_cpu beside it is the bar.
+// The manual time is our CPU time; the bar is to_minimum (reached) at or
+// below rdkit_cpu.
 
 #include "search_session.h"
 
