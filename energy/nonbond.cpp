@@ -171,6 +171,27 @@ void Nonbond::mark_coord_bonds(int i)
             set_mark(j, n + 1);
 }
 
+const std::vector<std::array<int, 3>>& Nonbond::small_vdw_pairs(bool with_metal_angles)
+{
+    std::vector<std::array<int, 3>>& pairs = vdw_pairs[with_metal_angles ? 1 : 0];
+    bool& found = vdw_pairs_found[with_metal_angles ? 1 : 0];
+    if (found)
+        return pairs;
+    const int n = atom->get_natom();
+    const int excluded = n + 1;
+    pairs.clear();
+    for (int i = 0; i < n; ++i) {
+        mark_vdw(i, with_metal_angles);
+        for (int j = i + 1; j < n; ++j) {
+            if (pair_mark[j] != excluded)
+                pairs.push_back({i, j, pair_mark[j] == -excluded ? 1 : 0});
+        }
+    }
+    mark_reset();
+    found = true;
+    return pairs;
+}
+
 void Nonbond::mark_vdw(int i, bool with_metal_angles)
 {
     mark_reset();

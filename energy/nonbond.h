@@ -20,6 +20,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <array>
 #include <vector>
 
 class Atom;
@@ -207,6 +208,10 @@ private:
     template <class Visit>
     void for_each_vdw_pair(bool metal_angles, Visit visit);
     void mark_vdw(int i, bool metal_angles);
+    // The van der Waals pairs of a small molecule (i < j, 1 when 1-4), found
+    // once per calculation and metal-angle choice: the bonds do not change
+    // while a calculation lasts, and a search minimises thousands of trials.
+    const std::vector<std::array<int, 3>>& small_vdw_pairs(bool metal_angles);
     // The pairs of the exp-6 terms, MMX (mm3 false) or MM3: visit(i, j, d,
     // r2, cell, one_four) with d between the placed positions and cell the
     // type-pair cell.
@@ -319,6 +324,8 @@ private:
     std::vector<TRIPLE> metal_angles;
 
     int ntypes = 0;
+    std::vector<std::array<int, 3>> vdw_pairs[2];
+    bool vdw_pairs_found[2] = {false, false};
     std::vector<int> pair_mark;
     std::vector<int> marked;  // the atoms whose mark is set
     std::vector<std::vector<int>> list13;

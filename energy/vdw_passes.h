@@ -21,7 +21,10 @@
 #include <vector>
 
 // Calls visit(i, j, d, r2, radius, eps, one_four) for every pair taken once,
-// lower atom first, by ascending i and then by the cells around i.
+// lower atom first, by ascending i and then by the cells around i; a small
+// molecule's pairs come from its list of pairs instead of the cells.
+constexpr int SMALL_MOLECULE_ATOMS = 128;
+
 template <class Visit>
 void Nonbond::for_each_vdw_pair(bool with_metal_angles, Visit visit)
 {
@@ -29,6 +32,20 @@ void Nonbond::for_each_vdw_pair(bool with_metal_angles, Visit visit)
     const int excluded = n + 1;
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const double scale14 = forcefield->vdwscale;
+    if (n <= SMALL_MOLECULE_ATOMS) {
+        for (const auto& [i, j, one_four] : small_vdw_pairs(with_metal_angles)) {
+            if (!(atom->get_use(i) || atom->get_use(j)))
+                continue;
+            double d[3] = {atom->get_x(i) - atom->get_x(j), atom->get_y(i) - atom->get_y(j),
+                           atom->get_z(i) - atom->get_z(j)};
+            const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            if (!(r2 < cut2))
+                continue;
+            const int c = cell(atom->get_type(i), atom->get_type(j));
+            visit(i, j, d, r2, vdw_rad[c], one_four ? vdw_eps[c] / scale14 : vdw_eps[c], one_four != 0);
+        }
+        return;
+    }
     const PairGrid grid(*atom, vdw_cutoff);
     std::vector<int> partners;
     for (int i = 0; i < n; ++i) {
