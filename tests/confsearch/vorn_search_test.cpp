@@ -219,6 +219,22 @@ TEST(SecondCycle, OrientMoleculePutsTheFrameOnTheAxes)
     EXPECT_DOUBLE_EQ(small.job.atom.get_x(0), 1.0);
 }
 
+// A search minimises thousands of trials without writing the backup file
+// each time; a minimisation after it writes the backup again.
+TEST(MonteCarloSearch, SearchWritesNoBackupAndLeavesBackupsOn)
+{
+    Search s("butane.sdf");
+    const QString backup = QString::fromStdString(s.job.finfo.get_qvxBakname());
+    QFile::remove(backup);
+    s.bond(1, 2);
+    s.run();
+    EXPECT_FALSE(QFile::exists(backup));
+    ASSERT_TRUE(s.job.setup(7));
+    s.job.compute.minimize();
+    s.job.compute.end_calculation();
+    EXPECT_TRUE(QFile::exists(backup));
+}
+
 TEST(MonteCarloSearch, MethylcyclohexaneByRingAndCartesianMovesGivesBothChairs)
 {
     Search s("methylcyclohexane.sdf", "confsearch");
