@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,13 @@ public:
     // however far apart (as published reference energies do); off by default.
     void set_cutoffs_lifted(bool on) { cutoffs_lifted = on; }
     bool get_cutoffs_lifted() const { return cutoffs_lifted; }
+    // A minimisation whose first stage ends above this energy is not
+    // refined: a conformer search skips trials that cannot come into its
+    // window. No limit by default.
+    void set_refine_ceiling(double e) { refine_ceiling = e; }
+    // The backup file written between the minimisation stages; a search,
+    // which minimises thousands of trials, switches it off.
+    void set_backup_writes(bool on) { backup_writes = on; }
 
     // True from a set-up to its end.
     bool is_busy() const { return busy; }
@@ -390,6 +398,8 @@ private:
     std::vector<HOF_CENTER> hof_centers;
     double hess_cutoff = 0.0;
     bool cutoffs_lifted = false;
+    double refine_ceiling = std::numeric_limits<double>::infinity();
+    bool backup_writes = true;
     // Whether the incomplete Cholesky factor of the current solve exists.
     bool ic_stable = false;
     double xdipole = 0.0, ydipole = 0.0, zdipole = 0.0, dipole_moment = 0.0;

@@ -121,7 +121,7 @@ void Compute::piseq()
 
 void Compute::write_backup()
 {
-    if (finfo)
+    if (finfo && backup_writes)
         finfo->write_backup(finfo->get_qvxBakname());
 }
 
@@ -199,7 +199,7 @@ void Compute::run_stages()
             return iterations;
         }, true);
     }
-    if (target > SECOND_STAGE_LIMIT || min_status == 6)
+    if (target > SECOND_STAGE_LIMIT || min_status == 6 || f > refine_ceiling)
         return;
     if (min_method < 2 || min_method > 4)
         return;

@@ -12,10 +12,25 @@
 
 #include <cstdio>
 #include <iostream>
+#include <limits>
 
 namespace {
 
 const char* const kTitle = "Vorn Search";
+
+// A trial whose coarse first minimisation stage ends this far above the
+// search window is not refined and not compared: the refinement lowers the
+// energy by far less (below 4 kcal/mol in the ring searches measured).
+constexpr double HOPELESS_MARGIN = 5.0;
+
+// Switches the minimiser's backup file off for the length of a search.
+struct NoBackups {
+    explicit NoBackups(Compute* c) : compute(c) { compute->set_backup_writes(false); }
+    ~NoBackups() { compute->set_backup_writes(true); }
+    NoBackups(const NoBackups&) = delete;
+    NoBackups& operator=(const NoBackups&) = delete;
+    Compute* compute;
+};
 
 // Moves an atom number through the renumbering of the last reseq; a vanished
 // atom becomes -1.
@@ -119,6 +134,7 @@ void Vorn::end_panel()
 
 void Vorn::run_vorn()
 {
+    const NoBackups no_backups(compute);
     show_panel();
     vorn_abort = 90;
     running = true;
@@ -286,7 +302,10 @@ void Vorn::montc()
 
         nrejected = 0;
         hybrid_changed = 0;
+        const double hopeless = emin + ewindow + HOPELESS_MARGIN;
+        compute->set_refine_ceiling(hopeless);
         e = minimise_current();
+        compute->set_refine_ceiling(std::numeric_limits<double>::infinity());
         if (e < -1000.0) {
             std::cout << "bad energy in vorn " << std::endl;
             vorn_abort = 99;
@@ -300,6 +319,10 @@ void Vorn::montc()
         if (ecurrent >= 1000.0 && emin < 5000.0) {
             go_back();
             conf_status = 10;
+        } else if (ecurrent >= hopeless) {
+            conf_status = 2;
+            if (ecurrent > emin + 20.0)
+                go_back();
         } else {
             nsf_low_saved = nsf_low;
             const int r = check_id();

@@ -168,6 +168,29 @@ void Nonbond::mark_coord_bonds(PairMarks& m, int i) const
             m.mark(j, n + 1);
 }
 
+const Nonbond::SmallPairs* Nonbond::small_vdw_pairs(bool with_metal_angles)
+{
+    const int n = atom->get_natom();
+    if (n > SMALL_MOLECULE_ATOMS)
+        return nullptr;
+    SmallPairs& list = small_pairs[with_metal_angles ? 1 : 0];
+    if (list.found && static_cast<int>(list.start.size()) == n + 1)
+        return &list;
+    const int excluded = n + 1;
+    list.start.assign(1, 0);
+    list.pairs.clear();
+    for (int i = 0; i < n; ++i) {
+        mark_vdw(marks, i, with_metal_angles);
+        for (int j = i + 1; j < n; ++j)
+            if (marks.value[j] != excluded)
+                list.pairs.push_back({j, marks.value[j] == -excluded ? 1 : 0});
+        list.start.push_back(static_cast<int>(list.pairs.size()));
+    }
+    marks.reset();
+    list.found = true;
+    return &list;
+}
+
 void Nonbond::mark_vdw(PairMarks& m, int i, bool with_metal_angles) const
 {
     m.reset();

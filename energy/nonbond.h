@@ -18,6 +18,7 @@
 #include "model/records.h"
 
 #include <Eigen/Core>
+#include <array>
 
 #include <string>
 #include <unordered_map>
@@ -41,6 +42,9 @@ struct ChargeRule {
     // than through the bond slots.
     bool coord_list = false;
 };
+
+// Molecules up to this size keep one list of their van der Waals pairs.
+constexpr int SMALL_MOLECULE_ATOMS = 128;
 
 class Nonbond {
 public:
@@ -208,11 +212,24 @@ private:
     void vdw_hessian(int a, bool metal_angles);
     template <class Pair>
     void vdw_listing(bool metal_angles, const std::string& title, const std::string& header);
+    // The van der Waals partners of a small molecule, each pair from its lower
+    // atom: atom i's are pairs[start[i]] .. pairs[start[i + 1]] as (j, 1 when
+    // 1-4). Found once per calculation and metal-angle choice, since the bonds
+    // do not change while a calculation lasts and a search minimises
+    // thousands of trials; walking the cells and marks each time costs more.
+    struct SmallPairs {
+        std::vector<int> start;
+        std::vector<std::array<int, 2>> pairs;
+        bool found = false;
+    };
+    // The list for a molecule of at most SMALL_MOLECULE_ATOMS atoms, else null.
+    const SmallPairs* small_vdw_pairs(bool metal_angles);
     // Calls visit(i, j, d, r2, radius, eps, one_four) for the pairs that atom
-    // k offers, with the thread's marks.
+    // k offers: from the small molecule's list when there is one, else from
+    // the grid with the thread's marks.
     template <class Visit>
-    void vdw_pairs_of(int k, const PairGrid& grid, bool metal_angles, PairMarks& m,
-                      Visit visit) const;
+    void vdw_pairs_of(int k, const SmallPairs* small, const PairGrid* grid, bool metal_angles,
+                      PairMarks& m, Visit visit) const;
     template <class Visit>
     void for_each_vdw_pair(bool metal_angles, Visit visit);
     void mark_vdw(PairMarks& m, int i, bool metal_angles) const;
@@ -339,6 +356,7 @@ private:
 
     int ntypes = 0;
     PairMarks marks;
+    SmallPairs small_pairs[2];
     // What each thread of a parallel pass adds into, kept between passes.
     std::vector<PassShare> shares;
     std::vector<std::vector<int>> list13;

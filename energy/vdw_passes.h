@@ -19,21 +19,37 @@
 #include "model/atom.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 // The pairs offered to atom k, each named from its lower atom.
 template <class Visit>
-void Nonbond::vdw_pairs_of(int k, const PairGrid& grid, bool with_metal_angles, PairMarks& m,
-                           Visit visit) const
+void Nonbond::vdw_pairs_of(int k, const SmallPairs* small, const PairGrid* grid,
+                           bool with_metal_angles, PairMarks& m, Visit visit) const
 {
     const int excluded = atom->get_natom() + 1;
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const double scale14 = forcefield->vdwscale;
-    mark_vdw(m, k, with_metal_angles);
     const bool use_k = atom->get_use(k);
     const double xk = atom->get_x(k), yk = atom->get_y(k), zk = atom->get_z(k);
     const int row = atom->get_type(k) * ntypes;
-    grid.for_each_partner(k, [&](int j) {
+    if (small) {
+        for (int p = small->start[k]; p < small->start[k + 1]; ++p) {
+            const auto [j, one_four] = small->pairs[p];
+            if (!(use_k || atom->get_use(j)))
+                continue;
+            double d[3] = {xk - atom->get_x(j), yk - atom->get_y(j), zk - atom->get_z(j)};
+            const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            if (!(r2 < cut2))
+                continue;
+            const int c = row + atom->get_type(j);
+            visit(k, j, d, r2, vdw_rad[c], one_four ? vdw_eps[c] / scale14 : vdw_eps[c],
+                  one_four != 0);
+        }
+        return;
+    }
+    mark_vdw(m, k, with_metal_angles);
+    grid->for_each_partner(k, [&](int j) {
         const int mark = m.value[j];
         if (mark == excluded || !(use_k || atom->get_use(j)))
             return;
@@ -59,19 +75,25 @@ void Nonbond::vdw_pairs_of(int k, const PairGrid& grid, bool with_metal_angles, 
 template <class Visit>
 void Nonbond::for_each_vdw_pair(bool with_metal_angles, Visit visit)
 {
-    const PairGrid grid(*atom, vdw_cutoff);
+    const SmallPairs* small = small_vdw_pairs(with_metal_angles);
+    std::optional<PairGrid> grid;
+    if (!small)
+        grid.emplace(*atom, vdw_cutoff);
     for (int i = 0; i < atom->get_natom(); ++i)
-        vdw_pairs_of(i, grid, with_metal_angles, marks, visit);
+        vdw_pairs_of(i, small, grid ? &*grid : nullptr, with_metal_angles, marks, visit);
 }
 
 template <class Pair>
 void Nonbond::vdw_energy(bool with_metal_angles)
 {
     const CutoffSwitch cut(vdw_cutoff);
-    const PairGrid grid(*atom, vdw_cutoff);
+    const SmallPairs* small = small_vdw_pairs(with_metal_angles);
+    std::optional<PairGrid> grid;
+    if (!small)
+        grid.emplace(*atom, vdw_cutoff);
     ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true);
     pass.run([&](PassShare& s, int k) {
-        vdw_pairs_of(k, grid, with_metal_angles, s.marks,
+        vdw_pairs_of(k, small, grid ? &*grid : nullptr, with_metal_angles, s.marks,
                      [&](int i, int j, const double*, double r2, double radius, double eps,
                          bool one_four) {
                          s.add_energy(one_four ? 1 : 0, i, j,
@@ -87,10 +109,13 @@ template <class Pair>
 void Nonbond::vdw_gradient(bool with_metal_angles)
 {
     const CutoffSwitch cut(vdw_cutoff);
-    const PairGrid grid(*atom, vdw_cutoff);
+    const SmallPairs* small = small_vdw_pairs(with_metal_angles);
+    std::optional<PairGrid> grid;
+    if (!small)
+        grid.emplace(*atom, vdw_cutoff);
     ParallelPass pass(shares, atom->get_natom(), {&derivs->g_vdw, &derivs->g_vdw14}, false);
     pass.run([&](PassShare& s, int k) {
-        vdw_pairs_of(k, grid, with_metal_angles, s.marks,
+        vdw_pairs_of(k, small, grid ? &*grid : nullptr, with_metal_angles, s.marks,
                      [&](int i, int j, const double* d, double r2, double radius, double eps,
                          bool one_four) {
                          const PairValue v = cut.apply(Pair::value(r2, radius, eps), r2);

@@ -24,6 +24,15 @@ struct Search : VornJob {
         job.compute.set_output_level(false);
     }
     void bond(int a, int b, int step = 30) { vorn.search_bonds.push_back({a, b, step}); }
+    // A searchable ring of atoms in ring order with the ring torsions that
+    // the rings dialog gives it.
+    void ring(const std::vector<int>& atoms)
+    {
+        const int n = static_cast<int>(atoms.size());
+        vorn.search_rings = {atoms};
+        for (int j = 0; j + 2 < n; ++j)
+            vorn.ring_torsions[0].push_back({atoms[(j + n - 1) % n], atoms[j], atoms[j + 1], atoms[j + 2]});
+    }
     void run()
     {
         CoutCapture quiet;
@@ -208,6 +217,22 @@ TEST(SecondCycle, OrientMoleculePutsTheFrameOnTheAxes)
     small.take(build_model({{"O", 1, 2, 3}, {"H", 2, 2, 3}, {"H", 1, 3, 3}}, {{0, 1}, {0, 2}})->atom);
     small.vorn.orient_molecule();
     EXPECT_DOUBLE_EQ(small.job.atom.get_x(0), 1.0);
+}
+
+// A search minimises thousands of trials without writing the backup file
+// each time; a minimisation after it writes the backup again.
+TEST(MonteCarloSearch, SearchWritesNoBackupAndLeavesBackupsOn)
+{
+    Search s("butane.sdf");
+    const QString backup = QString::fromStdString(s.job.finfo.get_qvxBakname());
+    QFile::remove(backup);
+    s.bond(1, 2);
+    s.run();
+    EXPECT_FALSE(QFile::exists(backup));
+    ASSERT_TRUE(s.job.setup(7));
+    s.job.compute.minimize();
+    s.job.compute.end_calculation();
+    EXPECT_TRUE(QFile::exists(backup));
 }
 
 TEST(MonteCarloSearch, MethylcyclohexaneByRingAndCartesianMovesGivesBothChairs)
@@ -413,4 +438,41 @@ TEST(SecondCycle, ExternalCycleOverTheStructuresOfAFile)
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].text.find("log file which needs to be saved upon exit."), std::string::npos);
     delete j.vorn.dlgvornabort;
+}
+
+namespace {
+
+// RDKit's global minimum of a ring (tools/make_ring_search_fixtures.py).
+double ring_minimum(const std::string& name)
+{
+    std::istringstream in(read_text(test_data_dir() + "/confsearch/ring_minima.txt"));
+    std::string word, smiles;
+    double energy = 0.0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        if (words >> word && word == name && words >> smiles >> energy)
+            return energy;
+    }
+    return 0.0;
+}
+
+}  // namespace
+
+// The ring search of a 12-membered lactone with the default stop reaches
+// RDKit's lowest MMFF94 energy of 2000 embeddings, also with the atoms of
+// the start structure numbered backwards.
+TEST(MonteCarloSearch, LactoneRingSearchReachesTheGlobalMinimumWhateverTheNumbering)
+{
+    const double known = ring_minimum("lactone12");
+    ASSERT_LT(known, 0.0);
+    for (const bool reversed : {false, true}) {
+        Search s(reversed ? "lactone12_reversed.sdf" : "lactone12.sdf", "confsearch");
+        const int n = s.job.atom.get_natom();
+        std::vector<int> ring;
+        for (int k = 1; k <= 12; ++k)
+            ring.push_back(reversed ? n - 1 - k : k);
+        s.ring(ring);
+        s.run();
+        EXPECT_NEAR(s.vorn.emin, known, 0.01) << (reversed ? "numbered backwards" : "as read");
+    }
 }
