@@ -13,6 +13,10 @@
 
 namespace {
 
+// Structures of many weakly bound molecules need Newton steps in proportion
+// to their size (each molecule settles along its own path, and a step is as
+// long as the least forgiving of them allows): the cap grows with the
+// variables beyond a thousand.
 constexpr int MAX_ITERATIONS = 1000;
 constexpr double ENERGY_FLOOR = -1000000.0;
 constexpr double ENERGY_CHANGE_FLOOR = 0.00001;
@@ -43,6 +47,7 @@ void Compute::tncg(int n, int& iterations, std::vector<double>& x, double& f, do
     std::vector<int> hindex;
     const double r = std::sqrt(static_cast<double>(n)) / std::sqrt(3.0);
     hess_cutoff = 0.0;
+    const int max_iterations = std::max(MAX_ITERATIONS, n);
     int count = 0, failures = 0, status = 0;
 
     f = objective->minimiz1(x, g);
@@ -88,7 +93,7 @@ void Compute::tncg(int n, int& iterations, std::vector<double>& x, double& f, do
             fbest = f;
             xbest = x;
         }
-        if (count >= MAX_ITERATIONS || rms <= target || f <= ENERGY_FLOOR
+        if (count >= max_iterations || rms <= target || f <= ENERGY_FLOOR
             || (!(expected >= ENERGY_CHANGE_FLOOR) && !progress))
             done = true;
         if (count % REPORT_PERIOD == 0 && do_output()) {
