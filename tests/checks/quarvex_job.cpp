@@ -1,9 +1,10 @@
 // Runs one calculation job on a structure file without the main window and
 // prints the output log: quarvex_job FILE [--field MMX|MM3|MMFF94|OPLSAA|OPLSUA]
-// [--job energy|minimize|vibrate] [--write OUT]. Exits with status 1 and the
-// reason on standard error when the job cannot run, and with status 2 when a
-// minimisation stopped short of its criterion (the structure is still
-// written).
+// [--job energy|minimize|vibrate] [--write OUT] [--stop-after EVALUATIONS].
+// Exits with status 1 and the reason on standard error when the job cannot
+// run, and with status 2 when a minimisation stopped short of its criterion
+// (the structure is still written). --stop-after asks the minimisation to
+// stop after that many energy evaluations, as the window's stop button does.
 
 #include "builders/smiles_embedding.h"
 #include "compute/compute.h"
@@ -48,6 +49,25 @@ int file_code(const Finfo& finfo, const QString& path)
     return -1;
 }
 
+// The steric energy of the calculation, with a stop request once a number
+// of evaluations is spent.
+struct StopAfter : Objective {
+    Compute* compute = nullptr;
+    long remaining = -1;  // negative: never
+    double minimiz1(std::vector<double>& x, std::vector<double>& g) override
+    {
+        if (remaining >= 0 && remaining-- == 0)
+            compute->set_stopJob(1);
+        return compute->minimiz1(x, g);
+    }
+    void newton2(int build, std::vector<double>& x, std::vector<double>& h,
+                 std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
+                 std::vector<double>& hdiag) override
+    {
+        compute->newton2(build, x, h, hinit, hstop, hindex, hdiag);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -58,18 +78,20 @@ int main(int argc, char** argv)
     install_smiles_embedder();
     const std::map<std::string, int> fields = {
         {"MMX", 1}, {"MM3", 3}, {"MMFF94", 7}, {"OPLSUA", 8}, {"OPLSAA", 9}};
-    std::string file, field = "MMFF94", job = "energy", out;
+    std::string file, field = "MMFF94", job = "energy", out, stop_after;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         std::string* value = arg == "--field" ? &field : arg == "--job" ? &job
-                           : arg == "--write" ? &out : nullptr;
+                           : arg == "--write" ? &out : arg == "--stop-after" ? &stop_after
+                                                                              : nullptr;
         if (value && k + 1 < argc)
             *value = argv[++k];
         else if (!value && file.empty() && arg.rfind("--", 0) != 0)
             file = arg;
         else
             return fail("usage: quarvex_job FILE [--field MMX|MM3|MMFF94|OPLSAA|OPLSUA] "
-                        "[--job energy|minimize|vibrate] [--write OUT]");
+                        "[--job energy|minimize|vibrate] [--write OUT] "
+                        "[--stop-after EVALUATIONS]");
     }
     if (file.empty())
         return fail("no structure file given");
@@ -77,6 +99,13 @@ int main(int argc, char** argv)
         return fail("unknown force field " + field);
     if (job != "energy" && job != "minimize" && job != "vibrate")
         return fail("unknown job " + job);
+    StopAfter evaluations;
+    if (!stop_after.empty()) {
+        char* end = nullptr;
+        evaluations.remaining = std::strtol(stop_after.c_str(), &end, 10);
+        if (*end != '\0' || end == stop_after.c_str() || evaluations.remaining < 0)
+            return fail("--stop-after takes a number of evaluations, not " + stop_after);
+    }
 
     std::string last_message, last_warning;
     set_message_handler([&last_message, &last_warning](const MessageRequest& r) {
@@ -135,6 +164,8 @@ int main(int argc, char** argv)
     bool ready = true;
     bool converged = true;
     if (job == "minimize") {
+        evaluations.compute = &compute;
+        compute.set_objective(&evaluations);
         compute.set_output_level(true);
         compute.do_minimize();
         std::ifstream text(log);
