@@ -21,9 +21,10 @@ constexpr int MAX_ITERATIONS = 1000;
 constexpr double ENERGY_FLOOR = -1000000.0;
 constexpr double ENERGY_CHANGE_FLOOR = 0.00001;
 // Near the minimum a Newton step lowers the energy by far less than the
-// floor while it still cuts the gradient many times over: such a step is
-// progress, not a stall. A step that at least halves the RMS gradient counts.
-constexpr double GRADIENT_PROGRESS = 0.5;
+// floor while it still cuts the gradient: such a step is progress, not a
+// stall. Any step that lowers the RMS gradient counts: on structures of many
+// atoms the energy left near the minimum is below the floor while a step
+// cuts the gradient by only a quarter.
 constexpr int MAX_FAILED_SEARCHES = 3;
 // Far from the minimum the stored Hessian forms the products; near it one
 // gradient difference per product is cheaper and exact enough.
@@ -87,8 +88,7 @@ void Compute::tncg(int n, int& iterations, std::vector<double>& x, double& f, do
         fold = f;
         const double rms_before = rms;
         rms = norm(g, n) / r;
-        const bool progress =
-            status == 0 && expected > 0.0 && rms <= GRADIENT_PROGRESS * rms_before;
+        const bool progress = status == 0 && expected > 0.0 && rms < rms_before;
         if (f < fbest || (std::isnan(fbest) && !std::isnan(f))) {
             fbest = f;
             xbest = x;
