@@ -27,6 +27,7 @@
 #include "perception/atomtyper.h"
 #include "tests/checks/v2000_reader.h"
 #include "tests/support/cout_capture.h"
+#include "tests/support/watched_objective.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -139,29 +140,6 @@ double cpu_seconds()
     return t.tv_sec + 1e-9 * t.tv_nsec;
 }
 
-// The steric energy of the calculation, with a stop request once the CPU
-// budget is spent.
-struct Budget : Objective {
-    Compute* compute;
-    double until;
-    bool spent = false;
-    Budget(Compute* c, double seconds) : compute(c), until(cpu_seconds() + seconds) {}
-    double minimiz1(std::vector<double>& x, std::vector<double>& g) override
-    {
-        if (!spent && cpu_seconds() > until) {
-            spent = true;
-            compute->set_stopJob(1);
-        }
-        return compute->minimiz1(x, g);
-    }
-    void newton2(int build, std::vector<double>& x, std::vector<double>& h,
-                 std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
-                 std::vector<double>& hdiag) override
-    {
-        compute->newton2(build, x, h, hinit, hstop, hindex, hdiag);
-    }
-};
-
 double budget_seconds()
 {
     const char* text = std::getenv("QUARVEX_TILES_BUDGET");
@@ -242,12 +220,20 @@ void BM_MinimizeTiles(benchmark::State& state, int field)
             state.SkipWithError("missing parameters");
             return;
         }
-        Budget budget(&t.compute, budget_seconds());
+        // A stop request once the CPU budget is spent.
+        const double started = cpu_seconds(), until = started + budget_seconds();
+        spent = false;
+        WatchedObjective budget;
+        budget.compute = &t.compute;
+        budget.before = [&]() {
+            if (!spent && cpu_seconds() > until) {
+                spent = true;
+                t.compute.set_stopJob(1);
+            }
+        };
         t.compute.set_objective(&budget);
-        const double started = cpu_seconds();
         t.compute.minimize();
         seconds = cpu_seconds() - started;
-        spent = budget.spent;
         t.compute.set_objective(nullptr);
         t.compute.set_stopJob(0);
         state.PauseTiming();

@@ -18,6 +18,7 @@
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
+#include "tests/support/watched_objective.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -48,25 +49,6 @@ int file_code(const Finfo& finfo, const QString& path)
             return code;
     return -1;
 }
-
-// The steric energy of the calculation, with a stop request once a number
-// of evaluations is spent.
-struct StopAfter : Objective {
-    Compute* compute = nullptr;
-    long remaining = -1;  // negative: never
-    double minimiz1(std::vector<double>& x, std::vector<double>& g) override
-    {
-        if (remaining >= 0 && remaining-- == 0)
-            compute->set_stopJob(1);
-        return compute->minimiz1(x, g);
-    }
-    void newton2(int build, std::vector<double>& x, std::vector<double>& h,
-                 std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
-                 std::vector<double>& hdiag) override
-    {
-        compute->newton2(build, x, h, hinit, hstop, hindex, hdiag);
-    }
-};
 
 }  // namespace
 
@@ -99,11 +81,11 @@ int main(int argc, char** argv)
         return fail("unknown force field " + field);
     if (job != "energy" && job != "minimize" && job != "vibrate")
         return fail("unknown job " + job);
-    StopAfter evaluations;
+    long remaining = -1;  // evaluations before the stop request; negative: never
     if (!stop_after.empty()) {
         char* end = nullptr;
-        evaluations.remaining = std::strtol(stop_after.c_str(), &end, 10);
-        if (*end != '\0' || end == stop_after.c_str() || evaluations.remaining < 0)
+        remaining = std::strtol(stop_after.c_str(), &end, 10);
+        if (*end != '\0' || end == stop_after.c_str() || remaining < 0)
             return fail("--stop-after takes a number of evaluations, not " + stop_after);
     }
 
@@ -164,7 +146,12 @@ int main(int argc, char** argv)
     bool ready = true;
     bool converged = true;
     if (job == "minimize") {
+        WatchedObjective evaluations;
         evaluations.compute = &compute;
+        evaluations.before = [&]() {
+            if (remaining >= 0 && remaining-- == 0)
+                compute.set_stopJob(1);
+        };
         compute.set_objective(&evaluations);
         compute.set_output_level(true);
         compute.do_minimize();
