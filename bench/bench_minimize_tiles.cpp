@@ -6,10 +6,15 @@
 // atoms, the minimiser iterations, the final RMS gradient, whether the run
 // converged (1) and the peak memory of the process so far (MB).
 //
+// A run stops at a budget of CPU seconds (QUARVEX_TILES_BUDGET, 1800 when
+// unset) as a user would stop it; the counters then say where it got.
+//
 // Beside it in the same run, RDKit (bench/rdkit_minimize.py in Debian's
 // python3-rdkit) minimises the 918-atom structure with its MMFF94, the pairs
-// between the molecules counted, to an RMS gradient of 0.0001; and RDKit
-// scores the program's MMFF94 minimum of the same structure, so that both
+// between the molecules counted within 10 angstrom, for at most RDKIT_STEPS
+// iterations (its dense BFGS does not reach an RMS gradient of 0.0001 on
+// this structure in the better part of an hour); and RDKit scores the
+// program's MMFF94 minimum of the same structure the same way, so that both
 // minima are compared on RDKit's energy.
 
 #include "compute/compute.h"
@@ -22,13 +27,16 @@
 #include "perception/atomtyper.h"
 #include "tests/checks/v2000_reader.h"
 #include "tests/support/cout_capture.h"
+#include "tests/support/watched_objective.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -42,6 +50,8 @@ const std::string CLUSTER = QUARVEX_SOURCE_DIR "/tests/data/compute/cluster.sdf"
 const char* const RDKIT_SCRIPT = QUARVEX_SOURCE_DIR "/bench/rdkit_minimize.py";
 constexpr double SPACING = 45.0;  // between the copies of the cluster
 constexpr int PER_RECORD = 3;     // copies in one record, at most 999 atoms
+const std::string RDKIT_OPTIONS = "--between --thresh 10";
+constexpr int RDKIT_STEPS = 20000;
 
 // The cluster's record: its atom lines (coordinates apart) and bond lines.
 struct Record {
@@ -123,6 +133,19 @@ std::string temp_path(const std::string& name)
         .toStdString();
 }
 
+double cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + 1e-9 * t.tv_nsec;
+}
+
+double budget_seconds()
+{
+    const char* text = std::getenv("QUARVEX_TILES_BUDGET");
+    return text ? std::atof(text) : 1800.0;
+}
+
 double peak_megabytes()
 {
     rusage usage{};
@@ -186,7 +209,8 @@ void BM_MinimizeTiles(benchmark::State& state, int field)
         state.SkipWithError(("nothing read: " + t.error).c_str());
         return;
     }
-    double energy = 0.0;
+    double energy = 0.0, seconds = 0.0;
+    bool spent = false;
     for (auto _ : state) {
         for (int i = 0; i < t.atom.get_natom(); ++i)
             t.atom.set_coord(i, t.start[i]);
@@ -196,7 +220,22 @@ void BM_MinimizeTiles(benchmark::State& state, int field)
             state.SkipWithError("missing parameters");
             return;
         }
+        // A stop request once the CPU budget is spent.
+        const double started = cpu_seconds(), until = started + budget_seconds();
+        spent = false;
+        WatchedObjective budget;
+        budget.compute = &t.compute;
+        budget.before = [&]() {
+            if (!spent && cpu_seconds() > until) {
+                spent = true;
+                t.compute.set_stopJob(1);
+            }
+        };
+        t.compute.set_objective(&budget);
         t.compute.minimize();
+        seconds = cpu_seconds() - started;
+        t.compute.set_objective(nullptr);
+        t.compute.set_stopJob(0);
         state.PauseTiming();
         energy = t.compute.energy();
         t.compute.end_calculation();
@@ -207,6 +246,8 @@ void BM_MinimizeTiles(benchmark::State& state, int field)
     state.counters["rms_gradient"] = t.compute.get_min_rms();
     state.counters["converged"] = t.compute.get_min_converged() ? 1 : 0;
     state.counters["energy"] = energy;
+    state.counters["cpu_s"] = seconds;
+    state.counters["budget_spent"] = spent ? 1 : 0;
     state.counters["peak_MB"] = peak_megabytes();
     if (field == 7 && copies == PER_RECORD) {
         // RDKit's energy of the program's minimum.
@@ -216,7 +257,7 @@ void BM_MinimizeTiles(benchmark::State& state, int field)
         const std::string minimum = temp_path("minimum.sdf");
         write_tiles(minimum, copies, xyz);
         double values[4];
-        if (rdkit(minimum, "--between --score", values)) {
+        if (rdkit(minimum, RDKIT_OPTIONS + " --score", values)) {
             state.counters["rdkit_energy"] = values[1];
             state.counters["rdkit_rms_gradient"] = values[2];
         }
@@ -236,7 +277,7 @@ void BM_RdkitMinimizeTiles(benchmark::State& state)
     write_tiles(file, PER_RECORD);
     double values[4] = {0.0, 0.0, 0.0, 0.0};
     for (auto _ : state) {
-        if (!rdkit(file, "--between", values)) {
+        if (!rdkit(file, RDKIT_OPTIONS + " --max-its " + std::to_string(RDKIT_STEPS), values)) {
             state.SkipWithError("RDKit did not run");
             break;
         }
@@ -246,6 +287,7 @@ void BM_RdkitMinimizeTiles(benchmark::State& state)
     state.counters["rdkit_energy"] = values[1];
     state.counters["rms_gradient"] = values[2];
     state.counters["status"] = values[3];
+    state.counters["max_iterations"] = RDKIT_STEPS;
     std::remove(file.c_str());
 }
 BENCHMARK(BM_RdkitMinimizeTiles)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

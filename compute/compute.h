@@ -136,8 +136,10 @@ public:
     // Walks every structure of the read file: rebuilds hydrogens, minimises,
     // writes the output file and a summary line per structure, as the batch
     // options say. A stop request ends the batch after the structure whose
-    // minimisation it stopped.
-    void do_batch();
+    // minimisation it stopped. Gives the number of structures whose
+    // minimisation stopped short of its criterion (each says so on its
+    // summary line and in the output log).
+    int do_batch();
 
     // The batch options; they keep their values for the whole program run.
     bool get_batch_min() const { return batch_min; }

@@ -14,6 +14,7 @@
 #include "perception/atomtyper.h"
 
 #include <QSettings>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 
@@ -84,10 +85,11 @@ void write_name(std::ostream& out, const std::string& title, int number)
 
 }  // namespace
 
-void Compute::do_batch()
+int Compute::do_batch()
 {
     if (!finfo)
-        return;
+        return 0;
+    int short_of_criterion = 0;
     Summary summary;
     if (batch_file && !summary.open())
         batch_file = false;
@@ -130,6 +132,7 @@ void Compute::do_batch()
             atom->set_use(k, true);
 
         bool stopped = false;
+        std::string shortfall;
         if (batch_min && readable) {
             if (setup_calculation()) {
                 total_energy = energy();
@@ -145,6 +148,15 @@ void Compute::do_batch()
                     if (batch_file)
                         summary.line() << "  Batch stopped";
                 } else {
+                    // A structure that stopped short is still reported and
+                    // written, and says so on its line and in the log.
+                    shortfall = min_shortfall();
+                    if (!shortfall.empty()) {
+                        ++short_of_criterion;
+                        if (do_output())
+                            std::ofstream(outname(), std::ios::app)
+                                << "\nStructure " << i << ": " << shortfall << std::endl;
+                    }
                     if (batch_file) {
                         if (code == 1)
                             eheat();
@@ -169,6 +181,8 @@ void Compute::do_batch()
                 summary.line() << std::setprecision(4) << std::setw(7) << area << std::setw(7)
                                << volume;
         }
+        if (batch_file && !shortfall.empty())
+            summary.line() << "  " << shortfall;
         if (batch_file && !summary.end_line())
             batch_file = false;
         if (stopped)
@@ -178,4 +192,9 @@ void Compute::do_batch()
     }
     finfo->set_append(append_before);
     atom->generate_bonds();
+    if (short_of_criterion > 0 && minimwindow)
+        minimwindow->writeOutcome("Not converged: " + std::to_string(short_of_criterion)
+                                  + " of the structures stopped short of the minimization "
+                                    "criterion");
+    return short_of_criterion;
 }

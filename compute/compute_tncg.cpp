@@ -13,13 +13,18 @@
 
 namespace {
 
+// Structures of many weakly bound molecules need Newton steps in proportion
+// to their size (each molecule settles along its own path, and a step is as
+// long as the least forgiving of them allows): the cap grows with the
+// variables beyond a thousand.
 constexpr int MAX_ITERATIONS = 1000;
 constexpr double ENERGY_FLOOR = -1000000.0;
 constexpr double ENERGY_CHANGE_FLOOR = 0.00001;
 // Near the minimum a Newton step lowers the energy by far less than the
-// floor while it still cuts the gradient many times over: such a step is
-// progress, not a stall. A step that at least halves the RMS gradient counts.
-constexpr double GRADIENT_PROGRESS = 0.5;
+// floor while it still cuts the gradient: such a step is progress, not a
+// stall. Any step that lowers the RMS gradient counts: on structures of many
+// atoms the energy left near the minimum is below the floor while a step
+// cuts the gradient by only a quarter.
 constexpr int MAX_FAILED_SEARCHES = 3;
 // Far from the minimum the stored Hessian forms the products; near it one
 // gradient difference per product is cheaper and exact enough.
@@ -43,6 +48,7 @@ void Compute::tncg(int n, int& iterations, std::vector<double>& x, double& f, do
     std::vector<int> hindex;
     const double r = std::sqrt(static_cast<double>(n)) / std::sqrt(3.0);
     hess_cutoff = 0.0;
+    const int max_iterations = std::max(MAX_ITERATIONS, n);
     int count = 0, failures = 0, status = 0;
 
     f = objective->minimiz1(x, g);
@@ -82,13 +88,12 @@ void Compute::tncg(int n, int& iterations, std::vector<double>& x, double& f, do
         fold = f;
         const double rms_before = rms;
         rms = norm(g, n) / r;
-        const bool progress =
-            status == 0 && expected > 0.0 && rms <= GRADIENT_PROGRESS * rms_before;
+        const bool progress = status == 0 && expected > 0.0 && rms < rms_before;
         if (f < fbest || (std::isnan(fbest) && !std::isnan(f))) {
             fbest = f;
             xbest = x;
         }
-        if (count >= MAX_ITERATIONS || rms <= target || f <= ENERGY_FLOOR
+        if (count >= max_iterations || rms <= target || f <= ENERGY_FLOOR
             || (!(expected >= ENERGY_CHANGE_FLOOR) && !progress))
             done = true;
         if (count % REPORT_PERIOD == 0 && do_output()) {

@@ -1,9 +1,11 @@
 // The GB/SA solvation energy: a surface term per atom and the generalized
 // Born polar term over every pair of charged atoms, the self pair of each
 // atom included at half weight, with no exclusions and the charge cut-off of
-// the non-bonded object. The Born radii are recomputed at every energy,
-// gradient and listing pass; the Hessian rows hold them fixed.
+// the non-bonded object, tapered as the charge pairs are. The Born radii are
+// recomputed at every energy, gradient and listing pass; the Hessian rows
+// hold them fixed.
 
+#include "energy/cutoff_switch.h"
 #include "energy/derivs.h"
 #include "energy/generalized_born.h"
 #include "energy/nonbond.h"
@@ -43,6 +45,20 @@ double Solvation::surface(int i) const
     return gbsa::surface_energy(surface_tension[i], radius[i], born_radius[i]).energy;
 }
 
+gbsa::PolarValue Solvation::polar(double r2, double b, double q) const
+{
+    const gbsa::PolarValue v = gbsa::polar_pair(r2, b, q);
+    const CutoffSwitch cut(nonbond->chrg_cutoff);
+    if (!cut.tapers(r2))
+        return v;
+    // The taper multiplies the pair's energy at every Born product, so the
+    // slope by b (the chain through the Born radii) is tapered alike.
+    const double r = std::sqrt(r2);
+    const PairValue s = cut.apply({v.energy, v.dedr_r * r, v.d2 * r2 + v.dedr_r}, r2);
+    const double dedr_r = s.dedr / r;
+    return {s.energy, dedr_r, (s.d2edr2 - dedr_r) / r2, v.dedb * cut.taper(r).energy};
+}
+
 template <class Visit>
 void Solvation::for_each_polar_pair(int i, Visit visit) const
 {
@@ -65,7 +81,7 @@ double Solvation::polar_energy(int i) const
 {
     double sum = 0.0;
     for_each_polar_pair(i, [&](int j, const double*, double r2, double q) {
-        const double e = gbsa::polar_pair(r2, born_radius[i] * born_radius[j], q).energy;
+        const double e = polar(r2, born_radius[i] * born_radius[j], q).energy;
         sum += j == i ? 0.5 * e : e;
     });
     return sum;
@@ -108,7 +124,7 @@ void Solvation::esolv1()
         const double bi = born_radius[i];
         for_each_polar_pair(i, [&](int j, const double* d, double r2, double q) {
             const double bj = born_radius[j];
-            const gbsa::PolarValue v = gbsa::polar_pair(r2, bi * bj, q);
+            const gbsa::PolarValue v = polar(r2, bi * bj, q);
             if (j == i) {
                 derivs->e_solv += 0.5 * v.energy;
                 gb[i] += v.dedb * bi;
@@ -143,7 +159,7 @@ void Solvation::esolv2(int i)
         const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         if (!(r2 < cut2))
             continue;
-        const gbsa::PolarValue v = gbsa::polar_pair(r2, born_radius[i] * born_radius[j], f * qj);
+        const gbsa::PolarValue v = polar(r2, born_radius[i] * born_radius[j], f * qj);
         derivs->add_pair_hessian(i, j, d, v.dedr_r, v.d2);
     }
 }

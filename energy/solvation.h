@@ -14,6 +14,8 @@
 // finite Born radius; a Born sum that the neighbours would drive to zero or
 // above gives the largest Born radius, MAX_BORN_RADIUS.
 
+#include "energy/generalized_born.h"
+
 #include <string>
 #include <vector>
 
@@ -84,6 +86,9 @@ private:
     // and q = f qi qj.
     template <class Visit>
     void for_each_polar_pair(int i, Visit visit) const;
+    // The polar energy of a pair at r^2 with Born product b and charge
+    // product q, tapered over the last tenth of the charge cut-off.
+    gbsa::PolarValue polar(double r2, double b, double q) const;
     // The polar charges: every atom's partial charge with those of its lone
     // pairs added (MMX puts a bond dipole's charge on a lone pair, which the
     // Born sums leave out), so a neutral molecule stays neutral.

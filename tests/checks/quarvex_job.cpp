@@ -1,10 +1,11 @@
 // Runs one calculation job on a structure file without the main window and
 // prints the output log: quarvex_job FILE [--field MMX|MM3|MMFF94|OPLSAA|OPLSUA]
 // [--job energy|minimize|vibrate] [--write OUT] [--threads N] (the energy
-// loops' threads; every core by default). Exits with status 1 and the
-// reason on standard error when the job cannot run, and with status 2 when a
-// minimisation stopped short of its criterion (the structure is still
-// written).
+// loops' threads; every core by default) [--stop-after EVALUATIONS]. Exits
+// with status 1 and the reason on standard error when the job cannot run,
+// and with status 2 when a minimisation stopped short of its criterion (the
+// structure is still written). --stop-after asks the minimisation to stop
+// after that many energy evaluations, as the window's stop button does.
 
 #include "builders/smiles_embedding.h"
 #include "compute/compute.h"
@@ -19,6 +20,7 @@
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
+#include "tests/support/watched_objective.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -60,19 +62,21 @@ int main(int argc, char** argv)
     install_smiles_embedder();
     const std::map<std::string, int> fields = {
         {"MMX", 1}, {"MM3", 3}, {"MMFF94", 7}, {"OPLSUA", 8}, {"OPLSAA", 9}};
-    std::string file, field = "MMFF94", job = "energy", out, threads;
+    std::string file, field = "MMFF94", job = "energy", out, threads, stop_after;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         std::string* value = arg == "--field" ? &field : arg == "--job" ? &job
                            : arg == "--write" ? &out : arg == "--threads" ? &threads
-                           : nullptr;
+                           : arg == "--stop-after" ? &stop_after
+                                                   : nullptr;
         if (value && k + 1 < argc)
             *value = argv[++k];
         else if (!value && file.empty() && arg.rfind("--", 0) != 0)
             file = arg;
         else
             return fail("usage: quarvex_job FILE [--field MMX|MM3|MMFF94|OPLSAA|OPLSUA] "
-                        "[--job energy|minimize|vibrate] [--write OUT] [--threads N]");
+                        "[--job energy|minimize|vibrate] [--write OUT] [--threads N] "
+                        "[--stop-after EVALUATIONS]");
     }
     if (file.empty())
         return fail("no structure file given");
@@ -87,6 +91,13 @@ int main(int argc, char** argv)
         if (!ok || n < 1)
             return fail("the thread count must be a whole number of at least 1");
         set_energy_threads(n);
+    }
+    long remaining = -1;  // evaluations before the stop request; negative: never
+    if (!stop_after.empty()) {
+        char* end = nullptr;
+        remaining = std::strtol(stop_after.c_str(), &end, 10);
+        if (*end != '\0' || end == stop_after.c_str() || remaining < 0)
+            return fail("--stop-after takes a number of evaluations, not " + stop_after);
     }
 
     std::string last_message, last_warning;
@@ -146,6 +157,13 @@ int main(int argc, char** argv)
     bool ready = true;
     bool converged = true;
     if (job == "minimize") {
+        WatchedObjective evaluations;
+        evaluations.compute = &compute;
+        evaluations.before = [&]() {
+            if (remaining >= 0 && remaining-- == 0)
+                compute.set_stopJob(1);
+        };
+        compute.set_objective(&evaluations);
         compute.set_output_level(true);
         compute.do_minimize();
         std::ifstream text(log);

@@ -74,11 +74,11 @@ struct Batch {
         job.compute.set_batch_format(format);
         job.compute.set_batch_surf(surf);
     }
-    void run()
+    int run()
     {
         boxes.answer_file(sum);
         CoutCapture quiet;
-        job.compute.do_batch();
+        return job.compute.do_batch();
     }
     std::vector<std::string> summary() const { return lines_of(read_text(sum)); }
     std::vector<std::string> written() const { return records_of(read_text(out)); }
@@ -100,7 +100,7 @@ TEST(Batch, FailedSetUpGivesANameOnlyLineAndIsNotWritten)
 {
     Batch b;
     b.options(true, false, false);
-    b.run();
+    EXPECT_EQ(b.run(), 0) << "every minimisation reached its criterion";
     EXPECT_TRUE(b.boxes.saw_text("Missing bond parameters for atoms: "));
     ASSERT_EQ(b.boxes.fileDialogs.size(), 1u);
     EXPECT_EQ(b.boxes.fileDialogs[0].title, "Write Batch Summary File");
@@ -328,4 +328,51 @@ TEST(Batch, HadSequenceRebuildsTheSameHydrogens)
     const auto in = records_of(read_text(test_data_dir() + "/compute/batch3.sdf"));
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(atom_count(records[k]), atom_count(in[k]));
+}
+
+// An energy that is not a number at every point stops each minimisation
+// short of its criterion: each such structure is still reported and
+// written, says so at the end of its summary line and in the output log,
+// and the batch gives their number.
+TEST(Batch, StructuresThatStopShortSaySo)
+{
+    struct NotANumber : Objective {
+        Compute* compute = nullptr;
+        double minimiz1(std::vector<double>& x, std::vector<double>& g) override
+        {
+            compute->minimiz1(x, g);
+            std::fill(g.begin(), g.end(), std::nan(""));
+            return std::nan("");
+        }
+        void newton2(int build, std::vector<double>& x, std::vector<double>& h,
+                     std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
+                     std::vector<double>& hdiag) override
+        {
+            compute->newton2(build, x, h, hinit, hstop, hindex, hdiag);
+        }
+    } energy;
+    Batch b;
+    energy.compute = &b.job.compute;
+    b.job.compute.set_objective(&energy);
+    b.job.compute.set_output_level(true);
+    b.options(true, false, true);
+    EXPECT_EQ(b.run(), 2);
+    b.job.compute.set_objective(nullptr);
+
+    const auto lines = b.summary();
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string shortfall = "  Not converged: minimization stopped at RMS gradient 1e+07, "
+                                  "above its criterion of 0.0001";
+    for (int k : {0, 2}) {
+        ASSERT_GT(lines[k].size(), shortfall.size());
+        EXPECT_EQ(lines[k].substr(lines[k].size() - shortfall.size()), shortfall) << lines[k];
+        EXPECT_TRUE(std::regex_search(lines[k], std::regex(ENERGY_FIELDS))) << lines[k];
+    }
+    EXPECT_EQ(lines[1].find(" dimethyl diselenide"), 0u) << "no minimisation, no shortfall";
+    EXPECT_EQ(lines[1].find("Not converged"), std::string::npos) << lines[1];
+    EXPECT_EQ(b.written().size(), 2u);
+    const std::string log = read_text(b.job.compute.outname());
+    EXPECT_NE(log.find("Structure 1: Not converged: "), std::string::npos);
+    EXPECT_NE(log.find("Structure 3: Not converged: "), std::string::npos);
+    EXPECT_EQ(log.find("Structure 2: "), std::string::npos);
 }

@@ -476,6 +476,43 @@ TEST(TruncatedNewton, NeverEndsAboveItsBestPoint)
     EXPECT_EQ(x, std::vector<double>({0.0, 0.0, 0.0}));
 }
 
+// A well far away along one of many variables (sqrt(1 + u^2), which the line
+// search crosses about two units per step), like the slow settling of many
+// weakly bound molecules: more than a thousand Newton steps, and the run
+// still reaches the target because the cap grows with the variables.
+TEST(TruncatedNewton, IterationCapGrowsWithTheVariables)
+{
+    struct FarWell : Objective {
+        double minimiz1(std::vector<double>& x, std::vector<double>& g) override
+        {
+            std::fill(g.begin(), g.end(), 0.0);
+            const double u = x[0] - DISTANCE;
+            g[0] = u / std::sqrt(1.0 + u * u);
+            return std::sqrt(1.0 + u * u);
+        }
+        void newton2(int, std::vector<double>& x, std::vector<double>& h, std::vector<int>& hinit,
+                     std::vector<int>& hstop, std::vector<int>&, std::vector<double>& hdiag) override
+        {
+            const double u = x[0] - DISTANCE;
+            h.clear();
+            std::fill(hinit.begin(), hinit.end(), 0);
+            std::fill(hstop.begin(), hstop.end(), 0);
+            std::fill(hdiag.begin(), hdiag.end(), 1.0);
+            hdiag[0] = std::pow(1.0 + u * u, -1.5);
+        }
+        const double DISTANCE = 2400.0;
+    } fn;
+    Job job;
+    job.compute.set_output_level(false);
+    const int n = 3000;
+    std::vector<double> x(n, 0.0), g(n);
+    const Outcome run = run_tncg(job, fn, x, 1e-4);
+    EXPECT_GT(run.iterations, 1000);
+    EXPECT_LE(run.iterations, n);
+    fn.minimiz1(x, g);
+    EXPECT_LE(rms_of(g, n), 1e-4);
+}
+
 // The store of the Hessian starts empty and grows with the entries that
 // pass the cut-off, for the whole run: no capacity from the atom count.
 TEST(TruncatedNewton, HessianStoreGrowsWithTheEntriesKept)

@@ -422,6 +422,53 @@ TEST(Solvation, PairsBeyondTheChargeCutoffAddOnlySelfPairs)
     EXPECT_NEAR(e, expected, 1e-10);
 }
 
+// Two ions scanned through the taper of a shortened charge cut-off and past
+// it: the gradient, with the chain through the Born radii, against central
+// differences at every step (the taper's third derivative on a pair energy of
+// some 40 kcal/mol limits their accuracy to about 1e-7); with the Born radii
+// fixed (P4 = 0) the Hessian too, and there the pair leaves at the cut-off
+// with neither the energy nor the gradient jumping.
+TEST(Solvation, PolarPairIsSmoothThroughTheTaperAndPastTheCutoff)
+{
+    constexpr double CUT = 5.0;
+    for (bool fixed_radii : {false, true}) {
+        SCOPED_TRACE(fixed_radii ? "Born radii fixed" : "Born radii follow");
+        SolvFixture f({at("Na", 0, 0, 0), at("Cl", 4.0, 0.3, 0.2)}, {}, {0.8, -0.7});
+        f.nonbond->chrg_cutoff = CUT;
+        if (fixed_radii)
+            f.solv->p4 = 0.0;
+        MiniDriver& d = f.driver();
+        Atom& atom = f.kit.atom();
+        const Eigen::Vector3d u = atom.get_coord(1).normalized();
+        auto place = [&](double r) { atom.set_coord(1, r * u); };
+        for (double r = 0.853 * CUT; r < 1.03 * CUT; r += 0.0125 * CUT) {
+            SCOPED_TRACE(r);
+            place(r);
+            if (fixed_radii) {
+                expect_derivatives_match(d, 1e-6, 1e-5);
+            } else {
+                Eigen::VectorXd g;
+                d.gradient(&g);
+                EXPECT_LE((g - numeric_gradient(d)).cwiseAbs().maxCoeff(), 1e-6);
+            }
+        }
+        place(0.85 * CUT);
+        const double e_near = d.energy();
+        place(1.1 * CUT);
+        EXPECT_GT(std::fabs(e_near - d.energy()), 1.0) << "the taper brings the pair down";
+        if (!fixed_radii)
+            continue;
+        Eigen::VectorXd inside, outside;
+        place(CUT - 1e-7);
+        const double e_inside = d.gradient(&inside);
+        place(CUT + 1e-7);
+        const double e_outside = d.gradient(&outside);
+        EXPECT_NEAR(e_inside, e_outside, 1e-12);
+        EXPECT_LE((inside - outside).cwiseAbs().maxCoeff(), 1e-10);
+        EXPECT_LE(outside.cwiseAbs().maxCoeff(), 1e-10) << "past the cut-off only the self pairs";
+    }
+}
+
 // Atoms not in use: a pair of two of them, and the self pair of one, add
 // nothing; their surface terms still count.
 TEST(Solvation, AtomsNotInUseAddNoPolarPairsAmongThemselves)

@@ -1,0 +1,31 @@
+#ifndef QUARVEX_TESTS_SUPPORT_WATCHED_OBJECTIVE_H
+#define QUARVEX_TESTS_SUPPORT_WATCHED_OBJECTIVE_H
+
+// The steric energy of an open calculation handed to its minimisers, with a
+// look before every evaluation: the jobs and benchmarks use it to ask for a
+// stop after a number of evaluations or a budget of CPU time.
+
+#include "compute/compute.h"
+
+#include <functional>
+#include <vector>
+
+struct WatchedObjective : Objective {
+    Compute* compute = nullptr;
+    std::function<void()> before;  // called before every evaluation
+
+    double minimiz1(std::vector<double>& x, std::vector<double>& g) override
+    {
+        if (before)
+            before();
+        return compute->minimiz1(x, g);
+    }
+    void newton2(int build, std::vector<double>& x, std::vector<double>& h,
+                 std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
+                 std::vector<double>& hdiag) override
+    {
+        compute->newton2(build, x, h, hinit, hstop, hindex, hdiag);
+    }
+};
+
+#endif
