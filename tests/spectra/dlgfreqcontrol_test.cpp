@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGLWidget>
@@ -138,6 +139,21 @@ void settle()
         QCoreApplication::processEvents();
     }
 }
+
+// Runs the event loop until done() holds or five seconds pass: on an X
+// server a window is mapped and exposed, and so painted, only when the
+// server answers, which a loaded machine can delay.
+template <class Done>
+bool settle_until(Done done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
 }  // namespace
 
 // The rest geometry is on screen as soon as the animation stops.
@@ -147,15 +163,15 @@ TEST(VibrationPanel, StoppingRepaintsTheView)
     PaintCounter counter(&p.view);
     p.view.resize(100, 100);
     p.view.show();
+    ASSERT_TRUE(settle_until([&] { return counter.paints > 0; }));
     p.panel.start_animation();
     p.panel.redraw();
     p.panel.redraw();
     settle();
     counter.paints = 0;
     p.panel.stop_animation();
-    settle();
+    EXPECT_TRUE(settle_until([&] { return counter.paints > 0; }));
     EXPECT_EQ(p.coordinates(), p.rest);
-    EXPECT_GE(counter.paints, 1);
 }
 
 TEST(VibrationPanel, AChangedAtomCountStopsTheAnimationAndDropsTheSavedGeometry)
