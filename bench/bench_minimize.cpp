@@ -5,6 +5,7 @@
 // minimisation of the same file in the same run, with and without its
 // charges. The counters give the energy and RMS gradient each one reached.
 
+#include "calc_session.h"
 #include "compute/compute.h"
 #include "energy/derivs.h"
 #include "forcefield/forcefield.h"
@@ -25,26 +26,12 @@ namespace {
 
 const std::string PEPTIDE = QUARVEX_SOURCE_DIR "/tests/data/compute/peptide.sdf";
 
-struct Peptide {
-    ForceField forcefield;
-    Parameters parameters{&forcefield};
-    Atom atom{&parameters, &forcefield};
-    Fixed fixed;
-    Compute compute{&atom, &forcefield, &parameters, &fixed, nullptr, nullptr};
-    Finfo finfo{&atom, &forcefield, &parameters, &compute, nullptr, &fixed,
-                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    QTemporaryDir dir;
+struct Peptide : CalcSession {
     std::vector<Eigen::Vector3d> start;
 
     Peptide()
     {
-        atom.init();
-        parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
-        compute.set_file_info(&finfo);
-        compute.set_output_level(false);
-        finfo.set_qvxOutname(dir.filePath("quarv.out").toStdString());
-        finfo.set_read_file("peptide.sdf", QString::fromStdString(PEPTIDE), 2);
-        finfo.readfile(1);
+        read(PEPTIDE, 2);
         for (int i = 0; i < atom.get_natom(); ++i)
             start.push_back(atom.get_coord(i));
         parameters.get_parameters(7);

@@ -9,6 +9,7 @@
 // the LAPACK rows take the number of threads as their second argument (the
 // job itself takes as many as the load leaves cores idle).
 
+#include "calc_session.h"
 #include "compute/compute.h"
 #include "compute/normal_mode_matrix.h"
 #include "forcefield/forcefield.h"
@@ -31,29 +32,11 @@ namespace {
 
 const char* const PEPTIDES[] = {"peptide15.sdf", "peptide65.mol2"};
 
-struct ModeJob {
-    ForceField forcefield;
-    Parameters parameters{&forcefield};
-    Atom atom{&parameters, &forcefield};
-    Fixed fixed;
-    FreqData freqdata{&atom};
-    Compute compute{&atom, &forcefield, &parameters, &fixed, nullptr, &freqdata};
-    Finfo finfo{&atom, &forcefield, &parameters, &compute, nullptr, &fixed,
-                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    QTemporaryDir dir;
-
+struct ModeJob : CalcSession {
     explicit ModeJob(const std::string& name)
     {
-        set_message_handler([](const MessageRequest& r) { return default_answer(r); });
-        atom.init();
-        parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
-        compute.set_file_info(&finfo);
-        compute.set_output_level(false);
-        finfo.set_qvxOutname(dir.filePath("quarv.out").toStdString());
-        const std::string path = QUARVEX_SOURCE_DIR "/tests/data/compute/" + name;
         const int code = name.substr(name.size() - 4) == "mol2" ? 5 : 2;
-        finfo.set_read_file(QString::fromStdString(name), QString::fromStdString(path), code);
-        finfo.readfile(1);
+        read(QUARVEX_SOURCE_DIR "/tests/data/compute/" + name, code);
         parameters.get_parameters(7);
         forcefield.set_field(7);
     }
