@@ -211,9 +211,41 @@ def conformer_count(mol):
     return min(30, 4 + 6 * rot + (20 if flexible_ring else 0))
 
 
+def chain_bonds(mol):
+    """Each single bond outside rings between two atoms with further heavy neighbours, as
+    the four heavy atoms of one torsion about it."""
+    out = []
+    for bond in mol.GetBonds():
+        if bond.IsInRing() or bond.GetBondTypeAsDouble() != 1.0:
+            continue
+        b, c = bond.GetBeginAtom(), bond.GetEndAtom()
+        outer_b = [n.GetIdx() for n in b.GetNeighbors() if n.GetAtomicNum() > 1 and n.GetIdx() != c.GetIdx()]
+        outer_c = [n.GetIdx() for n in c.GetNeighbors() if n.GetAtomicNum() > 1 and n.GetIdx() != b.GetIdx()]
+        if outer_b and outer_c:
+            out.append((min(outer_b), b.GetIdx(), c.GetIdx(), min(outer_c)))
+    return out
+
+
+def extended(mol, start):
+    """A copy of conformer start with every chain torsion set to anti, pre-optimised with
+    MMFF94; its id, or None for a molecule without chain torsions. Random embeddings of
+    chains of seven and more carbons rarely come out all-anti (n-octane's thirty did not)."""
+    from rdkit import Chem
+    from rdkit.Chem import AllChem, rdMolTransforms
+    torsions = chain_bonds(mol)
+    if not torsions:
+        return None
+    new = mol.AddConformer(Chem.Conformer(mol.GetConformer(start)), assignId=True)
+    conf = mol.GetConformer(new)
+    for a, b, c, d in torsions:
+        rdMolTransforms.SetDihedralDeg(conf, a, b, c, d, 180.0)
+    return new
+
+
 def embed(smiles, folder):
     """The distinct conformers (up to STARTS) of lowest RDKit MMFF94 energy among the ETKDG
-    embeddings: bare embeddings of fused rings are often boats that a local minimiser keeps."""
+    embeddings, and the all-anti conformer of a molecule with chain torsions: bare
+    embeddings of fused rings are often boats that a local minimiser keeps."""
     from rdkit import Chem
     from rdkit.Chem import AllChem
     mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
@@ -221,17 +253,28 @@ def embed(smiles, folder):
     params.randomSeed = SEED
     ids = list(AllChem.EmbedMultipleConfs(mol, conformer_count(mol), params))
     energies = {i: 0.0 for i in ids}
-    if AllChem.MMFFHasAllMoleculeParams(mol):
+    mmff = AllChem.MMFFHasAllMoleculeParams(mol)
+    if mmff:
         for i, (_, e) in zip(ids, AllChem.MMFFOptimizeMoleculeConfs(mol, maxIters=2000)):
             energies[i] = e
     chosen, seen = [], set()
     for i in sorted(ids, key=lambda k: (energies[k], k)):
         level = round(energies[i], 2)
-        if level not in seen or not AllChem.MMFFHasAllMoleculeParams(mol):
+        if level not in seen or not mmff:
             seen.add(level)
             chosen.append(i)
+    chosen = chosen[:STARTS]
+    anti = extended(mol, chosen[0]) if chosen else None
+    if anti is not None:
+        if mmff:
+            props = AllChem.MMFFGetMoleculeProperties(mol)
+            field = AllChem.MMFFGetMoleculeForceField(mol, props, confId=anti)
+            field.Minimize(maxIts=2000)
+            level = round(field.CalcEnergy(), 2)
+        if not mmff or level not in seen:
+            chosen.append(anti)
     paths = []
-    for i in chosen[:STARTS]:
+    for i in chosen:
         path = os.path.join(folder, "conf%02d.sdf" % i)
         Chem.MolToMolFile(mol, path, confId=i)
         paths.append(path)
