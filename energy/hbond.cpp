@@ -55,13 +55,18 @@ void HBond::get_hbonds()
 {
     npairs = 0;
     const int n = atom->get_natom();
+    // The lone pairs with a parent, in atom order, which every hydrogen
+    // pairs with but for those on its own parent.
+    std::vector<int> lone_pairs;
+    for (int j = 0; j < n; ++j)
+        if (atom->get_mmx_type(j) == LONE_PAIR && atom->get_iat(j, 0) >= 0)
+            lone_pairs.push_back(j);
     for (int i = 0; i < n; ++i) {
         const int p = atom->get_iat(i, 0);
         if (!is_polar_hydrogen(atom->get_mmx_type(i)) || p < 0)
             continue;
-        for (int j = 0; j < n; ++j) {
-            if (atom->get_mmx_type(j) != LONE_PAIR || atom->get_iat(j, 0) < 0 ||
-                atom->is_bond(j, p))
+        for (const int j : lone_pairs) {
+            if (atom->is_bond(j, p))
                 continue;
             if (npairs >= max_pairs) {
                 std::cout << "Error in hbond. Too many bonds\n\n";
