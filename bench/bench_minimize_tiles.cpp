@@ -85,34 +85,17 @@ bool rdkit(const std::string& file, const std::string& options, double* values)
     return read && (in >> values[0] >> values[1] >> values[2] >> values[3]);
 }
 
-// The program's objects with the shipped parameter files and the tiled
-// structure read into one model.
-struct Tiles {
-    ForceField forcefield;
-    Parameters parameters{&forcefield};
-    Atom atom{&parameters, &forcefield};
-    Fixed fixed;
-    Compute compute{&atom, &forcefield, &parameters, &fixed, nullptr, nullptr};
+// The tiled structure typed, with its starting coordinates and the tables
+// of the field in use.
+struct Tiles : TiledCluster {
     std::vector<Eigen::Vector3d> start;
-    std::string error;  // why the reading stopped early, if it did
 
-    Tiles(const std::string& file, int field)
+    Tiles(const std::string& file, int field) : TiledCluster(file)
     {
-        atom.init();
-        parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
-        atom.nmolecule = 0;
-        std::ifstream in(file);
-        V2000Reader reader(in);
-        std::string name;
-        while (reader.read_record(atom, &name)) {
-        }
-        error = reader.error();
         atom.atomtyper->type();
         for (int i = 0; i < atom.get_natom(); ++i)
             start.push_back(atom.get_coord(i));
-        parameters.get_parameters(field);
-        forcefield.set_field(field);
-        compute.set_output_level(false);
+        use_field(field);
     }
 };
 

@@ -5,20 +5,12 @@
 // has its own rows beside RDKit's (bench_mmff94.cpp).
 
 #include "bench/cluster_tiles.h"
-#include "compute/compute.h"
-#include "forcefield/forcefield.h"
-#include "forcefield/parameters.h"
-#include "model/atom.h"
-#include "model/fixed.h"
 #include "model/messages.h"
 #include "perception/atomtyper.h"
-#include "tests/checks/v2000_reader.h"
 #include "tests/support/cout_capture.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -36,31 +28,6 @@ std::string tiles_file(int copies)
     return path;
 }
 
-// The tiled structure read into a model with the shipped parameter files,
-// the field's tables in use, not yet typed.
-struct ReadTiles {
-    ForceField forcefield;
-    Parameters parameters{&forcefield};
-    Atom atom{&parameters, &forcefield};
-    Fixed fixed;
-    Compute compute{&atom, &forcefield, &parameters, &fixed, nullptr, nullptr};
-
-    ReadTiles(const std::string& file, int field)
-    {
-        atom.init();
-        parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
-        atom.nmolecule = 0;
-        std::ifstream in(file);
-        V2000Reader reader(in);
-        std::string name;
-        while (reader.read_record(atom, &name)) {
-        }
-        parameters.get_parameters(field);
-        forcefield.set_field(field);
-        compute.set_output_level(false);
-    }
-};
-
 void BM_Setup(benchmark::State& state, int field)
 {
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
@@ -68,7 +35,8 @@ void BM_Setup(benchmark::State& state, int field)
     int atoms = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ReadTiles tiles(file, field);
+        TiledCluster tiles(file);
+        tiles.use_field(field);
         CoutCapture quiet;
         state.ResumeTiming();
         tiles.atom.atomtyper->type();

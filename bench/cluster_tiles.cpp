@@ -1,5 +1,7 @@
 #include "bench/cluster_tiles.h"
 
+#include "tests/checks/v2000_reader.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -91,4 +93,24 @@ std::string tiles_temp_path(const std::string& name)
                       .arg(QCoreApplication::applicationPid())
                       .arg(QString::fromStdString(name)))
         .toStdString();
+}
+
+TiledCluster::TiledCluster(const std::string& file)
+{
+    atom.init();
+    parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
+    atom.nmolecule = 0;
+    std::ifstream in(file);
+    V2000Reader reader(in);
+    std::string name;
+    while (reader.read_record(atom, &name)) {
+    }
+    error = reader.error();
+    compute.set_output_level(false);
+}
+
+void TiledCluster::use_field(int field)
+{
+    parameters.get_parameters(field);
+    forcefield.set_field(field);
 }
