@@ -11,27 +11,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
+#include <cstdio>
 #include <string>
 
 namespace {
 
-// The tiled structure of `copies` copies, written once per run.
-std::string tiles_file(int copies)
-{
-    static std::map<int, std::string> files;
-    std::string& path = files[copies];
-    if (path.empty()) {
-        path = tiles_temp_path("setup_" + std::to_string(copies) + ".sdf");
-        write_cluster_tiles(path, copies);
-    }
-    return path;
-}
-
 void BM_Setup(benchmark::State& state, int field)
 {
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
-    const std::string file = tiles_file(static_cast<int>(state.range(0)));
+    const int copies = static_cast<int>(state.range(0));
+    const std::string file = tiles_temp_path("setup_" + std::to_string(copies) + ".sdf");
+    write_cluster_tiles(file, copies);
     int atoms = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -52,6 +42,7 @@ void BM_Setup(benchmark::State& state, int field)
         state.ResumeTiming();
     }
     state.counters["atoms"] = atoms;
+    std::remove(file.c_str());
 }
 BENCHMARK_CAPTURE(BM_Setup, mmx, 1)->Arg(16)->Arg(65)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Setup, mm3, 3)->Arg(16)->Arg(65)->Iterations(3)->Unit(benchmark::kMillisecond);
