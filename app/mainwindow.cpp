@@ -19,6 +19,7 @@
 #include "model/gcontrol.h"
 #include "compute/compute.h"
 #include "compute/compute_window.h"
+#include "energy/energy_threads.h"
 #include "confsearch/dlgcompare.h"
 #include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
@@ -210,6 +211,7 @@ void MainWindow::readSettings()
     finfo->readSettings(settings);
     updateRecentFileActions();
     extpaths->readSettings(settings);
+    set_energy_threads(settings.value("calcThreads", 0).toInt());
     // Backbone, ribbons and orbitals never survive a restart.
     glwidget->set_drawBbone(false);
     glwidget->set_drawRibbon(false);
@@ -224,6 +226,7 @@ void MainWindow::writeSettings()
     glwidget->writeSettings(settings);
     finfo->writeSettings(settings);
     extpaths->writeSettings(settings);
+    settings.setValue("calcThreads", fixed_energy_threads());
 }
 
 bool MainWindow::refuse_while_busy()

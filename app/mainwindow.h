@@ -293,6 +293,7 @@ public slots:
     void changeAtomColors();
     void changeBackground();
     void changeExternalPaths();
+    void changeCalcThreads();
     void useAddedPar();
     void viewAtomTypes();
     void editAtomType();
@@ -444,6 +445,7 @@ private:
     QAction* atomColorsAct;
     QAction* backgroundAct;
     QAction* externalPathsAct;
+    QAction* calcThreadsAct;
     QAction* addedParAct;
     QAction* viewAtomTypesAct;
     QAction* editAtomTypeAct;

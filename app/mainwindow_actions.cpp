@@ -173,6 +173,7 @@ void MainWindow::createActions()
     atomColorsAct = make(tr("Change Atom Colors"), nullptr, &MainWindow::changeAtomColors);
     backgroundAct = make(tr("Change Background Color"), nullptr, &MainWindow::changeBackground);
     externalPathsAct = make(tr("Update/Set External Paths"), nullptr, &MainWindow::changeExternalPaths);
+    calcThreadsAct = make(tr("Calculation Threads"), nullptr, &MainWindow::changeCalcThreads);
     addedParAct = toggle("Use Added Parameters", nullptr, &MainWindow::useAddedPar, false);
     viewAtomTypesAct = make(tr("View Atom Types"), nullptr, &MainWindow::viewAtomTypes);
     editAtomTypeAct = make(tr("Edit Atom Type"), nullptr, &MainWindow::editAtomType);
@@ -244,7 +245,7 @@ void MainWindow::createMenus()
     moleculeMenu = fill("Molecule", moleculeActions);
     markMenu = fill("Mark", markActions);
     forceFieldMenu = fill("ForceField", {mmffAct, mmxAct, mm3Act, oplsaaAct, oplsuaAct});
-    optionsMenu = fill("Options", {atomColorsAct, backgroundAct, externalPathsAct, addedParAct, nullptr,
+    optionsMenu = fill("Options", {atomColorsAct, backgroundAct, externalPathsAct, calcThreadsAct, addedParAct, nullptr,
                                    viewAtomTypesAct, editAtomTypeAct});
     helpMenu = fill("Help", {helpAct});
 }

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/dlgcalcthreads.h"
 #include "app/dlgexternalpaths.h"
 #include "compute/compute.h"
 #include "forcefield/dlgeditatomtype.h"
@@ -112,6 +113,13 @@ void MainWindow::changeBackground()
 void MainWindow::changeExternalPaths()
 {
     (new dlgExternalPaths(this, extpaths))->show();
+}
+
+void MainWindow::changeCalcThreads()
+{
+    auto* dialog = new dlgCalcThreads(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    show_dialog(dialog);
 }
 
 void MainWindow::useAddedPar()

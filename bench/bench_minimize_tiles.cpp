@@ -28,6 +28,7 @@
 #include "tests/checks/v2000_reader.h"
 #include "tests/support/cout_capture.h"
 #include "tests/support/watched_objective.h"
+#include "bench/cluster_tiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,92 +47,9 @@
 
 namespace {
 
-const std::string CLUSTER = QUARVEX_SOURCE_DIR "/tests/data/compute/cluster.sdf";
 const char* const RDKIT_SCRIPT = QUARVEX_SOURCE_DIR "/bench/rdkit_minimize.py";
-constexpr double SPACING = 45.0;  // between the copies of the cluster
-constexpr int PER_RECORD = 3;     // copies in one record, at most 999 atoms
 const std::string RDKIT_OPTIONS = "--between --thresh 10";
 constexpr int RDKIT_STEPS = 20000;
-
-// The cluster's record: its atom lines (coordinates apart) and bond lines.
-struct Record {
-    std::vector<std::string> atoms;  // the text after the coordinates
-    std::vector<Eigen::Vector3d> xyz;
-    std::vector<std::string> bonds;  // the text after the two atom numbers
-    std::vector<std::pair<int, int>> ends;
-};
-
-Record read_cluster()
-{
-    Record r;
-    std::ifstream in(CLUSTER);
-    std::string line;
-    for (int k = 0; k < 3; ++k)
-        std::getline(in, line);
-    std::getline(in, line);
-    const int natom = std::stoi(line.substr(0, 3)), nbond = std::stoi(line.substr(3, 3));
-    for (int i = 0; i < natom && std::getline(in, line); ++i) {
-        r.xyz.emplace_back(std::stod(line.substr(0, 10)), std::stod(line.substr(10, 10)),
-                           std::stod(line.substr(20, 10)));
-        r.atoms.push_back(line.substr(30));
-    }
-    for (int b = 0; b < nbond && std::getline(in, line); ++b) {
-        r.ends.emplace_back(std::stoi(line.substr(0, 3)), std::stoi(line.substr(3, 3)));
-        r.bonds.push_back(line.substr(6));
-    }
-    return r;
-}
-
-// The offset of copy k on a cubic grid of side `side` copies.
-Eigen::Vector3d offset(int k, int side)
-{
-    return SPACING * Eigen::Vector3d(k % side, (k / side) % side, k / (side * side));
-}
-
-// Writes `copies` copies of the cluster, PER_RECORD to a record, with the
-// coordinates of `xyz` when it holds every atom.
-void write_tiles(const std::string& path, int copies, const std::vector<Eigen::Vector3d>& xyz = {})
-{
-    static const Record cluster = read_cluster();
-    const int n = static_cast<int>(cluster.atoms.size());
-    int side = 1;
-    while (side * side * side < copies)
-        ++side;
-    std::ofstream out(path);
-    int atom = 0;
-    for (int first = 0; first < copies; first += PER_RECORD) {
-        const int count = std::min(PER_RECORD, copies - first);
-        char text[128];
-        out << "tiles\n  bench\n\n";
-        std::snprintf(text, sizeof text, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", count * n,
-                      count * static_cast<int>(cluster.bonds.size()));
-        out << text;
-        for (int c = first; c < first + count; ++c)
-            for (int i = 0; i < n; ++i, ++atom) {
-                const Eigen::Vector3d p = static_cast<int>(xyz.size()) > atom
-                                              ? xyz[atom]
-                                              : Eigen::Vector3d(cluster.xyz[i] + offset(c, side));
-                std::snprintf(text, sizeof text, "%10.4f%10.4f%10.4f", p.x(), p.y(), p.z());
-                out << text << cluster.atoms[i] << "\n";
-            }
-        for (int c = 0; c < count; ++c)
-            for (size_t b = 0; b < cluster.bonds.size(); ++b) {
-                std::snprintf(text, sizeof text, "%3d%3d", cluster.ends[b].first + c * n,
-                              cluster.ends[b].second + c * n);
-                out << text << cluster.bonds[b] << "\n";
-            }
-        out << "M  END\n$$$$\n";
-    }
-}
-
-std::string temp_path(const std::string& name)
-{
-    return QDir::temp()
-        .filePath(QString("quarvex_tiles_%1_%2")
-                      .arg(QCoreApplication::applicationPid())
-                      .arg(QString::fromStdString(name)))
-        .toStdString();
-}
 
 double cpu_seconds()
 {
@@ -167,34 +85,17 @@ bool rdkit(const std::string& file, const std::string& options, double* values)
     return read && (in >> values[0] >> values[1] >> values[2] >> values[3]);
 }
 
-// The program's objects with the shipped parameter files and the tiled
-// structure read into one model.
-struct Tiles {
-    ForceField forcefield;
-    Parameters parameters{&forcefield};
-    Atom atom{&parameters, &forcefield};
-    Fixed fixed;
-    Compute compute{&atom, &forcefield, &parameters, &fixed, nullptr, nullptr};
+// The tiled structure typed, with its starting coordinates and the tables
+// of the field in use.
+struct Tiles : TiledCluster {
     std::vector<Eigen::Vector3d> start;
-    std::string error;  // why the reading stopped early, if it did
 
-    Tiles(const std::string& file, int field)
+    Tiles(const std::string& file, int field) : TiledCluster(file)
     {
-        atom.init();
-        parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
-        atom.nmolecule = 0;
-        std::ifstream in(file);
-        V2000Reader reader(in);
-        std::string name;
-        while (reader.read_record(atom, &name)) {
-        }
-        error = reader.error();
         atom.atomtyper->type();
         for (int i = 0; i < atom.get_natom(); ++i)
             start.push_back(atom.get_coord(i));
-        parameters.get_parameters(field);
-        forcefield.set_field(field);
-        compute.set_output_level(false);
+        use_field(field);
     }
 };
 
@@ -202,8 +103,8 @@ void BM_MinimizeTiles(benchmark::State& state, int field)
 {
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
     const int copies = static_cast<int>(state.range(0));
-    const std::string file = temp_path(std::to_string(copies) + ".sdf");
-    write_tiles(file, copies);
+    const std::string file = tiles_temp_path(std::to_string(copies) + ".sdf");
+    write_cluster_tiles(file, copies);
     Tiles t(file, field);
     if (t.atom.get_natom() == 0) {
         state.SkipWithError(("nothing read: " + t.error).c_str());
@@ -249,13 +150,13 @@ void BM_MinimizeTiles(benchmark::State& state, int field)
     state.counters["cpu_s"] = seconds;
     state.counters["budget_spent"] = spent ? 1 : 0;
     state.counters["peak_MB"] = peak_megabytes();
-    if (field == 7 && copies == PER_RECORD) {
+    if (field == 7 && copies == CLUSTER_COPIES_PER_RECORD) {
         // RDKit's energy of the program's minimum.
         std::vector<Eigen::Vector3d> xyz;
         for (int i = 0; i < t.atom.get_natom(); ++i)
             xyz.push_back(t.atom.get_coord(i));
-        const std::string minimum = temp_path("minimum.sdf");
-        write_tiles(minimum, copies, xyz);
+        const std::string minimum = tiles_temp_path("minimum.sdf");
+        write_cluster_tiles(minimum, copies, xyz);
         double values[4];
         if (rdkit(minimum, RDKIT_OPTIONS + " --score", values)) {
             state.counters["rdkit_energy"] = values[1];
@@ -273,8 +174,8 @@ BENCHMARK_CAPTURE(BM_MinimizeTiles, mm3, 3)
 // RDKit's MMFF94 minimisation of the 918-atom structure, with its own timer.
 void BM_RdkitMinimizeTiles(benchmark::State& state)
 {
-    const std::string file = temp_path("rdkit.sdf");
-    write_tiles(file, PER_RECORD);
+    const std::string file = tiles_temp_path("rdkit.sdf");
+    write_cluster_tiles(file, CLUSTER_COPIES_PER_RECORD);
     double values[4] = {0.0, 0.0, 0.0, 0.0};
     for (auto _ : state) {
         if (!rdkit(file, RDKIT_OPTIONS + " --max-its " + std::to_string(RDKIT_STEPS), values)) {
@@ -283,7 +184,7 @@ void BM_RdkitMinimizeTiles(benchmark::State& state)
         }
         state.SetIterationTime(values[0]);
     }
-    state.counters["atoms"] = 306 * PER_RECORD;
+    state.counters["atoms"] = CLUSTER_ATOMS * CLUSTER_COPIES_PER_RECORD;
     state.counters["rdkit_energy"] = values[1];
     state.counters["rms_gradient"] = values[2];
     state.counters["status"] = values[3];

@@ -12,6 +12,8 @@ std::atomic<int> fixed_threads{0};
 
 void set_energy_threads(int n) { fixed_threads = n > 0 ? n : 0; }
 
+int fixed_energy_threads() { return fixed_threads; }
+
 int energy_threads()
 {
 #ifdef _OPENMP

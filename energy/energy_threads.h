@@ -9,6 +9,8 @@
 // n >= 1 fixes the number of threads; 0 returns to the default.
 void set_energy_threads(int n);
 int energy_threads();
+// The number fixed by set_energy_threads, 0 when the default is in force.
+int fixed_energy_threads();
 
 // The thread running the calling code within a parallel pass, 0 outside one.
 int energy_thread_index();

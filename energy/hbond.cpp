@@ -7,6 +7,7 @@
 #include "forcefield/parameters.h"
 #include "model/atom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -43,43 +44,64 @@ HBond::HBond(Atom* atom, Parameters* parameters, ForceField* forcefield, Derivs*
     forcefield->set_use_hbond(max_pairs > 0 ? 1 : 0);
     if (max_pairs == 0)
         return;
-    pairs.assign(max_pairs, {0, 0});
-    lpd.assign(max_pairs, 0);
-    ihtyp.assign(max_pairs, 0);
-    radius.assign(max_pairs, 0.0);
-    eps.assign(max_pairs, 0.0);
     get_hbonds();
 }
 
 void HBond::get_hbonds()
 {
     npairs = 0;
+    pairs.clear();
     const int n = atom->get_natom();
+    // The lone pairs with a parent, in atom order, which every hydrogen
+    // pairs with but for those on its own parent.
+    std::vector<int> lone_pairs;
+    for (int j = 0; j < n; ++j)
+        if (atom->get_mmx_type(j) == LONE_PAIR && atom->get_iat(j, 0) >= 0)
+            lone_pairs.push_back(j);
+    // The per-pair columns hold the pairs found, which khbond fills.
+    auto size_columns = [this]() {
+        lpd.assign(npairs, 0);
+        ihtyp.assign(npairs, 0);
+        radius.assign(npairs, 0.0);
+        eps.assign(npairs, 0.0);
+    };
     for (int i = 0; i < n; ++i) {
         const int p = atom->get_iat(i, 0);
         if (!is_polar_hydrogen(atom->get_mmx_type(i)) || p < 0)
             continue;
-        for (int j = 0; j < n; ++j) {
-            if (atom->get_mmx_type(j) != LONE_PAIR || atom->get_iat(j, 0) < 0 ||
-                atom->is_bond(j, p))
+        for (const int j : lone_pairs) {
+            if (atom->is_bond(j, p))
                 continue;
             if (npairs >= max_pairs) {
                 std::cout << "Error in hbond. Too many bonds\n\n";
                 forcefield->set_use_hbond(0);
+                size_columns();
                 return;
             }
-            pairs[npairs++] = {i, j};
+            pairs.push_back({i, j});
+            ++npairs;
         }
     }
+    size_columns();
     if (npairs == 0)
         forcefield->set_use_hbond(0);
-    atom_pairs.assign(n, {});
-    for (int k = 0; k < npairs; ++k) {
+    // Each pair's atoms, once each: counted first, so that every atom's
+    // list is made in one allocation.
+    auto each_atom = [this](int k, auto visit) {
         const int h = pairs[k][0], l = pairs[k][1];
-        for (int a : {h, l, atom->get_iat(l, 0), atom->get_iat(h, 0)})
-            if (atom_pairs[a].empty() || atom_pairs[a].back() != k)
-                atom_pairs[a].push_back(k);
-    }
+        const int ids[4] = {h, l, atom->get_iat(l, 0), atom->get_iat(h, 0)};
+        for (int m = 0; m < 4; ++m)
+            if (std::find(ids, ids + m, ids[m]) == ids + m)
+                visit(ids[m]);
+    };
+    std::vector<int> count(static_cast<size_t>(n), 0);
+    for (int k = 0; k < npairs; ++k)
+        each_atom(k, [&count](int a) { ++count[a]; });
+    atom_pairs.assign(n, {});
+    for (int a = 0; a < n; ++a)
+        atom_pairs[a].reserve(count[a]);
+    for (int k = 0; k < npairs; ++k)
+        each_atom(k, [this, k](int a) { atom_pairs[a].push_back(k); });
 }
 
 void HBond::khbond()

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -385,17 +386,24 @@ void Angles::kangang()
     auto ordinary_ends = [this](const QUAD& angle) {
         return atom->get_type(angle.a) < 200 && atom->get_type(angle.c) < 200;
     };
+    // The angles at each centre, in list order, so that each centre pairs
+    // only its own angles.
     const int natom = atom->get_natom();
+    std::vector<std::vector<int>> at_centre(static_cast<size_t>(natom));
+    for (int p = 0; p < get_nang(); ++p)
+        if (i13[p].b >= 0 && i13[p].b < natom)
+            at_centre[i13[p].b].push_back(p);
     for (int m = 0; m < natom; ++m) {
         if (atom->count_attachments(m) < 2)
             continue;
-        for (int p = 0; p < get_nang() - 1; ++p) {
-            if (i13[p].b != m || !ordinary_ends(i13[p]))
+        const std::vector<int>& own = at_centre[m];
+        for (size_t x = 0; x + 1 < own.size(); ++x) {
+            const int p = own[x];
+            if (!ordinary_ends(i13[p]))
                 continue;
             const double f1 = constant(m, i13[p]);
-            for (int q = p + 1; q < get_nang(); ++q) {
-                if (i13[q].b != m)
-                    continue;
+            for (size_t y = x + 1; y < own.size(); ++y) {
+                const int q = own[y];
                 const double f2 = ordinary_ends(i13[q]) ? constant(m, i13[q]) : 0.0;
                 if (f1 * f2 != 0.0) {
                     iaa.push_back({p, q});

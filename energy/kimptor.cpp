@@ -6,6 +6,12 @@
 #include "forcefield/parameters.h"
 #include "model/atom.h"
 
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 void Angles::kimptor()
 {
     const Crossterm_k& table = *parameters->crossterm_k;
@@ -18,6 +24,10 @@ void Angles::kimptor()
     imptor_s1.clear();
     imptor_s2.clear();
     imptor_s3.clear();
+    // The rows of each key, in row order: a key may stand on several rows.
+    std::unordered_map<std::string, std::vector<int>> rows_of;
+    for (int r = 0; r < table.get_nimptor(); ++r)
+        rows_of[table.get_kv(r)].push_back(r);
     for (int n = 0; n < get_nang(); ++n) {
         const QUAD q = i13[n];
         if (q.d == -1)
@@ -32,20 +42,29 @@ void Angles::kimptor()
             keys[k] = type_key({atom->get_type(o[0]), atom->get_type(o[1]),
                                 atom->get_type(q.b), atom->get_type(o[2])});
         }
-        for (int r = 0; r < table.get_nimptor(); ++r) {
-            const std::string row = table.get_kv(r);
-            for (int k = 0; k < 6; ++k) {
-                if (keys[k] != row)
-                    continue;
-                iiprop.push_back({q.b, orders[k][0], orders[k][1], orders[k][2]});
-                imptor_v1.push_back(table.get_v1(r));
-                imptor_v2.push_back(table.get_v2(r));
-                imptor_v3.push_back(table.get_v3(r));
-                imptor_s1.push_back(table.get_ph1(r));
-                imptor_s2.push_back(table.get_ph2(r));
-                imptor_s3.push_back(table.get_ph3(r));
-                break;
-            }
+        // Every row whose key is one of the orders, each with its first
+        // matching order, in row order.
+        std::vector<std::pair<int, int>> matches;
+        for (int k = 0; k < 6; ++k) {
+            const auto found = rows_of.find(keys[k]);
+            if (found != rows_of.end())
+                for (const int r : found->second)
+                    matches.emplace_back(r, k);
+        }
+        std::stable_sort(matches.begin(), matches.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (size_t m = 0; m < matches.size(); ++m) {
+            const int r = matches[m].first;
+            if (m > 0 && matches[m - 1].first == r)
+                continue;
+            const int* o = orders[matches[m].second];
+            iiprop.push_back({q.b, o[0], o[1], o[2]});
+            imptor_v1.push_back(table.get_v1(r));
+            imptor_v2.push_back(table.get_v2(r));
+            imptor_v3.push_back(table.get_v3(r));
+            imptor_s1.push_back(table.get_ph1(r));
+            imptor_s2.push_back(table.get_ph2(r));
+            imptor_s3.push_back(table.get_ph3(r));
         }
     }
 }

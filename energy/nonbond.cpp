@@ -47,6 +47,7 @@ Nonbond::Nonbond(Atom* a, Parameters* p, ForceField* f, Derivs* d, Bonds* b, std
     vdw_eps14.assign(cells, 0.0);
     hb_pair.assign(cells, 0);
     hb_length.assign(n, -1.0);
+    find_hbond_atoms();
 }
 
 void Nonbond::get_attached()
@@ -142,29 +143,72 @@ void Nonbond::mark_14(PairMarks& m, int i) const
         m.mark(k, one_four);
 }
 
-void Nonbond::mark_hbond_pairs(int i)
+void Nonbond::mark_hbond_pairs(int i) { mark_hbond_partners(i, i + 1); }
+
+void Nonbond::find_hbond_atoms()
 {
-    const int n = atom->get_natom();
-    for (int j = i + 1; j < n; ++j)
-        if (ishbond(i, j))
-            set_mark(j, n + 1);
+    polar_hydrogens.clear();
+    lone_pairs.clear();
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        const int t = atom->get_mmx_type(i);
+        if (is_polar_hydrogen_type(t))
+            polar_hydrogens.push_back(i);
+        else if (t == LONE_PAIR)
+            lone_pairs.push_back(i);
+    }
+}
+
+void Nonbond::mark_hbond_partners(int i, int from)
+{
+    // Only a polar hydrogen and a lone pair make a pair, so each looks
+    // through the atoms of the other kind alone.
+    const int t = atom->get_mmx_type(i);
+    const std::vector<int>* others = is_polar_hydrogen_type(t) ? &lone_pairs
+                                     : t == LONE_PAIR          ? &polar_hydrogens
+                                                               : nullptr;
+    if (!others)
+        return;
+    const int excluded = atom->get_natom() + 1;
+    for (auto j = std::lower_bound(others->begin(), others->end(), from); j != others->end(); ++j)
+        if (*j != i && ishbond(i, *j))
+            set_mark(*j, excluded);
+}
+
+void Nonbond::set_metal_angles(const std::vector<TRIPLE>& triples)
+{
+    metal_angles = triples;
+    metal_angles_of.assign(static_cast<size_t>(atom->get_natom()), {});
+    for (size_t k = 0; k < metal_angles.size(); ++k) {
+        const TRIPLE& t = metal_angles[k];
+        for (int a : {t.a, t.b, t.c})
+            if (a >= 0 && a < atom->get_natom() &&
+                (metal_angles_of[a].empty() || metal_angles_of[a].back() != static_cast<int>(k)))
+                metal_angles_of[a].push_back(static_cast<int>(k));
+    }
 }
 
 void Nonbond::mark_metal_angles(PairMarks& m, int i) const
 {
+    if (i < 0 || i >= static_cast<int>(metal_angles_of.size()))
+        return;
     const int excluded = atom->get_natom() + 1;
-    for (const TRIPLE& t : metal_angles)
-        if (t.a == i || t.b == i || t.c == i)
-            for (int k : {t.a, t.b, t.c})
-                m.mark(k, excluded);
+    for (const int k : metal_angles_of[i]) {
+        const TRIPLE& t = metal_angles[k];
+        for (int a : {t.a, t.b, t.c})
+            m.mark(a, excluded);
+    }
 }
 
 void Nonbond::mark_coord_bonds(PairMarks& m, int i) const
 {
+    mark_coord_partners(m, i, 0);
+}
+
+void Nonbond::mark_coord_partners(PairMarks& m, int i, int from) const
+{
     const int n = atom->get_natom();
-    // Partners on both sides: the pair passes offer atoms before i too.
-    for (int j = 0; j < n && atom->coordbonds->get_ncoord() > 0; ++j)
-        if (j != i && iscoord_bond(i, j))
+    for (const int j : atom->coordbonds->coord_partners(i))
+        if (j != i && j >= from && j < n)
             m.mark(j, n + 1);
 }
 
@@ -289,17 +333,10 @@ void Nonbond::mark_buck(int i, bool both_sides, bool mm3)
     mark_bonded(i);
     mark_13(i);
     mark_14(i);
-    // Only a polar hydrogen or a lone pair has hydrogen-bond partners.
-    const int t = atom->get_mmx_type(i);
-    const bool hbond_atom = !mm3 && (is_polar_hydrogen_type(t) || t == LONE_PAIR);
-    for (int j = both_sides ? 0 : i + 1; hbond_atom && j < n; ++j)
-        if (j != i && ishbond(i, j))
-            set_mark(j, n + 1);
+    if (!mm3)
+        mark_hbond_partners(i, both_sides ? 0 : i + 1);
     mark_metal_angles(i);
-    const bool coord = atom->coordbonds->get_ncoord() > 0;
-    for (int j = both_sides ? 0 : i + 1; coord && j < n; ++j)
-        if (j != i && iscoord_bond(i, j))
-            set_mark(j, n + 1);
+    mark_coord_partners(marks, i, both_sides ? 0 : i + 1);
 }
 
 void Nonbond::add_buck_gradient(GradientArray& g, int i, int j, const double* d, double t,

@@ -55,7 +55,7 @@ public:
 
     // The ligand-centre-ligand triples of the metal angles, whose atoms the
     // Lennard-Jones term keeps apart; empty until the driver hands them over.
-    void set_metal_angles(const std::vector<TRIPLE>& triples) { metal_angles = triples; }
+    void set_metal_angles(const std::vector<TRIPLE>& triples);
 
     // The 1-3 and 1-4 lists from the current bonds; once, right after
     // construction. A list may hold an atom twice (small rings).
@@ -238,6 +238,12 @@ private:
     void mark_14(PairMarks& m, int i) const;
     void mark_metal_angles(PairMarks& m, int i) const;
     void mark_coord_bonds(PairMarks& m, int i) const;
+    // Marks the coordination partners of i from atom `from` on.
+    void mark_coord_partners(PairMarks& m, int i, int from) const;
+    // The polar hydrogens and lone pairs (MMX types), in atom order; and the
+    // marks of the hydrogen-bond partners of i from atom `from` on.
+    void find_hbond_atoms();
+    void mark_hbond_partners(int i, int from);
     // The pairs of the exp-6 terms, MMX (mm3 false) or MM3: visit(i, j, d,
     // r2, cell, one_four) with d between the placed positions and cell the
     // type-pair cell.
@@ -353,6 +359,9 @@ private:
     Bonds* bonds;
     std::string logname;
     std::vector<TRIPLE> metal_angles;
+    std::vector<std::vector<int>> metal_angles_of;  // by atom, its metal angles
+    std::vector<int> polar_hydrogens;
+    std::vector<int> lone_pairs;
 
     int ntypes = 0;
     PairMarks marks;

@@ -154,6 +154,11 @@ public:
     void set_atomtype(int i, int mmx, int mm3, int mmff, int opls, int oplsua);
     void set_atomdata(int i, int type, int atomnum, double mass, std::string symbol);
     void delete_atom(int i);
+    // The same, where named_by[i] lists every atom that has a slot naming i,
+    // as slot_namers() finds them before a run of deletions (which only
+    // empty slots), so that each deletion reads only those atoms.
+    void delete_atom(int i, const std::vector<std::vector<int>>& named_by);
+    std::vector<std::vector<int>> slot_namers() const;
     // Packs the atoms that exist to the front in their order; the user
     // charges and the atom and bond selections follow, entries of vanished
     // atoms are dropped.
@@ -444,6 +449,10 @@ private:
     void mark_conjugated(const std::vector<bool>& capable, int first);
     void grow_if_full();
     void reset_slot(int i);
+    // Blanks atom i and its hydrogens and empties i's own slots; then empties
+    // the slots of atom j that name i.
+    void blank_deleted(int i);
+    void unname(int j, int i);
     void spread_molecule(std::vector<int>& queue, int m);
     void raise_orders_with_hydrogens(int first, int last);
     void raise_orders_without_hydrogens(int first, int last);

@@ -145,6 +145,30 @@ void Atom::set_atomdata(int i, int itype, int number, double mass, std::string s
 // blank atom survives until the model is packed.
 void Atom::delete_atom(int i)
 {
+    blank_deleted(i);
+    for (int j = 0; j < natom; ++j)
+        unname(j, i);
+}
+
+void Atom::delete_atom(int i, const std::vector<std::vector<int>>& named_by)
+{
+    blank_deleted(i);
+    for (const int j : named_by[i])
+        unname(j, i);
+}
+
+std::vector<std::vector<int>> Atom::slot_namers() const
+{
+    std::vector<std::vector<int>> named_by(static_cast<size_t>(natom));
+    for (int j = 0; j < natom; ++j)
+        for (const Partner p : partners(j))
+            if (p.atom >= 0 && p.atom < natom)
+                named_by[p.atom].push_back(j);
+    return named_by;
+}
+
+void Atom::blank_deleted(int i)
+{
     auto blank = [this](int k) {
         type[k] = mmx_type[k] = atomnum[k] = 0;
         x[k] = y[k] = z[k] = 0.0;
@@ -158,12 +182,14 @@ void Atom::delete_atom(int i)
         iat[i][p.slot] = -1;
         bo[i][p.slot] = 0;
     }
-    for (int j = 0; j < natom; ++j) {
-        for (const Partner p : partners(j)) {
-            if (p.atom == i) {
-                iat[j][p.slot] = -1;
-                bo[j][p.slot] = 0;
-            }
+}
+
+void Atom::unname(int j, int i)
+{
+    for (const Partner p : partners(j)) {
+        if (p.atom == i) {
+            iat[j][p.slot] = -1;
+            bo[j][p.slot] = 0;
         }
     }
 }

@@ -8,6 +8,7 @@ void CoordBonds::init()
 {
     atom1.clear();
     atom2.clear();
+    partners.clear();
 }
 
 int CoordBonds::get_ncoord() const
@@ -19,6 +20,14 @@ void CoordBonds::make_new_coord_bond(int a, int b)
 {
     atom1.push_back(a);
     atom2.push_back(b);
+    if (a < 0 || b < 0)
+        return;
+    const size_t needed = static_cast<size_t>(std::max(a, b)) + 1;
+    if (partners.size() < needed)
+        partners.resize(needed);
+    partners[a].push_back(b);
+    if (b != a)
+        partners[b].push_back(a);
 }
 
 void CoordBonds::get_coord_bond(int k, int* a, int* b) const
@@ -34,15 +43,17 @@ void CoordBonds::get_coord_bond(int k, int* a, int* b) const
 
 bool CoordBonds::has_coord_bond(int i) const
 {
-    return std::find(atom1.begin(), atom1.end(), i) != atom1.end()
-           || std::find(atom2.begin(), atom2.end(), i) != atom2.end();
+    return !coord_partners(i).empty();
 }
 
 bool CoordBonds::has_coord_pair(int a, int b) const
 {
-    for (size_t k = 0; k < atom1.size(); ++k) {
-        if ((atom1[k] == a && atom2[k] == b) || (atom1[k] == b && atom2[k] == a))
-            return true;
-    }
-    return false;
+    const std::vector<int>& with_a = coord_partners(a);
+    return std::find(with_a.begin(), with_a.end(), b) != with_a.end();
+}
+
+const std::vector<int>& CoordBonds::coord_partners(int i) const
+{
+    static const std::vector<int> none;
+    return i >= 0 && i < static_cast<int>(partners.size()) ? partners[i] : none;
 }

@@ -21,11 +21,16 @@ public:
     bool has_coord_bond(int i) const;
     // True when the pair a, b is listed, in either order.
     bool has_coord_pair(int a, int b) const;
+    // The atoms listed with atom i, in the order their pairs were appended.
+    const std::vector<int>& coord_partners(int i) const;
 
 private:
     [[maybe_unused]] Atom* atom;  // the owning model, kept for its readers
     std::vector<int> atom1;
     std::vector<int> atom2;
+    // The partners of every atom, so that a look-up by atom reads only its
+    // own pairs.
+    std::vector<std::vector<int>> partners;
 };
 
 #endif

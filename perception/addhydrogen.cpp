@@ -325,6 +325,7 @@ Eigen::Vector3d AddHydrogen::fallback_direction(int i) const
 void AddHydrogen::hdelete(int mode)
 {
     const int n = atom->get_natom();
+    const std::vector<std::vector<int>> named_by = atom->slot_namers();
     for (int i = 0; i < n; ++i) {
         const int t = atom->get_mmx_type(i);
         const bool lone_pair = t == 20;
@@ -343,7 +344,7 @@ void AddHydrogen::hdelete(int mode)
             remove = lone_pair || t == 5;
         }
         if (remove)
-            atom->delete_atom(i);
+            atom->delete_atom(i, named_by);
     }
     atom->reseq();
     atom->generate_bonds();

@@ -1,9 +1,11 @@
+#include "app/dlgcalcthreads.h"
 #include "app/dlgexternalpaths.h"
 #include "app/extpaths.h"
 #include "app/mainwindow.h"
 #include "builders/dlgdeletesolvent.h"
 #include "builders/dlgsolvation.h"
 #include "compute/compute.h"
+#include "energy/energy_threads.h"
 #include "forcefield/dlgeditatomtype.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSettings>
 #include <QStringListModel>
 #include <gtest/gtest.h>
@@ -282,6 +285,48 @@ TEST(OptionsCommands, EditMopacChangesThePathAtOnceButNotTheSettings)
     EXPECT_EQ(w->extpaths->get_mopacPath(), "/usr/bin/mopac");
     EXPECT_EQ(QSettings("TalvenWorks", "Quarvex10").value("mopacPath").toString(), "/old/mopac");
     QSettings("TalvenWorks", "Quarvex10").remove("mopacPath");
+}
+
+// The choice counts from OK on; the settings store takes it at exit.
+TEST(OptionsCommands, CalculationThreadsChangeAtOkOnlyAndMachineReturnsToTheDefault)
+{
+    set_energy_threads(0);
+    Window w;
+    QSettings("TalvenWorks", "Quarvex10").remove("calcThreads");
+    auto open = [&w]() {
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->text() == "Calculation Threads")
+                a->trigger();
+        const QList<dlgCalcThreads*> dialogs = w->findChildren<dlgCalcThreads*>();
+        EXPECT_EQ(dialogs.size(), 1);
+        return dialogs.isEmpty() ? nullptr : dialogs.front();
+    };
+    dlgCalcThreads* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    QSpinBox* box = dialog->findChild<QSpinBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Machine");
+    box->setValue(3);
+    EXPECT_EQ(fixed_energy_threads(), 0);
+    dialog->accept();
+    EXPECT_EQ(fixed_energy_threads(), 3);
+    EXPECT_EQ(energy_threads(), 3);
+    EXPECT_FALSE(QSettings("TalvenWorks", "Quarvex10").contains("calcThreads"));
+    delete dialog;
+
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    box = dialog->findChild<QSpinBox*>();
+    EXPECT_EQ(box->value(), 3);
+    box->setValue(5);
+    dialog->reject();
+    EXPECT_EQ(fixed_energy_threads(), 3);
+    box->setValue(0);
+    dialog->accept();
+    EXPECT_EQ(fixed_energy_threads(), 0);
+    EXPECT_TRUE(w.boxes.messages.empty());
+    delete dialog;
 }
 
 TEST(OptionsCommands, AnUnreadableAddedParameterFileLeavesTheSwitchOff)

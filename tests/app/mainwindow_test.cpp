@@ -11,6 +11,7 @@
 #include "confsearch/dlgvornsetup.h"
 #include "confsearch/vorn.h"
 #include "compute/compute.h"
+#include "energy/energy_threads.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
@@ -138,7 +139,7 @@ TEST(MainWindow, FirstStartHasTheMenusToolbarAndMarksOfAFreshInstall)
                   "Hydrogen Bonding", "Reset"}},
         {"ForceField", {"MMFF94", "MMX", "MM3", "OPLSAA", "United Atom"}},
         {"Options", {"Change Atom Colors", "Change Background Color", "Update/Set External Paths",
-                     "Use Added Parameters", "-", "View Atom Types", "Edit Atom Type"}},
+                     "Calculation Threads", "Use Added Parameters", "-", "View Atom Types", "Edit Atom Type"}},
         {"Help", {"Help"}},
     };
     const QList<QAction*> bar = w->menuBar()->actions();
@@ -362,6 +363,8 @@ TEST(MainWindow, SettingsSurviveARestartButBackboneRibbonAndOrbitalsDoNot)
         w->glwidget->set_drawOrbitals(true);
         w->glwidget->set_drawHBond(true);
         w->extpaths->set_mopacPath("/opt/mopac/MOPAC2012.exe");
+        EXPECT_EQ(fixed_energy_threads(), 0);
+        set_energy_threads(4);
         press_in_exit_dialog("Exit Program");
         EXPECT_TRUE(w->close());
         EXPECT_EQ(w->atom, nullptr);
@@ -376,7 +379,9 @@ TEST(MainWindow, SettingsSurviveARestartButBackboneRibbonAndOrbitalsDoNot)
     EXPECT_FALSE(w->glwidget->get_drawRibbon());
     EXPECT_FALSE(w->glwidget->get_drawOrbitals());
     EXPECT_EQ(w->extpaths->get_mopacPath(), "/opt/mopac/MOPAC2012.exe");
+    EXPECT_EQ(fixed_energy_threads(), 4);
     clear_settings();
+    set_energy_threads(0);
 }
 
 // Closing during a minimisation would delete the driver under it.

@@ -1,8 +1,10 @@
 #include "energy/angles.h"
 #include "energy/bonds.h"
+#include "tests/energy/angles_fixture.h"
 #include "tests/energy/term_kit.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -90,6 +92,50 @@ TEST(Kangang, ZeroConstantsTypesAbove200AndTwoNeighbourCentresGiveNoPairs)
     AngAngFixture water({{"C", 0, 0, 0, 1}, {"C", 1.5, 0, 0, 1}, {"C", 2.0, 1.4, 0, 1}},
                         {{0, 1}, {1, 2}});
     EXPECT_EQ(water.angles->get_nangang(), 0);
+}
+
+// Each term as its two angles' atoms (ends in ascending order, the pair
+// sorted) and its constant, in atoms named by `name`.
+std::vector<std::pair<std::array<int, 6>, double>> angang_terms(const Angles& a,
+                                                                 const std::vector<int>& name)
+{
+    std::vector<std::pair<std::array<int, 6>, double>> terms;
+    for (int n = 0; n < a.get_nangang(); ++n) {
+        std::array<std::array<int, 3>, 2> two;
+        for (int k = 0; k < 2; ++k) {
+            const QUAD q = a.get_i13(k == 0 ? a.get_iaa(n).a : a.get_iaa(n).b);
+            two[k] = {std::min(name[q.a], name[q.c]), name[q.b], std::max(name[q.a], name[q.c])};
+        }
+        std::sort(two.begin(), two.end());
+        terms.push_back({{two[0][0], two[0][1], two[0][2], two[1][0], two[1][1], two[1][2]},
+                         a.get_fa(n)});
+    }
+    std::sort(terms.begin(), terms.end());
+    return terms;
+}
+
+TEST(Kangang, TwoCentresWithInterleavedAnglesGiveTheSameTermsNumberedBackwards)
+{
+    // C1 and C2 both with hydrogens, their bonds listed in turn, so that the
+    // angles of the two centres alternate in the list.
+    std::vector<KitAtom> atoms = chain_atoms();
+    atoms.push_back({"H", 2.1, 2.0, 0.85, 5});
+    atoms.push_back({"H", 2.6, 1.9, -0.9, 5});
+    std::vector<ModelBond> bonds = {{0, 1}, {1, 2}, {2, 5}, {1, 3}, {2, 6}, {1, 4}};
+    AngAngFixture f(atoms, bonds);
+    const int last = static_cast<int>(atoms.size()) - 1;
+    renumber_backwards(&atoms, &bonds);
+    AngAngFixture r(atoms, bonds);
+    std::vector<int> same(atoms.size()), back(atoms.size());
+    for (int i = 0; i <= last; ++i) {
+        same[i] = i;
+        back[i] = last - i;
+    }
+    const auto terms = angang_terms(*f.angles, same);
+    // Six angles at C1 and three at C2: 15 pairs and 3 pairs.
+    EXPECT_EQ(terms.size(), 18u);
+    EXPECT_EQ(terms, angang_terms(*r.angles, back));
+    EXPECT_NEAR(f.mini->energy(), r.mini->energy(), 1e-12);
 }
 
 TEST(Eangang, EnergyGradientAndHessianMatchCentralDifferences)

@@ -4,8 +4,11 @@
 #include "energy/hbond.h"
 #include "energy/hydrogen_bond.h"
 #include "forcefield/forcefield.h"
+#include "tests/energy/angles_fixture.h"
 #include "tests/energy/vdw_params.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -114,6 +117,37 @@ TEST(HBond, PairsSkipTheOwnParentsLonePair)
     HBondFixture lone_hydrogen(dimer(), {{2, 3}, {0, 4}});
     EXPECT_EQ(lone_hydrogen.hbond->get_npairs(), 0);
     EXPECT_EQ(lone_hydrogen.kit.forcefield().get_use_hbond(), 0);
+}
+
+TEST(HBond, TwoDonorsAndAcceptorsGiveTheSamePairsNumberedBackwards)
+{
+    // Two dimers side by side: every hydrogen pairs with every lone pair but
+    // its own parent's.
+    std::vector<KitAtom> atoms = dimer();
+    for (const KitAtom& a : dimer())
+        atoms.push_back({a.symbol, a.x + 6.0, a.y, a.z, a.type, 0, a.type});
+    std::vector<ModelBond> bonds = {{0, 1}, {2, 3}, {0, 4}, {5, 6}, {7, 8}, {5, 9}};
+    HBondFixture f(atoms, bonds);
+    const int last = static_cast<int>(atoms.size()) - 1;
+    renumber_backwards(&atoms, &bonds);
+    HBondFixture r(atoms, bonds);
+    auto pairs = [](const HBond& h, bool backwards, int last) {
+        std::vector<std::array<int, 2>> list;
+        for (int k = 0; k < h.get_npairs(); ++k) {
+            std::array<int, 2> p = h.get_pair(k);
+            if (backwards)
+                p = {last - p[0], last - p[1]};
+            list.push_back(p);
+        }
+        return list;
+    };
+    const std::vector<std::array<int, 2>> expected = {{1, 3}, {1, 8}, {1, 9}, {6, 3},
+                                                      {6, 4}, {6, 8}};
+    EXPECT_EQ(pairs(*f.hbond, false, last), expected);
+    auto backwards = pairs(*r.hbond, true, last);
+    std::sort(backwards.begin(), backwards.end());
+    EXPECT_EQ(backwards, expected);
+    EXPECT_NEAR(f.driver->energy(), r.driver->energy(), 1e-12);
 }
 
 TEST(HBond, GradientAndHessianEqualCentralDifferences)

@@ -150,6 +150,11 @@ TEST(Nonbond, CoordinationPartnerInTheOneFourListEndsAsOneFour)
     nb.mark_coord_bonds(0);
     EXPECT_EQ(nb.get_pair_mark(3), 6);
     EXPECT_EQ(nb.get_pair_mark(1), -1);
+    // From the other end the partner before it is marked too.
+    nb.mark_reset();
+    nb.mark_coord_bonds(3);
+    EXPECT_EQ(nb.get_pair_mark(0), 6);
+    EXPECT_EQ(nb.get_pair_mark(4), -1);
 
     VdwFixture none(plain_params(), carbons(2), {{0, 1}}, false);
     EXPECT_EQ(none.nonbond->iscoord_bond(0, 1), 0);
@@ -177,6 +182,15 @@ TEST(Nonbond, HydrogenBondPairsOfPolarHydrogensAndLonePairs)
     nb.mark_hbond_pairs(1);
     EXPECT_EQ(nb.get_pair_mark(3), 9);
     EXPECT_EQ(nb.get_pair_mark(6), -1);
+    // Only partners after the atom; a lone pair marks the polar hydrogens.
+    nb.mark_reset();
+    nb.mark_hbond_pairs(3);
+    EXPECT_EQ(nb.get_pair_mark(7), 9);
+    EXPECT_EQ(nb.get_pair_mark(1), -1);
+    nb.mark_reset();
+    nb.mark_hbond_pairs(4);
+    for (int j = 0; j < 8; ++j)
+        EXPECT_EQ(nb.get_pair_mark(j), -1) << j;
 }
 
 TEST(Nonbond, MetalAngleMarksCoverAllThreeAtoms)

@@ -278,19 +278,28 @@ TEST(DeleteAtom, BlanksTheAtomAndItsHydrogens)
 }
 
 // A slot naming the deleted atom is emptied wherever it stands, also when
-// the deleted atom's own slots do not name that atom back.
+// the deleted atom's own slots do not name that atom back; alike when the
+// atoms that name it were listed before a run of deletions.
 TEST(DeleteAtom, EmptiesOneSidedReferencesToTheAtom)
 {
-    auto model = build_model({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"O", 3, 0, 0}}, {{0, 1}});
-    Atom& m = model->atom;
-    m.set_iat(2, 3, 0);  // a reference to atom 0 that atom 0 does not return
-    m.set_bo(2, 3, 2);
-    m.delete_atom(0);
-    EXPECT_EQ(m.get_iat(2, 3), -1);
-    EXPECT_EQ(m.get_bo(2, 3), 0);
-    EXPECT_EQ(m.count_attachments(1), 0);
-    m.generate_bonds();
-    EXPECT_EQ(m.get_nbond(), 0);
+    for (const bool listed : {false, true}) {
+        SCOPED_TRACE(listed);
+        auto model = build_model({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"O", 3, 0, 0}}, {{0, 1}});
+        Atom& m = model->atom;
+        m.set_iat(2, 3, 0);  // a reference to atom 0 that atom 0 does not return
+        m.set_bo(2, 3, 2);
+        const std::vector<std::vector<int>> named_by = m.slot_namers();
+        EXPECT_EQ(named_by, (std::vector<std::vector<int>>{{1, 2}, {0}, {}}));
+        if (listed)
+            m.delete_atom(0, named_by);
+        else
+            m.delete_atom(0);
+        EXPECT_EQ(m.get_iat(2, 3), -1);
+        EXPECT_EQ(m.get_bo(2, 3), 0);
+        EXPECT_EQ(m.count_attachments(1), 0);
+        m.generate_bonds();
+        EXPECT_EQ(m.get_nbond(), 0);
+    }
 }
 
 TEST(Coordinates, GetAndSetCoord)

@@ -43,3 +43,19 @@ TEST(CoordBonds, PairIsFoundInEitherOrder)
     EXPECT_FALSE(list.has_coord_pair(5, 7));
     EXPECT_FALSE(list.has_coord_pair(2, 2));
 }
+
+TEST(CoordBonds, PartnersOfAnAtomInTheOrderAppendedAndNoneAfterInit)
+{
+    CoordBonds list(nullptr);
+    list.make_new_coord_bond(5, 2);
+    list.make_new_coord_bond(7, 5);
+    list.make_new_coord_bond(5, 7);
+    EXPECT_EQ(list.coord_partners(5), (std::vector<int>{2, 7, 7}));
+    EXPECT_EQ(list.coord_partners(2), (std::vector<int>{5}));
+    for (int i : {-1, 0, 3, 8, 100})
+        EXPECT_TRUE(list.coord_partners(i).empty()) << i;
+    EXPECT_TRUE(list.has_coord_pair(7, 5));
+    list.init();
+    EXPECT_TRUE(list.coord_partners(5).empty());
+    EXPECT_FALSE(list.has_coord_pair(5, 2));
+}
