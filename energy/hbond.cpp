@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -40,7 +42,10 @@ HBond::HBond(Atom* atom, Parameters* parameters, ForceField* forcefield, Derivs*
         hydrogens += is_polar_hydrogen(t) ? 1 : 0;
         lone_pairs += t == LONE_PAIR ? 1 : 0;
     }
-    max_pairs = hydrogens * lone_pairs;
+    // Counted wide: the product passes an int's range long before memory
+    // runs out on a large structure.
+    const std::int64_t possible = std::int64_t(hydrogens) * lone_pairs;
+    max_pairs = static_cast<int>(std::min<std::int64_t>(possible, std::numeric_limits<int>::max()));
     forcefield->set_use_hbond(max_pairs > 0 ? 1 : 0);
     if (max_pairs == 0)
         return;
