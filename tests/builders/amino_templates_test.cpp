@@ -119,12 +119,6 @@ std::vector<Residue> chain_of(const Atom& m)
     return ordered;
 }
 
-double torsion_of_text(int number, int a, int b, int c, int d)
-{
-    auto model = inserted({{number, 0}});
-    return model->atom.dihdrl(a, b, c, d);
-}
-
 }  // namespace
 
 TEST(AminoTemplates, EveryTemplateAloneHasItsCountsCompositionAndOneAtomPerMark)

@@ -485,8 +485,9 @@ TEST(DynamRun, OverallMotionIsRemovedFromTheStart)
         EXPECT_LT(p.norm(), 1e-9) << runtime;
         // A step with held bonds keeps the angular momentum only nearly;
         // the removal after step 1 takes the rest.
-        if (runtime == 2)
+        if (runtime == 2) {
             EXPECT_LT(l.norm(), 1e-8);
+        }
     }
 }
 

@@ -63,8 +63,9 @@ TEST_P(IonTypes, TheChargedAtomKeepsItsTypeAndTheMoleculeItsCharge)
         net += job.atom.get_charge(k);
     EXPECT_NEAR(net, ion.charge, 1e-6);
     // No amine angles on an amide anion: the bends stay those of a molecule.
-    if (field == 3)
+    if (field == 3) {
         EXPECT_LT(job.compute.get_derivs()->e_angle, 10.0);
+    }
     job.compute.end_calculation();
 }
 

@@ -500,9 +500,10 @@ TEST(MinimizeJob, StopShortOfTheCriterionIsToldInTheLogAndTheWindow)
                                    "above its criterion of 0.0001 \\(stopped by the user\\)\n$");
         EXPECT_EQ(std::regex_search(log, shortfall), stop) << log;
         EXPECT_EQ(display.outcomes.size(), stop ? 1u : 0u);
-        if (stop)
+        if (stop) {
             EXPECT_EQ("\n" + display.outcomes[0] + "\n",
                       log.substr(log.rfind("\nNot converged")));
+        }
         EXPECT_EQ(job.compute.get_min_rms() > 1e-4, stop);
     }
 }
@@ -553,8 +554,9 @@ TEST(ComputeJobs, NonFiniteCoordinateIsRefusedAndTheModelKept)
                   std::string::npos);
         EXPECT_TRUE(std::isnan(job.atom.get_x(1)));
         for (int i = 0; i < job.n(); ++i)
-            if (i != 1)
+            if (i != 1) {
                 EXPECT_EQ(job.atom.get_coord(i), before[i]) << i;
+            }
         EXPECT_EQ(job.log().find("nan"), std::string::npos) << job.log();
         EXPECT_FALSE(job.compute.is_busy());
     }
