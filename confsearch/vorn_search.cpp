@@ -324,9 +324,9 @@ void Vorn::montc()
             go_back();
             conf_status = 10;
         } else if (ecurrent >= hopeless) {
+            // Left unrefined, the trial is no minimum to walk on from.
             conf_status = 2;
-            if (ecurrent > emin + 20.0)
-                go_back();
+            go_back();
         } else {
             nsf_low_saved = nsf_low;
             const int r = check_id();
