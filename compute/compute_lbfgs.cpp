@@ -151,6 +151,11 @@ void Compute::lbfgs(int n, int& iterations, std::vector<double>& x, double& f, d
         f = ft;
         const double rms_before = rms;
         rms = norm(g, n) * coord_scale / r;
+        // No variables (every atom fixed) give no RMS gradient: nothing to do.
+        if (std::isnan(rms)) {
+            min_status = 6;
+            break;
+        }
         // Near a minimum a step may lower the energy by almost nothing while
         // it still cuts the gradient: only steps that do neither count.
         flat_steps = fold - f < ENERGY_CHANGE_FLOOR && rms >= rms_before ? flat_steps + 1 : 0;

@@ -100,6 +100,24 @@ TEST(LimitedMemory, NoFinitePointAheadEndsAtTheStart)
     EXPECT_EQ(f, 0.5);
 }
 
+// Without variables the run ends after its first step with status 6, as
+// the memoryless stage does, instead of stepping on to its iteration limit.
+TEST(LimitedMemory, NothingToMoveEndsAtOnce)
+{
+    Job job;
+    job.compute.set_output_level(false);
+    Analytic fn([](const std::vector<double>&, std::vector<double>&) { return 1.0; });
+    job.compute.set_objective(&fn);
+    std::vector<double> x{0.0, 0.0, 0.0};
+    int iterations = 0;
+    double f = 0.0, target = 0.1;
+    job.compute.lbfgs(0, iterations, x, f, target);
+    EXPECT_EQ(job.compute.get_min_status(), 6);
+    EXPECT_LE(iterations, 1);
+    EXPECT_LE(fn.calls, 3);
+    EXPECT_EQ(f, 1.0);
+}
+
 // Started by the limited-memory stage, a minimisation of a ring search's
 // start structures ends at the same criterion and the same minimum as with
 // the memoryless stage, in well under the evaluations.
