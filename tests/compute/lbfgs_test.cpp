@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -57,65 +58,65 @@ Minimised minimise(const std::string& folder, const std::string& name, bool limi
     return m;
 }
 
+// One run of the limited-memory stage on an analytic function of n
+// variables from x, with the scale of the first stage.
+struct AnalyticRun {
+    AnalyticRun(Function f, std::vector<double> start, int n, double target_rms) : fn(std::move(f)), x(std::move(start))
+    {
+        job.compute.set_output_level(false);
+        job.compute.set_objective(&fn);
+        target = target_rms;
+        job.compute.lbfgs(n, iterations, x, value, target);
+        status = job.compute.get_min_status();
+    }
+    Job job;
+    Analytic fn;
+    std::vector<double> x;
+    int iterations = 0;
+    double value = 0.0;
+    double target = 0.0;
+    int status = -1;
+};
+
 }  // namespace
 
 TEST(LimitedMemory, RosenbrockConvergesToItsMinimum)
 {
-    Job job;
-    job.compute.set_output_level(false);
-    Analytic fn([](const std::vector<double>& x, std::vector<double>& g) {
+    AnalyticRun run([](const std::vector<double>& x, std::vector<double>& g) {
         const double f = rosenbrock()(x, g);
         g[2] = 0.0;
         return f;
-    });
-    job.compute.set_objective(&fn);
-    std::vector<double> x{-1.2, 1.0, 0.0};
-    int iterations = 0;
-    double f = 0.0, target = 1e-6;
-    job.compute.lbfgs(3, iterations, x, f, target);
-    EXPECT_EQ(job.compute.get_min_status(), 0);
-    EXPECT_LT(target, 1e-6);
-    EXPECT_NEAR(x[0], 1.0, 1e-4);
-    EXPECT_NEAR(x[1], 1.0, 1e-4);
+    }, {-1.2, 1.0, 0.0}, 3, 1e-6);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_LT(run.target, 1e-6);
+    EXPECT_NEAR(run.x[0], 1.0, 1e-4);
+    EXPECT_NEAR(run.x[1], 1.0, 1e-4);
     // The value returned is the one at the point returned.
     std::vector<double> g(3);
-    EXPECT_EQ(fn.fn(x, g), f);
+    EXPECT_EQ(run.fn.fn(run.x, g), run.value);
 }
 
 // A function that is not a number anywhere but at the start: no step is
 // taken, the run ends with status 6 where it began.
 TEST(LimitedMemory, NoFinitePointAheadEndsAtTheStart)
 {
-    Job job;
-    job.compute.set_output_level(false);
-    Analytic fn(along_t([](double t) { return t == 1.0 ? 0.5 : std::numeric_limits<double>::quiet_NaN(); },
-                        [](double) { return 1.0; }));
-    job.compute.set_objective(&fn);
-    std::vector<double> x{1.0, 0.0, 0.0};
-    int iterations = 0;
-    double f = 0.0, target = 0.1;
-    job.compute.lbfgs(3, iterations, x, f, target);
-    EXPECT_EQ(job.compute.get_min_status(), 6);
-    EXPECT_EQ(x, std::vector<double>({1.0, 0.0, 0.0}));
-    EXPECT_EQ(f, 0.5);
+    AnalyticRun run(along_t([](double t) { return t == 1.0 ? 0.5 : std::numeric_limits<double>::quiet_NaN(); },
+                            [](double) { return 1.0; }),
+                    {1.0, 0.0, 0.0}, 3, 0.1);
+    EXPECT_EQ(run.status, 6);
+    EXPECT_EQ(run.x, std::vector<double>({1.0, 0.0, 0.0}));
+    EXPECT_EQ(run.value, 0.5);
 }
 
 // Without variables the run ends after its first step with status 6, as
 // the memoryless stage does, instead of stepping on to its iteration limit.
 TEST(LimitedMemory, NothingToMoveEndsAtOnce)
 {
-    Job job;
-    job.compute.set_output_level(false);
-    Analytic fn([](const std::vector<double>&, std::vector<double>&) { return 1.0; });
-    job.compute.set_objective(&fn);
-    std::vector<double> x{0.0, 0.0, 0.0};
-    int iterations = 0;
-    double f = 0.0, target = 0.1;
-    job.compute.lbfgs(0, iterations, x, f, target);
-    EXPECT_EQ(job.compute.get_min_status(), 6);
-    EXPECT_LE(iterations, 1);
-    EXPECT_LE(fn.calls, 3);
-    EXPECT_EQ(f, 1.0);
+    AnalyticRun run([](const std::vector<double>&, std::vector<double>&) { return 1.0; }, {0.0, 0.0, 0.0}, 0, 0.1);
+    EXPECT_EQ(run.status, 6);
+    EXPECT_LE(run.iterations, 1);
+    EXPECT_LE(run.fn.calls, 3);
+    EXPECT_EQ(run.value, 1.0);
 }
 
 // Started by the limited-memory stage, a minimisation of a ring search's
