@@ -85,6 +85,10 @@ public:
     // refined: a conformer search skips trials that cannot come into its
     // window. No limit by default.
     void set_refine_ceiling(double e) { refine_ceiling = e; }
+    // A conformer search's trials start with the limited-memory stage
+    // (lbfgs) instead of the memoryless one: a fraction of the evaluations
+    // to the same criterion. Off by default.
+    void set_limited_memory_start(bool on) { limited_memory_start = on; }
     // The backup file written between the minimisation stages; a search,
     // which minimises thousands of trials, switches it off.
     void set_backup_writes(bool on) { backup_writes = on; }
@@ -178,6 +182,9 @@ public:
     // target out the one reached; the outcome stays in min_status.
     void mqn(int n, int method, int& iterations, std::vector<double>& x, double& f,
              double& target);
+    // Limited-memory BFGS minimiser with a backtracking search, on the same
+    // scaled variables and with the same targets as mqn.
+    void lbfgs(int n, int& iterations, std::vector<double>& x, double& f, double& target);
     // Truncated-Newton minimiser of the second stage, on unscaled Cartesian
     // variables; x and f come back at the lowest point the run reached.
     void tncg(int n, int& iterations, std::vector<double>& x, double& f, double target);
@@ -401,6 +408,7 @@ private:
     double hess_cutoff = 0.0;
     bool cutoffs_lifted = false;
     double refine_ceiling = std::numeric_limits<double>::infinity();
+    bool limited_memory_start = false;
     bool backup_writes = true;
     // Whether the incomplete Cholesky factor of the current solve exists.
     bool ic_stable = false;

@@ -194,7 +194,10 @@ void Compute::run_stages()
         const int n = fill_variables(x);
         pi_passes([&]() {
             int iterations = 0;
-            mqn(n, 1, iterations, x, f, target);
+            if (limited_memory_start)
+                lbfgs(n, iterations, x, f, target);
+            else
+                mqn(n, 1, iterations, x, f, target);
             min_iterations += iterations;
             return iterations;
         }, true);

@@ -304,7 +304,11 @@ void Vorn::montc()
         hybrid_changed = 0;
         const double hopeless = emin + ewindow + HOPELESS_MARGIN;
         compute->set_refine_ceiling(hopeless);
+        // Trials start with the limited-memory stage: a third of the
+        // evaluations of the memoryless one to the same criterion.
+        compute->set_limited_memory_start(true);
         e = minimise_current();
+        compute->set_limited_memory_start(false);
         compute->set_refine_ceiling(std::numeric_limits<double>::infinity());
         if (e < -1000.0) {
             std::cout << "bad energy in vorn " << std::endl;
@@ -320,9 +324,9 @@ void Vorn::montc()
             go_back();
             conf_status = 10;
         } else if (ecurrent >= hopeless) {
+            // Left unrefined, the trial is no minimum to walk on from.
             conf_status = 2;
-            if (ecurrent > emin + 20.0)
-                go_back();
+            go_back();
         } else {
             nsf_low_saved = nsf_low;
             const int r = check_id();

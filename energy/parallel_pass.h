@@ -61,6 +61,14 @@ public:
     template <class Body>
     void run(Body body)
     {
+        // One thread runs the loop itself: even a team of one costs the
+        // OpenMP runtime system calls at every pass, a sixth of a small
+        // molecule's gradient.
+        if (threads == 1) {
+            for (int i = 0; i < natom; ++i)
+                body(shares[0], i);
+            return;
+        }
 #pragma omp parallel num_threads(threads) if (threads > 1)
         {
             PassShare& s = shares[energy_thread_index()];
@@ -90,6 +98,8 @@ public:
         }
         const int n = natom;
         const int nt = threads;
+        if (nt == 1 && !atom_energy)
+            return;
 #pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)
         for (int i = 0; i < n; ++i) {
             for (int k = 0; k < 2; ++k)

@@ -84,6 +84,34 @@ TEST(MonteCarloSearch, PentaneGivesThreeConformers)
     EXPECT_NEAR(de[2], 1.42, 0.05);
 }
 
+// A trial whose first minimisation stage ends far above the window is left
+// unrefined, and the next move starts again from the structure before it:
+// an unrefined structure is no minimum to walk on from.
+TEST(MonteCarloSearch, UnrefinedTrialSendsTheWalkBack)
+{
+    Search s("lactone12.sdf", "confsearch");
+    std::vector<int> ring;
+    for (int k = 1; k <= 12; ++k)
+        ring.push_back(k);
+    s.ring(ring);
+    s.vorn.max_minim = 60;
+    int unrefined = 0, stayed = 0;
+    QObject::connect(&s.vorn, &Vorn::updateScreen, [&s, &unrefined, &stayed] {
+        if (s.vorn.conf_status != 2 || s.vorn.ecurrent < s.vorn.emin + s.vorn.ewindow + 5.0)
+            return;
+        ++unrefined;
+        const Atom& a = s.job.atom;
+        for (int i = 0; i < a.get_natom(); ++i)
+            if (a.get_x(i) != s.vorn.save_x[i] || a.get_y(i) != s.vorn.save_y[i] || a.get_z(i) != s.vorn.save_z[i]) {
+                ++stayed;
+                return;
+            }
+    });
+    s.run();
+    EXPECT_GT(unrefined, 0);
+    EXPECT_EQ(stayed, 0);
+}
+
 // The buttons of the panel, pressed while the search refreshes.
 TEST(MonteCarloSearch, ProcessJobProcessesAndStopJobDiscards)
 {

@@ -1,0 +1,136 @@
+// The limited-memory first stage of a conformer search's trials: on analytic
+// functions, and on molecules against the default memoryless stage.
+
+#include "compute/compute.h"
+#include "tests/compute/analytic.h"
+#include "tests/compute/compute_job.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// The molecule's energy, counting its evaluations.
+struct Counted : Objective {
+    explicit Counted(Compute& c) : compute(c) {}
+    double minimiz1(std::vector<double>& x, std::vector<double>& g) override
+    {
+        ++calls;
+        return compute.minimiz1(x, g);
+    }
+    void newton2(int build, std::vector<double>& x, std::vector<double>& h, std::vector<int>& hinit,
+                 std::vector<int>& hstop, std::vector<int>& hindex, std::vector<double>& hdiag) override
+    {
+        compute.newton2(build, x, h, hinit, hstop, hindex, hdiag);
+    }
+    Compute& compute;
+    int calls = 0;
+};
+
+struct Minimised {
+    double energy;
+    double rms;
+    int evaluations;
+};
+
+// The whole minimisation (both stages) of a test structure, with the first
+// stage limited-memory or memoryless.
+Minimised minimise(const std::string& folder, const std::string& name, bool limited_memory)
+{
+    Job job;
+    job.finfo.set_read_file(QString::fromStdString(name),
+                            QString::fromStdString(test_data_dir() + "/" + folder + "/" + name), 2);
+    {
+        CoutCapture quiet;
+        job.finfo.readfile(1);
+    }
+    EXPECT_TRUE(job.setup(7));
+    job.compute.set_output_level(false);
+    Counted counted(job.compute);
+    job.compute.set_objective(&counted);
+    job.compute.set_limited_memory_start(limited_memory);
+    job.compute.minimize();
+    job.compute.set_objective(nullptr);
+    const Minimised m{job.compute.energy(), job.compute.get_min_rms(), counted.calls};
+    job.compute.end_calculation();
+    return m;
+}
+
+// One run of the limited-memory stage on an analytic function of n
+// variables from x, with the scale of the first stage.
+struct AnalyticRun {
+    AnalyticRun(Function f, std::vector<double> start, int n, double target_rms) : fn(std::move(f)), x(std::move(start))
+    {
+        job.compute.set_output_level(false);
+        job.compute.set_objective(&fn);
+        target = target_rms;
+        job.compute.lbfgs(n, iterations, x, value, target);
+        status = job.compute.get_min_status();
+    }
+    Job job;
+    Analytic fn;
+    std::vector<double> x;
+    int iterations = 0;
+    double value = 0.0;
+    double target = 0.0;
+    int status = -1;
+};
+
+}  // namespace
+
+TEST(LimitedMemory, RosenbrockConvergesToItsMinimum)
+{
+    AnalyticRun run([](const std::vector<double>& x, std::vector<double>& g) {
+        const double f = rosenbrock()(x, g);
+        g[2] = 0.0;
+        return f;
+    }, {-1.2, 1.0, 0.0}, 3, 1e-6);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_LT(run.target, 1e-6);
+    EXPECT_NEAR(run.x[0], 1.0, 1e-4);
+    EXPECT_NEAR(run.x[1], 1.0, 1e-4);
+    // The value returned is the one at the point returned.
+    std::vector<double> g(3);
+    EXPECT_EQ(run.fn.fn(run.x, g), run.value);
+}
+
+// A function that is not a number anywhere but at the start: no step is
+// taken, the run ends with status 6 where it began.
+TEST(LimitedMemory, NoFinitePointAheadEndsAtTheStart)
+{
+    AnalyticRun run(along_t([](double t) { return t == 1.0 ? 0.5 : std::numeric_limits<double>::quiet_NaN(); },
+                            [](double) { return 1.0; }),
+                    {1.0, 0.0, 0.0}, 3, 0.1);
+    EXPECT_EQ(run.status, 6);
+    EXPECT_EQ(run.x, std::vector<double>({1.0, 0.0, 0.0}));
+    EXPECT_EQ(run.value, 0.5);
+}
+
+// Without variables the run ends after its first step with status 6, as
+// the memoryless stage does, instead of stepping on to its iteration limit.
+TEST(LimitedMemory, NothingToMoveEndsAtOnce)
+{
+    AnalyticRun run([](const std::vector<double>&, std::vector<double>&) { return 1.0; }, {0.0, 0.0, 0.0}, 0, 0.1);
+    EXPECT_EQ(run.status, 6);
+    EXPECT_LE(run.iterations, 1);
+    EXPECT_LE(run.fn.calls, 3);
+    EXPECT_EQ(run.value, 1.0);
+}
+
+// Started by the limited-memory stage, a minimisation of a ring search's
+// start structures ends at the same criterion and the same minimum as with
+// the memoryless stage, in well under the evaluations.
+TEST(LimitedMemory, MinimisationReachesTheSameMinimumInFewerEvaluations)
+{
+    for (const auto& [folder, name] : {std::make_pair("compute", "cyclohexane.sdf"),
+                                       std::make_pair("confsearch", "lactone12.sdf"),
+                                       std::make_pair("confsearch", "cyclotetradecane.sdf")}) {
+        const Minimised memoryless = minimise(folder, name, false);
+        const Minimised limited = minimise(folder, name, true);
+        EXPECT_LE(limited.rms, 1e-4) << name;
+        EXPECT_NEAR(limited.energy, memoryless.energy, 1e-3) << name;
+        EXPECT_LT(5 * limited.evaluations, 3 * memoryless.evaluations) << name;
+    }
+}
