@@ -80,6 +80,10 @@ void Nonbond::get_attached()
             }
         }
     }
+    for (PairList& l : vdw_lists)
+        l.clear();
+    for (PairList& l : charge_lists)
+        l.clear();
     // Through a coordination bond the far atom is reached from the ligand's
     // side only; a pair is 1-3 from both of its atoms, so that its exclusion
     // does not depend on which atom the pair loops start from.
@@ -168,27 +172,30 @@ void Nonbond::mark_coord_bonds(PairMarks& m, int i) const
             m.mark(j, n + 1);
 }
 
-const Nonbond::SmallPairs* Nonbond::small_vdw_pairs(bool with_metal_angles)
+void Nonbond::set_metal_angles(const std::vector<TRIPLE>& triples)
 {
-    const int n = atom->get_natom();
-    if (n > SMALL_MOLECULE_ATOMS)
-        return nullptr;
-    SmallPairs& list = small_pairs[with_metal_angles ? 1 : 0];
-    if (list.found && static_cast<int>(list.start.size()) == n + 1)
-        return &list;
-    const int excluded = n + 1;
-    list.start.assign(1, 0);
-    list.pairs.clear();
-    for (int i = 0; i < n; ++i) {
-        mark_vdw(marks, i, with_metal_angles);
-        for (int j = i + 1; j < n; ++j)
-            if (marks.value[j] != excluded)
-                list.pairs.push_back({j, marks.value[j] == -excluded ? 1 : 0});
-        list.start.push_back(static_cast<int>(list.pairs.size()));
-    }
-    marks.reset();
-    list.found = true;
-    return &list;
+    metal_angles = triples;
+    for (PairList& l : vdw_lists)
+        l.clear();
+    for (PairList& l : charge_lists)
+        l.clear();
+}
+
+const PairList* Nonbond::vdw_pair_list(bool with_metal_angles)
+{
+    PairList& list = vdw_lists[with_metal_angles ? 1 : 0];
+    const bool kept = list.update(*atom, vdw_cutoff, marks, [&](PairMarks& m, int i) {
+        mark_vdw(m, i, with_metal_angles);
+    });
+    return kept ? &list : nullptr;
+}
+
+const PairList* Nonbond::charge_pair_list(const ChargeRule& rule)
+{
+    PairList& list = charge_lists[rule.coord_list ? 1 : 0];
+    const bool kept = list.update(*atom, chrg_cutoff, marks,
+                                  [&](PairMarks& m, int i) { mark_charge(m, i, rule); });
+    return kept ? &list : nullptr;
 }
 
 void Nonbond::mark_vdw(PairMarks& m, int i, bool with_metal_angles) const

@@ -13,6 +13,7 @@
 // -1 no relation, n + 1 excluded, -(n + 1) a 1-4 partner.
 
 #include "energy/derivs.h"
+#include "energy/pair_list.h"
 #include "energy/pair_value.h"
 #include "energy/pass_share.h"
 #include "model/records.h"
@@ -43,9 +44,6 @@ struct ChargeRule {
     bool coord_list = false;
 };
 
-// Molecules up to this size keep one list of their van der Waals pairs.
-constexpr int SMALL_MOLECULE_ATOMS = 128;
-
 class Nonbond {
 public:
     // The pointed-to objects are not owned; the listings are appended to the
@@ -55,7 +53,7 @@ public:
 
     // The ligand-centre-ligand triples of the metal angles, whose atoms the
     // Lennard-Jones term keeps apart; empty until the driver hands them over.
-    void set_metal_angles(const std::vector<TRIPLE>& triples) { metal_angles = triples; }
+    void set_metal_angles(const std::vector<TRIPLE>& triples);
 
     // The 1-3 and 1-4 lists from the current bonds; once, right after
     // construction. A list may hold an atom twice (small rings).
@@ -212,23 +210,14 @@ private:
     void vdw_hessian(int a, bool metal_angles);
     template <class Pair>
     void vdw_listing(bool metal_angles, const std::string& title, const std::string& header);
-    // The van der Waals partners of a small molecule, each pair from its lower
-    // atom: atom i's are pairs[start[i]] .. pairs[start[i + 1]] as (j, 1 when
-    // 1-4). Found once per calculation and metal-angle choice, since the bonds
-    // do not change while a calculation lasts and a search minimises
-    // thousands of trials; walking the cells and marks each time costs more.
-    struct SmallPairs {
-        std::vector<int> start;
-        std::vector<std::array<int, 2>> pairs;
-        bool found = false;
-    };
-    // The list for a molecule of at most SMALL_MOLECULE_ATOMS atoms, else null.
-    const SmallPairs* small_vdw_pairs(bool metal_angles);
+    // The van der Waals pairs of the metal-angle choice, found again when
+    // stale; null when the list is not kept (pair_list.h).
+    const PairList* vdw_pair_list(bool metal_angles);
     // Calls visit(i, j, d, r2, radius, eps, one_four) for the pairs that atom
-    // k offers: from the small molecule's list when there is one, else from
-    // the grid with the thread's marks.
+    // k offers: from the list when there is one, else from the grid with the
+    // thread's marks.
     template <class Visit>
-    void vdw_pairs_of(int k, const SmallPairs* small, const PairGrid* grid, bool metal_angles,
+    void vdw_pairs_of(int k, const PairList* list, const PairGrid* grid, bool metal_angles,
                       PairMarks& m, Visit visit) const;
     template <class Visit>
     void for_each_vdw_pair(bool metal_angles, Visit visit);
@@ -311,8 +300,9 @@ private:
                         const std::string& header);
     // Calls visit(i, j, d, r2, k) for the pairs that atom a offers.
     template <class Visit>
-    void charge_pairs_of(int a, const PairGrid& grid, const ChargeRule& rule, PairMarks& m,
-                         Visit visit) const;
+    void charge_pairs_of(int a, const PairList* list, const PairGrid* grid,
+                         const ChargeRule& rule, PairMarks& m, Visit visit) const;
+    const PairList* charge_pair_list(const ChargeRule& rule);
     template <class Visit>
     void for_each_charge_pair(const ChargeRule& rule, Visit visit);
     void mark_charge(PairMarks& m, int i, const ChargeRule& rule) const;
@@ -356,7 +346,10 @@ private:
 
     int ntypes = 0;
     PairMarks marks;
-    SmallPairs small_pairs[2];
+    // Pairs of the van der Waals terms without and with the metal angles,
+    // and of the charge terms without and with the coordination-bond list.
+    PairList vdw_lists[2];
+    PairList charge_lists[2];
     // What each thread of a parallel pass adds into, kept between passes.
     std::vector<PassShare> shares;
     std::vector<std::vector<int>> list13;
