@@ -11,6 +11,7 @@
 // An angle number is the 0-based position of an angle in the angle list.
 
 #include "energy/row_index.h"
+#include "energy/term_share.h"
 #include "model/records.h"
 
 #include <array>
@@ -145,7 +146,11 @@ private:
     template <class Visit>
     void for_each_wilson(bool first, bool second, Visit visit) const;
     template <class Visit>
+    void visit_wilson(int n, bool first, bool second, Visit visit) const;
+    template <class Visit>
     void for_each_strbnd(bool by_cross, Visit visit) const;
+    template <class Visit>
+    void visit_strbnd(int e, bool by_cross, Visit visit) const;
     template <class Visit>
     void for_each_imptor(int i, Visit visit) const;
     // An out-of-plane term on angle n that is evaluated: marked, an atom in use.
@@ -186,6 +191,8 @@ private:
     std::vector<int> imptor_s1, imptor_s2, imptor_s3;
     // First rows by key of the parameter kinds the assignments read.
     mutable RowIndexCache row_index;
+    // What each thread of a pass over a term list adds into, kept between passes.
+    std::vector<TermShare> shares;
 };
 
 #endif

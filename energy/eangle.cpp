@@ -8,6 +8,7 @@
 #include "energy/angles.h"
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
+#include "energy/term_pass.h"
 #include "energy/forward_difference.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -211,19 +212,15 @@ void Angles::eangle1()
 {
     const BendForm form = bend_form(*forcefield);
     GradientArray& grad = derivs->g_angle;
-    auto add_virial = [this](const Eigen::Vector3d& r, const Eigen::Vector3d& g) {
-        derivs->virial_x += r.x() * g.x();
-        derivs->virial_y += r.y() * g.y();
-        derivs->virial_z += r.z() * g.z();
-    };
-    for (int n = 0; n < get_nang(); ++n) {
+    TermPass pass(shares, atom->get_natom(), get_nang(), &grad);
+    pass.run([&](TermShare& s, int n) {
         Measured m;
         if (!measure(n, &m) || !taking_part(*atom, m.a, m.b, m.c))
-            continue;
+            return;
         if (m.rc.cross(m.ra).norm() <= GRADIENT_CROSS)
-            continue;
+            return;
         const BendValue v = bend(n, bond_angle(m.ra, m.rc), form);
-        derivs->e_angle += v.energy;
+        s.energy += v.energy;
         if (m.inplane) {
             const Eigen::Vector3d d = atom->get_coord(m.d);
             Eigen::Vector3d g[4];
@@ -231,21 +228,22 @@ void Angles::eangle1()
                              m.ra, m.rc, m.n, m.t, v.dedd, g);
             const int at[4] = {m.a, m.b, m.c, m.d};
             for (int k = 0; k < 4; ++k)
-                add_row(grad, at[k], g[k]);
-            add_virial(atom->get_coord(m.a) - d, g[0]);
-            add_virial(atom->get_coord(m.b) - d, g[1]);
-            add_virial(atom->get_coord(m.c) - d, g[2]);
-            continue;
+                s.add_gradient(at[k], g[k]);
+            s.add_virial(atom->get_coord(m.a) - d, g[0]);
+            s.add_virial(atom->get_coord(m.b) - d, g[1]);
+            s.add_virial(atom->get_coord(m.c) - d, g[2]);
+            return;
         }
         const AngleDerivatives t = bond_angle_derivatives(m.ra, m.rc, false);
         const Eigen::Vector3d ga = v.dedd * t.first.segment<3>(0);
         const Eigen::Vector3d gc = v.dedd * t.first.segment<3>(6);
-        add_row(grad, m.a, ga);
-        add_row(grad, m.b, v.dedd * t.first.segment<3>(3));
-        add_row(grad, m.c, gc);
-        add_virial(m.ra, ga);
-        add_virial(m.rc, gc);
-    }
+        s.add_gradient(m.a, ga);
+        s.add_gradient(m.b, v.dedd * t.first.segment<3>(3));
+        s.add_gradient(m.c, gc);
+        s.add_virial(m.ra, ga);
+        s.add_virial(m.rc, gc);
+    });
+    pass.finish(derivs, &derivs->e_angle);
     const BendForm harmonic = harmonic_form(*forcefield);
     for (const Restraint& r : restraints(*fixed, *atom)) {
         if (!taking_part(*atom, r.a, r.b, r.c))

@@ -1,5 +1,6 @@
 // The energy terms' loops on several threads give what one thread gives:
-// energies to 1e-8 relative, gradients to rounding.
+// energies to 1e-8 relative, gradients to rounding, in every force field and
+// with GB/SA solvation.
 
 #include "compute/compute.h"
 #include "energy/derivs.h"
@@ -28,12 +29,19 @@ Evaluation evaluate(Job& job)
     job.compute.energy();
     for (int i = 0; i < job.n(); ++i)
         e.atom_energies.push_back(job.atom.get_energy(i));
-    e.energies = {d.e_total, d.e_bond, d.e_angle, d.e_strbnd, d.e_vdw14, d.e_vdw, d.e_torsion,
-                  d.e_elec,  d.e_opbend, d.e_solv};
+    e.energies = {d.e_total,  d.e_bond,   d.e_angle,  d.e_strbnd, d.e_vdw14,
+                  d.e_vdw,    d.e_torsion, d.e_elec,  d.e_opbend, d.e_angang,
+                  d.e_strtor, d.e_hbond,  d.e_imptor, d.e_solv};
     return e;
 }
 
-class ThreadCounts : public testing::TestWithParam<bool> {
+struct Case {
+    const char* name;
+    int field;
+    bool gbsa;
+};
+
+class ThreadCounts : public testing::TestWithParam<Case> {
 protected:
     void TearDown() override { set_energy_threads(0); }
 };
@@ -44,8 +52,8 @@ TEST_P(ThreadCounts, OneAndEightThreadsAgree)
     job.read("peptide.sdf");
     repeat_model(job.atom, 2);
     ASSERT_GT(job.n(), 900);
-    job.forcefield.set_use_gbsa(GetParam() ? 1 : 0);
-    ASSERT_TRUE(job.setup(7));
+    job.forcefield.set_use_gbsa(GetParam().gbsa ? 1 : 0);
+    ASSERT_TRUE(job.setup(GetParam().field));
 
     set_energy_threads(1);
     const Evaluation one = evaluate(job);
@@ -65,9 +73,10 @@ TEST_P(ThreadCounts, OneAndEightThreadsAgree)
             << "atom " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Solvation, ThreadCounts, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithGbsa" : "InVacuum";
-                         });
+INSTANTIATE_TEST_SUITE_P(Fields, ThreadCounts,
+                         testing::Values(Case{"Mmff94", 7, false}, Case{"Mmff94WithGbsa", 7, true},
+                                         Case{"Mm3", 3, false}, Case{"Mm3WithGbsa", 3, true},
+                                         Case{"Mmx", 1, false}, Case{"OplsAa", 9, false}),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,0 +1,46 @@
+#ifndef QUARVEX_TERM_SHARE_H
+#define QUARVEX_TERM_SHARE_H
+
+// What one thread of a pass over a bonded term's list (term_pass.h) adds
+// into: the energy and virial sums and a gradient array, with the stretch
+// of atoms it touched.
+
+#include "energy/derivs.h"
+
+#include <Eigen/Core>
+#include <algorithm>
+
+// What one thread of a term pass adds into.
+class TermShare {
+public:
+    double energy = 0.0;
+
+    void add_gradient(int i, const Eigen::Vector3d& g)
+    {
+        touch(i);
+        for (int m = 0; m < 3; ++m)
+            (*gradient)[i][m] += g[m];
+    }
+    // Adds r g to the virial sums, r the arm along which g acts.
+    void add_virial(const Eigen::Vector3d& r, const Eigen::Vector3d& g)
+    {
+        virial[0] += r.x() * g.x();
+        virial[1] += r.y() * g.y();
+        virial[2] += r.z() * g.z();
+    }
+
+private:
+    friend class TermPass;
+    void touch(int i)
+    {
+        low = std::min(low, i);
+        high = std::max(high, i);
+    }
+
+    double virial[3] = {0.0, 0.0, 0.0};
+    GradientArray* gradient = nullptr;
+    GradientArray own;  // zero outside [low, high]
+    int low = 0, high = -1;
+};
+
+#endif
