@@ -42,21 +42,30 @@ void Nonbond::for_each_buck_pair(bool mm3, Visit visit)
     const double cut2 = vdw_cutoff * vdw_cutoff;
     std::vector<double> placed;
     buck_positions(mm3, placed);
+    const PairList* list = buck_pair_list(mm3, placed);
     for (int i = 0; i + 1 < n; ++i) {
-        mark_buck(i, false, mm3);
         const bool use_i = atom->get_use(i);
         const double* pi = &placed[3 * i];
         const int row = atom->get_type(i) * ntypes;
-        for (int j = i + 1; j < n; ++j) {
-            if (marks.value[j] == excluded || !(use_i || atom->get_use(j)))
-                continue;
+        auto offer = [&](int j, bool one_four) {
+            if (!(use_i || atom->get_use(j)))
+                return;
             const double* pj = &placed[3 * j];
             const double d[3] = {pi[0] - pj[0], pi[1] - pj[1], pi[2] - pj[2]};
             const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
             if (!(r2 < cut2) || r2 == 0.0)
-                continue;
-            visit(i, j, d, r2, row + atom->get_type(j), marks.value[j] == -excluded);
+                return;
+            visit(i, j, d, r2, row + atom->get_type(j), one_four);
+        };
+        if (list) {
+            for (int p = list->begin(i); p < list->end(i); ++p)
+                offer(list->partner(p), list->one_four(p));
+            continue;
         }
+        mark_buck(i, false, mm3);
+        for (int j = i + 1; j < n; ++j)
+            if (marks.value[j] != excluded)
+                offer(j, marks.value[j] == -excluded);
     }
 }
 

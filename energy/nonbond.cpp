@@ -84,6 +84,8 @@ void Nonbond::get_attached()
         l.clear();
     for (PairList& l : charge_lists)
         l.clear();
+    for (PairList& l : buck_lists)
+        l.clear();
     // Through a coordination bond the far atom is reached from the ligand's
     // side only; a pair is 1-3 from both of its atoms, so that its exclusion
     // does not depend on which atom the pair loops start from.
@@ -179,6 +181,8 @@ void Nonbond::set_metal_angles(const std::vector<TRIPLE>& triples)
         l.clear();
     for (PairList& l : charge_lists)
         l.clear();
+    for (PairList& l : buck_lists)
+        l.clear();
 }
 
 const PairList* Nonbond::vdw_pair_list(bool with_metal_angles)
@@ -195,6 +199,26 @@ const PairList* Nonbond::charge_pair_list(const ChargeRule& rule)
     PairList& list = charge_lists[rule.coord_list ? 1 : 0];
     const bool kept = list.update(*atom, chrg_cutoff, marks,
                                   [&](PairMarks& m, int i) { mark_charge(m, i, rule); });
+    return kept ? &list : nullptr;
+}
+
+// The marks of mark_buck, but for the hydrogen-bond pairs, which are left
+// out as seen from the pair's lower atom, as mark_buck sees them.
+const PairList* Nonbond::buck_pair_list(bool mm3, const std::vector<double>& placed)
+{
+    PairList& list = buck_lists[mm3 ? 1 : 0];
+    const bool coord = atom->coordbonds->get_ncoord() > 0;
+    const bool kept = list.update(
+        placed, vdw_cutoff, marks,
+        [&](PairMarks& m, int i) {
+            mark_vdw(m, i, true);
+            if (coord)
+                mark_coord_bonds(m, i);
+        },
+        [&](int i, int j) {
+            const int t = atom->get_mmx_type(i);
+            return mm3 || !(is_polar_hydrogen_type(t) || t == LONE_PAIR) || !ishbond(i, j);
+        });
     return kept ? &list : nullptr;
 }
 

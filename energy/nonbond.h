@@ -232,6 +232,9 @@ private:
     // type-pair cell.
     template <class Visit>
     void for_each_buck_pair(bool mm3, Visit visit);
+    // The exp-6 pairs between the placed positions, found again when stale;
+    // null when the list is not kept.
+    const PairList* buck_pair_list(bool mm3, const std::vector<double>& placed);
     // Marks of atom i for the exp-6 terms; both_sides also marks the
     // excluded partners before i (Hessian rows). Only MMX leaves out the
     // pairs of its hydrogen-bond term.
@@ -350,6 +353,8 @@ private:
     // and of the charge terms without and with the coordination-bond list.
     PairList vdw_lists[2];
     PairList charge_lists[2];
+    // Pairs of the MMX and the MM3 exp-6 terms.
+    PairList buck_lists[2];
     // What each thread of a parallel pass adds into, kept between passes.
     std::vector<PassShare> shares;
     std::vector<std::vector<int>> list13;

@@ -41,9 +41,24 @@ public:
     template <class Mark>
     bool update(const Atom& atom, double cutoff, PairMarks& marks, Mark mark)
     {
-        if (!stale(atom, cutoff))
-            return kept;
         const int n = atom.get_natom();
+        xyz.resize(3 * static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            xyz[3 * i] = atom.get_x(i);
+            xyz[3 * i + 1] = atom.get_y(i);
+            xyz[3 * i + 2] = atom.get_z(i);
+        }
+        return update(xyz, cutoff, marks, mark, [](int, int) { return true; });
+    }
+    // The same for positions p, x, y, z of each atom in turn, keeping only
+    // the pairs (i, j), i < j, for which keep(i, j) holds as well.
+    template <class Mark, class Keep>
+    bool update(const std::vector<double>& p, double cutoff, PairMarks& marks, Mark mark,
+                Keep keep)
+    {
+        if (!stale(p, cutoff))
+            return kept;
+        const int n = static_cast<int>(p.size() / 3);
         natom = n;
         found_cutoff = cutoff;
         all = n <= SMALL_ATOMS;
@@ -53,7 +68,7 @@ public:
         const int excluded = n + 1;
         auto take = [&](int i, int j) {
             const int v = marks.value[j];
-            if (v != excluded)
+            if (v != excluded && keep(std::min(i, j), std::max(i, j)))
                 found.push_back({std::min(i, j), 2 * std::max(i, j) + (v == -excluded ? 1 : 0)});
         };
         if (all) {
@@ -66,25 +81,20 @@ public:
         } else {
             const double reach = cutoff + SKIN;
             const double reach2 = reach * reach;
-            const PairGrid grid(atom, reach);
+            const PairGrid grid(p, reach);
             for (int i = 0; i < n && kept; ++i) {
                 marks.reset();
                 mark(marks, i);
                 grid.for_each_partner(i, [&](int j) {
-                    const double dx = atom.get_x(i) - atom.get_x(j);
-                    const double dy = atom.get_y(i) - atom.get_y(j);
-                    const double dz = atom.get_z(i) - atom.get_z(j);
+                    const double dx = p[3 * i] - p[3 * j];
+                    const double dy = p[3 * i + 1] - p[3 * j + 1];
+                    const double dz = p[3 * i + 2] - p[3 * j + 2];
                     if (dx * dx + dy * dy + dz * dz < reach2)
                         take(i, j);
                 });
                 kept = found.size() <= most;
             }
-            at.resize(3 * static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i) {
-                at[3 * i] = atom.get_x(i);
-                at[3 * i + 1] = atom.get_y(i);
-                at[3 * i + 2] = atom.get_z(i);
-            }
+            at = p;
         }
         marks.reset();
         if (!kept) {
@@ -113,9 +123,9 @@ public:
     bool one_four(int p) const { return entries[p] & 1; }
 
 private:
-    bool stale(const Atom& atom, double cutoff) const
+    bool stale(const std::vector<double>& p, double cutoff) const
     {
-        const int n = atom.get_natom();
+        const int n = static_cast<int>(p.size() / 3);
         if (n != natom)
             return true;
         if (all)
@@ -126,10 +136,10 @@ private:
         if (!kept)
             return false;
         const double limit2 = 0.25 * SKIN * SKIN;
-        for (int i = 0; i < n; ++i) {
-            const double dx = atom.get_x(i) - at[3 * i];
-            const double dy = atom.get_y(i) - at[3 * i + 1];
-            const double dz = atom.get_z(i) - at[3 * i + 2];
+        for (size_t k = 0; k < p.size(); k += 3) {
+            const double dx = p[k] - at[k];
+            const double dy = p[k + 1] - at[k + 1];
+            const double dz = p[k + 2] - at[k + 2];
             if (!(dx * dx + dy * dy + dz * dz < limit2))
                 return true;
         }
@@ -141,6 +151,7 @@ private:
     bool kept = false;
     double found_cutoff = 0.0;
     std::vector<double> at;       // positions when found, x, y, z of each atom
+    std::vector<double> xyz;      // the atoms' positions, gathered for update
     std::vector<int> start;       // first entry of each atom, then the end
     std::vector<int> entries;     // 2 partner + 1 when 1-4
 };

@@ -1,6 +1,6 @@
 // The pair terms keep their pairs between evaluations: after the atoms
 // move, by less and by more than half the list's skin since the pairs were
-// found, the energies and the gradient are those of a calculation set up
+// found, the energies and the gradient are those of the calculation set up
 // afresh at the new positions, to the last bit.
 
 #include "compute/compute.h"
@@ -46,23 +46,25 @@ TEST_P(KeptPairs, MovedAtomsGiveTheFreshCalculation)
 
     std::mt19937 random(11);
     std::uniform_real_distribution<double> jiggle(-0.05, 0.05);
+    // MMX's set-up appends lone pairs, which go with their atoms.
+    auto in_second_copy = [&](int i) {
+        const int k = i < 2 * half ? i : kept.atom.get_iat(i, 0);
+        return k >= half && k < 2 * half;
+    };
     // The second copy comes closer to the first, 2.85 angstrom in all.
     for (const double step : {0.1, 0.2, 0.45, 0.6, 1.5}) {
-        for (int i = half; i < kept.n(); ++i) {
+        for (int i = 0; i < kept.n(); ++i) {
+            if (!in_second_copy(i))
+                continue;
             Eigen::Vector3d p = kept.atom.get_coord(i);
             p += Eigen::Vector3d(-step + jiggle(random), jiggle(random), jiggle(random));
             kept.atom.set_coord(i, p);
         }
         const Evaluation moved = evaluate(kept);
-
-        Job fresh;
-        fresh.read("peptide.sdf");
-        repeat_model(fresh.atom, 1);
-        for (int i = 0; i < fresh.n(); ++i)
-            fresh.atom.set_coord(i, kept.atom.get_coord(i));
-        ASSERT_TRUE(fresh.setup(field));
-        const Evaluation expected = evaluate(fresh);
-        fresh.compute.end_calculation();
+        // The next step starts from the pairs found here.
+        kept.compute.end_calculation();
+        ASSERT_TRUE(kept.setup(field));
+        const Evaluation expected = evaluate(kept);
 
         for (size_t k = 0; k < expected.energies.size(); ++k)
             EXPECT_EQ(moved.energies[k], expected.energies[k]) << "step " << step << " energy " << k;
@@ -71,10 +73,14 @@ TEST_P(KeptPairs, MovedAtomsGiveTheFreshCalculation)
     kept.compute.end_calculation();
 }
 
-// MMFF94 (buffered terms) and OPLS-AA (Lennard-Jones and Coulomb).
-INSTANTIATE_TEST_SUITE_P(Fields, KeptPairs, testing::Values(7, 9),
+// MMFF94 (buffered terms), OPLS-AA (Lennard-Jones and Coulomb), MM3 and
+// MMX (exp-6 between placed hydrogens).
+INSTANTIATE_TEST_SUITE_P(Fields, KeptPairs, testing::Values(7, 9, 3, 1),
                          [](const testing::TestParamInfo<int>& info) {
-                             return info.param == 7 ? "Mmff94" : "OplsAa";
+                             return info.param == 7   ? "Mmff94"
+                                    : info.param == 9 ? "OplsAa"
+                                    : info.param == 3 ? "Mm3"
+                                                      : "Mmx";
                          });
 
 }  // namespace
