@@ -61,7 +61,14 @@ public:
     template <class Body>
     void run(Body body)
     {
-#pragma omp parallel num_threads(threads) if (threads > 1)
+        // One thread runs the plain loop: even a parallel region of one
+        // thread costs a call into the runtime, which small models notice.
+        if (threads == 1) {
+            for (int i = 0; i < natom; ++i)
+                body(shares[0], i);
+            return;
+        }
+#pragma omp parallel num_threads(threads)
         {
             PassShare& s = shares[energy_thread_index()];
 #pragma omp for schedule(static, PASS_CHUNK)
@@ -90,8 +97,7 @@ public:
         }
         const int n = natom;
         const int nt = threads;
-#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)
-        for (int i = 0; i < n; ++i) {
+        auto add = [&](int i) {
             for (int k = 0; k < 2; ++k)
                 if (targets[k])
                     for (int t = 1; t < nt; ++t)
@@ -103,7 +109,16 @@ public:
                     e += shares[t].atom_energy[i];
                 add_atom_energy(i, e);
             }
+        };
+        if (nt == 1) {
+            if (atom_energy)
+                for (int i = 0; i < n; ++i)
+                    add(i);
+            return;
         }
+#pragma omp parallel for schedule(static) num_threads(nt)
+        for (int i = 0; i < n; ++i)
+            add(i);
     }
 
 private:

@@ -53,7 +53,13 @@ public:
     {
         const int nt = threads;
         const int c = count;
-#pragma omp parallel num_threads(nt) if (nt > 1)
+        // One thread runs the plain loop, without a call into the runtime.
+        if (nt == 1) {
+            for (int n = 0; n < c; ++n)
+                body(shares[0], n);
+            return;
+        }
+#pragma omp parallel num_threads(nt)
         {
             const int t = energy_thread_index();
             TermShare& s = shares[t];
