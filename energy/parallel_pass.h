@@ -21,6 +21,22 @@ constexpr int PARALLEL_LEAST_ATOMS = 512;
 // Atoms handed to a thread at a time.
 constexpr int PASS_CHUNK = 16;
 
+// body(i) for every atom i: on the energy threads in fixed blocks for a
+// large model, else as a plain loop.
+template <class Body>
+void for_each_atom(int natom, Body body)
+{
+    const int threads = natom < PARALLEL_LEAST_ATOMS ? 1 : energy_threads();
+    if (threads == 1) {
+        for (int i = 0; i < natom; ++i)
+            body(i);
+        return;
+    }
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (int i = 0; i < natom; ++i)
+        body(i);
+}
+
 // The shares of one pass: what each thread adds into and how the sums come
 // back. targets are the store's gradient arrays of the pass (null when it
 // computes no gradient); with_atom_energy gives each thread atom energies.
@@ -33,7 +49,6 @@ public:
         threads = natom < PARALLEL_LEAST_ATOMS ? 1 : energy_threads();
         if (static_cast<int>(shares.size()) < threads)
             shares.resize(threads);
-        const std::array<double, 3> zero{0.0, 0.0, 0.0};
         for (int t = 0; t < threads; ++t) {
             PassShare& s = shares[t];
             if (static_cast<int>(s.marks.value.size()) != natom)
@@ -42,18 +57,8 @@ public:
                 s.marks.reset();
             s.energy[0] = s.energy[1] = 0.0;
             s.virial[0] = s.virial[1] = s.virial[2] = 0.0;
-            for (int k = 0; k < 2; ++k) {
-                if (!targets[k]) {
-                    s.gradient[k] = nullptr;
-                } else if (t == 0) {
-                    s.gradient[k] = targets[k];
-                } else {
-                    s.own_gradient[k].assign(natom, zero);
-                    s.gradient[k] = &s.own_gradient[k];
-                }
-            }
-            if (atom_energy)
-                s.atom_energy.assign(natom, 0.0);
+            for (int k = 0; k < 2; ++k)
+                s.gradient[k] = !targets[k] ? nullptr : t == 0 ? targets[k] : &s.own_gradient[k];
         }
     }
 
@@ -64,13 +69,17 @@ public:
         // One thread runs the plain loop: even a parallel region of one
         // thread costs a call into the runtime, which small models notice.
         if (threads == 1) {
+            clear(shares[0], 0);
             for (int i = 0; i < natom; ++i)
                 body(shares[0], i);
             return;
         }
 #pragma omp parallel num_threads(threads)
         {
-            PassShare& s = shares[energy_thread_index()];
+            const int t = energy_thread_index();
+            PassShare& s = shares[t];
+            // Each thread clears its own arrays, at once and in its own cache.
+            clear(s, t);
 #pragma omp for schedule(static, PASS_CHUNK)
             for (int i = 0; i < natom; ++i)
                 body(s, i);
@@ -110,18 +119,23 @@ public:
                 add_atom_energy(i, e);
             }
         };
-        if (nt == 1) {
-            if (atom_energy)
-                for (int i = 0; i < n; ++i)
-                    add(i);
-            return;
-        }
-#pragma omp parallel for schedule(static) num_threads(nt)
-        for (int i = 0; i < n; ++i)
-            add(i);
+        if (nt > 1 || atom_energy)
+            for_each_atom(n, add);
     }
 
 private:
+    // The arrays of thread t's share set to 0: its gradients but the
+    // first thread's, which are the store's, and its atom energies.
+    void clear(PassShare& s, int t) const
+    {
+        const std::array<double, 3> zero{0.0, 0.0, 0.0};
+        for (int k = 0; k < 2; ++k)
+            if (targets[k] && t > 0)
+                s.own_gradient[k].assign(natom, zero);
+        if (atom_energy)
+            s.atom_energy.assign(natom, 0.0);
+    }
+
     std::vector<PassShare>& shares;
     int natom;
     std::array<GradientArray*, 2> targets;
