@@ -333,8 +333,8 @@ void Nonbond::mark_buck(int i, bool both_sides, bool mm3)
             set_mark(j, n + 1);
 }
 
-void Nonbond::add_buck_gradient(GradientArray& g, int i, int j, const double* d, double t,
-                                bool mm3)
+void Nonbond::add_buck_gradient(GradientArray& g, double* virial, int i, int j, const double* d,
+                                double t, bool mm3) const
 {
     const int ends[2] = {i, j};
     for (int e = 0; e < 2; ++e) {
@@ -347,9 +347,8 @@ void Nonbond::add_buck_gradient(GradientArray& g, int i, int j, const double* d,
                 g[atom->get_iat(k, 0)][m] += sign * (1.0 - f) * d[m];
         }
     }
-    derivs->virial_x += d[0] * t * d[0];
-    derivs->virial_y += d[1] * t * d[1];
-    derivs->virial_z += d[2] * t * d[2];
+    for (int m = 0; m < 3; ++m)
+        virial[m] += d[m] * t * d[m];
 }
 
 void Nonbond::add_row_block(int q, const Eigen::Matrix3d& block, double w)

@@ -232,6 +232,12 @@ private:
     // type-pair cell.
     template <class Visit>
     void for_each_buck_pair(bool mm3, Visit visit);
+    template <class Visit>
+    void buck_pairs_of(int i, const PairList* list, const std::vector<double>& placed, bool mm3,
+                       Visit visit);
+    template <class Visit>
+    void buck_pass(bool mm3, std::array<GradientArray*, 2> targets, bool with_atom_energy,
+                   Visit visit);
     // The exp-6 pairs between the placed positions, found again when stale;
     // null when the list is not kept.
     const PairList* buck_pair_list(bool mm3, const std::vector<double>& placed);
@@ -247,7 +253,12 @@ private:
     void buck_positions(bool mm3, std::vector<double>& p) const;
     // Adds t d to the gradient of the placed i and takes it from that of the
     // placed j, each shared with a hydrogen's parent, with the virial sums.
-    void add_buck_gradient(GradientArray& g, int i, int j, const double* d, double t, bool mm3);
+    // virial: the three sums the pair adds to.
+    void add_buck_gradient(GradientArray& g, double* virial, int i, int j, const double* d,
+                           double t, bool mm3) const;
+    // The natural lengths of the bonds of the hydrogens that may make MM3
+    // hydrogen bonds, before the threads read them.
+    void find_hb_lengths();
     // The Hessian rows of atom a from the pairs of a and of its hydrogens:
     // pair(p) gives the pair's radial PairValue and may add more to the rows.
     template <class Pair>

@@ -42,11 +42,12 @@ void for_each_atom(int natom, Body body)
 // computes no gradient); with_atom_energy gives each thread atom energies.
 class ParallelPass {
 public:
+    // one_thread keeps a pass whose body shares state on one thread.
     ParallelPass(std::vector<PassShare>& shares, int natom, std::array<GradientArray*, 2> targets,
-                 bool with_atom_energy)
+                 bool with_atom_energy, bool one_thread = false)
         : shares(shares), natom(natom), targets(targets), atom_energy(with_atom_energy)
     {
-        threads = natom < PARALLEL_LEAST_ATOMS ? 1 : energy_threads();
+        threads = one_thread || natom < PARALLEL_LEAST_ATOMS ? 1 : energy_threads();
         if (static_cast<int>(shares.size()) < threads)
             shares.resize(threads);
         for (int t = 0; t < threads; ++t) {
