@@ -138,6 +138,10 @@ private:
     void add_shares(int a, int b, int c, double e) const;
     template <class Visit>
     void for_each_bend(double angle_guard, Visit visit) const;
+    template <class Visit>
+    void visit_bend(int n, double angle_guard, Visit& visit) const;
+    template <class Visit>
+    void visit_bend_restraints(Visit& visit) const;
     void add_analytic_hessian(int i, int a, int b, int c, double dedd, double d2edd2);
     void eangle2b(int n);
     void eangang2b(int n);

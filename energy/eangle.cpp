@@ -140,17 +140,29 @@ void add_row(GradientArray& g, int i, const Eigen::Vector3d& v)
 template <class Visit>
 void Angles::for_each_bend(double angle_guard, Visit visit) const
 {
-    const BendForm form = bend_form(*forcefield);
-    for (int n = 0; n < get_nang(); ++n) {
-        Measured m;
-        if (!measure(n, &m) || !taking_part(*atom, m.a, m.b, m.c))
-            continue;
-        if (m.ra.squaredNorm() <= angle_guard || m.rc.squaredNorm() <= angle_guard)
-            continue;
-        const double theta = bond_angle(m.ra, m.rc);
-        visit(m.inplane ? INPLANE : ORDINARY, m.a, m.b, m.c, theta, anat[n], acon[n],
-              bend(n, theta, form).energy);
-    }
+    for (int n = 0; n < get_nang(); ++n)
+        visit_bend(n, angle_guard, visit);
+    visit_bend_restraints(visit);
+}
+
+// The same for angle n alone.
+template <class Visit>
+void Angles::visit_bend(int n, double angle_guard, Visit& visit) const
+{
+    Measured m;
+    if (!measure(n, &m) || !taking_part(*atom, m.a, m.b, m.c))
+        return;
+    if (m.ra.squaredNorm() <= angle_guard || m.rc.squaredNorm() <= angle_guard)
+        return;
+    const double theta = bond_angle(m.ra, m.rc);
+    visit(m.inplane ? INPLANE : ORDINARY, m.a, m.b, m.c, theta, anat[n], acon[n],
+          bend(n, theta, bend_form(*forcefield)).energy);
+}
+
+// The same for the restraints alone.
+template <class Visit>
+void Angles::visit_bend_restraints(Visit& visit) const
+{
     const BendForm harmonic = harmonic_form(*forcefield);
     for (const Restraint& r : restraints(*fixed, *atom)) {
         if (!taking_part(*atom, r.a, r.b, r.c))
@@ -165,10 +177,22 @@ void Angles::for_each_bend(double angle_guard, Visit visit) const
 
 void Angles::eangle()
 {
-    for_each_bend(ENERGY_ARM2, [this](int, int a, int b, int c, double, double, double, double e) {
+    TermPass pass(shares, atom->get_natom(), get_nang(), nullptr);
+    pass.run([&](TermShare& s, int n) {
+        auto add = [&](int, int a, int b, int c, double, double, double, double e) {
+            s.energy += e;
+            for (int x : {a, b, c})
+                s.add_atom_energy(x, e);
+        };
+        visit_bend(n, ENERGY_ARM2, add);
+    });
+    pass.finish(derivs, &derivs->e_angle,
+                [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
+    auto add = [this](int, int a, int b, int c, double, double, double, double e) {
         derivs->e_angle += e;
         add_shares(a, b, c, e);
-    });
+    };
+    visit_bend_restraints(add);
 }
 
 void Angles::eangle3()

@@ -60,10 +60,17 @@ void Bonds::for_each_counted(Visit visit) const
 void Bonds::ebond()
 {
     const StretchForm form = stretch_form();
-    for_each_counted([&](int a, int b, double r0, double k, bool) {
+    auto stretch = [&](int a, int b, double r0, double k) {
+        if (!(atom->get_use(a) || atom->get_use(b)))
+            return 0.0;
         const double r = (atom->get_coord(a) - atom->get_coord(b)).norm();
-        derivs->e_bond += bond_stretch(r - r0, k, form).energy;
-    });
+        return bond_stretch(r - r0, k, form).energy;
+    };
+    TermPass pass(shares, atom->get_natom(), get_nbnd(), nullptr);
+    pass.run([&](TermShare& s, int n) { s.energy += stretch(i12[n].a, i12[n].b, bl[n], bk[n]); });
+    pass.finish(derivs, &derivs->e_bond);
+    for (const DistanceRestraint& r : distance_restraints(*fixed, atom->get_natom()))
+        derivs->e_bond += stretch(r.a, r.b, r.d0, r.kf);
 }
 
 void Bonds::ebond1()

@@ -45,10 +45,17 @@ double Angles::term1aa(double p1, double p2, double p3, double p4, double p5, do
 
 void Angles::eopbend_wilson()
 {
-    for_each_wilson(false, false, [this](int, const QUAD& q, const WilsonAngle&, double, double e) {
-        derivs->e_opbend += e;
-        add_quad_shares(q, e);
+    TermPass pass(shares, atom->get_natom(), get_nang(), nullptr);
+    pass.run([&](TermShare& s, int angle) {
+        visit_wilson(angle, false, false,
+                     [&](int, const QUAD& q, const WilsonAngle&, double, double e) {
+                         s.energy += e;
+                         for (int x : {q.a, q.b, q.c, q.d})
+                             s.add_atom_energy(x, e);
+                     });
     });
+    pass.finish(derivs, &derivs->e_opbend,
+                [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
 }
 
 void Angles::eopbend_wilson1()

@@ -49,13 +49,19 @@ void Angles::for_each_strbnd(bool by_cross, Visit visit) const
 void Angles::estrbnd()
 {
     const double unit = forcefield->strbndunit;
-    for_each_strbnd(false, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
-                               const Eigen::Vector3d& v, const StretchBendArm& a1,
-                               const StretchBendArm& a2) {
-        const double en = stretch_bend(u, v, anat[isb[e].a], a1, a2, unit, false).energy;
-        derivs->e_strbnd += en;
-        add_shares(q.a, q.b, q.c, en);
+    TermPass pass(shares, atom->get_natom(), get_nstrbnd(), nullptr);
+    pass.run([&](TermShare& t, int entry) {
+        visit_strbnd(entry, false, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
+                                       const Eigen::Vector3d& v, const StretchBendArm& a1,
+                                       const StretchBendArm& a2) {
+            const double en = stretch_bend(u, v, anat[isb[e].a], a1, a2, unit, false).energy;
+            t.energy += en;
+            for (int x : {q.a, q.b, q.c})
+                t.add_atom_energy(x, en);
+        });
     });
+    pass.finish(derivs, &derivs->e_strbnd,
+                [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
 }
 
 void Angles::estrbnd1()

@@ -91,12 +91,20 @@ void Torsions::add_shares(const QUAD& q, double e) const
 
 void Torsions::etorsion()
 {
-    auto add = [this](int, const QUAD& q, const TorsionValue& v) {
+    TermPass pass(shares, atom->get_natom(), get_ntor(), nullptr);
+    pass.run([&](TermShare& s, int torsion) {
+        visit_torsion(torsion, ENERGY_RTRU, -1, [&](int, const QUAD& q, const TorsionValue& v) {
+            s.energy += v.energy;
+            for (int x : {q.a, q.b, q.c, q.d})
+                s.add_atom_energy(x, v.energy);
+        });
+    });
+    pass.finish(derivs, &derivs->e_torsion,
+                [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
+    for_each_restraint([this](int, const QUAD& q, const TorsionValue& v) {
         derivs->e_torsion += v.energy;
         add_shares(q, v.energy);
-    };
-    for_each_torsion(ENERGY_RTRU, -1, add);
-    for_each_restraint(add);
+    });
 }
 
 void Torsions::add_gradient(TermShare& s, const QUAD& q, double dedphi, bool virial) const

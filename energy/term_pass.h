@@ -22,7 +22,8 @@
 
 class TermPass {
 public:
-    // count terms; target the store's gradient array of the term.
+    // count terms; target the store's gradient array of the term (null for
+    // an energy pass, whose threads add atom energies instead).
     TermPass(std::vector<TermShare>& shares, int natom, int count, GradientArray* target)
         : shares(shares), count(count), target(target)
     {
@@ -37,7 +38,11 @@ public:
             s.virial[0] = s.virial[1] = s.virial[2] = 0.0;
             s.low = natom;
             s.high = -1;
-            if (t == 0) {
+            if (!target) {
+                s.gradient = nullptr;
+                if (static_cast<int>(s.own_energy.size()) != natom)
+                    s.own_energy.assign(natom, 0.0);
+            } else if (t == 0) {
                 s.gradient = target;
             } else {
                 if (static_cast<int>(s.own.size()) != natom)
@@ -74,6 +79,13 @@ public:
     // the store, in thread order.
     void finish(Derivs* derivs, double* energy)
     {
+        finish(derivs, energy, [](int, double) {});
+    }
+    // The same, with every thread's atom energies of an energy pass given
+    // to add_atom_energy(i, e).
+    template <class AtomEnergy>
+    void finish(Derivs* derivs, double* energy, AtomEnergy add_atom_energy)
+    {
         const std::array<double, 3> zero{0.0, 0.0, 0.0};
         for (int t = 0; t < threads; ++t) {
             TermShare& s = shares[t];
@@ -81,6 +93,13 @@ public:
             derivs->virial_x += s.virial[0];
             derivs->virial_y += s.virial[1];
             derivs->virial_z += s.virial[2];
+            if (!target) {
+                for (int i = s.low; i <= s.high; ++i) {
+                    add_atom_energy(i, s.own_energy[i]);
+                    s.own_energy[i] = 0.0;
+                }
+                continue;
+            }
             if (t == 0)
                 continue;
             for (int i = s.low; i <= s.high; ++i) {

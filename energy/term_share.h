@@ -2,13 +2,14 @@
 #define QUARVEX_TERM_SHARE_H
 
 // What one thread of a pass over a bonded term's list (term_pass.h) adds
-// into: the energy and virial sums and a gradient array, with the stretch
-// of atoms it touched.
+// into: the energy and virial sums, a gradient array and atom energies, with
+// the stretch of atoms it touched.
 
 #include "energy/derivs.h"
 
 #include <Eigen/Core>
 #include <algorithm>
+#include <vector>
 
 // What one thread of a term pass adds into.
 class TermShare {
@@ -20,6 +21,12 @@ public:
         touch(i);
         for (int m = 0; m < 3; ++m)
             (*gradient)[i][m] += g[m];
+    }
+    // Adds e to atom i's share of the energy.
+    void add_atom_energy(int i, double e)
+    {
+        touch(i);
+        own_energy[i] += e;
     }
     // Adds r g to the virial sums, r the arm along which g acts.
     void add_virial(const Eigen::Vector3d& r, const Eigen::Vector3d& g)
@@ -39,7 +46,8 @@ private:
 
     double virial[3] = {0.0, 0.0, 0.0};
     GradientArray* gradient = nullptr;
-    GradientArray own;  // zero outside [low, high]
+    GradientArray own;               // zero outside [low, high]
+    std::vector<double> own_energy;  // atom energies, zero outside [low, high]
     int low = 0, high = -1;
 };
 
