@@ -80,12 +80,7 @@ void Nonbond::get_attached()
             }
         }
     }
-    for (PairList& l : vdw_lists)
-        l.clear();
-    for (PairList& l : charge_lists)
-        l.clear();
-    for (PairList& l : buck_lists)
-        l.clear();
+    forget_pairs();
     // Through a coordination bond the far atom is reached from the ligand's
     // side only; a pair is 1-3 from both of its atoms, so that its exclusion
     // does not depend on which atom the pair loops start from.
@@ -174,15 +169,17 @@ void Nonbond::mark_coord_bonds(PairMarks& m, int i) const
             m.mark(j, n + 1);
 }
 
+void Nonbond::forget_pairs()
+{
+    for (PairList* lists : {vdw_lists, charge_lists, buck_lists})
+        for (int k = 0; k < 2; ++k)
+            lists[k].clear();
+}
+
 void Nonbond::set_metal_angles(const std::vector<TRIPLE>& triples)
 {
     metal_angles = triples;
-    for (PairList& l : vdw_lists)
-        l.clear();
-    for (PairList& l : charge_lists)
-        l.clear();
-    for (PairList& l : buck_lists)
-        l.clear();
+    forget_pairs();
 }
 
 const PairList* Nonbond::vdw_pair_list(bool with_metal_angles)

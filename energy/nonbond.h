@@ -210,6 +210,8 @@ private:
     void vdw_hessian(int a, bool metal_angles);
     template <class Pair>
     void vdw_listing(bool metal_angles, const std::string& title, const std::string& header);
+    // Every kept pair list forgotten: the bonds or the exclusions changed.
+    void forget_pairs();
     // The van der Waals pairs of the metal-angle choice, found again when
     // stale; null when the list is not kept (pair_list.h).
     const PairList* vdw_pair_list(bool metal_angles);
