@@ -54,7 +54,7 @@ void Angles::estrbnd()
         visit_strbnd(entry, false, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
                                        const Eigen::Vector3d& v, const StretchBendArm& a1,
                                        const StretchBendArm& a2) {
-            const double en = stretch_bend(u, v, anat[isb[e].a], a1, a2, unit, false).energy;
+            const double en = stretch_bend_energy(u, v, anat[isb[e].a], a1, a2, unit);
             t.energy += en;
             for (int x : {q.a, q.b, q.c})
                 t.add_atom_energy(x, en);
