@@ -33,6 +33,23 @@ struct Buffered147 {
         return eps * k7() * (rad7 / rho7) * (1.12 * rad7 / (r7 + GAMMA * rad7) - 2.0);
     }
 
+    // The energy and dE/dr alone at r = sqrt(r2), for a gradient pass.
+    static PairValue first(double r2, double r, double radius, double eps)
+    {
+        const double r6 = r2 * r2 * r2;
+        const double r7 = r6 * r;
+        const double rad2 = radius * radius;
+        const double rad7 = rad2 * rad2 * rad2 * radius;
+        const double rho = r + DELTA * radius;
+        const double rho2 = rho * rho;
+        const double rho7 = rho2 * rho2 * rho2 * rho;
+        const double d = r7 + GAMMA * rad7;
+        const double t = 1.12 * rad7 / d;
+        const double g = t - 2.0;
+        const double a = eps * k7() * rad7 / rho7;
+        return {a * g, -7.0 * a * (g / rho + t * r6 / d), 0.0};
+    }
+
     static PairValue value(double r2, double radius, double eps)
     {
         const double r = std::sqrt(r2);

@@ -117,9 +117,10 @@ void Nonbond::charge_gradient(const ChargeRule& rule)
     pass.run([&](PassShare& s, int a) {
         charge_pairs_of(a, list, grid ? &*grid : nullptr, rule, s.marks,
                         [&](int i, int j, const double* d, double r2, double k) {
-                            const PairValue v = cut.apply(Pair::value(r2, k), r2);
+                            const double r = std::sqrt(r2);
+                            const PairValue v = cut.apply_first(Pair::first(r2, r, k), r2, r);
                             s.energy[0] += v.energy;
-                            s.add_gradient(0, i, j, d, v.dedr / std::sqrt(r2));
+                            s.add_gradient(0, i, j, d, v.dedr / r);
                         });
     });
     derivs->e_elec += pass.energy(0);

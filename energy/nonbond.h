@@ -200,8 +200,9 @@ private:
     void reduce_hbond_radius(int i, int j);
 
     // The pair passes shared by the van der Waals terms: Pair gives a pair's
-    // energy (Pair::energy) or its energy and derivatives (Pair::value) from
-    // r^2, the pair radius and the well depth.
+    // energy (Pair::energy), its energy and first derivative (Pair::first,
+    // from r as well) or its energy and derivatives (Pair::value) from r^2,
+    // the pair radius and the well depth.
     template <class Pair>
     void vdw_energy(bool metal_angles);
     template <class Pair>
@@ -302,7 +303,8 @@ private:
     void for_each_high_coord_pair(Visit visit);
 
     // The pair passes shared by the charge terms; Pair gives a pair's energy
-    // and derivatives (Pair::value) from r^2 and the energy's numerator.
+    // and derivatives (Pair::value) or its energy and first derivative
+    // (Pair::first, from r as well) from r^2 and the energy's numerator.
     ChargeRule coulomb_rule() const;
     ChargeRule buffered_rule() const;
     template <class Pair>

@@ -119,10 +119,12 @@ void Nonbond::vdw_gradient(bool with_metal_angles)
         vdw_pairs_of(k, list, grid ? &*grid : nullptr, with_metal_angles, s.marks,
                      [&](int i, int j, const double* d, double r2, double radius, double eps,
                          bool one_four) {
-                         const PairValue v = cut.apply(Pair::value(r2, radius, eps), r2);
+                         const double r = std::sqrt(r2);
+                         const PairValue v =
+                             cut.apply_first(Pair::first(r2, r, radius, eps), r2, r);
                          const int which = one_four ? 1 : 0;
                          s.energy[which] += v.energy;
-                         s.add_gradient(which, i, j, d, v.dedr / std::sqrt(r2));
+                         s.add_gradient(which, i, j, d, v.dedr / r);
                      });
     });
     derivs->e_vdw += pass.energy(0);
