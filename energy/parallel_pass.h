@@ -79,6 +79,10 @@ public:
         {
             const int t = energy_thread_index();
             PassShare& s = shares[t];
+            // The runtime may give fewer threads than asked for (within
+            // another parallel region): only theirs are summed.
+            if (t == 0)
+                team = energy_team_size();
             // Each thread clears its own arrays, at once and in its own cache.
             clear(s, t);
 #pragma omp for schedule(static, PASS_CHUNK)
@@ -91,7 +95,7 @@ public:
     double energy(int k) const
     {
         double sum = 0.0;
-        for (int t = 0; t < threads; ++t)
+        for (int t = 0; t < team; ++t)
             sum += shares[t].energy[k];
         return sum;
     }
@@ -100,13 +104,13 @@ public:
     template <class AtomEnergy>
     void finish(Derivs* derivs, AtomEnergy add_atom_energy)
     {
-        for (int t = 0; t < threads; ++t) {
+        for (int t = 0; t < team; ++t) {
             derivs->virial_x += shares[t].virial[0];
             derivs->virial_y += shares[t].virial[1];
             derivs->virial_z += shares[t].virial[2];
         }
         const int n = natom;
-        const int nt = threads;
+        const int nt = team;
         auto add = [&](int i) {
             for (int k = 0; k < 2; ++k)
                 if (targets[k])
@@ -142,6 +146,7 @@ private:
     std::array<GradientArray*, 2> targets;
     bool atom_energy;
     int threads = 1;
+    int team = 1;  // the threads that ran the pass
 };
 
 #endif

@@ -66,10 +66,13 @@ public:
         }
 #pragma omp parallel num_threads(nt)
         {
+            // The blocks follow the team the runtime gave, which may be
+            // smaller than the one asked for.
+            const int team = energy_team_size();
             const int t = energy_thread_index();
             TermShare& s = shares[t];
-            const int first = static_cast<int>(static_cast<long long>(c) * t / nt);
-            const int last = static_cast<int>(static_cast<long long>(c) * (t + 1) / nt);
+            const int first = static_cast<int>(static_cast<long long>(c) * t / team);
+            const int last = static_cast<int>(static_cast<long long>(c) * (t + 1) / team);
             for (int n = first; n < last; ++n)
                 body(s, n);
         }
