@@ -16,17 +16,24 @@
 #include <vector>
 
 // Atoms below this count run on one thread: starting threads would cost
-// more than they save.
-constexpr int PARALLEL_LEAST_ATOMS = 512;
+// more than they save. The runtime's threads spin while they wait for the
+// next pass unless OMP_WAIT_POLICY=passive; on a machine that other work
+// keeps busy a pass then waits for every one of them to be scheduled, which
+// only a large model's pass outweighs.
+constexpr int PARALLEL_LEAST_ATOMS = 2048;
 // Atoms handed to a thread at a time.
 constexpr int PASS_CHUNK = 16;
+// A plain loop over the atoms (clearing, summing) does so little per atom
+// that only a large model pays for the threads' meeting; on a busy machine a
+// meeting waits for every thread to be scheduled.
+constexpr int PARALLEL_LEAST_PLAIN_ATOMS = 8192;
 
 // body(i) for every atom i: on the energy threads in fixed blocks for a
 // large model, else as a plain loop.
 template <class Body>
 void for_each_atom(int natom, Body body)
 {
-    const int threads = natom < PARALLEL_LEAST_ATOMS ? 1 : energy_threads();
+    const int threads = natom < PARALLEL_LEAST_PLAIN_ATOMS ? 1 : energy_threads();
     if (threads == 1) {
         for (int i = 0; i < natom; ++i)
             body(i);

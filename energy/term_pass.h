@@ -20,6 +20,9 @@
 #include <array>
 #include <vector>
 
+// Terms below this count run on one thread.
+constexpr int PARALLEL_LEAST_TERMS = 4096;
+
 class TermPass {
 public:
     // count terms; target the store's gradient array of the term (null for
@@ -27,8 +30,9 @@ public:
     TermPass(std::vector<TermShare>& shares, int natom, int count, GradientArray* target)
         : shares(shares), count(count), target(target)
     {
-        // A short list, as the restraints are, stays on one thread too.
-        threads = natom < PARALLEL_LEAST_ATOMS || count < PARALLEL_LEAST_ATOMS ? 1 : energy_threads();
+        // A short list stays on one thread: a term costs far less than a
+        // pair search, so only a long list pays for the threads' meeting.
+        threads = natom < PARALLEL_LEAST_ATOMS || count < PARALLEL_LEAST_TERMS ? 1 : energy_threads();
         if (static_cast<int>(shares.size()) < threads)
             shares.resize(threads);
         const std::array<double, 3> zero{0.0, 0.0, 0.0};

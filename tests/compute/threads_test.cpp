@@ -50,8 +50,9 @@ TEST_P(ThreadCounts, OneAndEightThreadsAgree)
 {
     Job job;
     job.read("peptide.sdf");
-    repeat_model(job.atom, 2);
-    ASSERT_GT(job.n(), 900);
+    // Long enough that every bonded list, the bonds' too, goes on the threads.
+    repeat_model(job.atom, 13);
+    ASSERT_GT(job.n(), 4200);
     job.forcefield.set_use_gbsa(GetParam().gbsa ? 1 : 0);
     ASSERT_TRUE(job.setup(GetParam().field));
 
