@@ -11,8 +11,9 @@
 #include <algorithm>
 #include <vector>
 
-// What one thread of a term pass adds into.
-class TermShare {
+// What one thread of a term pass adds into; on a cache line of its own, so
+// that the threads' sums do not share one.
+class alignas(64) TermShare {
 public:
     double energy = 0.0;
 
