@@ -42,13 +42,18 @@ public:
     bool update(const Atom& atom, double cutoff, PairMarks& marks, Mark mark)
     {
         const int n = atom.get_natom();
+        // Read in place: only a list found again needs the positions copied.
+        if (!stale(n, cutoff, [&](int i) {
+                return std::array<double, 3>{atom.get_x(i), atom.get_y(i), atom.get_z(i)};
+            }))
+            return kept;
         xyz.resize(3 * static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             xyz[3 * i] = atom.get_x(i);
             xyz[3 * i + 1] = atom.get_y(i);
             xyz[3 * i + 2] = atom.get_z(i);
         }
-        return update(xyz, cutoff, marks, mark, [](int, int) { return true; });
+        return find(xyz, cutoff, marks, mark, [](int, int) { return true; });
     }
     // The same for positions p, x, y, z of each atom in turn, keeping only
     // the pairs (i, j), i < j, for which keep(i, j) holds as well.
@@ -56,8 +61,23 @@ public:
     bool update(const std::vector<double>& p, double cutoff, PairMarks& marks, Mark mark,
                 Keep keep)
     {
-        if (!stale(p, cutoff))
+        const int n = static_cast<int>(p.size() / 3);
+        if (!stale(n, cutoff, [&](int i) {
+                return std::array<double, 3>{p[3 * i], p[3 * i + 1], p[3 * i + 2]};
+            }))
             return kept;
+        return find(p, cutoff, marks, mark, keep);
+    }
+
+    int begin(int i) const { return start[i]; }
+    int end(int i) const { return start[i + 1]; }
+    int partner(int p) const { return entries[p] >> 1; }
+    bool one_four(int p) const { return entries[p] & 1; }
+
+private:
+    template <class Mark, class Keep>
+    bool find(const std::vector<double>& p, double cutoff, PairMarks& marks, Mark mark, Keep keep)
+    {
         const int n = static_cast<int>(p.size() / 3);
         natom = n;
         found_cutoff = cutoff;
@@ -117,15 +137,10 @@ public:
         return true;
     }
 
-    int begin(int i) const { return start[i]; }
-    int end(int i) const { return start[i + 1]; }
-    int partner(int p) const { return entries[p] >> 1; }
-    bool one_four(int p) const { return entries[p] & 1; }
-
-private:
-    bool stale(const std::vector<double>& p, double cutoff) const
+    // position(i) gives atom i's x, y, z.
+    template <class Position>
+    bool stale(int n, double cutoff, Position position) const
     {
-        const int n = static_cast<int>(p.size() / 3);
         if (n != natom)
             return true;
         if (all)
@@ -136,10 +151,11 @@ private:
         if (!kept)
             return false;
         const double limit2 = 0.25 * SKIN * SKIN;
-        for (size_t k = 0; k < p.size(); k += 3) {
-            const double dx = p[k] - at[k];
-            const double dy = p[k + 1] - at[k + 1];
-            const double dz = p[k + 2] - at[k + 2];
+        for (int i = 0; i < n; ++i) {
+            const std::array<double, 3> v = position(i);
+            const double dx = v[0] - at[3 * i];
+            const double dy = v[1] - at[3 * i + 1];
+            const double dz = v[2] - at[3 * i + 2];
             if (!(dx * dx + dy * dy + dz * dz < limit2))
                 return true;
         }
