@@ -128,6 +128,9 @@ void evaluate_tiled(benchmark::State& state, int threads, bool with_gradient)
         return;
     }
     set_energy_threads(threads);
+    // The first evaluation finds the kept pairs, as RDKit's set-up finds its
+    // pair list: the loop times the evaluations that follow.
+    job.compute->gradient();
     for (auto _ : state) {
         if (with_gradient)
             job.compute->gradient();
@@ -151,9 +154,10 @@ BENCHMARK(BM_Mmff94EnergyGradient)
     ->Unit(benchmark::kMillisecond);
 
 // The same on 1, 2, 4 and 8 threads, in wall-clock time: the CPU time of
-// the main thread alone would hide the others' work. On a machine that other
-// work keeps busy, OMP_WAIT_POLICY=passive keeps the waiting threads from
-// spinning away the time of those still working.
+// the main thread alone would hide the others' work. The curve alone:
+//   bench_quarvex --benchmark_filter='Mmff94EnergyGradientThreads'
+// On a machine that other work keeps busy, OMP_WAIT_POLICY=passive keeps the
+// waiting threads from spinning away the time of those still working.
 void BM_Mmff94EnergyGradientThreads(benchmark::State& state)
 {
     evaluate_tiled(state, static_cast<int>(state.range(1)), true);

@@ -37,10 +37,8 @@ AngleDerivatives bond_angle_derivatives(const Eigen::Vector3d& u, const Eigen::V
     const Eigen::Vector3d tu = -DEGREES_PER_RADIAN * cu / s;
     const Eigen::Vector3d tv = -DEGREES_PER_RADIAN * cv / s;
     out.first << tu, -(tu + tv), tv;
-    if (!with_second) {
-        out.second.setZero();
+    if (!with_second)
         return out;
-    }
     const Eigen::Matrix3d id = Eigen::Matrix3d::Identity();
     const Eigen::Matrix3d cuu = -v * u.transpose() / (a * a * a * b) - u * cu.transpose() / (a * a) -
                                 c * id / (a * a) + 2.0 * c * u * u.transpose() / (a * a * a * a);

@@ -21,7 +21,8 @@ struct AngleDerivatives {
 
 // With the sine taken from 1 - cos^2, replaced by 1 - 0.9999 when the arms
 // are collinear to rounding, so that the derivatives stay finite. The
-// second derivatives are computed only when asked for.
+// second derivatives are computed only when asked for, and left unset
+// otherwise: a gradient pass would spend on clearing them.
 AngleDerivatives bond_angle_derivatives(const Eigen::Vector3d& ra, const Eigen::Vector3d& rc,
                                         bool with_second);
 

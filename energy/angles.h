@@ -11,6 +11,7 @@
 // An angle number is the 0-based position of an angle in the angle list.
 
 #include "energy/row_index.h"
+#include "energy/term_share.h"
 #include "model/records.h"
 
 #include <array>
@@ -137,6 +138,10 @@ private:
     void add_shares(int a, int b, int c, double e) const;
     template <class Visit>
     void for_each_bend(double angle_guard, Visit visit) const;
+    template <class Visit>
+    void visit_bend(int n, double angle_guard, Visit& visit) const;
+    template <class Visit>
+    void visit_bend_restraints(Visit& visit) const;
     void add_analytic_hessian(int i, int a, int b, int c, double dedd, double d2edd2);
     void eangle2b(int n);
     void eangang2b(int n);
@@ -145,7 +150,11 @@ private:
     template <class Visit>
     void for_each_wilson(bool first, bool second, Visit visit) const;
     template <class Visit>
+    void visit_wilson(int n, bool first, bool second, Visit visit) const;
+    template <class Visit>
     void for_each_strbnd(bool by_cross, Visit visit) const;
+    template <class Visit>
+    void visit_strbnd(int e, bool by_cross, Visit visit) const;
     template <class Visit>
     void for_each_imptor(int i, Visit visit) const;
     // An out-of-plane term on angle n that is evaluated: marked, an atom in use.
@@ -186,6 +195,8 @@ private:
     std::vector<int> imptor_s1, imptor_s2, imptor_s3;
     // First rows by key of the parameter kinds the assignments read.
     mutable RowIndexCache row_index;
+    // What each thread of a pass over a term list adds into, kept between passes.
+    std::vector<TermShare> shares;
 };
 
 #endif

@@ -11,6 +11,7 @@
 // terms refer to bonds by it.
 
 #include "energy/row_index.h"
+#include "energy/term_share.h"
 #include "model/records.h"
 
 #include <string>
@@ -121,6 +122,8 @@ private:
     std::vector<int> atom_bonds;
     // First rows by key of the parameter kinds the assignment reads.
     RowIndexCache row_index;
+    // What each thread of a pass over the bonds adds into, kept between passes.
+    std::vector<TermShare> shares;
 };
 
 #endif

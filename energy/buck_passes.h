@@ -14,8 +14,10 @@
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
 #include "energy/pair_value.h"
+#include "energy/parallel_pass.h"
 #include "model/atom.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -34,30 +36,69 @@ struct BuckRowPair {
     int row;
 };
 
+// The pairs (i, j > i) of atom i: from the list when there is one, else
+// from the marks of mark_buck, which only one thread may use.
 template <class Visit>
-void Nonbond::for_each_buck_pair(bool mm3, Visit visit)
+void Nonbond::buck_pairs_of(int i, const PairList* list, const std::vector<double>& placed,
+                            bool mm3, Visit visit)
 {
     const int n = atom->get_natom();
     const int excluded = n + 1;
     const double cut2 = vdw_cutoff * vdw_cutoff;
+    const bool use_i = atom->get_use(i);
+    const double* pi = &placed[3 * i];
+    const int row = atom->get_type(i) * ntypes;
+    auto offer = [&](int j, bool one_four) {
+        if (!(use_i || atom->get_use(j)))
+            return;
+        const double* pj = &placed[3 * j];
+        const double d[3] = {pi[0] - pj[0], pi[1] - pj[1], pi[2] - pj[2]};
+        const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        if (!(r2 < cut2) || r2 == 0.0)
+            return;
+        visit(i, j, d, r2, row + atom->get_type(j), one_four);
+    };
+    if (list) {
+        for (int p = list->begin(i); p < list->end(i); ++p)
+            offer(list->partner(p), list->one_four(p));
+        return;
+    }
+    mark_buck(i, false, mm3);
+    for (int j = i + 1; j < n; ++j)
+        if (marks.value[j] != excluded)
+            offer(j, marks.value[j] == -excluded);
+}
+
+template <class Visit>
+void Nonbond::for_each_buck_pair(bool mm3, Visit visit)
+{
     std::vector<double> placed;
     buck_positions(mm3, placed);
-    for (int i = 0; i + 1 < n; ++i) {
-        mark_buck(i, false, mm3);
-        const bool use_i = atom->get_use(i);
-        const double* pi = &placed[3 * i];
-        const int row = atom->get_type(i) * ntypes;
-        for (int j = i + 1; j < n; ++j) {
-            if (marks.value[j] == excluded || !(use_i || atom->get_use(j)))
-                continue;
-            const double* pj = &placed[3 * j];
-            const double d[3] = {pi[0] - pj[0], pi[1] - pj[1], pi[2] - pj[2]};
-            const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-            if (!(r2 < cut2) || r2 == 0.0)
-                continue;
-            visit(i, j, d, r2, row + atom->get_type(j), marks.value[j] == -excluded);
-        }
-    }
+    const PairList* list = buck_pair_list(mm3, placed);
+    for (int i = 0; i < atom->get_natom(); ++i)
+        buck_pairs_of(i, list, placed, mm3, visit);
+}
+
+// visit(share, i, j, d, r2, cell, one_four) for every pair on the energy
+// threads (on one when the list is not kept), then the sums into the store:
+// energies, gradients (into targets) and, when asked, atom energies.
+template <class Visit>
+void Nonbond::buck_pass(bool mm3, std::array<GradientArray*, 2> targets, bool with_atom_energy,
+                        Visit visit)
+{
+    std::vector<double> placed;
+    buck_positions(mm3, placed);
+    const PairList* list = buck_pair_list(mm3, placed);
+    ParallelPass pass(shares, atom->get_natom(), targets, with_atom_energy, !list);
+    pass.run([&](PassShare& s, int i) {
+        buck_pairs_of(i, list, placed, mm3,
+                      [&](int a, int b, const double* d, double r2, int c, bool one_four) {
+                          visit(s, a, b, d, r2, c, one_four);
+                      });
+    });
+    derivs->e_vdw += pass.energy(0);
+    derivs->e_vdw14 += pass.energy(1);
+    pass.finish(derivs, [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
 }
 
 template <class Pair>

@@ -20,24 +20,40 @@
 #include "model/atom.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 // The pairs offered to atom a, each named from its lower atom; k is the
 // numerator of the pair's energy.
 template <class Visit>
-void Nonbond::charge_pairs_of(int a, const PairGrid& grid, const ChargeRule& rule, PairMarks& m,
-                              Visit visit) const
+void Nonbond::charge_pairs_of(int a, const PairList* list, const PairGrid* grid,
+                              const ChargeRule& rule, PairMarks& m, Visit visit) const
 {
     const int excluded = atom->get_natom() + 1;
     const double cut2 = chrg_cutoff * chrg_cutoff;
     const double qa = atom->get_charge(a);
-    m.reset();
     if (qa == 0.0)
         return;
-    mark_charge(m, a, rule);
     const bool use_a = atom->get_use(a);
     const double xa = atom->get_x(a), ya = atom->get_y(a), za = atom->get_z(a);
-    grid.for_each_partner(a, [&](int j) {
+    if (list) {
+        const double ka = rule.electric * qa;
+        for (int p = list->begin(a); p < list->end(a); ++p) {
+            const int j = list->partner(p);
+            const double qj = atom->get_charge(j);
+            if (qj == 0.0 || !(use_a || atom->get_use(j)))
+                continue;
+            double d[3] = {xa - atom->get_x(j), ya - atom->get_y(j), za - atom->get_z(j)};
+            const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            if (!(r2 < cut2))
+                continue;
+            visit(a, j, d, r2, ka * qj * (list->one_four(p) ? rule.scale14 : 1.0));
+        }
+        return;
+    }
+    m.reset();
+    mark_charge(m, a, rule);
+    grid->for_each_partner(a, [&](int j) {
         const double qj = atom->get_charge(j);
         const int mark = m.value[j];
         if (mark == excluded || qj == 0.0 || !(use_a || atom->get_use(j)))
@@ -58,23 +74,29 @@ void Nonbond::charge_pairs_of(int a, const PairGrid& grid, const ChargeRule& rul
 }
 
 // Calls visit(i, j, d, r2, k) for every pair taken once, lower atom first,
-// by ascending i and then by the cells around i.
+// by ascending i.
 template <class Visit>
 void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
 {
-    const PairGrid grid(*atom, chrg_cutoff);
+    const PairList* list = charge_pair_list(rule);
+    std::optional<PairGrid> grid;
+    if (!list)
+        grid.emplace(*atom, chrg_cutoff);
     for (int i = 0; i < atom->get_natom(); ++i)
-        charge_pairs_of(i, grid, rule, marks, visit);
+        charge_pairs_of(i, list, grid ? &*grid : nullptr, rule, marks, visit);
 }
 
 template <class Pair>
 void Nonbond::charge_energy(const ChargeRule& rule)
 {
     const CutoffSwitch cut(chrg_cutoff);
-    const PairGrid grid(*atom, chrg_cutoff);
+    const PairList* list = charge_pair_list(rule);
+    std::optional<PairGrid> grid;
+    if (!list)
+        grid.emplace(*atom, chrg_cutoff);
     ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true);
     pass.run([&](PassShare& s, int a) {
-        charge_pairs_of(a, grid, rule, s.marks,
+        charge_pairs_of(a, list, grid ? &*grid : nullptr, rule, s.marks,
                         [&](int i, int j, const double*, double r2, double k) {
                             s.add_energy(0, i, j, cut.energy(Pair::value(r2, k).energy, r2));
                         });
@@ -87,14 +109,18 @@ template <class Pair>
 void Nonbond::charge_gradient(const ChargeRule& rule)
 {
     const CutoffSwitch cut(chrg_cutoff);
-    const PairGrid grid(*atom, chrg_cutoff);
+    const PairList* list = charge_pair_list(rule);
+    std::optional<PairGrid> grid;
+    if (!list)
+        grid.emplace(*atom, chrg_cutoff);
     ParallelPass pass(shares, atom->get_natom(), {&derivs->g_elec, nullptr}, false);
     pass.run([&](PassShare& s, int a) {
-        charge_pairs_of(a, grid, rule, s.marks,
+        charge_pairs_of(a, list, grid ? &*grid : nullptr, rule, s.marks,
                         [&](int i, int j, const double* d, double r2, double k) {
-                            const PairValue v = cut.apply(Pair::value(r2, k), r2);
+                            const double r = std::sqrt(r2);
+                            const PairValue v = cut.apply_first(Pair::first(r2, r, k), r2, r);
                             s.energy[0] += v.energy;
-                            s.add_gradient(0, i, j, d, v.dedr / std::sqrt(r2));
+                            s.add_gradient(0, i, j, d, v.dedr / r);
                         });
     });
     derivs->e_elec += pass.energy(0);

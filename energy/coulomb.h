@@ -19,6 +19,12 @@ struct Coulomb {
         const double r = std::sqrt(r2);
         return {k / r, -k / r2, 2.0 * k / (r2 * r)};
     }
+    // The energy and dE/dr alone at r = sqrt(r2), for a gradient pass.
+    static PairValue first(double r2, double r, double k)
+    {
+        const double e = k / r;
+        return {e, -k / r2, 0.0};
+    }
 };
 
 struct BufferedCoulomb {
@@ -30,6 +36,12 @@ struct BufferedCoulomb {
     {
         const double u = std::sqrt(r2) + BUFFER;
         return {k / u, -k / (u * u), 2.0 * k / (u * u * u)};
+    }
+    static PairValue first(double, double r, double k)
+    {
+        const double u = r + BUFFER;
+        const double e = k / u;
+        return {e, -e / u, 0.0};
     }
 };
 

@@ -48,6 +48,16 @@ struct CutoffSwitch {
         return tapers(r2) ? e * taper(std::sqrt(r2)).energy : e;
     }
 
+    // The switched energy and dE/dr of a pair at r^2 = r * r, from its
+    // energy and dE/dr (a gradient pass).
+    PairValue apply_first(const PairValue& v, double r2, double r) const
+    {
+        if (!tapers(r2))
+            return v;
+        const PairValue s = taper(r);
+        return {v.energy * s.energy, v.dedr * s.energy + v.energy * s.dedr, 0.0};
+    }
+
     // The switched energy with its derivatives by r.
     PairValue apply(const PairValue& v, double r2) const
     {

@@ -1,5 +1,7 @@
 #include "energy/derivs.h"
 
+#include "energy/parallel_pass.h"
+
 Derivs::Derivs(int n) : natom(n)
 {
     const std::array<double, 3> zero{0.0, 0.0, 0.0};
@@ -37,22 +39,36 @@ double Derivs::get_total_energy()
 void Derivs::zero_gradient()
 {
     const std::array<double, 3> zero{0.0, 0.0, 0.0};
-    for (GradientArray* g : term_gradients())
-        g->assign(natom, zero);
-    g_total.assign(natom, zero);
-    g_born.assign(natom, 0.0);
+    const auto terms = term_gradients();
+    bool sized = static_cast<int>(g_total.size()) == natom && static_cast<int>(g_born.size()) == natom;
+    for (const GradientArray* g : terms)
+        sized = sized && static_cast<int>(g->size()) == natom;
+    if (!sized) {
+        for (GradientArray* g : terms)
+            g->assign(natom, zero);
+        g_total.assign(natom, zero);
+        g_born.assign(natom, 0.0);
+        return;
+    }
+    for_each_atom(natom, [&](int i) {
+        for (GradientArray* g : terms)
+            (*g)[i] = zero;
+        g_total[i] = zero;
+        g_born[i] = 0.0;
+    });
 }
 
 void Derivs::compute_total_gradient()
 {
     const auto terms = term_gradients();
-    for (int i = 0; i < natom; ++i)
+    for_each_atom(natom, [&](int i) {
         for (int k = 0; k < 3; ++k) {
             double sum = 0.0;
             for (const GradientArray* g : terms)
                 sum += (*g)[i][k];
             g_total[i][k] = sum;
         }
+    });
 }
 
 void Derivs::add_pair_hessian(int a, int k, const double* d, double t, double o)

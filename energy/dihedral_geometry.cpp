@@ -56,10 +56,8 @@ DihedralDerivatives dihedral_derivatives(const Eigen::Vector3d& a, const Eigen::
     DihedralDerivatives out;
     out.first << -dx.segment<3>(0), dx.segment<3>(0) - dx.segment<3>(3),
         dx.segment<3>(3) - dx.segment<3>(6), dx.segment<3>(6);
-    if (!with_second) {
-        out.second.setZero();
+    if (!with_second)
         return out;
-    }
     Eigen::Matrix<double, 12, 9> to_atoms = Eigen::Matrix<double, 12, 9>::Zero();
     const Eigen::Matrix3d id = Eigen::Matrix3d::Identity();
     to_atoms.block<3, 3>(0, 0) = -id;

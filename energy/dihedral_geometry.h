@@ -24,7 +24,8 @@ struct DihedralDerivatives {
     Eigen::Matrix<double, 12, 12> second;  // d2 phi / d(a, b, c, d)^2
 };
 
-// Needs rtru > 0; the second derivatives only when asked for.
+// Needs rtru > 0; the second derivatives only when asked for, and left unset
+// otherwise: a gradient pass would spend on clearing them.
 DihedralDerivatives dihedral_derivatives(const Eigen::Vector3d& a, const Eigen::Vector3d& b,
                                          const Eigen::Vector3d& c, const Eigen::Vector3d& d,
                                          bool with_second);

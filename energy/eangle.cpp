@@ -8,6 +8,7 @@
 #include "energy/angles.h"
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
+#include "energy/term_pass.h"
 #include "energy/forward_difference.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -139,17 +140,29 @@ void add_row(GradientArray& g, int i, const Eigen::Vector3d& v)
 template <class Visit>
 void Angles::for_each_bend(double angle_guard, Visit visit) const
 {
-    const BendForm form = bend_form(*forcefield);
-    for (int n = 0; n < get_nang(); ++n) {
-        Measured m;
-        if (!measure(n, &m) || !taking_part(*atom, m.a, m.b, m.c))
-            continue;
-        if (m.ra.squaredNorm() <= angle_guard || m.rc.squaredNorm() <= angle_guard)
-            continue;
-        const double theta = bond_angle(m.ra, m.rc);
-        visit(m.inplane ? INPLANE : ORDINARY, m.a, m.b, m.c, theta, anat[n], acon[n],
-              bend(n, theta, form).energy);
-    }
+    for (int n = 0; n < get_nang(); ++n)
+        visit_bend(n, angle_guard, visit);
+    visit_bend_restraints(visit);
+}
+
+// The same for angle n alone.
+template <class Visit>
+void Angles::visit_bend(int n, double angle_guard, Visit& visit) const
+{
+    Measured m;
+    if (!measure(n, &m) || !taking_part(*atom, m.a, m.b, m.c))
+        return;
+    if (m.ra.squaredNorm() <= angle_guard || m.rc.squaredNorm() <= angle_guard)
+        return;
+    const double theta = bond_angle(m.ra, m.rc);
+    visit(m.inplane ? INPLANE : ORDINARY, m.a, m.b, m.c, theta, anat[n], acon[n],
+          bend(n, theta, bend_form(*forcefield)).energy);
+}
+
+// The same for the restraints alone.
+template <class Visit>
+void Angles::visit_bend_restraints(Visit& visit) const
+{
     const BendForm harmonic = harmonic_form(*forcefield);
     for (const Restraint& r : restraints(*fixed, *atom)) {
         if (!taking_part(*atom, r.a, r.b, r.c))
@@ -164,10 +177,22 @@ void Angles::for_each_bend(double angle_guard, Visit visit) const
 
 void Angles::eangle()
 {
-    for_each_bend(ENERGY_ARM2, [this](int, int a, int b, int c, double, double, double, double e) {
+    TermPass pass(shares, atom->get_natom(), get_nang(), nullptr);
+    pass.run([&](TermShare& s, int n) {
+        auto add = [&](int, int a, int b, int c, double, double, double, double e) {
+            s.energy += e;
+            for (int x : {a, b, c})
+                s.add_atom_energy(x, e);
+        };
+        visit_bend(n, ENERGY_ARM2, add);
+    });
+    pass.finish(derivs, &derivs->e_angle,
+                [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
+    auto add = [this](int, int a, int b, int c, double, double, double, double e) {
         derivs->e_angle += e;
         add_shares(a, b, c, e);
-    });
+    };
+    visit_bend_restraints(add);
 }
 
 void Angles::eangle3()
@@ -211,19 +236,15 @@ void Angles::eangle1()
 {
     const BendForm form = bend_form(*forcefield);
     GradientArray& grad = derivs->g_angle;
-    auto add_virial = [this](const Eigen::Vector3d& r, const Eigen::Vector3d& g) {
-        derivs->virial_x += r.x() * g.x();
-        derivs->virial_y += r.y() * g.y();
-        derivs->virial_z += r.z() * g.z();
-    };
-    for (int n = 0; n < get_nang(); ++n) {
+    TermPass pass(shares, atom->get_natom(), get_nang(), &grad);
+    pass.run([&](TermShare& s, int n) {
         Measured m;
         if (!measure(n, &m) || !taking_part(*atom, m.a, m.b, m.c))
-            continue;
+            return;
         if (m.rc.cross(m.ra).norm() <= GRADIENT_CROSS)
-            continue;
+            return;
         const BendValue v = bend(n, bond_angle(m.ra, m.rc), form);
-        derivs->e_angle += v.energy;
+        s.energy += v.energy;
         if (m.inplane) {
             const Eigen::Vector3d d = atom->get_coord(m.d);
             Eigen::Vector3d g[4];
@@ -231,21 +252,22 @@ void Angles::eangle1()
                              m.ra, m.rc, m.n, m.t, v.dedd, g);
             const int at[4] = {m.a, m.b, m.c, m.d};
             for (int k = 0; k < 4; ++k)
-                add_row(grad, at[k], g[k]);
-            add_virial(atom->get_coord(m.a) - d, g[0]);
-            add_virial(atom->get_coord(m.b) - d, g[1]);
-            add_virial(atom->get_coord(m.c) - d, g[2]);
-            continue;
+                s.add_gradient(at[k], g[k]);
+            s.add_virial(atom->get_coord(m.a) - d, g[0]);
+            s.add_virial(atom->get_coord(m.b) - d, g[1]);
+            s.add_virial(atom->get_coord(m.c) - d, g[2]);
+            return;
         }
         const AngleDerivatives t = bond_angle_derivatives(m.ra, m.rc, false);
         const Eigen::Vector3d ga = v.dedd * t.first.segment<3>(0);
         const Eigen::Vector3d gc = v.dedd * t.first.segment<3>(6);
-        add_row(grad, m.a, ga);
-        add_row(grad, m.b, v.dedd * t.first.segment<3>(3));
-        add_row(grad, m.c, gc);
-        add_virial(m.ra, ga);
-        add_virial(m.rc, gc);
-    }
+        s.add_gradient(m.a, ga);
+        s.add_gradient(m.b, v.dedd * t.first.segment<3>(3));
+        s.add_gradient(m.c, gc);
+        s.add_virial(m.ra, ga);
+        s.add_virial(m.rc, gc);
+    });
+    pass.finish(derivs, &derivs->e_angle);
     const BendForm harmonic = harmonic_form(*forcefield);
     for (const Restraint& r : restraints(*fixed, *atom)) {
         if (!taking_part(*atom, r.a, r.b, r.c))

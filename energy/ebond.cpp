@@ -5,6 +5,7 @@
 #include "energy/bonds.h"
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
+#include "energy/term_pass.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 #include "model/fixed.h"
@@ -59,27 +60,45 @@ void Bonds::for_each_counted(Visit visit) const
 void Bonds::ebond()
 {
     const StretchForm form = stretch_form();
-    for_each_counted([&](int a, int b, double r0, double k, bool) {
+    auto stretch = [&](int a, int b, double r0, double k) {
+        if (!(atom->get_use(a) || atom->get_use(b)))
+            return 0.0;
         const double r = (atom->get_coord(a) - atom->get_coord(b)).norm();
-        derivs->e_bond += bond_stretch(r - r0, k, form).energy;
-    });
+        return bond_stretch(r - r0, k, form).energy;
+    };
+    TermPass pass(shares, atom->get_natom(), get_nbnd(), nullptr);
+    pass.run([&](TermShare& s, int n) { s.energy += stretch(i12[n].a, i12[n].b, bl[n], bk[n]); });
+    pass.finish(derivs, &derivs->e_bond);
+    for (const DistanceRestraint& r : distance_restraints(*fixed, atom->get_natom()))
+        derivs->e_bond += stretch(r.a, r.b, r.d0, r.kf);
 }
 
 void Bonds::ebond1()
 {
     const StretchForm form = stretch_form();
     derivs->e_bond = 0.0;
-    for_each_counted([&](int a, int b, double r0, double k, bool) {
+    auto stretch = [&](TermShare& s, int a, int b, double r0, double k) {
+        if (!(atom->get_use(a) || atom->get_use(b)))
+            return;
         const Eigen::Vector3d d = atom->get_coord(a) - atom->get_coord(b);
         const double r = d.norm();
-        const StretchValue s = bond_stretch(r - r0, k, form);
-        derivs->e_bond += s.energy;
-        const double g = r < MIN_GRADIENT_DISTANCE ? 0.0 : s.dedr / r;
-        for (int m = 0; m < 3; ++m) {
-            derivs->g_bond[a][m] += g * d[m];
-            derivs->g_bond[b][m] -= g * d[m];
-        }
+        const StretchValue v = bond_stretch(r - r0, k, form);
+        s.energy += v.energy;
+        const double g = r < MIN_GRADIENT_DISTANCE ? 0.0 : v.dedr / r;
+        s.add_gradient(a, g * d);
+        s.add_gradient(b, -(g * d));
+    };
+    TermPass bonded(shares, atom->get_natom(), get_nbnd(), &derivs->g_bond);
+    bonded.run([&](TermShare& s, int n) { stretch(s, i12[n].a, i12[n].b, bl[n], bk[n]); });
+    bonded.finish(derivs, &derivs->e_bond);
+    const std::vector<DistanceRestraint> restrained = distance_restraints(*fixed, atom->get_natom());
+    TermPass restraint(shares, atom->get_natom(), static_cast<int>(restrained.size()),
+                       &derivs->g_bond);
+    restraint.run([&](TermShare& s, int n) {
+        const DistanceRestraint& r = restrained[n];
+        stretch(s, r.a, r.b, r.d0, r.kf);
     });
+    restraint.finish(derivs, &derivs->e_bond);
 }
 
 void Bonds::add_hessian_block(int i, int j, double r0, double k, const StretchForm& form)

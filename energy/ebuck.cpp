@@ -34,21 +34,25 @@ void Nonbond::ebuck()
 {
     const Exp6 pair = buckingham(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
-    for_each_buck_pair(false, [&](int i, int j, const double*, double r2, int c, bool one_four) {
-        add_vdw_energy(i, j, cut.energy(buck_value(pair, r2, c, one_four).energy, r2), one_four);
-    });
+    buck_pass(false, {nullptr, nullptr}, true,
+              [&](PassShare& s, int i, int j, const double*, double r2, int c, bool one_four) {
+                  s.add_energy(one_four ? 1 : 0, i, j,
+                               cut.energy(buck_value(pair, r2, c, one_four).energy, r2));
+              });
 }
 
 void Nonbond::ebuck1()
 {
     const Exp6 pair = buckingham(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
-    for_each_buck_pair(false, [&](int i, int j, const double* d, double r2, int c, bool one_four) {
-        const PairValue v = cut.apply(buck_value(pair, r2, c, one_four), r2);
-        (one_four ? derivs->e_vdw14 : derivs->e_vdw) += v.energy;
-        add_buck_gradient(one_four ? derivs->g_vdw14 : derivs->g_vdw, i, j, d,
-                          v.dedr / std::sqrt(r2), false);
-    });
+    buck_pass(false, {&derivs->g_vdw, &derivs->g_vdw14}, false,
+              [&](PassShare& s, int i, int j, const double* d, double r2, int c, bool one_four) {
+                  const PairValue v = cut.apply(buck_value(pair, r2, c, one_four), r2);
+                  const int which = one_four ? 1 : 0;
+                  s.energy[which] += v.energy;
+                  add_buck_gradient(*s.gradient[which], s.virial, i, j, d, v.dedr / std::sqrt(r2),
+                                    false);
+              });
 }
 
 void Nonbond::ebuck2(int a)

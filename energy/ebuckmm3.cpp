@@ -91,38 +91,55 @@ double Nonbond::mm3_energy(const Exp6& pair, const Mm3Pair& p, double r2)
     return pair.value(r2, p.radius, p.eps, p.attract * f).energy;
 }
 
+void Nonbond::find_hb_lengths()
+{
+    for (int h = 0; h < atom->get_natom(); ++h) {
+        const int x = atom->get_iat(h, 0);
+        if (atom->get_atomnum(h) != 1 || x < 0 || hb_length[h] >= 0.0)
+            continue;
+        const int t = atom->get_type(h);
+        if (std::find(hb_htype.begin(), hb_htype.end(), t) != hb_htype.end())
+            hb_length[h] = bonds->get_bondlength(h, x);
+    }
+}
+
 void Nonbond::ebuckmm3()
 {
     const Exp6 pair = mm3_exp6(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
-    for_each_buck_pair(true, [&](int i, int j, const double*, double r2, int c, bool one_four) {
-        const double e = mm3_energy(pair, mm3_pair(i, j, c, one_four), r2);
-        add_vdw_energy(i, j, cut.energy(e, r2), one_four);
-    });
+    find_hb_lengths();
+    buck_pass(true, {nullptr, nullptr}, true,
+              [&](PassShare& s, int i, int j, const double*, double r2, int c, bool one_four) {
+                  const double e = mm3_energy(pair, mm3_pair(i, j, c, one_four), r2);
+                  s.add_energy(one_four ? 1 : 0, i, j, cut.energy(e, r2));
+              });
 }
 
 void Nonbond::ebuckmm31()
 {
     const Exp6 pair = mm3_exp6(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
-    for_each_buck_pair(true, [&](int i, int j, const double* d, double r2, int c, bool one_four) {
+    find_hb_lengths();
+    buck_pass(true, {&derivs->g_vdw, &derivs->g_vdw14}, false,
+              [&](PassShare& s, int i, int j, const double* d, double r2, int c, bool one_four) {
         const Mm3Pair p = mm3_pair(i, j, c, one_four);
         const HBondDirection dir = p.hbond ? mm3_direction(p) : no_direction();
         const PairValue v = cut.apply(
             pair.value(r2, p.radius, p.eps, p.attract * (p.hbond ? dir.f : 1.0)), r2);
-        (one_four ? derivs->e_vdw14 : derivs->e_vdw) += v.energy;
-        add_buck_gradient(one_four ? derivs->g_vdw14 : derivs->g_vdw, i, j, d,
-                          v.dedr / std::sqrt(r2), true);
+        const int which = one_four ? 1 : 0;
+        s.energy[which] += v.energy;
+        add_buck_gradient(*s.gradient[which], s.virial, i, j, d, v.dedr / std::sqrt(r2), true);
         // The attraction -k f moves with the angle at the parent as well.
         const double k = p.attract * pair.dispersion(r2, p.radius, p.eps) *
                          cut.taper(std::sqrt(r2)).energy;
         if (!p.hbond || p.x < 0 || k == 0.0)
             return;
         const Eigen::Vector3d gh = -k * dir.du, ga = -k * dir.dv;
+        GradientArray& g = *s.gradient[0];
         for (int m = 0; m < 3; ++m) {
-            derivs->g_vdw[p.h][m] += gh[m];
-            derivs->g_vdw[p.a][m] += ga[m];
-            derivs->g_vdw[p.x][m] -= gh[m] + ga[m];
+            g[p.h][m] += gh[m];
+            g[p.a][m] += ga[m];
+            g[p.x][m] -= gh[m] + ga[m];
         }
     });
 }

@@ -24,6 +24,15 @@ int energy_threads()
 #endif
 }
 
+int energy_team_size()
+{
+#ifdef _OPENMP
+    return omp_get_num_threads();
+#else
+    return 1;
+#endif
+}
+
 int energy_thread_index()
 {
 #ifdef _OPENMP

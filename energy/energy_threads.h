@@ -14,5 +14,8 @@ int fixed_energy_threads();
 
 // The thread running the calling code within a parallel pass, 0 outside one.
 int energy_thread_index();
+// The threads the runtime gave the calling pass, which may be fewer than asked
+// for (within another parallel region); 1 outside one.
+int energy_team_size();
 
 #endif

@@ -6,29 +6,35 @@
 #include "energy/angles.h"
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
+#include "energy/term_pass.h"
 #include "energy/wilson_angle.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
 #include <algorithm>
 
-// Calls visit(n, q, w, chi, energy) for every marked angle with an atom in
-// use whose arms are long enough; w has the derivatives asked for.
+// Calls visit(n, q, w, chi, energy) for angle n when it is marked, has an
+// atom in use and arms long enough; w has the derivatives asked for.
+template <class Visit>
+void Angles::visit_wilson(int n, bool first, bool second, Visit visit) const
+{
+    if (!opbend_counts(n))
+        return;
+    const QUAD q = i13[n];
+    const WilsonAngle w = wilson_angle(atom->get_coord(q.a), atom->get_coord(q.b),
+                                       atom->get_coord(q.c), atom->get_coord(q.d), first, second);
+    if (w.skipped)
+        return;
+    const double chi = wilson_chi(w.s);
+    visit(n, q, w, chi, forcefield->angleunit * copb[n] * chi * chi);
+}
+
+// The same for every angle.
 template <class Visit>
 void Angles::for_each_wilson(bool first, bool second, Visit visit) const
 {
-    const double unit = forcefield->angleunit;
-    for (int n = 0; n < get_nang(); ++n) {
-        if (!opbend_counts(n))
-            continue;
-        const QUAD q = i13[n];
-        const WilsonAngle w = wilson_angle(atom->get_coord(q.a), atom->get_coord(q.b),
-                                           atom->get_coord(q.c), atom->get_coord(q.d), first, second);
-        if (w.skipped)
-            continue;
-        const double chi = wilson_chi(w.s);
-        visit(n, q, w, chi, unit * copb[n] * chi * chi);
-    }
+    for (int n = 0; n < get_nang(); ++n)
+        visit_wilson(n, first, second, visit);
 }
 
 double Angles::term1aa(double p1, double p2, double p3, double p4, double p5, double p6,
@@ -39,23 +45,35 @@ double Angles::term1aa(double p1, double p2, double p3, double p4, double p5, do
 
 void Angles::eopbend_wilson()
 {
-    for_each_wilson(false, false, [this](int, const QUAD& q, const WilsonAngle&, double, double e) {
-        derivs->e_opbend += e;
-        add_quad_shares(q, e);
+    TermPass pass(shares, atom->get_natom(), get_nang(), nullptr);
+    pass.run([&](TermShare& s, int angle) {
+        visit_wilson(angle, false, false,
+                     [&](int, const QUAD& q, const WilsonAngle&, double, double e) {
+                         s.energy += e;
+                         for (int x : {q.a, q.b, q.c, q.d})
+                             s.add_atom_energy(x, e);
+                     });
     });
+    pass.finish(derivs, &derivs->e_opbend,
+                [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
 }
 
 void Angles::eopbend_wilson1()
 {
     const double unit = forcefield->angleunit;
-    for_each_wilson(true, false, [&](int n, const QUAD& q, const WilsonAngle& w, double chi, double e) {
-        derivs->e_opbend += e;
-        const double f = 2.0 * unit * copb[n] * chi * DEGREES_PER_RADIAN * wilson_dchi(w.s);
-        const int at[4] = {q.a, q.b, q.c, q.d};
-        for (int k = 0; k < 4; ++k)
-            for (int m = 0; m < 3; ++m)
-                derivs->g_opbend[at[k]][m] += f * w.first[3 * k + m];
+    TermPass pass(shares, atom->get_natom(), get_nang(), &derivs->g_opbend);
+    pass.run([&](TermShare& s, int angle) {
+        visit_wilson(angle, true, false,
+                     [&](int n, const QUAD& q, const WilsonAngle& w, double chi, double e) {
+                         s.energy += e;
+                         const double f =
+                             2.0 * unit * copb[n] * chi * DEGREES_PER_RADIAN * wilson_dchi(w.s);
+                         const int at[4] = {q.a, q.b, q.c, q.d};
+                         for (int k = 0; k < 4; ++k)
+                             s.add_gradient(at[k], f * w.first.segment<3>(3 * k));
+                     });
     });
+    pass.finish(derivs, &derivs->e_opbend);
 }
 
 void Angles::eopbend_wilson2(int i)

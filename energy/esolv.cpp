@@ -9,6 +9,7 @@
 #include "energy/derivs.h"
 #include "energy/generalized_born.h"
 #include "energy/nonbond.h"
+#include "energy/parallel_pass.h"
 #include "energy/solvation.h"
 #include "model/atom.h"
 
@@ -95,9 +96,13 @@ void Solvation::esolv()
     for (int i = 0; i < n; ++i)
         if (!lone_pair(i) && born_radius[i] != 0.0)
             derivs->e_solv += surface(i);
-    for (int i = 0; i < n; ++i)
+    ParallelPass pass(shares, n, {nullptr, nullptr}, false);
+    pass.run([&](PassShare& s, int i) {
         if (charged(i))
-            derivs->e_solv += polar_energy(i);
+            s.energy[0] += polar_energy(i);
+    });
+    derivs->e_solv += pass.energy(0);
+    pass.finish(derivs, [](int, double) {});
 }
 
 void Solvation::esolv1()
@@ -118,27 +123,33 @@ void Solvation::esolv1()
         derivs->e_solv += s.energy;
         gb[i] += s.dedb;
     }
-    for (int i = 0; i < n; ++i) {
+    // Each thread's slopes by the Born radii go into its atom energies.
+    ParallelPass pass(shares, n, {&g, nullptr}, true);
+    pass.run([&](PassShare& s, int i) {
         if (!charged(i))
-            continue;
+            return;
         const double bi = born_radius[i];
+        GradientArray& gs = *s.gradient[0];
+        std::vector<double>& gbs = s.atom_energy;
         for_each_polar_pair(i, [&](int j, const double* d, double r2, double q) {
             const double bj = born_radius[j];
             const gbsa::PolarValue v = polar(r2, bi * bj, q);
             if (j == i) {
-                derivs->e_solv += 0.5 * v.energy;
-                gb[i] += v.dedb * bi;
+                s.energy[0] += 0.5 * v.energy;
+                gbs[i] += v.dedb * bi;
                 return;
             }
-            derivs->e_solv += v.energy;
+            s.energy[0] += v.energy;
             for (int m = 0; m < 3; ++m) {
-                g[i][m] += v.dedr_r * d[m];
-                g[j][m] -= v.dedr_r * d[m];
+                gs[i][m] += v.dedr_r * d[m];
+                gs[j][m] -= v.dedr_r * d[m];
             }
-            gb[i] += v.dedb * bj;
-            gb[j] += v.dedb * bi;
+            gbs[i] += v.dedb * bj;
+            gbs[j] += v.dedb * bi;
         });
-    }
+    });
+    derivs->e_solv += pass.energy(0);
+    pass.finish(derivs, [&](int i, double slope) { gb[i] += slope; });
     born1();
 }
 

@@ -5,6 +5,7 @@
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
 #include "energy/stretch_bend.h"
+#include "energy/term_pass.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
@@ -18,55 +19,71 @@ constexpr double CUTOFF = 0.1;
 
 }  // namespace
 
-// Calls visit(entry, atoms i, j, k, value) for every entry with an atom in
-// use (every entry with the Hessian's by_cross) that passes its cut-off.
+// Calls visit(e, atoms i, j, k, value) for entry e when it has an atom in
+// use and passes its cut-off.
+template <class Visit>
+void Angles::visit_strbnd(int e, bool by_cross, Visit visit) const
+{
+    const TRIPLE sb = isb[e];
+    const QUAD q = i13[sb.a];
+    if (!atom->get_use(q.a) && !atom->get_use(q.b) && !atom->get_use(q.c))
+        return;
+    const Eigen::Vector3d u = atom->get_coord(q.a) - atom->get_coord(q.b);
+    const Eigen::Vector3d v = atom->get_coord(q.c) - atom->get_coord(q.b);
+    const double size = by_cross ? u.cross(v).norm() : u.norm() * v.norm();
+    if (size <= CUTOFF)
+        return;
+    const StretchBendArm a1{sb.b >= 0, ksb1[e], sb.b >= 0 ? bonds->get_bl(sb.b) : 0.0};
+    const StretchBendArm a2{sb.c >= 0, ksb2[e], sb.c >= 0 ? bonds->get_bl(sb.c) : 0.0};
+    visit(e, q, u, v, a1, a2);
+}
+
+// The same for every entry.
 template <class Visit>
 void Angles::for_each_strbnd(bool by_cross, Visit visit) const
 {
-    for (int e = 0; e < get_nstrbnd(); ++e) {
-        const TRIPLE sb = isb[e];
-        const QUAD q = i13[sb.a];
-        if (!atom->get_use(q.a) && !atom->get_use(q.b) && !atom->get_use(q.c))
-            continue;
-        const Eigen::Vector3d u = atom->get_coord(q.a) - atom->get_coord(q.b);
-        const Eigen::Vector3d v = atom->get_coord(q.c) - atom->get_coord(q.b);
-        const double size = by_cross ? u.cross(v).norm() : u.norm() * v.norm();
-        if (size <= CUTOFF)
-            continue;
-        const StretchBendArm a1{sb.b >= 0, ksb1[e], sb.b >= 0 ? bonds->get_bl(sb.b) : 0.0};
-        const StretchBendArm a2{sb.c >= 0, ksb2[e], sb.c >= 0 ? bonds->get_bl(sb.c) : 0.0};
-        visit(e, q, u, v, a1, a2);
-    }
+    for (int e = 0; e < get_nstrbnd(); ++e)
+        visit_strbnd(e, by_cross, visit);
 }
 
 void Angles::estrbnd()
 {
     const double unit = forcefield->strbndunit;
-    for_each_strbnd(false, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
-                               const Eigen::Vector3d& v, const StretchBendArm& a1,
-                               const StretchBendArm& a2) {
-        const double en = stretch_bend(u, v, anat[isb[e].a], a1, a2, unit, false).energy;
-        derivs->e_strbnd += en;
-        add_shares(q.a, q.b, q.c, en);
+    TermPass pass(shares, atom->get_natom(), get_nstrbnd(), nullptr);
+    pass.run([&](TermShare& t, int entry) {
+        visit_strbnd(entry, false, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
+                                       const Eigen::Vector3d& v, const StretchBendArm& a1,
+                                       const StretchBendArm& a2) {
+            const double en = stretch_bend_energy(u, v, anat[isb[e].a], a1, a2, unit);
+            t.energy += en;
+            for (int x : {q.a, q.b, q.c})
+                t.add_atom_energy(x, en);
+        });
     });
+    pass.finish(derivs, &derivs->e_strbnd,
+                [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
 }
 
 void Angles::estrbnd1()
 {
     const double unit = forcefield->strbndunit;
-    for_each_strbnd(true, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
-                              const Eigen::Vector3d& v, const StretchBendArm& a1,
-                              const StretchBendArm& a2) {
-        const StretchBendValue s = stretch_bend(u, v, anat[isb[e].a], a1, a2, unit, false);
-        derivs->e_strbnd += s.energy;
-        const int at[3] = {q.a, q.b, q.c};
-        for (int k = 0; k < 3; ++k)
-            for (int m = 0; m < 3; ++m)
-                derivs->g_strbnd[at[k]][m] += s.gradient[3 * k + m];
-        derivs->virial_x += u.x() * s.gradient[0] + v.x() * s.gradient[6];
-        derivs->virial_y += u.y() * s.gradient[1] + v.y() * s.gradient[7];
-        derivs->virial_z += u.z() * s.gradient[2] + v.z() * s.gradient[8];
+    TermPass pass(shares, atom->get_natom(), get_nstrbnd(), &derivs->g_strbnd);
+    pass.run([&](TermShare& t, int entry) {
+        visit_strbnd(entry, true, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
+                                      const Eigen::Vector3d& v, const StretchBendArm& a1,
+                                      const StretchBendArm& a2) {
+            const StretchBendValue s = stretch_bend(u, v, anat[isb[e].a], a1, a2, unit, false);
+            t.energy += s.energy;
+            const Eigen::Vector3d ga = s.gradient.segment<3>(0);
+            const Eigen::Vector3d gc = s.gradient.segment<3>(6);
+            t.add_gradient(q.a, ga);
+            t.add_gradient(q.b, s.gradient.segment<3>(3));
+            t.add_gradient(q.c, gc);
+            t.add_virial(u, ga);
+            t.add_virial(v, gc);
+        });
     });
+    pass.finish(derivs, &derivs->e_strbnd);
 }
 
 void Angles::estrbnd2(int p)

@@ -4,6 +4,7 @@
 #include "energy/derivs.h"
 #include "energy/dihedral_geometry.h"
 #include "energy/energylisting.h"
+#include "energy/term_pass.h"
 #include "energy/torsion_energy.h"
 #include "energy/torsions.h"
 #include "forcefield/forcefield.h"
@@ -34,24 +35,29 @@ bool holds(const QUAD& q, int p) { return q.a == p || q.b == p || q.c == p || q.
 
 }  // namespace
 
-// Calls visit(n, q, value) for every Fourier torsion n whose normal product
-// exceeds the guard and that takes part; with an atom p >= 0, for those
-// that hold p instead, whatever the use flags (the Hessian driver tests p).
+// Calls visit(n, q, value) for Fourier torsion n when its normal product
+// exceeds the guard and it takes part; with an atom p >= 0, when it holds
+// p instead, whatever the use flags (the Hessian driver tests p).
+template <class Visit>
+void Torsions::visit_torsion(int n, double guard, int p, Visit visit) const
+{
+    const QUAD& q = i14[n];
+    if (p >= 0 ? !holds(q, p) : !taking_part(*atom, q))
+        return;
+    const Dihedral g = measure(*atom, q);
+    if (g.rtru <= guard)
+        return;
+    const FourierBarriers f{V1[n], V2[n], V3[n], double(phase1[n]), double(phase2[n]),
+                            double(phase3[n])};
+    visit(n, q, torsion_fourier(g.cosine, g.sine, f, forcefield->torsionunit));
+}
+
+// The same for every torsion.
 template <class Visit>
 void Torsions::for_each_torsion(double guard, int p, Visit visit) const
 {
-    const double unit = forcefield->torsionunit;
-    for (int n = 0; n < get_ntor(); ++n) {
-        const QUAD& q = i14[n];
-        if (p >= 0 ? !holds(q, p) : !taking_part(*atom, q))
-            continue;
-        const Dihedral g = measure(*atom, q);
-        if (g.rtru <= guard)
-            continue;
-        const FourierBarriers f{V1[n], V2[n], V3[n], double(phase1[n]), double(phase2[n]),
-                                double(phase3[n])};
-        visit(n, q, torsion_fourier(g.cosine, g.sine, f, unit));
-    }
+    for (int n = 0; n < get_ntor(); ++n)
+        visit_torsion(n, guard, p, visit);
 }
 
 // Calls visit(-1, q, value) for every committed torsion restraint on
@@ -85,44 +91,57 @@ void Torsions::add_shares(const QUAD& q, double e) const
 
 void Torsions::etorsion()
 {
-    auto add = [this](int, const QUAD& q, const TorsionValue& v) {
+    TermPass pass(shares, atom->get_natom(), get_ntor(), nullptr);
+    pass.run([&](TermShare& s, int torsion) {
+        visit_torsion(torsion, ENERGY_RTRU, -1, [&](int, const QUAD& q, const TorsionValue& v) {
+            s.energy += v.energy;
+            for (int x : {q.a, q.b, q.c, q.d})
+                s.add_atom_energy(x, v.energy);
+        });
+    });
+    pass.finish(derivs, &derivs->e_torsion,
+                [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
+    for_each_restraint([this](int, const QUAD& q, const TorsionValue& v) {
         derivs->e_torsion += v.energy;
         add_shares(q, v.energy);
-    };
-    for_each_torsion(ENERGY_RTRU, -1, add);
-    for_each_restraint(add);
+    });
 }
 
-void Torsions::add_gradient(const QUAD& q, double dedphi, bool virial)
+void Torsions::add_gradient(TermShare& s, const QUAD& q, double dedphi, bool virial) const
 {
     const Eigen::Vector3d a = coord(*atom, q.a), b = coord(*atom, q.b), c = coord(*atom, q.c),
                           d = coord(*atom, q.d);
     const Eigen::Matrix<double, 12, 1> g = dedphi * dihedral_derivatives(a, b, c, d, false).first;
     const int at[4] = {q.a, q.b, q.c, q.d};
     for (int k = 0; k < 4; ++k)
-        for (int m = 0; m < 3; ++m)
-            derivs->g_torsion[at[k]][m] += g[3 * k + m];
+        s.add_gradient(at[k], g.segment<3>(3 * k));
     if (!virial)
         return;
     const Eigen::Vector3d ba = b - a, cb = c - b, dc = d - c;
     const Eigen::Vector3d ga = g.segment<3>(0), gc = g.segment<3>(6), gd = g.segment<3>(9);
-    const Eigen::Vector3d w =
-        cb.cwiseProduct(gc + gd) - ba.cwiseProduct(ga) + dc.cwiseProduct(gd);
-    derivs->virial_x += w.x();
-    derivs->virial_y += w.y();
-    derivs->virial_z += w.z();
+    s.add_virial(Eigen::Vector3d::Ones(),
+                 cb.cwiseProduct(gc + gd) - ba.cwiseProduct(ga) + dc.cwiseProduct(gd));
 }
 
 void Torsions::etorsion1()
 {
-    for_each_torsion(ENERGY_RTRU, -1, [this](int, const QUAD& q, const TorsionValue& v) {
-        derivs->e_torsion += v.energy;
-        add_gradient(q, v.dedphi, true);
+    TermPass pass(shares, atom->get_natom(), get_ntor(), &derivs->g_torsion);
+    pass.run([&](TermShare& s, int torsion) {
+        visit_torsion(torsion, ENERGY_RTRU, -1, [&](int, const QUAD& q, const TorsionValue& v) {
+            s.energy += v.energy;
+            add_gradient(s, q, v.dedphi, true);
+        });
     });
-    for_each_restraint([this](int, const QUAD& q, const TorsionValue& v) {
-        derivs->e_torsion += v.energy;
-        add_gradient(q, v.dedphi, false);
+    pass.finish(derivs, &derivs->e_torsion);
+    // The restraints are few: one pass of one thread.
+    TermPass restraints(shares, 0, 1, &derivs->g_torsion);
+    restraints.run([&](TermShare& s, int) {
+        for_each_restraint([&](int, const QUAD& q, const TorsionValue& v) {
+            s.energy += v.energy;
+            add_gradient(s, q, v.dedphi, false);
+        });
     });
+    restraints.finish(derivs, &derivs->e_torsion);
 }
 
 // The rows of p: dE/dphi d2phi + d2E/dphi2 dphi dphi^T over the twelve

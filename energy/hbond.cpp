@@ -3,6 +3,7 @@
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
 #include "energy/hydrogen_bond.h"
+#include "energy/term_pass.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
@@ -176,17 +177,22 @@ void HBond::ehbond()
 
 void HBond::ehbond1()
 {
-    for_each_pair([this](int, const int* ids, const PairGeometry& g, const HBondValue& v) {
-        derivs->e_hbond += v.energy;
-        const double tr = v.er / g.r;
-        const double tl = g.l > 0.0 ? v.el / g.l : 0.0;
-        for (int m = 0; m < 3; ++m) {
-            derivs->g_hbond[ids[0]][m] += tr * g.u[m];
-            derivs->g_hbond[ids[1]][m] -= tr * g.u[m];
-            derivs->g_hbond[ids[2]][m] += tl * g.v[m];
-            derivs->g_hbond[ids[3]][m] -= tl * g.v[m];
-        }
+    const HydrogenBond term(forcefield->aterm, forcefield->bterm, forcefield->cterm);
+    TermPass pass(shares, atom->get_natom(), npairs, &derivs->g_hbond);
+    pass.run([&](TermShare& s, int k) {
+        auto add = [&](int, const int* ids, const PairGeometry& g, const HBondValue& v) {
+            s.energy += v.energy;
+            const double tr = v.er / g.r;
+            const double tl = g.l > 0.0 ? v.el / g.l : 0.0;
+            const Eigen::Vector3d u(g.u[0], g.u[1], g.u[2]), w(g.v[0], g.v[1], g.v[2]);
+            s.add_gradient(ids[0], tr * u);
+            s.add_gradient(ids[1], -(tr * u));
+            s.add_gradient(ids[2], tl * w);
+            s.add_gradient(ids[3], -(tl * w));
+        };
+        visit_pair(term, k, add);
     });
+    pass.finish(derivs, &derivs->e_hbond);
 }
 
 void HBond::ehbond2(int a)

@@ -7,6 +7,8 @@
 // switches the force field's hydrogen-bond term on only when it is not
 // empty. A hydrogen or lone pair without a parent atom takes no part.
 
+#include "energy/term_share.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -71,6 +73,8 @@ private:
     // For every atom the pairs it takes part in, as hydrogen, lone pair or
     // parent of either, so that its Hessian rows visit only those.
     std::vector<std::vector<int>> atom_pairs;
+    // What each thread of a pass over the pairs adds into, kept between passes.
+    std::vector<TermShare> shares;
 };
 
 #endif

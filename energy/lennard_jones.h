@@ -17,6 +17,15 @@ struct LennardJones {
         return eps * (p6 * p6 - 2.0 * p6);
     }
 
+    // The energy and dE/dr alone at r = sqrt(r2), for a gradient pass.
+    static PairValue first(double r2, double r, double radius, double eps)
+    {
+        const double q = radius * radius / r2;
+        const double p6 = q * q * q;
+        const double p12 = p6 * p6;
+        return {eps * (p12 - 2.0 * p6), -12.0 * eps * (p12 - p6) / r, 0.0};
+    }
+
     static PairValue value(double r2, double radius, double eps)
     {
         const double q = radius * radius / r2;

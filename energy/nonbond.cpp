@@ -81,6 +81,7 @@ void Nonbond::get_attached()
             }
         }
     }
+    forget_pairs();
     // Through a coordination bond the far atom is reached from the ligand's
     // side only; a pair is 1-3 from both of its atoms, so that its exclusion
     // does not depend on which atom the pair loops start from.
@@ -212,27 +213,54 @@ void Nonbond::mark_coord_partners(PairMarks& m, int i, int from) const
             m.mark(j, n + 1);
 }
 
-const Nonbond::SmallPairs* Nonbond::small_vdw_pairs(bool with_metal_angles)
+void Nonbond::forget_pairs()
 {
-    const int n = atom->get_natom();
-    if (n > SMALL_MOLECULE_ATOMS)
-        return nullptr;
-    SmallPairs& list = small_pairs[with_metal_angles ? 1 : 0];
-    if (list.found && static_cast<int>(list.start.size()) == n + 1)
-        return &list;
-    const int excluded = n + 1;
-    list.start.assign(1, 0);
-    list.pairs.clear();
-    for (int i = 0; i < n; ++i) {
-        mark_vdw(marks, i, with_metal_angles);
-        for (int j = i + 1; j < n; ++j)
-            if (marks.value[j] != excluded)
-                list.pairs.push_back({j, marks.value[j] == -excluded ? 1 : 0});
-        list.start.push_back(static_cast<int>(list.pairs.size()));
-    }
-    marks.reset();
-    list.found = true;
-    return &list;
+    for (PairList* lists : {vdw_lists, charge_lists, buck_lists})
+        for (int k = 0; k < 2; ++k)
+            lists[k].clear();
+}
+
+void Nonbond::set_metal_angles(const std::vector<TRIPLE>& triples)
+{
+    metal_angles = triples;
+    forget_pairs();
+}
+
+const PairList* Nonbond::vdw_pair_list(bool with_metal_angles)
+{
+    PairList& list = vdw_lists[with_metal_angles ? 1 : 0];
+    const bool kept = list.update(*atom, vdw_cutoff, marks, [&](PairMarks& m, int i) {
+        mark_vdw(m, i, with_metal_angles);
+    });
+    return kept ? &list : nullptr;
+}
+
+const PairList* Nonbond::charge_pair_list(const ChargeRule& rule)
+{
+    PairList& list = charge_lists[rule.coord_list ? 1 : 0];
+    const bool kept = list.update(*atom, chrg_cutoff, marks,
+                                  [&](PairMarks& m, int i) { mark_charge(m, i, rule); });
+    return kept ? &list : nullptr;
+}
+
+// The marks of mark_buck, but for the hydrogen-bond pairs, which are left
+// out as seen from the pair's lower atom, as mark_buck sees them.
+const PairList* Nonbond::buck_pair_list(bool mm3, const std::vector<double>& placed)
+{
+    PairList& list = buck_lists[mm3 ? 1 : 0];
+    const bool coord = atom->coordbonds->get_ncoord() > 0;
+    const bool kept = list.update(
+        placed, vdw_cutoff, marks,
+        [&](PairMarks& m, int i) {
+            mark_vdw(m, i, true);
+            if (coord)
+                mark_coord_bonds(m, i);
+        },
+        [&](int i, int j) {
+            const int t = atom->get_mmx_type(i);
+            return mm3 || !(is_polar_hydrogen_type(t) || t == LONE_PAIR) || !ishbond(i, j);
+        });
+    return kept ? &list : nullptr;
 }
 
 void Nonbond::mark_vdw(PairMarks& m, int i, bool with_metal_angles) const
@@ -339,8 +367,8 @@ void Nonbond::mark_buck(int i, bool both_sides, bool mm3)
     mark_coord_partners(marks, i, both_sides ? 0 : i + 1);
 }
 
-void Nonbond::add_buck_gradient(GradientArray& g, int i, int j, const double* d, double t,
-                                bool mm3)
+void Nonbond::add_buck_gradient(GradientArray& g, double* virial, int i, int j, const double* d,
+                                double t, bool mm3) const
 {
     const int ends[2] = {i, j};
     for (int e = 0; e < 2; ++e) {
@@ -353,9 +381,8 @@ void Nonbond::add_buck_gradient(GradientArray& g, int i, int j, const double* d,
                 g[atom->get_iat(k, 0)][m] += sign * (1.0 - f) * d[m];
         }
     }
-    derivs->virial_x += d[0] * t * d[0];
-    derivs->virial_y += d[1] * t * d[1];
-    derivs->virial_z += d[2] * t * d[2];
+    for (int m = 0; m < 3; ++m)
+        virial[m] += d[m] * t * d[m];
 }
 
 void Nonbond::add_row_block(int q, const Eigen::Matrix3d& block, double w)

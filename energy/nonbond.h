@@ -13,6 +13,7 @@
 // -1 no relation, n + 1 excluded, -(n + 1) a 1-4 partner.
 
 #include "energy/derivs.h"
+#include "energy/pair_list.h"
 #include "energy/pair_value.h"
 #include "energy/pass_share.h"
 #include "model/records.h"
@@ -42,9 +43,6 @@ struct ChargeRule {
     // than through the bond slots.
     bool coord_list = false;
 };
-
-// Molecules up to this size keep one list of their van der Waals pairs.
-constexpr int SMALL_MOLECULE_ATOMS = 128;
 
 class Nonbond {
 public:
@@ -202,8 +200,9 @@ private:
     void reduce_hbond_radius(int i, int j);
 
     // The pair passes shared by the van der Waals terms: Pair gives a pair's
-    // energy (Pair::energy) or its energy and derivatives (Pair::value) from
-    // r^2, the pair radius and the well depth.
+    // energy (Pair::energy), its energy and first derivative (Pair::first,
+    // from r as well) or its energy and derivatives (Pair::value) from r^2,
+    // the pair radius and the well depth.
     template <class Pair>
     void vdw_energy(bool metal_angles);
     template <class Pair>
@@ -212,23 +211,16 @@ private:
     void vdw_hessian(int a, bool metal_angles);
     template <class Pair>
     void vdw_listing(bool metal_angles, const std::string& title, const std::string& header);
-    // The van der Waals partners of a small molecule, each pair from its lower
-    // atom: atom i's are pairs[start[i]] .. pairs[start[i + 1]] as (j, 1 when
-    // 1-4). Found once per calculation and metal-angle choice, since the bonds
-    // do not change while a calculation lasts and a search minimises
-    // thousands of trials; walking the cells and marks each time costs more.
-    struct SmallPairs {
-        std::vector<int> start;
-        std::vector<std::array<int, 2>> pairs;
-        bool found = false;
-    };
-    // The list for a molecule of at most SMALL_MOLECULE_ATOMS atoms, else null.
-    const SmallPairs* small_vdw_pairs(bool metal_angles);
+    // Every kept pair list forgotten: the bonds or the exclusions changed.
+    void forget_pairs();
+    // The van der Waals pairs of the metal-angle choice, found again when
+    // stale; null when the list is not kept (pair_list.h).
+    const PairList* vdw_pair_list(bool metal_angles);
     // Calls visit(i, j, d, r2, radius, eps, one_four) for the pairs that atom
-    // k offers: from the small molecule's list when there is one, else from
-    // the grid with the thread's marks.
+    // k offers: from the list when there is one, else from the grid with the
+    // thread's marks.
     template <class Visit>
-    void vdw_pairs_of(int k, const SmallPairs* small, const PairGrid* grid, bool metal_angles,
+    void vdw_pairs_of(int k, const PairList* list, const PairGrid* grid, bool metal_angles,
                       PairMarks& m, Visit visit) const;
     template <class Visit>
     void for_each_vdw_pair(bool metal_angles, Visit visit);
@@ -249,6 +241,15 @@ private:
     // type-pair cell.
     template <class Visit>
     void for_each_buck_pair(bool mm3, Visit visit);
+    template <class Visit>
+    void buck_pairs_of(int i, const PairList* list, const std::vector<double>& placed, bool mm3,
+                       Visit visit);
+    template <class Visit>
+    void buck_pass(bool mm3, std::array<GradientArray*, 2> targets, bool with_atom_energy,
+                   Visit visit);
+    // The exp-6 pairs between the placed positions, found again when stale;
+    // null when the list is not kept.
+    const PairList* buck_pair_list(bool mm3, const std::vector<double>& placed);
     // Marks of atom i for the exp-6 terms; both_sides also marks the
     // excluded partners before i (Hessian rows). Only MMX leaves out the
     // pairs of its hydrogen-bond term.
@@ -261,7 +262,12 @@ private:
     void buck_positions(bool mm3, std::vector<double>& p) const;
     // Adds t d to the gradient of the placed i and takes it from that of the
     // placed j, each shared with a hydrogen's parent, with the virial sums.
-    void add_buck_gradient(GradientArray& g, int i, int j, const double* d, double t, bool mm3);
+    // virial: the three sums the pair adds to.
+    void add_buck_gradient(GradientArray& g, double* virial, int i, int j, const double* d,
+                           double t, bool mm3) const;
+    // The natural lengths of the bonds of the hydrogens that may make MM3
+    // hydrogen bonds, before the threads read them.
+    void find_hb_lengths();
     // The Hessian rows of atom a from the pairs of a and of its hydrogens:
     // pair(p) gives the pair's radial PairValue and may add more to the rows.
     template <class Pair>
@@ -303,7 +309,8 @@ private:
     void for_each_high_coord_pair(Visit visit);
 
     // The pair passes shared by the charge terms; Pair gives a pair's energy
-    // and derivatives (Pair::value) from r^2 and the energy's numerator.
+    // and derivatives (Pair::value) or its energy and first derivative
+    // (Pair::first, from r as well) from r^2 and the energy's numerator.
     ChargeRule coulomb_rule() const;
     ChargeRule buffered_rule() const;
     template <class Pair>
@@ -317,8 +324,9 @@ private:
                         const std::string& header);
     // Calls visit(i, j, d, r2, k) for the pairs that atom a offers.
     template <class Visit>
-    void charge_pairs_of(int a, const PairGrid& grid, const ChargeRule& rule, PairMarks& m,
-                         Visit visit) const;
+    void charge_pairs_of(int a, const PairList* list, const PairGrid* grid,
+                         const ChargeRule& rule, PairMarks& m, Visit visit) const;
+    const PairList* charge_pair_list(const ChargeRule& rule);
     template <class Visit>
     void for_each_charge_pair(const ChargeRule& rule, Visit visit);
     void mark_charge(PairMarks& m, int i, const ChargeRule& rule) const;
@@ -365,7 +373,12 @@ private:
 
     int ntypes = 0;
     PairMarks marks;
-    SmallPairs small_pairs[2];
+    // Pairs of the van der Waals terms without and with the metal angles,
+    // and of the charge terms without and with the coordination-bond list.
+    PairList vdw_lists[2];
+    PairList charge_lists[2];
+    // Pairs of the MMX and the MM3 exp-6 terms.
+    PairList buck_lists[2];
     // What each thread of a parallel pass adds into, kept between passes.
     std::vector<PassShare> shares;
     std::vector<std::vector<int>> list13;

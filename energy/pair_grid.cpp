@@ -12,16 +12,29 @@ namespace {
 constexpr int CELLS_PER_ATOM = 4;
 }  // namespace
 
-PairGrid::PairGrid(const Atom& atom, double cutoff)
+PairGrid::PairGrid(const Atom& atom, double cutoff) : PairGrid(positions_of(atom), cutoff) {}
+
+std::vector<double> PairGrid::positions_of(const Atom& atom)
 {
-    const int n = atom.get_natom();
+    std::vector<double> p(3 * static_cast<size_t>(atom.get_natom()));
+    for (int i = 0; i < atom.get_natom(); ++i) {
+        p[3 * i] = atom.get_x(i);
+        p[3 * i + 1] = atom.get_y(i);
+        p[3 * i + 2] = atom.get_z(i);
+    }
+    return p;
+}
+
+PairGrid::PairGrid(const std::vector<double>& xyz, double cutoff)
+{
+    const int n = static_cast<int>(xyz.size() / 3);
     // The box of the atoms that have a place; an atom whose coordinates are
     // not numbers goes into the first cell, where its pairs carry the NaN to
     // the energy and the caller sees it there.
     double high[3] = {0.0, 0.0, 0.0};
     bool first = true;
     for (int i = 0; i < n; ++i) {
-        const double v[3] = {atom.get_x(i), atom.get_y(i), atom.get_z(i)};
+        const double* v = &xyz[3 * i];
         if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
             continue;
         for (int a = 0; a < 3; ++a) {
@@ -51,8 +64,8 @@ PairGrid::PairGrid(const Atom& atom, double cutoff)
     atom_cell.resize(n);
     cell_start.assign(static_cast<size_t>(cells[0]) * cells[1] * cells[2] + 1, 0);
     for (int i = 0; i < n; ++i) {
-        const int c = cell_of(0, atom.get_x(i)) +
-                      cells[0] * (cell_of(1, atom.get_y(i)) + cells[1] * cell_of(2, atom.get_z(i)));
+        const int c = cell_of(0, xyz[3 * i]) +
+                      cells[0] * (cell_of(1, xyz[3 * i + 1]) + cells[1] * cell_of(2, xyz[3 * i + 2]));
         atom_cell[i] = c;
         ++cell_start[c + 1];
     }

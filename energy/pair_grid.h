@@ -19,6 +19,9 @@ class Atom;
 class PairGrid {
 public:
     PairGrid(const Atom& atom, double cutoff);
+    // The same for positions x, y, z of each atom in turn.
+    PairGrid(const std::vector<double>& xyz, double cutoff);
+    static std::vector<double> positions_of(const Atom& atom);
 
     // The partners offered to atom i: later atoms of its cell, then the
     // atoms of the following neighbour cells (these may come before i).

@@ -16,24 +16,47 @@
 #include <vector>
 
 // Atoms below this count run on one thread: starting threads would cost
-// more than they save.
-constexpr int PARALLEL_LEAST_ATOMS = 512;
+// more than they save. The runtime's threads spin while they wait for the
+// next pass unless OMP_WAIT_POLICY=passive; on a machine that other work
+// keeps busy a pass then waits for every one of them to be scheduled, which
+// only a large model's pass outweighs.
+constexpr int PARALLEL_LEAST_ATOMS = 2048;
 // Atoms handed to a thread at a time.
 constexpr int PASS_CHUNK = 16;
+// A plain loop over the atoms (clearing, summing) does so little per atom
+// that only a large model pays for the threads' meeting; on a busy machine a
+// meeting waits for every thread to be scheduled.
+constexpr int PARALLEL_LEAST_PLAIN_ATOMS = 8192;
+
+// body(i) for every atom i: on the energy threads in fixed blocks for a
+// large model, else as a plain loop.
+template <class Body>
+void for_each_atom(int natom, Body body)
+{
+    const int threads = natom < PARALLEL_LEAST_PLAIN_ATOMS ? 1 : energy_threads();
+    if (threads == 1) {
+        for (int i = 0; i < natom; ++i)
+            body(i);
+        return;
+    }
+#pragma omp parallel for schedule(static) num_threads(threads)
+    for (int i = 0; i < natom; ++i)
+        body(i);
+}
 
 // The shares of one pass: what each thread adds into and how the sums come
 // back. targets are the store's gradient arrays of the pass (null when it
 // computes no gradient); with_atom_energy gives each thread atom energies.
 class ParallelPass {
 public:
+    // one_thread keeps a pass whose body shares state on one thread.
     ParallelPass(std::vector<PassShare>& shares, int natom, std::array<GradientArray*, 2> targets,
-                 bool with_atom_energy)
+                 bool with_atom_energy, bool one_thread = false)
         : shares(shares), natom(natom), targets(targets), atom_energy(with_atom_energy)
     {
-        threads = natom < PARALLEL_LEAST_ATOMS ? 1 : energy_threads();
+        threads = one_thread || natom < PARALLEL_LEAST_ATOMS ? 1 : energy_threads();
         if (static_cast<int>(shares.size()) < threads)
             shares.resize(threads);
-        const std::array<double, 3> zero{0.0, 0.0, 0.0};
         for (int t = 0; t < threads; ++t) {
             PassShare& s = shares[t];
             if (static_cast<int>(s.marks.value.size()) != natom)
@@ -42,18 +65,8 @@ public:
                 s.marks.reset();
             s.energy[0] = s.energy[1] = 0.0;
             s.virial[0] = s.virial[1] = s.virial[2] = 0.0;
-            for (int k = 0; k < 2; ++k) {
-                if (!targets[k]) {
-                    s.gradient[k] = nullptr;
-                } else if (t == 0) {
-                    s.gradient[k] = targets[k];
-                } else {
-                    s.own_gradient[k].assign(natom, zero);
-                    s.gradient[k] = &s.own_gradient[k];
-                }
-            }
-            if (atom_energy)
-                s.atom_energy.assign(natom, 0.0);
+            for (int k = 0; k < 2; ++k)
+                s.gradient[k] = !targets[k] ? nullptr : t == 0 ? targets[k] : &s.own_gradient[k];
         }
     }
 
@@ -61,17 +74,24 @@ public:
     template <class Body>
     void run(Body body)
     {
-        // One thread runs the loop itself: even a team of one costs the
-        // OpenMP runtime system calls at every pass, a sixth of a small
-        // molecule's gradient.
+        // One thread runs the plain loop: even a parallel region of one
+        // thread costs a call into the runtime, which small models notice.
         if (threads == 1) {
+            clear(shares[0], 0);
             for (int i = 0; i < natom; ++i)
                 body(shares[0], i);
             return;
         }
-#pragma omp parallel num_threads(threads) if (threads > 1)
+#pragma omp parallel num_threads(threads)
         {
-            PassShare& s = shares[energy_thread_index()];
+            const int t = energy_thread_index();
+            PassShare& s = shares[t];
+            // The runtime may give fewer threads than asked for (within
+            // another parallel region): only theirs are summed.
+            if (t == 0)
+                team = energy_team_size();
+            // Each thread clears its own arrays, at once and in its own cache.
+            clear(s, t);
 #pragma omp for schedule(static, PASS_CHUNK)
             for (int i = 0; i < natom; ++i)
                 body(s, i);
@@ -82,7 +102,7 @@ public:
     double energy(int k) const
     {
         double sum = 0.0;
-        for (int t = 0; t < threads; ++t)
+        for (int t = 0; t < team; ++t)
             sum += shares[t].energy[k];
         return sum;
     }
@@ -91,17 +111,14 @@ public:
     template <class AtomEnergy>
     void finish(Derivs* derivs, AtomEnergy add_atom_energy)
     {
-        for (int t = 0; t < threads; ++t) {
+        for (int t = 0; t < team; ++t) {
             derivs->virial_x += shares[t].virial[0];
             derivs->virial_y += shares[t].virial[1];
             derivs->virial_z += shares[t].virial[2];
         }
         const int n = natom;
-        const int nt = threads;
-        if (nt == 1 && !atom_energy)
-            return;
-#pragma omp parallel for schedule(static) num_threads(nt) if (nt > 1)
-        for (int i = 0; i < n; ++i) {
+        const int nt = team;
+        auto add = [&](int i) {
             for (int k = 0; k < 2; ++k)
                 if (targets[k])
                     for (int t = 1; t < nt; ++t)
@@ -113,15 +130,30 @@ public:
                     e += shares[t].atom_energy[i];
                 add_atom_energy(i, e);
             }
-        }
+        };
+        if (nt > 1 || atom_energy)
+            for_each_atom(n, add);
     }
 
 private:
+    // The arrays of thread t's share set to 0: its gradients but the
+    // first thread's, which are the store's, and its atom energies.
+    void clear(PassShare& s, int t) const
+    {
+        const std::array<double, 3> zero{0.0, 0.0, 0.0};
+        for (int k = 0; k < 2; ++k)
+            if (targets[k] && t > 0)
+                s.own_gradient[k].assign(natom, zero);
+        if (atom_energy)
+            s.atom_energy.assign(natom, 0.0);
+    }
+
     std::vector<PassShare>& shares;
     int natom;
     std::array<GradientArray*, 2> targets;
     bool atom_energy;
     int threads = 1;
+    int team = 1;  // the threads that ran the pass
 };
 
 #endif

@@ -35,7 +35,8 @@ struct PairMarks {
     }
 };
 
-struct PassShare {
+// On a cache line of its own, so that the threads' sums do not share one.
+struct alignas(64) PassShare {
     PairMarks marks;
     double energy[2] = {0.0, 0.0};
     double virial[3] = {0.0, 0.0, 0.0};

@@ -10,6 +10,8 @@
 
 #include "energy/solvation.h"
 
+#include "energy/parallel_pass.h"
+
 #include "energy/angles.h"
 #include "energy/bonds.h"
 #include "energy/derivs.h"
@@ -109,7 +111,6 @@ void Solvation::ksolv()
     volume.assign(n, 0.0);
     self_term.assign(n, 0.0);
     born_radius.assign(n, 0.0);
-    excluded.assign(n, 0);
 
     bool reported = false;
     for (int i = 0; i < n; ++i) {
@@ -211,28 +212,23 @@ void Solvation::add_angle_terms()
 
 // The relation is symmetric, so each pair is visited once, from its lower atom.
 template <class Visit>
-void Solvation::for_each_born_pair(Visit visit)
+void Solvation::born_pairs_of(int i, PairMarks& m, Visit visit) const
 {
-    const int n = atom->get_natom();
-    std::fill(excluded.begin(), excluded.end(), 0);
-    int stamp = 0;
-    for (int i = 0; i < n; ++i) {
-        if (lone_pair(i))
+    if (lone_pair(i))
+        return;
+    m.reset();
+    for (Partner p : atom->partners(i)) {
+        if (p.order != 9)
+            m.mark(p.atom, 1);
+        for (Partner q : atom->partners(p.atom))
+            m.mark(q.atom, 1);
+    }
+    const double xi = atom->get_x(i), yi = atom->get_y(i), zi = atom->get_z(i);
+    for (int j = i + 1; j < atom->get_natom(); ++j) {
+        if (m.value[j] != -1 || lone_pair(j))
             continue;
-        ++stamp;
-        for (Partner p : atom->partners(i)) {
-            if (p.order != 9)
-                excluded[p.atom] = stamp;
-            for (Partner q : atom->partners(p.atom))
-                excluded[q.atom] = stamp;
-        }
-        const double xi = atom->get_x(i), yi = atom->get_y(i), zi = atom->get_z(i);
-        for (int j = i + 1; j < n; ++j) {
-            if (excluded[j] == stamp || lone_pair(j))
-                continue;
-            const double d[3] = {atom->get_x(j) - xi, atom->get_y(j) - yi, atom->get_z(j) - zi};
-            visit(i, j, d, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        }
+        const double d[3] = {atom->get_x(j) - xi, atom->get_y(j) - yi, atom->get_z(j) - zi};
+        visit(j, d, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     }
 }
 
@@ -244,12 +240,17 @@ double Solvation::born_from_sum(double sum) const
 
 void Solvation::born()
 {
-    std::vector<double> sum = self_term;
-    for_each_born_pair([&](int i, int j, const double*, double r2) {
-        const double w = gbsa::born_weight(r2, radius[i] + radius[j], p4, p5).weight;
-        sum[i] += w * volume[j];
-        sum[j] += w * volume[i];
+    // Each thread's Born sums go into its atom energies.
+    ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true);
+    pass.run([&](PassShare& s, int i) {
+        born_pairs_of(i, s.marks, [&](int j, const double*, double r2) {
+            const double w = gbsa::born_weight(r2, radius[i] + radius[j], p4, p5).weight;
+            s.atom_energy[i] += w * volume[j];
+            s.atom_energy[j] += w * volume[i];
+        });
     });
+    std::vector<double> sum = self_term;
+    pass.finish(derivs, [&](int i, double w) { sum[i] += w; });
     for (int i = 0; i < atom->get_natom(); ++i)
         if (!lone_pair(i))
             born_radius[i] = born_from_sum(sum[i]);
@@ -265,13 +266,17 @@ void Solvation::born1()
         if (!lone_pair(i) && b < MAX_BORN_RADIUS)
             chain[i] = derivs->g_born[i] * 2.0 * b * b / gbsa::ELECTRIC;
     }
-    GradientArray& g = derivs->g_solv;
-    for_each_born_pair([&](int i, int j, const double* d, double r2) {
-        const double grad = gbsa::born_weight(r2, radius[i] + radius[j], p4, p5).grad;
-        const double t = grad * (chain[i] * volume[j] + chain[j] * volume[i]);
-        for (int m = 0; m < 3; ++m) {
-            g[i][m] += t * d[m];
-            g[j][m] -= t * d[m];
-        }
+    ParallelPass pass(shares, n, {&derivs->g_solv, nullptr}, false);
+    pass.run([&](PassShare& s, int i) {
+        GradientArray& g = *s.gradient[0];
+        born_pairs_of(i, s.marks, [&](int j, const double* d, double r2) {
+            const double grad = gbsa::born_weight(r2, radius[i] + radius[j], p4, p5).grad;
+            const double t = grad * (chain[i] * volume[j] + chain[j] * volume[i]);
+            for (int m = 0; m < 3; ++m) {
+                g[i][m] += t * d[m];
+                g[j][m] -= t * d[m];
+            }
+        });
     });
+    pass.finish(derivs, [](int, double) {});
 }

@@ -15,6 +15,7 @@
 // above gives the largest Born radius, MAX_BORN_RADIUS.
 
 #include "energy/generalized_born.h"
+#include "energy/pass_share.h"
 
 #include <string>
 #include <vector>
@@ -76,10 +77,11 @@ private:
     void assign_volumes();
     void add_bonded_terms();
     void add_angle_terms();
-    // visit(i, j, d, r2) for every pair i < j of the Born sums: neither a
-    // lone pair, not bonded, not two bonds apart; d = r_j - r_i.
+    // visit(j, d, r2) for every pair (i, j), i < j, of the Born sums: neither
+    // a lone pair, not bonded, not two bonds apart; d = r_j - r_i. m holds
+    // the marks of the calling thread.
     template <class Visit>
-    void for_each_born_pair(Visit visit);
+    void born_pairs_of(int i, PairMarks& m, Visit visit) const;
     // -k/2 over the Born sum, capped.
     double born_from_sum(double sum) const;
     // visit(j, d, r2, q) for every polar pair (i, j) with j >= i; d = r_i - r_j
@@ -112,8 +114,8 @@ private:
     std::vector<double> volume;
     std::vector<double> self_term;
     std::vector<double> born_radius;
-    // Marks of the atoms left out of the Born sum of the atom being visited.
-    std::vector<int> excluded;
+    // What each thread of a parallel pass adds into, kept between passes.
+    std::vector<PassShare> shares;
 };
 
 #endif

@@ -23,6 +23,22 @@ struct StretchBendValue {
     Eigen::Matrix<double, 9, 9> hessian;
 };
 
+// The stretch factor k1 (r1 - l1) + k2 (r2 - l2).
+inline double stretch_sum(double r1, double r2, const StretchBendArm& a1, const StretchBendArm& a2)
+{
+    return (a1.used ? a1.k * (r1 - a1.natural) : 0.0) + (a2.used ? a2.k * (r2 - a2.natural) : 0.0);
+}
+
+// The energy alone, as stretch_bend gives it; an energy pass needs no
+// derivatives of the angle.
+inline double stretch_bend_energy(const Eigen::Vector3d& u, const Eigen::Vector3d& v,
+                                  double theta0, const StretchBendArm& a1,
+                                  const StretchBendArm& a2, double unit)
+{
+    // + 0.0 turns a negative zero (no stretch, angle below natural) into 0.000 in listings.
+    return unit * (bond_angle(u, v) - theta0) * stretch_sum(u.norm(), v.norm(), a1, a2) + 0.0;
+}
+
 inline StretchBendValue stretch_bend(const Eigen::Vector3d& u, const Eigen::Vector3d& v,
                                      double theta0, const StretchBendArm& a1,
                                      const StretchBendArm& a2, double unit, bool with_hessian)
@@ -30,11 +46,9 @@ inline StretchBendValue stretch_bend(const Eigen::Vector3d& u, const Eigen::Vect
     const AngleDerivatives t = bond_angle_derivatives(u, v, with_hessian);
     const double r1 = u.norm(), r2 = v.norm();
     const double dtheta = t.theta - theta0;
-    const double s = (a1.used ? a1.k * (r1 - a1.natural) : 0.0) +
-                     (a2.used ? a2.k * (r2 - a2.natural) : 0.0);
+    const double s = stretch_sum(r1, r2, a1, a2);
     StretchBendValue out;
     out.theta = t.theta;
-    // + 0.0 turns a negative zero (no stretch, angle below natural) into 0.000 in listings.
     out.energy = unit * dtheta * s + 0.0;
     // dS by (i, j, k): the arm lengths move with their end and the centre.
     Eigen::Matrix<double, 9, 1> ds = Eigen::Matrix<double, 9, 1>::Zero();

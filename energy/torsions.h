@@ -10,6 +10,7 @@
 // A torsion number is the 0-based position of a torsion in this list.
 
 #include "energy/row_index.h"
+#include "energy/term_share.h"
 #include "model/records.h"
 
 #include <string>
@@ -85,9 +86,11 @@ private:
     template <class Visit>
     void for_each_torsion(double guard, int p, Visit visit) const;
     template <class Visit>
+    void visit_torsion(int n, double guard, int p, Visit visit) const;
+    template <class Visit>
     void for_each_restraint(Visit visit) const;
     void add_shares(const QUAD& q, double e) const;
-    void add_gradient(const QUAD& q, double dedphi, bool virial);
+    void add_gradient(TermShare& s, const QUAD& q, double dedphi, bool virial) const;
     void add_hessian_rows(int p, const QUAD& q, double dedphi, double d2edphi2);
     template <class Visit>
     void for_each_strtor(int p, int order, Visit visit) const;
@@ -108,6 +111,8 @@ private:
     std::vector<double> kst;
     // First rows by key of the parameter kinds the assignments read.
     mutable RowIndexCache row_index;
+    // What each thread of a pass over a term list adds into, kept between passes.
+    std::vector<TermShare> shares;
 };
 
 #endif

@@ -24,7 +24,7 @@
 
 // The pairs offered to atom k, each named from its lower atom.
 template <class Visit>
-void Nonbond::vdw_pairs_of(int k, const SmallPairs* small, const PairGrid* grid,
+void Nonbond::vdw_pairs_of(int k, const PairList* list, const PairGrid* grid,
                            bool with_metal_angles, PairMarks& m, Visit visit) const
 {
     const int excluded = atom->get_natom() + 1;
@@ -33,9 +33,10 @@ void Nonbond::vdw_pairs_of(int k, const SmallPairs* small, const PairGrid* grid,
     const bool use_k = atom->get_use(k);
     const double xk = atom->get_x(k), yk = atom->get_y(k), zk = atom->get_z(k);
     const int row = atom->get_type(k) * ntypes;
-    if (small) {
-        for (int p = small->start[k]; p < small->start[k + 1]; ++p) {
-            const auto [j, one_four] = small->pairs[p];
+    if (list) {
+        for (int p = list->begin(k); p < list->end(k); ++p) {
+            const int j = list->partner(p);
+            const bool one_four = list->one_four(p);
             if (!(use_k || atom->get_use(j)))
                 continue;
             double d[3] = {xk - atom->get_x(j), yk - atom->get_y(j), zk - atom->get_z(j)};
@@ -44,7 +45,7 @@ void Nonbond::vdw_pairs_of(int k, const SmallPairs* small, const PairGrid* grid,
                 continue;
             const int c = row + atom->get_type(j);
             visit(k, j, d, r2, vdw_rad[c], one_four ? vdw_eps[c] / scale14 : vdw_eps[c],
-                  one_four != 0);
+                  one_four);
         }
         return;
     }
@@ -71,29 +72,29 @@ void Nonbond::vdw_pairs_of(int k, const SmallPairs* small, const PairGrid* grid,
 }
 
 // Calls visit(i, j, d, r2, radius, eps, one_four) for every pair taken once,
-// lower atom first, by ascending i and then by the cells around i.
+// lower atom first, by ascending i.
 template <class Visit>
 void Nonbond::for_each_vdw_pair(bool with_metal_angles, Visit visit)
 {
-    const SmallPairs* small = small_vdw_pairs(with_metal_angles);
+    const PairList* list = vdw_pair_list(with_metal_angles);
     std::optional<PairGrid> grid;
-    if (!small)
+    if (!list)
         grid.emplace(*atom, vdw_cutoff);
     for (int i = 0; i < atom->get_natom(); ++i)
-        vdw_pairs_of(i, small, grid ? &*grid : nullptr, with_metal_angles, marks, visit);
+        vdw_pairs_of(i, list, grid ? &*grid : nullptr, with_metal_angles, marks, visit);
 }
 
 template <class Pair>
 void Nonbond::vdw_energy(bool with_metal_angles)
 {
     const CutoffSwitch cut(vdw_cutoff);
-    const SmallPairs* small = small_vdw_pairs(with_metal_angles);
+    const PairList* list = vdw_pair_list(with_metal_angles);
     std::optional<PairGrid> grid;
-    if (!small)
+    if (!list)
         grid.emplace(*atom, vdw_cutoff);
     ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true);
     pass.run([&](PassShare& s, int k) {
-        vdw_pairs_of(k, small, grid ? &*grid : nullptr, with_metal_angles, s.marks,
+        vdw_pairs_of(k, list, grid ? &*grid : nullptr, with_metal_angles, s.marks,
                      [&](int i, int j, const double*, double r2, double radius, double eps,
                          bool one_four) {
                          s.add_energy(one_four ? 1 : 0, i, j,
@@ -109,19 +110,21 @@ template <class Pair>
 void Nonbond::vdw_gradient(bool with_metal_angles)
 {
     const CutoffSwitch cut(vdw_cutoff);
-    const SmallPairs* small = small_vdw_pairs(with_metal_angles);
+    const PairList* list = vdw_pair_list(with_metal_angles);
     std::optional<PairGrid> grid;
-    if (!small)
+    if (!list)
         grid.emplace(*atom, vdw_cutoff);
     ParallelPass pass(shares, atom->get_natom(), {&derivs->g_vdw, &derivs->g_vdw14}, false);
     pass.run([&](PassShare& s, int k) {
-        vdw_pairs_of(k, small, grid ? &*grid : nullptr, with_metal_angles, s.marks,
+        vdw_pairs_of(k, list, grid ? &*grid : nullptr, with_metal_angles, s.marks,
                      [&](int i, int j, const double* d, double r2, double radius, double eps,
                          bool one_four) {
-                         const PairValue v = cut.apply(Pair::value(r2, radius, eps), r2);
+                         const double r = std::sqrt(r2);
+                         const PairValue v =
+                             cut.apply_first(Pair::first(r2, r, radius, eps), r2, r);
                          const int which = one_four ? 1 : 0;
                          s.energy[which] += v.energy;
-                         s.add_gradient(which, i, j, d, v.dedr / std::sqrt(r2));
+                         s.add_gradient(which, i, j, d, v.dedr / r);
                      });
     });
     derivs->e_vdw += pass.energy(0);

@@ -134,6 +134,23 @@ struct Job {
     QTemporaryDir dir;
 };
 
+// Appends `copies` copies of the model, each moved by 9 angstrom along x
+// from the one before, so that the copies meet within the cut-offs.
+inline void repeat_model(Atom& atom, int copies)
+{
+    const int n = atom.get_natom();
+    for (int c = 1; c <= copies; ++c) {
+        for (int i = 0; i < n; ++i) {
+            const Eigen::Vector3d p = atom.get_coord(i);
+            atom.make_atom(atom.get_atom_symbol(i), p[0] + 9.0 * c, p[1], p[2]);
+        }
+        for (int i = 0; i < n; ++i)
+            for (const Partner b : atom.partners(i))
+                if (b.atom > i)
+                    atom.make_bond(i + c * n, b.atom + c * n, b.order);
+    }
+}
+
 // Newton steps on the analytic gradient and Hessian down to a gradient at
 // rounding level, with the translations and rotations left alone.
 inline void newton_minimum(Job& job, int field)

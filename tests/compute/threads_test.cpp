@@ -1,5 +1,6 @@
 // The energy terms' loops on several threads give what one thread gives:
-// energies to 1e-8 relative, gradients to rounding.
+// energies to 1e-8 relative, gradients to rounding, in every force field and
+// with GB/SA solvation.
 
 #include "compute/compute.h"
 #include "energy/derivs.h"
@@ -13,23 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Appends `copies` copies of the model, each moved by 9 angstrom along x
-// from the one before, so that the copies meet within the cut-offs.
-void repeat_model(Atom& atom, int copies)
-{
-    const int n = atom.get_natom();
-    for (int c = 1; c <= copies; ++c) {
-        for (int i = 0; i < n; ++i) {
-            const Eigen::Vector3d p = atom.get_coord(i);
-            atom.make_atom(atom.get_atom_symbol(i), p[0] + 9.0 * c, p[1], p[2]);
-        }
-        for (int i = 0; i < n; ++i)
-            for (const Partner b : atom.partners(i))
-                if (b.atom > i)
-                    atom.make_bond(i + c * n, b.atom + c * n, b.order);
-    }
-}
 
 struct Evaluation {
     std::vector<double> energies;  // the term energies and the total
@@ -45,12 +29,19 @@ Evaluation evaluate(Job& job)
     job.compute.energy();
     for (int i = 0; i < job.n(); ++i)
         e.atom_energies.push_back(job.atom.get_energy(i));
-    e.energies = {d.e_total, d.e_bond, d.e_angle, d.e_strbnd, d.e_vdw14, d.e_vdw, d.e_torsion,
-                  d.e_elec,  d.e_opbend, d.e_solv};
+    e.energies = {d.e_total,  d.e_bond,   d.e_angle,  d.e_strbnd, d.e_vdw14,
+                  d.e_vdw,    d.e_torsion, d.e_elec,  d.e_opbend, d.e_angang,
+                  d.e_strtor, d.e_hbond,  d.e_imptor, d.e_solv};
     return e;
 }
 
-class ThreadCounts : public testing::TestWithParam<bool> {
+struct Case {
+    const char* name;
+    int field;
+    bool gbsa;
+};
+
+class ThreadCounts : public testing::TestWithParam<Case> {
 protected:
     void TearDown() override { set_energy_threads(0); }
 };
@@ -59,10 +50,11 @@ TEST_P(ThreadCounts, OneAndEightThreadsAgree)
 {
     Job job;
     job.read("peptide.sdf");
-    repeat_model(job.atom, 2);
-    ASSERT_GT(job.n(), 900);
-    job.forcefield.set_use_gbsa(GetParam() ? 1 : 0);
-    ASSERT_TRUE(job.setup(7));
+    // Long enough that every bonded list, the bonds' too, goes on the threads.
+    repeat_model(job.atom, 13);
+    ASSERT_GT(job.n(), 4200);
+    job.forcefield.set_use_gbsa(GetParam().gbsa ? 1 : 0);
+    ASSERT_TRUE(job.setup(GetParam().field));
 
     set_energy_threads(1);
     const Evaluation one = evaluate(job);
@@ -82,9 +74,10 @@ TEST_P(ThreadCounts, OneAndEightThreadsAgree)
             << "atom " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Solvation, ThreadCounts, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithGbsa" : "InVacuum";
-                         });
+INSTANTIATE_TEST_SUITE_P(Fields, ThreadCounts,
+                         testing::Values(Case{"Mmff94", 7, false}, Case{"Mmff94WithGbsa", 7, true},
+                                         Case{"Mm3", 3, false}, Case{"Mm3WithGbsa", 3, true},
+                                         Case{"Mmx", 1, false}, Case{"OplsAa", 9, false}),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,0 +1,127 @@
+#ifndef QUARVEX_TERM_PASS_H
+#define QUARVEX_TERM_PASS_H
+
+// A pass over the list of one bonded term split between the energy threads:
+// each thread takes one block of consecutive terms and adds into its own
+// share; after the pass the shares are added into the store in thread
+// order, so that a given number of threads always adds in the same order
+// and one thread adds as a plain loop does. The first thread adds straight
+// into the store's gradient; the others into arrays of their own, of which
+// only the stretch of atoms they touched is added and cleared again: the
+// terms of a list come in the order of their atoms, so a block touches few.
+// Included only by the energy term files, which are built with OpenMP.
+
+#include "energy/derivs.h"
+#include "energy/energy_threads.h"
+#include "energy/parallel_pass.h"
+#include "energy/term_share.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+// Terms below this count run on one thread.
+constexpr int PARALLEL_LEAST_TERMS = 4096;
+
+class TermPass {
+public:
+    // count terms; target the store's gradient array of the term (null for
+    // an energy pass, whose threads add atom energies instead).
+    TermPass(std::vector<TermShare>& shares, int natom, int count, GradientArray* target)
+        : shares(shares), count(count), target(target)
+    {
+        // A short list stays on one thread: a term costs far less than a
+        // pair search, so only a long list pays for the threads' meeting.
+        threads = natom < PARALLEL_LEAST_ATOMS || count < PARALLEL_LEAST_TERMS ? 1 : energy_threads();
+        if (static_cast<int>(shares.size()) < threads)
+            shares.resize(threads);
+        const std::array<double, 3> zero{0.0, 0.0, 0.0};
+        for (int t = 0; t < threads; ++t) {
+            TermShare& s = shares[t];
+            s.energy = 0.0;
+            s.virial[0] = s.virial[1] = s.virial[2] = 0.0;
+            s.low = natom;
+            s.high = -1;
+            if (!target) {
+                s.gradient = nullptr;
+                if (static_cast<int>(s.own_energy.size()) != natom)
+                    s.own_energy.assign(natom, 0.0);
+            } else if (t == 0) {
+                s.gradient = target;
+            } else {
+                if (static_cast<int>(s.own.size()) != natom)
+                    s.own.assign(natom, zero);
+                s.gradient = &s.own;
+            }
+        }
+    }
+
+    // body(share, n) for every term n.
+    template <class Body>
+    void run(Body body)
+    {
+        const int nt = threads;
+        const int c = count;
+        // One thread runs the plain loop, without a call into the runtime.
+        if (nt == 1) {
+            for (int n = 0; n < c; ++n)
+                body(shares[0], n);
+            return;
+        }
+#pragma omp parallel num_threads(nt)
+        {
+            // The blocks follow the team the runtime gave, which may be
+            // smaller than the one asked for.
+            const int team = energy_team_size();
+            const int t = energy_thread_index();
+            TermShare& s = shares[t];
+            const int first = static_cast<int>(static_cast<long long>(c) * t / team);
+            const int last = static_cast<int>(static_cast<long long>(c) * (t + 1) / team);
+            for (int n = first; n < last; ++n)
+                body(s, n);
+        }
+    }
+
+    // Adds the energies, virial sums and the other threads' gradients into
+    // the store, in thread order.
+    void finish(Derivs* derivs, double* energy)
+    {
+        finish(derivs, energy, [](int, double) {});
+    }
+    // The same, with every thread's atom energies of an energy pass given
+    // to add_atom_energy(i, e).
+    template <class AtomEnergy>
+    void finish(Derivs* derivs, double* energy, AtomEnergy add_atom_energy)
+    {
+        const std::array<double, 3> zero{0.0, 0.0, 0.0};
+        for (int t = 0; t < threads; ++t) {
+            TermShare& s = shares[t];
+            *energy += s.energy;
+            derivs->virial_x += s.virial[0];
+            derivs->virial_y += s.virial[1];
+            derivs->virial_z += s.virial[2];
+            if (!target) {
+                for (int i = s.low; i <= s.high; ++i) {
+                    add_atom_energy(i, s.own_energy[i]);
+                    s.own_energy[i] = 0.0;
+                }
+                continue;
+            }
+            if (t == 0)
+                continue;
+            for (int i = s.low; i <= s.high; ++i) {
+                for (int m = 0; m < 3; ++m)
+                    (*target)[i][m] += s.own[i][m];
+                s.own[i] = zero;
+            }
+        }
+    }
+
+private:
+    std::vector<TermShare>& shares;
+    int count;
+    GradientArray* target;
+    int threads = 1;
+};
+
+#endif
