@@ -186,6 +186,7 @@ void Nonbond::set_metal_angles(const std::vector<TRIPLE>& triples)
                 (metal_angles_of[a].empty() || metal_angles_of[a].back() != static_cast<int>(k)))
                 metal_angles_of[a].push_back(static_cast<int>(k));
     }
+    forget_pairs();
 }
 
 void Nonbond::mark_metal_angles(PairMarks& m, int i) const
@@ -218,12 +219,6 @@ void Nonbond::forget_pairs()
     for (PairList* lists : {vdw_lists, charge_lists, buck_lists})
         for (int k = 0; k < 2; ++k)
             lists[k].clear();
-}
-
-void Nonbond::set_metal_angles(const std::vector<TRIPLE>& triples)
-{
-    metal_angles = triples;
-    forget_pairs();
 }
 
 const PairList* Nonbond::vdw_pair_list(bool with_metal_angles)
