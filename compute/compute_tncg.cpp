@@ -25,6 +25,8 @@ constexpr double ENERGY_CHANGE_FLOOR = 0.00001;
 // stall. Any step that lowers the RMS gradient counts: on structures of many
 // atoms the energy left near the minimum is below the floor while a step
 // cuts the gradient by only a quarter.
+// The fourth failed line search in a row ends the run; a search that fails
+// now and then between good steps does not.
 constexpr int MAX_FAILED_SEARCHES = 3;
 // Far from the minimum the stored Hessian forms the products; near it one
 // gradient difference per product is cheaper and exact enough.
@@ -78,7 +80,8 @@ void Compute::tncg(int n, int& iterations, std::vector<double>& x, double& f, do
         objective->newton2(1, x, h, hinit, hstop, hindex, hdiag);
         solve(mode, code, 1, n, p, x, g, h, hinit, hstop, hindex, hdiag, count);
         search(n, f, g, x, p, expected, status);
-        if (status != 0 && ++failures > MAX_FAILED_SEARCHES) {
+        failures = status != 0 ? failures + 1 : 0;
+        if (failures > MAX_FAILED_SEARCHES) {
             char message[80];
             std::snprintf(message, sizeof message, "Error in tncg :: bad search : %f \n", f);
             std::cout << message << std::flush;

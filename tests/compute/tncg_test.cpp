@@ -339,6 +339,47 @@ TEST(TruncatedNewton, RosenbrockReachesTheTarget)
     EXPECT_EQ(job.compute.get_hess_cutoff(), 1.0) << "three variables: Gauss-Seidel, cut-off 1";
 }
 
+// Searches that fail now and then, each after it has lowered the energy,
+// do not end a run that still converges: only a fourth failure in a row
+// does. The search after every other Hessian build meets a NaN at its
+// second trial (products of the step lie next to the point and are no
+// trials).
+TEST(TruncatedNewton, FailedSearchesEndTheRunOnlyWhenFourComeInARow)
+{
+    Job job;
+    job.compute.set_output_level(false);
+    Analytic valley = rosenbrock_with_hessian();
+    std::vector<double> last{0.0, 0.0, 0.0};
+    bool armed = false;
+    int builds = 0, trials = 0, failures = 0;
+    Analytic fn(
+        [&](const std::vector<double>& x, std::vector<double>& g) {
+            std::vector<double> xc = x;
+            const double f = valley.minimiz1(xc, g);
+            if (std::hypot(x[0] - last[0], x[1] - last[1]) > 1e-6 && armed && ++trials == 2) {
+                ++failures;
+                armed = false;
+                std::fill(g.begin(), g.end(), NaN);
+                return NaN;
+            }
+            last = x;
+            return f;
+        },
+        [&](const std::vector<double>& x, int n) {
+            armed = ++builds % 2 == 1;
+            trials = 0;
+            return valley.hessian(x, n);
+        });
+    std::vector<double> x{-1.2, 1.0, 0.0}, g(3);
+    CoutCapture out;
+    const Outcome run = run_tncg(job, fn, x, 1e-4);
+    EXPECT_GT(failures, 4);
+    EXPECT_EQ(out.text(), "") << "no search failure ended the run";
+    EXPECT_NEAR(x[0], 1.0, 1e-6);
+    EXPECT_NEAR(x[1], 1.0, 1e-6);
+    EXPECT_LE(rms_of(g, 3), 1e-4) << run.iterations;
+}
+
 // At or below the target before any iteration: nothing moves, the count
 // keeps the caller's value and only the header reaches the log.
 TEST(TruncatedNewton, PointAtTheTargetTakesNoIteration)
