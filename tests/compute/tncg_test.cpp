@@ -204,14 +204,22 @@ TEST(ConjugateGradientStep, NegativeCurvatureGivesTheDirection)
     }
 }
 
-// The iteration cap of modes 2 and 3 is 10 sqrt(n), truncated. A linear
-// "gradient" with a skew part (d.q stays positive, the iteration never
-// settles) makes every solve run to its cap, one product per iteration.
-TEST(ConjugateGradientStep, IterationCapIsTenTimesTheRootOfN)
+// The iteration cap of modes 2 and 3 is 10 sqrt(n), truncated; near the
+// minimum (an RMS gradient below 0.001) mode 3 may take as many products as
+// there are variables, when that is more. A linear "gradient" with a skew
+// part (d.q stays positive, the iteration never settles) makes every solve
+// run to its cap, one product per iteration.
+TEST(ConjugateGradientStep, IterationCapIsTenTimesTheRootOfNAwayFromTheMinimum)
 {
     Job job;
-    for (const auto& c : {std::make_pair(3, 17), std::make_pair(30, 54), std::make_pair(300, 173)}) {
-        const int n = c.first;
+    struct Case {
+        int n;
+        double size;  // of the gradient's entries
+        int products;
+    };
+    for (const Case& c : {Case{3, 0.1, 17}, Case{30, 0.1, 54}, Case{300, 0.1, 173},
+                          Case{3, 1e-8, 17}, Case{30, 1e-8, 54}, Case{300, 1e-8, 300}}) {
+        const int n = c.n;
         Eigen::MatrixXd m = Eigen::MatrixXd::Identity(n, n);
         for (int i = 0; i + 1 < n; ++i) {
             m(i, i + 1) = 1.0;
@@ -219,7 +227,7 @@ TEST(ConjugateGradientStep, IterationCapIsTenTimesTheRootOfN)
         }
         m(0, n - 1) = 1.0;
         m(n - 1, 0) = -1.0;
-        const Eigen::VectorXd b = 1e-8 * sample_vector(n);
+        const Eigen::VectorXd b = c.size * sample_vector(n);
         Analytic skew([&](const std::vector<double>& x, std::vector<double>& gx) {
             const Eigen::VectorXd grad = m * eigen_of(x, n) + b;
             for (int i = 0; i < n; ++i)
@@ -230,7 +238,7 @@ TEST(ConjugateGradientStep, IterationCapIsTenTimesTheRootOfN)
         SparseRows s(Eigen::MatrixXd::Identity(n, n));
         std::vector<double> p(n), x(n, 0.0), gv = vector_of(b);
         job.compute.solve(3, 0, 1, n, p, x, gv, s.h, s.hinit, s.hstop, s.hindex, s.hdiag, 1);
-        EXPECT_EQ(skew.calls, c.second) << "n = " << n;
+        EXPECT_EQ(skew.calls, c.products) << "n = " << n << ", gradient " << c.size;
     }
 }
 
