@@ -560,6 +560,7 @@ TEST(TruncatedNewton, IterationCapGrowsWithTheVariables)
     EXPECT_LE(run.iterations, n);
     fn.minimiz1(x, g);
     EXPECT_LE(rms_of(g, n), 1e-4);
+    EXPECT_EQ(job.compute.get_hess_cutoff(), 0.1) << "blocks down to 0.1 for the factor";
 }
 
 // The store of the Hessian starts empty and grows with the entries that
