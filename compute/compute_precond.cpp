@@ -10,7 +10,7 @@
 namespace {
 
 constexpr double EXACT_TOLERANCE = 1e-10;
-constexpr double NEAR_MINIMUM_RMS = 0.01;
+constexpr double NEAR_MINIMUM_RMS = 0.001;
 constexpr double PRODUCT_STEP = 1e-7;
 constexpr double SSOR_RELAXATION = 1.0;
 constexpr double SMALLEST_PIVOT = 1e-7;

@@ -205,7 +205,7 @@ TEST(ConjugateGradientStep, NegativeCurvatureGivesTheDirection)
 }
 
 // The iteration cap of modes 2 and 3 is 10 sqrt(n), truncated; near the
-// minimum (an RMS gradient below 0.01) mode 3 may take as many products as
+// minimum (an RMS gradient below 0.001) mode 3 may take as many products as
 // there are variables, when that is more. A linear "gradient" with a skew
 // part (d.q stays positive, the iteration never settles) makes every solve
 // run to its cap, one product per iteration.
