@@ -10,6 +10,7 @@
 namespace {
 
 constexpr double EXACT_TOLERANCE = 1e-10;
+constexpr double NEAR_MINIMUM_RMS = 0.001;
 constexpr double PRODUCT_STEP = 1e-7;
 constexpr double SSOR_RELAXATION = 1.0;
 constexpr double SMALLEST_PIVOT = 1e-7;
@@ -94,9 +95,14 @@ void Compute::solve(int mode, int code, int negtest, int n, std::vector<double>&
                 col_pos);
         d = z;
         double rho = dot(r, z, n);
-        const double eps = mode == 1 ? EXACT_TOLERANCE
-                                     : std::min(1.0 / k, r0 / std::sqrt(static_cast<double>(n)));
-        const int cap = mode == 1 ? n : static_cast<int>(10.0 * std::sqrt(static_cast<double>(n)));
+        const double root_n = std::sqrt(static_cast<double>(n));
+        const double eps = mode == 1 ? EXACT_TOLERANCE : std::min(1.0 / k, r0 / root_n);
+        // Near the minimum of a structure of many molecules the soft motions
+        // of the molecules against each other need more products than the
+        // usual cap: there the cap is the variables' count.
+        const bool near_minimum = mode == 3 && r0 / root_n < NEAR_MINIMUM_RMS / std::sqrt(3.0);
+        const int usual_cap = static_cast<int>(10.0 * root_n);
+        const int cap = mode == 1 ? n : near_minimum ? std::max(usual_cap, n) : usual_cap;
         for (int j = 1;; ++j) {
             if (mode == 3) {
                 const double delta = PRODUCT_STEP / norm(d, n);

@@ -25,12 +25,21 @@ constexpr double ENERGY_CHANGE_FLOOR = 0.00001;
 // stall. Any step that lowers the RMS gradient counts: on structures of many
 // atoms the energy left near the minimum is below the floor while a step
 // cuts the gradient by only a quarter.
+// The fourth failed line search in a row ends the run; a search that fails
+// now and then between good steps does not.
 constexpr int MAX_FAILED_SEARCHES = 3;
 // Far from the minimum the stored Hessian forms the products; near it one
 // gradient difference per product is cheaper and exact enough.
 constexpr double STORED_PRODUCTS_ABOVE = 3.0;
 constexpr double DIAGONAL_PRECONDITIONER_ABOVE = 10.0;
 constexpr int SMALL_PROBLEM = 10;
+// The incomplete Cholesky factor is built on the Hessian blocks whose
+// largest entry reaches the cut-off. Between molecules nearly every block is
+// below 1: without them the factor knows nothing of how the molecules push
+// on each other, is far from positive, and the conjugate-gradient steps
+// need many times the products. Down to 0.1 most such couplings are kept
+// for under three times the blocks.
+constexpr double LARGEST_HESSIAN_CUTOFF = 0.1;
 constexpr int REPORT_PERIOD = 2;
 
 }  // namespace
@@ -73,12 +82,13 @@ void Compute::tncg(int n, int& iterations, std::vector<double>& x, double& f, do
             code = 6;
             hess_cutoff = 1.0;
         } else {
-            hess_cutoff = std::min(0.001 * n, 1.0);
+            hess_cutoff = std::min(0.001 * n, LARGEST_HESSIAN_CUTOFF);
         }
         objective->newton2(1, x, h, hinit, hstop, hindex, hdiag);
         solve(mode, code, 1, n, p, x, g, h, hinit, hstop, hindex, hdiag, count);
         search(n, f, g, x, p, expected, status);
-        if (status != 0 && ++failures > MAX_FAILED_SEARCHES) {
+        failures = status != 0 ? failures + 1 : 0;
+        if (failures > MAX_FAILED_SEARCHES) {
             char message[80];
             std::snprintf(message, sizeof message, "Error in tncg :: bad search : %f \n", f);
             std::cout << message << std::flush;

@@ -126,8 +126,8 @@ void Finfo::readfile(int n)
     const Eigen::Vector3d read_at = atom->get_natom() > first ? atom->get_coord(first) : Eigen::Vector3d::Zero();
     if (hadAtoms)
         atom->substr_scale();
-    if (!atom->bump_check())
-        std::cout << "failed bump check" << std::endl;
+    // The check shows its own box; the structure is read all the same.
+    atom->bump_check();
     atom->atomtyper->type();
     // The native, MM3 and SMILES readers mark the pi atoms themselves; the
     // structures of every other format get the conjugated system marked.

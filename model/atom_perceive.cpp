@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <utility>
 
 namespace {
@@ -435,11 +434,9 @@ bool Atom::bump_check()
     std::vector<std::string> pairs;
     for (int j = 0; j < natom; ++j) {
         for (int k = j + 1; k < natom; ++k) {
-            const double measure = close_measure(*this, j, k);
-            if (measure < 0.0)
+            if (close_measure(*this, j, k) < 0.0)
                 continue;
             pairs.push_back("Atoms: " + std::to_string(j) + " : " + std::to_string(k));
-            std::cout << "bad pair " << j << " " << k << " " << measure << std::endl;
             if (pairs.size() > 10) {
                 const QString text = QCoreApplication::translate(
                     "Atom",

@@ -204,14 +204,22 @@ TEST(ConjugateGradientStep, NegativeCurvatureGivesTheDirection)
     }
 }
 
-// The iteration cap of modes 2 and 3 is 10 sqrt(n), truncated. A linear
-// "gradient" with a skew part (d.q stays positive, the iteration never
-// settles) makes every solve run to its cap, one product per iteration.
-TEST(ConjugateGradientStep, IterationCapIsTenTimesTheRootOfN)
+// The iteration cap of modes 2 and 3 is 10 sqrt(n), truncated; near the
+// minimum (an RMS gradient below 0.001) mode 3 may take as many products as
+// there are variables, when that is more. A linear "gradient" with a skew
+// part (d.q stays positive, the iteration never settles) makes every solve
+// run to its cap, one product per iteration.
+TEST(ConjugateGradientStep, IterationCapIsTenTimesTheRootOfNAwayFromTheMinimum)
 {
     Job job;
-    for (const auto& c : {std::make_pair(3, 17), std::make_pair(30, 54), std::make_pair(300, 173)}) {
-        const int n = c.first;
+    struct Case {
+        int n;
+        double size;  // of the gradient's entries
+        int products;
+    };
+    for (const Case& c : {Case{3, 0.1, 17}, Case{30, 0.1, 54}, Case{300, 0.1, 173},
+                          Case{3, 1e-8, 17}, Case{30, 1e-8, 54}, Case{300, 1e-8, 300}}) {
+        const int n = c.n;
         Eigen::MatrixXd m = Eigen::MatrixXd::Identity(n, n);
         for (int i = 0; i + 1 < n; ++i) {
             m(i, i + 1) = 1.0;
@@ -219,7 +227,7 @@ TEST(ConjugateGradientStep, IterationCapIsTenTimesTheRootOfN)
         }
         m(0, n - 1) = 1.0;
         m(n - 1, 0) = -1.0;
-        const Eigen::VectorXd b = 1e-8 * sample_vector(n);
+        const Eigen::VectorXd b = c.size * sample_vector(n);
         Analytic skew([&](const std::vector<double>& x, std::vector<double>& gx) {
             const Eigen::VectorXd grad = m * eigen_of(x, n) + b;
             for (int i = 0; i < n; ++i)
@@ -230,7 +238,7 @@ TEST(ConjugateGradientStep, IterationCapIsTenTimesTheRootOfN)
         SparseRows s(Eigen::MatrixXd::Identity(n, n));
         std::vector<double> p(n), x(n, 0.0), gv = vector_of(b);
         job.compute.solve(3, 0, 1, n, p, x, gv, s.h, s.hinit, s.hstop, s.hindex, s.hdiag, 1);
-        EXPECT_EQ(skew.calls, c.second) << "n = " << n;
+        EXPECT_EQ(skew.calls, c.products) << "n = " << n << ", gradient " << c.size;
     }
 }
 
@@ -337,6 +345,47 @@ TEST(TruncatedNewton, RosenbrockReachesTheTarget)
     EXPECT_GT(run.iterations, 1);
     EXPECT_EQ(fn.builds, run.iterations);
     EXPECT_EQ(job.compute.get_hess_cutoff(), 1.0) << "three variables: Gauss-Seidel, cut-off 1";
+}
+
+// Searches that fail now and then, each after it has lowered the energy,
+// do not end a run that still converges: only a fourth failure in a row
+// does. The search after every other Hessian build meets a NaN at its
+// second trial (products of the step lie next to the point and are no
+// trials).
+TEST(TruncatedNewton, FailedSearchesEndTheRunOnlyWhenFourComeInARow)
+{
+    Job job;
+    job.compute.set_output_level(false);
+    Analytic valley = rosenbrock_with_hessian();
+    std::vector<double> last{0.0, 0.0, 0.0};
+    bool armed = false;
+    int builds = 0, trials = 0, failures = 0;
+    Analytic fn(
+        [&](const std::vector<double>& x, std::vector<double>& g) {
+            std::vector<double> xc = x;
+            const double f = valley.minimiz1(xc, g);
+            if (std::hypot(x[0] - last[0], x[1] - last[1]) > 1e-6 && armed && ++trials == 2) {
+                ++failures;
+                armed = false;
+                std::fill(g.begin(), g.end(), NaN);
+                return NaN;
+            }
+            last = x;
+            return f;
+        },
+        [&](const std::vector<double>& x, int n) {
+            armed = ++builds % 2 == 1;
+            trials = 0;
+            return valley.hessian(x, n);
+        });
+    std::vector<double> x{-1.2, 1.0, 0.0}, g(3);
+    CoutCapture out;
+    const Outcome run = run_tncg(job, fn, x, 1e-4);
+    EXPECT_GT(failures, 4);
+    EXPECT_EQ(out.text(), "") << "no search failure ended the run";
+    EXPECT_NEAR(x[0], 1.0, 1e-6);
+    EXPECT_NEAR(x[1], 1.0, 1e-6);
+    EXPECT_LE(rms_of(g, 3), 1e-4) << run.iterations;
 }
 
 // At or below the target before any iteration: nothing moves, the count
@@ -511,6 +560,7 @@ TEST(TruncatedNewton, IterationCapGrowsWithTheVariables)
     EXPECT_LE(run.iterations, n);
     fn.minimiz1(x, g);
     EXPECT_LE(rms_of(g, n), 1e-4);
+    EXPECT_EQ(job.compute.get_hess_cutoff(), 0.1) << "blocks down to 0.1 for the factor";
 }
 
 // The store of the Hessian starts empty and grows with the entries that

@@ -155,7 +155,7 @@ TEST(Readfile, ClashingAtomsAreReportedAndStillRead)
     EXPECT_EQ(q.atom().get_natom(), 6);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].title, "Atoms too Close");
-    EXPECT_NE(out.text().find("failed bump check\n"), std::string::npos);
+    EXPECT_EQ(out.text().find("bump check"), std::string::npos) << "the box says it all";
 }
 
 TEST(Readfile, MoleculesOfAFileAreNumberedAsItsPiecesAfterThoseAlreadyThere)

@@ -262,15 +262,20 @@ TEST(MakeAllBonds, OnlyAtomsInTheRange)
     EXPECT_EQ(m.bond_order(2, 3), 0);
 }
 
+// The check prints nothing: a few close pairs only make it fail, and more
+// than ten show the box.
 TEST(BumpCheck, ReportsPairsByManhattanMeasure)
 {
     MessageRecorder recorder;
-    auto model = build_model({{"C", 0, 0, 0}, {"C", 0.2, 0.2, 0.05}, {"C", 0.3, 0.2, 0.05}});
+    auto model = build_model({{"C", 0, 0, 0}, {"C", 0.2, 0.2, 0.05}});
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(model->atom.bump_check());
-    // 0-2 measures 0.55 and passes, though their distance is below 0.5.
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "bad pair 0 1 0.45\nbad pair 1 2 0.1\n");
+    EXPECT_FALSE(model->atom.bump_check()) << "measure 0.45";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(recorder.messages.empty());
+
+    // The measure 0.55 passes, though the distance is below 0.5.
+    auto passes = build_model({{"C", 0, 0, 0}, {"C", 0.3, 0.2, 0.05}});
+    EXPECT_TRUE(passes->atom.bump_check());
 
     auto apart = build_model({{"C", 0, 0, 0}, {"C", 0.3, 0.2, 0}});
     EXPECT_TRUE(apart->atom.bump_check());
@@ -283,9 +288,7 @@ TEST(BumpCheck, EleventhPairShowsOneBoxAndStops)
     auto model = build_model(atoms);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(model->atom.bump_check());
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 11);
-    EXPECT_NE(out.find("bad pair 0 11 0\n"), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].kind, MSG_INFORMATION);
     EXPECT_EQ(recorder.messages[0].title, "Atoms too Close");
@@ -323,5 +326,5 @@ TEST(BumpCheck, DeletedAtomsAtTheOriginClash)
     model->atom.delete_atom(1);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(model->atom.bump_check());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "bad pair 0 1 0\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }

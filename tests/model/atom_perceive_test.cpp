@@ -228,7 +228,7 @@ TEST(Mopaco, AtomsTooCloseKeepEveryBondSingle)
     EXPECT_EQ(bonds.size(), 6u);
     for (const Bond& b : bonds)
         EXPECT_EQ(b.order, 1) << b;
-    EXPECT_NE(out.text().find("bad pair 6 7"), std::string::npos);
+    EXPECT_EQ(out.text().find("bad pair"), std::string::npos);
 }
 
 // An atom whose coordinate is undefined or infinite is near nothing: the
