@@ -156,8 +156,9 @@ BENCHMARK(BM_Mmff94EnergyGradient)
 // The same on 1, 2, 4 and 8 threads, in wall-clock time: the CPU time of
 // the main thread alone would hide the others' work. The curve alone:
 //   bench_quarvex --benchmark_filter='Mmff94EnergyGradientThreads'
-// On a machine that other work keeps busy, OMP_WAIT_POLICY=passive keeps the
-// waiting threads from spinning away the time of those still working.
+// On a machine that other work keeps busy, compare the curve with the one
+// on an idle machine: threads that find no work sleep, so the curve flattens
+// but does not turn back.
 void BM_Mmff94EnergyGradientThreads(benchmark::State& state)
 {
     evaluate_tiled(state, static_cast<int>(state.range(1)), true);

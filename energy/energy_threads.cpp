@@ -1,43 +1,44 @@
 #include "energy/energy_threads.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <thread>
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
+#include <sched.h>
 
 namespace {
+
+// More threads than this only add shares to sum.
+constexpr int MOST_THREADS = 256;
+
 std::atomic<int> fixed_threads{0};
+
+// OMP_NUM_THREADS as the common runtimes read it (the first number of a
+// list), else the cores this process may run on.
+int default_threads()
+{
+    if (const char* text = std::getenv("OMP_NUM_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(text, &end, 10);
+        if (end != text && n >= 1)
+            return static_cast<int>(std::min<long>(n, MOST_THREADS));
+    }
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0)
+        return std::clamp(CPU_COUNT(&cores), 1, MOST_THREADS);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MOST_THREADS);
+}
+
 }  // namespace
 
-void set_energy_threads(int n) { fixed_threads = n > 0 ? n : 0; }
+void set_energy_threads(int n) { fixed_threads = n > 0 ? std::min(n, MOST_THREADS) : 0; }
 
 int fixed_energy_threads() { return fixed_threads; }
 
 int energy_threads()
 {
-#ifdef _OPENMP
+    static const int machine = default_threads();
     const int n = fixed_threads;
-    return n > 0 ? n : omp_get_max_threads();
-#else
-    return 1;
-#endif
-}
-
-int energy_team_size()
-{
-#ifdef _OPENMP
-    return omp_get_num_threads();
-#else
-    return 1;
-#endif
-}
-
-int energy_thread_index()
-{
-#ifdef _OPENMP
-    return omp_get_thread_num();
-#else
-    return 0;
-#endif
+    return n > 0 ? n : machine;
 }

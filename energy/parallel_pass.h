@@ -5,27 +5,25 @@
 // into its own share (pass_share.h); after the pass the shares are added into
 // the calculation's store in thread order. The atoms go to the threads in
 // fixed chunks, so a given number of threads always adds in the same order,
-// and a different number changes the sums only by rounding. Included only by
-// the energy term files, which are built with OpenMP.
+// and a different number changes the sums only by rounding.
 
 #include "energy/derivs.h"
 #include "energy/energy_threads.h"
 #include "energy/pass_share.h"
+#include "energy/thread_team.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
-// Atoms below this count run on one thread: starting threads would cost
-// more than they save. The runtime's threads spin while they wait for the
-// next pass unless OMP_WAIT_POLICY=passive; on a machine that other work
-// keeps busy a pass then waits for every one of them to be scheduled, which
-// only a large model's pass outweighs.
+// Atoms below this count run on one thread: waking the threads would cost
+// more than they save.
 constexpr int PARALLEL_LEAST_ATOMS = 2048;
 // Atoms handed to a thread at a time.
 constexpr int PASS_CHUNK = 16;
 // A plain loop over the atoms (clearing, summing) does so little per atom
 // that only a large model pays for the threads' meeting; on a busy machine a
-// meeting waits for every thread to be scheduled.
+// meeting waits for the threads to be scheduled.
 constexpr int PARALLEL_LEAST_PLAIN_ATOMS = 8192;
 
 // body(i) for every atom i: on the energy threads in fixed blocks for a
@@ -39,9 +37,11 @@ void for_each_atom(int natom, Body body)
             body(i);
         return;
     }
-#pragma omp parallel for schedule(static) num_threads(threads)
-    for (int i = 0; i < natom; ++i)
-        body(i);
+    run_blocks(threads, [&](int b) {
+        const int last = static_cast<int>(static_cast<long long>(natom) * (b + 1) / threads);
+        for (int i = static_cast<int>(static_cast<long long>(natom) * b / threads); i < last; ++i)
+            body(i);
+    });
 }
 
 // The shares of one pass: what each thread adds into and how the sums come
@@ -74,35 +74,32 @@ public:
     template <class Body>
     void run(Body body)
     {
-        // One thread runs the plain loop: even a parallel region of one
-        // thread costs a call into the runtime, which small models notice.
+        // One thread runs the plain loop, with no call into the team.
         if (threads == 1) {
             clear(shares[0], 0);
             for (int i = 0; i < natom; ++i)
                 body(shares[0], i);
             return;
         }
-#pragma omp parallel num_threads(threads)
-        {
-            const int t = energy_thread_index();
+        const int nt = threads;
+        run_blocks(nt, [&](int t) {
             PassShare& s = shares[t];
-            // The runtime may give fewer threads than asked for (within
-            // another parallel region): only theirs are summed.
-            if (t == 0)
-                team = energy_team_size();
-            // Each thread clears its own arrays, at once and in its own cache.
+            // Each block clears its own arrays, at once and in the cache of
+            // the thread that runs it.
             clear(s, t);
-#pragma omp for schedule(static, PASS_CHUNK)
-            for (int i = 0; i < natom; ++i)
-                body(s, i);
-        }
+            for (int c = t * PASS_CHUNK; c < natom; c += nt * PASS_CHUNK) {
+                const int last = std::min(c + PASS_CHUNK, natom);
+                for (int i = c; i < last; ++i)
+                    body(s, i);
+            }
+        });
     }
 
     // The threads' energy sums, in thread order.
     double energy(int k) const
     {
         double sum = 0.0;
-        for (int t = 0; t < team; ++t)
+        for (int t = 0; t < threads; ++t)
             sum += shares[t].energy[k];
         return sum;
     }
@@ -111,13 +108,13 @@ public:
     template <class AtomEnergy>
     void finish(Derivs* derivs, AtomEnergy add_atom_energy)
     {
-        for (int t = 0; t < team; ++t) {
+        for (int t = 0; t < threads; ++t) {
             derivs->virial_x += shares[t].virial[0];
             derivs->virial_y += shares[t].virial[1];
             derivs->virial_z += shares[t].virial[2];
         }
         const int n = natom;
-        const int nt = team;
+        const int nt = threads;
         auto add = [&](int i) {
             for (int k = 0; k < 2; ++k)
                 if (targets[k])
@@ -153,7 +150,6 @@ private:
     std::array<GradientArray*, 2> targets;
     bool atom_energy;
     int threads = 1;
-    int team = 1;  // the threads that ran the pass
 };
 
 #endif

@@ -9,12 +9,12 @@
 // into the store's gradient; the others into arrays of their own, of which
 // only the stretch of atoms they touched is added and cleared again: the
 // terms of a list come in the order of their atoms, so a block touches few.
-// Included only by the energy term files, which are built with OpenMP.
 
 #include "energy/derivs.h"
 #include "energy/energy_threads.h"
 #include "energy/parallel_pass.h"
 #include "energy/term_share.h"
+#include "energy/thread_team.h"
 
 #include <algorithm>
 #include <array>
@@ -62,24 +62,19 @@ public:
     {
         const int nt = threads;
         const int c = count;
-        // One thread runs the plain loop, without a call into the runtime.
+        // One thread runs the plain loop, with no call into the team.
         if (nt == 1) {
             for (int n = 0; n < c; ++n)
                 body(shares[0], n);
             return;
         }
-#pragma omp parallel num_threads(nt)
-        {
-            // The blocks follow the team the runtime gave, which may be
-            // smaller than the one asked for.
-            const int team = energy_team_size();
-            const int t = energy_thread_index();
+        run_blocks(nt, [&](int t) {
             TermShare& s = shares[t];
-            const int first = static_cast<int>(static_cast<long long>(c) * t / team);
-            const int last = static_cast<int>(static_cast<long long>(c) * (t + 1) / team);
+            const int first = static_cast<int>(static_cast<long long>(c) * t / nt);
+            const int last = static_cast<int>(static_cast<long long>(c) * (t + 1) / nt);
             for (int n = first; n < last; ++n)
                 body(s, n);
-        }
+        });
     }
 
     // Adds the energies, virial sums and the other threads' gradients into

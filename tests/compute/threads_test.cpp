@@ -1,10 +1,13 @@
 // The energy terms' loops on several threads give what one thread gives:
 // energies to 1e-8 relative, gradients to rounding, in every force field and
-// with GB/SA solvation.
+// with GB/SA solvation. A given number of threads gives the same bits
+// however the threads were scheduled, even when the passes have to run on
+// the calling thread alone.
 
 #include "compute/compute.h"
 #include "energy/derivs.h"
 #include "energy/energy_threads.h"
+#include "energy/thread_team.h"
 #include "tests/compute/compute_job.h"
 
 #include <Eigen/Core>
@@ -72,6 +75,33 @@ TEST_P(ThreadCounts, OneAndEightThreadsAgree)
         ASSERT_NEAR(eight.atom_energies[i], one.atom_energies[i],
                     1e-10 * std::max(1.0, std::fabs(one.atom_energies[i])))
             << "atom " << i;
+}
+
+TEST_P(ThreadCounts, EightThreadsGiveTheSameBitsWhereverTheyRun)
+{
+    Job job;
+    job.read("peptide.sdf");
+    repeat_model(job.atom, 13);
+    job.forcefield.set_use_gbsa(GetParam().gbsa ? 1 : 0);
+    ASSERT_TRUE(job.setup(GetParam().field));
+
+    set_energy_threads(8);
+    const Evaluation free = evaluate(job);
+    const Evaluation again = evaluate(job);
+    // Started from within another pass, the passes find the team taken and
+    // run every block on this thread.
+    Evaluation nested;
+    run_blocks(2, [&](int b) {
+        if (b == 0)
+            nested = evaluate(job);
+    });
+    job.compute.end_calculation();
+
+    for (const Evaluation* e : std::vector<const Evaluation*>{&again, &nested}) {
+        EXPECT_EQ(e->energies, free.energies);
+        EXPECT_EQ(e->gradient, free.gradient);
+        EXPECT_EQ(e->atom_energies, free.atom_energies);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, ThreadCounts,

@@ -1,0 +1,22 @@
+#ifndef QUARVEX_THREAD_TEAM_H
+#define QUARVEX_THREAD_TEAM_H
+
+// The threads that run the energy loops. A pass is cut into a fixed number
+// of blocks, each with its own share of the sums; the calling thread and the
+// team's threads take the blocks as they come free. What a block adds
+// depends only on its number, never on the thread that ran it, so a pass
+// gives the same sums however the threads were scheduled, and even when it
+// runs on the calling thread alone.
+//
+// Threads that find no work spin only briefly and then sleep, so that on a
+// machine busy with other work they give their cores away instead of
+// spinning against the threads that still have blocks to finish.
+
+#include <functional>
+
+// block(b) for b = 0 .. blocks-1, spread over the team; returns when every
+// block is done. A pass started from within a block, or while another
+// thread's pass holds the team, runs its blocks on the calling thread.
+void run_blocks(int blocks, const std::function<void(int)>& block);
+
+#endif
