@@ -46,8 +46,10 @@ void MainWindow::cut()
     if (refuse_while_busy())
         return;
     if (atom->get_nselatom() > 0) {
+        // Who names whom is found once: a large selection stays linear.
+        const std::vector<std::vector<int>> named_by = atom->slot_namers();
         for (int i = 0; i < atom->get_nselatom(); ++i)
-            atom->delete_atom(atom->get_selatom(i));
+            atom->delete_atom(atom->get_selatom(i), named_by);
         atom->reseq();
         // The packing moves atoms: queries and restraints must follow.
         glwidget->follow_renumbering();

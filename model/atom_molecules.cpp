@@ -250,9 +250,10 @@ void Atom::rebuild_group_lists()
 // The other molecules keep their numbers; callers renumber afterwards.
 void Atom::delete_molecule(int m)
 {
+    const std::vector<std::vector<int>> named_by = slot_namers();
     for (int i = 0; i < natom; ++i) {
         if (molecule[i] == m)
-            delete_atom(i);
+            delete_atom(i, named_by);
     }
     reseq();
     generate_bonds();
