@@ -226,6 +226,10 @@ void Nonbond::compute_fcharge()
             for (const Partner p : atom->partners(z))
                 if (p.order == 1 && atom->get_type(p.atom) == 32)
                     ++single;
+            // A centre drawn with charge-separated bonds (a sulfonyl as S2+
+            // with two O-) balances that many of its singly bonded oxygens:
+            // they are no anions, and a neutral molecule stays neutral.
+            single = std::max(0, single - std::max(0, atom->get_formal_charge(z)));
             const int size = static_cast<int>(g.size());
             const double part = size > 0 ? -static_cast<double>(single) / size : 0.0;
             const int zn = atom->get_atomnum(z);

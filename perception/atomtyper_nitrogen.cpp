@@ -17,6 +17,7 @@ using typing::has_bond_to;
 using typing::is_element;
 using typing::is_metal;
 using typing::leading_slots;
+using typing::oxide_anions;
 using typing::oxo_oxygens;
 using typing::slot_order;
 constexpr int K = AtomTypes::KEEP;
@@ -157,6 +158,17 @@ void AtomTyper::nitrogen_two_neighbours(int i, AtomTypes& t)
         return;
     }
     if (doubles == 0 && m.count_bond_order(i) == 2) {
+        // An N- on a sulfur whose positive charge its oxide anions leave
+        // over is the N=S of a sulfoximine-like group drawn with separated
+        // charges, not an amide anion.
+        for (int k = 0; k < leading_slots(m, i) && m.get_formal_charge(i) < 0; ++k) {
+            const int p = m.get_iat(i, k);
+            if (is_element(m, p, 16) && count_neighbours(m, p, 8) == 1
+                && m.get_formal_charge(p) > oxide_anions(m, p)) {
+                t.set(37, 37, 48, K, K);
+                return;
+            }
+        }
         t.set(8, 8, r5 && aromatic ? 76 : 62, K, K);
         return;
     }

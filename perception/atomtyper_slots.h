@@ -113,6 +113,16 @@ inline int oxo_oxygens(const Atom& m, int p)
     return doubles > terminal ? doubles : terminal;
 }
 
+// Oxygens of p bound to it by a single bond and drawn with a negative
+// formal charge: the anions of charge-separated bonds on p.
+inline int oxide_anions(const Atom& m, int p)
+{
+    int n = 0;
+    for (Partner q : m.partners(p))
+        n += is_element(m, q.atom, 8) && q.order == 1 && m.get_formal_charge(q.atom) < 0;
+    return n;
+}
+
 }  // namespace typing
 
 #endif

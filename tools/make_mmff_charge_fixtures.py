@@ -7,7 +7,8 @@ MMFF94 implementation (Debian's python3-rdkit):
                          MMFF94 type and partial charge
 
 The molecules show the formal-charge groups (carboxylate, sulfonate,
-phosphate, nitro, amidinium, imidazolium, tetrazolide, ammonium), the
+phosphate, nitro, amidinium, imidazolium, tetrazolide, ammonium; sulfonyl
+groups drawn with charge-separated bonds as well), the
 sharing of negative formal charges with neighbours, bond increments of
 both signs and the increments of delocalised single bonds. Each molecule
 follows once more with its atoms in reverse order ("<name> reversed"), so
@@ -42,6 +43,10 @@ MOLECULES = [
     ("biphenyl", "c1ccc(cc1)-c1ccccc1"),
     ("acetophenone", "CC(=O)c1ccccc1"),
     ("pyridine N-oxide", "[O-][n+]1ccccc1"),
+    ("sulfonamide drawn charge-separated", "C[S+2]([O-])([O-])NC"),
+    ("aryl sulfone drawn charge-separated", "C[S+2]([O-])([O-])c1ccccc1"),
+    ("sulfonate drawn charge-separated", "C[S+2]([O-])([O-])[O-]"),
+    ("acyl sulfoximine drawn charge-separated", "C[S+2]([O-])(C)[N-]C(=O)OC"),
 ]
 
 

@@ -3,7 +3,7 @@
 // term, with the suite's reference listing.
 //
 // Usage: mmff_energycheck [suite folder] [--reference-types] [--parameters]
-//                         [--min N]
+//                         [--dative] [--min N]
 // The folder (default ../shared/ref/mmff94-suite) holds
 // MMFF94_hypervalent.sdf, energies.tsv, types.tsv and MMFF94_reference.log.
 // Every molecule gets one line: our total, the reference total and our
@@ -14,7 +14,9 @@
 // our own typing. With --parameters every bond, angle, stretch-bend,
 // out-of-plane and torsion interaction of the listing is compared with the
 // parameters our look-ups find instead, and the last line is "parameters as
-// listed: N of M interactions". Exits 1 when N is below the --min level, 77
+// listed: N of M interactions". With --dative the molecules come from
+// MMFF94_dative.sdf, where sulfonyl, nitro and like groups are drawn with
+// charge-separated bonds; they must give the same energies. Exits 1 when N is below the --min level, 77
 // when the suite is absent.
 
 #include "compute/compute.h"
@@ -48,6 +50,7 @@ struct Options {
     std::string folder = "../shared/ref/mmff94-suite";
     bool reference_types = false;
     bool parameters = false;
+    std::string molecules = "MMFF94_hypervalent.sdf";
     int minimum = 0;
 };
 
@@ -264,6 +267,8 @@ Options parse_options(int argc, char** argv)
             o.reference_types = true;
         else if (arg == "--parameters")
             o.parameters = true;
+        else if (arg == "--dative")
+            o.molecules = "MMFF94_dative.sdf";
         else if (arg == "--min" && a + 1 < argc)
             o.minimum = std::atoi(argv[++a]);
         else
@@ -279,7 +284,7 @@ int main(int argc, char** argv)
     const Options options = parse_options(argc, argv);
     std::map<std::string, SuiteMolecule> reference;
     ReferenceTypes types;
-    std::ifstream sdf(options.folder + "/MMFF94_hypervalent.sdf");
+    std::ifstream sdf(options.folder + "/" + options.molecules);
     if (!sdf || !read_suite_log(options.folder + "/MMFF94_reference.log", &reference) ||
         (options.reference_types && !read_suite_types(options.folder + "/types.tsv", &types))) {
         std::cout << "no MMFF94 suite in " << options.folder << ": skipped" << std::endl;

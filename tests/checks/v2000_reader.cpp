@@ -112,6 +112,7 @@ bool V2000Reader::read_record(Atom& m, std::string* name)
             message = "record " + *name + ": unknown element " + a.symbol;
             return true;
         }
+        m.set_formal_charge(before, a.charge);
     }
     for (const Bond& b : bonds) {
         if (base + b.i <= m.get_natom() && base + b.j <= m.get_natom())
