@@ -202,9 +202,40 @@ void Vorn::run_vorn()
     running = false;
 }
 
+// After a minimised trial that is not walked on from, the walk goes back to
+// the kept conformer within the window that has started the fewest steps
+// (the lowest of equals): going back to the same point every time lets a
+// large ring's walk circle one well while whole families of conformers stay
+// unvisited.
 void Vorn::go_back()
 {
-    atom->restore_coordinates(save_x, save_y, save_z);
+    int best = -1;
+    for (int k = 0; k < static_cast<int>(walk_starts.size()); ++k) {
+        const WalkStart& w = walk_starts[k];
+        if (!(w.energy < emin + ewindow))
+            continue;
+        if (best < 0 || w.uses < walk_starts[best].uses
+            || (w.uses == walk_starts[best].uses && w.energy < walk_starts[best].energy))
+            best = k;
+    }
+    if (best < 0) {
+        atom->restore_coordinates(save_x, save_y, save_z);
+        return;
+    }
+    atom->restore_coordinates(walk_starts[best].x, walk_starts[best].y, walk_starts[best].z);
+    walk_from = best;
+}
+
+// The current structure, just kept as duplicate-list record nconf - 1,
+// becomes a start of the walk and the walk's point.
+void Vorn::keep_walk_start(double energy)
+{
+    WalkStart w;
+    atom->save_coordinates(w.x, w.y, w.z);
+    w.energy = energy;
+    w.record = nconf - 1;
+    walk_starts.push_back(std::move(w));
+    walk_from = static_cast<int>(walk_starts.size()) - 1;
 }
 
 double Vorn::minimise_current()
@@ -263,9 +294,13 @@ void Vorn::montc()
         return;
     }
     nrejected = 0;
+    walk_starts.clear();
+    keep_walk_start(e);
 
     for (;;) {
         atom->save_coordinates(save_x, save_y, save_z);
+        if (walk_from >= 0)
+            ++walk_starts[walk_from].uses;
         if (search_method == 1) {
             move_type = 1;
             mvbond();
@@ -293,7 +328,8 @@ void Vorn::montc()
                 stop_reason = "The search stopped: more than 25000 trial structures in a row were rejected by the "
                               "structure checks.";
             } else {
-                go_back();
+                // Not minimised: the next move starts from the same point.
+                atom->restore_coordinates(save_x, save_y, save_z);
             }
             if (check_stop() == 0)
                 break;
@@ -339,6 +375,7 @@ void Vorn::montc()
                         break;
                     last_found = nminim;
                     ++nfound;
+                    keep_walk_start(ecurrent);
                     conf_status = 0;
                     if (ecurrent < emin) {
                         emin = ecurrent;
@@ -349,6 +386,8 @@ void Vorn::montc()
                 conf_status = 2;
                 if (ecurrent > emin + 20.0)
                     go_back();
+                else
+                    walk_from = -1;
             } else if (vorn_abort == 97) {
                 break;
             } else {
@@ -365,6 +404,9 @@ void Vorn::montc()
     }
     if (!write_failure.empty())
         search_done = 1;
+    // The second cycle's duplicate test walks nowhere.
+    walk_starts.clear();
+    walk_from = -1;
 }
 
 int Vorn::check_id()
@@ -384,6 +426,11 @@ int Vorn::check_id()
             vorn_abort = 99;
             return 0;
         }
+        // A trial that fell back into the conformer its step started from
+        // has found nothing: counted, it would end the search by the
+        // lowest conformer's hits while the walk never left it.
+        if (walk_from >= 0 && walk_starts[walk_from].record == k)
+            return 0;
         ++conf_nfound[k];
         if (k != last_dup) {
             if (ecurrent < emin + ewindow)
