@@ -10,6 +10,7 @@
 #include "model/atom.h"
 #include "model/messages.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -203,19 +204,26 @@ void Vorn::run_vorn()
 }
 
 // After a minimised trial that is not walked on from, the walk goes back to
-// the kept conformer within the window that has started the fewest steps
-// (the lowest of equals): going back to the same point every time lets a
-// large ring's walk circle one well while whole families of conformers stay
-// unvisited.
+// the kept conformer within the window that has started the fewest steps,
+// counted against its energy (the lowest of equals): going back to the same
+// point every time lets a large ring's walk circle one well while whole
+// families of conformers stay unvisited.
 void Vorn::go_back()
 {
+    // A conformer START_SHARE_ENERGY higher starts e times fewer steps: the
+    // low ones lie next to the lower minima still unfound, and a trial that
+    // falls back into its own start does not count towards the stop.
+    constexpr double START_SHARE_ENERGY = 1.0;
+    const auto start_score = [this](const WalkStart& w) {
+        return w.uses * std::exp((w.energy - emin) / START_SHARE_ENERGY);
+    };
     int best = -1;
     for (int k = 0; k < static_cast<int>(walk_starts.size()); ++k) {
         const WalkStart& w = walk_starts[k];
         if (!(w.energy < emin + ewindow))
             continue;
-        if (best < 0 || w.uses < walk_starts[best].uses
-            || (w.uses == walk_starts[best].uses && w.energy < walk_starts[best].energy))
+        if (best < 0 || start_score(w) < start_score(walk_starts[best])
+            || (start_score(w) == start_score(walk_starts[best]) && w.energy < walk_starts[best].energy))
             best = k;
     }
     if (best < 0) {

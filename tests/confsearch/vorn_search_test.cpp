@@ -118,7 +118,8 @@ struct LactoneSearch : Search {
 // A trial whose first minimisation stage ends far above the window is left
 // unrefined, and the next move starts from a kept conformer: an unrefined
 // structure is no minimum to walk on from. The walk goes back to the kept
-// conformer within the window that has started the fewest steps.
+// conformer within the window that has started the fewest steps, each step
+// weighing e times more per kcal/mol above the lowest energy.
 TEST(MonteCarloSearch, UnrefinedTrialSendsTheWalkBackToTheLeastUsedConformer)
 {
     LactoneSearch s;
@@ -133,8 +134,9 @@ TEST(MonteCarloSearch, UnrefinedTrialSendsTheWalkBackToTheLeastUsedConformer)
             ++elsewhere;
             return;
         }
+        const auto used = [&s](const Vorn::WalkStart& w) { return w.uses * std::exp(w.energy - s.vorn.emin); };
         for (const Vorn::WalkStart& w : s.vorn.walk_starts)
-            if (w.energy < s.vorn.emin + s.vorn.ewindow && w.uses < s.vorn.walk_starts[k].uses)
+            if (w.energy < s.vorn.emin + s.vorn.ewindow && used(w) < used(s.vorn.walk_starts[k]) * (1.0 - 1e-12))
                 ++not_least_used;
     });
     s.run();
