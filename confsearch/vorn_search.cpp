@@ -388,6 +388,10 @@ void Vorn::montc()
                     if (ecurrent < emin) {
                         emin = ecurrent;
                         nsf_low = nsf_low_saved = nconf;
+                        // The window only sinks: starts above it are never taken again.
+                        for (WalkStart& w : walk_starts)
+                            if (!(w.energy < emin + ewindow))
+                                w.x = w.y = w.z = std::vector<double>();
                     }
                 }
             } else if (r == 1) {
