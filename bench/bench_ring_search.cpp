@@ -3,7 +3,9 @@
 // embeddings minimised with MMFF94 on one thread (bench/rdkit_ring_search.py,
 // run in the same benchmark). Our search starts from one RDKit embedding
 // (tests/data/confsearch/<ring>.sdf) with ring-corner and Cartesian moves and
-// the default stop. Counters, in CPU seconds of one thread:
+// the default stop, once with the program's own random sequence (seed 51723)
+// and once with each of seeds 1, 2 and 3; RDKit runs once per ring and its
+// figures stand beside every walk. Counters, in CPU seconds of one thread:
 //   cpu, to_minimum      our whole search and its time to the first find of
 //                        the global minimum (-1 when it was not reached)
 //   rdkit_cpu            RDKit's 500 conformers
@@ -20,8 +22,11 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -49,6 +54,28 @@ bool known_minimum(const std::string& name, std::string& smiles, double& energy)
     return false;
 }
 
+// RDKit's CPU seconds and lowest energy for a ring, run once per ring;
+// false when RDKit did not run.
+bool rdkit_search(const std::string& smiles, double& cpu, double& emin)
+{
+    static std::map<std::string, std::pair<double, double>> runs;
+    auto found = runs.find(smiles);
+    if (found == runs.end()) {
+        QProcess rdkit;
+        rdkit.start(QUARVEX_RDKIT_PYTHON, {QUARVEX_SOURCE_DIR "/bench/rdkit_ring_search.py",
+                                           QString::fromStdString(smiles), "500"});
+        rdkit.waitForFinished(-1);
+        std::istringstream line(rdkit.readAllStandardOutput().toStdString());
+        std::pair<double, double> run;
+        if (!(line >> run.first >> run.second))
+            return false;
+        found = runs.emplace(smiles, run).first;
+    }
+    cpu = found->second.first;
+    emin = found->second.second;
+    return true;
+}
+
 void BM_RingSearch(benchmark::State& state, RingCase ring)
 {
     std::string smiles;
@@ -61,17 +88,13 @@ void BM_RingSearch(benchmark::State& state, RingCase ring)
     double cpu = 0.0, to_minimum = -1.0, emin = 0.0, rdkit_cpu = 0.0, rdkit_emin = 0.0;
     int trials = 0;
     for (auto _ : state) {
-        QProcess rdkit;
-        rdkit.start(QUARVEX_RDKIT_PYTHON, {QUARVEX_SOURCE_DIR "/bench/rdkit_ring_search.py",
-                                           QString::fromStdString(smiles), "500"});
-        rdkit.waitForFinished(-1);
-        std::istringstream line(rdkit.readAllStandardOutput().toStdString());
-        if (!(line >> rdkit_cpu >> rdkit_emin)) {
+        if (!rdkit_search(smiles, rdkit_cpu, rdkit_emin)) {
             state.SkipWithError("RDKit did not run");
             break;
         }
 
         session.read(ring.name);
+        std::srand(static_cast<unsigned>(state.range(0)));
         Vorn& vorn = session.vorn;
         std::vector<int> atoms;
         for (int k = 0; k < ring.size; ++k)
@@ -105,16 +128,16 @@ void BM_RingSearch(benchmark::State& state, RingCase ring)
 }
 
 BENCHMARK_CAPTURE(BM_RingSearch, lactone12, RingCase{"lactone12", 1, 12})
-    ->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+    ->Arg(51723)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_RingSearch, lactone14, RingCase{"lactone14", 1, 14})
-    ->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+    ->Arg(51723)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_RingSearch, lactone16, RingCase{"lactone16", 1, 16})
-    ->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+    ->Arg(51723)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_RingSearch, cyclododecane, RingCase{"cyclododecane", 0, 12})
-    ->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+    ->Arg(51723)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_RingSearch, cyclotetradecane, RingCase{"cyclotetradecane", 0, 14})
-    ->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+    ->Arg(51723)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_RingSearch, cyclohexadecane, RingCase{"cyclohexadecane", 0, 16})
-    ->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+    ->Arg(51723)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -261,6 +261,18 @@ public:
     std::vector<double> save_z;
     int search_done = 0;
     bool second_cycle = false;
+    // The conformers the walk has kept, each with the number of steps that
+    // started from it and its record in the duplicate list. A step that is
+    // not walked on from sends the walk to the least used one in the window.
+    struct WalkStart {
+        std::vector<double> x, y, z;
+        double energy = 0.0;
+        int uses = 0;
+        int record = -1;
+    };
+    std::vector<WalkStart> walk_starts;
+    // The kept conformer the walk stands on; -1 on a minimum that was not kept.
+    int walk_from = -1;
     int nbonds_searched = 0;
 
     // Reference data of the checks.
@@ -338,6 +350,7 @@ private:
     void refresh_panel();
     void end_panel();
     void go_back();
+    void keep_walk_start(double energy);
     double minimise_current();
     bool write_conformer(bool append);
     void reset_second_cycle();

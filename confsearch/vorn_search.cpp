@@ -10,6 +10,7 @@
 #include "model/atom.h"
 #include "model/messages.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -202,9 +203,47 @@ void Vorn::run_vorn()
     running = false;
 }
 
+// After a minimised trial that is not walked on from, the walk goes back to
+// the kept conformer within the window that has started the fewest steps,
+// counted against its energy (the lowest of equals): going back to the same
+// point every time lets a large ring's walk circle one well while whole
+// families of conformers stay unvisited.
 void Vorn::go_back()
 {
-    atom->restore_coordinates(save_x, save_y, save_z);
+    // A conformer START_SHARE_ENERGY higher starts e times fewer steps: the
+    // low ones lie next to the lower minima still unfound, and a trial that
+    // falls back into its own start does not count towards the stop.
+    constexpr double START_SHARE_ENERGY = 1.0;
+    const auto start_score = [this](const WalkStart& w) {
+        return w.uses * std::exp((w.energy - emin) / START_SHARE_ENERGY);
+    };
+    int best = -1;
+    for (int k = 0; k < static_cast<int>(walk_starts.size()); ++k) {
+        const WalkStart& w = walk_starts[k];
+        if (!(w.energy < emin + ewindow))
+            continue;
+        if (best < 0 || start_score(w) < start_score(walk_starts[best])
+            || (start_score(w) == start_score(walk_starts[best]) && w.energy < walk_starts[best].energy))
+            best = k;
+    }
+    if (best < 0) {
+        atom->restore_coordinates(save_x, save_y, save_z);
+        return;
+    }
+    atom->restore_coordinates(walk_starts[best].x, walk_starts[best].y, walk_starts[best].z);
+    walk_from = best;
+}
+
+// The current structure, just kept as duplicate-list record nconf - 1,
+// becomes a start of the walk and the walk's point.
+void Vorn::keep_walk_start(double energy)
+{
+    WalkStart w;
+    atom->save_coordinates(w.x, w.y, w.z);
+    w.energy = energy;
+    w.record = nconf - 1;
+    walk_starts.push_back(std::move(w));
+    walk_from = static_cast<int>(walk_starts.size()) - 1;
 }
 
 double Vorn::minimise_current()
@@ -263,9 +302,13 @@ void Vorn::montc()
         return;
     }
     nrejected = 0;
+    walk_starts.clear();
+    keep_walk_start(e);
 
     for (;;) {
         atom->save_coordinates(save_x, save_y, save_z);
+        if (walk_from >= 0)
+            ++walk_starts[walk_from].uses;
         if (search_method == 1) {
             move_type = 1;
             mvbond();
@@ -293,7 +336,8 @@ void Vorn::montc()
                 stop_reason = "The search stopped: more than 25000 trial structures in a row were rejected by the "
                               "structure checks.";
             } else {
-                go_back();
+                // Not minimised: the next move starts from the same point.
+                atom->restore_coordinates(save_x, save_y, save_z);
             }
             if (check_stop() == 0)
                 break;
@@ -339,16 +383,23 @@ void Vorn::montc()
                         break;
                     last_found = nminim;
                     ++nfound;
+                    keep_walk_start(ecurrent);
                     conf_status = 0;
                     if (ecurrent < emin) {
                         emin = ecurrent;
                         nsf_low = nsf_low_saved = nconf;
+                        // The window only sinks: starts above it are never taken again.
+                        for (WalkStart& w : walk_starts)
+                            if (!(w.energy < emin + ewindow))
+                                w.x = w.y = w.z = std::vector<double>();
                     }
                 }
             } else if (r == 1) {
                 conf_status = 2;
                 if (ecurrent > emin + 20.0)
                     go_back();
+                else
+                    walk_from = -1;
             } else if (vorn_abort == 97) {
                 break;
             } else {
@@ -365,6 +416,9 @@ void Vorn::montc()
     }
     if (!write_failure.empty())
         search_done = 1;
+    // The second cycle's duplicate test walks nowhere.
+    walk_starts.clear();
+    walk_from = -1;
 }
 
 int Vorn::check_id()
@@ -384,6 +438,11 @@ int Vorn::check_id()
             vorn_abort = 99;
             return 0;
         }
+        // A trial that fell back into the conformer its step started from
+        // has found nothing: counted, it would end the search by the
+        // lowest conformer's hits while the walk never left it.
+        if (walk_from >= 0 && walk_starts[walk_from].record == k)
+            return 0;
         ++conf_nfound[k];
         if (k != last_dup) {
             if (ecurrent < emin + ewindow)

@@ -86,32 +86,85 @@ TEST(MonteCarloSearch, PentaneGivesThreeConformers)
     EXPECT_NEAR(de[2], 1.42, 0.05);
 }
 
+namespace {
+
+// The 12-membered lactone's search with its ring atoms 1 to 12 searchable.
+struct LactoneSearch : Search {
+    LactoneSearch() : Search("lactone12.sdf", "confsearch")
+    {
+        std::vector<int> atoms;
+        for (int k = 1; k <= 12; ++k)
+            atoms.push_back(k);
+        ring(atoms);
+    }
+    // The kept conformer whose coordinates the model holds; -1 for none.
+    int standing_on() const
+    {
+        const Atom& a = job.atom;
+        for (int k = 0; k < static_cast<int>(vorn.walk_starts.size()); ++k) {
+            const Vorn::WalkStart& w = vorn.walk_starts[k];
+            bool same = true;
+            for (int i = 0; i < a.get_natom() && same; ++i)
+                same = a.get_x(i) == w.x[i] && a.get_y(i) == w.y[i] && a.get_z(i) == w.z[i];
+            if (same)
+                return k;
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
 // A trial whose first minimisation stage ends far above the window is left
-// unrefined, and the next move starts again from the structure before it:
-// an unrefined structure is no minimum to walk on from.
-TEST(MonteCarloSearch, UnrefinedTrialSendsTheWalkBack)
+// unrefined, and the next move starts from a kept conformer: an unrefined
+// structure is no minimum to walk on from. The walk goes back to the kept
+// conformer within the window that has started the fewest steps, each step
+// weighing e times more per kcal/mol above the lowest energy.
+TEST(MonteCarloSearch, UnrefinedTrialSendsTheWalkBackToTheLeastUsedConformer)
 {
-    Search s("lactone12.sdf", "confsearch");
-    std::vector<int> ring;
-    for (int k = 1; k <= 12; ++k)
-        ring.push_back(k);
-    s.ring(ring);
+    LactoneSearch s;
     s.vorn.max_minim = 60;
-    int unrefined = 0, stayed = 0;
-    QObject::connect(&s.vorn, &Vorn::updateScreen, [&s, &unrefined, &stayed] {
+    int unrefined = 0, elsewhere = 0, not_least_used = 0;
+    QObject::connect(&s.vorn, &Vorn::updateScreen, [&] {
         if (s.vorn.conf_status != 2 || s.vorn.ecurrent < s.vorn.emin + s.vorn.ewindow + 5.0)
             return;
         ++unrefined;
-        const Atom& a = s.job.atom;
-        for (int i = 0; i < a.get_natom(); ++i)
-            if (a.get_x(i) != s.vorn.save_x[i] || a.get_y(i) != s.vorn.save_y[i] || a.get_z(i) != s.vorn.save_z[i]) {
-                ++stayed;
-                return;
-            }
+        const int k = s.standing_on();
+        if (k < 0 || k != s.vorn.walk_from) {
+            ++elsewhere;
+            return;
+        }
+        const auto used = [&s](const Vorn::WalkStart& w) { return w.uses * std::exp(w.energy - s.vorn.emin); };
+        for (const Vorn::WalkStart& w : s.vorn.walk_starts)
+            if (w.energy < s.vorn.emin + s.vorn.ewindow && used(w) < used(s.vorn.walk_starts[k]) * (1.0 - 1e-12))
+                ++not_least_used;
     });
     s.run();
     EXPECT_GT(unrefined, 0);
-    EXPECT_EQ(stayed, 0);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(not_least_used, 0);
+}
+
+// A trial that falls back into the conformer its step started from is no
+// new find of it: its hit count, which ends the search once the lowest
+// conformer has enough, stays.
+TEST(MonteCarloSearch, FallingBackIntoTheStartingConformerIsNoFind)
+{
+    LactoneSearch s;
+    s.vorn.max_minim = 80;
+    int from = -1, hits = 0, steps_from_kept = 0, counted = 0;
+    QObject::connect(&s.vorn, &Vorn::updateScreen, [&] {
+        if (from >= 0) {
+            ++steps_from_kept;
+            if (s.vorn.conf_nfound[s.vorn.walk_starts[from].record] != hits)
+                ++counted;
+        }
+        from = s.vorn.walk_from;
+        hits = from >= 0 ? s.vorn.conf_nfound[s.vorn.walk_starts[from].record] : 0;
+    });
+    s.run();
+    EXPECT_GT(steps_from_kept, 20);
+    EXPECT_EQ(counted, 0);
 }
 
 // The buttons of the panel, pressed while the search refreshes.
@@ -488,24 +541,35 @@ double ring_minimum(const std::string& name)
 
 }  // namespace
 
-// The ring search of a 12-membered lactone with the default stop reaches
-// RDKit's lowest MMFF94 energy of 2000 embeddings, also with the atoms of
-// the start structure numbered backwards. A search is a random walk, and any
-// change of rounding sends one walk elsewhere: each numbering gets three
-// walks (the program's own sequence and two others), of which two must
-// reach the minimum.
-TEST(MonteCarloSearch, LactoneRingSearchReachesTheGlobalMinimumWhateverTheNumbering)
+// The ring searches of a 12-membered lactone and of cyclododecane with the
+// default stop reach RDKit's lowest MMFF94 energy of 2000 embeddings, the
+// lactone also with the atoms of its start structure numbered backwards.
+// Cyclododecane's walk meets a conformer 2 kcal/mol above the minimum from
+// most directions, which ended it by that conformer's hits before the walk
+// went back to its least used conformers. A search is a random walk, and any
+// change of rounding sends one walk elsewhere: each start gets three walks
+// (the program's own sequence and two others), of which two must reach the
+// minimum.
+TEST(MonteCarloSearch, TwelveRingSearchesReachTheGlobalMinimumWhateverTheNumbering)
 {
-    const double known = ring_minimum("lactone12");
-    ASSERT_LT(known, 0.0);
-    for (const bool reversed : {false, true}) {
+    struct Case {
+        const char* name;
+        const char* file;
+        int first;  // the ring atoms in ring order are first .. first + 11 as read
+        bool reversed;
+    };
+    for (const Case c : {Case{"lactone12", "lactone12.sdf", 1, false},
+                         Case{"lactone12", "lactone12_reversed.sdf", 1, true},
+                         Case{"cyclododecane", "cyclododecane.sdf", 0, false}}) {
+        const double known = ring_minimum(c.name);
+        ASSERT_NE(known, 0.0) << c.name;
         std::vector<double> lowest;
         for (const unsigned seed : {51723u, 1u, 2u}) {
-            Search s(reversed ? "lactone12_reversed.sdf" : "lactone12.sdf", "confsearch");
+            Search s(c.file, "confsearch");
             const int n = s.job.atom.get_natom();
             std::vector<int> ring;
-            for (int k = 1; k <= 12; ++k)
-                ring.push_back(reversed ? n - 1 - k : k);
+            for (int k = c.first; k < c.first + 12; ++k)
+                ring.push_back(c.reversed ? n - 1 - k : k);
             s.ring(ring);
             std::srand(seed);
             s.run();
@@ -513,7 +577,6 @@ TEST(MonteCarloSearch, LactoneRingSearchReachesTheGlobalMinimumWhateverTheNumber
         }
         const auto reached = std::count_if(lowest.begin(), lowest.end(),
                                            [known](double e) { return std::abs(e - known) < 0.01; });
-        EXPECT_GE(reached, 2) << (reversed ? "numbered backwards: " : "as read: ") << lowest[0] << " "
-                              << lowest[1] << " " << lowest[2];
+        EXPECT_GE(reached, 2) << c.file << ": " << lowest[0] << " " << lowest[1] << " " << lowest[2];
     }
 }
