@@ -12,6 +12,7 @@
 #include "energy/torsions.h"
 #include "energy/typekey.h"
 #include "forcefield/eheat_k.h"
+#include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
 #include "model/atomflags.h"
@@ -197,6 +198,11 @@ void Compute::heat_of_formation(bool mm3)
                                        table.get_eheat_ssles(r), table.get_eheat_mm(r)});
     }
 
+    // The minimiser's last pass moved the structure after the pi calculation
+    // that preceded it: the electronic energy, and the parameters of the
+    // steric energy, are those of the final geometry.
+    if (forcefield->get_use_picalc())
+        piseq();
     const double se = energy();
     double be = 0.0;
     for (const std::vector<HOF_BOND>* list : {&hof_bonds, &hof_pibonds})

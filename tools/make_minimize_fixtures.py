@@ -11,6 +11,8 @@ explicit, embedded but not minimised, so that the minimiser has work to do.
                     for the pi calculation
   ethane.sdf, propane.sdf, cyclopropane.sdf, ethylene.sdf: the
                     heat-of-formation tests
+  biphenyl.sdf      a conjugated system whose pi bond orders follow its
+                    twist during the minimisation
 
 Run from the project root: tools/make_minimize_fixtures.py
 The output does not change between runs (fixed embedding seeds)."""
@@ -57,3 +59,4 @@ write("ethane.sdf", Chem.MolFromSmiles("CC"), "ethane")
 write("propane.sdf", Chem.MolFromSmiles("CCC"), "propane")
 write("cyclopropane.sdf", Chem.MolFromSmiles("C1CC1"), "cyclopropane")
 write("ethylene.sdf", Chem.MolFromSmiles("C=C"), "ethylene")
+write("biphenyl.sdf", Chem.MolFromSmiles("c1ccc(-c2ccccc2)cc1"), "biphenyl")

@@ -234,6 +234,29 @@ TEST(HeatOfFormation, ConjugatedMoleculeAddsThePiEnergies)
     }
 }
 
+// The minimiser's last pass moves the structure after the pi calculation that
+// preceded it; biphenyl's inter-ring bond shortens as its bond order follows
+// the twist. The heat of formation of the minimised structure is that of a
+// calculation set up afresh on it: steric and electronic energy of the final
+// geometry, with the parameters of a pi calculation at that geometry.
+TEST(HeatOfFormation, ElectronicEnergyIsThatOfTheFinalGeometry)
+{
+    for (int field : {1, 3}) {
+        Job job;
+        minimise(job, "biphenyl.sdf", field, false);
+        const double minimised = job.compute.get_hfo();
+        ASSERT_TRUE(job.setup(field));
+        ASSERT_TRUE(field == 1 ? job.compute.get_picalc() != nullptr
+                               : job.compute.get_picalcmm3() != nullptr);
+        if (field == 1)
+            job.compute.eheat();
+        else
+            job.compute.eheatMM3();
+        EXPECT_NEAR(minimised, job.compute.get_hfo(), 1e-6) << field;
+        job.compute.end_calculation();
+    }
+}
+
 // MMX leaves bonds to lone pairs out but counts the lone pairs as neighbours.
 TEST(HeatOfFormation, MmxLonePairsAreNeighboursNotBonds)
 {

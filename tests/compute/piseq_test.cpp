@@ -377,3 +377,51 @@ TEST(PiJobs, MoleculeWithoutPiSystemIsUnchanged)
     plain.compute.end_calculation();
     marked.compute.end_calculation();
 }
+
+namespace {
+
+// Every torsion about a bond between two pi atoms of the one fragment is a
+// pi torsion whose 2-fold constant is the one loaded at set-up, scaled by
+// the last planar bond order times resonance integral and offset for four
+// type-2 carbons.
+template <class P>
+void expect_every_pi_torsion_altered(Job& job, const P& pi, double offset)
+{
+    ASSERT_EQ(pi.get_nfrag(), 1);
+    const Torsions& torsions = *job.compute.get_torsions();
+    int about_pi_bonds = 0;
+    for (int n = 0; n < torsions.get_ntor(); ++n) {
+        const QUAD q = torsions.get_i14(n);
+        if ((job.atom.get_flags(q.b) & PI_ATOM) && (job.atom.get_flags(q.c) & PI_ATOM))
+            ++about_pi_bonds;
+    }
+    EXPECT_GT(about_pi_bonds, 0);
+    ASSERT_EQ(static_cast<int>(pi.get_pitor().size()), about_pi_bonds);
+    for (const PITOR& t : pi.get_pitor()) {
+        const QUAD q = torsions.get_i14(t.itor);
+        const bool carbons = job.atom.get_type(q.a) == 2 && job.atom.get_type(q.b) == 2
+                             && job.atom.get_type(q.c) == 2 && job.atom.get_type(q.d) == 2;
+        EXPECT_EQ(t.v2off, carbons ? offset : 0.0) << t.itor;
+        EXPECT_NEAR(torsions.get_v2(t.itor), (t.v2off + pi.get_pbeta()[t.ipibond]) * t.v2tor, 1e-12)
+            << t.itor;
+    }
+}
+
+}  // namespace
+
+// Biphenyl twists, so its bond orders change from pass to pass of the
+// minimiser; each pass starts again from the loaded constants.
+TEST(PiJobs, EveryTorsionAboutAPiBondIsAltered)
+{
+    for (int field : {1, 3}) {
+        SCOPED_TRACE(field);
+        Job job;
+        ASSERT_TRUE(start(job, "biphenyl.sdf", true, field));
+        minimize(job);
+        if (field == 1)
+            expect_every_pi_torsion_altered(job, *job.compute.get_picalc(), -0.09);
+        else
+            expect_every_pi_torsion_altered(job, *job.compute.get_picalcmm3(), -0.06);
+        job.compute.end_calculation();
+    }
+}
