@@ -1,5 +1,6 @@
 #include "energy/thread_team.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -15,23 +16,15 @@ namespace {
 // passes of one evaluation, short enough to leave a busy machine alone.
 constexpr std::chrono::microseconds SPIN_TIME{200};
 
-// The pass in progress, published as one word so that a thread can never
-// take a block of one pass and run it as another's: the pass number in the
-// high half, the blocks in the pass and the next block to take below.
-struct Word {
-    std::uint32_t pass;
-    std::uint16_t blocks;
-    std::uint16_t next;
-};
-std::uint64_t pack(Word w)
-{
-    return static_cast<std::uint64_t>(w.pass) << 32 | static_cast<std::uint64_t>(w.blocks) << 16 | w.next;
-}
-Word unpack(std::uint64_t v)
-{
-    return {static_cast<std::uint32_t>(v >> 32), static_cast<std::uint16_t>(v >> 16),
-            static_cast<std::uint16_t>(v)};
-}
+// Passes of more blocks run on the calling thread.
+constexpr int MOST_BLOCKS = 256;
+
+// The pass in progress, published as one word so that a thread always reads
+// a pass number with its own count of blocks: the number (which only grows)
+// above, the blocks below.
+std::uint64_t pack(std::uint64_t pass, int blocks) { return pass << 16 | static_cast<std::uint64_t>(blocks); }
+std::uint64_t pass_of(std::uint64_t word) { return word >> 16; }
+int blocks_of(std::uint64_t word) { return static_cast<int>(word & 0xffff); }
 
 thread_local bool inside_block = false;
 
@@ -54,17 +47,19 @@ public:
         std::unique_lock<std::mutex> hold(pass_mutex, std::try_to_lock);
         if (!hold.owns_lock())
             return false;
-        while (static_cast<int>(threads.size()) < blocks - 1)
-            threads.emplace_back([this] { work(); });
+        while (static_cast<int>(threads.size()) < blocks - 1) {
+            const int home = static_cast<int>(threads.size()) + 1;
+            threads.emplace_back([this, home] { work(home); });
+        }
         job.store(&block);
         done.store(0);
-        const std::uint32_t pass = unpack(state.load()).pass + 1;
-        state.store(pack({pass, static_cast<std::uint16_t>(blocks), 0}));
+        const std::uint64_t word = pack(pass_of(state.load()) + 1, blocks);
+        state.store(word);
         if (sleepers.load() > 0) {
             { std::lock_guard<std::mutex> lock(sleep_mutex); }
             wake.notify_all();
         }
-        take_blocks(pass);
+        take_blocks(word, 0);
         while (done.load(std::memory_order_acquire) < blocks)
             std::this_thread::yield();
         job.store(nullptr);
@@ -72,54 +67,55 @@ public:
     }
 
 private:
-    // Runs blocks of the given pass until none is left to take.
-    void take_blocks(std::uint32_t pass)
+    // Runs the block numbered home if it is still free, then any other
+    // block of the pass nobody has taken yet: a thread that comes late finds
+    // its block done by another, one that comes early does not wait for it.
+    void take_blocks(std::uint64_t word, int home)
     {
-        std::uint64_t v = state.load();
-        for (;;) {
-            Word w = unpack(v);
-            if (w.pass != pass || w.next >= w.blocks)
-                return;
-            Word taken = w;
-            ++taken.next;
-            if (!state.compare_exchange_weak(v, pack(taken)))
+        const std::uint64_t pass = pass_of(word);
+        const int blocks = blocks_of(word);
+        for (int k = 0; k < blocks; ++k) {
+            const int b = (home + k) % blocks;
+            std::uint64_t seen = claimed[b].load();
+            // A block is taken for a pass by raising its mark to that pass;
+            // a thread still on an earlier pass finds every mark at or above
+            // its own and takes nothing.
+            if (seen >= pass || !claimed[b].compare_exchange_strong(seen, pass))
                 continue;
-            // The pass cannot end before this block is done, so its job
-            // is still the one published with it.
             inside_block = true;
-            (*job.load())(w.next);
+            (*job.load())(b);
             inside_block = false;
             done.fetch_add(1, std::memory_order_release);
-            v = state.load();
         }
     }
 
-    void work()
+    void work(int home)
     {
-        std::uint32_t seen = unpack(state.load()).pass;
+        std::uint64_t seen = pass_of(state.load());
         for (;;) {
-            std::uint32_t pass = unpack(state.load()).pass;
+            std::uint64_t word = state.load();
             const auto spin_end = std::chrono::steady_clock::now() + SPIN_TIME;
-            while (pass == seen && std::chrono::steady_clock::now() < spin_end) {
+            while (pass_of(word) == seen && std::chrono::steady_clock::now() < spin_end) {
                 std::this_thread::yield();
-                pass = unpack(state.load()).pass;
+                word = state.load();
             }
-            if (pass == seen) {
+            if (pass_of(word) == seen) {
                 std::unique_lock<std::mutex> lock(sleep_mutex);
                 sleepers.fetch_add(1);
-                wake.wait(lock, [&] { return stopping || unpack(state.load()).pass != seen; });
+                wake.wait(lock, [&] { return stopping || pass_of(state.load()) != seen; });
                 sleepers.fetch_sub(1);
                 if (stopping)
                     return;
-                pass = unpack(state.load()).pass;
+                word = state.load();
             }
-            seen = pass;
-            take_blocks(pass);
+            seen = pass_of(word);
+            take_blocks(word, home);
         }
     }
 
     std::mutex pass_mutex;  // held by the thread whose pass runs
     std::atomic<std::uint64_t> state{0};
+    std::array<std::atomic<std::uint64_t>, MOST_BLOCKS> claimed{};
     std::atomic<int> done{0};
     std::atomic<const std::function<void(int)>*> job{nullptr};
     std::vector<std::thread> threads;
@@ -135,7 +131,7 @@ private:
 void run_blocks(int blocks, const std::function<void(int)>& block)
 {
     static ThreadTeam team;
-    if (blocks > 1 && blocks <= 0xffff && !inside_block && team.run(blocks, block))
+    if (blocks > 1 && blocks <= MOST_BLOCKS && !inside_block && team.run(blocks, block))
         return;
     for (int b = 0; b < blocks; ++b)
         block(b);
