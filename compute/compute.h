@@ -183,11 +183,18 @@ public:
     void mqn(int n, int method, int& iterations, std::vector<double>& x, double& f,
              double& target);
     // Limited-memory BFGS minimiser with a backtracking search, on the same
-    // scaled variables and with the same targets as mqn.
-    void lbfgs(int n, int& iterations, std::vector<double>& x, double& f, double& target);
+    // scaled variables and with the same targets as mqn. Three steps in a
+    // row that lower the energy by less than flat_floor, and the RMS
+    // gradient not at all, end the run.
+    void lbfgs(int n, int& iterations, std::vector<double>& x, double& f, double& target,
+               double flat_floor = 1e-7);
     // Truncated-Newton minimiser of the second stage, on unscaled Cartesian
     // variables; x and f come back at the lowest point the run reached.
     void tncg(int n, int& iterations, std::vector<double>& x, double& f, double target);
+    // The second stage on unscaled Cartesian variables: truncated Newton,
+    // and where it stops above the target the limited-memory minimiser
+    // from there; min_status keeps the first stage's outcome.
+    void refine(int n, int& iterations, std::vector<double>& x, double& f, double target);
     // Approximate Newton step p of H p = -g by preconditioned conjugate
     // gradients, truncated by a tolerance that tightens with the outer
     // iteration k, an iteration cap, or a direction of non-positive

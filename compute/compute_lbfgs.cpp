@@ -22,7 +22,6 @@ constexpr double MAX_ATOM_STEP = 0.3;
 constexpr int MAX_BACKTRACKS = 30;
 constexpr double SMALLEST_CURVATURE = 1e-12;
 constexpr double ENERGY_FLOOR = -1.0e8;
-constexpr double ENERGY_CHANGE_FLOOR = 1e-7;
 constexpr int REPORT_PERIOD = 10;
 
 // The largest displacement of one atom along d, whose entries run over the
@@ -37,7 +36,8 @@ double largest_atom_step(const std::vector<double>& d, int n)
 
 }  // namespace
 
-void Compute::lbfgs(int n, int& iterations, std::vector<double>& x, double& f, double& target)
+void Compute::lbfgs(int n, int& iterations, std::vector<double>& x, double& f, double& target,
+                    double flat_floor)
 {
     std::ofstream log;
     open_progress_log(log);
@@ -158,7 +158,7 @@ void Compute::lbfgs(int n, int& iterations, std::vector<double>& x, double& f, d
         }
         // Near a minimum a step may lower the energy by almost nothing while
         // it still cuts the gradient: only steps that do neither count.
-        flat_steps = fold - f < ENERGY_CHANGE_FLOOR && rms >= rms_before ? flat_steps + 1 : 0;
+        flat_steps = fold - f < flat_floor && rms >= rms_before ? flat_steps + 1 : 0;
         min_status = 5;
         if (rms < target || f < ENERGY_FLOOR) {
             min_status = 0;

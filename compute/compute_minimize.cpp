@@ -184,6 +184,25 @@ std::string Compute::min_shortfall() const
     return text;
 }
 
+void Compute::refine(int n, int& iterations, std::vector<double>& x, double& f, double target)
+{
+    coord_scale = 1.0;
+    tncg(n, iterations, x, f, target);
+    if (stage_rms <= target || get_stopJob() == 1)
+        return;
+    // Near the minimum of many weakly bound molecules the Newton steps stall:
+    // their products, from gradient differences, cannot tell the softest
+    // motions from rounding. The limited-memory steps learn the curvature
+    // from whole steps and go on; only steps that lower neither the energy
+    // nor the gradient count as a stall.
+    const int status = min_status;
+    int more = 0;
+    double reached = target;
+    lbfgs(n, more, x, f, reached, 0.0);
+    iterations += more;
+    min_status = status;
+}
+
 void Compute::run_stages()
 {
     std::vector<double> x(3 * atom->get_natom(), 0.0);
@@ -211,7 +230,7 @@ void Compute::run_stages()
     const int n = fill_variables(x);
     pi_passes([&]() {
         int iterations = 0;
-        tncg(n, iterations, x, f, SECOND_STAGE_TARGET);
+        refine(n, iterations, x, f, SECOND_STAGE_TARGET);
         min_iterations += iterations;
         return iterations;
     }, false);

@@ -11,7 +11,14 @@ namespace {
 
 constexpr double EXACT_TOLERANCE = 1e-10;
 constexpr double NEAR_MINIMUM_RMS = 0.001;
-constexpr double PRODUCT_STEP = 1e-7;
+// The length of the step of a gradient-difference product. The rounding in
+// the gradient of a large structure, divided by a step of 1e-7 angstrom,
+// swamped the soft curvatures of the molecules' motions against each other,
+// and the Newton steps of a structure of 918 atoms stalled 65 kcal/mol above
+// its minimum. Over 1e-5 the rounding counts a hundred times less, and the
+// error of the difference (the third derivative times half the step) stays
+// a small fraction of the stiff curvatures it meets.
+constexpr double PRODUCT_STEP = 1e-5;
 constexpr double SSOR_RELAXATION = 1.0;
 constexpr double SMALLEST_PIVOT = 1e-7;
 constexpr double FIRST_SHIFT = 0.001;

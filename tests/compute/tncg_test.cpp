@@ -8,6 +8,8 @@
 #include <Eigen/Dense>
 #include <fstream>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <regex>
@@ -642,3 +644,97 @@ INSTANTIATE_TEST_SUITE_P(Mmff94, RigidMolecule, testing::ValuesIn(rigid_minima()
                          [](const testing::TestParamInfo<Reference>& info) {
                              return info.param.name;
                          });
+
+namespace {
+
+// A quadratic bowl over n variables, its curvatures spread from 1e-3 to 100
+// along rotated axes, whose gradient carries a deterministic noise (a
+// function of the point's bits) as rounding leaves it in the energy of a
+// large structure.
+struct NoisyBowl : Objective {
+    NoisyBowl(int n, double noise_size) : a(n, n), centre(n), noise(noise_size)
+    {
+        Eigen::MatrixXd m(n, n);
+        for (int i = 0; i < n; ++i) {
+            centre[i] = std::cos(0.9 * i);
+            for (int j = 0; j < n; ++j)
+                m(i, j) = std::sin(1.3 * i + 0.7 * j * j + 0.1);
+        }
+        const Eigen::MatrixXd q = m.householderQr().householderQ();
+        Eigen::VectorXd curvature(n);
+        for (int i = 0; i < n; ++i)
+            curvature[i] = std::pow(10.0, -3.0 + 5.0 * i / (n - 1));
+        a = q * curvature.asDiagonal() * q.transpose();
+    }
+    double minimiz1(std::vector<double>& x, std::vector<double>& g) override
+    {
+        const int n = static_cast<int>(centre.size());
+        const Eigen::VectorXd u = eigen_of(x, n) - centre;
+        const Eigen::VectorXd grad = a * u;
+        std::uint64_t bits = 0;
+        for (int i = 0; i < n; ++i) {
+            std::uint64_t b;
+            std::memcpy(&b, &x[i], sizeof b);
+            bits = (bits ^ b) * 0x9E3779B97F4A7C15ull;
+        }
+        for (int i = 0; i < n; ++i) {
+            bits ^= bits >> 31;
+            bits *= 0xBF58476D1CE4E5B9ull;
+            g[i] = grad[i] + noise * (static_cast<double>(bits >> 11) / 9007199254740992.0 - 0.5);
+        }
+        return 0.5 * u.dot(a * u);
+    }
+    void newton2(int, std::vector<double>&, std::vector<double>& h, std::vector<int>& hinit,
+                 std::vector<int>& hstop, std::vector<int>&, std::vector<double>& hdiag) override
+    {
+        h.clear();
+        std::fill(hinit.begin(), hinit.end(), 0);
+        std::fill(hstop.begin(), hstop.end(), 0);
+        std::fill(hdiag.begin(), hdiag.end(), 1.0);
+    }
+    Eigen::MatrixXd a;
+    Eigen::VectorXd centre;
+    double noise;
+};
+
+// The RMS gradient where the truncated-Newton run alone (or the whole second
+// stage) leaves the noisy bowl of 60 variables, from a start near its centre.
+double rms_after(double noise, bool whole_stage)
+{
+    const int n = 60;
+    Job job;
+    job.compute.set_output_level(false);
+    NoisyBowl fn(n, noise);
+    job.compute.set_objective(&fn);
+    std::vector<double> x(n), g(n);
+    for (int i = 0; i < n; ++i)
+        x[i] = fn.centre[i] + 0.05 * std::sin(2.1 * i);
+    int iterations = 0;
+    double f = 0.0;
+    CoutCapture quiet;
+    if (whole_stage)
+        job.compute.refine(n, iterations, x, f, 1e-4);
+    else
+        job.compute.tncg(n, iterations, x, f, 1e-4);
+    fn.minimiz1(x, g);
+    return rms_of(g, n);
+}
+
+}  // namespace
+
+// Noise of 1e-9 in the gradient: products from gradient differences over a
+// step of 1e-5 still see the softest curvature of 1e-3, and Newton steps
+// reach the target.
+TEST(TruncatedNewton, ProductsSeeSoftCurvaturesThroughRoundingNoise)
+{
+    EXPECT_LE(rms_after(1e-9, false), 1e-4);
+}
+
+// Noise of 1e-7 hides the soft curvatures from the products and truncated
+// Newton stalls short of the target; the second stage goes on from there
+// with limited-memory steps, which learn the curvature from whole steps.
+TEST(SecondStage, StalledNewtonRunIsFinishedByLimitedMemorySteps)
+{
+    EXPECT_GT(rms_after(1e-7, false), 1e-4);
+    EXPECT_LE(rms_after(1e-7, true), 1e-4);
+}
