@@ -7,10 +7,9 @@
 // converged (1) and the peak memory of the process so far (MB).
 //
 // A run stops at a budget of CPU seconds (QUARVEX_TILES_BUDGET, 1800 when
-// unset) as a user would stop it; the counters then say where it got. On a
-// machine busy with other work the energy threads spend most of their CPU
-// time waiting for each other (a 918-atom gradient took 0.3 s of CPU time
-// against 0.002 s on one thread): there run it with OMP_NUM_THREADS=1.
+// unset) as a user would stop it; the counters then say where it got. The
+// times are CPU times of the whole process: OMP_NUM_THREADS=1 gives the
+// one-thread cost that the figures compare.
 //
 // Beside it in the same run, RDKit (bench/rdkit_minimize.py in Debian's
 // python3-rdkit) minimises the 918-atom structure with its MMFF94, the pairs

@@ -218,13 +218,17 @@ void Vorn::go_back()
         return w.uses * std::exp((w.energy - emin) / START_SHARE_ENERGY);
     };
     int best = -1;
+    double best_score = 0.0;
     for (int k = 0; k < static_cast<int>(walk_starts.size()); ++k) {
         const WalkStart& w = walk_starts[k];
         if (!(w.energy < emin + ewindow))
             continue;
-        if (best < 0 || start_score(w) < start_score(walk_starts[best])
-            || (start_score(w) == start_score(walk_starts[best]) && w.energy < walk_starts[best].energy))
+        const double score = start_score(w);
+        if (best < 0 || score < best_score
+            || (score == best_score && w.energy < walk_starts[best].energy)) {
             best = k;
+            best_score = score;
+        }
     }
     if (best < 0) {
         atom->restore_coordinates(save_x, save_y, save_z);
