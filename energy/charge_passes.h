@@ -7,7 +7,9 @@
 // exclude and how 1-4 pairs are scaled. Every pass takes the same pairs, so
 // the gradient and the Hessian are the derivatives of the energy at any
 // distance and for any charge: only an atom without charge is passed over.
-// Pairs are tapered to 0 over the end of the range (cutoff_switch.h).
+// Pairs are tapered to 0 over the end of the range (cutoff_switch.h). In a
+// large model the pairs beyond the kept list's reach are far rows
+// (far_charges.h).
 // Included only by the term files.
 
 #include "energy/cutoff_switch.h"
@@ -23,14 +25,15 @@
 #include <optional>
 #include <vector>
 
-// The pairs offered to atom a, each named from its lower atom; k is the
-// numerator of the pair's energy.
+// The pairs offered to atom a closer than reach, each named from its lower
+// atom; k is the numerator of the pair's energy.
 template <class Visit>
 void Nonbond::charge_pairs_of(int a, const PairList* list, const PairGrid* grid,
-                              const ChargeRule& rule, PairMarks& m, Visit visit) const
+                              const ChargeRule& rule, double reach, PairMarks& m,
+                              Visit visit) const
 {
     const int excluded = atom->get_natom() + 1;
-    const double cut2 = chrg_cutoff * chrg_cutoff;
+    const double cut2 = reach * reach;
     const double qa = atom->get_charge(a);
     if (qa == 0.0)
         return;
@@ -74,57 +77,108 @@ void Nonbond::charge_pairs_of(int a, const PairList* list, const PairGrid* grid,
 }
 
 // Calls visit(i, j, d, r2, k) for every pair taken once, lower atom first,
-// by ascending i.
+// by ascending i: from the cells when the kept list stops short of the
+// cut-off.
 template <class Visit>
 void Nonbond::for_each_charge_pair(const ChargeRule& rule, Visit visit)
 {
-    const PairList* list = charge_pair_list(rule);
+    double reach = chrg_cutoff;
+    const PairList* list = charge_pair_list(rule, &reach);
+    if (reach < chrg_cutoff)
+        list = nullptr;
     std::optional<PairGrid> grid;
     if (!list)
         grid.emplace(*atom, chrg_cutoff);
     for (int i = 0; i < atom->get_natom(); ++i)
-        charge_pairs_of(i, list, grid ? &*grid : nullptr, rule, marks, visit);
+        charge_pairs_of(i, list, grid ? &*grid : nullptr, rule, chrg_cutoff, marks, visit);
+}
+
+template <class Pair>
+FarCharges::Range Nonbond::far_range(const ChargeRule& rule, double near) const
+{
+    FarCharges::Range range;
+    range.near = near;
+    range.cut = chrg_cutoff;
+    range.taper_on = CutoffSwitch(chrg_cutoff).on;
+    range.buffer = Pair::BUFFER;
+    range.electric = rule.electric;
+    return range;
 }
 
 template <class Pair>
 void Nonbond::charge_energy(const ChargeRule& rule)
 {
     const CutoffSwitch cut(chrg_cutoff);
-    const PairList* list = charge_pair_list(rule);
+    double reach = chrg_cutoff;
+    const PairList* list = charge_pair_list(rule, &reach);
     std::optional<PairGrid> grid;
     if (!list)
         grid.emplace(*atom, chrg_cutoff);
+    const bool far = reach < chrg_cutoff;
+    const FarCharges::Range range = far_range<Pair>(rule, reach);
     ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true);
+    if (far) {
+        far_charges.gather(*atom);
+        far_shares.resize(pass.blocks());
+        for (FarShare& f : far_shares)
+            f.clear(atom->get_natom(), false, true);
+    }
     pass.run([&](PassShare& s, int a) {
-        charge_pairs_of(a, list, grid ? &*grid : nullptr, rule, s.marks,
+        charge_pairs_of(a, list, grid ? &*grid : nullptr, rule, reach, s.marks,
                         [&](int i, int j, const double*, double r2, double k) {
                             s.add_energy(0, i, j, cut.energy(Pair::value(r2, k).energy, r2));
                         });
+        if (far) {
+            const FarRow row = far_charges.energy_row(a, range, far_shares[&s - shares.data()]);
+            s.energy[0] += row.energy;
+            s.atom_energy[a] += row.energy;
+        }
     });
     derivs->e_elec += pass.energy(0);
     pass.finish(derivs, [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
+    if (far)
+        finish_far(pass.blocks(), nullptr, true);
 }
 
 template <class Pair>
 void Nonbond::charge_gradient(const ChargeRule& rule)
 {
     const CutoffSwitch cut(chrg_cutoff);
-    const PairList* list = charge_pair_list(rule);
+    double reach = chrg_cutoff;
+    const PairList* list = charge_pair_list(rule, &reach);
     std::optional<PairGrid> grid;
     if (!list)
         grid.emplace(*atom, chrg_cutoff);
+    const bool far = reach < chrg_cutoff;
+    const FarCharges::Range range = far_range<Pair>(rule, reach);
     ParallelPass pass(shares, atom->get_natom(), {&derivs->g_elec, nullptr}, false);
+    if (far) {
+        far_charges.gather(*atom);
+        far_shares.resize(pass.blocks());
+        for (FarShare& f : far_shares)
+            f.clear(atom->get_natom(), true, false);
+    }
     pass.run([&](PassShare& s, int a) {
-        charge_pairs_of(a, list, grid ? &*grid : nullptr, rule, s.marks,
+        charge_pairs_of(a, list, grid ? &*grid : nullptr, rule, reach, s.marks,
                         [&](int i, int j, const double* d, double r2, double k) {
                             const double r = std::sqrt(r2);
                             const PairValue v = cut.apply_first(Pair::first(r2, r, k), r2, r);
                             s.energy[0] += v.energy;
                             s.add_gradient(0, i, j, d, v.dedr / r);
                         });
+        if (far) {
+            const FarRow row = far_charges.gradient_row(a, range, far_shares[&s - shares.data()]);
+            s.energy[0] += row.energy;
+            for (int m = 0; m < 3; ++m) {
+                (*s.gradient[0])[a][m] += row.gradient[m];
+                s.virial[m] += row.virial[m];
+            }
+        }
     });
     derivs->e_elec += pass.energy(0);
     pass.finish(derivs, [](int, double) {});
+    if (far)
+        finish_far(pass.blocks(), &derivs->g_elec, false);
 }
 
 template <class Pair>

@@ -13,6 +13,7 @@
 struct Coulomb {
     // kcal angstrom / (mol e^2)
     static constexpr double ELECTRIC = 332.05382372751603;
+    static constexpr double BUFFER = 0.0;
 
     static PairValue value(double r2, double k)
     {

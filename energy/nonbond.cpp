@@ -230,12 +230,43 @@ const PairList* Nonbond::vdw_pair_list(bool with_metal_angles)
     return kept ? &list : nullptr;
 }
 
-const PairList* Nonbond::charge_pair_list(const ChargeRule& rule)
+const PairList* Nonbond::charge_pair_list(const ChargeRule& rule, double* reach)
 {
     PairList& list = charge_lists[rule.coord_list ? 1 : 0];
-    const bool kept = list.update(*atom, chrg_cutoff, marks,
+    const bool split = atom->get_natom() > PairList::SMALL_ATOMS && chrg_cutoff > FAR_CHARGES_FROM;
+    const double near = split ? FAR_CHARGES_FROM : chrg_cutoff;
+    const bool kept = list.update(*atom, near, marks,
                                   [&](PairMarks& m, int i) { mark_charge(m, i, rule); });
-    return kept ? &list : nullptr;
+    *reach = chrg_cutoff;
+    if (!kept)
+        return nullptr;
+    if (!split)
+        return &list;
+    // A marked pair that may drift beyond the near reach before the list is
+    // found again (a stretched bond, a long metal bond) would be taken as an
+    // ordinary far pair: then the cells give every pair with its marks.
+    if (!(list.farthest_marked() < near - PairList::SKIN))
+        return nullptr;
+    *reach = near;
+    return &list;
+}
+
+void Nonbond::finish_far(int blocks, GradientArray* g, bool atom_energy)
+{
+    const int n = atom->get_natom();
+    for (int t = 0; t < blocks; ++t) {
+        const FarShare& f = far_shares[t];
+        if (g)
+            for (int i = 0; i < n; ++i) {
+                (*g)[i][0] += f.gx[i];
+                (*g)[i][1] += f.gy[i];
+                (*g)[i][2] += f.gz[i];
+            }
+        if (atom_energy)
+            for (int i = 0; i < n; ++i)
+                if (f.energy[i] != 0.0)
+                    atom->set_energy(i, atom->get_energy(i) + f.energy[i]);
+    }
 }
 
 // The marks of mark_buck, but for the hydrogen-bond pairs, which are left

@@ -13,6 +13,7 @@
 // -1 no relation, n + 1 excluded, -(n + 1) a 1-4 partner.
 
 #include "energy/derivs.h"
+#include "energy/far_charges.h"
 #include "energy/pair_list.h"
 #include "energy/pair_value.h"
 #include "energy/pass_share.h"
@@ -102,6 +103,10 @@ public:
 
     double vdw_cutoff = 10.0;
     double chrg_cutoff = 100.0;
+    // Beyond this distance the charge pairs of a model larger than a kept
+    // list's small model are summed as far pairs, without marks: every
+    // bonded, 1-3, 1-4 and excluded pair of a molecule is far closer.
+    static constexpr double FAR_CHARGES_FROM = 10.0;
 
     // Partial charges of the current force field into the atoms, user
     // charges first; each final charge is also kept as the sigma charge,
@@ -322,11 +327,22 @@ private:
     template <class Pair>
     void charge_listing(const ChargeRule& rule, const std::string& title,
                         const std::string& header);
-    // Calls visit(i, j, d, r2, k) for the pairs that atom a offers.
+    // Calls visit(i, j, d, r2, k) for the pairs that atom a offers closer
+    // than reach.
     template <class Visit>
     void charge_pairs_of(int a, const PairList* list, const PairGrid* grid,
-                         const ChargeRule& rule, PairMarks& m, Visit visit) const;
-    const PairList* charge_pair_list(const ChargeRule& rule);
+                         const ChargeRule& rule, double reach, PairMarks& m, Visit visit) const;
+    // The kept charge pairs, found again when stale, and in *reach how far
+    // they go: the cut-off, or FAR_CHARGES_FROM when the pairs beyond it
+    // are left to the far rows (far_charges.h). Null when the list is not
+    // kept: then the cells hold every pair to the cut-off.
+    const PairList* charge_pair_list(const ChargeRule& rule, double* reach);
+    // The far pairs' distances and constants for the charge term Pair.
+    template <class Pair>
+    FarCharges::Range far_range(const ChargeRule& rule, double near) const;
+    // Adds what the blocks of a pass gave the later atoms of their far rows
+    // to the gradient g (when not null) and to the atoms' energies.
+    void finish_far(int blocks, GradientArray* g, bool atom_energy);
     template <class Visit>
     void for_each_charge_pair(const ChargeRule& rule, Visit visit);
     void mark_charge(PairMarks& m, int i, const ChargeRule& rule) const;
@@ -379,6 +395,9 @@ private:
     PairList charge_lists[2];
     // Pairs of the MMX and the MM3 exp-6 terms.
     PairList buck_lists[2];
+    // The far charge pairs of a pass and what each block adds to them.
+    FarCharges far_charges;
+    std::vector<FarShare> far_shares;
     // What each thread of a parallel pass adds into, kept between passes.
     std::vector<PassShare> shares;
     std::vector<std::vector<int>> list13;

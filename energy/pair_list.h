@@ -69,6 +69,12 @@ public:
         return find(p, cutoff, marks, mark, keep);
     }
 
+    // The largest distance between two atoms that the marks exclude or take
+    // as 1-4, when the list was found (0 for a small model's list): a pair
+    // farther apart than this plus SKIN is an ordinary pair until the list
+    // is found again.
+    double farthest_marked() const { return farthest; }
+
     int begin(int i) const { return start[i]; }
     int end(int i) const { return start[i + 1]; }
     int partner(int p) const { return entries[p] >> 1; }
@@ -83,6 +89,7 @@ private:
         found_cutoff = cutoff;
         all = n <= SMALL_ATOMS;
         kept = true;
+        farthest = 0.0;
         const size_t most = std::max(MOST_PAIRS, MOST_PAIRS_PER_ATOM * n);
         std::vector<std::array<int, 2>> found;  // lower atom, entry of the pair
         const int excluded = n + 1;
@@ -105,6 +112,8 @@ private:
             for (int i = 0; i < n && kept; ++i) {
                 marks.reset();
                 mark(marks, i);
+                for (const int j : marks.set)
+                    farthest = std::max(farthest, distance2(p, i, j));
                 grid.for_each_partner(i, [&](int j) {
                     const double dx = p[3 * i] - p[3 * j];
                     const double dy = p[3 * i + 1] - p[3 * j + 1];
@@ -115,6 +124,7 @@ private:
                 kept = found.size() <= most;
             }
             at = p;
+            farthest = std::sqrt(farthest);
         }
         marks.reset();
         if (!kept) {
@@ -135,6 +145,14 @@ private:
         for (int i = 0; i < n; ++i)
             std::sort(entries.begin() + start[i], entries.begin() + start[i + 1]);
         return true;
+    }
+
+    static double distance2(const std::vector<double>& p, int i, int j)
+    {
+        const double dx = p[3 * i] - p[3 * j];
+        const double dy = p[3 * i + 1] - p[3 * j + 1];
+        const double dz = p[3 * i + 2] - p[3 * j + 2];
+        return dx * dx + dy * dy + dz * dz;
     }
 
     // position(i) gives atom i's x, y, z.
@@ -166,6 +184,7 @@ private:
     bool all = false;
     bool kept = false;
     double found_cutoff = 0.0;
+    double farthest = 0.0;
     std::vector<double> at;       // positions when found, x, y, z of each atom
     std::vector<double> xyz;      // the atoms' positions, gathered for update
     std::vector<int> start;       // first entry of each atom, then the end

@@ -95,6 +95,10 @@ public:
         });
     }
 
+    // The blocks the pass is cut into, one per thread; a block's share is
+    // shares[block].
+    int blocks() const { return threads; }
+
     // The threads' energy sums, in thread order.
     double energy(int k) const
     {

@@ -3,6 +3,7 @@
 // pass, derivatives and the listings.
 
 #include "energy/coulomb.h"
+#include "energy/cutoff_switch.h"
 #include "energy/nonbond.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -308,4 +311,144 @@ TEST(Ebufcharge, GradientHessianAndSharesOfAMoleculeWithAClosePair)
     // Entries near 4e4 kcal/(mol A^2) from the close pair: tolerances relative to them.
     expect_derivatives_match(d, 1e-4, 1e-3);
     expect_rigid_invariance(d);
+}
+
+namespace {
+
+// Copies of the cluster, each turned a little, on a line 6.5 angstrom apart
+// (32 copies, 192 atoms): their pairs run from bonded neighbours to beyond
+// the 100 angstrom cut-off, so that a model this large sums the pairs past
+// the kept list's reach as far rows.
+struct ClusterRow {
+    std::vector<KitAtom> atoms;
+    std::vector<ModelBond> bonds;
+    std::vector<double> charges;
+    std::vector<bool> use;
+
+    // stretched: the last atom of the first copy pulled 14 angstrom from
+    // the atom it is bonded to, beyond the kept list's reach.
+    ClusterRow(bool reversed, bool stretched)
+    {
+        constexpr int COPIES = 32;
+        for (int c = 0; c < COPIES; ++c) {
+            const double turn = 0.37 * c;
+            const int first = static_cast<int>(atoms.size());
+            for (const KitAtom& a : cluster()) {
+                KitAtom t = a;
+                t.x = std::cos(turn) * a.x - std::sin(turn) * a.y + 6.5 * c;
+                t.y = std::sin(turn) * a.x + std::cos(turn) * a.y;
+                t.z = a.z + 0.2 * (c % 3);
+                atoms.push_back(t);
+            }
+            for (const ModelBond& b : CLUSTER_BONDS)
+                bonds.push_back({first + b.i, first + b.j});
+            charges.insert(charges.end(), CLUSTER_CHARGES.begin(), CLUSTER_CHARGES.end());
+            for (int k = 0; k < 6; ++k)
+                use.push_back(c % 5 != 2 || k % 2 == 0);
+        }
+        if (stretched)
+            atoms[4].y += 14.0;
+        if (!reversed)
+            return;
+        const int last = static_cast<int>(atoms.size()) - 1;
+        std::reverse(atoms.begin(), atoms.end());
+        std::reverse(charges.begin(), charges.end());
+        std::reverse(use.begin(), use.end());
+        for (ModelBond& b : bonds)
+            b = {last - b.i, last - b.j};
+    }
+
+    // Every pair summed as the terms define it: bonded and 1-3 pairs left
+    // out, 1-4 pairs scaled, pairs of two fixed atoms left out, the taper
+    // over the last tenth of the cut-off.
+    double energy(bool buffered, double scale14) const
+    {
+        const int n = static_cast<int>(atoms.size());
+        std::vector<std::vector<int>> bonded(n);
+        for (const ModelBond& b : bonds) {
+            bonded[b.i].push_back(b.j);
+            bonded[b.j].push_back(b.i);
+        }
+        auto steps = [&](int i, int j) {
+            std::vector<int> front = {i}, seen = {i};
+            for (int s = 1; s <= 3; ++s) {
+                std::vector<int> next;
+                for (int a : front)
+                    for (int b : bonded[a])
+                        if (std::find(seen.begin(), seen.end(), b) == seen.end()) {
+                            if (b == j)
+                                return s;
+                            seen.push_back(b);
+                            next.push_back(b);
+                        }
+                front = next;
+            }
+            return 0;
+        };
+        const CutoffSwitch cut(100.0);
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                const int s = steps(i, j);
+                if (s == 1 || s == 2 || !(use[i] || use[j]))
+                    continue;
+                const Eigen::Vector3d d(atoms[i].x - atoms[j].x, atoms[i].y - atoms[j].y,
+                                        atoms[i].z - atoms[j].z);
+                const double r = d.norm();
+                if (!(r < 100.0))
+                    continue;
+                const double electric = buffered ? BufferedCoulomb::ELECTRIC : Coulomb::ELECTRIC;
+                double e = electric * charges[i] * charges[j] / (r + (buffered ? 0.05 : 0.0));
+                if (s == 3)
+                    e = buffered ? e * scale14 : e / scale14;
+                sum += e * cut.taper(r).energy;
+            }
+        return sum;
+    }
+};
+
+}  // namespace
+
+// A model of many atoms takes the pairs beyond the kept list's reach in far
+// rows: every pass still gives the energy of every pair (those of fixed
+// atoms and past the cut-off left out), the gradient and the Hessian rows
+// are its derivatives, and the numbering does not matter. A bonded pair
+// stretched beyond that reach stays left out.
+TEST(ChargeTerms, ModelOfManyAtomsCountsEveryPairOnceToTheCutoff)
+{
+    for (const auto& [buffered, stretched] :
+         {std::pair(false, false), std::pair(true, false), std::pair(true, true)}) {
+        SCOPED_TRACE(std::string(buffered ? "buffered" : "plain") + (stretched ? ", stretched" : ""));
+        const double scale14 = buffered ? 0.75 : 2.0;
+        const ClusterRow row(false, stretched);
+        ChargeFixture f(row.atoms, row.bonds, row.charges, 1.0, scale14, buffered);
+        for (size_t i = 0; i < row.use.size(); ++i)
+            f.vdw.kit.atom().set_use(static_cast<int>(i), row.use[i]);
+        MiniDriver& d = f.d();
+        const double expected = row.energy(buffered, scale14);
+        const double e = energy_with_shares(d);
+        EXPECT_NEAR(e, expected, 1e-10 * std::fabs(expected)) << buffered;
+        Eigen::VectorXd g;
+        EXPECT_NEAR(d.gradient(&g), expected, 1e-10 * std::fabs(expected)) << buffered;
+        EXPECT_NEAR(d.listing(), expected, 1e-10 * std::fabs(expected)) << buffered;
+
+        const ClusterRow back(true, stretched);
+        ChargeFixture r(back.atoms, back.bonds, back.charges, 1.0, scale14, buffered);
+        for (size_t i = 0; i < back.use.size(); ++i)
+            r.vdw.kit.atom().set_use(static_cast<int>(i), back.use[i]);
+        Eigen::VectorXd gr;
+        EXPECT_NEAR(r.d().gradient(&gr), expected, 1e-10 * std::fabs(expected)) << buffered;
+        const int last = static_cast<int>(back.atoms.size()) - 1;
+        double worst = 0.0;
+        for (int i = 0; i <= last; ++i)
+            worst = std::max(worst,
+                             (gr.segment<3>(3 * (last - i)) - g.segment<3>(3 * i)).cwiseAbs().maxCoeff());
+        EXPECT_LE(worst, 1e-10) << buffered;
+
+        // The Hessian rows of an atom not in use stay 0: the derivatives with
+        // every atom in use.
+        for (size_t i = 0; i < row.use.size(); ++i)
+            f.vdw.kit.atom().set_use(static_cast<int>(i), true);
+        expect_derivatives_match(d, 1e-6, 1e-5);
+    }
 }

@@ -1,0 +1,179 @@
+#include "energy/far_charges.h"
+
+#include "model/atom.h"
+
+#include <cmath>
+
+// The row loops are built for the processor's widest vectors, chosen when
+// the program starts; the sums of a row are then added in another order
+// than one at a time, which changes them only by rounding.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define FAR_CHARGES_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define FAR_CHARGES_CLONES
+#endif
+
+namespace {
+
+struct RowInput {
+    double xa, ya, za, ka;
+    const double *x, *y, *z, *q;
+    int begin, end;
+    double near2, cut2, on, inverse_width, buffer;
+};
+
+// The pair's taper S(t) and dS/dr, t = (r - on) / width clamped to [0, 1]:
+// 1 and 0 before the taper, as in CutoffSwitch.
+inline void taper(double r, const RowInput& in, double* s, double* ds)
+{
+    double t = (r - in.on) * in.inverse_width;
+    t = t < 0.0 ? 0.0 : t;
+    t = t > 1.0 ? 1.0 : t;
+    const double t2 = t * t;
+    *s = 1.0 - t2 * t * (10.0 - 15.0 * t + 6.0 * t2);
+    *ds = -30.0 * t2 * (1.0 - t) * (1.0 - t) * in.inverse_width;
+}
+
+FAR_CHARGES_CLONES
+double energy_kernel(const RowInput& in, double* atom_energy)
+{
+    double sum = 0.0;
+#pragma omp simd reduction(+ : sum)
+    for (int j = in.begin; j < in.end; ++j) {
+        const double dx = in.xa - in.x[j], dy = in.ya - in.y[j], dz = in.za - in.z[j];
+        const double r2 = dx * dx + dy * dy + dz * dz;
+        const double r = std::sqrt(r2);
+        double s, ds;
+        taper(r, in, &s, &ds);
+        const double e = in.ka * in.q[j] / (r + in.buffer) * s;
+        const double taken = r2 >= in.near2 && r2 < in.cut2 ? e : 0.0;
+        sum += taken;
+        atom_energy[j] += taken;
+    }
+    return sum;
+}
+
+FAR_CHARGES_CLONES
+void gradient_kernel(const RowInput& in, double* gx, double* gy, double* gz, double* sums)
+{
+    double e_sum = 0.0, ga0 = 0.0, ga1 = 0.0, ga2 = 0.0, v0 = 0.0, v1 = 0.0, v2 = 0.0;
+#pragma omp simd reduction(+ : e_sum, ga0, ga1, ga2, v0, v1, v2)
+    for (int j = in.begin; j < in.end; ++j) {
+        const double dx = in.xa - in.x[j], dy = in.ya - in.y[j], dz = in.za - in.z[j];
+        const double r2 = dx * dx + dy * dy + dz * dz;
+        const double r = std::sqrt(r2);
+        double s, ds;
+        taper(r, in, &s, &ds);
+        const double u = r + in.buffer;
+        const double e0 = in.ka * in.q[j] / u;
+        const double dedr = -e0 / u * s + e0 * ds;
+        const bool inside = r2 >= in.near2 && r2 < in.cut2;
+        const double e = inside ? e0 * s : 0.0;
+        const double f = inside ? dedr / r : 0.0;
+        e_sum += e;
+        ga0 += f * dx;
+        ga1 += f * dy;
+        ga2 += f * dz;
+        gx[j] -= f * dx;
+        gy[j] -= f * dy;
+        gz[j] -= f * dz;
+        v0 += dx * f * dx;
+        v1 += dy * f * dy;
+        v2 += dz * f * dz;
+    }
+    sums[0] = e_sum;
+    sums[1] = ga0;
+    sums[2] = ga1;
+    sums[3] = ga2;
+    sums[4] = v0;
+    sums[5] = v1;
+    sums[6] = v2;
+}
+
+}  // namespace
+
+void FarShare::clear(int n, bool gradient, bool atom_energy)
+{
+    const size_t size = gradient ? static_cast<size_t>(n) : 0;
+    gx.assign(size, 0.0);
+    gy.assign(size, 0.0);
+    gz.assign(size, 0.0);
+    energy.assign(atom_energy ? static_cast<size_t>(n) : 0, 0.0);
+}
+
+void FarCharges::gather(const Atom& atom)
+{
+    const int n = atom.get_natom();
+    x.resize(n);
+    y.resize(n);
+    z.resize(n);
+    charge.resize(n);
+    used_charge.resize(n);
+    use.resize(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = atom.get_x(i);
+        y[i] = atom.get_y(i);
+        z[i] = atom.get_z(i);
+        charge[i] = atom.get_charge(i);
+        use[i] = atom.get_use(i) ? 1 : 0;
+        used_charge[i] = use[i] ? charge[i] : 0.0;
+    }
+}
+
+const double* FarCharges::partner_charges(int a) const
+{
+    return use[a] ? charge.data() : used_charge.data();
+}
+
+namespace {
+
+RowInput row_input(int a, const FarCharges::Range& range, const std::vector<double>& x,
+                   const std::vector<double>& y, const std::vector<double>& z, const double* q,
+                   double qa)
+{
+    RowInput in;
+    in.xa = x[a];
+    in.ya = y[a];
+    in.za = z[a];
+    in.ka = range.electric * qa;
+    in.x = x.data();
+    in.y = y.data();
+    in.z = z.data();
+    in.q = q;
+    in.begin = a + 1;
+    in.end = static_cast<int>(x.size());
+    in.near2 = range.near * range.near;
+    in.cut2 = range.cut * range.cut;
+    in.on = range.taper_on;
+    in.inverse_width = 1.0 / (range.cut - range.taper_on);
+    in.buffer = range.buffer;
+    return in;
+}
+
+}  // namespace
+
+FarRow FarCharges::energy_row(int a, const Range& range, FarShare& share) const
+{
+    FarRow row;
+    if (charge[a] == 0.0)
+        return row;
+    const RowInput in = row_input(a, range, x, y, z, partner_charges(a), charge[a]);
+    row.energy = energy_kernel(in, share.energy.data());
+    return row;
+}
+
+FarRow FarCharges::gradient_row(int a, const Range& range, FarShare& share) const
+{
+    FarRow row;
+    if (charge[a] == 0.0)
+        return row;
+    const RowInput in = row_input(a, range, x, y, z, partner_charges(a), charge[a]);
+    double sums[7];
+    gradient_kernel(in, share.gx.data(), share.gy.data(), share.gz.data(), sums);
+    row.energy = sums[0];
+    for (int m = 0; m < 3; ++m) {
+        row.gradient[m] = sums[1 + m];
+        row.virial[m] = sums[4 + m];
+    }
+    return row;
+}

@@ -1,0 +1,71 @@
+#ifndef QUARVEX_FAR_CHARGES_H
+#define QUARVEX_FAR_CHARGES_H
+
+// The charge pairs of a large model that lie beyond the reach of the kept
+// pair list. Under the default charge cut-off of 100 angstrom nearly every
+// pair of a structure of a few thousand atoms is within reach; walking them
+// through the cells, with their marks and per-pair look-ups, was nine tenths
+// of a minimisation's time. Pairs that far apart are never bonded, 1-3, 1-4
+// or excluded otherwise (the caller checks that once per pair list), so they
+// need no marks: a row of them is a plain loop over the later atoms'
+// positions and charges, gathered once per pass, which the processor runs
+// several pairs at a time.
+
+#include <vector>
+
+class Atom;
+
+// The sums of one row of far pairs: the energy, the gradient of the row's
+// atom and the virial sums.
+struct FarRow {
+    double energy = 0.0;
+    double gradient[3] = {0.0, 0.0, 0.0};
+    double virial[3] = {0.0, 0.0, 0.0};
+};
+
+// What a block of a pass adds to the later atoms of its rows, one array per
+// coordinate (and the atoms' energies), added into the store after the pass.
+struct FarShare {
+    std::vector<double> gx, gy, gz, energy;
+
+    // Sized for n atoms and set to 0: gradients, energies or both.
+    void clear(int n, bool gradient, bool atom_energy);
+};
+
+class FarCharges {
+public:
+    // The distances of a pass: pairs with near <= r < cut are far pairs;
+    // from taper_on to cut they are tapered as CutoffSwitch tapers them.
+    // buffer is added to r in the denominator (0 plain Coulomb, 0.05 the
+    // MMFF94 buffered form); electric is the constant over the dielectric.
+    struct Range {
+        double near = 0.0;
+        double cut = 0.0;
+        double taper_on = 0.0;
+        double buffer = 0.0;
+        double electric = 0.0;
+    };
+
+    // Positions, charges and use flags of every atom, read for one pass.
+    void gather(const Atom& atom);
+
+    // The far pairs (a, j), j > a: the row's energy and, into share, what
+    // they add to the energies of the atoms j.
+    FarRow energy_row(int a, const Range& range, FarShare& share) const;
+    // The same with the gradient of a in the row's sums and that of the
+    // atoms j into share.
+    FarRow gradient_row(int a, const Range& range, FarShare& share) const;
+
+private:
+    // The charges of the row's partners: every partner's when a is in use,
+    // else only those of the partners in use (a pair of two fixed atoms
+    // adds nothing to what the minimiser moves).
+    const double* partner_charges(int a) const;
+
+    std::vector<double> x, y, z;
+    std::vector<double> charge;       // every atom's
+    std::vector<double> used_charge;  // 0 for an atom not in use
+    std::vector<char> use;
+};
+
+#endif
