@@ -121,9 +121,11 @@ public:
     // coordinates: values and their columns, the first and one-past-last
     // position of every row, the diagonal. Blocks of later atoms whose
     // largest entry is below the cut-off are left out. h and hindex grow as
-    // needed and are never written past their end.
+    // needed and are never written past their end. Charge pairs count as far
+    // as charge_reach (or the charge cut-off, when nearer).
     void hessian(std::vector<double>& h, std::vector<int>& hinit, std::vector<int>& hstop,
-                 std::vector<int>& hindex, std::vector<double>& hdiag);
+                 std::vector<int>& hindex, std::vector<double>& hdiag,
+                 double charge_reach = std::numeric_limits<double>::infinity());
     // Appends the listing of every switched-on term to the output log.
     void print_energy();
     // Appends the energy block of the last evaluation, under the given title

@@ -188,9 +188,11 @@ void Compute::gradient()
 }
 
 void Compute::hessian(std::vector<double>& h, std::vector<int>& hinit, std::vector<int>& hstop,
-                      std::vector<int>& hindex, std::vector<double>& hdiag)
+                      std::vector<int>& hindex, std::vector<double>& hdiag, double charge_reach)
 {
     const int n = atom->get_natom();
+    if (nonbond)
+        nonbond->begin_rows(charge_reach);
     const std::array<double, 3> zero{0.0, 0.0, 0.0};
     hinit.assign(3 * n, 0);
     hstop.assign(3 * n, 0);
@@ -237,6 +239,8 @@ void Compute::hessian(std::vector<double>& h, std::vector<int>& hinit, std::vect
             hstop[3 * i + a] = static_cast<int>(p);
         }
     }
+    if (nonbond)
+        nonbond->end_rows();
 }
 
 void Compute::print_energy()

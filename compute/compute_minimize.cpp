@@ -7,6 +7,7 @@
 #include "compute/picalc.h"
 #include "compute/picalcmm3.h"
 #include "energy/derivs.h"
+#include "energy/nonbond.h"
 #include "forcefield/forcefield.h"
 #include "io/finfo.h"
 #include "model/atom.h"
@@ -80,7 +81,10 @@ void Compute::newton2(int build, std::vector<double>& x, std::vector<double>& h,
     if (build == 0)
         return;
     store_variables(x);
-    hessian(h, hinit, hstop, hindex, hdiag);
+    // The Newton steps need the Hessian only to steer them: the weak
+    // couplings of far charge pairs are left out, which keeps a large
+    // structure's rows short.
+    hessian(h, hinit, hstop, hindex, hdiag, Nonbond::FAR_CHARGES_FROM);
     const int ncoord = 3 * atom->get_natom();
     std::vector<int> full;  // the coordinate of each variable
     std::vector<int> variable(ncoord, 0);

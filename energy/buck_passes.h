@@ -17,8 +17,10 @@
 #include "energy/parallel_pass.h"
 #include "model/atom.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 // One pair seen from the Hessian rows of atom a: the atoms whose positions
@@ -107,9 +109,24 @@ void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
     const int n = atom->get_natom();
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const CutoffSwitch cut(vdw_cutoff);
-    std::vector<double> placed;
-    buck_positions(mm3, placed);
-    for (int i = 0; i < n; ++i) {
+    // During a Hessian's rows the placed positions and their cells are
+    // found once.
+    std::vector<double> own;
+    std::vector<double>& placed = rows.active ? rows.placed[mm3 ? 1 : 0] : own;
+    std::optional<PairGrid>& grid = rows.buck[mm3 ? 1 : 0];
+    if (placed.empty())
+        buck_positions(mm3, placed);
+    if (rows.active && !grid)
+        grid.emplace(placed, vdw_cutoff);
+    // The row's atom and the hydrogens it carries, whose placed positions
+    // move with it, in ascending order.
+    std::vector<int> heads = {a};
+    for (const Partner q : atom->partners(a))
+        if (buck_weight(q.atom, mm3) != 1.0 && atom->get_iat(q.atom, 0) == a)
+            heads.push_back(q.atom);
+    std::sort(heads.begin(), heads.end());
+    heads.erase(std::unique(heads.begin(), heads.end()), heads.end());
+    for (const int i : heads) {
         const double fi = buck_weight(i, mm3);
         const int parent_i = fi != 1.0 ? atom->get_iat(i, 0) : -1;
         if (i != a && parent_i != a)
@@ -120,14 +137,14 @@ void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
         p.i = i;
         p.row = i == a ? 0 : 1;
         const int row = atom->get_type(i) * ntypes;
-        for (int j = 0; j < n; ++j) {
+        row_partners(i, n, grid, [&](int j) {
             if (marks.value[j] == n + 1)
-                continue;
+                return;
             for (int k = 0; k < 3; ++k)
                 p.d[k] = pi[k] - placed[3 * j + k];
             p.r2 = p.d[0] * p.d[0] + p.d[1] * p.d[1] + p.d[2] * p.d[2];
             if (!(p.r2 < cut2) || p.r2 == 0.0)
-                continue;
+                return;
             p.j = j;
             p.cell = row + atom->get_type(j);
             p.one_four = marks.value[j] == -(n + 1);
@@ -149,7 +166,7 @@ void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
             for (int t = 0; t < 4; ++t)
                 if (p.atoms[t] >= 0)
                     add_row_block(p.atoms[t], block, p.weight[p.row] * p.weight[t]);
-        }
+        });
     }
 }
 

@@ -195,19 +195,20 @@ void Nonbond::charge_hessian(int a, const ChargeRule& rule)
             if (iscoord_bond(a, k))
                 set_mark(k, n + 1);
     set_mark(a, n + 1);
-    const double cut2 = chrg_cutoff * chrg_cutoff;
+    const double reach = rows.active ? rows.charge_reach : chrg_cutoff;
+    const double cut2 = reach * reach;
     const CutoffSwitch cut(chrg_cutoff);
-    for (int k = 0; k < n; ++k) {
+    row_partners(a, n, rows.charge, [&](int k) {
         const double qk = atom->get_charge(k);
         if (marks.value[k] == n + 1 || qk == 0.0)
-            continue;
+            return;
         double d[3];
         const double r2 = separation(a, k, d);
         if (!(r2 < cut2))
-            continue;
+            return;
         const double c = rule.electric * qa * qk * (marks.value[k] == -(n + 1) ? rule.scale14 : 1.0);
         add_pair_hessian(a, k, d, r2, cut.apply(Pair::value(r2, c), r2));
-    }
+    });
 }
 
 template <class Pair>

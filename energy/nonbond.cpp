@@ -251,6 +251,19 @@ const PairList* Nonbond::charge_pair_list(const ChargeRule& rule, double* reach)
     return &list;
 }
 
+void Nonbond::begin_rows(double charge_reach)
+{
+    end_rows();
+    if (atom->get_natom() <= PairList::SMALL_ATOMS)
+        return;
+    rows.active = true;
+    rows.charge_reach = std::min(charge_reach, chrg_cutoff);
+    rows.vdw.emplace(*atom, vdw_cutoff);
+    rows.charge.emplace(*atom, rows.charge_reach);
+}
+
+void Nonbond::end_rows() { rows = Rows(); }
+
 void Nonbond::finish_far(int blocks, GradientArray* g, bool atom_energy)
 {
     const int n = atom->get_natom();

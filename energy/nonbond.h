@@ -14,6 +14,7 @@
 
 #include "energy/derivs.h"
 #include "energy/far_charges.h"
+#include "energy/pair_grid.h"
 #include "energy/pair_list.h"
 #include "energy/pair_value.h"
 #include "energy/pass_share.h"
@@ -21,6 +22,7 @@
 
 #include <Eigen/Core>
 #include <array>
+#include <optional>
 
 #include <string>
 #include <unordered_map>
@@ -33,7 +35,6 @@ struct ChargeDipoleGeometry;
 struct Exp6;
 struct HBondDirection;
 class ForceField;
-class PairGrid;
 class Parameters;
 
 // How a charge term picks and scales its pairs.
@@ -170,6 +171,14 @@ public:
     void ebuckmm31();
     void ebuckmm32(int a);
     void ebuckmm33();
+
+    // The Hessian rows of a whole Hessian: between begin_rows and end_rows
+    // each row visits the atoms in the cells near its atom, found once, not
+    // every atom. The charge rows go as far as charge_reach: the cut-off
+    // for the Hessian of the normal modes; a minimiser's Hessian, which only
+    // steers its steps, may leave out the weak couplings of far pairs.
+    void begin_rows(double charge_reach);
+    void end_rows();
 
     // Coulomb energy between the atoms' partial charges, with the same four
     // passes.
@@ -395,6 +404,30 @@ private:
     PairList charge_lists[2];
     // Pairs of the MMX and the MM3 exp-6 terms.
     PairList buck_lists[2];
+    // The cells of the rows of a Hessian (begin_rows): of the atoms within
+    // the van der Waals and the charge rows' reach, and of the exp-6 terms'
+    // placed positions (MMX, MM3), with those positions.
+    struct Rows {
+        bool active = false;
+        double charge_reach = 0.0;
+        std::optional<PairGrid> vdw, charge, buck[2];
+        std::vector<double> placed[2];
+    };
+    Rows rows;
+    // Calls visit(k) for the atoms that the row of atom a may meet within
+    // the pass's reach: the cells' neighbours during a Hessian's rows, else
+    // every atom but a (of n).
+    template <class Visit>
+    void row_partners(int a, int n, const std::optional<PairGrid>& grid, Visit visit) const
+    {
+        if (rows.active && grid) {
+            grid->for_each_neighbour(a, visit);
+            return;
+        }
+        for (int k = 0; k < n; ++k)
+            if (k != a)
+                visit(k);
+    }
     // The far charge pairs of a pass and what each block adds to them.
     FarCharges far_charges;
     std::vector<FarShare> far_shares;

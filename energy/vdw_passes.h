@@ -141,17 +141,17 @@ void Nonbond::vdw_hessian(int a, bool with_metal_angles)
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const CutoffSwitch cut(vdw_cutoff);
     const int row = atom->get_type(a) * ntypes;
-    for (int k = 0; k < n; ++k) {
+    row_partners(a, n, rows.vdw, [&](int k) {
         if (marks.value[k] == n + 1)
-            continue;
+            return;
         double d[3];
         const double r2 = separation(a, k, d);
         if (!(r2 < cut2))
-            continue;
+            return;
         const int c = row + atom->get_type(k);
         const double eps = marks.value[k] == -(n + 1) ? vdw_eps[c] / forcefield->vdwscale : vdw_eps[c];
         add_pair_hessian(a, k, d, r2, cut.apply(Pair::value(r2, vdw_rad[c], eps), r2));
-    }
+    });
 }
 
 template <class Pair>

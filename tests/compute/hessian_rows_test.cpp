@@ -1,0 +1,71 @@
+// The Hessian rows of a model too large to visit every atom from every row:
+// each row then visits the atoms of the cells near its atom, and the
+// Hessian is still the derivative of the gradient, in every field's pair
+// terms (buffered 14-7 and charges, Lennard-Jones and Coulomb, and the exp-6
+// terms between placed hydrogens with MM3's hydrogen bonds).
+
+#include "compute/compute.h"
+#include "energy/pair_list.h"
+#include "tests/compute/compute_job.h"
+
+#include <Eigen/Core>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class HessianRows : public testing::TestWithParam<int> {};
+
+TEST_P(HessianRows, LargeModelHessianIsTheGradientsDerivative)
+{
+    Job job;
+    job.read("peptide.sdf");
+    const int half = job.n();
+    repeat_model(job.atom, 1);
+    // The copy lifted until no atom of it comes within 2.5 angstrom of the
+    // first, so that the gradient's rounding leaves the weak couplings
+    // between the copies readable.
+    auto closest = [&]() {
+        double least = 1e9;
+        for (int i = 0; i < half; ++i)
+            for (int j = half; j < job.n(); ++j)
+                least = std::min(least, (job.atom.get_coord(i) - job.atom.get_coord(j)).norm());
+        return least;
+    };
+    while (closest() < 2.5)
+        for (int j = half; j < job.n(); ++j)
+            job.atom.set_coord(j, job.atom.get_coord(j) + Eigen::Vector3d(0.0, 0.0, 0.5));
+    ASSERT_GT(job.n(), PairList::SMALL_ATOMS);
+    ASSERT_TRUE(job.setup(GetParam()));
+    Sparse sparse;
+    sparse.fill(job.compute);
+    const Eigen::MatrixXd h = sparse.dense();
+    const double step = 1e-5;
+    // Columns of atoms spread over both copies, hydrogens among them.
+    for (int c = 0; c < 3 * job.n(); c += 3 * job.n() / 23 + 1) {
+        job.shift(c, step);
+        const Eigen::VectorXd gp = job.gradient();
+        job.shift(c, -2.0 * step);
+        const Eigen::VectorXd gm = job.gradient();
+        job.shift(c, step);
+        const Eigen::VectorXd column = (gp - gm) / (2.0 * step);
+        // The rounding of gradients as large as a crowded start's, over the
+        // step, bounds what the differences can tell.
+        const double noise = 1e-15 * std::max(gp.cwiseAbs().maxCoeff(), 1.0) / step;
+        for (int r = 0; r < 3 * job.n(); ++r)
+            ASSERT_NEAR(h(r, c), column[r], 1e-4 + 100.0 * noise + 1e-4 * std::fabs(column[r]))
+                << "row " << r << ", column " << c << ", largest gradient " << gp.cwiseAbs().maxCoeff();
+    }
+    job.compute.end_calculation();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, HessianRows, testing::Values(7, 9, 3, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 7   ? "Mmff94"
+                                    : info.param == 9 ? "OplsAa"
+                                    : info.param == 3 ? "Mm3"
+                                                      : "Mmx";
+                         });
+
+}  // namespace
