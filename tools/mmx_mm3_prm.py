@@ -390,11 +390,12 @@ class Field:
             self.emit("opbend     %4s %4s %4s %4s %9s" % ("000", key3(b), key3(a), "000",
                                                           values[0]))
 
-    def torsions(self, published, ours):
+    def torsions(self, published, ours, centre=None):
+        """centre: write only the rows whose two central types are this pair."""
         seen = set()
         for types, values in self.rows(published, 4):
             types = order_torsion(*types)
-            if types in seen:
+            if types in seen or (centre and tuple(types[1:3]) != centre):
                 continue
             seen.add(types)
             pairs = "  ".join("%7s %2d" % (num(v, 3), n) for v, n in torsion_pairs(values))
@@ -602,6 +603,13 @@ def write_terms(field, numbers, elements, hydrogen, extra):
     field.torsions("torsion4", "torsion4")
     if extra:
         field.torsions("torsion5", "torsion5")
+    else:
+        # MMX gives a single bond between two conjugated type-2 carbons fixed barriers
+        # (V2 1.0) unless the pi-system table holds the torsion, and the pi calculation then
+        # scales that V2 by the bond's order: butadiene would turn about its central bond
+        # without a barrier. The published set gives these torsions its general rows, which
+        # the pi calculation scales; as pi-system rows they keep them.
+        field.torsions("torsion", "pitorsion", centre=(2, 2))
     field.emit("")
     field.vdw(() if extra else MMX_LONE_PAIR_TYPES)
     field.metal_vdw(elements)

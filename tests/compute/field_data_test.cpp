@@ -5,6 +5,7 @@
 #include "tests/compute/compute_job.h"
 #include "model/atomflags.h"
 
+#include <Eigen/Geometry>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +109,59 @@ TEST(ReadFilePiAtoms, NaphthaleneAndButadieneAreConjugated)
         EXPECT_LT(bonds[1], 1.36) << "field " << field;
         EXPECT_GT(bonds[2], 1.43) << "field " << field;
         EXPECT_LT(bonds[2], 1.48) << "field " << field;
+    }
+}
+
+// Butadiene turned rigidly by 90 degrees about its central bond from its
+// planar s-trans minimum loses the conjugation across that bond: about 6
+// kcal/mol by experiment. Under MMX the torsions about the bond once took the
+// fixed barriers of a conjugated single bond (V2 1.0), which the pi
+// calculation scales down to 0.2, and the twisted form came out lower.
+TEST(ReadFilePiAtoms, ButadieneResistsTwistingAboutItsCentralBond)
+{
+    for (int field : {1, 3}) {
+        Job job;
+        read_structure(job, "butadiene.sdf");
+        minimise(job, field);
+        job.compute.do_singlepoint();
+        const double planar = job.atom.get_struct_energy();
+        // The central bond joins the two carbons with a carbon on either side.
+        auto carbons = [&job](int i) {
+            int n = 0;
+            for (Partner p : job.atom.partners(i))
+                n += job.atom.get_atomnum(p.atom) == 6;
+            return n;
+        };
+        int b = -1, c = -1;
+        for (int i = 0; i < job.n(); ++i)
+            for (Partner p : job.atom.partners(i))
+                if (p.atom > i && job.atom.get_atomnum(i) == 6 && job.atom.get_atomnum(p.atom) == 6 &&
+                    carbons(i) == 2 && carbons(p.atom) == 2) {
+                    b = i;
+                    c = p.atom;
+                }
+        ASSERT_GE(b, 0);
+        // Turn c's side: the atoms reached from c without passing b.
+        std::vector<bool> side(job.n(), false);
+        std::vector<int> todo{c};
+        side[c] = true;
+        while (!todo.empty()) {
+            const int x = todo.back();
+            todo.pop_back();
+            for (Partner p : job.atom.partners(x))
+                if (p.atom != b && !side[p.atom]) {
+                    side[p.atom] = true;
+                    todo.push_back(p.atom);
+                }
+        }
+        const Eigen::Vector3d origin = job.atom.get_coord(b);
+        const Eigen::Vector3d axis = (job.atom.get_coord(c) - origin).normalized();
+        const Eigen::AngleAxisd turn(M_PI / 2, axis);
+        for (int i = 0; i < job.n(); ++i)
+            if (side[i])
+                job.atom.set_coord(i, origin + turn * (job.atom.get_coord(i) - origin));
+        job.compute.do_singlepoint();
+        EXPECT_GT(job.atom.get_struct_energy() - planar, 3.0) << "field " << field;
     }
 }
 
