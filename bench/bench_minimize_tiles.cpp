@@ -171,7 +171,7 @@ void BM_MinimizeTiles(benchmark::State& state, int field)
 BENCHMARK_CAPTURE(BM_MinimizeTiles, mmff94, 7)
     ->Arg(3)->Arg(4)->Arg(16)->Arg(65)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_MinimizeTiles, mm3, 3)
-    ->Arg(3)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond);
+    ->Arg(3)->Arg(4)->Arg(16)->Arg(65)->Iterations(1)->Unit(benchmark::kSecond);
 
 // RDKit's MMFF94 minimisation of the 918-atom structure, with its own timer.
 void BM_RdkitMinimizeTiles(benchmark::State& state)
