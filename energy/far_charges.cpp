@@ -22,16 +22,28 @@ struct RowInput {
     double near2, cut2, on, inverse_width, buffer;
 };
 
-// The pair's taper S(t) and dS/dr, t = (r - on) / width clamped to [0, 1]:
-// 1 and 0 before the taper, as in CutoffSwitch.
-inline void taper(double r, const RowInput& in, double* s, double* ds)
+// The row atom's separation from partner j, its length, and the pair's
+// taper S(t) and dS/dr, t = (r - on) / width clamped to [0, 1]: 1 and 0
+// before the taper, as in CutoffSwitch.
+struct FarPair {
+    double dx, dy, dz, r2, r, s, ds;
+};
+
+inline FarPair far_pair(const RowInput& in, int j)
 {
-    double t = (r - in.on) * in.inverse_width;
+    FarPair p;
+    p.dx = in.xa - in.x[j];
+    p.dy = in.ya - in.y[j];
+    p.dz = in.za - in.z[j];
+    p.r2 = p.dx * p.dx + p.dy * p.dy + p.dz * p.dz;
+    p.r = std::sqrt(p.r2);
+    double t = (p.r - in.on) * in.inverse_width;
     t = t < 0.0 ? 0.0 : t;
     t = t > 1.0 ? 1.0 : t;
     const double t2 = t * t;
-    *s = 1.0 - t2 * t * (10.0 - 15.0 * t + 6.0 * t2);
-    *ds = -30.0 * t2 * (1.0 - t) * (1.0 - t) * in.inverse_width;
+    p.s = 1.0 - t2 * t * (10.0 - 15.0 * t + 6.0 * t2);
+    p.ds = -30.0 * t2 * (1.0 - t) * (1.0 - t) * in.inverse_width;
+    return p;
 }
 
 FAR_CHARGES_CLONES
@@ -40,13 +52,9 @@ double energy_kernel(const RowInput& in, double* atom_energy)
     double sum = 0.0;
 #pragma omp simd reduction(+ : sum)
     for (int j = in.begin; j < in.end; ++j) {
-        const double dx = in.xa - in.x[j], dy = in.ya - in.y[j], dz = in.za - in.z[j];
-        const double r2 = dx * dx + dy * dy + dz * dz;
-        const double r = std::sqrt(r2);
-        double s, ds;
-        taper(r, in, &s, &ds);
-        const double e = in.ka * in.q[j] / (r + in.buffer) * s;
-        const double taken = r2 >= in.near2 && r2 < in.cut2 ? e : 0.0;
+        const FarPair p = far_pair(in, j);
+        const double e = in.ka * in.q[j] / (p.r + in.buffer) * p.s;
+        const double taken = p.r2 >= in.near2 && p.r2 < in.cut2 ? e : 0.0;
         sum += taken;
         atom_energy[j] += taken;
     }
@@ -59,27 +67,23 @@ void gradient_kernel(const RowInput& in, double* gx, double* gy, double* gz, dou
     double e_sum = 0.0, ga0 = 0.0, ga1 = 0.0, ga2 = 0.0, v0 = 0.0, v1 = 0.0, v2 = 0.0;
 #pragma omp simd reduction(+ : e_sum, ga0, ga1, ga2, v0, v1, v2)
     for (int j = in.begin; j < in.end; ++j) {
-        const double dx = in.xa - in.x[j], dy = in.ya - in.y[j], dz = in.za - in.z[j];
-        const double r2 = dx * dx + dy * dy + dz * dz;
-        const double r = std::sqrt(r2);
-        double s, ds;
-        taper(r, in, &s, &ds);
-        const double u = r + in.buffer;
+        const FarPair p = far_pair(in, j);
+        const double u = p.r + in.buffer;
         const double e0 = in.ka * in.q[j] / u;
-        const double dedr = -e0 / u * s + e0 * ds;
-        const bool inside = r2 >= in.near2 && r2 < in.cut2;
-        const double e = inside ? e0 * s : 0.0;
-        const double f = inside ? dedr / r : 0.0;
+        const double dedr = -e0 / u * p.s + e0 * p.ds;
+        const bool inside = p.r2 >= in.near2 && p.r2 < in.cut2;
+        const double e = inside ? e0 * p.s : 0.0;
+        const double f = inside ? dedr / p.r : 0.0;
         e_sum += e;
-        ga0 += f * dx;
-        ga1 += f * dy;
-        ga2 += f * dz;
-        gx[j] -= f * dx;
-        gy[j] -= f * dy;
-        gz[j] -= f * dz;
-        v0 += dx * f * dx;
-        v1 += dy * f * dy;
-        v2 += dz * f * dz;
+        ga0 += f * p.dx;
+        ga1 += f * p.dy;
+        ga2 += f * p.dz;
+        gx[j] -= f * p.dx;
+        gy[j] -= f * p.dy;
+        gz[j] -= f * p.dz;
+        v0 += p.dx * f * p.dx;
+        v1 += p.dy * f * p.dy;
+        v2 += p.dz * f * p.dz;
     }
     sums[0] = e_sum;
     sums[1] = ga0;

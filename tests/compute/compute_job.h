@@ -134,6 +134,12 @@ struct Job {
     QTemporaryDir dir;
 };
 
+// The name of a field's case in a table of tests over the fields.
+inline std::string field_case_name(int field)
+{
+    return field == 7 ? "Mmff94" : field == 9 ? "OplsAa" : field == 3 ? "Mm3" : "Mmx";
+}
+
 // Appends `copies` copies of the model, each moved by 9 angstrom along x
 // from the one before, so that the copies meet within the cut-offs.
 inline void repeat_model(Atom& atom, int copies)

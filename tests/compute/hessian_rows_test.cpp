@@ -62,10 +62,7 @@ TEST_P(HessianRows, LargeModelHessianIsTheGradientsDerivative)
 
 INSTANTIATE_TEST_SUITE_P(Fields, HessianRows, testing::Values(7, 9, 3, 1),
                          [](const testing::TestParamInfo<int>& info) {
-                             return info.param == 7   ? "Mmff94"
-                                    : info.param == 9 ? "OplsAa"
-                                    : info.param == 3 ? "Mm3"
-                                                      : "Mmx";
+                             return field_case_name(info.param);
                          });
 
 }  // namespace
