@@ -5,10 +5,13 @@
 #include "energy/bond_dipole.h"
 #include "energy/bonds.h"
 #include "energy/derivs.h"
+#include "energy/energy_threads.h"
 #include "energy/energylisting.h"
+#include "energy/thread_team.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -56,20 +59,51 @@ bool pair_geometry(const Site& i, const Site& k, DipolePairGeometry* g)
     return g->r.squaredNorm() > 0.0;
 }
 
+// A term with at least this many dipoles spreads its pairs over the energy
+// threads; fewer would not pay for the threads' meeting.
+constexpr size_t PARALLEL_LEAST_DIPOLES = 512;
+// Rows of pairs handed to a block at a time.
+constexpr size_t ROW_CHUNK = 8;
+
+// The pairs of for_each_dipole_pair cut into blocks: block b takes the rows
+// x of every blocks-th chunk from chunk b, so that the long first rows and
+// the short last ones are spread evenly; visit(b, x, y, geometry, c). What
+// a block adds depends only on its number, so the sums depend only on the
+// number of blocks.
+template <class Visit>
+void for_each_dipole_pair_block(const std::vector<Site>& sites, double f, int blocks,
+                                Visit visit)
+{
+    const size_t step = ROW_CHUNK * static_cast<size_t>(blocks);
+    run_blocks(blocks, [&](int b) {
+        for (size_t c = ROW_CHUNK * static_cast<size_t>(b); c < sites.size(); c += step)
+            for (size_t x = c; x < std::min(c + ROW_CHUNK, sites.size()); ++x) {
+                const Site& i = sites[x];
+                for (size_t y = x + 1; y < sites.size(); ++y) {
+                    const Site& k = sites[y];
+                    DipolePairGeometry g;
+                    if (!share_atom(i.atoms, k.atoms) && (i.used || k.used) &&
+                        pair_geometry(i, k, &g))
+                        visit(b, x, y, g, f * i.moment * k.moment);
+                }
+            }
+    });
+}
+
 // Calls visit(x, y, geometry, c) for every pair of sites x before y that
-// share no atom and of which an atom is in use; c is the pair's factor.
+// share no atom and of which an atom is in use, in order; c is the pair's
+// factor.
 template <class Visit>
 void for_each_dipole_pair(const std::vector<Site>& sites, double f, Visit visit)
 {
-    for (size_t x = 0; x < sites.size(); ++x) {
-        const Site& i = sites[x];
-        for (size_t y = x + 1; y < sites.size(); ++y) {
-            const Site& k = sites[y];
-            DipolePairGeometry g;
-            if (!share_atom(i.atoms, k.atoms) && (i.used || k.used) && pair_geometry(i, k, &g))
-                visit(x, y, g, f * i.moment * k.moment);
-        }
-    }
+    for_each_dipole_pair_block(sites, f, 1,
+                               [&](int, size_t x, size_t y, const DipolePairGeometry& g,
+                                   double c) { visit(x, y, g, c); });
+}
+
+int dipole_blocks(const std::vector<Site>& sites)
+{
+    return sites.size() < PARALLEL_LEAST_DIPOLES ? 1 : energy_threads();
 }
 
 std::array<int, 4> pair_atoms(const Site& i, const Site& k)
@@ -84,17 +118,23 @@ std::array<int, 4> pair_atoms(const Site& i, const Site& k)
 void Bonds::edipole()
 {
     const std::vector<Site> sites = dipole_sites(*this, *atom);
-    std::vector<double> share(sites.size(), 0.0);
+    const int blocks = dipole_blocks(sites);
+    std::vector<double> energy(blocks, 0.0);
+    std::vector<std::vector<double>> share(blocks, std::vector<double>(sites.size(), 0.0));
     const double f = DIPOLE_DIPOLE / forcefield->dielectric;
-    for_each_dipole_pair(sites, f, [&](size_t x, size_t y, const DipolePairGeometry& g, double c) {
-        const double e = dipole_dipole_energy(g, c);
-        derivs->e_elec += e;
-        share[x] += e;
-        share[y] += e;
-    });
-    for (size_t x = 0; x < sites.size(); ++x)
-        for (int t : {sites[x].atoms.a, sites[x].atoms.b})
-            atom->set_energy(t, atom->get_energy(t) + share[x]);
+    for_each_dipole_pair_block(
+        sites, f, blocks, [&](int b, size_t x, size_t y, const DipolePairGeometry& g, double c) {
+            const double e = dipole_dipole_energy(g, c);
+            energy[b] += e;
+            share[b][x] += e;
+            share[b][y] += e;
+        });
+    for (int b = 0; b < blocks; ++b) {
+        derivs->e_elec += energy[b];
+        for (size_t x = 0; x < sites.size(); ++x)
+            for (int t : {sites[x].atoms.a, sites[x].atoms.b})
+                atom->set_energy(t, atom->get_energy(t) + share[b][x]);
+    }
 }
 
 // The slopes by each dipole's vector and midpoint are summed per dipole,
@@ -102,27 +142,44 @@ void Bonds::edipole()
 void Bonds::edipole1()
 {
     const std::vector<Site> sites = dipole_sites(*this, *atom);
-    std::vector<Eigen::Vector3d> by_vec(sites.size(), Eigen::Vector3d::Zero());
-    std::vector<Eigen::Vector3d> by_mid(sites.size(), Eigen::Vector3d::Zero());
+    const int blocks = dipole_blocks(sites);
+    // What each block adds: the energy, the virial sums and the slopes of
+    // every dipole.
+    struct Sums {
+        double energy = 0.0;
+        Eigen::Vector3d virial = Eigen::Vector3d::Zero();
+        std::vector<Eigen::Vector3d> by_vec, by_mid;
+    };
+    std::vector<Sums> sums(blocks);
+    for (Sums& s : sums) {
+        s.by_vec.assign(sites.size(), Eigen::Vector3d::Zero());
+        s.by_mid.assign(sites.size(), Eigen::Vector3d::Zero());
+    }
     const double f = DIPOLE_DIPOLE / forcefield->dielectric;
-    for_each_dipole_pair(sites, f, [&](size_t x, size_t y, const DipolePairGeometry& g, double c) {
-        const DipolePairSlopes s = dipole_dipole_slopes(g, c);
-        derivs->e_elec += s.energy;
-        by_vec[x] += s.bi;
-        by_vec[y] += s.bk;
-        by_mid[x] += s.r;
-        by_mid[y] -= s.r;
-        derivs->virial_x += g.r.x() * s.r.x();
-        derivs->virial_y += g.r.y() * s.r.y();
-        derivs->virial_z += g.r.z() * s.r.z();
-    });
+    for_each_dipole_pair_block(
+        sites, f, blocks, [&](int b, size_t x, size_t y, const DipolePairGeometry& g, double c) {
+            const DipolePairSlopes s = dipole_dipole_slopes(g, c);
+            Sums& sum = sums[b];
+            sum.energy += s.energy;
+            sum.by_vec[x] += s.bi;
+            sum.by_vec[y] += s.bk;
+            sum.by_mid[x] += s.r;
+            sum.by_mid[y] -= s.r;
+            sum.virial += g.r.cwiseProduct(s.r);
+        });
     GradientArray& grad = derivs->g_elec;
-    for (size_t x = 0; x < sites.size(); ++x) {
-        const Eigen::Vector3d first = 0.5 * by_mid[x] - by_vec[x];
-        const Eigen::Vector3d second = 0.5 * by_mid[x] + by_vec[x];
-        for (int m = 0; m < 3; ++m) {
-            grad[sites[x].atoms.a][m] += first[m];
-            grad[sites[x].atoms.b][m] += second[m];
+    for (const Sums& sum : sums) {
+        derivs->e_elec += sum.energy;
+        derivs->virial_x += sum.virial.x();
+        derivs->virial_y += sum.virial.y();
+        derivs->virial_z += sum.virial.z();
+        for (size_t x = 0; x < sites.size(); ++x) {
+            const Eigen::Vector3d first = 0.5 * sum.by_mid[x] - sum.by_vec[x];
+            const Eigen::Vector3d second = 0.5 * sum.by_mid[x] + sum.by_vec[x];
+            for (int m = 0; m < 3; ++m) {
+                grad[sites[x].atoms.a][m] += first[m];
+                grad[sites[x].atoms.b][m] += second[m];
+            }
         }
     }
 }
