@@ -189,11 +189,8 @@ void Nonbond::charge_hessian(int a, const ChargeRule& rule)
         return;
     const int n = atom->get_natom();
     mark_reset();
+    // The marks hold the coordination partners on both sides of a already.
     mark_charge(marks, a, rule);
-    if (rule.coord_list)
-        for (int k = 0; k < a; ++k)
-            if (iscoord_bond(a, k))
-                set_mark(k, n + 1);
     set_mark(a, n + 1);
     const double reach = rows.active ? rows.charge_reach : chrg_cutoff;
     const double cut2 = reach * reach;
