@@ -173,6 +173,32 @@ BENCHMARK_CAPTURE(BM_MinimizeTiles, mmff94, 7)
 BENCHMARK_CAPTURE(BM_MinimizeTiles, mm3, 3)
     ->Arg(3)->Arg(4)->Arg(16)->Arg(65)->Iterations(1)->Unit(benchmark::kSecond);
 
+// One energy and gradient of the tiled structure at its start, under the
+// field's default cut-offs (charges to 100 angstrom), on the energy threads
+// the process was given: what every minimiser step costs.
+void BM_GradientTiles(benchmark::State& state, int field)
+{
+    set_message_handler([](const MessageRequest& r) { return default_answer(r); });
+    const int copies = static_cast<int>(state.range(0));
+    const std::string file = tiles_temp_path(std::to_string(copies) + "g.sdf");
+    write_cluster_tiles(file, copies);
+    Tiles t(file, field);
+    std::remove(file.c_str());
+    CoutCapture quiet;
+    if (t.atom.get_natom() == 0 || !t.compute.setup_calculation()) {
+        state.SkipWithError("not set up");
+        return;
+    }
+    for (auto _ : state) {
+        t.compute.gradient();
+        benchmark::DoNotOptimize(t.compute.get_derivs()->e_elec);
+    }
+    state.counters["atoms"] = t.atom.get_natom();
+    t.compute.end_calculation();
+}
+BENCHMARK_CAPTURE(BM_GradientTiles, mmff94, 7)->Arg(3)->Arg(16)->Arg(65)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GradientTiles, mm3, 3)->Arg(3)->Arg(16)->Arg(65)->Unit(benchmark::kMillisecond);
+
 // RDKit's MMFF94 minimisation of the 918-atom structure, with its own timer.
 void BM_RdkitMinimizeTiles(benchmark::State& state)
 {
