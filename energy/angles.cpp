@@ -116,37 +116,31 @@ void Angles::forget_atom_entries()
 
 AtomEntries::Range Angles::angle_entries_of(int i)
 {
-    angle_entries.make(atom->get_natom(), get_nang(), [this](int n) {
-        const QUAD& q = i13[n];
-        return std::array<int, 4>{q.a, q.b, q.c, q.d};
+    return angle_entries.of(i, atom->get_natom(), get_nang(), [this](int n) {
+        return std::array<int, 4>{i13[n].a, i13[n].b, i13[n].c, i13[n].d};
     });
-    return angle_entries.of(i);
 }
 
 AtomEntries::Range Angles::angang_entries_of(int i)
 {
-    angang_entries.make(atom->get_natom(), get_nangang(), [this](int n) {
+    return angang_entries.of(i, atom->get_natom(), get_nangang(), [this](int n) {
         const QUAD& p = i13[iaa[n].a];
         const QUAD& q = i13[iaa[n].b];
         return std::array<int, 5>{p.a, p.b, p.c, q.a, q.c};
     });
-    return angang_entries.of(i);
 }
 
 AtomEntries::Range Angles::strbnd_entries_of(int i)
 {
-    strbnd_entries.make(atom->get_natom(), get_nstrbnd(), [this](int e) {
+    return strbnd_entries.of(i, atom->get_natom(), get_nstrbnd(), [this](int e) {
         const QUAD& q = i13[isb[e].a];
         return std::array<int, 3>{q.a, q.b, q.c};
     });
-    return strbnd_entries.of(i);
 }
 
 AtomEntries::Range Angles::imptor_entries_of(int i)
 {
-    imptor_entries.make(atom->get_natom(), get_nimptors(), [this](int n) {
-        const QUAD& t = iiprop[n];
-        return std::array<int, 4>{t.a, t.b, t.c, t.d};
+    return imptor_entries.of(i, atom->get_natom(), get_nimptors(), [this](int n) {
+        return std::array<int, 4>{iiprop[n].a, iiprop[n].b, iiprop[n].c, iiprop[n].d};
     });
-    return imptor_entries.of(i);
 }

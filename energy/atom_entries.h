@@ -44,6 +44,14 @@ public:
     }
     void forget() { made = false; }
 
+    // Atom a's entries, the index made first when it is not made for these.
+    template <class AtomsOf>
+    Range of(int a, int natom, int count, AtomsOf atoms_of)
+    {
+        make(natom, count, atoms_of);
+        return of(a);
+    }
+
     // Atom a's entries; none for an atom out of range.
     Range of(int a) const
     {

@@ -109,18 +109,15 @@ void Torsions::get_torsion_constants(int a, int b, int c, int d, double* v1, dou
 
 AtomEntries::Range Torsions::torsion_entries_of(int p)
 {
-    torsion_entries.make(atom->get_natom(), get_ntor(), [this](int n) {
-        const QUAD& q = i14[n];
-        return std::array<int, 4>{q.a, q.b, q.c, q.d};
+    return torsion_entries.of(p, atom->get_natom(), get_ntor(), [this](int n) {
+        return std::array<int, 4>{i14[n].a, i14[n].b, i14[n].c, i14[n].d};
     });
-    return torsion_entries.of(p);
 }
 
 AtomEntries::Range Torsions::strtor_entries_of(int p)
 {
-    strtor_entries.make(atom->get_natom(), get_nstrtor(), [this](int e) {
+    return strtor_entries.of(p, atom->get_natom(), get_nstrtor(), [this](int e) {
         const QUAD& q = i14[ist[e].a];
         return std::array<int, 4>{q.a, q.b, q.c, q.d};
     });
-    return strtor_entries.of(p);
 }

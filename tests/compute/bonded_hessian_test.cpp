@@ -38,6 +38,23 @@ Eigen::MatrixXd hessian(Job& job)
     return sparse.dense();
 }
 
+// Central differences of the analytic gradient, a column for each coordinate.
+Eigen::MatrixXd gradient_differences(Job& job, double step)
+{
+    const int m = 3 * job.n();
+    Eigen::MatrixXd d(m, m);
+    for (int c = 0; c < m; ++c) {
+        Eigen::VectorXd side[2];
+        for (int s = 0; s < 2; ++s) {
+            job.shift(c, s == 0 ? step : -2.0 * step);
+            side[s] = job.gradient();
+        }
+        job.shift(c, step);
+        d.col(c) = (side[0] - side[1]) / (2.0 * step);
+    }
+    return d;
+}
+
 // The SD file's text with its atoms in reverse order (no property lines
 // but the end).
 std::string reversed_sdf(const std::string& text)
@@ -69,21 +86,17 @@ TEST_P(BondedHessian, IsTheGradientsDerivative)
     ASSERT_TRUE(job.setup(GetParam().field));
     const Eigen::MatrixXd h = hessian(job);
     const double step = 1e-5;
-    for (int c = 0; c < 3 * job.n(); ++c) {
-        job.shift(c, step);
-        const Eigen::VectorXd gp = job.gradient();
-        job.shift(c, -2.0 * step);
-        const Eigen::VectorXd gm = job.gradient();
-        job.shift(c, step);
-        const Eigen::VectorXd column = (gp - gm) / (2.0 * step);
-        // The out-of-plane, in-plane angle and angle-angle rows of MMX and
-        // MM3 are themselves forward differences of their gradients.
-        const double noise = 1e-15 * std::max(gp.cwiseAbs().maxCoeff(), 1.0) / step;
-        for (int r = 0; r < 3 * job.n(); ++r)
-            ASSERT_NEAR(h(r, c), column[r], 1e-3 + 100.0 * noise + 1e-3 * std::fabs(column[r]))
-                << "row " << r << ", column " << c;
-    }
+    // The rounding of the gradient over the step bounds what the
+    // differences can tell.
+    const double noise = 1e-15 * std::max(job.gradient().cwiseAbs().maxCoeff(), 1.0) / step;
+    const Eigen::MatrixXd d = gradient_differences(job, step);
     job.compute.end_calculation();
+    // The out-of-plane, in-plane angle and angle-angle rows of MMX and MM3
+    // are themselves forward differences of their gradients.
+    for (int c = 0; c < d.cols(); ++c)
+        for (int r = 0; r < d.rows(); ++r)
+            ASSERT_NEAR(h(r, c), d(r, c), 1e-3 + 100.0 * noise + 1e-3 * std::fabs(d(r, c)))
+                << "row " << r << ", column " << c;
 }
 
 TEST_P(BondedHessian, SameWhenMadeAgainAndForTheReversedAtomOrder)
