@@ -12,6 +12,7 @@ Angles::Angles(Atom* a, Parameters* p, ForceField* ff, Derivs* d, Bonds* b, Fixe
 void Angles::get_angles()
 {
     forcefield->set_use_highcoord(0);
+    forget_atom_entries();
     i13.clear();
     imetal13.clear();
     for (int i = 0; i < atom->get_natom(); ++i) {
@@ -105,4 +106,41 @@ void Angles::get_imptor_constants(int ta, int tb, int tc, int td, double* v) con
         }
     }
     *v = 0.0;
+}
+
+void Angles::forget_atom_entries()
+{
+    for (AtomEntries* e : {&angle_entries, &angang_entries, &strbnd_entries, &imptor_entries})
+        e->forget();
+}
+
+AtomEntries::Range Angles::angle_entries_of(int i)
+{
+    return angle_entries.of(i, atom->get_natom(), get_nang(), [this](int n) {
+        return std::array<int, 4>{i13[n].a, i13[n].b, i13[n].c, i13[n].d};
+    });
+}
+
+AtomEntries::Range Angles::angang_entries_of(int i)
+{
+    return angang_entries.of(i, atom->get_natom(), get_nangang(), [this](int n) {
+        const QUAD& p = i13[iaa[n].a];
+        const QUAD& q = i13[iaa[n].b];
+        return std::array<int, 5>{p.a, p.b, p.c, q.a, q.c};
+    });
+}
+
+AtomEntries::Range Angles::strbnd_entries_of(int i)
+{
+    return strbnd_entries.of(i, atom->get_natom(), get_nstrbnd(), [this](int e) {
+        const QUAD& q = i13[isb[e].a];
+        return std::array<int, 3>{q.a, q.b, q.c};
+    });
+}
+
+AtomEntries::Range Angles::imptor_entries_of(int i)
+{
+    return imptor_entries.of(i, atom->get_natom(), get_nimptors(), [this](int n) {
+        return std::array<int, 4>{iiprop[n].a, iiprop[n].b, iiprop[n].c, iiprop[n].d};
+    });
 }

@@ -10,6 +10,7 @@
 //
 // An angle number is the 0-based position of an angle in the angle list.
 
+#include "energy/atom_entries.h"
 #include "energy/row_index.h"
 #include "energy/term_share.h"
 #include "model/records.h"
@@ -156,7 +157,9 @@ private:
     template <class Visit>
     void visit_strbnd(int e, bool by_cross, Visit visit) const;
     template <class Visit>
-    void for_each_imptor(int i, Visit visit) const;
+    void visit_imptor(int n, int i, Visit& visit) const;
+    template <class Visit>
+    void for_each_imptor(Visit visit) const;
     // An out-of-plane term on angle n that is evaluated: marked, an atom in use.
     bool opbend_counts(int n) const;
     void add_quad_shares(const QUAD& q, double e) const;
@@ -169,6 +172,14 @@ private:
     void add_angang_gradient(const AngAngPair& pair, bool virial);
     template <class Visit>
     void for_each_angang(double guard, Visit visit) const;
+    // Atom i's entries of the angle list (with the fourth atoms), the
+    // angle-angle, stretch-bend and improper lists, for the Hessian rows.
+    AtomEntries::Range angle_entries_of(int i);
+    AtomEntries::Range angang_entries_of(int i);
+    AtomEntries::Range strbnd_entries_of(int i);
+    AtomEntries::Range imptor_entries_of(int i);
+    // Drops the atom indexes of the lists when a list is built again.
+    void forget_atom_entries();
 
     Atom* atom;
     Parameters* parameters;
@@ -195,6 +206,7 @@ private:
     std::vector<int> imptor_s1, imptor_s2, imptor_s3;
     // First rows by key of the parameter kinds the assignments read.
     mutable RowIndexCache row_index;
+    AtomEntries angle_entries, angang_entries, strbnd_entries, imptor_entries;
     // What each thread of a pass over a term list adds into, kept between passes.
     std::vector<TermShare> shares;
 };

@@ -117,7 +117,8 @@ private:
     std::vector<double> bk;
     std::vector<double> bl;
     std::vector<double> bmom;
-    // The bonds of atom i, ascending: atom_bonds[bond_start[i] .. bond_start[i + 1]).
+    // The bonds of atom i, ascending: atom_bonds[bond_start[i] .. bond_start[i + 1]);
+    // made with the list, for find_bond and the Hessian rows.
     std::vector<int> bond_start;
     std::vector<int> atom_bonds;
     // First rows by key of the parameter kinds the assignment reads.

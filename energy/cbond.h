@@ -10,6 +10,7 @@
 // lengthen the radius and weaken the attraction. The entry list is fixed
 // for the calculation.
 
+#include "energy/atom_entries.h"
 #include "model/records.h"
 
 #include <string>
@@ -78,6 +79,8 @@ private:
     std::vector<int> attract;
     std::vector<double> radius;
     std::vector<double> eps;
+    // The entries of each atom, for the Hessian rows.
+    AtomEntries atom_entries;
 };
 
 #endif

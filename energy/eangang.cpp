@@ -156,7 +156,7 @@ void Angles::eangang2b(int n)
 
 void Angles::eangang2(int i)
 {
-    for (int n = 0; n < get_nangang(); ++n) {
+    for (int n : angang_entries_of(i)) {
         const QUAD p = i13[iaa[n].a];
         const QUAD q = i13[iaa[n].b];
         if (p.a != i && p.b != i && p.c != i && q.a != i && q.c != i)

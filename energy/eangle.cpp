@@ -328,7 +328,7 @@ void Angles::eangle2b(int n)
 void Angles::eangle2(int i)
 {
     const BendForm form = bend_form(*forcefield);
-    for (int n = 0; n < get_nang(); ++n) {
+    for (int n : angle_entries_of(i)) {
         const QUAD q = i13[n];
         if (q.a != i && q.b != i && q.c != i && q.d != i)
             continue;

@@ -123,7 +123,10 @@ void Bonds::add_hessian_block(int i, int j, double r0, double k, const StretchFo
 void Bonds::ebond2(int i)
 {
     const StretchForm form = stretch_form();
-    for (int n = 0; n < get_nbnd(); ++n) {
+    // The bonds of the atom alone, in the order of the list.
+    const bool listed = i >= 0 && i + 1 < static_cast<int>(bond_start.size());
+    for (int p = listed ? bond_start[i] : 0; p < (listed ? bond_start[i + 1] : 0); ++p) {
+        const int n = atom_bonds[p];
         if (i12[n].a == i)
             add_hessian_block(i, i12[n].b, bl[n], bk[n], form);
         else if (i12[n].b == i)

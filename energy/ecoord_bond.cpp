@@ -9,6 +9,7 @@
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -88,7 +89,10 @@ void CBond::ecoord_bond2(int a)
 {
     const CoordBond term = coord_bond(*forcefield);
     GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
-    for (int k = 0; k < nentries; ++k) {
+    auto atoms_of = [this](int k) {
+        return std::array<int, 3>{entries[k].a, entries[k].b, entries[k].c};
+    };
+    for (int k : atom_entries.of(a, atom->get_natom(), nentries, atoms_of)) {
         const TRIPLE& t = entries[k];
         if (t.a != a && t.b != a && t.c != a)
             continue;

@@ -20,34 +20,38 @@ constexpr double CUTOFF = 0.1;
 
 }  // namespace
 
-// Calls visit(n, dihedral atoms a-b-c-d, cosine, value) for every term with
-// an atom in use that passes the cut-off; with an atom i >= 0 only for the
-// terms that also hold i.
+// Calls visit(n, dihedral atoms a-b-c-d, cosine, value) for term n when it
+// has an atom in use and passes the cut-off; with an atom i >= 0 only when
+// the term also holds i.
 template <class Visit>
-void Angles::for_each_imptor(int i, Visit visit) const
+void Angles::visit_imptor(int n, int i, Visit& visit) const
 {
-    const double unit = forcefield->torsionunit;
-    for (int n = 0; n < get_nimptors(); ++n) {
-        const QUAD& t = iiprop[n];
-        const QUAD q{t.b, t.a, t.c, t.d};
-        if (!atom->get_use(q.a) && !atom->get_use(q.b) && !atom->get_use(q.c) &&
-            !atom->get_use(q.d))
-            continue;
-        if (i >= 0 && q.a != i && q.b != i && q.c != i && q.d != i)
-            continue;
-        const Dihedral g = dihedral(atom->get_coord(q.a), atom->get_coord(q.b),
-                                    atom->get_coord(q.c), atom->get_coord(q.d));
-        if (g.rtru <= CUTOFF)
-            continue;
-        const FourierBarriers f{imptor_v1[n], imptor_v2[n], imptor_v3[n], double(imptor_s1[n]),
-                                double(imptor_s2[n]), double(imptor_s3[n])};
-        visit(n, q, g.cosine, torsion_fourier(g.cosine, g.sine, f, unit));
-    }
+    const QUAD& t = iiprop[n];
+    const QUAD q{t.b, t.a, t.c, t.d};
+    if (!atom->get_use(q.a) && !atom->get_use(q.b) && !atom->get_use(q.c) && !atom->get_use(q.d))
+        return;
+    if (i >= 0 && q.a != i && q.b != i && q.c != i && q.d != i)
+        return;
+    const Dihedral g = dihedral(atom->get_coord(q.a), atom->get_coord(q.b), atom->get_coord(q.c),
+                                atom->get_coord(q.d));
+    if (g.rtru <= CUTOFF)
+        return;
+    const FourierBarriers f{imptor_v1[n], imptor_v2[n], imptor_v3[n], double(imptor_s1[n]),
+                            double(imptor_s2[n]), double(imptor_s3[n])};
+    visit(n, q, g.cosine, torsion_fourier(g.cosine, g.sine, f, forcefield->torsionunit));
+}
+
+// The same for every term.
+template <class Visit>
+void Angles::for_each_imptor(Visit visit) const
+{
+    for (int n = 0; n < get_nimptors(); ++n)
+        visit_imptor(n, -1, visit);
 }
 
 void Angles::eimptors()
 {
-    for_each_imptor(-1, [this](int, const QUAD& q, double, const TorsionValue& v) {
+    for_each_imptor([this](int, const QUAD& q, double, const TorsionValue& v) {
         derivs->e_imptor += v.energy;
         add_quad_shares(q, v.energy);
     });
@@ -55,7 +59,7 @@ void Angles::eimptors()
 
 void Angles::eimptors1()
 {
-    for_each_imptor(-1, [this](int, const QUAD& q, double, const TorsionValue& v) {
+    for_each_imptor([this](int, const QUAD& q, double, const TorsionValue& v) {
         derivs->e_imptor += v.energy;
         const int at[4] = {q.a, q.b, q.c, q.d};
         const Eigen::Matrix<double, 12, 1> g =
@@ -77,7 +81,7 @@ void Angles::eimptors1()
 void Angles::eimptors2(int i)
 {
     GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
-    for_each_imptor(i, [&](int, const QUAD& q, double, const TorsionValue& v) {
+    auto add = [&](int, const QUAD& q, double, const TorsionValue& v) {
         const DihedralDerivatives t =
             dihedral_derivatives(atom->get_coord(q.a), atom->get_coord(q.b),
                                  atom->get_coord(q.c), atom->get_coord(q.d), true);
@@ -91,7 +95,9 @@ void Angles::eimptors2(int i)
                 for (int m = 0; m < 3; ++m)
                     (*rows[u])[at[j]][m] += h[3 * j + m];
         }
-    });
+    };
+    for (int n : imptor_entries_of(i))
+        visit_imptor(n, i, add);
 }
 
 void Angles::eimptors3()
@@ -102,7 +108,7 @@ void Angles::eimptors3()
     listing.begin("Improper Torsion Terms",
                   "        At1      At2      At3      At4       Types          Angle     V1      "
                   "V2        V3         Etor");
-    for_each_imptor(-1, [&](int n, const QUAD& q, double cosine, const TorsionValue& v) {
+    for_each_imptor([&](int n, const QUAD& q, double cosine, const TorsionValue& v) {
         derivs->e_imptor += v.energy;
         add_quad_shares(q, v.energy);
         const double angle = DEGREES_PER_RADIAN * std::acos(std::min(1.0, std::max(-1.0, cosine)));

@@ -95,7 +95,7 @@ void Angles::eopbend2b(int n)
 
 void Angles::eopbend2(int i)
 {
-    for (int n = 0; n < get_nang(); ++n) {
+    for (int n : angle_entries_of(i)) {
         const QUAD q = i13[n];
         if (angin[n] != 1 || (q.a != i && q.b != i && q.c != i && q.d != i))
             continue;

@@ -80,7 +80,7 @@ void Angles::eopbend_wilson2(int i)
 {
     const double unit = forcefield->angleunit;
     GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
-    for (int n = 0; n < get_nang(); ++n) {
+    for (int n : angle_entries_of(i)) {
         const QUAD q = i13[n];
         const int at[4] = {q.a, q.b, q.c, q.d};
         const int slot = static_cast<int>(std::find(at, at + 4, i) - at);

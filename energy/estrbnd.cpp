@@ -90,7 +90,7 @@ void Angles::estrbnd2(int p)
 {
     const double unit = forcefield->strbndunit;
     GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
-    for (int e = 0; e < get_nstrbnd(); ++e) {
+    for (int e : strbnd_entries_of(p)) {
         const TRIPLE sb = isb[e];
         const QUAD q = i13[sb.a];
         const int at[3] = {q.a, q.b, q.c};

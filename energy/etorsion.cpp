@@ -52,12 +52,12 @@ void Torsions::visit_torsion(int n, double guard, int p, Visit visit) const
     visit(n, q, torsion_fourier(g.cosine, g.sine, f, forcefield->torsionunit));
 }
 
-// The same for every torsion.
+// The same for every torsion that takes part.
 template <class Visit>
-void Torsions::for_each_torsion(double guard, int p, Visit visit) const
+void Torsions::for_each_torsion(double guard, Visit visit) const
 {
     for (int n = 0; n < get_ntor(); ++n)
-        visit_torsion(n, guard, p, visit);
+        visit_torsion(n, guard, -1, visit);
 }
 
 // Calls visit(-1, q, value) for every committed torsion restraint on
@@ -164,9 +164,11 @@ void Torsions::add_hessian_rows(int p, const QUAD& q, double dedphi, double d2ed
 
 void Torsions::etorsion2(int p)
 {
-    for_each_torsion(LISTING_RTRU, p, [this, p](int, const QUAD& q, const TorsionValue& v) {
+    auto add = [this, p](int, const QUAD& q, const TorsionValue& v) {
         add_hessian_rows(p, q, v.dedphi, v.d2edphi2);
-    });
+    };
+    for (int n : torsion_entries_of(p))
+        visit_torsion(n, LISTING_RTRU, p, add);
     // The restraints' rows are the second derivatives of their energy by
     // the signed angle, as the energy and gradient measure it.
     for_each_restraint([this, p](int, const QUAD& q, const TorsionValue& v) {
@@ -197,7 +199,7 @@ void Torsions::etorsion3()
         listing.values(values);
         listing.energy(e);
     };
-    for_each_torsion(LISTING_RTRU, -1, [&](int n, const QUAD& q, const TorsionValue& v) {
+    for_each_torsion(LISTING_RTRU, [&](int n, const QUAD& q, const TorsionValue& v) {
         line("Tor: ", q, {atom->dihdrl(q.a, q.b, q.c, q.d), V1[n], V2[n], V3[n]}, v.energy);
     });
     for_each_restraint([&](int, const QUAD& q, const TorsionValue& v) {

@@ -370,6 +370,7 @@ double Angles::cycang(int a, int b, int c) const
 
 void Angles::kangang()
 {
+    forget_atom_entries();
     const Crossterm_k& table = *parameters->crossterm_k;
     // The constant of an angle at centre m by the hydrogens on its ends.
     auto constant = [&](int m, const QUAD& angle) {

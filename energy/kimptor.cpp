@@ -17,6 +17,7 @@ void Angles::kimptor()
     const Crossterm_k& table = *parameters->crossterm_k;
     if (table.get_nimptor() == 0)
         return;
+    forget_atom_entries();
     iiprop.clear();
     imptor_v1.clear();
     imptor_v2.clear();

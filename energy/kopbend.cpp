@@ -57,6 +57,7 @@ bool Angles::mmff_opbend_row(const QUAD& q, double* con) const
 
 void Angles::add_square_planar_angles(int metal, double con)
 {
+    forget_atom_entries();
     int L[4];
     for (int s = 0; s < 4; ++s)
         L[s] = atom->get_iat(metal, s);

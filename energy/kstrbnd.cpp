@@ -114,6 +114,7 @@ int find_row(const Crossterm_k& table, const std::string& key, int sb_class, Row
 void Angles::kstrbnd()
 {
     row_index.clear();
+    forget_atom_entries();
     isb.clear();
     ksb1.clear();
     ksb2.clear();

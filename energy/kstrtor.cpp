@@ -24,6 +24,7 @@ bool excluded(int centre, int outer)
 
 void Torsions::kstrtor()
 {
+    strtor_entries.forget();
     ist.clear();
     kst.clear();
     const Crossterm_k& table = *parameters->crossterm_k;

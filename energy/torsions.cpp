@@ -3,6 +3,8 @@
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
+#include <array>
+
 namespace {
 constexpr int MMFF94 = 7;
 }
@@ -22,6 +24,8 @@ int Torsions::is_linear(int i) const
 void Torsions::get_torsions()
 {
     // Both lists anew, so that building again gives the same list.
+    torsion_entries.forget();
+    strtor_entries.forget();
     i14.clear();
     iallene.clear();
     auto metal = [this](int x) { return atom->get_type(x) >= 300; };
@@ -101,4 +105,19 @@ void Torsions::get_torsion_constants(int a, int b, int c, int d, double* v1, dou
         }
     }
     *v1 = *v2 = *v3 = 0.0;
+}
+
+AtomEntries::Range Torsions::torsion_entries_of(int p)
+{
+    return torsion_entries.of(p, atom->get_natom(), get_ntor(), [this](int n) {
+        return std::array<int, 4>{i14[n].a, i14[n].b, i14[n].c, i14[n].d};
+    });
+}
+
+AtomEntries::Range Torsions::strtor_entries_of(int p)
+{
+    return strtor_entries.of(p, atom->get_natom(), get_nstrtor(), [this](int e) {
+        const QUAD& q = i14[ist[e].a];
+        return std::array<int, 4>{q.a, q.b, q.c, q.d};
+    });
 }

@@ -9,6 +9,7 @@
 //
 // A torsion number is the 0-based position of a torsion in this list.
 
+#include "energy/atom_entries.h"
 #include "energy/row_index.h"
 #include "energy/term_share.h"
 #include "model/records.h"
@@ -84,7 +85,7 @@ private:
     // Barriers and signs of row r of the set into torsion n.
     void take_row(int n, const TorsionRowSet& set, int r);
     template <class Visit>
-    void for_each_torsion(double guard, int p, Visit visit) const;
+    void for_each_torsion(double guard, Visit visit) const;
     template <class Visit>
     void visit_torsion(int n, double guard, int p, Visit visit) const;
     template <class Visit>
@@ -93,7 +94,13 @@ private:
     void add_gradient(TermShare& s, const QUAD& q, double dedphi, bool virial) const;
     void add_hessian_rows(int p, const QUAD& q, double dedphi, double d2edphi2);
     template <class Visit>
-    void for_each_strtor(int p, int order, Visit visit) const;
+    void visit_strtor(int e, int p, int order, Visit& visit) const;
+    template <class Visit>
+    void for_each_strtor(int order, Visit visit) const;
+    // Atom p's entries of the torsion and stretch-torsion lists, for the
+    // Hessian rows.
+    AtomEntries::Range torsion_entries_of(int p);
+    AtomEntries::Range strtor_entries_of(int p);
 
     Atom* atom;
     Parameters* parameters;
@@ -111,6 +118,7 @@ private:
     std::vector<double> kst;
     // First rows by key of the parameter kinds the assignments read.
     mutable RowIndexCache row_index;
+    AtomEntries torsion_entries, strtor_entries;
     // What each thread of a pass over a term list adds into, kept between passes.
     std::vector<TermShare> shares;
 };

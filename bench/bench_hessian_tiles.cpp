@@ -1,0 +1,71 @@
+// One sparse Hessian, as the truncated-Newton minimiser makes it every
+// iteration, of copies of the 306-atom cluster of
+// tests/data/compute/cluster.sdf tiled into structures of 4,896 and 19,890
+// atoms, under MMFF94 and MM3, on one thread: the charge pairs within the
+// minimiser's reach, blocks below its cut-off for a large structure left
+// out. The set-up is outside the time; the counters give the atoms and the
+// stored entries.
+
+#include "compute/compute.h"
+#include "energy/energy_threads.h"
+#include "energy/nonbond.h"
+#include "model/atom.h"
+#include "model/messages.h"
+#include "perception/atomtyper.h"
+#include "tests/support/cout_capture.h"
+#include "bench/cluster_tiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+void BM_HessianTiles(benchmark::State& state, int field)
+{
+    set_message_handler([](const MessageRequest& r) { return default_answer(r); });
+    const int copies = static_cast<int>(state.range(0));
+    const std::string file = tiles_temp_path("hessian" + std::to_string(copies) + ".sdf");
+    write_cluster_tiles(file, copies);
+    TiledCluster t(file);
+    std::remove(file.c_str());
+    if (t.atom.get_natom() == 0) {
+        state.SkipWithError(("nothing read: " + t.error).c_str());
+        return;
+    }
+    t.atom.atomtyper->type();
+    t.use_field(field);
+    set_energy_threads(1);
+    {
+        CoutCapture quiet;
+        if (!t.compute.setup_calculation()) {
+            t.compute.end_calculation();
+            set_energy_threads(0);
+            state.SkipWithError("missing parameters");
+            return;
+        }
+    }
+    t.compute.set_hess_cutoff(0.1);
+    std::vector<double> h, hdiag;
+    std::vector<int> hinit, hstop, hindex;
+    // The minimiser keeps its arrays between iterations: the first Hessian
+    // grows them, outside the time.
+    t.compute.hessian(h, hinit, hstop, hindex, hdiag, Nonbond::FAR_CHARGES_FROM);
+    for (auto _ : state) {
+        t.compute.hessian(h, hinit, hstop, hindex, hdiag, Nonbond::FAR_CHARGES_FROM);
+        benchmark::DoNotOptimize(h.data());
+    }
+    t.compute.end_calculation();
+    set_energy_threads(0);
+    state.counters["atoms"] = t.atom.get_natom();
+    state.counters["entries"] = hstop.empty() ? 0 : hstop.back();
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_HessianTiles, mmff94, 7)
+    ->Arg(16)->Arg(65)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_HessianTiles, mm3, 3)
+    ->Arg(16)->Arg(65)->Iterations(1)->Unit(benchmark::kSecond);
