@@ -225,7 +225,9 @@ void Compute::hessian(std::vector<double>& h, std::vector<int>& hinit, std::vect
             for (GradientArray* r : rows)
                 for (double value : (*r)[j])
                     largest = std::max(largest, std::fabs(value));
-            keep[j] = largest >= hess_cutoff;
+            // A block without an entry is never stored: under a cut-off of
+            // 0 a large structure would otherwise store every pair of atoms.
+            keep[j] = largest > 0.0 && largest >= hess_cutoff;
         }
         for (int a = 0; a < 3; ++a) {
             const GradientArray& r = *rows[a];

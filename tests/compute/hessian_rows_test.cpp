@@ -66,3 +66,27 @@ INSTANTIATE_TEST_SUITE_P(Fields, HessianRows, testing::Values(7, 9, 3, 1),
                          });
 
 }  // namespace
+
+// Under a block cut-off of 0 (the Newton steps far from a minimum) a block
+// without an entry is still left out: two copies of a molecule 200 angstrom
+// apart, beyond every cut-off, store nothing between them.
+TEST(HessianStore, BlocksWithoutAnEntryAreNeverStored)
+{
+    Job job;
+    job.read("ethanol.sdf");
+    const int half = job.n();
+    repeat_model(job.atom, 1);
+    for (int j = half; j < job.n(); ++j)
+        job.atom.set_coord(j, job.atom.get_coord(j) + Eigen::Vector3d(200.0, 0.0, 0.0));
+    ASSERT_TRUE(job.setup(7));
+    job.compute.set_hess_cutoff(0.0);
+    Sparse sparse;
+    sparse.fill(job.compute);
+    int between = 0;
+    for (int r = 0; r < 3 * half; ++r)
+        for (int p = sparse.hinit[r]; p < sparse.hstop[r]; ++p)
+            between += sparse.hindex[p] >= 3 * half ? 1 : 0;
+    EXPECT_EQ(between, 0);
+    EXPECT_GT(sparse.stored(), 0);
+    job.compute.end_calculation();
+}
