@@ -57,7 +57,7 @@ void BM_DipoleHessianRow(benchmark::State& state)
     EtherBox box(static_cast<int>(state.range(0)));
     const std::array<double, 3> zero{0.0, 0.0, 0.0};
     for (auto _ : state) {
-        for (GradientArray* rows : {&box.derivs->hess_x, &box.derivs->hess_y, &box.derivs->hess_z})
+        for (HessianRows* rows : {&box.derivs->hess_x, &box.derivs->hess_y, &box.derivs->hess_z})
             rows->assign(box.atom.get_natom(), zero);
         box.bonds->edipole2(box.atom.get_natom() / 2);
         benchmark::DoNotOptimize(box.derivs->hess_x[0][0]);

@@ -197,7 +197,6 @@ void Compute::hessian(std::vector<double>& h, std::vector<int>& hinit, std::vect
     hinit.assign(3 * n, 0);
     hstop.assign(3 * n, 0);
     hdiag.assign(3 * n, 0.0);
-    std::vector<bool> keep(n, false);
     std::size_t p = 0;
     auto store = [&](int column, double value) {
         if (p >= h.size())
@@ -208,38 +207,53 @@ void Compute::hessian(std::vector<double>& h, std::vector<int>& hinit, std::vect
         hindex[p] = column;
         ++p;
     };
-    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    for (HessianRows* r : rows)
+        r->assign(n, zero);
+    // The later atoms whose blocks of a row are kept, in ascending order;
+    // only the atoms a row wrote can have a block with an entry.
+    std::vector<int> kept;
+    std::vector<char> listed(n, 0);
     for (int i = 0; i < n; ++i) {
-        for (GradientArray* r : rows)
-            r->assign(n, zero);
         if (!atom->get_use(i))
             continue;
         sweep(E2, i);
+        const HessianRows& rx = *rows[0];
+        const HessianRows& ry = *rows[1];
+        const HessianRows& rz = *rows[2];
         for (int a = 0; a < 3; ++a)
             hdiag[3 * i + a] += (*rows[a])[i][a];
-        for (int j = i + 1; j < n; ++j) {
-            keep[j] = false;
-            if (!atom->get_use(j))
-                continue;
-            double largest = 0.0;
-            for (GradientArray* r : rows)
-                for (double value : (*r)[j])
-                    largest = std::max(largest, std::fabs(value));
-            // A block without an entry is never stored: under a cut-off of
-            // 0 a large structure would otherwise store every pair of atoms.
-            keep[j] = largest > 0.0 && largest >= hess_cutoff;
-        }
+        kept.clear();
+        for (const HessianRows* r : rows)
+            for (const int j : r->written()) {
+                if (j <= i || listed[j] || !atom->get_use(j))
+                    continue;
+                listed[j] = 1;
+                double largest = 0.0;
+                for (const HessianRows* q : {&rx, &ry, &rz})
+                    for (double value : (*q)[j])
+                        largest = std::max(largest, std::fabs(value));
+                // A block without an entry is never stored: under a cut-off
+                // of 0 a large structure would otherwise store every pair.
+                if (largest > 0.0 && largest >= hess_cutoff)
+                    kept.push_back(j);
+            }
+        for (const HessianRows* r : rows)
+            for (const int j : r->written())
+                listed[j] = 0;
+        std::sort(kept.begin(), kept.end());
         for (int a = 0; a < 3; ++a) {
-            const GradientArray& r = *rows[a];
+            const HessianRows& r = *rows[a];
             hinit[3 * i + a] = static_cast<int>(p);
             for (int b = a + 1; b < 3; ++b)
                 store(3 * i + b, r[i][b]);
-            for (int j = i + 1; j < n; ++j)
-                if (keep[j])
-                    for (int b = 0; b < 3; ++b)
-                        store(3 * j + b, r[j][b]);
+            for (const int j : kept)
+                for (int b = 0; b < 3; ++b)
+                    store(3 * j + b, r[j][b]);
             hstop[3 * i + a] = static_cast<int>(p);
         }
+        for (HessianRows* r : rows)
+            r->clear_written();
     }
     if (nonbond)
         nonbond->end_rows();

@@ -73,7 +73,7 @@ void Derivs::compute_total_gradient()
 
 void Derivs::add_pair_hessian(int a, int k, const double* d, double t, double o)
 {
-    GradientArray* rows[3] = {&hess_x, &hess_y, &hess_z};
+    HessianRows* rows[3] = {&hess_x, &hess_y, &hess_z};
     for (int q = 0; q < 3; ++q)
         for (int m = 0; m < 3; ++m) {
             const double b = o * d[m] * d[q] + (m == q ? t : 0.0);

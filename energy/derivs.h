@@ -7,6 +7,8 @@
 // atom at a time. The terms only add into it; the driver clears it before
 // each pass. Energies in kcal/mol, gradients in kcal/mol per angstrom.
 
+#include "energy/hessian_rows.h"
+
 #include <array>
 #include <vector>
 
@@ -55,9 +57,9 @@ public:
 
     // Row [j][k] of hess_x is d2E / dx_i d(coordinate k of atom j) for the
     // atom i whose rows the driver asked for; hess_y and hess_z likewise.
-    GradientArray hess_x;
-    GradientArray hess_y;
-    GradientArray hess_z;
+    HessianRows hess_x;
+    HessianRows hess_y;
+    HessianRows hess_z;
 
     int natom;
 

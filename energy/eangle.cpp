@@ -290,7 +290,7 @@ void add_hessian_rows(Derivs* derivs, int i, int a, int b, int c, const Eigen::M
 {
     const int at[3] = {a, b, c};
     const int row = i == a ? 0 : i == b ? 3 : 6;
-    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
     for (int u = 0; u < 3; ++u)
         for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 3; ++k)

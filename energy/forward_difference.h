@@ -19,7 +19,7 @@ void add_forward_difference_rows(Atom& atom, Derivs& derivs, int i, const int* a
     single();
     for (int k = 0; k < count; ++k)
         saved[k] = scratch[atoms[k]];
-    GradientArray* rows[3] = {&derivs.hess_x, &derivs.hess_y, &derivs.hess_z};
+    HessianRows* rows[3] = {&derivs.hess_x, &derivs.hess_y, &derivs.hess_z};
     for (int axis = 0; axis < 3; ++axis) {
         Eigen::Vector3d x = atom.get_coord(i);
         const double kept = x[axis];

@@ -197,7 +197,7 @@ void HBond::ehbond1()
 
 void HBond::ehbond2(int a)
 {
-    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
     for_pairs_of(a, [&](int, const int* ids, const PairGeometry& g, const HBondValue& v) {
         // Unit vectors and signs: h and l move r along +u and -u, A and D
         // move L along +v and -v.

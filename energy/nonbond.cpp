@@ -426,7 +426,7 @@ void Nonbond::add_buck_gradient(GradientArray& g, double* virial, int i, int j, 
 
 void Nonbond::add_row_block(int q, const Eigen::Matrix3d& block, double w)
 {
-    GradientArray* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
     for (int k = 0; k < 3; ++k)
         for (int l = 0; l < 3; ++l)
             (*rows[k])[q][l] += w * block(k, l);

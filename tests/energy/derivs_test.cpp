@@ -34,10 +34,14 @@ TEST(Derivs, FreshStoreIsZeroWithRowsForEveryAtom)
         d.compute_total_gradient();
         for (GradientArray* g : term_gradients(d))
             EXPECT_EQ(static_cast<int>(g->size()), natom);
-        for (const GradientArray* g : {&d.g_total, &d.hess_x, &d.hess_y, &d.hess_z}) {
-            ASSERT_EQ(static_cast<int>(g->size()), natom);
-            for (const auto& row : *g)
-                EXPECT_EQ(row, (std::array<double, 3>{0.0, 0.0, 0.0}));
+        ASSERT_EQ(static_cast<int>(d.g_total.size()), natom);
+        for (const auto& row : d.g_total)
+            EXPECT_EQ(row, (std::array<double, 3>{0.0, 0.0, 0.0}));
+        for (const HessianRows* rows : {&d.hess_x, &d.hess_y, &d.hess_z}) {
+            ASSERT_EQ(static_cast<int>(rows->size()), natom);
+            for (int j = 0; j < natom; ++j)
+                EXPECT_EQ((*rows)[j], (std::array<double, 3>{0.0, 0.0, 0.0}));
+            EXPECT_TRUE(rows->written().empty());
         }
         EXPECT_EQ(static_cast<int>(d.g_born.size()), natom);
     }

@@ -184,7 +184,7 @@ Eigen::MatrixXd MiniDriver::hessian()
     Eigen::MatrixXd h = Eigen::MatrixXd::Zero(size(), size());
     const std::array<double, 3> zero{0.0, 0.0, 0.0};
     for (int p = 0; p < natom; ++p) {
-        for (GradientArray* rows : {&derivs.hess_x, &derivs.hess_y, &derivs.hess_z})
+        for (HessianRows* rows : {&derivs.hess_x, &derivs.hess_y, &derivs.hess_z})
             rows->assign(natom, zero);
         if (!atom.get_use(p))
             continue;
