@@ -117,12 +117,8 @@ void Nonbond::charge_energy(const ChargeRule& rule)
     const bool far = reach < chrg_cutoff;
     const FarCharges::Range range = far_range<Pair>(rule, reach);
     ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true);
-    if (far) {
-        far_charges.gather(*atom);
-        far_shares.resize(pass.blocks());
-        for (FarShare& f : far_shares)
-            f.clear(atom->get_natom(), false, true);
-    }
+    if (far)
+        begin_far(pass.blocks(), false, true);
     pass.run([&](PassShare& s, int a) {
         charge_pairs_of(a, list, grid ? &*grid : nullptr, rule, reach, s.marks,
                         [&](int i, int j, const double*, double r2, double k) {
@@ -152,12 +148,8 @@ void Nonbond::charge_gradient(const ChargeRule& rule)
     const bool far = reach < chrg_cutoff;
     const FarCharges::Range range = far_range<Pair>(rule, reach);
     ParallelPass pass(shares, atom->get_natom(), {&derivs->g_elec, nullptr}, false);
-    if (far) {
-        far_charges.gather(*atom);
-        far_shares.resize(pass.blocks());
-        for (FarShare& f : far_shares)
-            f.clear(atom->get_natom(), true, false);
-    }
+    if (far)
+        begin_far(pass.blocks(), true, false);
     pass.run([&](PassShare& s, int a) {
         charge_pairs_of(a, list, grid ? &*grid : nullptr, rule, reach, s.marks,
                         [&](int i, int j, const double* d, double r2, double k) {

@@ -264,6 +264,14 @@ void Nonbond::begin_rows(double charge_reach)
 
 void Nonbond::end_rows() { rows = Rows(); }
 
+void Nonbond::begin_far(int blocks, bool gradient, bool atom_energy)
+{
+    far_charges.gather(*atom);
+    far_shares.resize(blocks);
+    for (FarShare& f : far_shares)
+        f.clear(atom->get_natom(), gradient, atom_energy);
+}
+
 void Nonbond::finish_far(int blocks, GradientArray* g, bool atom_energy)
 {
     const int n = atom->get_natom();

@@ -349,6 +349,9 @@ private:
     // The far pairs' distances and constants for the charge term Pair.
     template <class Pair>
     FarCharges::Range far_range(const ChargeRule& rule, double near) const;
+    // The atoms gathered for the far rows of a pass of the given blocks, and
+    // the blocks' shares cleared for a gradient, atom energies or both.
+    void begin_far(int blocks, bool gradient, bool atom_energy);
     // Adds what the blocks of a pass gave the later atoms of their far rows
     // to the gradient g (when not null) and to the atoms' energies.
     void finish_far(int blocks, GradientArray* g, bool atom_energy);

@@ -115,10 +115,7 @@ private:
                 for (const int j : marks.set)
                     farthest = std::max(farthest, distance2(p, i, j));
                 grid.for_each_partner(i, [&](int j) {
-                    const double dx = p[3 * i] - p[3 * j];
-                    const double dy = p[3 * i + 1] - p[3 * j + 1];
-                    const double dz = p[3 * i + 2] - p[3 * j + 2];
-                    if (dx * dx + dy * dy + dz * dz < reach2)
+                    if (distance2(p, i, j) < reach2)
                         take(i, j);
                 });
                 kept = found.size() <= most;
