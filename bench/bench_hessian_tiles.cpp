@@ -28,7 +28,7 @@ void BM_HessianTiles(benchmark::State& state, int field)
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
     const int copies = static_cast<int>(state.range(0));
     const std::string file = tiles_temp_path("hessian" + std::to_string(copies) + ".sdf");
-    write_cluster_tiles(file, copies);
+    write_tiles(file, CLUSTER_TILES, copies);
     TiledCluster t(file);
     std::remove(file.c_str());
     if (t.atom.get_natom() == 0) {

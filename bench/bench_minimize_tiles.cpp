@@ -1,10 +1,14 @@
 // Minimising structures of many molecules to the criterion (variable metric,
-// then truncated Newton to an RMS gradient of 0.0001): copies of the
-// 306-atom cluster of tests/data/compute/cluster.sdf (22 small molecules on a
-// 15 angstrom grid) tiled on a 45 angstrom grid into structures of 918,
-// 1,224, 4,896 and 19,890 atoms, under MMFF94 and MM3. The counters give the
-// atoms, the minimiser iterations, the final RMS gradient, whether the run
-// converged (1) and the peak memory of the process so far (MB).
+// then truncated Newton to an RMS gradient of 0.0001), under MMFF94 and MM3:
+// - copies of the 304-atom peptide of tests/data/compute/peptide.sdf on a
+//   25 angstrom grid, neighbours in contact: 912, 4,864 and 20,064 atoms;
+// - copies of the 306-atom cluster of tests/data/compute/cluster.sdf (22
+//   small molecules on a 15 angstrom grid) on a 45 angstrom grid: 918, 1,224,
+//   4,896 and 19,890 atoms of a loose gas whose molecules draw together over
+//   thousands of steps under the 100 angstrom charges.
+// The counters give the atoms, the minimiser iterations, the final RMS
+// gradient, whether the run converged (1) and the peak memory of the process
+// so far (MB).
 //
 // A run stops at a budget of CPU seconds (QUARVEX_TILES_BUDGET, 1800 when
 // unset) as a user would stop it; the counters then say where it got. The
@@ -12,10 +16,11 @@
 // one-thread cost that the figures compare.
 //
 // Beside it in the same run, RDKit (bench/rdkit_minimize.py in Debian's
-// python3-rdkit) minimises the 918-atom structure with its MMFF94, the pairs
-// between the molecules counted within 10 angstrom, for at most RDKIT_STEPS
-// iterations (its dense BFGS does not reach an RMS gradient of 0.0001 on
-// this structure in the better part of an hour); and RDKit scores the
+// python3-rdkit) minimises the structures of three copies with its MMFF94,
+// the pairs between the molecules counted: the peptides to its own RMS
+// gradient of 0.0001 with every pair, the cluster within 10 angstrom for at
+// most RDKIT_STEPS iterations (its dense BFGS does not reach the criterion
+// on that structure in the better part of an hour). RDKit scores the
 // program's MMFF94 minimum of the same structure the same way, so that both
 // minima are compared on RDKit's energy.
 
@@ -50,8 +55,16 @@
 namespace {
 
 const char* const RDKIT_SCRIPT = QUARVEX_SOURCE_DIR "/bench/rdkit_minimize.py";
-const std::string RDKIT_OPTIONS = "--between --thresh 10";
 constexpr int RDKIT_STEPS = 20000;
+
+// RDKit's options for a source: every pair for the peptides; for the
+// cluster, the pairs within 10 angstrom and the cap on its iterations.
+std::string rdkit_options(const TileSource& source, bool minimise)
+{
+    if (&source == &PEPTIDE_TILES)
+        return "--between";
+    return "--between --thresh 10" + (minimise ? " --max-its " + std::to_string(RDKIT_STEPS) : "");
+}
 
 double cpu_seconds()
 {
@@ -101,12 +114,12 @@ struct Tiles : TiledCluster {
     }
 };
 
-void BM_MinimizeTiles(benchmark::State& state, int field)
+void BM_MinimizeTiles(benchmark::State& state, int field, const TileSource& source)
 {
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
     const int copies = static_cast<int>(state.range(0));
     const std::string file = tiles_temp_path(std::to_string(copies) + ".sdf");
-    write_cluster_tiles(file, copies);
+    write_tiles(file, source, copies);
     Tiles t(file, field);
     if (t.atom.get_natom() == 0) {
         state.SkipWithError(("nothing read: " + t.error).c_str());
@@ -152,15 +165,15 @@ void BM_MinimizeTiles(benchmark::State& state, int field)
     state.counters["cpu_s"] = seconds;
     state.counters["budget_spent"] = spent ? 1 : 0;
     state.counters["peak_MB"] = peak_megabytes();
-    if (field == 7 && copies == CLUSTER_COPIES_PER_RECORD) {
+    if (field == 7 && copies == copies_per_record(source)) {
         // RDKit's energy of the program's minimum.
         std::vector<Eigen::Vector3d> xyz;
         for (int i = 0; i < t.atom.get_natom(); ++i)
             xyz.push_back(t.atom.get_coord(i));
         const std::string minimum = tiles_temp_path("minimum.sdf");
-        write_cluster_tiles(minimum, copies, xyz);
+        write_tiles(minimum, source, copies, xyz);
         double values[4];
-        if (rdkit(minimum, RDKIT_OPTIONS + " --score", values)) {
+        if (rdkit(minimum, rdkit_options(source, false) + " --score", values)) {
             state.counters["rdkit_energy"] = values[1];
             state.counters["rdkit_rms_gradient"] = values[2];
         }
@@ -168,9 +181,13 @@ void BM_MinimizeTiles(benchmark::State& state, int field)
     }
     std::remove(file.c_str());
 }
-BENCHMARK_CAPTURE(BM_MinimizeTiles, mmff94, 7)
+BENCHMARK_CAPTURE(BM_MinimizeTiles, peptides_mmff94, 7, PEPTIDE_TILES)
+    ->Arg(3)->Arg(16)->Arg(66)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_MinimizeTiles, peptides_mm3, 3, PEPTIDE_TILES)
+    ->Arg(3)->Arg(16)->Arg(66)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_MinimizeTiles, mmff94, 7, CLUSTER_TILES)
     ->Arg(3)->Arg(4)->Arg(16)->Arg(65)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_MinimizeTiles, mm3, 3)
+BENCHMARK_CAPTURE(BM_MinimizeTiles, mm3, 3, CLUSTER_TILES)
     ->Arg(3)->Arg(4)->Arg(16)->Arg(65)->Iterations(1)->Unit(benchmark::kSecond);
 
 // One energy and gradient of the tiled structure at its start, under the
@@ -181,7 +198,7 @@ void BM_GradientTiles(benchmark::State& state, int field)
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
     const int copies = static_cast<int>(state.range(0));
     const std::string file = tiles_temp_path(std::to_string(copies) + "g.sdf");
-    write_cluster_tiles(file, copies);
+    write_tiles(file, CLUSTER_TILES, copies);
     Tiles t(file, field);
     std::remove(file.c_str());
     CoutCapture quiet;
@@ -199,26 +216,31 @@ void BM_GradientTiles(benchmark::State& state, int field)
 BENCHMARK_CAPTURE(BM_GradientTiles, mmff94, 7)->Arg(3)->Arg(16)->Arg(65)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GradientTiles, mm3, 3)->Arg(3)->Arg(16)->Arg(65)->Unit(benchmark::kMillisecond);
 
-// RDKit's MMFF94 minimisation of the 918-atom structure, with its own timer.
-void BM_RdkitMinimizeTiles(benchmark::State& state)
+// RDKit's MMFF94 minimisation of the structure of three copies, with its own
+// timer.
+void BM_RdkitMinimizeTiles(benchmark::State& state, const TileSource& source)
 {
     const std::string file = tiles_temp_path("rdkit.sdf");
-    write_cluster_tiles(file, CLUSTER_COPIES_PER_RECORD);
+    const int copies = copies_per_record(source);
+    write_tiles(file, source, copies);
     double values[4] = {0.0, 0.0, 0.0, 0.0};
     for (auto _ : state) {
-        if (!rdkit(file, RDKIT_OPTIONS + " --max-its " + std::to_string(RDKIT_STEPS), values)) {
+        if (!rdkit(file, rdkit_options(source, true), values)) {
             state.SkipWithError("RDKit did not run");
             break;
         }
         state.SetIterationTime(values[0]);
     }
-    state.counters["atoms"] = CLUSTER_ATOMS * CLUSTER_COPIES_PER_RECORD;
+    TiledCluster read(file);
+    state.counters["atoms"] = read.atom.get_natom();
     state.counters["rdkit_energy"] = values[1];
     state.counters["rms_gradient"] = values[2];
     state.counters["status"] = values[3];
-    state.counters["max_iterations"] = RDKIT_STEPS;
     std::remove(file.c_str());
 }
-BENCHMARK(BM_RdkitMinimizeTiles)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RdkitMinimizeTiles, peptides, PEPTIDE_TILES)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RdkitMinimizeTiles, cluster, CLUSTER_TILES)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

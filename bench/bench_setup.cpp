@@ -21,7 +21,7 @@ void BM_Setup(benchmark::State& state, int field)
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
     const int copies = static_cast<int>(state.range(0));
     const std::string file = tiles_temp_path("setup_" + std::to_string(copies) + ".sdf");
-    write_cluster_tiles(file, copies);
+    write_tiles(file, CLUSTER_TILES, copies);
     int atoms = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -8,14 +8,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <utility>
 
 namespace {
 
-const std::string CLUSTER = QUARVEX_SOURCE_DIR "/tests/data/compute/cluster.sdf";
-constexpr double SPACING = 45.0;  // between the copies of the cluster
-
-// The cluster's record: its atom lines (coordinates apart) and bond lines.
+// A record's atom lines (coordinates apart) and bond lines.
 struct Record {
     std::vector<std::string> atoms;  // the text after the coordinates
     std::vector<Eigen::Vector3d> xyz;
@@ -23,10 +21,10 @@ struct Record {
     std::vector<std::pair<int, int>> ends;
 };
 
-Record read_cluster()
+Record read_first_record(const std::string& file)
 {
     Record r;
-    std::ifstream in(CLUSTER);
+    std::ifstream in(file);
     std::string line;
     for (int k = 0; k < 3; ++k)
         std::getline(in, line);
@@ -44,43 +42,61 @@ Record read_cluster()
     return r;
 }
 
-// The offset of copy k on a cubic grid of side `side` copies.
-Eigen::Vector3d offset(int k, int side)
+const Record& record_of(const TileSource& source)
 {
-    return SPACING * Eigen::Vector3d(k % side, (k / side) % side, k / (side * side));
+    static std::map<std::string, Record> read;
+    auto found = read.find(source.file);
+    if (found == read.end())
+        found = read.emplace(source.file, read_first_record(source.file)).first;
+    return found->second;
 }
 
 }  // namespace
 
-void write_cluster_tiles(const std::string& path, int copies, const std::vector<Eigen::Vector3d>& xyz)
+const TileSource CLUSTER_TILES{QUARVEX_SOURCE_DIR "/tests/data/compute/cluster.sdf", 45.0};
+const TileSource PEPTIDE_TILES{QUARVEX_SOURCE_DIR "/tests/data/compute/peptide.sdf", 25.0};
+
+int copies_per_record(const TileSource& source)
 {
-    static const Record cluster = read_cluster();
-    const int n = static_cast<int>(cluster.atoms.size());
+    const Record& r = record_of(source);
+    return static_cast<int>(999 / std::max(r.atoms.size(), r.bonds.size()));
+}
+
+void write_tiles(const std::string& path, const TileSource& source, int copies,
+                 const std::vector<Eigen::Vector3d>& xyz)
+{
+    const Record& tile = record_of(source);
+    const int n = static_cast<int>(tile.atoms.size());
+    const int per_record = copies_per_record(source);
     int side = 1;
     while (side * side * side < copies)
         ++side;
     std::ofstream out(path);
     int atom = 0;
-    for (int first = 0; first < copies; first += CLUSTER_COPIES_PER_RECORD) {
-        const int count = std::min(CLUSTER_COPIES_PER_RECORD, copies - first);
+    for (int first = 0; first < copies; first += per_record) {
+        const int count = std::min(per_record, copies - first);
         char text[128];
         out << "tiles\n  bench\n\n";
         std::snprintf(text, sizeof text, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", count * n,
-                      count * static_cast<int>(cluster.bonds.size()));
+                      count * static_cast<int>(tile.bonds.size()));
         out << text;
-        for (int c = first; c < first + count; ++c)
+        for (int c = first; c < first + count; ++c) {
+            // Copy c sits at its place on a cubic grid of side `side` copies.
+            const Eigen::Vector3d offset =
+                source.spacing * Eigen::Vector3d(c % side, (c / side) % side, c / (side * side));
             for (int i = 0; i < n; ++i, ++atom) {
                 const Eigen::Vector3d p = static_cast<int>(xyz.size()) > atom
                                               ? xyz[atom]
-                                              : Eigen::Vector3d(cluster.xyz[i] + offset(c, side));
+                                              : Eigen::Vector3d(tile.xyz[i] + offset);
                 std::snprintf(text, sizeof text, "%10.4f%10.4f%10.4f", p.x(), p.y(), p.z());
-                out << text << cluster.atoms[i] << "\n";
+                out << text << tile.atoms[i] << "\n";
             }
+        }
         for (int c = 0; c < count; ++c)
-            for (size_t b = 0; b < cluster.bonds.size(); ++b) {
-                std::snprintf(text, sizeof text, "%3d%3d", cluster.ends[b].first + c * n,
-                              cluster.ends[b].second + c * n);
-                out << text << cluster.bonds[b] << "\n";
+            for (size_t b = 0; b < tile.bonds.size(); ++b) {
+                std::snprintf(text, sizeof text, "%3d%3d", tile.ends[b].first + c * n,
+                              tile.ends[b].second + c * n);
+                out << text << tile.bonds[b] << "\n";
             }
         out << "M  END\n$$$$\n";
     }

@@ -1,10 +1,9 @@
 #ifndef QUARVEX_BENCH_CLUSTER_TILES_H
 #define QUARVEX_BENCH_CLUSTER_TILES_H
 
-// Structures of many molecules for the benchmarks: copies of the 306-atom
-// cluster of tests/data/compute/cluster.sdf (22 small molecules on a
-// 15 angstrom grid) tiled on a 45 angstrom grid, written as an SD file of
-// records of at most CLUSTER_COPIES_PER_RECORD copies (999 atoms).
+// Structures of many molecules for the benchmarks: copies of one record
+// tiled on a cubic grid, written as an SD file of records of at most 999
+// atoms and bonds.
 
 #include "compute/compute.h"
 #include "forcefield/forcefield.h"
@@ -16,13 +15,27 @@
 #include <string>
 #include <vector>
 
-constexpr int CLUSTER_ATOMS = 306;
-constexpr int CLUSTER_COPIES_PER_RECORD = 3;
+// The record tiled (its first one) and the distance between the copies.
+struct TileSource {
+    const char* file;
+    double spacing;  // angstrom
+};
 
-// Writes `copies` copies of the cluster to path, with the coordinates of
+// The 306-atom cluster of tests/data/compute/cluster.sdf (22 small molecules
+// on a 15 angstrom grid) on a 45 angstrom grid: a loose gas of molecules
+// that draw together as they are minimised.
+extern const TileSource CLUSTER_TILES;
+// The 304-atom peptide of tests/data/compute/peptide.sdf (22 to 24 angstrom
+// across) on a 25 angstrom grid: neighbouring copies in contact.
+extern const TileSource PEPTIDE_TILES;
+
+// How many copies one record of the file holds.
+int copies_per_record(const TileSource& source);
+
+// Writes `copies` copies of the source to path, with the coordinates of
 // `xyz` when it holds every atom.
-void write_cluster_tiles(const std::string& path, int copies,
-                         const std::vector<Eigen::Vector3d>& xyz = {});
+void write_tiles(const std::string& path, const TileSource& source, int copies,
+                 const std::vector<Eigen::Vector3d>& xyz = {});
 
 // A path in the temporary folder, of this process, ending in name.
 std::string tiles_temp_path(const std::string& name);

@@ -12,6 +12,13 @@ namespace {
 constexpr double ACCEPT_SLOPE = 0.1;
 constexpr double SMALLEST_STEP = 1e-20;
 constexpr double LARGEST_STEP = 2.0;
+// Beyond this many atoms the largest step grows with the square root of the
+// atom count, so that it allows every atom the same move as in a structure
+// of this size. A fixed length, shared out over the atoms of a large
+// structure, let each atom move by almost nothing: 20,000 atoms took a dozen
+// evaluations per iteration of the first stage, and k copies of a molecule
+// far apart needed more iterations than the molecule alone.
+constexpr double LARGEST_STEP_ATOMS = 100.0;
 constexpr int MAX_INTERPOLATIONS = 8;
 constexpr double EQUAL_SLOPES = 1e-7;
 constexpr double RESEARCH_REDUCTION = 10.0;
@@ -35,6 +42,7 @@ bool finite(double a, double b)
 void Compute::search(int n, double& f, std::vector<double>& g, std::vector<double>& x,
                      const std::vector<double>& p, double expected, int& status)
 {
+    const double largest = LARGEST_STEP * std::max(1.0, std::sqrt(n / 3.0 / LARGEST_STEP_ATOMS));
     const double pnorm = norm(p, n);
     std::vector<double> u(p.begin(), p.begin() + n);
     for (double& e : u)
@@ -60,7 +68,7 @@ void Compute::search(int n, double& f, std::vector<double>& g, std::vector<doubl
     double alpha = 2.0 * std::fabs(expected / s0);
     if (pnorm < alpha)
         alpha = pnorm;
-    alpha = std::max(std::min(alpha, LARGEST_STEP), SMALLEST_STEP);
+    alpha = std::max(std::min(alpha, largest), SMALLEST_STEP);
 
     double fA = 0.0, sA = 0.0, fB = 0.0, sB = 0.0, fT = 0.0, sT = 0.0, cubstep = 0.0;
     for (;;) {
@@ -96,7 +104,7 @@ void Compute::search(int n, double& f, std::vector<double>& g, std::vector<doubl
             alpha *= 2.0;
             if (sB > sA)
                 alpha = std::min(std::max((fA - fB) / (sB - sA), 0.5 * alpha), 2.0 * alpha);
-            alpha = std::min(alpha, LARGEST_STEP);
+            alpha = std::min(alpha, largest);
         }
 
         // Bracketed between A and B, x at B. When T became the new A, x went

@@ -134,6 +134,43 @@ TEST_P(LineSearch, GivesItsStatusAndAPointNoHigherThanTheStart)
 INSTANTIATE_TEST_SUITE_P(AnalyticFunctions, LineSearch, testing::ValuesIn(search_cases()),
                          search_name);
 
+// Copies of a bowl side by side, as molecules that do not feel each other:
+// the search along steepest descent takes the same trial steps per copy
+// whatever the number of copies, once there are 100 atoms. A largest step of
+// one fixed length, shared out over all the atoms, let 1,000 atoms move a
+// tenth as far per trial as 100 and needed three times the evaluations.
+TEST(LineSearch, ManyAtomsMoveAsFarPerTrialAsAHundred)
+{
+    std::vector<int> calls;
+    std::vector<double> reached;
+    for (int atoms : {100, 1000}) {
+        Job job;
+        Analytic bowl([](const std::vector<double>& x, std::vector<double>& g) {
+            double f = 0.0;
+            for (size_t i = 0; i < x.size(); ++i) {
+                f += (x[i] - 1.0) * (x[i] - 1.0);
+                g[i] = 2.0 * (x[i] - 1.0);
+            }
+            return f;
+        });
+        job.compute.set_objective(&bowl);
+        const int n = 3 * atoms;
+        std::vector<double> x(n, 0.0), g(n), p(n);
+        double f = bowl.minimiz1(x, g);
+        for (int i = 0; i < n; ++i)
+            p[i] = -g[i];
+        int status = 5;
+        bowl.calls = 0;
+        job.compute.search(n, f, g, x, p, 1e6, status);
+        EXPECT_EQ(status, 0) << atoms;
+        calls.push_back(bowl.calls);
+        reached.push_back(x[0]);
+    }
+    EXPECT_EQ(calls[1], calls[0]);
+    EXPECT_NEAR(reached[1], reached[0], 1e-9);
+    EXPECT_NEAR(reached[0], 1.0, 0.1);
+}
+
 TEST(VariableMetric, RosenbrockConvergesToItsMinimum)
 {
     Job job;

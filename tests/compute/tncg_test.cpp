@@ -528,7 +528,8 @@ TEST(TruncatedNewton, NeverEndsAboveItsBestPoint)
 }
 
 // A well far away along one of many variables (sqrt(1 + u^2), which the line
-// search crosses about two units per step), like the slow settling of many
+// search crosses by its largest step, 2 sqrt(10) units for these 1,000
+// atoms, per Newton step), like the slow settling of many
 // weakly bound molecules: more than a thousand Newton steps, and the run
 // still reaches the target because the cap grows with the variables.
 TEST(TruncatedNewton, IterationCapGrowsWithTheVariables)
@@ -551,7 +552,7 @@ TEST(TruncatedNewton, IterationCapGrowsWithTheVariables)
             std::fill(hdiag.begin(), hdiag.end(), 1.0);
             hdiag[0] = std::pow(1.0 + u * u, -1.5);
         }
-        const double DISTANCE = 2400.0;
+        const double DISTANCE = 7600.0;
     } fn;
     Job job;
     job.compute.set_output_level(false);
