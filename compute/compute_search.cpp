@@ -137,7 +137,10 @@ void Compute::search(int n, double& f, std::vector<double>& g, std::vector<doubl
                 move(x, u, fA < fB ? cubstep - alpha : cubstep, n);
                 return settle(4);
             }
-            if (std::fabs(sT / s0) <= ACCEPT_SLOPE) {
+            // A small slope alone does not make a point: on a bumpy line it
+            // may sit on a rise above the start, which would be reported as a
+            // step down. Only the lowest point of the bracket is taken.
+            if (std::fabs(sT / s0) <= ACCEPT_SLOPE && fT <= std::min(fA, fB)) {
                 f = fT;
                 status = 0;
                 return;

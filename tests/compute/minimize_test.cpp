@@ -66,6 +66,12 @@ std::vector<SearchCase> search_cases()
                                       {-1.9909832515279173, 1.8153010822395346, 0.73649534812823503}}}),
          {0.0}, 0.028861678828408621, 3, 40},
         {"RosenbrockValleyAccepts", rosenbrock(), {-1.2, 1.0}, 1.0, 0, 10},
+        // A narrow well just ahead: the interpolation between the well's far
+        // wall and the slope beyond it lands where the slope is small but the
+        // energy above the start, which was once taken as the point found.
+        {"FlatPointAboveTheStartIsNotTaken",
+         bumpy(0.027341147666920883, {{{-1.4237380687241301, 0.074998133587961036, 0.0010778647007872626}}}),
+         {0.0}, 1.6829027268330057, 0, 30},
     };
 }
 
@@ -697,4 +703,5 @@ TEST(MinimizeObjective, HessianOfTheVariablesMatchesTheGradient)
     }
     job.compute.end_calculation();
 }
+
 
