@@ -65,131 +65,146 @@ void Compute::search(int n, double& f, std::vector<double>& g, std::vector<doubl
         status = code;
     };
 
-    double alpha = 2.0 * std::fabs(expected / s0);
-    if (pnorm < alpha)
-        alpha = pnorm;
-    alpha = std::max(std::min(alpha, largest), SMALLEST_STEP);
+    // A search that fails may stop where the energy is above its start
+    // (the far end of a bracket, a narrowed end): it then goes back to the
+    // start, so that no search leaves the structure higher than it found it.
+    const std::vector<double> start(x.begin(), x.begin() + n);
+    const double f_start = f0;
+    const auto walk = [&]() {
+        double alpha = 2.0 * std::fabs(expected / s0);
+        if (pnorm < alpha)
+            alpha = pnorm;
+        alpha = std::max(std::min(alpha, largest), SMALLEST_STEP);
 
-    double fA = 0.0, sA = 0.0, fB = 0.0, sB = 0.0, fT = 0.0, sT = 0.0, cubstep = 0.0;
-    for (;;) {
-        int interpolations = 0;
-        fB = f0;
-        sB = s0;
-        for (int extrapolations = 1;; ++extrapolations) {
-            fA = fB;
-            sA = sB;
-            move(x, u, alpha, n);
-            fB = evaluate(sB);
-            if (!finite(fB, sB)) {
-                move(x, u, -alpha, n);
-                return settle(4);
-            }
-            if (std::fabs(sB / s0) <= ACCEPT_SLOPE && fB < fA) {
-                f = fB;
-                status = 0;
-                return;
-            }
-            if (sA * sB < 0.0 || fA < fB)
-                break;
-            if (std::fabs(sA - sB) < EQUAL_SLOPES) {
-                f = fB;
-                status = 0;
-                return;
-            }
-            if (extrapolations == MAX_EXTRAPOLATIONS) {
-                f = fB;
-                status = 4;
-                return;
-            }
-            alpha *= 2.0;
-            if (sB > sA)
-                alpha = std::min(std::max((fA - fB) / (sB - sA), 0.5 * alpha), 2.0 * alpha);
-            alpha = std::min(alpha, largest);
-        }
-
-        // Bracketed between A and B, x at B. When T became the new A, x went
-        // back to B without an evaluation: a return from there evaluates, so
-        // that the gradient and the atoms belong to the point returned.
-        bool evaluated_at_x = true;
-        auto give_up = [&]() {
-            if (evaluated_at_x) {
-                f = fB;
-                status = 4;
-            } else {
-                settle(4);
-            }
-        };
+        double fA = 0.0, sA = 0.0, fB = 0.0, sB = 0.0, fT = 0.0, sT = 0.0, cubstep = 0.0;
         for (;;) {
-            ++interpolations;
-            const double cube = 3.0 * (fB - fA) / alpha - sA - sB;
-            const double disc = cube * cube - sA * sB;
-            if (!(disc >= 0.0))
-                return give_up();
-            const double root = std::sqrt(disc);
-            cubstep = alpha * (sB + root + cube) / (sB - sA + 2.0 * root);
-            if (!(cubstep >= 0.0 && cubstep <= alpha))
-                return give_up();
-            move(x, u, -cubstep, n);
-            fT = evaluate(sT);
-            evaluated_at_x = true;
-            if (!finite(fT, sT)) {
-                // Back to the better end of the bracket.
-                move(x, u, fA < fB ? cubstep - alpha : cubstep, n);
-                return settle(4);
+            int interpolations = 0;
+            fB = f0;
+            sB = s0;
+            for (int extrapolations = 1;; ++extrapolations) {
+                fA = fB;
+                sA = sB;
+                move(x, u, alpha, n);
+                fB = evaluate(sB);
+                if (!finite(fB, sB)) {
+                    move(x, u, -alpha, n);
+                    return settle(4);
+                }
+                if (std::fabs(sB / s0) <= ACCEPT_SLOPE && fB < fA) {
+                    f = fB;
+                    status = 0;
+                    return;
+                }
+                if (sA * sB < 0.0 || fA < fB)
+                    break;
+                if (std::fabs(sA - sB) < EQUAL_SLOPES) {
+                    f = fB;
+                    status = 0;
+                    return;
+                }
+                if (extrapolations == MAX_EXTRAPOLATIONS) {
+                    f = fB;
+                    status = 4;
+                    return;
+                }
+                alpha *= 2.0;
+                if (sB > sA)
+                    alpha = std::min(std::max((fA - fB) / (sB - sA), 0.5 * alpha), 2.0 * alpha);
+                alpha = std::min(alpha, largest);
             }
-            // A small slope alone does not make a point: on a bumpy line it
-            // may sit on a rise above the start, which would be reported as a
-            // step down. Only the lowest point of the bracket is taken.
-            if (std::fabs(sT / s0) <= ACCEPT_SLOPE && fT <= std::min(fA, fB)) {
-                f = fT;
-                status = 0;
-                return;
-            }
-            const bool narrow = (fT <= fA || fT <= fB)
-                                && std::min(std::fabs(cubstep), std::fabs(alpha - cubstep))
-                                       >= SMALLEST_STEP
-                                && interpolations < MAX_INTERPOLATIONS;
-            if (!narrow)
-                break;
-            const bool t_is_upper = sA * sB < 0.0 ? sA * sT < 0.0 : (sA * sT < 0.0 || fT >= fA);
-            if (t_is_upper) {
-                fB = fT;
-                sB = sT;
-                alpha -= cubstep;
-            } else {
-                fA = fT;
-                sA = sT;
-                alpha = cubstep;
-                move(x, u, cubstep, n);
-                evaluated_at_x = false;
-            }
-        }
 
-        // Re-search from the best of A, B and T (x is at T).
-        double fbest = fT, sbest = sT;
-        if (fA < fB && fA < fT) {
-            move(x, u, cubstep - alpha, n);
-            fbest = fA;
-            sbest = sA;
-        } else if (fB < fA && fB < fT) {
-            move(x, u, cubstep, n);
-            fbest = fB;
-            sbest = sB;
+            // Bracketed between A and B, x at B. When T became the new A, x went
+            // back to B without an evaluation: a return from there evaluates, so
+            // that the gradient and the atoms belong to the point returned.
+            bool evaluated_at_x = true;
+            auto give_up = [&]() {
+                if (evaluated_at_x) {
+                    f = fB;
+                    status = 4;
+                } else {
+                    settle(4);
+                }
+            };
+            for (;;) {
+                ++interpolations;
+                const double cube = 3.0 * (fB - fA) / alpha - sA - sB;
+                const double disc = cube * cube - sA * sB;
+                if (!(disc >= 0.0))
+                    return give_up();
+                const double root = std::sqrt(disc);
+                cubstep = alpha * (sB + root + cube) / (sB - sA + 2.0 * root);
+                if (!(cubstep >= 0.0 && cubstep <= alpha))
+                    return give_up();
+                move(x, u, -cubstep, n);
+                fT = evaluate(sT);
+                evaluated_at_x = true;
+                if (!finite(fT, sT)) {
+                    // Back to the better end of the bracket.
+                    move(x, u, fA < fB ? cubstep - alpha : cubstep, n);
+                    return settle(4);
+                }
+                // A small slope alone does not make a point: on a bumpy line it
+                // may sit on a rise above the start (the narrowing can move the
+                // bracket's lower end above it too), which would be reported as a
+                // step down. Only a point no higher than the start and the
+                // bracket's ends is taken.
+                if (std::fabs(sT / s0) <= ACCEPT_SLOPE && fT <= std::min({f0, fA, fB})) {
+                    f = fT;
+                    status = 0;
+                    return;
+                }
+                const bool narrow = (fT <= fA || fT <= fB)
+                                    && std::min(std::fabs(cubstep), std::fabs(alpha - cubstep))
+                                           >= SMALLEST_STEP
+                                    && interpolations < MAX_INTERPOLATIONS;
+                if (!narrow)
+                    break;
+                const bool t_is_upper = sA * sB < 0.0 ? sA * sT < 0.0 : (sA * sT < 0.0 || fT >= fA);
+                if (t_is_upper) {
+                    fB = fT;
+                    sB = sT;
+                    alpha -= cubstep;
+                } else {
+                    fA = fT;
+                    sA = sT;
+                    alpha = cubstep;
+                    move(x, u, cubstep, n);
+                    evaluated_at_x = false;
+                }
+            }
+
+            // Re-search from the best of A, B and T (x is at T).
+            double fbest = fT, sbest = sT;
+            if (fA < fB && fA < fT) {
+                move(x, u, cubstep - alpha, n);
+                fbest = fA;
+                sbest = sA;
+            } else if (fB < fA && fB < fT) {
+                move(x, u, cubstep, n);
+                fbest = fB;
+                sbest = sB;
+            }
+            if (fbest > f0)
+                return settle(4);
+            f0 = fbest;
+            s0 = sbest;
+            if (sbest > 0.0) {
+                for (double& e : u)
+                    e = -e;
+                s0 = -sbest;
+            }
+            alpha = std::max((cubstep > alpha - cubstep ? cubstep : alpha - cubstep)
+                                 / RESEARCH_REDUCTION,
+                             SMALLEST_STEP);
+            if (status == 1)
+                return settle(3);
+            status = 1;
         }
-        if (fbest > f0)
-            return settle(4);
-        f0 = fbest;
-        s0 = sbest;
-        if (sbest > 0.0) {
-            for (double& e : u)
-                e = -e;
-            s0 = -sbest;
-        }
-        alpha = std::max((cubstep > alpha - cubstep ? cubstep : alpha - cubstep)
-                             / RESEARCH_REDUCTION,
-                         SMALLEST_STEP);
-        if (status == 1)
-            return settle(3);
-        status = 1;
+    };
+    walk();
+    if (f > f_start) {
+        std::copy(start.begin(), start.end(), x.begin());
+        double slope;
+        f = evaluate(slope);
     }
 }

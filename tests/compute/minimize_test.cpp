@@ -72,6 +72,14 @@ std::vector<SearchCase> search_cases()
         {"FlatPointAboveTheStartIsNotTaken",
          bumpy(0.027341147666920883, {{{-1.4237380687241301, 0.074998133587961036, 0.0010778647007872626}}}),
          {0.0}, 1.6829027268330057, 0, 30},
+        // Bumps that the narrowing crosses: the bracket's lower end moves to a
+        // point above the start, and a flat point below that end but above
+        // the start was taken. The search fails instead, back at its start.
+        {"FlatPointBelowTheBracketButAboveTheStartIsNotTaken",
+         bumpy(0.17498331609344853, {{{1.680854961460998, 0.63120125681497941, 0.009457467265796507},
+                                      {-0.9515986164502499, 0.12697595775226894, 0.1059818563963857},
+                                      {2.4629338157653335, 1.5435733634254625, 0.0058607628809193403}}}),
+         {0.0}, 1.358351679970786, 4, 40},
     };
 }
 
@@ -703,5 +711,6 @@ TEST(MinimizeObjective, HessianOfTheVariablesMatchesTheGradient)
     }
     job.compute.end_calculation();
 }
+
 
 
