@@ -16,8 +16,7 @@ constexpr double LARGEST_STEP = 2.0;
 // atom count, so that it allows every atom the same move as in a structure
 // of this size. A fixed length, shared out over the atoms of a large
 // structure, let each atom move by almost nothing: 20,000 atoms took a dozen
-// evaluations per iteration of the first stage, and k copies of a molecule
-// far apart needed more iterations than the molecule alone.
+// evaluations per iteration of the first stage.
 constexpr double LARGEST_STEP_ATOMS = 100.0;
 constexpr int MAX_INTERPOLATIONS = 8;
 constexpr double EQUAL_SLOPES = 1e-7;
@@ -204,7 +203,6 @@ void Compute::search(int n, double& f, std::vector<double>& g, std::vector<doubl
     walk();
     if (f > f_start) {
         std::copy(start.begin(), start.end(), x.begin());
-        double slope;
-        f = evaluate(slope);
+        settle(status);
     }
 }
