@@ -122,7 +122,8 @@ public:
     // position of every row, the diagonal. Blocks of later atoms whose
     // largest entry is below the cut-off are left out. h and hindex grow as
     // needed and are never written past their end. Charge pairs count as far
-    // as charge_reach (or the charge cut-off, when nearer).
+    // as charge_reach (or the charge cut-off, when nearer), and bond-dipole
+    // pairs whose midpoints are closer than it.
     void hessian(std::vector<double>& h, std::vector<int>& hinit, std::vector<int>& hstop,
                  std::vector<int>& hindex, std::vector<double>& hdiag,
                  double charge_reach = std::numeric_limits<double>::infinity());

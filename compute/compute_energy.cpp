@@ -193,6 +193,8 @@ void Compute::hessian(std::vector<double>& h, std::vector<int>& hinit, std::vect
     const int n = atom->get_natom();
     if (nonbond)
         nonbond->begin_rows(charge_reach);
+    if (bonds)
+        bonds->begin_rows(charge_reach);
     const std::array<double, 3> zero{0.0, 0.0, 0.0};
     hinit.assign(3 * n, 0);
     hstop.assign(3 * n, 0);
@@ -257,6 +259,8 @@ void Compute::hessian(std::vector<double>& h, std::vector<int>& hinit, std::vect
     }
     if (nonbond)
         nonbond->end_rows();
+    if (bonds)
+        bonds->end_rows();
 }
 
 void Compute::print_energy()

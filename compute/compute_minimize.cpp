@@ -97,8 +97,8 @@ void Compute::newton2(int build, std::vector<double>& x, std::vector<double>& h,
         return;
     store_variables(x);
     // The Newton steps need the Hessian only to steer them: the weak
-    // couplings of far charge pairs are left out, which keeps a large
-    // structure's rows short.
+    // couplings of far charge and bond-dipole pairs are left out, which
+    // keeps a large structure's rows short.
     hessian(h, hinit, hstop, hindex, hdiag, Nonbond::FAR_CHARGES_FROM);
     const int ncoord = 3 * atom->get_natom();
     std::vector<int> full;  // the coordinate of each variable

@@ -14,6 +14,7 @@
 #include "energy/term_share.h"
 #include "model/records.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ class Derivs;
 class Fixed;
 class ForceField;
 class Parameters;
+struct DipoleRowSites;
 struct StretchForm;
 
 class Bonds {
@@ -92,6 +94,11 @@ public:
     // first call, a fixed set until steering ends. The energies and the
     // Hessian rows are not affected.
     void set_steering(bool on);
+    // The dipoles of a Hessian's rows, placed once for all of them, and how
+    // far apart two midpoints may be for their pair to count; end_rows
+    // forgets them.
+    void begin_rows(double reach);
+    void end_rows();
     // True when the model has dipoles enough for steering to leave pairs out.
     bool steers_dipoles() const;
 
@@ -138,6 +145,8 @@ private:
     // found at its first call.
     std::vector<std::pair<int, int>> steering_pairs;
     bool steering_pairs_found = false;
+    // Between begin_rows and end_rows: the placed dipoles and the reach.
+    std::shared_ptr<const DipoleRowSites> dipole_rows;
 };
 
 #endif

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -140,6 +141,12 @@ std::array<int, 4> pair_atoms(const Site& i, const Site& k)
 
 }  // namespace
 
+struct DipoleRowSites {
+    std::vector<Site> sites;
+    std::vector<std::vector<int>> of_atom;  // the sites that hold each atom, ascending
+    double reach2 = 0.0;
+};
+
 // Each pair's energy goes in full to the four atoms' shares; summed per
 // dipole first, then handed to its two atoms.
 void Bonds::edipole()
@@ -240,22 +247,47 @@ void Bonds::edipole1()
     }
 }
 
+void Bonds::begin_rows(double reach)
+{
+    auto rows = std::make_shared<DipoleRowSites>();
+    rows->sites = dipole_sites(*this, *atom);
+    rows->of_atom.resize(atom->get_natom());
+    for (size_t x = 0; x < rows->sites.size(); ++x)
+        for (const int t : {rows->sites[x].atoms.a, rows->sites[x].atoms.b})
+            rows->of_atom[t].push_back(static_cast<int>(x));
+    rows->reach2 = reach * reach;
+    dipole_rows = rows;
+}
+
+void Bonds::end_rows() { dipole_rows.reset(); }
+
 // Every pair that holds atom a, with the bond of a as the first; no in-use
 // test, as the driver asks only for rows of atoms in use.
 void Bonds::edipole2(int a)
 {
     const double f = DIPOLE_DIPOLE / forcefield->dielectric;
-    const std::vector<Site> sites = dipole_sites(*this, *atom);
-    for (const Site& i : sites) {
-        if (i.atoms.a != a && i.atoms.b != a)
-            continue;
+    std::vector<Site> placed;
+    if (!dipole_rows)
+        placed = dipole_sites(*this, *atom);
+    const std::vector<Site>& sites = dipole_rows ? dipole_rows->sites : placed;
+    const double reach2 = dipole_rows ? dipole_rows->reach2 : std::numeric_limits<double>::infinity();
+    auto row = [&](const Site& i) {
         for (const Site& k : sites) {
             DipolePairGeometry g;
-            if (k.bond != i.bond && !share_atom(i.atoms, k.atoms) && pair_geometry(i, k, &g))
+            if (k.bond != i.bond && !share_atom(i.atoms, k.atoms) && pair_geometry(i, k, &g) &&
+                g.r.squaredNorm() < reach2)
                 add_atom_rows<4>(*derivs, pair_atoms(i, k), i.atoms.a == a ? 0 : 1,
                                  dipole_dipole(g, f * i.moment * k.moment));
         }
+    };
+    if (dipole_rows) {
+        for (const int x : dipole_rows->of_atom[a])
+            row(sites[x]);
+        return;
     }
+    for (const Site& i : sites)
+        if (i.atoms.a == a || i.atoms.b == a)
+            row(i);
 }
 
 void Bonds::edipole3()

@@ -90,3 +90,37 @@ TEST(HessianStore, BlocksWithoutAnEntryAreNeverStored)
     EXPECT_GT(sparse.stored(), 0);
     job.compute.end_calculation();
 }
+
+// The minimiser's Hessian leaves out the bond-dipole pairs (MM3) whose
+// midpoints lie 10 angstrom or more apart, and nothing else: between atoms
+// 2 to 8 angstrom apart (not the two atoms of one dipole) every entry is the
+// full Hessian's, while the far pairs that are gone change it by a small
+// part.
+TEST(HessianStore, NewtonRowsLeaveOutOnlyFarDipolePairs)
+{
+    Job job;
+    job.read("peptide.sdf");
+    const int half = job.n();
+    repeat_model(job.atom, 1);
+    for (int j = half; j < job.n(); ++j)
+        job.atom.set_coord(j, job.atom.get_coord(j) + Eigen::Vector3d(16.0, 0.0, 0.0));
+    ASSERT_TRUE(job.setup(3));
+    job.compute.set_hess_cutoff(0.0);
+    Sparse full, near;
+    full.fill(job.compute);
+    job.compute.hessian(near.h, near.hinit, near.hstop, near.hindex, near.hdiag, 10.0);
+    const Eigen::MatrixXd f = full.dense(), d = near.dense() - f;
+    int close_pairs = 0;
+    for (int i = 0; i < job.n(); ++i)
+        for (int j = i + 1; j < job.n(); ++j) {
+            const double r = (job.atom.get_coord(i) - job.atom.get_coord(j)).norm();
+            if (r < 2.0 || r >= 8.0)
+                continue;
+            ++close_pairs;
+            ASSERT_EQ(d.block(3 * i, 3 * j, 3, 3).cwiseAbs().maxCoeff(), 0.0) << i << ", " << j;
+        }
+    EXPECT_GT(close_pairs, 0);
+    EXPECT_GT(d.cwiseAbs().maxCoeff(), 0.0);
+    EXPECT_LT(d.norm(), 1e-3 * f.norm());
+    job.compute.end_calculation();
+}
