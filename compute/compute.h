@@ -181,10 +181,6 @@ public:
     void newton2(int build, std::vector<double>& x, std::vector<double>& h,
                  std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
                  std::vector<double>& hdiag) override;
-    // A large model steers its Newton products without the charge pairs
-    // beyond the kept list's reach and the bond-dipole pairs beyond the
-    // same distance, each kept as a fixed set until steer(false).
-    bool steer(bool on) override;
     // Memoryless BFGS minimiser: target in is the RMS gradient to reach,
     // target out the one reached; the outcome stays in min_status.
     void mqn(int n, int method, int& iterations, std::vector<double>& x, double& f,

@@ -6,7 +6,6 @@
 #include "compute/minimdisplay.h"
 #include "compute/picalc.h"
 #include "compute/picalcmm3.h"
-#include "energy/bonds.h"
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
 #include "forcefield/forcefield.h"
@@ -73,20 +72,6 @@ double Compute::minimiz1(std::vector<double>& x, std::vector<double>& g)
         }
     }
     return e;
-}
-
-bool Compute::steer(bool on)
-{
-    bool steered = false;
-    if (nonbond) {
-        nonbond->set_steering(on);
-        steered = nonbond->splits_charges();
-    }
-    if (bonds) {
-        bonds->set_steering(on);
-        steered = steered || bonds->steers_dipoles();
-    }
-    return on && steered;
 }
 
 void Compute::newton2(int build, std::vector<double>& x, std::vector<double>& h,

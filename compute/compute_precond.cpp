@@ -110,17 +110,6 @@ void Compute::solve(int mode, int code, int negtest, int n, std::vector<double>&
         const bool near_minimum = mode == 3 && r0 / root_n < NEAR_MINIMUM_RMS / std::sqrt(3.0);
         const int usual_cap = static_cast<int>(10.0 * root_n);
         const int cap = mode == 1 ? n : near_minimum ? std::max(usual_cap, n) : usual_cap;
-        // Away from the minimum the products differentiate the objective's
-        // steering gradient, taken at x as well when it is not the gradient
-        // g. Near it they are exact: there the Newton steps converge only
-        // as fast as their products are right, and each may take thousands.
-        std::vector<double> g_steered;
-        if (mode == 3 && !near_minimum && objective->steer(true)) {
-            xp = x;
-            g_steered.resize(size);
-            objective->minimiz1(xp, g_steered);
-        }
-        const std::vector<double>& g_base = g_steered.empty() ? g : g_steered;
         for (int j = 1;; ++j) {
             if (mode == 3) {
                 const double delta = PRODUCT_STEP / norm(d, n);
@@ -129,7 +118,7 @@ void Compute::solve(int mode, int code, int negtest, int n, std::vector<double>&
                     xp[i] += delta * d[i];
                 objective->minimiz1(xp, gp);
                 for (int i = 0; i < n; ++i)
-                    q[i] = (gp[i] - g_base[i]) / delta;
+                    q[i] = (gp[i] - g[i]) / delta;
             } else {
                 for (int i = 0; i < n; ++i)
                     q[i] = hdiag[i] * d[i];
@@ -166,8 +155,6 @@ void Compute::solve(int mode, int code, int negtest, int n, std::vector<double>&
             if (j >= cap)
                 break;
         }
-        if (mode == 3)
-            objective->steer(false);
     }
     if (scaled)
         for (int i = 0; i < n; ++i) {

@@ -18,17 +18,6 @@ public:
     virtual void newton2(int build, std::vector<double>& x, std::vector<double>& h,
                          std::vector<int>& hinit, std::vector<int>& hstop,
                          std::vector<int>& hindex, std::vector<double>& hdiag) = 0;
-    // From steer(true) to steer(false) minimiz1 gives the value and
-    // gradient of a smooth function close to this one, for the Newton
-    // steps' products: it may leave out couplings too weak to steer a step
-    // and too many to pay for in every product, and it stays the same
-    // function until steer(false). True when it is not the value's own;
-    // by default it is.
-    virtual bool steer(bool on)
-    {
-        (void)on;
-        return false;
-    }
 
 protected:
     ~Objective() = default;

@@ -16,7 +16,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 class Atom;
@@ -89,18 +88,11 @@ public:
     void edipole1();
     void edipole2(int a);
     void edipole3();
-    // While steering, the dipole gradient of a model with many dipoles takes
-    // only the pairs whose midpoints were closer than 10 angstrom at its
-    // first call, a fixed set until steering ends. The energies and the
-    // Hessian rows are not affected.
-    void set_steering(bool on);
     // The dipoles of a Hessian's rows, placed once for all of them, and how
     // far apart two midpoints may be for their pair to count; end_rows
     // forgets them.
     void begin_rows(double reach);
     void end_rows();
-    // True when the model has dipoles enough for steering to leave pairs out.
-    bool steers_dipoles() const;
 
 private:
     bool assign_from_rows(int n, int i, int j, int ti, int tj, const std::string& type_key,
@@ -140,11 +132,6 @@ private:
     RowIndexCache row_index;
     // What each thread of a pass over the bonds adds into, kept between passes.
     std::vector<TermShare> shares;
-    bool steering = false;
-    // The dipole pairs steering takes, as places in the term's dipoles;
-    // found at its first call.
-    std::vector<std::pair<int, int>> steering_pairs;
-    bool steering_pairs_found = false;
     // Between begin_rows and end_rows: the placed dipoles and the reach.
     std::shared_ptr<const DipoleRowSites> dipole_rows;
 };

@@ -102,33 +102,6 @@ void for_each_dipole_pair(const std::vector<Site>& sites, double f, Visit visit)
                                    double c) { visit(x, y, g, c); });
 }
 
-// Steering leaves pairs out only from models with this many dipoles; below
-// it every pair costs little. A few hundred dipoles already cost about as
-// much as every other term of their model.
-constexpr size_t STEERED_LEAST_DIPOLES = 256;
-// The pairs steering keeps: midpoints closer than this, as for the charges.
-constexpr double STEERED_REACH = 10.0;
-
-// The same visits over a fixed list of pairs, cut into blocks of
-// consecutive pairs.
-template <class Visit>
-void for_each_listed_pair_block(const std::vector<Site>& sites,
-                                const std::vector<std::pair<int, int>>& pairs, double f,
-                                int blocks, Visit visit)
-{
-    run_blocks(blocks, [&](int b) {
-        const size_t first = pairs.size() * b / blocks;
-        const size_t last = pairs.size() * (b + 1) / blocks;
-        for (size_t p = first; p < last; ++p) {
-            const Site& i = sites[pairs[p].first];
-            const Site& k = sites[pairs[p].second];
-            DipolePairGeometry g;
-            if (pair_geometry(i, k, &g))
-                visit(b, pairs[p].first, pairs[p].second, g, f * i.moment * k.moment);
-        }
-    });
-}
-
 int dipole_blocks(const std::vector<Site>& sites)
 {
     return sites.size() < PARALLEL_LEAST_DIPOLES ? 1 : energy_threads();
@@ -171,39 +144,12 @@ void Bonds::edipole()
     }
 }
 
-void Bonds::set_steering(bool on)
-{
-    steering = on;
-    steering_pairs.clear();
-    steering_pairs_found = false;
-}
-
-bool Bonds::steers_dipoles() const
-{
-    return dipole_sites(*this, *atom).size() >= STEERED_LEAST_DIPOLES;
-}
-
 // The slopes by each dipole's vector and midpoint are summed per dipole,
 // then handed to its two atoms.
 void Bonds::edipole1()
 {
     const std::vector<Site> sites = dipole_sites(*this, *atom);
     const int blocks = dipole_blocks(sites);
-    const double f = DIPOLE_DIPOLE / forcefield->dielectric;
-    const bool steered = steering && sites.size() >= STEERED_LEAST_DIPOLES;
-    if (steered && !steering_pairs_found) {
-        std::vector<std::vector<std::pair<int, int>>> found(blocks);
-        const double reach2 = STEERED_REACH * STEERED_REACH;
-        for_each_dipole_pair_block(sites, f, blocks,
-                                   [&](int b, size_t x, size_t y, const DipolePairGeometry& g,
-                                       double) {
-                                       if (g.r.squaredNorm() < reach2)
-                                           found[b].emplace_back(x, y);
-                                   });
-        for (const auto& pairs : found)
-            steering_pairs.insert(steering_pairs.end(), pairs.begin(), pairs.end());
-        steering_pairs_found = true;
-    }
     // What each block adds: the energy, the virial sums and the slopes of
     // every dipole.
     struct Sums {
@@ -216,20 +162,18 @@ void Bonds::edipole1()
         s.by_vec.assign(sites.size(), Eigen::Vector3d::Zero());
         s.by_mid.assign(sites.size(), Eigen::Vector3d::Zero());
     }
-    auto add = [&](int b, size_t x, size_t y, const DipolePairGeometry& g, double c) {
-        const DipolePairSlopes s = dipole_dipole_slopes(g, c);
-        Sums& sum = sums[b];
-        sum.energy += s.energy;
-        sum.by_vec[x] += s.bi;
-        sum.by_vec[y] += s.bk;
-        sum.by_mid[x] += s.r;
-        sum.by_mid[y] -= s.r;
-        sum.virial += g.r.cwiseProduct(s.r);
-    };
-    if (steered)
-        for_each_listed_pair_block(sites, steering_pairs, f, blocks, add);
-    else
-        for_each_dipole_pair_block(sites, f, blocks, add);
+    const double f = DIPOLE_DIPOLE / forcefield->dielectric;
+    for_each_dipole_pair_block(
+        sites, f, blocks, [&](int b, size_t x, size_t y, const DipolePairGeometry& g, double c) {
+            const DipolePairSlopes s = dipole_dipole_slopes(g, c);
+            Sums& sum = sums[b];
+            sum.energy += s.energy;
+            sum.by_vec[x] += s.bi;
+            sum.by_vec[y] += s.bk;
+            sum.by_mid[x] += s.r;
+            sum.by_mid[y] -= s.r;
+            sum.virial += g.r.cwiseProduct(s.r);
+        });
     GradientArray& grad = derivs->g_elec;
     for (const Sums& sum : sums) {
         derivs->e_elec += sum.energy;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -220,7 +219,6 @@ void Nonbond::forget_pairs()
     for (PairList* lists : {vdw_lists, charge_lists, buck_lists})
         for (int k = 0; k < 2; ++k)
             lists[k].clear();
-    charge_split[0] = charge_split[1] = false;
 }
 
 const PairList* Nonbond::vdw_pair_list(bool with_metal_angles)
@@ -232,21 +230,10 @@ const PairList* Nonbond::vdw_pair_list(bool with_metal_angles)
     return kept ? &list : nullptr;
 }
 
-bool Nonbond::splits_charges() const
-{
-    return atom->get_natom() > PairList::SMALL_ATOMS && chrg_cutoff > FAR_CHARGES_FROM;
-}
-
 const PairList* Nonbond::charge_pair_list(const ChargeRule& rule, double* reach)
 {
-    const int which = rule.coord_list ? 1 : 0;
-    PairList& list = charge_lists[which];
-    if (steering && charge_split[which]) {
-        *reach = std::numeric_limits<double>::infinity();
-        return &list;
-    }
-    charge_split[which] = false;
-    const bool split = splits_charges();
+    PairList& list = charge_lists[rule.coord_list ? 1 : 0];
+    const bool split = atom->get_natom() > PairList::SMALL_ATOMS && chrg_cutoff > FAR_CHARGES_FROM;
     const double near = split ? FAR_CHARGES_FROM : chrg_cutoff;
     const bool kept = list.update(*atom, near, marks,
                                   [&](PairMarks& m, int i) { mark_charge(m, i, rule); });
@@ -261,7 +248,6 @@ const PairList* Nonbond::charge_pair_list(const ChargeRule& rule, double* reach)
     if (!(list.farthest_marked() < near - PairList::SKIN))
         return nullptr;
     *reach = near;
-    charge_split[which] = true;
     return &list;
 }
 

@@ -108,15 +108,6 @@ public:
     // list's small model are summed as far pairs, without marks: every
     // bonded, 1-3, 1-4 and excluded pair of a molecule is far closer.
     static constexpr double FAR_CHARGES_FROM = 10.0;
-    // While steering, the charge gradient of a model whose far pairs are
-    // split off takes the kept list's pairs as they stand, every one of
-    // them and nothing beyond: a fixed set, so that differences of the
-    // gradient are a smooth function's even where pairs cross the near
-    // reach. The energies and the Hessian rows are not affected.
-    void set_steering(bool on) { steering = on; }
-    // True when the model is large enough for its far charge pairs to be
-    // split off the kept list.
-    bool splits_charges() const;
 
     // Partial charges of the current force field into the atoms, user
     // charges first; each final charge is also kept as the sigma charge,
@@ -414,10 +405,6 @@ private:
     // and of the charge terms without and with the coordination-bond list.
     PairList vdw_lists[2];
     PairList charge_lists[2];
-    bool steering = false;
-    // Whether each charge list was last found kept and split from its far
-    // pairs, which steering takes it as.
-    bool charge_split[2] = {false, false};
     // Pairs of the MMX and the MM3 exp-6 terms.
     PairList buck_lists[2];
     // The cells of the rows of a Hessian (begin_rows): of the atoms within

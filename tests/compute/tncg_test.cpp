@@ -244,55 +244,6 @@ TEST(ConjugateGradientStep, IterationCapIsTenTimesTheRootOfNAwayFromTheMinimum)
     }
 }
 
-// Away from the minimum the gradient-difference products differentiate the
-// objective's steering function, here one that curves half as much, and the
-// step solves its system; near the minimum (an RMS gradient below 0.001)
-// they differentiate the objective itself. Steering is off after each solve.
-TEST(ConjugateGradientStep, ProductsSteerAwayFromTheMinimumOnly)
-{
-    struct HalfSteered : Objective {
-        Eigen::MatrixXd a;
-        Eigen::VectorXd b;
-        bool steering = false;
-        double minimiz1(std::vector<double>& x, std::vector<double>& g) override
-        {
-            const int n = static_cast<int>(b.size());
-            const Eigen::VectorXd v = eigen_of(x, n);
-            const Eigen::MatrixXd h = steering ? Eigen::MatrixXd(0.5 * a) : a;
-            const Eigen::VectorXd grad = h * v + b;
-            for (int i = 0; i < n; ++i)
-                g[i] = grad[i];
-            return b.dot(v) + 0.5 * v.dot(h * v);
-        }
-        void newton2(int, std::vector<double>&, std::vector<double>&, std::vector<int>&,
-                     std::vector<int>&, std::vector<int>&, std::vector<double>&) override
-        {
-        }
-        bool steer(bool on) override
-        {
-            steering = on;
-            return true;
-        }
-    };
-    Job job;
-    const int n = 6;
-    for (const double size : {0.1, 1e-8}) {
-        HalfSteered f;
-        f.a = coupled_matrix(n);
-        f.b = size * sample_vector(n);
-        job.compute.set_objective(&f);
-        SparseRows s(f.a);
-        std::vector<double> p(n), x(n, 0.0), gv = vector_of(f.b);
-        // A large iteration count asks for a tight solve.
-        job.compute.solve(3, 0, 1, n, p, x, gv, s.h, s.hinit, s.hstop, s.hindex, s.hdiag,
-                          1000000000);
-        const Eigen::MatrixXd h = size > 1e-3 ? Eigen::MatrixXd(0.5 * f.a) : f.a;
-        const Eigen::VectorXd expected = -h.ldlt().solve(f.b);
-        EXPECT_LT((eigen_of(p, n) - expected).norm(), 1e-6 * expected.norm()) << "gradient " << size;
-        EXPECT_FALSE(f.steering);
-    }
-}
-
 TEST(ConjugateGradientStep, ZeroGradientGivesZeroStep)
 {
     Job job;

@@ -26,7 +26,6 @@ struct WatchedObjective : Objective {
     {
         compute->newton2(build, x, h, hinit, hstop, hindex, hdiag);
     }
-    bool steer(bool on) override { return compute->steer(on); }
 };
 
 #endif
