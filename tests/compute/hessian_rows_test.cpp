@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -65,19 +66,27 @@ INSTANTIATE_TEST_SUITE_P(Fields, HessianRows, testing::Values(7, 9, 3, 1),
                              return field_case_name(info.param);
                          });
 
-}  // namespace
-
-// Under a block cut-off of 0 (the Newton steps far from a minimum) a block
-// without an entry is still left out: two copies of a molecule 200 angstrom
-// apart, beyond every cut-off, store nothing between them.
-TEST(HessianStore, BlocksWithoutAnEntryAreNeverStored)
+// Reads the molecule and appends a copy moved by the copies' 9 angstrom
+// and further along x; gives the atoms of one copy.
+int two_copies(Job& job, const std::string& name, double further)
 {
-    Job job;
-    job.read("ethanol.sdf");
+    job.read(name);
     const int half = job.n();
     repeat_model(job.atom, 1);
     for (int j = half; j < job.n(); ++j)
-        job.atom.set_coord(j, job.atom.get_coord(j) + Eigen::Vector3d(200.0, 0.0, 0.0));
+        job.atom.set_coord(j, job.atom.get_coord(j) + Eigen::Vector3d(further, 0.0, 0.0));
+    return half;
+}
+
+}  // namespace
+
+// Under a block cut-off of 0 (the Newton steps far from a minimum) a block
+// without an entry is still left out: two copies of a molecule over 200
+// angstrom apart, beyond every cut-off, store nothing between them.
+TEST(HessianStore, BlocksWithoutAnEntryAreNeverStored)
+{
+    Job job;
+    const int half = two_copies(job, "ethanol.sdf", 200.0);
     ASSERT_TRUE(job.setup(7));
     job.compute.set_hess_cutoff(0.0);
     Sparse sparse;
@@ -99,11 +108,7 @@ TEST(HessianStore, BlocksWithoutAnEntryAreNeverStored)
 TEST(HessianStore, NewtonRowsLeaveOutOnlyFarDipolePairs)
 {
     Job job;
-    job.read("peptide.sdf");
-    const int half = job.n();
-    repeat_model(job.atom, 1);
-    for (int j = half; j < job.n(); ++j)
-        job.atom.set_coord(j, job.atom.get_coord(j) + Eigen::Vector3d(16.0, 0.0, 0.0));
+    two_copies(job, "peptide.sdf", 16.0);
     ASSERT_TRUE(job.setup(3));
     job.compute.set_hess_cutoff(0.0);
     Sparse full, near;
