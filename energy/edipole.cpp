@@ -191,47 +191,51 @@ void Bonds::edipole1()
     }
 }
 
+namespace {
+
+// The dipoles placed where their atoms are now, with the sites that hold
+// each atom, for rows that count pairs closer than reach.
+DipoleRowSites place_row_sites(const Bonds& bonds, const Atom& atom, double reach)
+{
+    DipoleRowSites rows;
+    rows.sites = dipole_sites(bonds, atom);
+    rows.of_atom.resize(atom.get_natom());
+    for (size_t x = 0; x < rows.sites.size(); ++x)
+        for (const int t : {rows.sites[x].atoms.a, rows.sites[x].atoms.b})
+            rows.of_atom[t].push_back(static_cast<int>(x));
+    rows.reach2 = reach * reach;
+    return rows;
+}
+
+}  // namespace
+
 void Bonds::begin_rows(double reach)
 {
-    auto rows = std::make_shared<DipoleRowSites>();
-    rows->sites = dipole_sites(*this, *atom);
-    rows->of_atom.resize(atom->get_natom());
-    for (size_t x = 0; x < rows->sites.size(); ++x)
-        for (const int t : {rows->sites[x].atoms.a, rows->sites[x].atoms.b})
-            rows->of_atom[t].push_back(static_cast<int>(x));
-    rows->reach2 = reach * reach;
-    dipole_rows = rows;
+    dipole_rows = std::make_shared<const DipoleRowSites>(place_row_sites(*this, *atom, reach));
 }
 
 void Bonds::end_rows() { dipole_rows.reset(); }
 
 // Every pair that holds atom a, with the bond of a as the first; no in-use
-// test, as the driver asks only for rows of atoms in use.
+// test, as the driver asks only for rows of atoms in use. Outside a
+// Hessian's rows the dipoles are placed for this row alone.
 void Bonds::edipole2(int a)
 {
     const double f = DIPOLE_DIPOLE / forcefield->dielectric;
-    std::vector<Site> placed;
+    DipoleRowSites placed;
     if (!dipole_rows)
-        placed = dipole_sites(*this, *atom);
-    const std::vector<Site>& sites = dipole_rows ? dipole_rows->sites : placed;
-    const double reach2 = dipole_rows ? dipole_rows->reach2 : std::numeric_limits<double>::infinity();
-    auto row = [&](const Site& i) {
-        for (const Site& k : sites) {
+        placed = place_row_sites(*this, *atom, std::numeric_limits<double>::infinity());
+    const DipoleRowSites& rows = dipole_rows ? *dipole_rows : placed;
+    for (const int x : rows.of_atom[a]) {
+        const Site& i = rows.sites[x];
+        for (const Site& k : rows.sites) {
             DipolePairGeometry g;
             if (k.bond != i.bond && !share_atom(i.atoms, k.atoms) && pair_geometry(i, k, &g) &&
-                g.r.squaredNorm() < reach2)
+                g.r.squaredNorm() < rows.reach2)
                 add_atom_rows<4>(*derivs, pair_atoms(i, k), i.atoms.a == a ? 0 : 1,
                                  dipole_dipole(g, f * i.moment * k.moment));
         }
-    };
-    if (dipole_rows) {
-        for (const int x : dipole_rows->of_atom[a])
-            row(sites[x]);
-        return;
     }
-    for (const Site& i : sites)
-        if (i.atoms.a == a || i.atoms.b == a)
-            row(i);
 }
 
 void Bonds::edipole3()

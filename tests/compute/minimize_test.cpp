@@ -711,6 +711,3 @@ TEST(MinimizeObjective, HessianOfTheVariablesMatchesTheGradient)
     }
     job.compute.end_calculation();
 }
-
-
-
