@@ -5,6 +5,7 @@
 #include "energy/bond_dipole.h"
 #include "energy/bonds.h"
 #include "energy/derivs.h"
+#include "energy/dipole_pair_rows.h"
 #include "energy/energy_threads.h"
 #include "energy/energylisting.h"
 #include "energy/thread_team.h"
@@ -66,28 +67,18 @@ constexpr size_t PARALLEL_LEAST_DIPOLES = 512;
 // Rows of pairs handed to a block at a time.
 constexpr size_t ROW_CHUNK = 8;
 
-// The pairs of for_each_dipole_pair cut into blocks: block b takes the rows
-// x of every blocks-th chunk from chunk b, so that the long first rows and
-// the short last ones are spread evenly; visit(b, x, y, geometry, c). What
-// a block adds depends only on its number, so the sums depend only on the
-// number of blocks.
-template <class Visit>
-void for_each_dipole_pair_block(const std::vector<Site>& sites, double f, int blocks,
-                                Visit visit)
+// The rows of n dipoles cut into blocks: block b takes the rows x of every
+// blocks-th chunk from chunk b, so that the long first rows and the short
+// last ones are spread evenly; row(b, x). What a block adds depends only on
+// its number, so the sums depend only on the number of blocks.
+template <class Row>
+void for_each_row_block(size_t n, int blocks, Row row)
 {
     const size_t step = ROW_CHUNK * static_cast<size_t>(blocks);
     run_blocks(blocks, [&](int b) {
-        for (size_t c = ROW_CHUNK * static_cast<size_t>(b); c < sites.size(); c += step)
-            for (size_t x = c; x < std::min(c + ROW_CHUNK, sites.size()); ++x) {
-                const Site& i = sites[x];
-                for (size_t y = x + 1; y < sites.size(); ++y) {
-                    const Site& k = sites[y];
-                    DipolePairGeometry g;
-                    if (!share_atom(i.atoms, k.atoms) && (i.used || k.used) &&
-                        pair_geometry(i, k, &g))
-                        visit(b, x, y, g, f * i.moment * k.moment);
-                }
-            }
+        for (size_t c = ROW_CHUNK * static_cast<size_t>(b); c < n; c += step)
+            for (size_t x = c; x < std::min(c + ROW_CHUNK, n); ++x)
+                row(b, x);
     });
 }
 
@@ -97,9 +88,23 @@ void for_each_dipole_pair_block(const std::vector<Site>& sites, double f, int bl
 template <class Visit>
 void for_each_dipole_pair(const std::vector<Site>& sites, double f, Visit visit)
 {
-    for_each_dipole_pair_block(sites, f, 1,
-                               [&](int, size_t x, size_t y, const DipolePairGeometry& g,
-                                   double c) { visit(x, y, g, c); });
+    for (size_t x = 0; x < sites.size(); ++x)
+        for (size_t y = x + 1; y < sites.size(); ++y) {
+            const Site& i = sites[x];
+            const Site& k = sites[y];
+            DipolePairGeometry g;
+            if (!share_atom(i.atoms, k.atoms) && (i.used || k.used) && pair_geometry(i, k, &g))
+                visit(x, y, g, f * i.moment * k.moment);
+        }
+}
+
+// The sites as the rows of the energy and gradient passes.
+DipolePairRows pair_rows(const std::vector<Site>& sites)
+{
+    DipolePairRows rows;
+    for (const Site& s : sites)
+        rows.add(s.atoms.a, s.atoms.b, s.moment, s.used, s.vec, s.mid);
+    return rows;
 }
 
 int dipole_blocks(const std::vector<Site>& sites)
@@ -125,22 +130,23 @@ struct DipoleRowSites {
 void Bonds::edipole()
 {
     const std::vector<Site> sites = dipole_sites(*this, *atom);
+    const DipolePairRows rows = pair_rows(sites);
     const int blocks = dipole_blocks(sites);
     std::vector<double> energy(blocks, 0.0);
-    std::vector<std::vector<double>> share(blocks, std::vector<double>(sites.size(), 0.0));
+    std::vector<DipoleShare> share(blocks);
+    for (DipoleShare& s : share)
+        s.clear(sites.size(), false);
     const double f = DIPOLE_DIPOLE / forcefield->dielectric;
-    for_each_dipole_pair_block(
-        sites, f, blocks, [&](int b, size_t x, size_t y, const DipolePairGeometry& g, double c) {
-            const double e = dipole_dipole_energy(g, c);
-            energy[b] += e;
-            share[b][x] += e;
-            share[b][y] += e;
-        });
+    for_each_row_block(sites.size(), blocks, [&](int b, size_t x) {
+        const double e = rows.energy_row(x, f, share[b]);
+        energy[b] += e;
+        share[b].energy[x] += e;
+    });
     for (int b = 0; b < blocks; ++b) {
         derivs->e_elec += energy[b];
         for (size_t x = 0; x < sites.size(); ++x)
             for (int t : {sites[x].atoms.a, sites[x].atoms.b})
-                atom->set_energy(t, atom->get_energy(t) + share[b][x]);
+                atom->set_energy(t, atom->get_energy(t) + share[b].energy[x]);
     }
 }
 
@@ -149,40 +155,44 @@ void Bonds::edipole()
 void Bonds::edipole1()
 {
     const std::vector<Site> sites = dipole_sites(*this, *atom);
+    const DipolePairRows rows = pair_rows(sites);
     const int blocks = dipole_blocks(sites);
     // What each block adds: the energy, the virial sums and the slopes of
     // every dipole.
     struct Sums {
         double energy = 0.0;
         Eigen::Vector3d virial = Eigen::Vector3d::Zero();
-        std::vector<Eigen::Vector3d> by_vec, by_mid;
+        DipoleShare share;
     };
     std::vector<Sums> sums(blocks);
-    for (Sums& s : sums) {
-        s.by_vec.assign(sites.size(), Eigen::Vector3d::Zero());
-        s.by_mid.assign(sites.size(), Eigen::Vector3d::Zero());
-    }
+    for (Sums& s : sums)
+        s.share.clear(sites.size(), true);
     const double f = DIPOLE_DIPOLE / forcefield->dielectric;
-    for_each_dipole_pair_block(
-        sites, f, blocks, [&](int b, size_t x, size_t y, const DipolePairGeometry& g, double c) {
-            const DipolePairSlopes s = dipole_dipole_slopes(g, c);
-            Sums& sum = sums[b];
-            sum.energy += s.energy;
-            sum.by_vec[x] += s.bi;
-            sum.by_vec[y] += s.bk;
-            sum.by_mid[x] += s.r;
-            sum.by_mid[y] -= s.r;
-            sum.virial += g.r.cwiseProduct(s.r);
-        });
+    for_each_row_block(sites.size(), blocks, [&](int b, size_t x) {
+        const DipoleRowSums row = rows.gradient_row(x, f, sums[b].share);
+        Sums& sum = sums[b];
+        sum.energy += row.energy;
+        sum.virial += Eigen::Vector3d(row.virial);
+        DipoleShare& s = sum.share;
+        s.vx[x] += row.by_vec[0];
+        s.vy[x] += row.by_vec[1];
+        s.vz[x] += row.by_vec[2];
+        s.mx[x] += row.by_mid[0];
+        s.my[x] += row.by_mid[1];
+        s.mz[x] += row.by_mid[2];
+    });
     GradientArray& grad = derivs->g_elec;
     for (const Sums& sum : sums) {
         derivs->e_elec += sum.energy;
         derivs->virial_x += sum.virial.x();
         derivs->virial_y += sum.virial.y();
         derivs->virial_z += sum.virial.z();
+        const DipoleShare& s = sum.share;
         for (size_t x = 0; x < sites.size(); ++x) {
-            const Eigen::Vector3d first = 0.5 * sum.by_mid[x] - sum.by_vec[x];
-            const Eigen::Vector3d second = 0.5 * sum.by_mid[x] + sum.by_vec[x];
+            const Eigen::Vector3d by_vec(s.vx[x], s.vy[x], s.vz[x]);
+            const Eigen::Vector3d by_mid(s.mx[x], s.my[x], s.mz[x]);
+            const Eigen::Vector3d first = 0.5 * by_mid - by_vec;
+            const Eigen::Vector3d second = 0.5 * by_mid + by_vec;
             for (int m = 0; m < 3; ++m) {
                 grad[sites[x].atoms.a][m] += first[m];
                 grad[sites[x].atoms.b][m] += second[m];

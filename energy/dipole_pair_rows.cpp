@@ -1,0 +1,223 @@
+#include "energy/dipole_pair_rows.h"
+
+#include <cmath>
+
+// As the far charge rows, the loops are built for the processor's widest
+// vectors; a row's sums are added in another order than one at a time,
+// which changes them only by rounding.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define DIPOLE_ROWS_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define DIPOLE_ROWS_CLONES
+#endif
+
+// A row dipole's data and the later dipoles' arrays.
+struct DipoleRowInput {
+    int a, b;
+    double ux, uy, uz, uu, mx, my, mz, c;  // c: f times the row's moment
+    const int *ta, *tb;
+    const double *vx, *vy, *vz, *vv, *wx, *wy, *wz, *moment;
+    int begin, end;
+};
+
+namespace {
+
+using RowInput = DipoleRowInput;
+
+// Inlined into the row loops, so that the processor runs them several pairs
+// at a time.
+#if defined(__GNUC__)
+#define ROW_INLINE __attribute__((always_inline)) inline
+#else
+#define ROW_INLINE inline
+#endif
+
+// The pair of the row with dipole y, by the row's vector u, the partner's
+// vector v and the midpoint separation w = d: the dot products p = u.w,
+// q = v.w, the squared separation s, the factor c, the numerator n and
+// h = 1 / N with N = |u| |v| r^3 held at 1 below 1 (bond_dipole.h); the
+// energy is n h. A pair that shares an atom, or whose midpoints coincide,
+// has c = 0 and adds nothing.
+struct PairCore {
+    double dx, dy, dz, vx, vy, vz;
+    double s, c, p, q, h, n;
+    bool far;
+};
+
+ROW_INLINE PairCore pair_core(const RowInput& in, int y)
+{
+    PairCore t;
+    t.vx = in.vx[y];
+    t.vy = in.vy[y];
+    t.vz = in.vz[y];
+    t.dx = in.mx - in.wx[y];
+    t.dy = in.my - in.wy[y];
+    t.dz = in.mz - in.wz[y];
+    const double s0 = t.dx * t.dx + t.dy * t.dy + t.dz * t.dz;
+    const bool taken = in.ta[y] != in.a && in.ta[y] != in.b && in.tb[y] != in.a &&
+                       in.tb[y] != in.b && s0 > 0.0;
+    t.s = taken ? s0 : 1.0;
+    t.c = taken ? in.c * in.moment[y] : 0.0;
+    const double a = in.ux * t.vx + in.uy * t.vy + in.uz * t.vz;
+    t.p = in.ux * t.dx + in.uy * t.dy + in.uz * t.dz;
+    t.q = t.vx * t.dx + t.vy * t.dy + t.vz * t.dz;
+    const double d = std::sqrt(in.uu * in.vv[y] * t.s) * t.s;
+    t.far = d >= 1.0;
+    t.h = 1.0 / (t.far ? d : 1.0);
+    t.n = t.c * (a - 3.0 * t.p * t.q / t.s);
+    return t;
+}
+
+DIPOLE_ROWS_CLONES
+double energy_kernel(const RowInput& row, double* energy)
+{
+    const RowInput in = row;  // as in gradient_kernel
+    double sum = 0.0;
+#pragma omp simd reduction(+ : sum)
+    for (int y = in.begin; y < in.end; ++y) {
+        const PairCore t = pair_core(in, y);
+        const double e = t.n * t.h;
+        sum += e;
+        energy[y] += e;
+    }
+    return sum;
+}
+
+DIPOLE_ROWS_CLONES
+void gradient_kernel(const RowInput& row, DipoleShare& share, double* sums)
+{
+    // A copy of its own, which the stores below cannot touch, lets the
+    // compiler keep the row's values in registers across the loop.
+    const RowInput in = row;
+    double* const svx = share.vx.data();
+    double* const svy = share.vy.data();
+    double* const svz = share.vz.data();
+    double* const smx = share.mx.data();
+    double* const smy = share.my.data();
+    double* const smz = share.mz.data();
+    double e = 0.0, bu0 = 0.0, bu1 = 0.0, bu2 = 0.0, bw0 = 0.0, bw1 = 0.0, bw2 = 0.0;
+    double v0 = 0.0, v1 = 0.0, v2 = 0.0;
+#pragma omp simd reduction(+ : e, bu0, bu1, bu2, bw0, bw1, bw2, v0, v1, v2)
+    for (int y = in.begin; y < in.end; ++y) {
+        const PairCore t = pair_core(in, y);
+        // The slopes by u: hc v + kq w + ku u; by v: hc u + kp w + kv v;
+        // by w: kq u + kp v + kw w.
+        const double hc = t.h * t.c;
+        const double hn = t.far ? t.h * t.n : 0.0;
+        const double kq = -3.0 * hc * t.q / t.s;
+        const double kp = -3.0 * hc * t.p / t.s;
+        const double ku = -hn / in.uu;
+        const double kv = -hn / in.vv[y];
+        const double kw = 6.0 * hc * t.p * t.q / (t.s * t.s) - 3.0 * hn / t.s;
+        const double rx = kq * in.ux + kp * t.vx + kw * t.dx;
+        const double ry = kq * in.uy + kp * t.vy + kw * t.dy;
+        const double rz = kq * in.uz + kp * t.vz + kw * t.dz;
+        e += t.n * t.h;
+        bu0 += hc * t.vx + kq * t.dx + ku * in.ux;
+        bu1 += hc * t.vy + kq * t.dy + ku * in.uy;
+        bu2 += hc * t.vz + kq * t.dz + ku * in.uz;
+        bw0 += rx;
+        bw1 += ry;
+        bw2 += rz;
+        svx[y] += hc * in.ux + kp * t.dx + kv * t.vx;
+        svy[y] += hc * in.uy + kp * t.dy + kv * t.vy;
+        svz[y] += hc * in.uz + kp * t.dz + kv * t.vz;
+        smx[y] -= rx;
+        smy[y] -= ry;
+        smz[y] -= rz;
+        v0 += t.dx * rx;
+        v1 += t.dy * ry;
+        v2 += t.dz * rz;
+    }
+    const double out[10] = {e, bu0, bu1, bu2, bw0, bw1, bw2, v0, v1, v2};
+    for (int m = 0; m < 10; ++m)
+        sums[m] = out[m];
+}
+
+}  // namespace
+
+void DipoleShare::clear(std::size_t n, bool slopes)
+{
+    const std::size_t size = slopes ? n : 0;
+    for (std::vector<double>* v : {&vx, &vy, &vz, &mx, &my, &mz})
+        v->assign(size, 0.0);
+    energy.assign(slopes ? 0 : n, 0.0);
+}
+
+void DipolePairRows::clear()
+{
+    atom_a.clear();
+    atom_b.clear();
+    for (std::vector<double>* v : {&ux, &uy, &uz, &uu, &mx, &my, &mz, &moment, &used_moment})
+        v->clear();
+    use.clear();
+}
+
+void DipolePairRows::add(int a, int b, double m, bool used, const Eigen::Vector3d& vec,
+                         const Eigen::Vector3d& mid)
+{
+    atom_a.push_back(a);
+    atom_b.push_back(b);
+    ux.push_back(vec.x());
+    uy.push_back(vec.y());
+    uz.push_back(vec.z());
+    uu.push_back(vec.squaredNorm());
+    mx.push_back(mid.x());
+    my.push_back(mid.y());
+    mz.push_back(mid.z());
+    moment.push_back(m);
+    used_moment.push_back(used ? m : 0.0);
+    use.push_back(used ? 1 : 0);
+}
+
+const double* DipolePairRows::partner_moments(std::size_t x) const
+{
+    return use[x] ? moment.data() : used_moment.data();
+}
+
+DipoleRowInput DipolePairRows::row_input(std::size_t x, double f) const
+{
+    RowInput in;
+    in.a = atom_a[x];
+    in.b = atom_b[x];
+    in.ux = ux[x];
+    in.uy = uy[x];
+    in.uz = uz[x];
+    in.uu = uu[x];
+    in.mx = mx[x];
+    in.my = my[x];
+    in.mz = mz[x];
+    in.c = f * moment[x];
+    in.ta = atom_a.data();
+    in.tb = atom_b.data();
+    in.vx = ux.data();
+    in.vy = uy.data();
+    in.vz = uz.data();
+    in.vv = uu.data();
+    in.wx = mx.data();
+    in.wy = my.data();
+    in.wz = mz.data();
+    in.moment = partner_moments(x);
+    in.begin = static_cast<int>(x) + 1;
+    in.end = static_cast<int>(moment.size());
+    return in;
+}
+
+double DipolePairRows::energy_row(std::size_t x, double f, DipoleShare& share) const
+{
+    return energy_kernel(row_input(x, f), share.energy.data());
+}
+
+DipoleRowSums DipolePairRows::gradient_row(std::size_t x, double f, DipoleShare& share) const
+{
+    double sums[10];
+    gradient_kernel(row_input(x, f), share, sums);
+    DipoleRowSums row;
+    row.energy = sums[0];
+    for (int m = 0; m < 3; ++m) {
+        row.by_vec[m] = sums[1 + m];
+        row.by_mid[m] = sums[4 + m];
+        row.virial[m] = sums[7 + m];
+    }
+    return row;
+}

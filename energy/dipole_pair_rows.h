@@ -1,0 +1,68 @@
+#ifndef QUARVEX_DIPOLE_PAIR_ROWS_H
+#define QUARVEX_DIPOLE_PAIR_ROWS_H
+
+// The bond-dipole pairs of the energy and gradient passes, one row at a
+// time: dipole x with every later dipole that shares no atom with it. The
+// term has no cut-off, so a structure of a few thousand atoms has millions
+// of such pairs; taken one by one through the pair helpers they were most
+// of an MM3 evaluation. A row here is a plain loop over the later dipoles'
+// vectors, midpoints and moments, gathered once per pass, which the
+// processor runs several pairs at a time. The expressions are those of
+// bond_dipole.h.
+
+#include <Eigen/Core>
+
+#include <cstddef>
+#include <vector>
+
+struct DipoleRowInput;
+
+// The sums of one row: the energy, the slopes by the row dipole's vector and
+// midpoint, and the virial sums.
+struct DipoleRowSums {
+    double energy = 0.0;
+    double by_vec[3] = {0.0, 0.0, 0.0};
+    double by_mid[3] = {0.0, 0.0, 0.0};
+    double virial[3] = {0.0, 0.0, 0.0};
+};
+
+// What a block of a pass adds to the later dipoles of its rows, one array
+// per coordinate: the slopes by their vectors and midpoints, or their
+// energies.
+struct DipoleShare {
+    std::vector<double> vx, vy, vz, mx, my, mz, energy;
+
+    // Sized for n dipoles and set to 0: slopes or energies.
+    void clear(std::size_t n, bool slopes);
+};
+
+class DipolePairRows {
+public:
+    void clear();
+    // A dipole from atom a to atom b; used says whether one of its atoms is
+    // in use (a pair of two fixed dipoles adds nothing).
+    void add(int a, int b, double moment, bool used, const Eigen::Vector3d& vec,
+             const Eigen::Vector3d& mid);
+    std::size_t size() const { return moment.size(); }
+
+    // The pairs (x, y), y > x, with the factor f times both moments: the
+    // row's energy, with each pair's energy added to share.energy[y].
+    double energy_row(std::size_t x, double f, DipoleShare& share) const;
+    // The same with the slopes: the row dipole's in the sums, the later
+    // dipoles' into share.
+    DipoleRowSums gradient_row(std::size_t x, double f, DipoleShare& share) const;
+
+private:
+    // Every later dipole's moment when x is in use, else only those of the
+    // dipoles in use.
+    const double* partner_moments(std::size_t x) const;
+    DipoleRowInput row_input(std::size_t x, double f) const;
+
+    std::vector<int> atom_a, atom_b;
+    std::vector<double> ux, uy, uz, uu;  // vectors and their squared lengths
+    std::vector<double> mx, my, mz;      // midpoints
+    std::vector<double> moment, used_moment;
+    std::vector<char> use;
+};
+
+#endif
