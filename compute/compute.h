@@ -195,8 +195,9 @@ public:
     // variables; x and f come back at the lowest point the run reached.
     void tncg(int n, int& iterations, std::vector<double>& x, double& f, double target);
     // The second stage on unscaled Cartesian variables: truncated Newton,
-    // and where it stops above the target the limited-memory minimiser
-    // from there; min_status keeps the first stage's outcome.
+    // and where it stops above the target the limited-memory minimiser from
+    // there, in turns while a round still gains; min_status keeps the first
+    // stage's outcome.
     void refine(int n, int& iterations, std::vector<double>& x, double& f, double target);
     // Approximate Newton step p of H p = -g by preconditioned conjugate
     // gradients, truncated by a tolerance that tightens with the outer

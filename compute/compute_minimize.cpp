@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -27,6 +28,10 @@ constexpr double SECOND_STAGE_LIMIT = 1.0;
 // still takes many iterations, up to the last allowed one.
 constexpr int PI_PASS_ITERATIONS = 10;
 constexpr int MAX_PI_PASSES = 11;
+// Rounds of Newton and limited-memory steps in the second stage, and the
+// energy a round must gain (or lower the gradient) to earn the next one.
+constexpr int MAX_REFINE_ROUNDS = 20;
+constexpr double ROUND_ENERGY_FLOOR = 0.00001;
 
 }  // namespace
 
@@ -191,19 +196,32 @@ std::string Compute::min_shortfall() const
 void Compute::refine(int n, int& iterations, std::vector<double>& x, double& f, double target)
 {
     coord_scale = 1.0;
-    tncg(n, iterations, x, f, target);
-    if (stage_rms <= target || get_stopJob() == 1)
-        return;
     // Near the minimum of many weakly bound molecules the Newton steps stall:
     // their products, from gradient differences, cannot tell the softest
-    // motions from rounding. The limited-memory steps learn the curvature
-    // from whole steps and go on; only steps that lower neither the energy
-    // nor the gradient count as a stall.
+    // motions from rounding. Far from it, a Newton step whose line search
+    // fails ends the Newton stage where the limited-memory steps still go
+    // on. So the stages take turns, each from where the other stopped: the
+    // limited-memory steps learn the curvature from whole steps and get past
+    // the point, the Newton steps then converge quickly again. Only a round
+    // that lowers neither the energy nor the gradient counts as a stall.
     const int status = min_status;
-    int more = 0;
-    double reached = target;
-    lbfgs(n, more, x, f, reached, 0.0);
-    iterations += more;
+    iterations = 0;
+    double rms = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < MAX_REFINE_ROUNDS; ++round) {
+        const double f_before = f, rms_before = rms;
+        int newton = 0, more = 0;
+        tncg(n, newton, x, f, target);
+        iterations += newton;
+        if (stage_rms <= target || get_stopJob() == 1)
+            break;
+        double reached = target;
+        lbfgs(n, more, x, f, reached, 0.0);
+        iterations += more;
+        rms = stage_rms;
+        if (rms <= target || get_stopJob() == 1 ||
+            (!(f_before - f > ROUND_ENERGY_FLOOR) && !(rms < rms_before)))
+            break;
+    }
     min_status = status;
 }
 

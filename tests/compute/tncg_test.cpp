@@ -739,3 +739,50 @@ TEST(SecondStage, StalledNewtonRunIsFinishedByLimitedMemorySteps)
     EXPECT_GT(rms_after(1e-7, false), 1e-4);
     EXPECT_LE(rms_after(1e-7, true), 1e-4);
 }
+
+// The second stage: where the Newton steps stop at a failed search and the
+// limited-memory steps find no way on either, the Newton steps get another
+// turn from there, and a run that can still gain reaches the target. Here
+// every trial away from the start meets a NaN until the second Hessian
+// build. A round that gains nothing ends the stage.
+TEST(SecondStage, NewtonAndLimitedMemoryStepsTakeTurnsWhileARoundGains)
+{
+    for (const int opens_at_build : {2, 1000}) {
+        Job job;
+        job.compute.set_output_level(false);
+        Analytic valley = rosenbrock_with_hessian();
+        const std::vector<double> start{-1.2, 1.0, 0.0};
+        int builds = 0;
+        Analytic fn(
+            [&](const std::vector<double>& x, std::vector<double>& g) {
+                std::vector<double> xc = x;
+                const double f = valley.minimiz1(xc, g);
+                if (builds < opens_at_build && std::hypot(x[0] - start[0], x[1] - start[1]) > 1e-3) {
+                    std::fill(g.begin(), g.end(), NaN);
+                    return NaN;
+                }
+                return f;
+            },
+            [&](const std::vector<double>& x, int n) {
+                ++builds;
+                return valley.hessian(x, n);
+            });
+        job.compute.set_objective(&fn);
+        std::vector<double> x = start, g(3);
+        double f = fn.minimiz1(x, g);
+        int iterations = 0;
+        CoutCapture out;
+        job.compute.refine(3, iterations, x, f, 1e-4);
+        if (opens_at_build == 2) {
+            EXPECT_NEAR(x[0], 1.0, 1e-6);
+            EXPECT_NEAR(x[1], 1.0, 1e-6);
+        } else {
+            EXPECT_LE(std::hypot(x[0] - start[0], x[1] - start[1]), 1e-3);
+            EXPECT_EQ(builds, 2) << "the second round gained nothing";
+        }
+        EXPECT_EQ(f, fn.minimiz1(x, g));
+        if (opens_at_build == 2) {
+            EXPECT_LE(rms_of(g, 3), 1e-4);
+        }
+    }
+}
