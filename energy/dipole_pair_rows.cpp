@@ -1,15 +1,8 @@
 #include "energy/dipole_pair_rows.h"
 
-#include <cmath>
+#include "energy/row_loops.h"
 
-// As the far charge rows, the loops are built for the processor's widest
-// vectors; a row's sums are added in another order than one at a time,
-// which changes them only by rounding.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define DIPOLE_ROWS_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define DIPOLE_ROWS_CLONES
-#endif
+#include <cmath>
 
 // A row dipole's data and the later dipoles' arrays.
 struct DipoleRowInput {
@@ -23,14 +16,6 @@ struct DipoleRowInput {
 namespace {
 
 using RowInput = DipoleRowInput;
-
-// Inlined into the row loops, so that the processor runs them several pairs
-// at a time.
-#if defined(__GNUC__)
-#define ROW_INLINE __attribute__((always_inline)) inline
-#else
-#define ROW_INLINE inline
-#endif
 
 // The pair of the row with dipole y, by the row's vector u, the partner's
 // vector v and the midpoint separation w = d: the dot products p = u.w,
@@ -68,7 +53,7 @@ ROW_INLINE PairCore pair_core(const RowInput& in, int y)
     return t;
 }
 
-DIPOLE_ROWS_CLONES
+ROW_CLONES
 double energy_kernel(const RowInput& row, double* energy)
 {
     const RowInput in = row;  // as in gradient_kernel
@@ -83,7 +68,7 @@ double energy_kernel(const RowInput& row, double* energy)
     return sum;
 }
 
-DIPOLE_ROWS_CLONES
+ROW_CLONES
 void gradient_kernel(const RowInput& row, DipoleShare& share, double* sums)
 {
     // A copy of its own, which the stores below cannot touch, lets the

@@ -1,17 +1,9 @@
 #include "energy/far_charges.h"
 
+#include "energy/row_loops.h"
 #include "model/atom.h"
 
 #include <cmath>
-
-// The row loops are built for the processor's widest vectors, chosen when
-// the program starts; the sums of a row are then added in another order
-// than one at a time, which changes them only by rounding.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define FAR_CHARGES_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define FAR_CHARGES_CLONES
-#endif
 
 namespace {
 
@@ -46,7 +38,7 @@ inline FarPair far_pair(const RowInput& in, int j)
     return p;
 }
 
-FAR_CHARGES_CLONES
+ROW_CLONES
 double energy_kernel(const RowInput& in, double* atom_energy)
 {
     double sum = 0.0;
@@ -61,7 +53,7 @@ double energy_kernel(const RowInput& in, double* atom_energy)
     return sum;
 }
 
-FAR_CHARGES_CLONES
+ROW_CLONES
 void gradient_kernel(const RowInput& in, double* gx, double* gy, double* gz, double* sums)
 {
     double e_sum = 0.0, ga0 = 0.0, ga1 = 0.0, ga2 = 0.0, v0 = 0.0, v1 = 0.0, v2 = 0.0;
