@@ -149,31 +149,6 @@ double dipole_dipole_energy(const DipolePairGeometry& g, double c)
     return n / std::max(dipole_pair_denominator(g), 1.0);
 }
 
-DipolePairSlopes dipole_dipole_slopes(const DipolePairGeometry& g, double c)
-{
-    const Vector3d& u = g.bi;
-    const Vector3d& v = g.bk;
-    const Vector3d& w = g.r;
-    const double a = u.dot(v), p = u.dot(w), q = v.dot(w), s = w.squaredNorm();
-    const double d = dipole_pair_denominator(g);
-    const double n = c * (a - 3.0 * p * q / s);
-    DipolePairSlopes out;
-    out.bi = c * (v - 3.0 * q / s * w);
-    out.bk = c * (u - 3.0 * p / s * w);
-    out.r = c * (6.0 * p * q / (s * s) * w - 3.0 / s * (q * u + p * v));
-    if (d >= 1.0) {
-        out.bi -= n / u.squaredNorm() * u;
-        out.bk -= n / v.squaredNorm() * v;
-        out.r -= 3.0 * n / s * w;
-    }
-    const double h = 1.0 / std::max(d, 1.0);
-    out.energy = n * h;
-    out.bi *= h;
-    out.bk *= h;
-    out.r *= h;
-    return out;
-}
-
 DipoleValue<4> dipole_dipole(const DipolePairGeometry& g, double c)
 {
     const Vector3d& u = g.bi;

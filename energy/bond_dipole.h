@@ -38,13 +38,6 @@ DipolePairGeometry dipole_pair_geometry(const Eigen::Vector3d& ia, const Eigen::
                                         const Eigen::Vector3d& ka, const Eigen::Vector3d& kb);
 
 double dipole_dipole_energy(const DipolePairGeometry& g, double c);
-// The energy and its first derivatives by bi, bk and r: the gradient of ia
-// is r / 2 - bi, of ib r / 2 + bi, of ka -r / 2 - bk, of kb -r / 2 + bk.
-struct DipolePairSlopes {
-    double energy;
-    Eigen::Vector3d bi, bk, r;
-};
-DipolePairSlopes dipole_dipole_slopes(const DipolePairGeometry& g, double c);
 // The energy with its first and second derivatives by ia, ib, ka, kb.
 DipoleValue<4> dipole_dipole(const DipolePairGeometry& g, double c);
 

@@ -81,15 +81,6 @@ TEST(BondDipole, DipoleDipoleDerivativesOnBothSidesOfTheHeldDenominator)
         x << 0, 0, 0, 0.5, 0.15, 0.1, 0.2, spacing, 0.3, 0.35, spacing + 0.45, -0.2;
         expect_slopes<4>(x, [](const Coordinates<4>& y) { return pair_energy(y, 3.1); },
                          [](const Coordinates<4>& y) { return pair_value(y, 3.1); });
-        // The gradient pass's slopes by bi, bk and r carry over to the same
-        // atom gradient.
-        const DipolePairSlopes s = dipole_dipole_slopes(
-            dipole_pair_geometry(x.segment<3>(0), x.segment<3>(3), x.segment<3>(6), x.segment<3>(9)),
-            3.1);
-        Coordinates<4> g;
-        g << 0.5 * s.r - s.bi, 0.5 * s.r + s.bi, -0.5 * s.r - s.bk, -0.5 * s.r + s.bk;
-        EXPECT_EQ(s.energy, pair_energy(x, 3.1));
-        EXPECT_LE((g - pair_value(x, 3.1).first).cwiseAbs().maxCoeff(), 1e-13);
     }
 }
 

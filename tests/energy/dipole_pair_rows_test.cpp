@@ -1,5 +1,5 @@
-// The bond-dipole rows against the pair helpers of bond_dipole.h, pair by
-// pair: energies, the slopes of every dipole and the virial, over dipoles
+// The bond-dipole rows against the pair helper of bond_dipole.h, pair by
+// pair: energies, the gradients of every atom and the virial, over dipoles
 // that share atoms, lie side by side closer than the held-at-one limit,
 // sit on one midpoint, or are fixed.
 
@@ -39,9 +39,18 @@ std::vector<Dipole> scattered(int count)
     }
     dipoles.back().mid = dipoles.front().mid;
     dipoles.back().vec = Eigen::Vector3d(0.0, 0.0, 1.1);
-    dipoles.back().a = 900;
-    dipoles.back().b = 901;
+    dipoles.back().a = count + 1;
+    dipoles.back().b = count + 2;
     return dipoles;
+}
+
+// The gradient of dipole x's atoms from its slopes by its vector and its
+// midpoint, added into the atoms' gradients.
+void add_atom_gradients(const Dipole& d, const Eigen::Vector3d& by_vec,
+                        const Eigen::Vector3d& by_mid, std::vector<Eigen::Vector3d>& g)
+{
+    g[d.a] += 0.5 * by_mid - by_vec;
+    g[d.b] += 0.5 * by_mid + by_vec;
 }
 
 bool share_atom(const Dipole& i, const Dipole& k)
@@ -53,7 +62,8 @@ bool share_atom(const Dipole& i, const Dipole& k)
 
 TEST(DipolePairRows, RowsGiveWhatThePairHelpersGiveForEveryDipole)
 {
-    const std::vector<Dipole> dipoles = scattered(150);
+    constexpr int COUNT = 150;
+    const std::vector<Dipole> dipoles = scattered(COUNT);
     const size_t n = dipoles.size();
     const double f = 14.388 / 1.5;
     DipolePairRows rows;
@@ -61,10 +71,11 @@ TEST(DipolePairRows, RowsGiveWhatThePairHelpersGiveForEveryDipole)
         rows.add(d.a, d.b, d.moment, d.used, d.vec, d.mid);
     ASSERT_EQ(rows.size(), n);
 
-    // The pair helpers, one pair at a time.
+    // The pair helper, one pair at a time.
+    const size_t atoms = COUNT + 3;
     double energy = 0.0;
     Eigen::Vector3d virial = Eigen::Vector3d::Zero();
-    std::vector<Eigen::Vector3d> by_vec(n, Eigen::Vector3d::Zero()), by_mid = by_vec;
+    std::vector<Eigen::Vector3d> gradient(atoms, Eigen::Vector3d::Zero());
     std::vector<double> shares(n, 0.0);
     int held = 0;
     for (size_t x = 0; x < n; ++x)
@@ -76,16 +87,16 @@ TEST(DipolePairRows, RowsGiveWhatThePairHelpersGiveForEveryDipole)
                 continue;
             const double c = f * i.moment * k.moment;
             held += i.vec.norm() * k.vec.norm() * std::pow(g.r.norm(), 3) < 1.0;
-            const DipolePairSlopes s = dipole_dipole_slopes(g, c);
-            EXPECT_NEAR(s.energy, dipole_dipole_energy(g, c), 1e-12 * std::fabs(s.energy));
-            energy += s.energy;
-            shares[x] += s.energy;
-            shares[y] += s.energy;
-            by_vec[x] += s.bi;
-            by_vec[y] += s.bk;
-            by_mid[x] += s.r;
-            by_mid[y] -= s.r;
-            virial += g.r.cwiseProduct(s.r);
+            const DipoleValue<4> v = dipole_dipole(g, c);
+            energy += v.energy;
+            shares[x] += v.energy;
+            shares[y] += v.energy;
+            const int t[4] = {i.a, i.b, k.a, k.b};
+            for (int m = 0; m < 4; ++m)
+                gradient[t[m]] += v.first.segment<3>(3 * m);
+            // The force on the midpoint separation is that on dipole x's
+            // midpoint, the sum of its atoms' gradients.
+            virial += g.r.cwiseProduct(v.first.segment<3>(0) + v.first.segment<3>(3));
         }
     ASSERT_GT(held, 0);
 
@@ -94,26 +105,26 @@ TEST(DipolePairRows, RowsGiveWhatThePairHelpersGiveForEveryDipole)
     slopes.clear(n, true);
     double row_energy = 0.0, gradient_energy = 0.0;
     Eigen::Vector3d row_virial = Eigen::Vector3d::Zero();
-    std::vector<Eigen::Vector3d> row_vec(n, Eigen::Vector3d::Zero()), row_mid = row_vec;
+    std::vector<Eigen::Vector3d> row_gradient(atoms, Eigen::Vector3d::Zero());
     for (size_t x = 0; x < n; ++x) {
         const double e = rows.energy_row(x, f, energies);
         row_energy += e;
         energies.energy[x] += e;
         const DipoleRowSums sums = rows.gradient_row(x, f, slopes);
         gradient_energy += sums.energy;
-        row_vec[x] += Eigen::Vector3d(sums.by_vec);
-        row_mid[x] += Eigen::Vector3d(sums.by_mid);
+        add_atom_gradients(dipoles[x], Eigen::Vector3d(sums.by_vec), Eigen::Vector3d(sums.by_mid),
+                           row_gradient);
         row_virial += Eigen::Vector3d(sums.virial);
     }
+    for (size_t x = 0; x < n; ++x)
+        add_atom_gradients(dipoles[x], Eigen::Vector3d(slopes.vx[x], slopes.vy[x], slopes.vz[x]),
+                           Eigen::Vector3d(slopes.mx[x], slopes.my[x], slopes.mz[x]), row_gradient);
     const double scale = 1e-11 * (1.0 + std::fabs(energy));
     EXPECT_NEAR(row_energy, energy, scale);
     EXPECT_NEAR(gradient_energy, energy, scale);
     EXPECT_LT((row_virial - virial).norm(), 1e-11 * (1.0 + virial.norm()));
-    for (size_t x = 0; x < n; ++x) {
+    for (size_t x = 0; x < n; ++x)
         EXPECT_NEAR(energies.energy[x], shares[x], scale) << x;
-        const Eigen::Vector3d vec = row_vec[x] + Eigen::Vector3d(slopes.vx[x], slopes.vy[x], slopes.vz[x]);
-        const Eigen::Vector3d mid = row_mid[x] + Eigen::Vector3d(slopes.mx[x], slopes.my[x], slopes.mz[x]);
-        EXPECT_LT((vec - by_vec[x]).norm(), 1e-11 * (1.0 + by_vec[x].norm())) << x;
-        EXPECT_LT((mid - by_mid[x]).norm(), 1e-11 * (1.0 + by_mid[x].norm())) << x;
-    }
+    for (size_t t = 0; t < atoms; ++t)
+        EXPECT_LT((row_gradient[t] - gradient[t]).norm(), 1e-11 * (1.0 + gradient[t].norm())) << t;
 }
