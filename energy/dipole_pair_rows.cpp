@@ -129,15 +129,6 @@ void DipoleShare::clear(std::size_t n, bool slopes)
     energy.assign(slopes ? 0 : n, 0.0);
 }
 
-void DipolePairRows::clear()
-{
-    atom_a.clear();
-    atom_b.clear();
-    for (std::vector<double>* v : {&ux, &uy, &uz, &uu, &mx, &my, &mz, &moment, &used_moment})
-        v->clear();
-    use.clear();
-}
-
 void DipolePairRows::add(int a, int b, double m, bool used, const Eigen::Vector3d& vec,
                          const Eigen::Vector3d& mid)
 {
@@ -190,19 +181,24 @@ DipoleRowInput DipolePairRows::row_input(std::size_t x, double f) const
 
 double DipolePairRows::energy_row(std::size_t x, double f, DipoleShare& share) const
 {
-    return energy_kernel(row_input(x, f), share.energy.data());
+    const double e = energy_kernel(row_input(x, f), share.energy.data());
+    share.energy[x] += e;
+    return e;
 }
 
 DipoleRowSums DipolePairRows::gradient_row(std::size_t x, double f, DipoleShare& share) const
 {
     double sums[10];
     gradient_kernel(row_input(x, f), share, sums);
+    share.vx[x] += sums[1];
+    share.vy[x] += sums[2];
+    share.vz[x] += sums[3];
+    share.mx[x] += sums[4];
+    share.my[x] += sums[5];
+    share.mz[x] += sums[6];
     DipoleRowSums row;
     row.energy = sums[0];
-    for (int m = 0; m < 3; ++m) {
-        row.by_vec[m] = sums[1 + m];
-        row.by_mid[m] = sums[4 + m];
+    for (int m = 0; m < 3; ++m)
         row.virial[m] = sums[7 + m];
-    }
     return row;
 }

@@ -17,17 +17,14 @@
 
 struct DipoleRowInput;
 
-// The sums of one row: the energy, the slopes by the row dipole's vector and
-// midpoint, and the virial sums.
+// The sums of one row: the energy and the virial sums.
 struct DipoleRowSums {
     double energy = 0.0;
-    double by_vec[3] = {0.0, 0.0, 0.0};
-    double by_mid[3] = {0.0, 0.0, 0.0};
     double virial[3] = {0.0, 0.0, 0.0};
 };
 
-// What a block of a pass adds to the later dipoles of its rows, one array
-// per coordinate: the slopes by their vectors and midpoints, or their
+// What a block of a pass adds to the dipoles of its rows, one array per
+// coordinate: the slopes by their vectors and midpoints, or their
 // energies.
 struct DipoleShare {
     std::vector<double> vx, vy, vz, mx, my, mz, energy;
@@ -38,7 +35,6 @@ struct DipoleShare {
 
 class DipolePairRows {
 public:
-    void clear();
     // A dipole from atom a to atom b; used says whether one of its atoms is
     // in use (a pair of two fixed dipoles adds nothing).
     void add(int a, int b, double moment, bool used, const Eigen::Vector3d& vec,
@@ -46,10 +42,11 @@ public:
     std::size_t size() const { return moment.size(); }
 
     // The pairs (x, y), y > x, with the factor f times both moments: the
-    // row's energy, with each pair's energy added to share.energy[y].
+    // row's energy, with each pair's energy added to share.energy at x and
+    // at y.
     double energy_row(std::size_t x, double f, DipoleShare& share) const;
-    // The same with the slopes: the row dipole's in the sums, the later
-    // dipoles' into share.
+    // The same with the slopes of both dipoles of each pair added into
+    // share; the row's energy and virial sums come back.
     DipoleRowSums gradient_row(std::size_t x, double f, DipoleShare& share) const;
 
 private:

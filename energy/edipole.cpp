@@ -137,11 +137,8 @@ void Bonds::edipole()
     for (DipoleShare& s : share)
         s.clear(sites.size(), false);
     const double f = DIPOLE_DIPOLE / forcefield->dielectric;
-    for_each_row_block(sites.size(), blocks, [&](int b, size_t x) {
-        const double e = rows.energy_row(x, f, share[b]);
-        energy[b] += e;
-        share[b].energy[x] += e;
-    });
+    for_each_row_block(sites.size(), blocks,
+                       [&](int b, size_t x) { energy[b] += rows.energy_row(x, f, share[b]); });
     for (int b = 0; b < blocks; ++b) {
         derivs->e_elec += energy[b];
         for (size_t x = 0; x < sites.size(); ++x)
@@ -169,17 +166,10 @@ void Bonds::edipole1()
         s.share.clear(sites.size(), true);
     const double f = DIPOLE_DIPOLE / forcefield->dielectric;
     for_each_row_block(sites.size(), blocks, [&](int b, size_t x) {
-        const DipoleRowSums row = rows.gradient_row(x, f, sums[b].share);
         Sums& sum = sums[b];
+        const DipoleRowSums row = rows.gradient_row(x, f, sum.share);
         sum.energy += row.energy;
         sum.virial += Eigen::Vector3d(row.virial);
-        DipoleShare& s = sum.share;
-        s.vx[x] += row.by_vec[0];
-        s.vy[x] += row.by_vec[1];
-        s.vz[x] += row.by_vec[2];
-        s.mx[x] += row.by_mid[0];
-        s.my[x] += row.by_mid[1];
-        s.mz[x] += row.by_mid[2];
     });
     GradientArray& grad = derivs->g_elec;
     for (const Sums& sum : sums) {

@@ -107,13 +107,9 @@ TEST(DipolePairRows, RowsGiveWhatThePairHelpersGiveForEveryDipole)
     Eigen::Vector3d row_virial = Eigen::Vector3d::Zero();
     std::vector<Eigen::Vector3d> row_gradient(atoms, Eigen::Vector3d::Zero());
     for (size_t x = 0; x < n; ++x) {
-        const double e = rows.energy_row(x, f, energies);
-        row_energy += e;
-        energies.energy[x] += e;
+        row_energy += rows.energy_row(x, f, energies);
         const DipoleRowSums sums = rows.gradient_row(x, f, slopes);
         gradient_energy += sums.energy;
-        add_atom_gradients(dipoles[x], Eigen::Vector3d(sums.by_vec), Eigen::Vector3d(sums.by_mid),
-                           row_gradient);
         row_virial += Eigen::Vector3d(sums.virial);
     }
     for (size_t x = 0; x < n; ++x)
