@@ -188,16 +188,23 @@ public:
     // Limited-memory BFGS minimiser with a backtracking search, on the same
     // scaled variables and with the same targets as mqn. Three steps in a
     // row that lower the energy by less than flat_floor, and the RMS
-    // gradient not at all, end the run.
+    // gradient not at all, end the run. Preconditioned, its starting
+    // estimate of the inverse Hessian is the incomplete Cholesky factor of
+    // the sparse Hessian, rebuilt as the atoms move, instead of a scaled
+    // identity.
     void lbfgs(int n, int& iterations, std::vector<double>& x, double& f, double& target,
-               double flat_floor = 1e-7);
+               double flat_floor = 1e-7, bool preconditioned = false);
+    // The entry a block of the sparse Hessian must reach to be kept for the
+    // incomplete Cholesky factor of a problem of n variables.
+    static double stored_hessian_cutoff(int n);
     // Truncated-Newton minimiser of the second stage, on unscaled Cartesian
     // variables; x and f come back at the lowest point the run reached.
     void tncg(int n, int& iterations, std::vector<double>& x, double& f, double target);
     // The second stage on unscaled Cartesian variables: truncated Newton,
     // and where it stops above the target the limited-memory minimiser from
-    // there, in turns while a round still gains; min_status keeps the first
-    // stage's outcome.
+    // there, in turns while a round still gains (on structures of many atoms
+    // the preconditioned limited-memory steps go first); min_status keeps
+    // the first stage's outcome.
     void refine(int n, int& iterations, std::vector<double>& x, double& f, double target);
     // Approximate Newton step p of H p = -g by preconditioned conjugate
     // gradients, truncated by a tolerance that tightens with the outer

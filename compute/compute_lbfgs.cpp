@@ -23,6 +23,11 @@ constexpr int MAX_BACKTRACKS = 30;
 constexpr double SMALLEST_CURVATURE = 1e-12;
 constexpr double ENERGY_FLOOR = -1.0e8;
 constexpr int REPORT_PERIOD = 10;
+// Preconditioned, the sparse Hessian and its factor are rebuilt after this
+// many iterations: the atoms of a large soft structure move far enough in
+// that time for the old couplings to mislead, and a rebuild costs a few
+// evaluations.
+constexpr int HESSIAN_PERIOD = 50;
 
 // The largest displacement of one atom along d, whose entries run over the
 // atoms three at a time.
@@ -34,10 +39,19 @@ double largest_atom_step(const std::vector<double>& d, int n)
     return std::sqrt(largest);
 }
 
+// The sparse Hessian at a point and its incomplete Cholesky factor.
+struct Factor {
+    std::vector<double> h, hdiag, ic_diag, ic_value;
+    std::vector<int> hinit, hstop, hindex, col_row, col_pos;
+    int age = 0;  // iterations since the build
+
+    explicit Factor(std::size_t size) : hdiag(size), ic_diag(size), hinit(size), hstop(size) {}
+};
+
 }  // namespace
 
 void Compute::lbfgs(int n, int& iterations, std::vector<double>& x, double& f, double& target,
-                    double flat_floor)
+                    double flat_floor, bool preconditioned)
 {
     std::ofstream log;
     open_progress_log(log);
@@ -51,15 +65,34 @@ void Compute::lbfgs(int n, int& iterations, std::vector<double>& x, double& f, d
     iterations = 0;
     min_status = 5;
 
-    f = objective->minimiz1(x, g);
-    double rms = norm(g, n) * coord_scale / r;
     bool at_x = true;  // the atoms hold x
+    Factor factor(preconditioned ? size : 0);
+    // Builds the factor at x. The Hessian moves the atoms and leaves its own
+    // terms behind, so the run ends with an evaluation at x.
+    auto build = [&]() {
+        hess_cutoff = stored_hessian_cutoff(n);
+        objective->newton2(1, x, factor.h, factor.hinit, factor.hstop, factor.hindex, factor.hdiag);
+        factor.ic_value.assign(factor.h.size(), 0.0);
+        factor.col_row.assign(factor.h.size(), 0);
+        factor.col_pos.assign(factor.h.size(), 0);
+        precond(7, 0, n, xt, g, factor.h, factor.hinit, factor.hstop, factor.hindex, factor.hdiag,
+                factor.ic_diag, factor.ic_value, factor.col_row, factor.col_pos);
+        factor.age = 0;
+        at_x = false;
+    };
+
+    f = objective->minimiz1(x, g);
+    if (preconditioned)
+        build();
+    double rms = norm(g, n) * coord_scale / r;
     int flat_steps = 0;
     bool done = !std::isfinite(f) || f < ENERGY_FLOOR || rms < target;
     if (done)
         min_status = std::isfinite(f) ? 0 : 6;
     while (!done) {
         ++iterations;
+        if (preconditioned && ++factor.age > HESSIAN_PERIOD)
+            build();
         // The direction: the two-loop product of the inverse Hessian
         // estimate with the gradient, steepest descent without a history.
         d.assign(g.begin(), g.end());
@@ -69,7 +102,11 @@ void Compute::lbfgs(int n, int& iterations, std::vector<double>& x, double& f, d
             for (int i = 0; i < n; ++i)
                 d[i] -= alpha[j] * y[j][i];
         }
-        if (stored > 0) {
+        if (preconditioned) {
+            precond(7, 1, n, xt, d, factor.h, factor.hinit, factor.hstop, factor.hindex,
+                    factor.hdiag, factor.ic_diag, factor.ic_value, factor.col_row, factor.col_pos);
+            std::copy(xt.begin(), xt.begin() + n, d.begin());
+        } else if (stored > 0) {
             const double gamma = dot(s[newest], y[newest], n) / dot(y[newest], y[newest], n);
             for (int i = 0; i < n; ++i)
                 d[i] *= gamma;
@@ -83,7 +120,9 @@ void Compute::lbfgs(int n, int& iterations, std::vector<double>& x, double& f, d
         for (int i = 0; i < n; ++i)
             d[i] = -d[i];
         double slope = dot(d, g, n);
+        bool shaped = preconditioned;  // the factor gave the step its length
         if (!(slope < 0.0)) {
+            shaped = false;
             stored = 0;
             for (int i = 0; i < n; ++i)
                 d[i] = -g[i];
@@ -92,7 +131,7 @@ void Compute::lbfgs(int n, int& iterations, std::vector<double>& x, double& f, d
         const double longest = largest_atom_step(d, n);
         // Without a history the gradient has no length scale: the first
         // step moves the atom of the largest force by a tenth of the cap.
-        const double cap = stored == 0 ? 0.1 * max_step : max_step;
+        const double cap = stored == 0 && !shaped ? 0.1 * max_step : max_step;
         if (longest > cap) {
             const double shrink = cap / longest;
             for (int i = 0; i < n; ++i)

@@ -33,16 +33,21 @@ constexpr int MAX_FAILED_SEARCHES = 3;
 constexpr double STORED_PRODUCTS_ABOVE = 3.0;
 constexpr double DIAGONAL_PRECONDITIONER_ABOVE = 10.0;
 constexpr int SMALL_PROBLEM = 10;
-// The incomplete Cholesky factor is built on the Hessian blocks whose
-// largest entry reaches the cut-off. Between molecules nearly every block is
-// below 1: without them the factor knows nothing of how the molecules push
-// on each other, is far from positive, and the conjugate-gradient steps
-// need many times the products. Down to 0.1 most such couplings are kept
-// for under three times the blocks.
-constexpr double LARGEST_HESSIAN_CUTOFF = 0.1;
 constexpr int REPORT_PERIOD = 2;
 
 }  // namespace
+
+double Compute::stored_hessian_cutoff(int n)
+{
+    // The incomplete Cholesky factor is built on the Hessian blocks whose
+    // largest entry reaches the cut-off. Between molecules nearly every
+    // block is below 1: without them the factor knows nothing of how the
+    // molecules push on each other, is far from positive, and the
+    // conjugate-gradient steps need many times the products. Down to 0.1
+    // most such couplings are kept for under three times the blocks.
+    constexpr double LARGEST_HESSIAN_CUTOFF = 0.1;
+    return std::min(0.001 * n, LARGEST_HESSIAN_CUTOFF);
+}
 
 void Compute::tncg(int n, int& iterations, std::vector<double>& x, double& f, double target)
 {
@@ -82,7 +87,7 @@ void Compute::tncg(int n, int& iterations, std::vector<double>& x, double& f, do
             code = 6;
             hess_cutoff = 1.0;
         } else {
-            hess_cutoff = std::min(0.001 * n, LARGEST_HESSIAN_CUTOFF);
+            hess_cutoff = stored_hessian_cutoff(n);
         }
         objective->newton2(1, x, h, hinit, hstop, hindex, hdiag);
         solve(mode, code, 1, n, p, x, g, h, hinit, hstop, hindex, hdiag, count);

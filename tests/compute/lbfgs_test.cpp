@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace {
@@ -23,10 +24,12 @@ struct Counted : Objective {
     void newton2(int build, std::vector<double>& x, std::vector<double>& h, std::vector<int>& hinit,
                  std::vector<int>& hstop, std::vector<int>& hindex, std::vector<double>& hdiag) override
     {
+        ++builds;
         compute.newton2(build, x, h, hinit, hstop, hindex, hdiag);
     }
     Compute& compute;
     int calls = 0;
+    int builds = 0;
 };
 
 struct Minimised {
@@ -132,5 +135,72 @@ TEST(LimitedMemory, MinimisationReachesTheSameMinimumInFewerEvaluations)
         EXPECT_LE(limited.rms, 1e-4) << name;
         EXPECT_NEAR(limited.energy, memoryless.energy, 1e-3) << name;
         EXPECT_LT(5 * limited.evaluations, 3 * memoryless.evaluations) << name;
+    }
+}
+
+// From a minimum of the whole minimisation, every coordinate pushed aside
+// by up to 0.1 angstrom, the limited-memory steps find their way back to the
+// same energy; with the sparse Hessian's factor as their starting estimate,
+// in fewer evaluations (a fraction of them on the 304-atom peptide),
+// rebuilding the factor as they go. The
+// run ends with the atoms at the point it returns and the energy of that
+// point, whatever the Hessian builds left behind. The ring numbered in the
+// other direction comes back the same way.
+TEST(LimitedMemory, PreconditionedStepsReturnToTheMinimumInFewerEvaluations)
+{
+    struct Case {
+        const char* folder;
+        const char* name;
+        int field;
+        int fewer;  // how many times fewer evaluations at least
+        bool rebuilt;  // the run lasts long enough to rebuild the factor
+    };
+    for (const Case& c : {Case{"compute", "cyclohexane.sdf", 7, 1, false},
+                          Case{"compute", "cyclohexane_reversed.sdf", 7, 1, false},
+                          Case{"confsearch", "lactone12.sdf", 3, 2, false},
+                          Case{"compute", "peptide.sdf", 7, 4, true}}) {
+        SCOPED_TRACE(std::string(c.name) + " field " + std::to_string(c.field));
+        Job job;
+        job.finfo.set_read_file(QString::fromStdString(c.name),
+                                QString::fromStdString(test_data_dir() + "/" + c.folder + "/" + c.name), 2);
+        {
+            CoutCapture quiet;
+            job.finfo.readfile(1);
+        }
+        ASSERT_TRUE(job.setup(c.field));
+        job.compute.set_output_level(false);
+        job.compute.minimize();
+        ASSERT_TRUE(job.compute.get_min_converged());
+        const double minimum = job.compute.energy();
+        const int n = 3 * job.n();
+        const double scale = job.compute.get_coord_scale();
+        std::vector<double> pushed(n);
+        for (int i = 0; i < job.n(); ++i)
+            for (int a = 0; a < 3; ++a)
+                pushed[3 * i + a] = (job.atom.get_coord(i)[a] + 0.1 * std::sin(1.7 * (3 * i + a) + 0.3)) * scale;
+
+        int evaluations[2] = {0, 0};
+        for (const bool preconditioned : {false, true}) {
+            Counted counted(job.compute);
+            job.compute.set_objective(&counted);
+            std::vector<double> x = pushed;
+            double f = 0.0, target = 1e-4;
+            int iterations = 0;
+            job.compute.lbfgs(n, iterations, x, f, target, 0.0, preconditioned);
+            job.compute.set_objective(nullptr);
+            evaluations[preconditioned] = counted.calls;
+            EXPECT_LE(target, 1e-4) << "preconditioned " << preconditioned;
+            EXPECT_NEAR(f, minimum, 1e-3) << "preconditioned " << preconditioned;
+            if (!preconditioned)
+                continue;
+            EXPECT_GE(counted.builds, c.rebuilt ? 2 : 1);
+            for (int i = 0; i < job.n(); ++i)
+                for (int a = 0; a < 3; ++a)
+                    ASSERT_DOUBLE_EQ(job.atom.get_coord(i)[a] * scale, x[3 * i + a]);
+            EXPECT_NEAR(job.compute.get_derivs()->get_total_energy(), f, 1e-9);
+            EXPECT_NEAR(job.compute.energy(), f, 1e-9);
+        }
+        EXPECT_LT(c.fewer * evaluations[1], evaluations[0]);
+        job.compute.end_calculation();
     }
 }

@@ -786,3 +786,63 @@ TEST(SecondStage, NewtonAndLimitedMemoryStepsTakeTurnsWhileARoundGains)
         }
     }
 }
+
+// The second stage of a structure of many atoms starts with the
+// preconditioned limited-memory steps: on 750 independent Rosenbrock
+// valleys (1,500 variables, the count of 500 atoms) with their sparse
+// Hessian, every valley reaches its minimum and the run the criterion,
+// the Hessian built as the limited-memory steps go and not once per Newton
+// step.
+TEST(SecondStage, ManyAtomsStartWithTheFactoredLimitedMemorySteps)
+{
+    constexpr int N = 1500;
+    struct Valleys : Objective {
+        double minimiz1(std::vector<double>& x, std::vector<double>& g) override
+        {
+            ++calls;
+            double f = 0.0;
+            for (int i = 0; i + 1 < N; i += 2) {
+                const double a = x[i + 1] - x[i] * x[i], b = 1.0 - x[i];
+                f += 100.0 * a * a + b * b;
+                g[i] = -400.0 * x[i] * a - 2.0 * b;
+                g[i + 1] = 200.0 * a;
+            }
+            return f;
+        }
+        void newton2(int, std::vector<double>& x, std::vector<double>& h, std::vector<int>& hinit,
+                     std::vector<int>& hstop, std::vector<int>& hindex, std::vector<double>& hdiag) override
+        {
+            ++builds;
+            h.clear();
+            hindex.clear();
+            for (int i = 0; i + 1 < N; i += 2) {
+                hdiag[i] = 1200.0 * x[i] * x[i] - 400.0 * x[i + 1] + 2.0;
+                hdiag[i + 1] = 200.0;
+                hinit[i] = static_cast<int>(h.size());
+                h.push_back(-400.0 * x[i]);
+                hindex.push_back(i + 1);
+                hstop[i] = static_cast<int>(h.size());
+                hinit[i + 1] = hstop[i + 1] = hstop[i];
+            }
+        }
+        int calls = 0, builds = 0;
+    } valleys;
+    Job job;
+    job.compute.set_output_level(false);
+    job.compute.set_objective(&valleys);
+    std::vector<double> x(N), g(N);
+    for (int i = 0; i < N; i += 2) {
+        x[i] = -1.2 + 0.001 * (i % 7);
+        x[i + 1] = 1.0;
+    }
+    double f = valleys.minimiz1(x, g);
+    int iterations = 0;
+    CoutCapture out;
+    job.compute.refine(N, iterations, x, f, 1e-4);
+    valleys.minimiz1(x, g);
+    EXPECT_LE(rms_of(g, N), 1e-4);
+    for (int i = 0; i < N; ++i)
+        ASSERT_NEAR(x[i], 1.0, 1e-5) << i;
+    EXPECT_GE(valleys.builds, 2);
+    EXPECT_LT(valleys.builds, iterations / 10);
+}
