@@ -1,5 +1,6 @@
 // Minimising structures of many molecules to the criterion (variable metric,
-// then truncated Newton to an RMS gradient of 0.0001), under MMFF94 and MM3:
+// then to an RMS gradient of 0.0001 by limited-memory steps preconditioned
+// with the sparse Hessian and truncated Newton), under MMFF94 and MM3:
 // - copies of the 304-atom peptide of tests/data/compute/peptide.sdf on a
 //   25 angstrom grid, neighbours in contact: 912, 4,864 and 20,064 atoms;
 // - copies of the 306-atom cluster of tests/data/compute/cluster.sdf (22
