@@ -203,8 +203,9 @@ public:
     // The second stage on unscaled Cartesian variables: truncated Newton,
     // and where it stops above the target the limited-memory minimiser from
     // there, in turns while a round still gains (on structures of many atoms
-    // the preconditioned limited-memory steps go first); min_status keeps
-    // the first stage's outcome.
+    // the preconditioned limited-memory steps go first, and the Newton
+    // steps follow only where they stall); min_status keeps the first
+    // stage's outcome.
     void refine(int n, int& iterations, std::vector<double>& x, double& f, double target);
     // Approximate Newton step p of H p = -g by preconditioned conjugate
     // gradients, truncated by a tolerance that tightens with the outer

@@ -230,7 +230,11 @@ void Compute::refine(int n, int& iterations, std::vector<double>& x, double& f, 
     };
     for (int round = 0; round < MAX_REFINE_ROUNDS; ++round) {
         const double f_before = f, rms_before = rms;
-        if (large ? limited_memory() || newton() : newton() || limited_memory())
+        // Limited-memory steps that used up their iterations still gaining
+        // go on in the next round; Newton steps take over where they stall.
+        const bool done = large ? limited_memory() || (min_status == 6 && newton())
+                                : newton() || limited_memory();
+        if (done)
             break;
         rms = stage_rms;
         if (!(f_before - f > ROUND_ENERGY_FLOOR) && !(rms < rms_before))
