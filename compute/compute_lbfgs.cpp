@@ -65,10 +65,9 @@ void Compute::lbfgs(int n, int& iterations, std::vector<double>& x, double& f, d
     iterations = 0;
     min_status = 5;
 
-    bool at_x = true;  // the atoms hold x
     Factor factor(preconditioned ? size : 0);
-    // Builds the factor at x. The Hessian moves the atoms and leaves its own
-    // terms behind, so the run ends with an evaluation at x.
+    // Builds the factor at x; the Hessian leaves the atoms at x and the
+    // model's energy and gradient as they were.
     auto build = [&]() {
         hess_cutoff = stored_hessian_cutoff(n);
         objective->newton2(1, x, factor.h, factor.hinit, factor.hstop, factor.hindex, factor.hdiag);
@@ -78,17 +77,17 @@ void Compute::lbfgs(int n, int& iterations, std::vector<double>& x, double& f, d
         precond(7, 0, n, xt, g, factor.h, factor.hinit, factor.hstop, factor.hindex, factor.hdiag,
                 factor.ic_diag, factor.ic_value, factor.col_row, factor.col_pos);
         factor.age = 0;
-        at_x = false;
     };
 
     f = objective->minimiz1(x, g);
-    if (preconditioned)
-        build();
     double rms = norm(g, n) * coord_scale / r;
+    bool at_x = true;  // the atoms hold x
     int flat_steps = 0;
     bool done = !std::isfinite(f) || f < ENERGY_FLOOR || rms < target;
     if (done)
         min_status = std::isfinite(f) ? 0 : 6;
+    else if (preconditioned)
+        build();
     while (!done) {
         ++iterations;
         if (preconditioned && ++factor.age > HESSIAN_PERIOD)

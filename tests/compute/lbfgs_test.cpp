@@ -142,10 +142,10 @@ TEST(LimitedMemory, MinimisationReachesTheSameMinimumInFewerEvaluations)
 // by up to 0.1 angstrom, the limited-memory steps find their way back to the
 // same energy; with the sparse Hessian's factor as their starting estimate,
 // in fewer evaluations (a fraction of them on the 304-atom peptide),
-// rebuilding the factor as they go. The
-// run ends with the atoms at the point it returns and the energy of that
-// point, whatever the Hessian builds left behind. The ring numbered in the
-// other direction comes back the same way.
+// rebuilding the factor as they go. The run ends with the atoms at the point
+// it returns and the model holding the energy of that point; a second run
+// from there has nothing to do. The ring numbered in the other direction
+// comes back the same way.
 TEST(LimitedMemory, PreconditionedStepsReturnToTheMinimumInFewerEvaluations)
 {
     struct Case {
@@ -199,6 +199,14 @@ TEST(LimitedMemory, PreconditionedStepsReturnToTheMinimumInFewerEvaluations)
                     ASSERT_DOUBLE_EQ(job.atom.get_coord(i)[a] * scale, x[3 * i + a]);
             EXPECT_NEAR(job.compute.get_derivs()->get_total_energy(), f, 1e-9);
             EXPECT_NEAR(job.compute.energy(), f, 1e-9);
+            // Run again from there, it has nothing to do and says so.
+            std::vector<double> again = x;
+            double f_again = 0.0, target_again = 1e-4;
+            job.compute.lbfgs(n, iterations, again, f_again, target_again, 0.0, true);
+            EXPECT_EQ(iterations, 0);
+            EXPECT_EQ(again, x);
+            EXPECT_EQ(f_again, f);
+            EXPECT_EQ(job.compute.get_derivs()->get_total_energy(), f);
         }
         EXPECT_LT(c.fewer * evaluations[1], evaluations[0]);
         job.compute.end_calculation();
