@@ -37,7 +37,7 @@ constexpr double ROUND_ENERGY_FLOOR = 0.00001;
 // step costs a full evaluation, and a structure of many molecules needs
 // hundreds of them per step; a preconditioned limited-memory step costs
 // about one. On copies of a 304-atom peptide (912 atoms) this halves the
-// time of either field.
+// time under MM3 and cuts it to a third under MMFF94.
 constexpr int LIMITED_MEMORY_FIRST_ATOMS = 500;
 
 }  // namespace
