@@ -194,12 +194,12 @@ BENCHMARK_CAPTURE(BM_MinimizeTiles, mm3, 3, CLUSTER_TILES)
 // One energy and gradient of the tiled structure at its start, under the
 // field's default cut-offs (charges to 100 angstrom), on the energy threads
 // the process was given: what every minimiser step costs.
-void BM_GradientTiles(benchmark::State& state, int field)
+void BM_GradientTiles(benchmark::State& state, int field, const TileSource& source)
 {
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
     const int copies = static_cast<int>(state.range(0));
     const std::string file = tiles_temp_path(std::to_string(copies) + "g.sdf");
-    write_tiles(file, CLUSTER_TILES, copies);
+    write_tiles(file, source, copies);
     Tiles t(file, field);
     std::remove(file.c_str());
     CoutCapture quiet;
@@ -214,8 +214,14 @@ void BM_GradientTiles(benchmark::State& state, int field)
     state.counters["atoms"] = t.atom.get_natom();
     t.compute.end_calculation();
 }
-BENCHMARK_CAPTURE(BM_GradientTiles, mmff94, 7)->Arg(3)->Arg(16)->Arg(65)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GradientTiles, mm3, 3)->Arg(3)->Arg(16)->Arg(65)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GradientTiles, peptides_mmff94, 7, PEPTIDE_TILES)
+    ->Arg(3)->Arg(16)->Arg(66)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GradientTiles, peptides_mm3, 3, PEPTIDE_TILES)
+    ->Arg(3)->Arg(16)->Arg(66)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GradientTiles, mmff94, 7, CLUSTER_TILES)
+    ->Arg(3)->Arg(16)->Arg(65)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GradientTiles, mm3, 3, CLUSTER_TILES)
+    ->Arg(3)->Arg(16)->Arg(65)->Unit(benchmark::kMillisecond);
 
 // RDKit's MMFF94 minimisation of the structure of three copies, with its own
 // timer.
