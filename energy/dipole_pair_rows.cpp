@@ -7,9 +7,9 @@
 // A row dipole's data and the later dipoles' arrays.
 struct DipoleRowInput {
     int a, b;
-    double ux, uy, uz, uu, mx, my, mz, c;  // c: f times the row's moment
+    double ux, uy, uz, uu, inverse_uu, mx, my, mz, c;  // c: f times the row's moment
     const int *ta, *tb;
-    const double *vx, *vy, *vz, *vv, *wx, *wy, *wz, *moment;
+    const double *vx, *vy, *vz, *vv, *inverse_vv, *wx, *wy, *wz, *moment;
     int begin, end;
 };
 
@@ -19,13 +19,15 @@ using RowInput = DipoleRowInput;
 
 // The pair of the row with dipole y, by the row's vector u, the partner's
 // vector v and the midpoint separation w = d: the dot products p = u.w,
-// q = v.w, the squared separation s, the factor c, the numerator n and
-// h = 1 / N with N = |u| |v| r^3 held at 1 below 1 (bond_dipole.h); the
-// energy is n h. A pair that shares an atom, or whose midpoints coincide,
-// has c = 0 and adds nothing.
+// q = v.w, the squared separation s and its inverse, the factor c, the
+// numerator n and h = 1 / N with N = |u| |v| r^3 held at 1 below 1
+// (bond_dipole.h); the energy is n h. A pair that shares an atom, or whose
+// midpoints coincide, has c = 0 and adds nothing. Divisions are the slowest
+// steps of the loop, so a pair takes only two and the inverse squared
+// lengths of the vectors come ready.
 struct PairCore {
     double dx, dy, dz, vx, vy, vz;
-    double s, c, p, q, h, n;
+    double s, inverse_s, c, p, q, h, n;
     bool far;
 };
 
@@ -42,6 +44,7 @@ ROW_INLINE PairCore pair_core(const RowInput& in, int y)
     const bool taken = in.ta[y] != in.a && in.ta[y] != in.b && in.tb[y] != in.a &&
                        in.tb[y] != in.b && s0 > 0.0;
     t.s = taken ? s0 : 1.0;
+    t.inverse_s = 1.0 / t.s;
     t.c = taken ? in.c * in.moment[y] : 0.0;
     const double a = in.ux * t.vx + in.uy * t.vy + in.uz * t.vz;
     t.p = in.ux * t.dx + in.uy * t.dy + in.uz * t.dz;
@@ -49,7 +52,7 @@ ROW_INLINE PairCore pair_core(const RowInput& in, int y)
     const double d = std::sqrt(in.uu * in.vv[y] * t.s) * t.s;
     t.far = d >= 1.0;
     t.h = 1.0 / (t.far ? d : 1.0);
-    t.n = t.c * (a - 3.0 * t.p * t.q / t.s);
+    t.n = t.c * (a - 3.0 * t.p * t.q * t.inverse_s);
     return t;
 }
 
@@ -89,11 +92,11 @@ void gradient_kernel(const RowInput& row, DipoleShare& share, double* sums)
         // by w: kq u + kp v + kw w.
         const double hc = t.h * t.c;
         const double hn = t.far ? t.h * t.n : 0.0;
-        const double kq = -3.0 * hc * t.q / t.s;
-        const double kp = -3.0 * hc * t.p / t.s;
-        const double ku = -hn / in.uu;
-        const double kv = -hn / in.vv[y];
-        const double kw = 6.0 * hc * t.p * t.q / (t.s * t.s) - 3.0 * hn / t.s;
+        const double kq = -3.0 * hc * t.q * t.inverse_s;
+        const double kp = -3.0 * hc * t.p * t.inverse_s;
+        const double ku = -hn * in.inverse_uu;
+        const double kv = -hn * in.inverse_vv[y];
+        const double kw = (6.0 * hc * t.p * t.q * t.inverse_s - 3.0 * hn) * t.inverse_s;
         const double rx = kq * in.ux + kp * t.vx + kw * t.dx;
         const double ry = kq * in.uy + kp * t.vy + kw * t.dy;
         const double rz = kq * in.uz + kp * t.vz + kw * t.dz;
@@ -138,6 +141,7 @@ void DipolePairRows::add(int a, int b, double m, bool used, const Eigen::Vector3
     uy.push_back(vec.y());
     uz.push_back(vec.z());
     uu.push_back(vec.squaredNorm());
+    inverse_uu.push_back(1.0 / uu.back());
     mx.push_back(mid.x());
     my.push_back(mid.y());
     mz.push_back(mid.z());
@@ -160,6 +164,7 @@ DipoleRowInput DipolePairRows::row_input(std::size_t x, double f) const
     in.uy = uy[x];
     in.uz = uz[x];
     in.uu = uu[x];
+    in.inverse_uu = inverse_uu[x];
     in.mx = mx[x];
     in.my = my[x];
     in.mz = mz[x];
@@ -170,6 +175,7 @@ DipoleRowInput DipolePairRows::row_input(std::size_t x, double f) const
     in.vy = uy.data();
     in.vz = uz.data();
     in.vv = uu.data();
+    in.inverse_vv = inverse_uu.data();
     in.wx = mx.data();
     in.wy = my.data();
     in.wz = mz.data();

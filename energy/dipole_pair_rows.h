@@ -56,7 +56,8 @@ private:
     DipoleRowInput row_input(std::size_t x, double f) const;
 
     std::vector<int> atom_a, atom_b;
-    std::vector<double> ux, uy, uz, uu;  // vectors and their squared lengths
+    // vectors, their squared lengths and the inverses of those
+    std::vector<double> ux, uy, uz, uu, inverse_uu;
     std::vector<double> mx, my, mz;      // midpoints
     std::vector<double> moment, used_moment;
     std::vector<char> use;
