@@ -104,6 +104,58 @@ void Nonbond::buck_pass(bool mm3, std::array<GradientArray*, 2> targets, bool wi
 }
 
 template <class Pair>
+void Nonbond::buck_gradient(bool mm3, Pair pair)
+{
+    std::vector<double> placed;
+    buck_positions(mm3, placed);
+    const PairList* list = buck_pair_list(mm3, placed);
+    const int n = atom->get_natom();
+    // Each atom's weight and the atom that takes the rest (itself when the
+    // weight is 1), found once rather than for every pair.
+    std::vector<double> weight(n);
+    std::vector<int> parent(n);
+    for (int i = 0; i < n; ++i) {
+        weight[i] = buck_weight(i, mm3);
+        parent[i] = weight[i] != 1.0 ? atom->get_iat(i, 0) : i;
+    }
+    ParallelPass pass(shares, n, {&derivs->g_vdw, &derivs->g_vdw14}, false, !list);
+    pass.run([&](PassShare& s, int i) {
+        // Every pair of the row starts from i: its share is summed apart and
+        // added once.
+        double own[2][3] = {};
+        buck_pairs_of(i, list, placed, mm3,
+                      [&](int, int j, const double* d, double r2, int c, bool one_four) {
+                          const double r = std::sqrt(r2);
+                          const double inverse_r = 1.0 / r;
+                          const PairValue v = pair(s, i, j, d, r2, r, inverse_r, c, one_four);
+                          const int which = one_four ? 1 : 0;
+                          s.energy[which] += v.energy;
+                          const double t = v.dedr * inverse_r;
+                          const double fj = weight[j];
+                          std::array<double, 3>& gj = (*s.gradient[which])[j];
+                          std::array<double, 3>& gp = (*s.gradient[which])[parent[j]];
+                          for (int m = 0; m < 3; ++m) {
+                              const double gm = t * d[m];
+                              own[which][m] += gm;
+                              gj[m] -= fj * gm;
+                              gp[m] -= (1.0 - fj) * gm;
+                              s.virial[m] += d[m] * gm;
+                          }
+                      });
+        for (int which = 0; which < 2; ++which) {
+            GradientArray& g = *s.gradient[which];
+            for (int m = 0; m < 3; ++m) {
+                g[i][m] += weight[i] * own[which][m];
+                g[parent[i]][m] += (1.0 - weight[i]) * own[which][m];
+            }
+        }
+    });
+    derivs->e_vdw += pass.energy(0);
+    derivs->e_vdw14 += pass.energy(1);
+    pass.finish(derivs, [](int, double) {});
+}
+
+template <class Pair>
 void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
 {
     const int n = atom->get_natom();

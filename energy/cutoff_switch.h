@@ -19,8 +19,12 @@ struct CutoffSwitch {
 
     double on = 0.0;
     double off = 0.0;
+    double inverse_width = 0.0;  // 1 / (off - on)
 
-    explicit CutoffSwitch(double cutoff) : on(START * cutoff), off(cutoff) {}
+    explicit CutoffSwitch(double cutoff)
+        : on(START * cutoff), off(cutoff), inverse_width(1.0 / (off - on))
+    {
+    }
 
     // True when a pair at r^2 lies in the taper.
     bool tapers(double r2) const { return r2 > on * on; }
@@ -33,12 +37,12 @@ struct CutoffSwitch {
             return {1.0, 0.0, 0.0};
         if (!(r < off))
             return {0.0, 0.0, 0.0};
-        const double w = off - on;
-        const double x = (r - on) / w;
+        const double x = (r - on) * inverse_width;
         const double x2 = x * x;
         const double s = 1.0 - x2 * x * (10.0 - 15.0 * x + 6.0 * x2);
-        const double ds = -30.0 * x2 * (1.0 - x) * (1.0 - x) / w;
-        const double d2s = -60.0 * x * (1.0 - x) * (1.0 - 2.0 * x) / (w * w);
+        const double ds = -30.0 * x2 * (1.0 - x) * (1.0 - x) * inverse_width;
+        const double d2s =
+            -60.0 * x * (1.0 - x) * (1.0 - 2.0 * x) * inverse_width * inverse_width;
         return {s, ds, d2s};
     }
 

@@ -45,14 +45,10 @@ void Nonbond::ebuck1()
 {
     const Exp6 pair = buckingham(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
-    buck_pass(false, {&derivs->g_vdw, &derivs->g_vdw14}, false,
-              [&](PassShare& s, int i, int j, const double* d, double r2, int c, bool one_four) {
-                  const PairValue v = cut.apply(buck_value(pair, r2, c, one_four), r2);
-                  const int which = one_four ? 1 : 0;
-                  s.energy[which] += v.energy;
-                  add_buck_gradient(*s.gradient[which], s.virial, i, j, d, v.dedr / std::sqrt(r2),
-                                    false);
-              });
+    buck_gradient(false, [&](PassShare&, int, int, const double*, double r2, double, double,
+                             int c, bool one_four) {
+        return cut.apply(buck_value(pair, r2, c, one_four), r2);
+    });
 }
 
 void Nonbond::ebuck2(int a)

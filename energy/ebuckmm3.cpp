@@ -120,27 +120,24 @@ void Nonbond::ebuckmm31()
     const Exp6 pair = mm3_exp6(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
     find_hb_lengths();
-    buck_pass(true, {&derivs->g_vdw, &derivs->g_vdw14}, false,
-              [&](PassShare& s, int i, int j, const double* d, double r2, int c, bool one_four) {
+    buck_gradient(true, [&](PassShare& s, int i, int j, const double*, double r2, double r,
+                            double inverse_r, int c, bool one_four) {
         const Mm3Pair p = mm3_pair(i, j, c, one_four);
-        const HBondDirection dir = p.hbond ? mm3_direction(p) : no_direction();
-        const PairValue v = cut.apply(
-            pair.value(r2, p.radius, p.eps, p.attract * (p.hbond ? dir.f : 1.0)), r2);
-        const int which = one_four ? 1 : 0;
-        s.energy[which] += v.energy;
-        add_buck_gradient(*s.gradient[which], s.virial, i, j, d, v.dedr / std::sqrt(r2), true);
+        if (!p.hbond)
+            return cut.apply_first(pair.first(r, inverse_r, p.radius, p.eps, p.attract), r2, r);
+        const HBondDirection dir = mm3_direction(p);
         // The attraction -k f moves with the angle at the parent as well.
-        const double k = p.attract * pair.dispersion(r2, p.radius, p.eps) *
-                         cut.taper(std::sqrt(r2)).energy;
-        if (!p.hbond || p.x < 0 || k == 0.0)
-            return;
-        const Eigen::Vector3d gh = -k * dir.du, ga = -k * dir.dv;
-        GradientArray& g = *s.gradient[0];
-        for (int m = 0; m < 3; ++m) {
-            g[p.h][m] += gh[m];
-            g[p.a][m] += ga[m];
-            g[p.x][m] -= gh[m] + ga[m];
+        const double k = p.attract * pair.dispersion(r2, p.radius, p.eps) * cut.taper(r).energy;
+        if (p.x >= 0 && k != 0.0) {
+            const Eigen::Vector3d gh = -k * dir.du, ga = -k * dir.dv;
+            GradientArray& g = *s.gradient[0];
+            for (int m = 0; m < 3; ++m) {
+                g[p.h][m] += gh[m];
+                g[p.a][m] += ga[m];
+                g[p.x][m] -= gh[m] + ga[m];
+            }
         }
+        return cut.apply_first(pair.first(r, inverse_r, p.radius, p.eps, p.attract * dir.f), r2, r);
     });
 }
 

@@ -20,16 +20,13 @@ struct Exp6 {
     PairValue value(double r2, double radius, double eps, double attract) const
     {
         const double r = std::sqrt(r2);
-        const double p2 = radius * radius / r2;
-        const double p6 = p2 * p2 * p2;
-        if (p2 >= switch2) {
-            const double e = eps * w * p6 * p6;
-            return {e, -12.0 * e / r, 156.0 * e / r2};
-        }
-        const double rep = eps * a * std::exp(-b * r / radius);
-        const double att = eps * attract * c * p6;
-        const double k = b / radius;
-        return {rep - att, -k * rep + 6.0 * att / r, k * k * rep - 42.0 * att / r2};
+        return derivatives<true>(r, 1.0 / r, radius, eps, attract);
+    }
+
+    // The energy and dE/dr alone, at r with its inverse (a gradient pass).
+    PairValue first(double r, double inverse_r, double radius, double eps, double attract) const
+    {
+        return derivatives<false>(r, inverse_r, radius, eps, attract);
     }
 
     // eps c P^6, the attraction before its flag, below the switch; 0 from
@@ -43,6 +40,27 @@ struct Exp6 {
     double a, b, c;
     double w;
     double switch2;
+
+private:
+    template <bool SECOND>
+    PairValue derivatives(double r, double inverse_r, double radius, double eps,
+                          double attract) const
+    {
+        // One division by r and one by the radius: the divider is what a
+        // pair loop waits on.
+        const double p = radius * inverse_r;
+        const double p2 = p * p;
+        const double p6 = p2 * p2 * p2;
+        if (p2 >= switch2) {
+            const double e = eps * w * p6 * p6;
+            return {e, -12.0 * e * inverse_r, SECOND ? 156.0 * e * inverse_r * inverse_r : 0.0};
+        }
+        const double k = b / radius;
+        const double rep = eps * a * std::exp(-k * r);
+        const double att = eps * attract * c * p6;
+        return {rep - att, -k * rep + 6.0 * att * inverse_r,
+                SECOND ? k * k * rep - 42.0 * att * inverse_r * inverse_r : 0.0};
+    }
 };
 
 #endif

@@ -414,24 +414,6 @@ void Nonbond::mark_buck(int i, bool both_sides, bool mm3)
     mark_coord_partners(marks, i, both_sides ? 0 : i + 1);
 }
 
-void Nonbond::add_buck_gradient(GradientArray& g, double* virial, int i, int j, const double* d,
-                                double t, bool mm3) const
-{
-    const int ends[2] = {i, j};
-    for (int e = 0; e < 2; ++e) {
-        const int k = ends[e];
-        const double f = buck_weight(k, mm3);
-        const double sign = e == 0 ? t : -t;
-        for (int m = 0; m < 3; ++m) {
-            g[k][m] += sign * f * d[m];
-            if (f != 1.0)
-                g[atom->get_iat(k, 0)][m] += sign * (1.0 - f) * d[m];
-        }
-    }
-    for (int m = 0; m < 3; ++m)
-        virial[m] += d[m] * t * d[m];
-}
-
 void Nonbond::add_row_block(int q, const Eigen::Matrix3d& block, double w)
 {
     HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};

@@ -274,11 +274,12 @@ private:
     double buck_weight(int i, bool mm3) const;
     // The placed positions of all atoms, x, y, z of each in turn.
     void buck_positions(bool mm3, std::vector<double>& p) const;
-    // Adds t d to the gradient of the placed i and takes it from that of the
-    // placed j, each shared with a hydrogen's parent, with the virial sums.
-    // virial: the three sums the pair adds to.
-    void add_buck_gradient(GradientArray& g, double* virial, int i, int j, const double* d,
-                           double t, bool mm3) const;
+    // The gradient pass of an exp-6 term: pair(s, i, j, d, r2, r, 1 / r,
+    // cell, one_four) gives a pair's switched energy and dE/dr (and may add terms
+    // of its own to s's gradient); the pass sums the energies and the radial
+    // gradients, each placed atom's shared with a hydrogen's parent.
+    template <class Pair>
+    void buck_gradient(bool mm3, Pair pair);
     // The natural lengths of the bonds of the hydrogens that may make MM3
     // hydrogen bonds, before the threads read them.
     void find_hb_lengths();
