@@ -5,6 +5,7 @@
 #include "energy/buffered_14_7.h"
 #include "energy/coulomb.h"
 #include "energy/cutoff_switch.h"
+#include "energy/exp6.h"
 #include "energy/lennard_jones.h"
 
 #include <cmath>
@@ -48,6 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
              [](double r2, double r) { return Buffered147::first(r2, r, 3.6, 0.2); }},
         Form{"LennardJones", [](double r2) { return LennardJones::value(r2, 3.4, 0.1); },
              [](double r2, double r) { return LennardJones::first(r2, r, 3.4, 0.1); }},
+        // MM3's constants; at 0.9 the pair is past the 12-power switch.
+        Form{"Exp6",
+             [](double r2) { return Exp6(184000.0, 12.0, 2.25, 9.5).value(r2, 3.7, 0.05, 1.0); },
+             [](double, double r) {
+                 return Exp6(184000.0, 12.0, 2.25, 9.5).first(r, 1.0 / r, 3.7, 0.05, 1.0);
+             }},
         Form{"Coulomb", [](double r2) { return Coulomb::value(r2, -45.0); },
              [](double r2, double r) { return Coulomb::first(r2, r, -45.0); }},
         Form{"BufferedCoulomb", [](double r2) { return BufferedCoulomb::value(r2, 60.0); },
