@@ -108,21 +108,51 @@ void Nonbond::echrg_dipole2(int a)
     const CutoffSwitch cut(chrg_cutoff);
     ChargeDipoleGeometry g;
     double c = 0.0;
-    for (int n = 0; n < nbond; ++n)
-        if (charge_dipole_pair(a, n, false, &g, &c)) {
-            const PAIR d = bonds->get_idpl(n);
-            add_atom_rows<3>(*derivs, {a, d.a, d.b}, 0,
-                             charge_dipole(g, c, true, cut.taper(g.r.norm())));
-        }
-    for (int n = 0; n < nbond; ++n) {
+    if (atom->get_charge(a) != 0.0)
+        for (int n = 0; n < nbond; ++n)
+            if (charge_dipole_pair(a, n, false, &g, &c)) {
+                const PAIR d = bonds->get_idpl(n);
+                add_atom_rows<3>(*derivs, {a, d.a, d.b}, 0,
+                                 charge_dipole(g, c, true, cut.taper(g.r.norm())));
+            }
+    // Only charged atoms make pairs, with the dipoles of a: during a
+    // Hessian's rows both are found once, not by every row over every atom
+    // and bond.
+    std::vector<int> own_charged;
+    std::vector<std::vector<int>> own_dipoles;
+    if (!rows.active) {
+        own_charged = charged_atoms();
+        own_dipoles = dipoles_of_atoms();
+    }
+    const std::vector<int>& charged = rows.active ? rows.charged : own_charged;
+    for (const int n : (rows.active ? rows.dipoles : own_dipoles)[a]) {
         const PAIR d = bonds->get_idpl(n);
-        if (!bonds->has_dipole(n) || (d.a != a && d.b != a))
-            continue;
-        for (int i = 0; i < atom->get_natom(); ++i)
+        for (const int i : charged)
             if (charge_dipole_pair(i, n, false, &g, &c))
                 add_atom_rows<3>(*derivs, {i, d.a, d.b}, d.a == a ? 1 : 2,
                                  charge_dipole(g, c, true, cut.taper(g.r.norm())));
     }
+}
+
+std::vector<std::vector<int>> Nonbond::dipoles_of_atoms() const
+{
+    std::vector<std::vector<int>> dipoles(atom->get_natom());
+    for (int n = 0; bonds && n < bonds->get_nbnd(); ++n)
+        if (bonds->has_dipole(n)) {
+            const PAIR d = bonds->get_idpl(n);
+            dipoles[d.a].push_back(n);
+            dipoles[d.b].push_back(n);
+        }
+    return dipoles;
+}
+
+std::vector<int> Nonbond::charged_atoms() const
+{
+    std::vector<int> charged;
+    for (int i = 0; i < atom->get_natom(); ++i)
+        if (atom->get_charge(i) != 0.0)
+            charged.push_back(i);
+    return charged;
 }
 
 void Nonbond::echrg_dipole3()

@@ -8,6 +8,7 @@
 #include "energy/dipole_pair_rows.h"
 #include "energy/energy_threads.h"
 #include "energy/energylisting.h"
+#include "energy/pair_grid.h"
 #include "energy/thread_team.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -123,6 +125,9 @@ struct DipoleRowSites {
     std::vector<Site> sites;
     std::vector<std::vector<int>> of_atom;  // the sites that hold each atom, ascending
     double reach2 = 0.0;
+    // The midpoints in cells as wide as a finite reach, so that a row meets
+    // only the sites near it rather than every site of a large structure.
+    std::optional<PairGrid> near;
 };
 
 // Each pair's energy goes in full to the four atoms' shares; summed per
@@ -204,6 +209,13 @@ DipoleRowSites place_row_sites(const Bonds& bonds, const Atom& atom, double reac
         for (const int t : {rows.sites[x].atoms.a, rows.sites[x].atoms.b})
             rows.of_atom[t].push_back(static_cast<int>(x));
     rows.reach2 = reach * reach;
+    if (std::isfinite(reach)) {
+        std::vector<double> mid(3 * rows.sites.size());
+        for (size_t x = 0; x < rows.sites.size(); ++x)
+            for (int m = 0; m < 3; ++m)
+                mid[3 * x + m] = rows.sites[x].mid[m];
+        rows.near.emplace(mid, reach);
+    }
     return rows;
 }
 
@@ -228,13 +240,19 @@ void Bonds::edipole2(int a)
     const DipoleRowSites& rows = dipole_rows ? *dipole_rows : placed;
     for (const int x : rows.of_atom[a]) {
         const Site& i = rows.sites[x];
-        for (const Site& k : rows.sites) {
+        auto visit = [&](int y) {
+            const Site& k = rows.sites[y];
             DipolePairGeometry g;
             if (k.bond != i.bond && !share_atom(i.atoms, k.atoms) && pair_geometry(i, k, &g) &&
                 g.r.squaredNorm() < rows.reach2)
                 add_atom_rows<4>(*derivs, pair_atoms(i, k), i.atoms.a == a ? 0 : 1,
                                  dipole_dipole(g, f * i.moment * k.moment));
-        }
+        };
+        if (rows.near)
+            rows.near->for_each_neighbour(x, visit);
+        else
+            for (size_t y = 0; y < rows.sites.size(); ++y)
+                visit(static_cast<int>(y));
     }
 }
 

@@ -260,6 +260,8 @@ void Nonbond::begin_rows(double charge_reach)
     rows.charge_reach = std::min(charge_reach, chrg_cutoff);
     rows.vdw.emplace(*atom, vdw_cutoff);
     rows.charge.emplace(*atom, rows.charge_reach);
+    rows.charged = charged_atoms();
+    rows.dipoles = dipoles_of_atoms();
 }
 
 void Nonbond::end_rows() { rows = Rows(); }

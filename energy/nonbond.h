@@ -388,6 +388,10 @@ private:
     // Calls visit(i, n, geometry, c) for every pair the term takes.
     template <class Visit>
     void for_each_charge_dipole_pair(Visit visit) const;
+    // The atoms with a charge, ascending; the bonds with a dipole that hold
+    // each atom, ascending.
+    std::vector<int> charged_atoms() const;
+    std::vector<std::vector<int>> dipoles_of_atoms() const;
 
     Atom* atom;
     Parameters* parameters;
@@ -416,6 +420,8 @@ private:
         double charge_reach = 0.0;
         std::optional<PairGrid> vdw, charge, buck[2];
         std::vector<double> placed[2];
+        std::vector<int> charged;
+        std::vector<std::vector<int>> dipoles;
     };
     Rows rows;
     // Calls visit(k) for the atoms that the row of atom a may meet within

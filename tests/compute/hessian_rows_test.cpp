@@ -103,8 +103,8 @@ TEST(HessianStore, BlocksWithoutAnEntryAreNeverStored)
 // The minimiser's Hessian leaves out the bond-dipole pairs (MM3) whose
 // midpoints lie 10 angstrom or more apart, and nothing else: between atoms
 // 2 to 8 angstrom apart (not the two atoms of one dipole) every entry is the
-// full Hessian's, while the far pairs that are gone change it by a small
-// part.
+// full Hessian's, but for the order of its sums, while the far pairs that
+// are gone change it by a small part.
 TEST(HessianStore, NewtonRowsLeaveOutOnlyFarDipolePairs)
 {
     Job job;
@@ -122,7 +122,9 @@ TEST(HessianStore, NewtonRowsLeaveOutOnlyFarDipolePairs)
             if (r < 2.0 || r >= 8.0)
                 continue;
             ++close_pairs;
-            ASSERT_EQ(d.block(3 * i, 3 * j, 3, 3).cwiseAbs().maxCoeff(), 0.0) << i << ", " << j;
+            ASSERT_LE(d.block(3 * i, 3 * j, 3, 3).cwiseAbs().maxCoeff(),
+                      1e-12 * (1.0 + f.block(3 * i, 3 * j, 3, 3).cwiseAbs().maxCoeff()))
+                << i << ", " << j;
         }
     EXPECT_GT(close_pairs, 0);
     EXPECT_GT(d.cwiseAbs().maxCoeff(), 0.0);

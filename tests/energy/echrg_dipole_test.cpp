@@ -3,9 +3,11 @@
 // in-use test, the derivatives (rows of dipole atoms included), the sign of
 // the moment, renumbering and the listing.
 
+#include "energy/pair_list.h"
 #include "tests/energy/dipole_fixture.h"
 
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +134,35 @@ TEST(EchrgDipole, GradientHessianInvarianceAndSharesOfAMolecule)
 {
     DipoleFixture f(chain(), CHAIN_BONDS, CHAIN_CHARGES);
     expect_passes_of_a_molecule(f.charges(), 3, 1e-7, 1e-5);
+}
+
+// During the rows of a whole Hessian of a model too large to visit every
+// atom from every row, each row still meets every charge: 16 copies of the
+// chain, 3 angstrom apart, give the rows found atom by atom.
+TEST(EchrgDipole, RowsOfALargeModelMeetEveryCharge)
+{
+    std::vector<KitAtom> atoms;
+    std::vector<ModelBond> bonds;
+    std::vector<double> charges;
+    for (int copy = 0; copy < 16; ++copy) {
+        const int first = static_cast<int>(atoms.size());
+        for (KitAtom a : chain()) {
+            a.z += 3.0 * copy;
+            atoms.push_back(a);
+        }
+        for (const ModelBond& b : CHAIN_BONDS)
+            bonds.push_back({b.i + first, b.j + first});
+        charges.insert(charges.end(), CHAIN_CHARGES.begin(), CHAIN_CHARGES.end());
+    }
+    DipoleFixture f(atoms, bonds, charges);
+    ASSERT_GT(static_cast<int>(atoms.size()), PairList::SMALL_ATOMS);
+    MiniDriver& d = f.charges();
+    const Eigen::MatrixXd by_atom = d.hessian();
+    f.nonbond->begin_rows(std::numeric_limits<double>::infinity());
+    const Eigen::MatrixXd in_rows = d.hessian();
+    f.nonbond->end_rows();
+    EXPECT_GT(by_atom.cwiseAbs().maxCoeff(), 0.0);
+    EXPECT_EQ((in_rows - by_atom).cwiseAbs().maxCoeff(), 0.0);
 }
 
 TEST(EchrgDipole, BothTermsTogetherMatchCentralDifferences)
