@@ -81,21 +81,17 @@ void Nonbond::for_each_buck_pair(bool mm3, Visit visit)
         buck_pairs_of(i, list, placed, mm3, visit);
 }
 
-// visit(share, i, j, d, r2, cell, one_four) for every pair on the energy
-// threads (on one when the list is not kept), then the sums into the store:
-// energies, gradients (into targets) and, when asked, atom energies.
-template <class Visit>
-void Nonbond::buck_pass(bool mm3, std::array<GradientArray*, 2> targets, bool with_atom_energy,
-                        Visit visit)
+template <class Pair>
+void Nonbond::buck_energy(bool mm3, Pair pair)
 {
     std::vector<double> placed;
     buck_positions(mm3, placed);
     const PairList* list = buck_pair_list(mm3, placed);
-    ParallelPass pass(shares, atom->get_natom(), targets, with_atom_energy, !list);
+    ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true, !list);
     pass.run([&](PassShare& s, int i) {
         buck_pairs_of(i, list, placed, mm3,
-                      [&](int a, int b, const double* d, double r2, int c, bool one_four) {
-                          visit(s, a, b, d, r2, c, one_four);
+                      [&](int, int j, const double*, double r2, int c, bool one_four) {
+                          s.add_energy(one_four ? 1 : 0, i, j, pair(i, j, r2, c, one_four));
                       });
     });
     derivs->e_vdw += pass.energy(0);
@@ -127,7 +123,7 @@ void Nonbond::buck_gradient(bool mm3, Pair pair)
                       [&](int, int j, const double* d, double r2, int c, bool one_four) {
                           const double r = std::sqrt(r2);
                           const double inverse_r = 1.0 / r;
-                          const PairValue v = pair(s, i, j, d, r2, r, inverse_r, c, one_four);
+                          const PairValue v = pair(s, i, j, r2, r, inverse_r, c, one_four);
                           const int which = one_four ? 1 : 0;
                           s.energy[which] += v.energy;
                           const double t = v.dedr * inverse_r;

@@ -34,19 +34,17 @@ void Nonbond::ebuck()
 {
     const Exp6 pair = buckingham(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
-    buck_pass(false, {nullptr, nullptr}, true,
-              [&](PassShare& s, int i, int j, const double*, double r2, int c, bool one_four) {
-                  s.add_energy(one_four ? 1 : 0, i, j,
-                               cut.energy(buck_value(pair, r2, c, one_four).energy, r2));
-              });
+    buck_energy(false, [&](int, int, double r2, int c, bool one_four) {
+        return cut.energy(buck_value(pair, r2, c, one_four).energy, r2);
+    });
 }
 
 void Nonbond::ebuck1()
 {
     const Exp6 pair = buckingham(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
-    buck_gradient(false, [&](PassShare&, int, int, const double*, double r2, double, double,
-                             int c, bool one_four) {
+    buck_gradient(false, [&](PassShare&, int, int, double r2, double, double, int c,
+                             bool one_four) {
         return cut.apply(buck_value(pair, r2, c, one_four), r2);
     });
 }

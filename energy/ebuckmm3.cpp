@@ -108,11 +108,9 @@ void Nonbond::ebuckmm3()
     const Exp6 pair = mm3_exp6(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
     find_hb_lengths();
-    buck_pass(true, {nullptr, nullptr}, true,
-              [&](PassShare& s, int i, int j, const double*, double r2, int c, bool one_four) {
-                  const double e = mm3_energy(pair, mm3_pair(i, j, c, one_four), r2);
-                  s.add_energy(one_four ? 1 : 0, i, j, cut.energy(e, r2));
-              });
+    buck_energy(true, [&](int i, int j, double r2, int c, bool one_four) {
+        return cut.energy(mm3_energy(pair, mm3_pair(i, j, c, one_four), r2), r2);
+    });
 }
 
 void Nonbond::ebuckmm31()
@@ -120,8 +118,8 @@ void Nonbond::ebuckmm31()
     const Exp6 pair = mm3_exp6(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
     find_hb_lengths();
-    buck_gradient(true, [&](PassShare& s, int i, int j, const double*, double r2, double r,
-                            double inverse_r, int c, bool one_four) {
+    buck_gradient(true, [&](PassShare& s, int i, int j, double r2, double r, double inverse_r,
+                            int c, bool one_four) {
         const Mm3Pair p = mm3_pair(i, j, c, one_four);
         if (!p.hbond)
             return cut.apply_first(pair.first(r, inverse_r, p.radius, p.eps, p.attract), r2, r);

@@ -258,9 +258,11 @@ private:
     template <class Visit>
     void buck_pairs_of(int i, const PairList* list, const std::vector<double>& placed, bool mm3,
                        Visit visit);
-    template <class Visit>
-    void buck_pass(bool mm3, std::array<GradientArray*, 2> targets, bool with_atom_energy,
-                   Visit visit);
+    // The energy pass of an exp-6 term: pair(i, j, r2, cell, one_four) gives
+    // a pair's switched energy; the pass sums the energies and the atoms'
+    // shares.
+    template <class Pair>
+    void buck_energy(bool mm3, Pair pair);
     // The exp-6 pairs between the placed positions, found again when stale;
     // null when the list is not kept.
     const PairList* buck_pair_list(bool mm3, const std::vector<double>& placed);
@@ -274,9 +276,9 @@ private:
     double buck_weight(int i, bool mm3) const;
     // The placed positions of all atoms, x, y, z of each in turn.
     void buck_positions(bool mm3, std::vector<double>& p) const;
-    // The gradient pass of an exp-6 term: pair(s, i, j, d, r2, r, 1 / r,
-    // cell, one_four) gives a pair's switched energy and dE/dr (and may add terms
-    // of its own to s's gradient); the pass sums the energies and the radial
+    // The gradient pass of an exp-6 term: pair(s, i, j, r2, r, 1 / r, cell,
+    // one_four) gives a pair's switched energy and dE/dr (and may add terms of
+    // its own to s's gradient); the pass sums the energies and the radial
     // gradients, each placed atom's shared with a hydrogen's parent.
     template <class Pair>
     void buck_gradient(bool mm3, Pair pair);
@@ -414,7 +416,8 @@ private:
     PairList buck_lists[2];
     // The cells of the rows of a Hessian (begin_rows): of the atoms within
     // the van der Waals and the charge rows' reach, and of the exp-6 terms'
-    // placed positions (MMX, MM3), with those positions.
+    // placed positions (MMX, MM3), with those positions; and the charged
+    // atoms and each atom's dipoles for the charge-dipole rows.
     struct Rows {
         bool active = false;
         double charge_reach = 0.0;
