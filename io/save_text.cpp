@@ -1,78 +1,111 @@
 #include "io/save_text.h"
 
+#include "io/pending_file.h"
 #include "model/messages.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
-long long device_write(QIODevice& file, const char* data, long long size)
+long long system_write(int fd, const char* data, long long size)
 {
-    return file.write(data, size);
+    return ::write(fd, data, static_cast<std::size_t>(size));
 }
 
 SaveWriter& current_writer()
 {
-    static SaveWriter writer = device_write;
+    static SaveWriter writer = system_write;
     return writer;
 }
 
-// Unbuffered files report a full device at the write itself; the flush and
-// the error state are checked all the same.
-bool write_all(QFileDevice& file, const std::string& text)
+std::string system_words(int error)
 {
-    const auto size = static_cast<long long>(text.size());
-    return current_writer()(file, text.data(), size) == size && file.flush() &&
-           file.error() == QFileDevice::NoError;
+    return std::system_category().message(error);
 }
 
-bool refuse(const std::string& path, const QString& reason)
+// Writes every byte; empty, or the system's reason why not. A device that
+// takes part of a block is asked for the rest, so that a nearly full disk
+// names itself instead of leaving the save without a reason.
+std::string write_all(int fd, const std::string& text)
 {
-    std::string text = "error writing file: " + path;
-    if (!reason.isEmpty())
-        text += "\n" + reason.toStdString();
-    message_box(MSG_WARNING, "Save", text + "\nThe file on disk is unchanged.");
-    return false;
+    const char* data = text.data();
+    auto left = static_cast<long long>(text.size());
+    while (left > 0) {
+        errno = 0;
+        const long long written = current_writer()(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return system_words(errno != 0 ? errno : EIO);
+        data += written;
+        left -= written;
+    }
+    return std::string();
 }
 
 bool append_text(const std::string& path, const std::string& text)
 {
-    QFile file(QFile::decodeName(path.c_str()));
-    const bool existed = file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return refuse(path, file.errorString());
-    const qint64 before = file.size();
-    if (write_all(file, text))
-        return true;
-    const QString reason = file.errorString();
+    bool created = false;
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = fd >= 0;
+    }
+    if (fd < 0)
+        return report_failed_save(path, system_words(errno));
+    struct stat st;
+    const off_t before = fstat(fd, &st) == 0 ? st.st_size : -1;
+    std::string reason = before < 0 ? system_words(errno) : write_all(fd, text);
+    if (reason.empty()) {
+        if (close(fd) == 0)
+            return true;
+        reason = system_words(errno);
+        fd = created ? -1 : open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    }
     // Take back a block that did not go in whole, and a file that the
     // append itself began.
-    if (!existed) {
-        file.remove();
-        return refuse(path, reason);
-    }
-    if (!file.resize(before))
-        return refuse(path, reason + "\nThe file could not be cut back to its old length.");
-    return refuse(path, reason);
+    bool cut_back = true;
+    if (created)
+        unlink(path.c_str());
+    else
+        cut_back = fd >= 0 && before >= 0 && ftruncate(fd, before) == 0;
+    if (fd >= 0)
+        close(fd);
+    if (!cut_back)
+        reason += "\nThe file could not be cut back to its old length.";
+    return report_failed_save(path, reason, cut_back);
 }
 
 bool replace_text(const std::string& path, const std::string& text)
 {
-    QSaveFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return refuse(path, file.errorString());
-    if (!write_all(file, text)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return refuse(path, reason);
-    }
+    PendingFile file(path);
+    if (!file.is_open())
+        return report_failed_save(path, file.error());
+    const std::string reason = write_all(file.handle(), text);
+    if (!reason.empty())
+        return report_failed_save(path, reason);
     if (!file.commit())
-        return refuse(path, file.errorString());
+        return report_failed_save(path, file.error());
     return true;
 }
 }  // namespace
+
+bool report_failed_save(const std::string& path, const std::string& reason, bool unchanged)
+{
+    std::string text = "error writing file: " + path;
+    if (!reason.empty())
+        text += "\n" + reason;
+    if (unchanged)
+        text += "\nThe file on disk is unchanged.";
+    message_box(MSG_WARNING, "Save", text);
+    return false;
+}
 
 bool save_text(const std::string& path, const std::string& text, bool append)
 {
@@ -84,24 +117,18 @@ bool save_image(const std::string& path, const QImage& image, const char* format
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format))
-        return refuse(path, "The picture could not be encoded.");
+        return report_failed_save(path, "The picture could not be encoded.");
     return save_text(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), false);
 }
 
 bool can_replace(const std::string& path)
 {
-    if (path.empty())
-        return false;
-    QSaveFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.cancelWriting();
-    return true;
+    return PendingFile(path).is_open();
 }
 
 SaveWriter set_save_writer(SaveWriter writer)
 {
     SaveWriter previous = current_writer();
-    current_writer() = writer ? std::move(writer) : SaveWriter(device_write);
+    current_writer() = writer ? std::move(writer) : SaveWriter(system_write);
     return previous;
 }

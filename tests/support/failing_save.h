@@ -15,20 +15,25 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
 
-// Stands in for a device that takes half of what it is given and then
-// reports a failure, while it lives.
+// Stands in for a device that fills up, while it lives: it takes half of
+// every block it is given and fails on the last byte.
 class FailingDevice {
 public:
     FailingDevice()
-        : previous(set_save_writer([](QIODevice& file, const char* data, long long size) -> long long {
-              file.write(data, size / 2);
+        : previous(set_save_writer([](int fd, const char* data, long long size) -> long long {
+              if (size > 1)
+                  return ::write(fd, data, static_cast<std::size_t>(size / 2));
+              errno = EIO;
               return -1;
           }))
     {
@@ -59,20 +64,56 @@ public:
     SmallDisk& operator=(const SmallDisk&) = delete;
 
     QString path() const { return folder.path(); }
-    // Takes every byte that is left.
-    void fill() const
+    // Takes every byte that is left, but for about `leave` bytes.
+    void fill(long long leave = 0) const
     {
         QFile filler(QDir(folder.path()).filePath("filler"));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const std::string block(4096, 'x');
         while (filler.write(block.data(), static_cast<qint64>(block.size())) > 0) {
         }
+        ASSERT_TRUE(filler.resize(std::max(0LL, filler.size() - leave)));
     }
 
     bool mounted = false;
 
 private:
     QTemporaryDir folder;
+};
+
+// No save reaches a disk while it lives: every save goes to a FailingDevice,
+// or, with `fullTemp`, the system's temporary folder lies on a small disk
+// that is full (for tests run as root; `ready` is false elsewhere).
+class NoRoomForSaves {
+public:
+    explicit NoRoomForSaves(bool fullTemp) : fullTemp(fullTemp)
+    {
+        if (!fullTemp) {
+            device = std::make_unique<FailingDevice>();
+            return;
+        }
+        ready = disk.mounted;
+        if (!ready)
+            return;
+        disk.fill();
+        qputenv("TMPDIR", disk.path().toLocal8Bit());
+    }
+    ~NoRoomForSaves()
+    {
+        if (fullTemp && ready)
+            qputenv("TMPDIR", oldTemp);
+    }
+    NoRoomForSaves(const NoRoomForSaves&) = delete;
+    NoRoomForSaves& operator=(const NoRoomForSaves&) = delete;
+
+    const char* name() const { return fullTemp ? "full temporary folder" : "failing device"; }
+    bool ready = true;
+
+private:
+    bool fullTemp;
+    QByteArray oldTemp = qgetenv("TMPDIR");
+    SmallDisk disk;
+    std::unique_ptr<FailingDevice> device;
 };
 
 // The user's file that a failed save must leave as it is.
