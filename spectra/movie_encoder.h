@@ -27,10 +27,12 @@ std::unique_ptr<QTemporaryDir> make_frame_folder(const QString& movieFile);
 QString ffmpeg_program(const QString& dataDir);
 
 // Runs ffmpeg on the frames test%5d.png of frameDir (its working directory)
-// and waits for it. The save dialog has already asked about overwriting, so
-// an existing movie is replaced. True when ffmpeg ended normally with code 0
-// and the movie exists; otherwise a warning box quotes the end of ffmpeg's
-// error output and false is returned. The frames are left in place.
+// and waits for it. ffmpeg writes beside the movie under a name of its own;
+// the save dialog has already asked about overwriting, so once that file is
+// found whole (its AVI chunks fill it and it holds every frame) it replaces
+// an existing movie. True then; otherwise the old movie is as it was, a
+// warning box gives the reason with the end of ffmpeg's error output, and
+// false is returned. The frames are left in place.
 bool encode_movie(const QString& dataDir, const QString& frameDir, const QString& movieFile);
 
 #endif

@@ -2,6 +2,7 @@
 #include "spectra/dlgmovie.h"
 #include "spectra/movie_encoder.h"
 #include "tests/spectra/vib_fixture.h"
+#include "tests/support/failing_save.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 // Frames test00000.png ... of different greys.
@@ -45,6 +47,20 @@ int frames_in(const QString& movie)
 bool have_ffmpeg()
 {
     return !QStandardPaths::findExecutable("ffmpeg").isEmpty();
+}
+
+// A data directory dir/doc whose ffmpeg is the shell script `body`.
+QString stub_ffmpeg(const QString& dir, const char* body)
+{
+    const QString doc = dir + "/doc";
+    QDir().mkpath(doc);
+    QFile script(doc + "/ffmpeg");
+    if (!script.open(QIODevice::WriteOnly))
+        return QString();
+    script.write(QByteArray("#!/bin/sh\n") + body);
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    return doc;
 }
 
 // Hides every program of the search path while it lives.
@@ -150,6 +166,45 @@ TEST(MovieEncoder, FramesInAFolderWithSpacesAndQuotesBecomeAMovie)
     EXPECT_TRUE(encode_movie(dir.filePath("nodata"), frames, movie));
     EXPECT_TRUE(boxes.messages.empty());
     EXPECT_EQ(frames_in(movie), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"my film; rm -rf.avi"});
+}
+
+// ffmpeg may end with success and leave a movie cut short, as on a full
+// disk: an old movie of that name stays as it was, and one box says why.
+TEST(MovieEncoder, AMovieCutShortLeavesTheOldMovieAndSaysSo)
+{
+    const struct {
+        const char* name;
+        const char* ffmpeg;  // the stub's script; none: the real ffmpeg on a full disk
+    } rows[] = {
+        {"half a movie", "for last; do :; done\nprintf 'RIFF\\000\\100\\000\\000AVI LIST' > \"$last\"\nexit 0\n"},
+        {"no movie", "exit 0\n"},
+        {"full disk", nullptr},
+    };
+    for (const auto& row : rows) {
+        QTemporaryDir frames, tools;
+        write_frames(frames.path(), 3);
+        SmallDisk disk;
+        QString doc = tools.filePath("nodata"), dir = tools.path();
+        if (row.ffmpeg) {
+            doc = stub_ffmpeg(tools.path(), row.ffmpeg);
+        } else if (!disk.mounted || !have_ffmpeg()) {
+            std::cout << "[  SKIPPED ] " << row.name << ": needs root and ffmpeg" << std::endl;
+            continue;
+        } else {
+            dir = disk.path();
+        }
+        expect_failed_save_keeps_old_file(
+            row.name, dir, "old.avi",
+            [&](const std::string& path, MessageRecorder&) {
+                EXPECT_FALSE(encode_movie(doc, frames.path(), QString::fromStdString(path)));
+            },
+            [&] {
+                if (!row.ffmpeg)
+                    disk.fill();
+            });
+        EXPECT_TRUE(QFileInfo::exists(frames.filePath("test00002.png")));
+    }
 }
 
 TEST(MovieEncoder, AFailureIsReportedWithFfmpegsWordsAndTheFramesStay)
@@ -183,19 +238,18 @@ TEST(MovieEncoder, TheDataDirectorysFfmpegComesFirst)
 {
     MessageRecorder boxes;
     QTemporaryDir dir;
-    QDir().mkdir(dir.filePath("doc"));
+    stub_ffmpeg(dir.path(), "pwd > ran_here\necho \"$@\" >> ran_here\necho 'bad frames' >&2\nexit 3\n");
     const QString own = dir.filePath("doc/ffmpeg");
-    QFile script(own);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\npwd > ran_here\necho \"$@\" >> ran_here\necho 'bad frames' >&2\nexit 3\n");
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     EXPECT_EQ(ffmpeg_program(dir.filePath("doc")), own);
     EXPECT_FALSE(encode_movie(dir.filePath("doc"), dir.path(), dir.filePath("m.avi")));
     const std::vector<std::string> ran = lines_of(read_file(dir.filePath("ran_here").toStdString()));
     ASSERT_EQ(ran.size(), 2u);
     EXPECT_EQ(ran[0], QDir(dir.path()).canonicalPath().toStdString());
-    EXPECT_EQ(ran[1], "-y -nostdin -i test%5d.png -vcodec mpeg4 " + dir.filePath("m.avi").toStdString());
+    // ffmpeg writes beside the movie under a name of its own.
+    const std::string pending = dir.filePath("m.avi.quarvex-").toStdString();
+    EXPECT_EQ(ran[1].rfind("-y -nostdin -i test%5d.png -vcodec mpeg4 -f avi " + pending, 0), 0u) << ran[1];
+    EXPECT_EQ(ran[1].size(), ("-y -nostdin -i test%5d.png -vcodec mpeg4 -f avi " + pending).size() + 6);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("m.avi")));
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_NE(boxes.messages[0].text.find("bad frames"), std::string::npos);
 }
