@@ -5,13 +5,12 @@
 
 #include "confsearch/vorn.h"
 
+#include "io/save_text.h"
 #include "model/atom.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <system_error>
+#include <string>
 
 int Vorn::rmsck(int, int* index)
 {
@@ -65,13 +64,6 @@ int Vorn::rmsck(int, int* index)
         }
     }
 
-    std::error_code ec;
-    const auto kept = nconf == 0 ? 0 : std::filesystem::file_size(rms_file, ec);
-    std::ofstream out(rms_file, std::ios::binary | (nconf == 0 ? std::ios::trunc : std::ios::app));
-    if (!out) {
-        std::cout << "error opening rmsfile" << std::endl;
-        return 0;
-    }
     rms_record.resize(3 * natom + 1);
     rms_record[0] = ecurrent;
     for (int i = 0; i < natom; ++i) {
@@ -79,15 +71,11 @@ int Vorn::rmsck(int, int* index)
         rms_record[2 + 3 * i] = atom->get_y(i);
         rms_record[3 + 3 * i] = atom->get_z(i);
     }
-    out.write(reinterpret_cast<const char*>(rms_record.data()), record);
-    out.close();
-    if (!out) {
-        // Take a partly written record back so that the file keeps whole records.
-        if (!ec)
-            std::filesystem::resize_file(rms_file, kept, ec);
-        std::cout << "error opening rmsfile" << std::endl;
+    // The first record starts the file afresh; a record that does not go in
+    // whole is taken back, so that the file keeps whole records.
+    const std::string bytes(reinterpret_cast<const char*>(rms_record.data()), static_cast<std::size_t>(record));
+    if (!save_text(rms_file, bytes, nconf > 0))
         return 0;
-    }
 
     conf_energy[nconf] = ecurrent;
     if (nconf > 49995)

@@ -1,6 +1,7 @@
 #include "tests/compute/compute_job.h"
 #include "tests/confsearch/vorn_kit.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/failing_save.h"
+#include "tests/support/message_recorder.h"
 
 #include <Eigen/Geometry>
 #include <QTemporaryDir>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -155,13 +158,53 @@ TEST(Rmsck, UnwritableFileStoresNothingAndNamesNoConformer)
             m.vorn.rms_file = m.dir.filePath("missing/job.rms").toStdString();
         }
         m.atom().set_coord(0, {-1.5, 1.0, 0});
-        CoutCapture out;
+        MessageRecorder boxes;
         index = 7;
         EXPECT_EQ(m.test(5.0, &index), 0);
         EXPECT_EQ(index, -1);
         EXPECT_EQ(m.vorn.nconf, stored);
-        if (!stored) {
-            EXPECT_EQ(out.text(), "error opening rmsfile\n");
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0].text.rfind("error writing file: " + m.vorn.rms_file, 0), 0u);
+    }
+}
+
+// The duplicate file on a device that fails or is full: the file is as it
+// was, byte for byte, whether the record would have started it or been
+// appended to it, and one box says so.
+TEST(Rmsck, AFailedRecordLeavesTheFileAsItWasWithOneBox)
+{
+    for (const bool first : {true, false}) {
+        for (const bool full : {false, true}) {
+            SmallDisk disk;
+            QTemporaryDir dir;
+            if (full && !disk.mounted) {
+                std::cout << "[  SKIPPED ] full disk: needs root to mount a small tmpfs" << std::endl;
+                continue;
+            }
+            std::unique_ptr<FailingDevice> device;
+            if (!full)
+                device = std::make_unique<FailingDevice>();
+            // A record of 200 atoms needs a page of its own, also after the
+            // old file's last one.
+            VornModel m(carbon_chain(200));
+            // A stored conformer far in energy: the file is not read before the record goes in.
+            m.vorn.nconf = first ? 0 : 1;
+            m.vorn.conf_energy[0] = 100.0;
+            expect_failed_save_keeps_old_file(
+                std::string(first ? "first record" : "later record") + (full ? " on a full disk" : " on a failing device"),
+                full ? disk.path() : dir.path(), "job.rms",
+                [&](const std::string& path, MessageRecorder&) {
+                    m.vorn.rms_file = path;
+                    m.vorn.ecurrent = 1.0;
+                    int index = 7;
+                    EXPECT_EQ(m.vorn.rmsck(0, &index), 0);
+                    EXPECT_EQ(index, -1);
+                },
+                [&] {
+                    if (full)
+                        disk.fill();
+                });
+            EXPECT_EQ(m.vorn.nconf, first ? 0 : 1);
         }
     }
 }
