@@ -354,8 +354,8 @@ private:
     // Shows the tool page that suits a file just read.
     void show_page_for_file_type(int code);
     // Runs the open dialog over the filters of the type codes; the file
-    // chosen becomes the current read file, first of the recent files, with
-    // its structures counted. "" when the user cancelled.
+    // chosen becomes the current read file with its structures counted, and
+    // first of the recent files when it holds any. "" when the user cancelled.
     QString open_structure_file(const QString& title, std::initializer_list<int> codes);
     // Runs the save dialog and makes its choice the current write file;
     // writes the model there when write is true.

@@ -149,11 +149,12 @@ void MainWindow::analyze_dihedmap()
             *fixed = kept_fixed;
             return;
         }
-        if (keep == KEEP_DELETE) {
-            atom->init();
-            glwidget->init_query();
+        // "Delete" takes the present structure only once the file gave
+        // one; a failed read leaves it and its restraints as they were.
+        if (!read_structure(1, keep == KEEP_DELETE)) {
+            *fixed = kept_fixed;
+            return;
         }
-        finfo->readfile(1);
         const int t = fixed->get_nfix_dihed();
         if (t < 1 || t > 2) {
             info("Dihedral Map", "Unable to read dihedral driver information.");

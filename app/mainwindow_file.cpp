@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <iostream>
+#include <vector>
 
 #include <QAction>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "app/dlgproperties.h"
 #include "orbitals/dlgsurface.h"
@@ -51,27 +51,32 @@ void MainWindow::discard_structure()
 bool MainWindow::read_structure(int n, bool replace)
 {
     const unsigned long boxes = message_count();
-    // The present structure is kept in a native file and its restraints in
-    // a copy until the file has given atoms.
-    QTemporaryDir stash;
-    const std::string kept = stash.filePath("kept.qvx").toStdString();
+    // The present structure is kept in memory as a native text with its
+    // exact coordinates and energy, and its restraints in a copy, until the
+    // file has given atoms: no disk, full or not, stands between the user and
+    // their structure.
+    const std::string kept = replace ? finfo->backup_text() : std::string();
     const Fixed kept_fixed = *fixed;
-    const bool stashed = replace && stash.isValid();
-    if (stashed) {
-        finfo->write_backup(kept);
+    const double kept_energy = atom->get_struct_energy();
+    std::vector<double> x, y, z;
+    if (replace) {
+        atom->save_coordinates(x, y, z);
         atom->init();
         fixed->init_fixed();
     }
     const int before = atom->get_natom();
     finfo->readfile(n);
     if (atom->get_natom() > before) {
-        if (stashed)
+        if (replace)
             glwidget->init_query();
         return true;
     }
-    if (stashed) {
+    if (replace) {
         atom->init();
-        finfo->read_backup(kept);
+        finfo->read_backup_text(kept);
+        if (atom->get_natom() == static_cast<int>(x.size()))
+            atom->restore_coordinates(x, y, z);
+        atom->set_struct_energy(kept_energy);
         atom->generate_bonds();
         *fixed = kept_fixed;
     }
@@ -95,10 +100,10 @@ QString MainWindow::open_structure_file(const QString& title, std::initializer_l
     const QString path = finfo->get_readfileName(title, filters, &code);
     if (path.isEmpty())
         return path;
-    const QString name = QFileInfo(path).fileName();
-    finfo->set_read_file(name, path, code);
-    finfo->set_recent_file(name, path, code);
+    finfo->set_read_file(QFileInfo(path).fileName(), path, code);
     finfo->check_numstr();
+    if (finfo->get_numstr() > 0)
+        finfo->remember_read_file();
     return path;
 }
 
@@ -153,7 +158,8 @@ void MainWindow::open()
         if (n <= 0)
             return;
     }
-    read_structure(n, keep == KEEP_DELETE);
+    if (read_structure(n, keep == KEEP_DELETE))
+        finfo->remember_read_file();
     emit finfo->updateReadFile();
     updateRecentFileActions();
     dlgproperties->update();

@@ -121,6 +121,9 @@ public:
 
     // Recent files, most recent first.
     void set_recent_file(QString name, QString path, int code);
+    // Records the current read file, once a structure was read from it: a
+    // file that cannot be read does not join the list.
+    void remember_read_file();
     void get_recent_file(int i, QString& name, QString& path, int& code) const;
     int get_recent_type(QString path) const;
     int get_num_recent_files() const { return num_recent_files; }
@@ -143,6 +146,10 @@ public:
     // The backup is one structure in the native format, always overwritten.
     void write_backup(std::string path);
     void read_backup(std::string path);
+    // The same in memory, where a structure is kept aside while no disk need
+    // take it: the model in the native format, and that text read back.
+    std::string backup_text();
+    void read_backup_text(const std::string& text);
     // Appends the dihedral-driver and scan points of the current read file
     // (native or SD) to the restraint store; false for other formats.
     bool get_ddrive_data();
@@ -294,6 +301,8 @@ signals:
 
 private:
     void to_panel(PanelItem item, double value = 1.0);
+    // Structure n of a native text; `filename` names it in the messages.
+    void read_qvx_block(std::istream& in, const std::string& filename, int n);
 
     int numstr = 0;
     int selectedstr = -1;

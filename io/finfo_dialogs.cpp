@@ -79,7 +79,6 @@ bool Finfo::get_readfile_single()
         if (code != 15)
             set_read_file(name, path, code);
     }
-    set_recent_file(name, path, code);
     check_numstr();
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 // Every read and write goes through the file-type code that the user's name
 // filter gave; readers only build atoms and bonds, and what every read needs
@@ -164,7 +165,10 @@ bool Finfo::get_readfile_name(int flag)
         if (n <= 0)
             return false;
     }
+    const int before = atom ? atom->get_natom() : 0;
     readfile(n);
+    if (atom && atom->get_natom() > before)
+        remember_read_file();
     emit updateReadFile();
     return true;
 }
@@ -180,6 +184,14 @@ void Finfo::write_backup(std::string path)
 void Finfo::read_backup(std::string path)
 {
     read_qvx(path, 1);
+    if (atom)
+        atom->atomtyper->set_atomtypes();
+}
+
+void Finfo::read_backup_text(const std::string& text)
+{
+    std::istringstream in(text);
+    read_qvx_block(in, "the structure kept in memory", 1);
     if (atom)
         atom->atomtyper->set_atomtypes();
 }

@@ -25,6 +25,11 @@ void Finfo::set_recent_file(QString name, QString path, int code)
     num_recent_files = std::min(num_recent_files + 1, MAX_RECENT_FILES);
 }
 
+void Finfo::remember_read_file()
+{
+    set_recent_file(input_file, full_read_name, input_file_type);
+}
+
 void Finfo::get_recent_file(int i, QString& name, QString& path, int& code) const
 {
     if (i < 0 || i >= MAX_RECENT_FILES)

@@ -311,10 +311,10 @@ bool find_header(std::istream& in, int n, std::string& header, int& lineNumber)
 }
 }  // namespace
 
-void Finfo::write_qvx(std::string filename)
+std::string Finfo::backup_text()
 {
     if (!atom)
-        return;
+        return std::string();
     const Atom& m = *atom;
     // A field without a type column of its own is written with MMX types.
     int field = forcefield ? forcefield->get_type() : 1;
@@ -354,20 +354,31 @@ void Finfo::write_qvx(std::string filename)
                 << links.conformer_energy(vorn) << '\n';
     }
     out << "}\n";
-    save_text(filename, out.str(), append);
+    return out.str();
+}
+
+void Finfo::write_qvx(std::string filename)
+{
+    if (atom)
+        save_text(filename, backup_text(), append);
 }
 
 void Finfo::read_qvx(std::string filename, int n)
 {
-    if (!atom)
-        return;
-    Atom& m = *atom;
-    const int base = m.get_natom();
     std::ifstream in(filename, std::ios::binary);
     if (!in) {
         std::cout << "error opening file: " << filename << std::endl;
         return;
     }
+    read_qvx_block(in, filename, n);
+}
+
+void Finfo::read_qvx_block(std::istream& in, const std::string& filename, int n)
+{
+    if (!atom)
+        return;
+    Atom& m = *atom;
+    const int base = m.get_natom();
     std::string header;
     int lineNumber = 0;
     if (!find_header(in, n, header, lineNumber))

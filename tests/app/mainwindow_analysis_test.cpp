@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <utility>
 
 namespace {
@@ -231,6 +232,48 @@ TEST(AnalysisCommands, AFailedExportKeepsTheOldFileAndSaysSo)
                                           boxes.answer_file(path);
                                           w.trigger("Dihedral Plot");
                                       });
+}
+
+// Dihedral Plot with "Delete", a driver file whose first structure cannot be
+// read, and no save that can reach a disk: the present structure stays, with
+// its restraints, and the one box is the failed read's.
+TEST(AnalysisCommands, DeleteAndAnUnreadableDriverStructureKeepTheStructure)
+{
+    QTemporaryDir dir;
+    const QString driver = dir.filePath("driver.qvx");
+    write_driver_file(driver, {{-180, 180, 10}}, 37);
+    QFile file(driver);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const int first_atom = text.indexOf("\nAT ") + 1;
+    ASSERT_GT(first_atom, 0);
+    text.replace(first_atom, text.indexOf('\n', first_atom) - first_atom, "AT 1 Qq 0.0 0.0 0.0");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    for (const bool fullTemp : {false, true}) {
+        Window w;
+        w.read(test_data_dir() + "/compute/water.sdf", 2);
+        w->fixed->set_fixed_dist(0, 1, 1.0, 2.0);
+        QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(1));
+        NoRoomForSaves noRoom(fullTemp);
+        if (!noRoom.ready) {
+            std::cout << "[  SKIPPED ] " << noRoom.name() << ": needs root to mount a small tmpfs" << std::endl;
+            continue;
+        }
+        SCOPED_TRACE(noRoom.name());
+        w.boxes.answer_file(driver.toStdString());
+        w.boxes.answer(2);  // "Delete"
+        w.trigger("Dihedral Plot");
+        EXPECT_EQ(w->atom->get_natom(), 3);
+        EXPECT_EQ(w->fixed->get_nfix_dist(), 1);
+        EXPECT_EQ(w->fixed->get_ddrive_npts(), 0);
+        ASSERT_EQ(w.boxes.messages.size(), 2u);
+        EXPECT_EQ(w.boxes.messages[0].text, "A structure is present. Do you want to keep the current structure?");
+        EXPECT_NE(w.boxes.messages[1].text.find("The current structure is unchanged"), std::string::npos)
+            << w.boxes.messages[1].text;
+    }
 }
 
 TEST(AnalysisCommands, CommandsWithoutTheirDataSayOrStaySilent)

@@ -5,6 +5,7 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "spectra/dlgmovie.h"
+#include "tests/support/failing_save.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/modal.h"
 #include "view/glwidget.h"
@@ -17,7 +18,9 @@
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,9 @@ const char* const water_sdf =
     "   -0.2400    0.9266    0.0000 H   0  0  0  0  0  0  0  0  0  0  0  0\n"
     "  1  2  1  0\n  1  3  1  0\nM  END\n$$$$\n";
 
+// Cut short in its first atom line.
+const char* const broken_sdf = "broken\n  test\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n    0.0 x\n";
+
 enum { CANCEL = 0, KEEP = 1, DELETE = 2 };
 
 struct Window : CommandWindow {
@@ -38,12 +44,12 @@ struct Window : CommandWindow {
         QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", "SDF (*.sdf *.mol)");
     }
     Atom* atom() { return window->atom; }
-    QString sdf(const QString& name)
+    QString sdf(const QString& name, const char* text = water_sdf)
     {
         const QString path = dir.filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(water_sdf);
+        f.write(text);
         return path;
     }
     void open(const QString& path)
@@ -343,7 +349,7 @@ TEST(FileCommands, FailedReadsKeepTheStructureAndAlwaysShowABox)
         const char* text;
         const char* filter;
     } rows[] = {
-        {"broken.sdf", "broken\n  test\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n    0.0 x\n", "SDF (*.sdf *.mol)"},
+        {"broken.sdf", broken_sdf, "SDF (*.sdf *.mol)"},
         {"empty.sdf", "empty\n  test\n\n  0  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n$$$$\n", "SDF (*.sdf *.mol)"},
         {"water.sdf", water_sdf, "Quarvex (*.qvx)"},
     };
@@ -368,4 +374,55 @@ TEST(FileCommands, FailedReadsKeepTheStructureAndAlwaysShowABox)
                 << w.boxes.messages[1].text;
         }
     }
+}
+
+// "Delete" and a file that cannot be read while no save can reach a disk
+// (a failing device, or the temporary folder on a full disk): the present
+// structure is kept in memory, so it stays to the last digit of its
+// coordinates and energy, with its restraints, and the one box is the
+// failed read's.
+TEST(FileCommands, DeleteAndAnUnreadableFileKeepTheStructureWhereNoBackupCanBeWritten)
+{
+    for (const bool fullTemp : {false, true}) {
+        Window w;
+        w.present_structure();
+        const QString path = w.sdf("broken.sdf", broken_sdf);
+        NoRoomForSaves noRoom(fullTemp);
+        if (!noRoom.ready) {
+            std::cout << "[  SKIPPED ] " << noRoom.name() << ": needs root to mount a small tmpfs" << std::endl;
+            continue;
+        }
+        SCOPED_TRACE(noRoom.name());
+        std::vector<double> x, y, z;
+        w.atom()->save_coordinates(x, y, z);
+        w.atom()->set_struct_energy(-12.345678);
+        w.boxes.messages.clear();
+        w.boxes.answer(DELETE);
+        w.open(path);
+        EXPECT_EQ(w.atom()->get_natom(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(w.atom()->get_x(i), x[i]);
+            EXPECT_EQ(w.atom()->get_y(i), y[i]);
+            EXPECT_EQ(w.atom()->get_z(i), z[i]);
+        }
+        EXPECT_EQ(w.atom()->get_struct_energy(), -12.345678);
+        EXPECT_EQ(w->fixed->get_nfix_dist(), 1);
+        ASSERT_EQ(w.boxes.messages.size(), 2u);
+        EXPECT_NE(w.boxes.messages[1].text.find("The current structure is unchanged"), std::string::npos)
+            << w.boxes.messages[1].text;
+    }
+}
+
+// Only a file that gave a structure joins the recent files.
+TEST(FileCommands, AFileThatCannotBeReadIsNoRecentFile)
+{
+    Window w;
+    const QString broken = w.sdf("broken.sdf", broken_sdf);
+    w.open(broken);
+    EXPECT_EQ(w.atom()->get_natom(), 0);
+    EXPECT_TRUE(w.recent_texts().isEmpty());
+    w.open(w.sdf("good.sdf"));
+    w.boxes.answer(KEEP);
+    w.open(broken);
+    EXPECT_EQ(w.recent_texts(), QStringList{"&1  good.sdf"});
 }

@@ -168,7 +168,8 @@ TEST(FileDialogs, OpenCommandOffersTheStructureFormatsInOrder)
         EXPECT_EQ(m.finfo.filter_to_ftype(offered[i]), order[i]) << i;
 }
 
-TEST(FileDialogs, OpenCommandSetsReadFileRecentFileAndCount)
+// The file joins the recent files only once a structure was read from it.
+TEST(FileDialogs, OpenCommandSetsReadFileAndCountAndTheRecentFileAfterARead)
 {
     QTemporaryDir dir;
     QString gamess = write_with_line_ends(dir, "run.log", " GAMESS VERSION\n Gaussian basis\n", "\n");
@@ -188,7 +189,9 @@ TEST(FileDialogs, OpenCommandSetsReadFileRecentFileAndCount)
         EXPECT_EQ(m.finfo.get_input_file(), name);
         EXPECT_EQ(m.finfo.get_full_read_name(), c.path);
         EXPECT_EQ(m.finfo.get_input_file_type(), c.code);
-        EXPECT_EQ(m.finfo.get_recent_type(c.path), c.code);
         EXPECT_EQ(m.finfo.get_numstr(), c.count);
+        EXPECT_EQ(m.finfo.get_recent_type(c.path), -1);
+        m.finfo.remember_read_file();
+        EXPECT_EQ(m.finfo.get_recent_type(c.path), c.code);
     }
 }
