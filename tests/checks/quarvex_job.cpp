@@ -197,7 +197,9 @@ int main(int argc, char** argv)
                         finfo.ftype_to_filter(out_code).toStdString());
         finfo.set_write_file(QFileInfo(target).fileName(), target, out_code);
         last_warning.clear();
-        finfo.writefile();
+        // The path as given, byte for byte: the name the toolkit would make of
+        // one that is not UTF-8 is another file's.
+        (finfo.*Finfo::write_route(out_code))(out);
         if (!last_warning.empty())
             return fail("cannot write " + out + ": " + last_warning);
     }
