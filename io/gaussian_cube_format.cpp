@@ -64,8 +64,13 @@ void Finfo::read_gauss_cube(std::string file)
         fail("it is too short for the " + std::to_string(natoms) + " atoms it announces.");
         return;
     }
-    const double origin[3] = {double_or_zero(token_at(t, 1)), double_or_zero(token_at(t, 2)),
-                              double_or_zero(token_at(t, 3))};
+    double origin[3] = {0.0, 0.0, 0.0};
+    for (std::size_t a = 0; a < 3 && a + 1 < t.size(); ++a) {
+        if (!leading_double(t[a + 1], origin[a])) {
+            fail("its origin is not three finite numbers.");
+            return;
+        }
+    }
 
     // The three axis lines: point count and axis vector.
     const char* const side[3] = {"x", "y", "z"};
@@ -84,7 +89,10 @@ void Finfo::read_gauss_cube(std::string file)
             fail(std::string("its ") + side[a] + " axis has a negative count; such grids are not read.");
             return;
         }
-        step[a] = double_or_zero(t[1 + a]);
+        if (!leading_double(t[1 + a], step[a])) {
+            fail(std::string("the step of its ") + side[a] + " axis is not a finite number.");
+            return;
+        }
         for (int b = 0; b < 3; ++b)
             if (b != a && std::abs(double_or_zero(t[1 + b])) > 1e-10)
                 along_axes = false;
@@ -140,7 +148,15 @@ void Finfo::read_gauss_cube(std::string file)
             t = qm_tokens(line);
             next = 0;
         }
-        values.push_back(double_or_zero(t[next++]));
+        // A value that is no finite number ("nan", "inf", a word) would spoil
+        // every surface and sum over the grid.
+        double value = 0.0;
+        if (!leading_double(t[next], value)) {
+            fail("grid value " + std::to_string(values.size() + 1) + ", \"" + t[next] + "\", is not a finite number.");
+            return;
+        }
+        ++next;
+        values.push_back(value);
     }
     in.close();
 

@@ -6,10 +6,8 @@
 #include "io/written_atoms.h"
 #include "model/atom.h"
 
-#include <QFile>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -49,7 +47,7 @@ void Finfo::write_xyz(std::string filename)
 
 void Finfo::read_xyz(std::string filename, int n)
 {
-    std::ifstream in(QFile::encodeName(QString::fromStdString(filename)).toStdString(), std::ios::binary);
+    std::ifstream in(filename, std::ios::binary);
     if (!in)
         return;
     std::string line;
@@ -59,14 +57,22 @@ void Finfo::read_xyz(std::string filename, int n)
             break;
         ++k;
     }
-    const int count = my_getline(in, line) ? count_of(line) : 0;
-    if (count == 0) {
-        std::cout << "niatom = 0" << std::endl;
+    // Past the last structure, a blank line or a count of 0 there is nothing
+    // to read; a count line of another kind is a damaged file.
+    if (!my_getline(in, line))
         return;
-    }
+    const int count = count_of(line);
+    int number = 0;
+    const std::vector<std::string> words = white_words(line);
+    if (count == 0 && (words.empty() || (leading_int(words[0], number) && number == 0)))
+        return;
     std::string title;
-    const bool titled = static_cast<bool>(my_getline(in, title));
-    const AtomLines lines = titled ? read_atom_lines(in, count, WHITE_SPACE, 0)
-                                   : AtomLines{{}, "the file ends after its count line"};
+    AtomLines lines;
+    if (count == 0)
+        lines.error = "its count line gives no number of atoms:\n" + line;
+    else if (!my_getline(in, title))
+        lines.error = "the file ends after its count line";
+    else
+        lines = read_atom_lines(in, count, WHITE_SPACE, 0);
     take_atom_lines(*atom, lines, title, "XYZ File", filename, n);
 }

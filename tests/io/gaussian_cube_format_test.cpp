@@ -201,6 +201,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The data are missing: the header claims far more atoms than the file holds.
         CubeCase{"HugeAtomCount", "999999999 0.0 0.0 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n" + ROW13, "", false, 0,
                  "too short for the 999999999 atoms"},
+        // Values that are no finite numbers are refused, not read as 0.
+        CubeCase{"NanValue", "    1 0.0 0.0 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n1 2 3 4 nan 6\n7 8 9 10 11 12\n13\n", "",
+                 false, 0, "grid value 5, \"nan\", is not a finite number"},
+        CubeCase{"InfiniteValue", "    1 0.0 0.0 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n1 2 3 4 5 6\n7 8 9 10 11 12\n-inf\n",
+                 "", false, 0, "grid value 13, \"-inf\", is not a finite number"},
+        CubeCase{"OverflowingValue", "    1 0.0 0.0 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n1e999 2 3 4 5 6\n7 8 9 10 11 12\n13\n",
+                 "", false, 0, "grid value 1, \"1e999\", is not a finite number"},
+        CubeCase{"NanOrigin", "    1 0.0 nan 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n" + ROW13, "", false, 0,
+                 "its origin is not three finite numbers"},
+        CubeCase{"NanStep", "    1 0.0 0.0 0.0\n    1    0.2 0.0 0.0\n    1    0.0 0.2 0.0\n   13    0.0 0.0 NaN\n"
+                 "    8 8.0 0.0 0.0 0.0\n" + ROW13, "", false, 0, "the step of its z axis is not a finite number"},
         CubeCase{"AtomLinesCutShort", "    3 0.0 0.0 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n", "", false, 0,
                  "the file ends after 1 of its 3 atom lines"}),
     [](const testing::TestParamInfo<CubeCase>& info) { return std::string(info.param.name); });

@@ -123,6 +123,8 @@ TEST(XyzFormat, ReadXyz_ShortOrDamagedFileStopsWithAMessageAndKeepsTheModel)
         {"2\ntitle\nC 0 0 0\nC 1.5 zero 0\n", "atom line 2 has no x, y and z"},
         {"2\ntitle\nC 0 0 0\nC 1.5 0\n", "atom line 2 has no x, y and z"},
         {"1\ntitle\nC 0 nan 0\n", "atom line 1 has no x, y and z"},
+        {"C 0 0 0\nC 1.5 0 0\n", "its count line gives no number of atoms:\nC 0 0 0"},
+        {"-2\ntitle\nC 0 0 0\nC 1.5 0 0\n", "its count line gives no number of atoms:\n-2"},
     };
     QTemporaryDir dir;
     for (const BadFile& c : cases) {
