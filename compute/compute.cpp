@@ -40,7 +40,7 @@ void Compute::init()
     output_level = true;
     added_param = false;
     total_energy = hfo = 0.0;
-    hfo_complete = true;
+    hof_missing.clear();
     xdipole = ydipole = zdipole = dipole_moment = 0.0;
     quadrupole = {};
 }

@@ -70,9 +70,11 @@ public:
     bool get_added_param() const { return added_param; }
     double get_total_energy() const { return total_energy; }
     double get_hfo() const { return hfo; }
-    // False when the last heat of formation met a bond type without an
-    // increment: the value then lacks that bond's enthalpy.
-    bool get_hfo_complete() const { return hfo_complete; }
+    // False when the last heat of formation met a bond type or a feature of
+    // the scheme without an increment: the value then lacks its enthalpy.
+    bool get_hfo_complete() const { return hof_missing.empty(); }
+    // The names of those bond types and features, in the order met.
+    const std::vector<std::string>& get_hof_missing() const { return hof_missing; }
     int get_min_status() const { return min_status; }
     double get_coord_scale() const { return coord_scale; }
     void set_hess_cutoff(double c) { hess_cutoff = c; }
@@ -374,8 +376,12 @@ private:
     // and leaves types without a row unnamed.
     void heat_of_formation(bool mm3);
     // Counts one occurrence of the feature (center, key) for every row of
-    // the structural set (the pi-atom set when pi) that matches it.
-    void count_feature(int center, const std::string& key, bool pi);
+    // the structural set (the pi-atom set when pi) that matches it; false
+    // when no row does.
+    bool count_feature(int center, const std::string& key, bool pi);
+    // Lists every structural row of centre code center, with count, the key
+    // not compared (the rings); false when there is none.
+    bool count_whole_structure(int center, int count);
     void write_heat_listing(bool mm3, double se, double be, double sigma, double pi,
                             bool electronic);
     // MM3 atom charges from the bond moments, for the IR intensities.
@@ -420,7 +426,7 @@ private:
     bool batch_file = true;
     double total_energy = 0.0;
     double hfo = 0.0;
-    bool hfo_complete = true;
+    std::vector<std::string> hof_missing;
     std::vector<HOF_BOND> hof_bonds;
     std::vector<HOF_BOND> hof_pibonds;
     std::vector<HOF_CENTER> hof_centers;

@@ -163,8 +163,15 @@ int Compute::do_batch()
                         else if (code == 3)
                             eheatMM3();
                         summary.line() << std::fixed << std::setprecision(4) << std::setw(10)
-                                       << total_energy << std::setprecision(3) << std::setw(8)
-                                       << hfo;
+                                       << total_energy << std::setprecision(3) << std::setw(8);
+                        // Only MMX and MM3 have a heat of formation; another
+                        // field would show the value of an earlier structure.
+                        if (code != 1 && code != 3)
+                            summary.line() << "n/a";
+                        else if (get_hfo_complete())
+                            summary.line() << hfo;
+                        else
+                            summary.line() << hfo << " (incomplete)";
                     }
                     if (minimwindow)
                         minimwindow->writeEnergy(this, forcefield);

@@ -28,6 +28,9 @@ namespace {
 
 constexpr int LONE_PAIR = 20;
 constexpr int COORDINATION_BOND = 9;
+constexpr int CARBON = 6;
+// The class of the sp3 carbons in the type-class table.
+constexpr int SP3_CARBON = 1;
 constexpr double PARTITION_FUNCTION = 2.4;
 // A smaller electronic energy is not listed on its own.
 constexpr double ELECTRONIC_THRESHOLD = 0.1;
@@ -54,6 +57,26 @@ std::string sorted_key(int a, int b, int c, int d)
 }
 
 bool is_pi(const Atom& m, int i) { return (m.get_flags(i) & PI_ATOM) != 0; }
+
+// The features whose increments a value cannot do without, besides the bond
+// types and small rings: an sp3 carbon branched on three or four sp3
+// carbons with hydrogens for the rest (iso and neo branching), and a pi
+// heteroatom with three neighbours, whose share of the electronic energy is
+// the atom's own and not its bonds'. Branching next to a heteroatom and the
+// other centres and angles are corrections that add nothing where a row is
+// missing.
+bool branched_carbon(int center, int saturated, int hydrogens)
+{
+    return center == SP3_CARBON && saturated >= 3 && saturated + hydrogens == 4;
+}
+
+std::string type_list(const int* types, int n)
+{
+    std::string out;
+    for (int k = 0; k < n; ++k)
+        out += (k ? "," : "") + std::to_string(types[k]);
+    return out;
+}
 
 // Sums of the sigma-bond terms (hartree) and pi energies over the fragments.
 template <class P>
@@ -95,14 +118,16 @@ void Compute::eheat() { heat_of_formation(false); }
 
 void Compute::eheatMM3() { heat_of_formation(true); }
 
-void Compute::count_feature(int center, const std::string& key, bool pi)
+bool Compute::count_feature(int center, const std::string& key, bool pi)
 {
     const Eheat_k& table = *parameters->eheat_k;
     const int rows = pi ? table.get_eheat_nevhfpi() : table.get_eheat_nevhf();
+    bool matched = false;
     for (int r = 0; r < rows; ++r) {
         const int c = pi ? table.get_eheat_centerpi(r) : table.get_eheat_center(r);
         if (c != center || (pi ? table.get_eheat_khpi(r) : table.get_eheat_kheat(r)) != key)
             continue;
+        matched = true;
         const auto entry = std::find_if(hof_centers.begin(), hof_centers.end(), [&](const HOF_CENTER& e) {
             return e.center == center && e.kheat == key;
         });
@@ -115,6 +140,20 @@ void Compute::count_feature(int center, const std::string& key, bool pi)
             hof_centers.push_back({center, key, 1, table.get_eheat_ss(r), table.get_eheat_ssles(r),
                                    table.get_eheat_mm(r)});
     }
+    return matched;
+}
+
+bool Compute::count_whole_structure(int center, int count)
+{
+    const Eheat_k& table = *parameters->eheat_k;
+    bool matched = false;
+    for (int r = 0; r < table.get_eheat_nevhf(); ++r)
+        if (table.get_eheat_center(r) == center) {
+            hof_centers.push_back({center, std::string(), count, table.get_eheat_ss(r),
+                                   table.get_eheat_ssles(r), table.get_eheat_mm(r)});
+            matched = true;
+        }
+    return matched;
 }
 
 void Compute::heat_of_formation(bool mm3)
@@ -122,7 +161,11 @@ void Compute::heat_of_formation(bool mm3)
     hof_bonds.clear();
     hof_pibonds.clear();
     hof_centers.clear();
+    hof_missing.clear();
     const Eheat_k& table = *parameters->eheat_k;
+    const auto label = [&](int type) {
+        return parameters->atom_k->get_symbol(type) + "(" + std::to_string(type) + ")";
+    };
 
     for (int b = 0; b < bonds->get_nbnd(); ++b) {
         const PAIR ij = bonds->get_i12(b);
@@ -134,7 +177,6 @@ void Compute::heat_of_formation(bool mm3)
         else if (mm3 || (ta != LONE_PAIR && tb != LONE_PAIR))
             count_bond(hof_bonds, ij.a, ij.b, key);
     }
-    hfo_complete = true;
     for (HOF_BOND& e : hof_bonds) {
         e.name = mm3 ? "" : "Parameters Unavailable";
         bool found = false;
@@ -145,7 +187,8 @@ void Compute::heat_of_formation(bool mm3)
                 e.name = table.get_eheat_name(r);
                 found = true;
             }
-        hfo_complete = hfo_complete && found;
+        if (!found)
+            hof_missing.push_back(label(e.nn / 1000) + "-" + label(e.nn % 1000));
     }
     for (HOF_BOND& e : hof_pibonds) {
         bool found = false;
@@ -156,22 +199,37 @@ void Compute::heat_of_formation(bool mm3)
                 e.name = table.get_eheat_namepi(r);
                 found = true;
             }
-        hfo_complete = hfo_complete && found;
+        if (!found)
+            hof_missing.push_back("PI " + label(e.nn / 1000) + "-" + label(e.nn % 1000));
     }
 
     for (int i = 0; i < atom->get_natom(); ++i) {
         std::vector<int> types;
+        int hydrogens = 0;
         for (const Partner p : atom->partners(i))
-            if (p.order != COORDINATION_BOND)
+            if (p.order != COORDINATION_BOND) {
                 types.push_back(atom->get_type(p.atom));
-        if (types.size() == 4)
-            count_feature(heat_class(atom->get_type(i)),
-                          sorted_key(heat_class(types[0]), heat_class(types[1]),
-                                     heat_class(types[2]), heat_class(types[3])),
-                          false);
-        else if (types.size() == 3)
-            count_feature(atom->get_type(i), sorted_key(0, types[0], types[1], types[2]),
-                          is_pi(*atom, i));
+                hydrogens += atom->get_atomnum(p.atom) == 1;
+            }
+        if (types.size() == 4) {
+            const int center = heat_class(atom->get_type(i));
+            int c[4] = {heat_class(types[0]), heat_class(types[1]), heat_class(types[2]),
+                        heat_class(types[3])};
+            esort(&c[0], &c[1], &c[2], &c[3]);
+            const int saturated = static_cast<int>(std::count(c, c + 4, SP3_CARBON));
+            if (!count_feature(center, type_key({c[0], c[1], c[2], c[3]}), false) &&
+                branched_carbon(center, saturated, hydrogens))
+                hof_missing.push_back(std::string(saturated == 4 ? "NEO " : "ISO ") + "C(" +
+                                      type_list(c, 4) + ")");
+        } else if (types.size() == 3) {
+            const bool pi = is_pi(*atom, i);
+            int c[4] = {0, types[0], types[1], types[2]};
+            esort(&c[0], &c[1], &c[2], &c[3]);
+            if (!count_feature(atom->get_type(i), type_key({c[0], c[1], c[2], c[3]}), pi) && pi &&
+                atom->get_atomnum(i) != CARBON)
+                hof_missing.push_back("PI " + parameters->atom_k->get_symbol(atom->get_type(i)) + "(" +
+                                      type_list(c + 1, 3) + ")");
+        }
     }
     for (int n = 0; n < angles->get_nang(); ++n) {
         const QUAD q = angles->get_i13(n);
@@ -186,17 +244,12 @@ void Compute::heat_of_formation(bool mm3)
             std::reverse(t, t + 4);
         count_feature(0, type_key({t[0], t[1], t[2], t[3]}), false);
     }
-    const std::pair<int, int> rings[3] = {{-3, atom->rings->get_nring3()},
-                                          {-4, atom->rings->get_nring4()},
-                                          {-5, atom->rings->get_nring5()}};
-    for (const auto& [center, count] : rings) {
-        if (count < 1)
-            continue;
-        for (int r = 0; r < table.get_eheat_nevhf(); ++r)
-            if (table.get_eheat_center(r) == center)
-                hof_centers.push_back({center, std::string(), count, table.get_eheat_ss(r),
-                                       table.get_eheat_ssles(r), table.get_eheat_mm(r)});
-    }
+    const int rings[3][2] = {{3, atom->rings->get_nring3()},
+                             {4, atom->rings->get_nring4()},
+                             {5, atom->rings->get_nring5()}};
+    for (const auto& [size, count] : rings)
+        if (count > 0 && !count_whole_structure(-size, count))
+            hof_missing.push_back(std::to_string(size) + "-RING");
 
     // The minimiser's last pass moved the structure after the pi calculation
     // that preceded it: the electronic energy, and the parameters of the
@@ -252,5 +305,14 @@ void Compute::write_heat_listing(bool mm3, double se, double be, double sigma, d
     log << "Electronic Energy = " << sigma + pi << "\n";
     log << "PFC               = " << PARTITION_FUNCTION << "\n";
     log << (mm3 ? "Heat of Formation (SE + BE + EE + PFC) =  " : "Heat of Formation (SE + BE + EE + PFC) = ")
-        << hfo << "\n";
+        << hfo;
+    // A value short of some increments must not pass for a complete one.
+    if (hof_missing.empty()) {
+        log << "\n";
+        return;
+    }
+    log << " (incomplete)\nNo increments for:";
+    for (std::size_t k = 0; k < hof_missing.size(); ++k)
+        log << (k ? ", " : " ") << hof_missing[k];
+    log << "\n";
 }

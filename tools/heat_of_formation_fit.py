@@ -66,7 +66,8 @@ KEEP_OUT_SHARE = 0.2
 # The molecules of the table test (tests/compute/eheat_table_test.cpp): their start
 # conformers are written to tests/data/compute/heat/.
 TABLE_TEST = ["neopentane", "methylcyclohexane", "trans-2-butene", "toluene", "ethanol",
-              "acetonitrile", "acetone", "acetic acid", "trimethylamine", "chloroethane"]
+              "acetonitrile", "acetone", "acetic acid", "trimethylamine", "chloroethane",
+              "phenol"]
 FIXTURES = os.path.join(ROOT, "tests", "data", "compute", "heat")
 AROMATICS = ["toluene", "o-xylene", "m-xylene", "1-methylnaphthalene", "biphenyl",
              "phenanthrene"]

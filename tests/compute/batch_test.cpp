@@ -113,7 +113,8 @@ TEST(Batch, FailedSetUpGivesANameOnlyLineAndIsNotWritten)
     EXPECT_EQ(lines[0].size(), 38u);
     EXPECT_EQ(lines[1], " dimethyl diselenide");
     // The long title is written whole and pushes the fields to the right.
-    EXPECT_TRUE(std::regex_match(lines[2], std::regex(AMIDE + std::string(ENERGY_FIELDS))))
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(AMIDE + std::string(ENERGY_FIELDS) +
+                                                      "( \\(incomplete\\))?")))
         << lines[2];
     // The heat of formation of the minimised ethanol, with the shipped
     // increments: near the experimental -56.06 kcal/mol.
@@ -130,6 +131,36 @@ TEST(Batch, FailedSetUpGivesANameOnlyLineAndIsNotWritten)
     // The model holds the last structure; the driver is free again.
     EXPECT_EQ(b.job.atom.get_struct_title(), AMIDE);
     EXPECT_FALSE(b.job.compute.is_busy());
+}
+
+// A heat of formation short of an increment says so after its number, as
+// the window and the listing do; a field without heats of formation writes
+// none rather than the value an earlier MMX or MM3 structure left. The test
+// increments have rows for ethanol's bonds and none for the amide's C-N.
+TEST(Batch, HeatOfFormationSaysWhenItIsIncompleteOrNotAvailable)
+{
+    Batch b;
+    b.job.parameters.get_parameters(1);
+    b.job.parameters.eheat_k->clear();
+    ASSERT_EQ(b.job.parameters.read_datafile(test_data_dir() + "/compute/heat_increments.prm"), 1);
+    b.job.parameters.save_parameters(1);
+    b.options(true, false, false);
+    b.run();
+    const auto lines = b.summary();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(ETHANOL + std::string(ENERGY_FIELDS))))
+        << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(AMIDE + std::string(ENERGY_FIELDS) +
+                                                      " \\(incomplete\\)")))
+        << lines[2];
+
+    // The same driver under MMFF94, after the MMX batch left the amide's value.
+    b.job.forcefield.set_field(7);
+    b.run();
+    const auto other = b.summary();
+    ASSERT_EQ(other.size(), 3u);
+    EXPECT_TRUE(std::regex_match(other[0], std::regex(ETHANOL + std::string(" *-?[0-9]+\\.[0-9]{4} +n/a"))))
+        << other[0];
 }
 
 // The energy in the summary is that of the structure written, at a minimum.

@@ -108,7 +108,7 @@ TEST(MinimWindow, EnergyRowsOfACalculation)
 // A heat of formation that lacks a bond type's increment is marked.
 TEST(MinimWindow, IncompleteHeatOfFormationIsMarked)
 {
-    for (const char* name : {"cyclopropane.sdf", "butane.sdf"}) {
+    for (const char* name : {"carbon_monoxide.sdf", "butane.sdf"}) {
         Job job;
         job.minimise(name, 1);
         // The window refreshes inside a calculation.

@@ -4,8 +4,10 @@
 #include "energy/torsions.h"
 #include "tests/compute/compute_job.h"
 
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <iomanip>
 #include <regex>
@@ -16,23 +18,26 @@ namespace {
 using Bond = Compute::HOF_BOND;
 using Center = Compute::HOF_CENTER;
 
-// Puts the test increments of tests/data/compute/heat_increments.prm in place
-// of the field's shipped increments.
-void add_increments(Job& job, int field)
+const std::string TEST_INCREMENTS = "/compute/heat_increments.prm";
+
+// Puts the test increments of tests/data/compute/heat_increments.prm (or of
+// another file) in place of the field's shipped increments.
+void add_increments(Job& job, int field, const std::string& path = test_data_dir() + TEST_INCREMENTS)
 {
     job.parameters.get_parameters(field);
     job.parameters.eheat_k->clear();
-    ASSERT_EQ(job.parameters.read_datafile(test_data_dir() + "/compute/heat_increments.prm"), 1);
+    ASSERT_EQ(job.parameters.read_datafile(path), 1);
     job.parameters.save_parameters(field);
 }
 
 // Reads a structure and minimises it in the field, pi system marked.
-void minimise(Job& job, const std::string& name, int field, bool increments)
+void minimise(Job& job, const std::string& name, int field, bool increments,
+              const std::string& path = test_data_dir() + TEST_INCREMENTS)
 {
     job.read(name);
     job.forcefield.set_field(field);
     if (increments)
-        add_increments(job, field);
+        add_increments(job, field, path);
     job.parameters.get_parameters(field);
     job.atom.bbchk(false);
     CoutCapture quiet;
@@ -271,38 +276,70 @@ TEST(HeatOfFormation, MmxLonePairsAreNeighboursNotBonds)
 }
 
 // A bond type without a row is listed with 0 (MMX names it "Parameters
-// Unavailable") and adds nothing; the value is then marked incomplete. The
-// shipped files have no rows for cyclopropane's ring carbons.
-TEST(HeatOfFormation, BondTypeWithoutARowMakesTheValueIncomplete)
+// Unavailable", MM3 leaves the name empty) and adds nothing, and so does a
+// feature the value cannot do without; the value is then marked incomplete
+// on its line of the listing, and the line after it names what is missing.
+TEST(HeatOfFormation, ValueWithoutAnIncrementNamesWhatIsMissing)
 {
+    struct Case {
+        const char* file;
+        int field;
+        std::vector<std::string> missing;
+    };
+    const Case cases[] = {
+        {"ethanol.sdf", 1, {}},
+        {"cyclopropane.sdf", 1, {}},
+        {"heat/neopentane.sdf", 1, {"NEO C(1,1,1,1)"}},
+        {"dimethyl_sulfide.sdf", 1, {"C(1)-S(15)"}},
+        // A pi heteroatom's own row is needed, not a pi carbon's.
+        {"heat/phenol.sdf", 1, {"O(6)-H(28)", "PI C(2)-O(6)", "PI O(2,20,28)"}},
+        {"heat/phenol.sdf", 3, {"O(41)-H(73)", "PI C(2)-O(41)"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.file << " field " << k.field);
+        Job job;
+        minimise(job, k.file, k.field, true);
+        const Compute& c = job.compute;
+        EXPECT_EQ(c.get_hof_missing(), k.missing);
+        EXPECT_EQ(c.get_hfo_complete(), k.missing.empty());
+        for (const Bond& b : c.get_hof_bonds()) {
+            if (b.ee == 0.0) {
+                EXPECT_EQ(b.name, k.field == 1 ? "Parameters Unavailable" : "");
+            }
+        }
+
+        const std::string log = job.log();
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(PFC               = 2\.400\nHeat of Formation \(SE \+ BE \+ EE \+ PFC\) = ( ?)(-?\d+\.\d{3})( \(incomplete\)\nNo increments for: ([^\n]*))?\n)")))
+            << log;
+        EXPECT_EQ(m[1].str(), k.field == 1 ? "" : " ");
+        EXPECT_NEAR(std::stod(m[2].str()), c.get_hfo(), 5e-4);
+        std::string named;
+        for (const std::string& name : k.missing)
+            named += (named.empty() ? "" : ", ") + name;
+        EXPECT_EQ(m[3].matched, !k.missing.empty());
+        EXPECT_EQ(m[4].str(), named);
+    }
+}
+
+// Rings of three to five atoms need their row: without a 3-RING row
+// cyclopropane is incomplete.
+TEST(HeatOfFormation, RingWithoutARowMakesTheValueIncomplete)
+{
+    std::ifstream in(test_data_dir() + TEST_INCREMENTS);
+    std::ostringstream kept;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("3-RING") == std::string::npos)
+            kept << line << "\n";
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("increments.prm").toStdString();
+    std::ofstream(path) << kept.str();
     for (int field : {1, 3}) {
         Job job;
-        minimise(job, "cyclopropane.sdf", field, false);
-        const Compute& c = job.compute;
-        ASSERT_EQ(c.get_hof_bonds().size(), 2u);
-        for (const Bond& b : c.get_hof_bonds()) {
-            EXPECT_EQ(b.ee, 0.0);
-            EXPECT_EQ(b.name, field == 1 ? "Parameters Unavailable" : "");
-        }
-        EXPECT_TRUE(c.get_hof_centers().empty());
-        EXPECT_FALSE(c.get_hfo_complete());
-        EXPECT_NEAR(c.get_hfo(), c.get_total_energy() + 2.4, 1e-9);
-        const std::string log = job.log();
-        const std::string last = field == 1 ? "\nHeat of Formation (SE + BE + EE + PFC) = "
-                                            : "\nHeat of Formation (SE + BE + EE + PFC) =  ";
-        EXPECT_NE(log.find(last), std::string::npos) << log;
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(PFC               = 2\.400\nHeat of Formation \(SE \+ BE \+ EE \+ PFC\) = ( ?)(-?\d+\.\d{3})\n)")))
-            << log;
-        EXPECT_EQ(m[1].str(), field == 1 ? "" : " ");
-        EXPECT_NEAR(std::stod(m[2].str()), c.get_hfo(), 5e-4);
-
-        // Butane's bond types all have rows: complete.
-        Job butane;
-        minimise(butane, "butane.sdf", field, false);
-        EXPECT_TRUE(butane.compute.get_hfo_complete());
-        for (const Bond& b : butane.compute.get_hof_bonds())
-            EXPECT_NE(b.ee, 0.0) << b.nn;
+        minimise(job, "cyclopropane.sdf", field, true, path);
+        EXPECT_EQ(job.compute.get_hof_missing(), std::vector<std::string>{"3-RING"}) << field;
+        EXPECT_NEAR(job.compute.get_hfo(),
+                    job.compute.get_total_energy() + bond_sum(job.compute) + 2.4, 1e-9);
     }
 }
 
