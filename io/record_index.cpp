@@ -1,5 +1,7 @@
 #include "io/record_index.h"
 
+#include "io/my_getline.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -28,6 +30,14 @@ std::map<std::pair<std::string, RecordIndex::EndTest>, Starts>& known()
     return files;
 }
 
+// Adds [first, last) to the part of a line kept across blocks, up to the
+// longest line a reader reads.
+void keep(std::string& carry, const char* first, const char* last)
+{
+    const std::size_t room = LINE_CAP > carry.size() ? LINE_CAP - carry.size() : 0;
+    carry.append(first, std::min(room, static_cast<std::size_t>(last - first)));
+}
+
 // Scans on from the last start known until record n starts or the file
 // ends, adding every start found.
 void scan(std::istream& in, Starts& s, int n, RecordIndex::EndTest ends_record)
@@ -37,7 +47,9 @@ void scan(std::istream& in, Starts& s, int n, RecordIndex::EndTest ends_record)
         return;
     long base = s.starts.back();
     std::vector<char> block(1 << 16);
-    std::string carry;       // the start of a line that runs past the block
+    // The part of a line that runs past the block, as much of it as a reader
+    // reads of a line: a record's end may stand far into its line.
+    std::string carry;
     bool split_end = false;  // a carriage return ended the last block
     bool pending = false;    // and the line it ended ends a record
     while (static_cast<int>(s.starts.size()) < n &&
@@ -52,14 +64,14 @@ void scan(std::istream& in, Starts& s, int n, RecordIndex::EndTest ends_record)
         while (p < end && static_cast<int>(s.starts.size()) < n) {
             const char* eol = std::find_if(p, end, [](char c) { return c == '\n' || c == '\r'; });
             if (eol == end) {
-                carry.append(p, std::min<std::size_t>(static_cast<std::size_t>(end - p), 64));
+                keep(carry, p, end);
                 break;
             }
             bool hit;
             if (carry.empty()) {
                 hit = ends_record(p, eol);
             } else {
-                carry.append(p, std::min<std::size_t>(static_cast<std::size_t>(eol - p), 64));
+                keep(carry, p, eol);
                 hit = ends_record(carry.data(), carry.data() + carry.size());
                 carry.clear();
             }
@@ -90,26 +102,31 @@ bool still_starts(std::istream& in, long offset, RecordIndex::EndTest ends_recor
 {
     if (offset == 0)
         return true;
-    constexpr long WINDOW = 96;
-    const long from = std::max(0L, offset - WINDOW);
-    std::string window(static_cast<std::size_t>(offset - from), '\0');
-    in.clear();
-    if (!in.seekg(from) || !in.read(window.data(), static_cast<std::streamsize>(window.size())))
-        return false;
-    // Past the line end just before offset: a line feed, a carriage return,
-    // or both.
-    std::size_t end = window.size();
-    if (window[end - 1] == '\n')
-        --end;
-    if (end > 0 && window[end - 1] == '\r')
-        --end;
-    if (end == window.size())
-        return false;
-    const std::size_t line_end = end == 0 ? std::string::npos : window.find_last_of("\r\n", end - 1);
-    if (line_end == std::string::npos && from > 0)
-        return false;
-    const std::size_t start = line_end == std::string::npos ? 0 : line_end + 1;
-    return ends_record(window.data() + start, window.data() + end);
+    // The window widens until it holds the whole line before offset.
+    for (long width = 96;; width *= 2) {
+        const long from = std::max(0L, offset - width);
+        std::string window(static_cast<std::size_t>(offset - from), '\0');
+        in.clear();
+        if (!in.seekg(from) || !in.read(window.data(), static_cast<std::streamsize>(window.size())))
+            return false;
+        // Past the line end just before offset: a line feed, a carriage
+        // return, or both.
+        std::size_t end = window.size();
+        if (window[end - 1] == '\n')
+            --end;
+        if (end > 0 && window[end - 1] == '\r')
+            --end;
+        if (end == window.size())
+            return false;
+        const std::size_t line_end = end == 0 ? std::string::npos : window.find_last_of("\r\n", end - 1);
+        if (line_end == std::string::npos && from > 0) {
+            if (static_cast<std::size_t>(width) > LINE_CAP)
+                return false;
+            continue;
+        }
+        const std::size_t start = line_end == std::string::npos ? 0 : line_end + 1;
+        return ends_record(window.data() + start, window.data() + end);
+    }
 }
 }  // namespace
 

@@ -603,3 +603,40 @@ TEST(SdfFormat, ReadSdf_RecordsInAnyOrderFollowARewrittenFile)
         EXPECT_EQ(m.atom().get_struct_title(), "c10");
     }
 }
+
+namespace {
+// A record end indented by blanks is found where its line crosses the end of
+// a block of the scan (64 KiB), however much of the line each block holds.
+TEST(SdfFormat, ReadSdf_IndentedRecordEndAcrossABlockIsFound)
+{
+    const std::string record1_head = "first\n\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n"
+                                      "    0.0000    0.0000    0.0000 C   0  0\nM  END\n";
+    const std::string record2 = "second\n\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n"
+                                "    0.0000    0.0000    0.0000 O   0  0\nM  END\n$$$$\n";
+    constexpr std::size_t BLOCK = 65536;
+    struct Case {
+        std::size_t blanks;  // before "$$$$"
+        std::size_t before;  // characters of the line in the first block
+    };
+    const Case cases[] = {{80, 1}, {80, 40}, {80, 64}, {80, 70}, {80, 84}, {200, 150}, {3, 2}, {0, 3}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("blanks " + std::to_string(c.blanks) + ", in the first block " + std::to_string(c.before));
+        // Filler lines bring the record-end line to start `before`
+        // characters before the block's end.
+        std::string text = record1_head;
+        const std::size_t start = BLOCK - c.before;
+        while (text.size() + 81 < start)
+            text += "> <filler>\n" + std::string(69, 'x') + "\n";
+        text += std::string(start - text.size() - 1, 'y') + "\n";
+        ASSERT_EQ(text.size(), start);
+        text += std::string(c.blanks, ' ') + "$$$$\n" + record2;
+        const QString file = write_with_line_ends(dir, "indented.sdf", text, "\n");
+        FormatModel m;
+        m.finfo->read_sdf(file.toStdString(), 2);
+        EXPECT_EQ(m.atom().get_struct_title(), "second");
+        ASSERT_EQ(m.atom().get_natom(), 1);
+        EXPECT_EQ(m.atom().get_atomnum(0), 8);
+    }
+}
+}  // namespace
