@@ -18,18 +18,8 @@ std::array<int, MAXBOND> empty_partners()
     return a;
 }
 
-// Sets a column to n entries: all of them to v when keep is 0, else only the
-// entries from keep on.
-template <typename T>
-void reset_column(std::vector<T>& column, int n, int keep, const T& v)
-{
-    if (keep < 1) {
-        column.assign(n, v);
-        return;
-    }
-    column.resize(n, v);
-    std::fill(column.begin() + std::min(keep, n), column.end(), v);
-}
+// The hydrogen placement works in four slots past the last atom.
+constexpr int SCRATCH_SLOTS = 4;
 }  // namespace
 
 Atom::Atom(Parameters* parameters, ForceField* forcefield)
@@ -79,32 +69,47 @@ Atom::~Atom()
     delete coordbonds;
 }
 
+template <class F>
+void Atom::for_each_column(F f)
+{
+    f(x, 0.0);
+    f(y, 0.0);
+    f(z, 0.0);
+    f(iat, empty_partners());
+    f(bo, std::array<int, MAXBOND>{});
+    f(atomnum, 0);
+    f(flags, 0);
+    f(use, false);
+    f(type, 0);
+    f(mmx_type, 0);
+    f(mmff_type, 0);
+    f(molecule, 0);
+    f(mm3_type, 0);
+    f(atomwt, 0.0);
+    f(energy, 0.0);
+    f(charge, 0.0);
+    f(radius, 0.0);
+    f(formal_charge, 0);
+    f(residue_label, ResidueLabel());
+    f(atom_symbol, std::string());
+    f(opls_type, 0);
+    f(oplsua_type, 0);
+    f(tclass, 0);
+}
+
+void Atom::empty_slots(int first, int last)
+{
+    for_each_column([first, last](auto& column, const auto& empty) {
+        std::fill(column.begin() + first, column.begin() + last, empty);
+    });
+}
+
+// Sets every column to n entries, keeping the atoms there are.
 int Atom::allocate_molecule(int n)
 {
-    const int keep = natom < 1 ? 0 : natom;
-    reset_column(x, n, keep, 0.0);
-    reset_column(y, n, keep, 0.0);
-    reset_column(z, n, keep, 0.0);
-    reset_column(iat, n, keep, empty_partners());
-    reset_column(bo, n, keep, std::array<int, MAXBOND>{});
-    reset_column(atomnum, n, keep, 0);
-    reset_column(flags, n, keep, 0);
-    reset_column(use, n, keep, false);
-    reset_column(type, n, keep, 0);
-    reset_column(mmx_type, n, keep, 0);
-    reset_column(mmff_type, n, keep, 0);
-    reset_column(molecule, n, keep, 0);
-    reset_column(mm3_type, n, keep, 0);
-    reset_column(atomwt, n, keep, 0.0);
-    reset_column(energy, n, keep, 0.0);
-    reset_column(charge, n, keep, 0.0);
-    reset_column(radius, n, keep, 0.0);
-    reset_column(formal_charge, n, keep, 0);
-    reset_column(residue_label, n, keep, ResidueLabel());
-    reset_column(atom_symbol, n, keep, std::string());
-    reset_column(opls_type, n, keep, 0);
-    reset_column(oplsua_type, n, keep, 0);
-    reset_column(tclass, n, keep, 0);
+    const int keep = std::clamp(natom, 0, n);
+    for_each_column([n](auto& column, const auto& empty) { column.resize(static_cast<std::size_t>(n), empty); });
+    empty_slots(keep, n);
     return 1;
 }
 
@@ -126,7 +131,11 @@ void Atom::init()
         max_atom = GROWTH;
         allocate_molecule(GROWTH);
     }
+    // Only the slots written since the last emptying hold anything: emptying
+    // costs what the last structure used, not the capacity.
+    const int used = std::min(max_atom, used_slots + SCRATCH_SLOTS);
     natom = 0;
+    used_slots = 0;
     ngroup = 0;
     nmolecule = -1;
     current_molecule = 0;
@@ -145,8 +154,9 @@ void Atom::init()
     xmax = ymax = zmax = -1000;
     xrange = yrange = zrange = 0;
     initialTransform();
-    allocate_molecule(max_atom);
-    use.assign(max_atom, true);
+    empty_slots(0, used);
+    // A bit each: cheap over the whole capacity.
+    std::fill(use.begin(), use.end(), true);
     user_charge.clear();
 }
 

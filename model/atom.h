@@ -388,6 +388,9 @@ public:
     int ngroup;
     int max_atom;
     int natom;
+    // Slots written since the model was last emptied: every atom made, and
+    // the scratch slots of the hydrogen placement past the last one.
+    int used_slots = 0;
 
     std::vector<double> x, y, z;
     std::vector<std::array<int, MAXBOND>> iat;
@@ -449,6 +452,11 @@ private:
     void mark_conjugated(const std::vector<bool>& capable, int first);
     void grow_if_full();
     void reset_slot(int i);
+    // Calls f(column, empty value) for every per-atom column.
+    template <class F>
+    void for_each_column(F f);
+    // Sets the entries [first, last) of every column to their empty value.
+    void empty_slots(int first, int last);
     // Blanks atom i and its hydrogens and empties i's own slots; then empties
     // the slots of atom j that name i.
     void blank_deleted(int i);

@@ -5,6 +5,7 @@
 #include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 
@@ -198,6 +199,7 @@ void Atom::unname(int j, int i)
 // init leaves them, whatever a former atom or scratch work left in the slot.
 void Atom::reset_slot(int i)
 {
+    used_slots = std::max(used_slots, i + 1);
     use[i] = true;
     energy[i] = charge[i] = 0.0;
     tclass[i] = formal_charge[i] = 0;

@@ -267,3 +267,32 @@ TEST(AtomColors, QColorOutsideTheTableIsInvalidNotRead)
     for (int k : {-1, 104, 1000})
         EXPECT_FALSE(model.atom.get_atomQcolor(k).isValid()) << k;
 }
+
+// Emptying clears every slot written since the last emptying, however the
+// structure ended: atoms deleted before it, and the scratch slots that the
+// hydrogen placement writes past the last atom.
+TEST(AtomStorage, InitEmptiesEverySlotWrittenSinceTheLastEmptying)
+{
+    struct Case {
+        const char* what;
+        int made;
+        int kept;  // atoms left before emptying
+    };
+    const Case cases[] = {{"all kept", 40, 40}, {"most deleted", 40, 3}, {"none kept", 40, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestModel model;
+        Atom& m = model.atom;
+        m.nmolecule = 0;
+        add_atoms(m, c.made);
+        for (int i = c.made; i < c.made + 4; ++i)
+            m.set_coord(i, Eigen::Vector3d(1, 2, 3));
+        m.natom = c.kept;
+        m.init();
+        for (int i = 0; i < c.made + 4; ++i)
+            expect_reset_slot(m, i, true);
+        add_atoms(m, 2);
+        EXPECT_EQ(m.count_attachments(1), 1);
+        EXPECT_EQ(m.bond_order(0, 1), 1);
+    }
+}
