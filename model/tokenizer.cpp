@@ -3,19 +3,34 @@
 const std::string STANDARD_DELIMITERS = " :,\t\v\n\r\f";
 const std::string XML_DELIMITERS = " <>\"\\";
 
-Tokenizer::Tokenizer() : delimiters(STANDARD_DELIMITERS) {}
+Tokenizer::Tokenizer() : delimiters(STANDARD_DELIMITERS)
+{
+    mark_delimiters();
+}
 
-Tokenizer::Tokenizer(const std::string& delimiters) : delimiters(delimiters) {}
+Tokenizer::Tokenizer(const std::string& delimiters) : delimiters(delimiters)
+{
+    mark_delimiters();
+}
 
 Tokenizer::Tokenizer(const std::string& text, const std::string& delimiters)
     : text(text), delimiters(delimiters)
 {
+    mark_delimiters();
+}
+
+void Tokenizer::mark_delimiters()
+{
+    delimiter.reset();
+    for (const char c : delimiters)
+        delimiter.set(static_cast<unsigned char>(c));
 }
 
 void Tokenizer::set(const std::string& newText, const std::string& newDelimiters)
 {
     text = newText;
     delimiters = newDelimiters;
+    mark_delimiters();
     position = 0;
 }
 
@@ -28,6 +43,7 @@ void Tokenizer::setString(const std::string& newText)
 void Tokenizer::setDelimiter(const std::string& newDelimiters)
 {
     delimiters = newDelimiters;
+    mark_delimiters();
     position = 0;
 }
 
@@ -35,10 +51,11 @@ std::string Tokenizer::next()
 {
     if (text.empty())
         return "";
-    token.clear();
     skipDelimiter();
+    const std::string::size_type start = position;
     while (position < text.size() && !isDelimiter(text[position]))
-        token += text[position++];
+        ++position;
+    token.assign(text, start, position - start);
     return token;
 }
 
@@ -58,7 +75,7 @@ void Tokenizer::skipDelimiter()
 
 bool Tokenizer::isDelimiter(char c) const
 {
-    return delimiters.find(c) != std::string::npos;
+    return delimiter.test(static_cast<unsigned char>(c));
 }
 
 std::string ftrim(std::string s)

@@ -4,6 +4,7 @@
 // Splits a line into words: maximal runs of characters outside a delimiter
 // set. No empty word is ever returned, so "" always means the end of the text.
 
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,14 @@ protected:
     explicit Tokenizer(const std::string& delimiters);
 
 private:
+    void mark_delimiters();
+
     std::string text;
     std::string token;
     std::string delimiters;
+    // The delimiters by character code, for a test per character that does
+    // not search the set.
+    std::bitset<256> delimiter;
     std::string::size_type position = 0;
 };
 
