@@ -48,14 +48,13 @@ Rings::Graph Rings::bond_graph(bool coordination) const
     return graph;
 }
 
-void Rings::walk_cycles(const Graph& graph, int size, bool chordless,
-                        const std::function<void(const Ring&)>& log) const
+void Rings::walk_cycles(const Graph& graph, int size, Walk walk, const std::function<void(const Ring&)>& log) const
 {
     Ring path;
     path.reserve(MAXRING);
     for (int a1 = 0; a1 < static_cast<int>(graph.size()); ++a1) {
         path.assign(1, a1);
-        extend(graph, path, size, chordless, log);
+        extend(graph, path, size, walk, log);
     }
 }
 
@@ -67,9 +66,10 @@ void Rings::walk_cycles(const Graph& graph, int size, bool chordless,
 // itself holding a listed one, so the envelope filter would drop it, and a
 // chordless cycle is met first from its lowest atom, in the same direction.
 // This bounds the walk on dense graphs (metal clusters) and lists the same rings.
-void Rings::extend(const Graph& graph, Ring& path, int size, bool chordless,
+void Rings::extend(const Graph& graph, Ring& path, int size, Walk walk,
                    const std::function<void(const Ring&)>& log) const
 {
+    const bool chordless = walk == Walk::chordless;
     const bool closing = static_cast<int>(path.size()) + 1 == size;
     for (int next : graph[path.back()]) {
         if (std::find(path.begin(), path.end(), next) != path.end())
@@ -80,13 +80,14 @@ void Rings::extend(const Graph& graph, Ring& path, int size, bool chordless,
         } else if (chordless && path.size() >= 2 && atom->is_bond(path.front(), next)) {
             continue;
         }
-        if (chordless && (next < path.front() || has_chord(path, next)))
+        // A cycle walked from its lowest atom needs no path through a lower one.
+        if ((walk != Walk::every && next < path.front()) || (chordless && has_chord(path, next)))
             continue;
         path.push_back(next);
         if (closing)
             log(path);
         else
-            extend(graph, path, size, chordless, log);
+            extend(graph, path, size, walk, log);
         path.pop_back();
     }
 }
@@ -112,10 +113,18 @@ void Rings::find_small_rings()
         list->clear();
 
     const Graph graph = bond_graph(true);
+    // A ring closes only over an ordinary bond, so one with coordination bonds
+    // may not be met from its lowest atom; without them every ring is.
+    bool coordination = false;
+    for (int i = 0; i < n && !coordination; ++i) {
+        for (const Partner p : atom->partners(i))
+            coordination = coordination || p.order == 9;
+    }
+    const Walk walk = coordination ? Walk::every : Walk::lowest_first;
     for (int size = 3; size <= MAXRING; ++size) {
         std::vector<Ring>& list = *lists[size - 3];
         std::set<Ring> seen;
-        walk_cycles(graph, size, false, [&](const Ring& ring) {
+        walk_cycles(graph, size, walk, [&](const Ring& ring) {
             if (!seen.insert(sorted(ring)).second)
                 return;
             list.push_back(ring);
@@ -259,7 +268,7 @@ void Rings::find_large_rings()
         Graph graph = bond_graph(false);
         strip(graph);
         for (int size = 3; size <= MAXRING; ++size)
-            walk_cycles(graph, size, true, [this](const Ring& ring) { log_ring1(ring); });
+            walk_cycles(graph, size, Walk::chordless, [this](const Ring& ring) { log_ring1(ring); });
         find_rings1(graph);
     }
     large_sorted.clear();

@@ -89,12 +89,14 @@ private:
     const Ring* first_holding(int size, std::initializer_list<int> atoms, int n = 0) const;
     static void copy_ring(const Ring* ring, int* members);
 
-    // Every simple cycle of the given size over the neighbour lists, started
-    // from each atom in increasing order and handed to log as walked; when
-    // chordless is set only cycles without chords, each from its lowest atom.
-    void walk_cycles(const Graph& graph, int size, bool chordless,
-                     const std::function<void(const Ring&)>& log) const;
-    void extend(const Graph& graph, Ring& path, int size, bool chordless,
+    // Which cycles a walk hands on: every simple cycle from each of its atoms
+    // whose last step closes over an ordinary bond; each cycle only from its
+    // lowest atom; or only cycles without chords, each from its lowest atom.
+    enum class Walk { every, lowest_first, chordless };
+    // The cycles of the given size over the neighbour lists, started from
+    // each atom in increasing order and handed to log as walked.
+    void walk_cycles(const Graph& graph, int size, Walk walk, const std::function<void(const Ring&)>& log) const;
+    void extend(const Graph& graph, Ring& path, int size, Walk walk,
                 const std::function<void(const Ring&)>& log) const;
     bool has_chord(const Ring& path, int next) const;
 
