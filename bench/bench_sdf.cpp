@@ -2,18 +2,23 @@
 // model, as the conformer search reads its result files back: the 571
 // molecules of the MMFF94 validation suite
 // (../shared/ref/mmff94-suite/MMFF94_dative.sdf), and files of 1,000 and
-// 10,000 records beside RDKit's SDMolSupplier reading the same file.
+// 10,000 records beside RDKit's SDMolSupplier reading the same file. The
+// 10,000 varied 3D records of RDKit's NCI set (bench/make_varied_sdf.py,
+// made once into the build tree) are read through the program's own path,
+// each into an emptied model that is then typed, as opening a file does.
 
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
 #include "model/atom.h"
+#include "model/messages.h"
 #include "rdkit_timing.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -120,4 +125,65 @@ void BM_RdkitReadSdfRecords(benchmark::State& state)
     state.counters["records"] = time_rdkit_script(state, command);
 }
 BENCHMARK(BM_RdkitReadSdfRecords)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int VARIED_RECORDS = 10000;
+
+// The varied records, made by RDKit the first time they are asked for; empty
+// when they cannot be made.
+std::string varied_file()
+{
+    const std::string path = QUARVEX_BENCH_DATA_DIR "/varied_10000.sdf";
+    if (QFileInfo(QString::fromStdString(path)).isFile())
+        return path;
+    const std::string part = path + ".part";
+    const std::string command = std::string(QUARVEX_RDKIT_PYTHON " " QUARVEX_SOURCE_DIR "/bench/make_varied_sdf.py ") +
+                                part + " " + std::to_string(VARIED_RECORDS) + " >/dev/null";
+    if (std::system(command.c_str()) != 0 || std::rename(part.c_str(), path.c_str()) != 0)
+        return std::string();
+    return path;
+}
+
+void BM_ReadSdfVariedThroughTheProgram(benchmark::State& state)
+{
+    const std::string file = varied_file();
+    if (file.empty()) {
+        state.SkipWithError("RDKit could not make the varied records");
+        return;
+    }
+    set_message_handler([](const MessageRequest& r) { return default_answer(r); });
+    ForceField forcefield;
+    Parameters parameters(&forcefield);
+    parameters.readfile(std::string(QUARVEX_SOURCE_DIR) + "/data/mmff94.prm");
+    parameters.save_parameters(7);
+    parameters.get_parameters(7);
+    Atom atom(&parameters, &forcefield);
+    Finfo finfo(&atom, &forcefield, &parameters, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                nullptr, nullptr, nullptr);
+    finfo.set_read_file("varied_10000.sdf", QString::fromStdString(file), 2);
+    int atoms = 0;
+    for (auto _ : state) {
+        atoms = 0;
+        for (int k = 1; k <= VARIED_RECORDS; ++k) {
+            atom.init();
+            finfo.readfile(k);
+            atoms += atom.get_natom();
+        }
+        benchmark::DoNotOptimize(atoms);
+    }
+    state.counters["atoms"] = atoms;
+}
+BENCHMARK(BM_ReadSdfVariedThroughTheProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RdkitReadSdfVaried(benchmark::State& state)
+{
+    const std::string file = varied_file();
+    if (file.empty()) {
+        state.SkipWithError("RDKit could not make the varied records");
+        return;
+    }
+    const std::string command =
+        std::string(QUARVEX_RDKIT_PYTHON " " QUARVEX_SOURCE_DIR "/bench/rdkit_read_sdf.py ") + file;
+    state.counters["records"] = time_rdkit_script(state, command);
+}
+BENCHMARK(BM_RdkitReadSdfVaried)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
