@@ -380,7 +380,7 @@ private:
     // when no row does.
     bool count_feature(int center, const std::string& key, bool pi);
     // Lists every structural row of centre code center, with count, the key
-    // not compared (the rings); false when there is none.
+    // not compared (rings and internal rotors); false when there is none.
     bool count_whole_structure(int center, int count);
     void write_heat_listing(bool mm3, double se, double be, double sigma, double pi,
                             bool electronic);

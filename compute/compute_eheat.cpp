@@ -4,6 +4,7 @@
 
 #include "compute/compute.h"
 
+#include "compute/internal_rotors.h"
 #include "compute/pi_terms.h"
 #include "compute/picalc.h"
 #include "compute/picalcmm3.h"
@@ -31,6 +32,9 @@ constexpr int COORDINATION_BOND = 9;
 constexpr int CARBON = 6;
 // The class of the sp3 carbons in the type-class table.
 constexpr int SP3_CARBON = 1;
+// The centre code of the internal-rotor rows, which, like the ring rows,
+// take the structure's count whatever their key.
+constexpr int ROTOR_CENTER = -1;
 constexpr double PARTITION_FUNCTION = 2.4;
 // A smaller electronic energy is not listed on its own.
 constexpr double ELECTRONIC_THRESHOLD = 0.1;
@@ -59,7 +63,7 @@ std::string sorted_key(int a, int b, int c, int d)
 bool is_pi(const Atom& m, int i) { return (m.get_flags(i) & PI_ATOM) != 0; }
 
 // The features whose increments a value cannot do without, besides the bond
-// types and small rings: an sp3 carbon branched on three or four sp3
+// types, small rings and rotors: an sp3 carbon branched on three or four sp3
 // carbons with hydrogens for the rest (iso and neo branching), and a pi
 // heteroatom with three neighbours, whose share of the electronic energy is
 // the atom's own and not its bonds'. Branching next to a heteroatom and the
@@ -166,6 +170,11 @@ void Compute::heat_of_formation(bool mm3)
     const auto label = [&](int type) {
         return parameters->atom_k->get_symbol(type) + "(" + std::to_string(type) + ")";
     };
+    // Each missing bond type or feature is named once, however often it occurs.
+    const auto missing = [&](const std::string& name) {
+        if (std::find(hof_missing.begin(), hof_missing.end(), name) == hof_missing.end())
+            hof_missing.push_back(name);
+    };
 
     for (int b = 0; b < bonds->get_nbnd(); ++b) {
         const PAIR ij = bonds->get_i12(b);
@@ -188,7 +197,7 @@ void Compute::heat_of_formation(bool mm3)
                 found = true;
             }
         if (!found)
-            hof_missing.push_back(label(e.nn / 1000) + "-" + label(e.nn % 1000));
+            missing(label(e.nn / 1000) + "-" + label(e.nn % 1000));
     }
     for (HOF_BOND& e : hof_pibonds) {
         bool found = false;
@@ -200,7 +209,7 @@ void Compute::heat_of_formation(bool mm3)
                 found = true;
             }
         if (!found)
-            hof_missing.push_back("PI " + label(e.nn / 1000) + "-" + label(e.nn % 1000));
+            missing("PI " + label(e.nn / 1000) + "-" + label(e.nn % 1000));
     }
 
     for (int i = 0; i < atom->get_natom(); ++i) {
@@ -219,16 +228,15 @@ void Compute::heat_of_formation(bool mm3)
             const int saturated = static_cast<int>(std::count(c, c + 4, SP3_CARBON));
             if (!count_feature(center, type_key({c[0], c[1], c[2], c[3]}), false) &&
                 branched_carbon(center, saturated, hydrogens))
-                hof_missing.push_back(std::string(saturated == 4 ? "NEO " : "ISO ") + "C(" +
-                                      type_list(c, 4) + ")");
+                missing(std::string(saturated == 4 ? "NEO " : "ISO ") + "C(" + type_list(c, 4) + ")");
         } else if (types.size() == 3) {
             const bool pi = is_pi(*atom, i);
             int c[4] = {0, types[0], types[1], types[2]};
             esort(&c[0], &c[1], &c[2], &c[3]);
             if (!count_feature(atom->get_type(i), type_key({c[0], c[1], c[2], c[3]}), pi) && pi &&
                 atom->get_atomnum(i) != CARBON)
-                hof_missing.push_back("PI " + parameters->atom_k->get_symbol(atom->get_type(i)) + "(" +
-                                      type_list(c + 1, 3) + ")");
+                missing("PI " + parameters->atom_k->get_symbol(atom->get_type(i)) + "(" +
+                        type_list(c + 1, 3) + ")");
         }
     }
     for (int n = 0; n < angles->get_nang(); ++n) {
@@ -249,7 +257,10 @@ void Compute::heat_of_formation(bool mm3)
                              {5, atom->rings->get_nring5()}};
     for (const auto& [size, count] : rings)
         if (count > 0 && !count_whole_structure(-size, count))
-            hof_missing.push_back(std::to_string(size) + "-RING");
+            missing(std::to_string(size) + "-RING");
+    const int rotors = static_cast<int>(internal_rotors(*atom).size());
+    if (rotors > 0 && !count_whole_structure(ROTOR_CENTER, rotors))
+        missing("ROTOR");
 
     // The minimiser's last pass moved the structure after the pi calculation
     // that preceded it: the electronic energy, and the parameters of the

@@ -16,6 +16,10 @@ the BDHF, BDPI, EVHF and EVPI rows at the end of data/mmxconst.prm and data/mm3.
                                              of the committed table writes, 1 when not,
                                              77 when numpy or the reference table is absent
     --report                                 print the error tables of data/README.md
+    --verify --keep DIR                      run the minima of an earlier --run --keep DIR
+                                             through the program with the rows written and
+                                             compare its increments and its word on
+                                             completeness with the fit
 
     --fixtures --keep DIR                    write the table test's start conformers from
                                              the folder of an earlier --run --keep DIR
@@ -38,6 +42,10 @@ import subprocess
 import sys
 import tempfile
 
+# The fit's small solves run fastest on one thread; on a busy machine the library's own
+# threads wait on each other far longer than they work.
+os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 REFERENCE_DIR = os.environ.get("QUARVEX_REF_DIR",
                                os.path.join(os.path.dirname(ROOT), "shared", "ref"))
@@ -57,7 +65,11 @@ COORDINATION = 9
 DOUBTFUL_WEIGHT = 0.25
 # Every increment is fitted to at least this many molecules.
 MIN_USES = 3
+# The internal-rotor increment: a structural row of centre -1 whose key the program does
+# not compare.
+ROTOR = "EVHF -1 000000000000"
 RIDGE = 1e-3
+CORRECTION_PULL = 0.3
 # A fifth of the covered molecules is kept out of the fit, as a test of transfer.
 KEEP_OUT_EVERY = 5
 KEEP_OUT_SHARE = 0.2
@@ -65,12 +77,12 @@ KEEP_OUT_SHARE = 0.2
 # three-, four- and five-membered rings. Bond increments take the rest.
 # The molecules of the table test (tests/compute/eheat_table_test.cpp): their start
 # conformers are written to tests/data/compute/heat/.
-TABLE_TEST = ["neopentane", "methylcyclohexane", "trans-2-butene", "toluene", "ethanol",
-              "acetonitrile", "acetone", "acetic acid", "trimethylamine", "chloroethane",
-              "phenol"]
+TABLE_TEST = ["3,4-Dimethylhexane", "methylcyclohexane", "trans-2-butene", "toluene", "ethanol",
+              "acetonitrile", "3-Methyl-2-butanone", "acetic acid", "trimethylamine",
+              "chloroethane", "phenol", "propanamide", "ethyl acetate", "2-nitropropane",
+              "1-propanethiol", "pyridine", "3-Methylthiophene", "propylene oxide",
+              "n-butylamine", "Tetrahydrofurfuryl alcohol"]
 FIXTURES = os.path.join(ROOT, "tests", "data", "compute", "heat")
-AROMATICS = ["toluene", "o-xylene", "m-xylene", "1-methylnaphthalene", "biphenyl",
-             "phenanthrene"]
 
 
 # ---------------------------------------------------------------- reference molecules
@@ -98,24 +110,28 @@ def type_key(types):
 
 
 def read_qvx(path):
-    """Types, pi flags and bonded partners (coordination bonds left out) of a .qvx file."""
-    types, pi, partners = [], [], []
+    """Types, pi flags, bonded partners and bond orders (coordination bonds left out) of a
+    .qvx file; the orders keyed by the pair of atoms, lower first."""
+    types, pi, partners, orders = [], [], [], {}
     with open(path) as f:
         for line in f:
             w = line.split()
             if not w or w[0] != "AT":
                 continue
+            a = len(types)
             types.append(int(w[2]))
             pi.append("P" in w[6:])
             p = []
             if len(w) > 6 and w[6] == "B":
                 k = 7
                 while k + 1 < len(w) and re.fullmatch(r"\d+", w[k]) and re.fullmatch(r"\d+", w[k + 1]):
-                    if int(w[k + 1]) != COORDINATION:
-                        p.append(int(w[k]) - 1)
+                    b, order = int(w[k]) - 1, int(w[k + 1])
+                    if order != COORDINATION:
+                        p.append(b)
+                        orders[(min(a, b), max(a, b))] = order
                     k += 2
             partners.append(p)
-    return types, pi, partners
+    return types, pi, partners, orders
 
 
 def small_rings(partners):
@@ -139,11 +155,55 @@ def small_rings(partners):
     return counts
 
 
-def features(field, symbols, types, pi, partners):
+def in_ring(partners, a, b):
+    """Whether the bond a-b closes a ring: b is reached from a without it."""
+    seen, todo = {a}, [a]
+    while todo:
+        x = todo.pop()
+        for y in partners[x]:
+            if (x, y) in ((a, b), (b, a)) or y in seen:
+                continue
+            if y == b:
+                return True
+            seen.add(y)
+            todo.append(y)
+    return False
+
+
+def internal_rotors(symbols, types, partners, orders):
+    """The bonds the program counts as internal rotors (compute/internal_rotors.h): single
+    bonds in no ring between two atoms that each have another heavy neighbour, neither
+    of them linear (a triple bond or two double bonds)."""
+    def heavy(i):
+        return symbols.get(types[i]) not in ("H", "LP")
+
+    def linear(i):
+        mine = [orders[(min(i, j), max(i, j))] for j in partners[i]]
+        return 3 in mine or mine.count(2) >= 2
+
+    out = []
+    for (a, b), order in sorted(orders.items()):
+        if order != 1 or linear(a) or linear(b):
+            continue
+        if not any(heavy(n) for n in partners[a] if n != b):
+            continue
+        if not any(heavy(n) for n in partners[b] if n != a):
+            continue
+        if not in_ring(partners, a, b):
+            out.append((a, b))
+    return out
+
+
+def features(field, symbols, types, pi, partners, orders):
     """The bond types and structural features that the heat-of-formation calculation
-    counts, as a dict from feature name to count; only the features this fit may use.
-    symbols: the element symbol of each atom type of the field."""
+    counts, as a dict from feature name to count (only the features this fit may use), and
+    the set of those without which the program calls a value incomplete
+    (compute/compute_eheat.cpp): bond types, small rings, internal rotors, sp3 carbons
+    branched on three or four sp3 carbons with hydrogens for the rest, and pi heteroatoms
+    with three neighbours. The others are corrections that add nothing where a row is
+    missing. symbols: the element symbol of each atom type of the field."""
     out = {}
+    needed = set()
 
     def hetero(t):
         return symbols.get(t) not in ("C", "H", "LP")
@@ -151,8 +211,10 @@ def features(field, symbols, types, pi, partners):
     def heavy(t):
         return symbols.get(t) not in ("H", "LP")
 
-    def add(name):
+    def add(name, must=False):
         out[name] = out.get(name, 0) + 1
+        if must:
+            needed.add(name)
 
     for a, ps in enumerate(partners):
         for b in ps:
@@ -161,18 +223,26 @@ def features(field, symbols, types, pi, partners):
             ta, tb = types[a], types[b]
             key = min(ta, tb) * 1000 + max(ta, tb)
             if pi[a] and pi[b]:
-                add("BDPI %d" % key)
+                add("BDPI %d" % key, True)
             elif field == "MM3" or LONE_PAIR not in (ta, tb):
-                add("BDHF %d" % key)
+                add("BDHF %d" % key, True)
     for a, ps in enumerate(partners):
         if len(ps) == 4 and heat_class(types[a]) == 1:
+            # sp3 carbons by the classes of their neighbours: those on carbons and
+            # hydrogens only (methyl, methylene, iso and neo carbons), and those with three
+            # or four heavy neighbours. A key holds the classes, so what decides may look
+            # at the key only.
             around = sorted(heat_class(types[n]) for n in ps)
-            if sum(heavy(t) for t in around) >= 3:
-                add("EVHF %d %s" % (1, type_key(around)))
-    # Branch points of pi systems: pi atoms with three heavy neighbours.
-    for a, ps in enumerate(partners):
-        if len(ps) == 3 and pi[a] and all(heavy(types[n]) for n in ps):
-            add("EVPI %d %s" % (types[a], type_key(sorted([0] + [types[n] for n in ps]))))
+            saturated = around.count(1)
+            hydrocarbon = all(symbols.get(t) in ("C", "H") for t in around)
+            branched = saturated >= 3 and all(t == 1 or symbols.get(t) == "H" for t in around)
+            if hydrocarbon or sum(heavy(t) for t in around) >= 3:
+                add("EVHF 1 %s" % type_key(around), branched)
+        elif len(ps) == 3 and pi[a]:
+            # Pi atoms with three neighbours: branch points of pi systems, and pi
+            # heteroatoms, whose share of the electronic energy is an atom's, not a bond's.
+            key = type_key(sorted([0] + [types[n] for n in ps]))
+            add("EVPI %d %s" % (types[a], key), symbols.get(types[a]) != "C")
     # Angles of three heavy atoms with a heteroatom among them: branching next to
     # heteroatoms and geminal heteroatoms. The key is the sorted types, so the condition
     # may look at the types only.
@@ -182,7 +252,8 @@ def features(field, symbols, types, pi, partners):
                 t = (types[a], types[b], types[c])
                 if all(heavy(x) for x in t) and any(hetero(x) for x in t):
                     add("EVHF 0 %s" % type_key(sorted((0,) + t)))
-    # Torsions of four sp3 alkane carbons: the internal rotors of chains.
+    # Torsions of four sp3 alkane carbons: what the rotor row leaves of the chains'
+    # conformational mixture.
     for b, ps in enumerate(partners):
         for c in ps:
             if c <= b:
@@ -196,10 +267,12 @@ def features(field, symbols, types, pi, partners):
                         t.reverse()
                     if t == [1, 1, 1, 1]:
                         add("EVHF 0 %s" % type_key(t))
+    for _ in internal_rotors(symbols, types, partners, orders):
+        add(ROTOR, True)
     for size, n in small_rings(partners).items():
         for _ in range(n):
-            add("EVHF %d %s" % (-size, type_key([0, 0, 0, 0])))
-    return out
+            add("EVHF %d %s" % (-size, type_key([0, 0, 0, 0])), True)
+    return out, needed
 
 
 # ---------------------------------------------------------------- minimisation runs
@@ -295,8 +368,8 @@ def private_program(binary, folder):
 
 
 def minimise(job, field, sdf, out):
-    """SE, EE and heat of formation of the minimum reached from sdf, and whether the
-    minimiser met its criterion; None when the job fails. A minimisation that stops short of
+    """SE, EE and heat of formation of the minimum reached from sdf, whether the minimiser
+    met its criterion and whether the value is complete; None when the job fails. A minimisation that stops short of
     its tight criterion (methyl rotors of aromatics stop near an RMS gradient of 0.01) is
     still at its minimum to a few thousandths of a kcal/mol."""
     run = subprocess.run([job, sdf, "--field", field, "--job", "minimize", "--write", out],
@@ -306,10 +379,11 @@ def minimise(job, field, sdf, out):
     text = run.stdout
     se = re.findall(r"^Steric Energy (\S+)", text, re.M)
     ee = re.findall(r"^Electronic Energy = (\S+)", text, re.M)
-    hf = re.findall(r"^Heat of Formation \(SE \+ BE \+ EE \+ PFC\) = +(\S+)", text, re.M)
+    hf = re.findall(r"^Heat of Formation \(SE \+ BE \+ EE \+ PFC\) = +(\S+)( \(incomplete\))?$",
+                    text, re.M)
     if not se or not ee or not hf:
         return None
-    return float(se[-1]), float(ee[-1]), float(hf[-1]), run.returncode == 0
+    return float(se[-1]), float(ee[-1]), float(hf[-1][0]), run.returncode == 0, not hf[-1][1]
 
 
 def lowest(job, field, confs, folder):
@@ -349,15 +423,22 @@ def run_all(binary, workers, keep):
     return table, top
 
 
+# Bond orders in the table of terms: a-b single, a=b double, a#b triple.
+BOND_SIGNS = {1: "-", 2: "=", 3: "#"}
+
+
 def write_terms(table):
     """One line per molecule and field: SE, EE and the minimum's atom types, pi atoms and
-    bonds (atoms counted from 0), from which the fit counts the bond types and features."""
+    bonds with their orders (atoms counted from 0), from which the fit counts the bond
+    types and features."""
     lines = ["# Steric energy (SE) and pi electronic energy (EE) of each molecule at the lowest",
              "# minimum found under each field, with the minimum's atom types, pi atoms and",
-             "# bonds; written by tools/heat_of_formation_fit.py --run.",
+             "# bonds (a-b single, a=b double, a#b triple); written by",
+             "# tools/heat_of_formation_fit.py --run.",
              "name\tfield\tse\tee\ttypes\tpi\tbonds"]
-    for name, field, se, ee, (types, pi, partners), _ in table:
-        bonds = ["%d-%d" % (a, b) for a, ps in enumerate(partners) for b in ps if a < b]
+    for name, field, se, ee, (types, pi, partners, orders), _ in table:
+        bonds = ["%d%s%d" % (a, BOND_SIGNS.get(orders[(a, b)], "-"), b)
+                 for a, ps in enumerate(partners) for b in ps if a < b]
         lines.append("%s\t%s\t%.3f\t%.3f\t%s\t%s\t%s" % (
             name, field, se, ee, ",".join(map(str, types)),
             ",".join(str(a) for a, p in enumerate(pi) if p), ",".join(bonds)))
@@ -377,17 +458,85 @@ def read_terms():
             types = [int(t) for t in types.split(",")]
             marked = {int(a) for a in pi.split(",") if a}
             partners = [[] for _ in types]
-            for pair in filter(None, bonds.split(",")):
-                a, b = map(int, pair.split("-"))
+            orders = {}
+            for bond in filter(None, bonds.split(",")):
+                a, sign, b = re.fullmatch(r"(\d+)([-=#])(\d+)", bond).groups()
+                a, b = int(a), int(b)
                 partners[a].append(b)
                 partners[b].append(a)
-            feats = features(field, symbols[field], types,
-                             [a in marked for a in range(len(types))], partners)
-            table[field].append({"name": name, "se": float(se), "ee": float(ee), "feats": feats})
+                orders[(min(a, b), max(a, b))] = {"-": 1, "=": 2, "#": 3}[sign]
+            feats, needed = features(field, symbols[field], types,
+                                     [a in marked for a in range(len(types))], partners, orders)
+            table[field].append({"name": name, "se": float(se), "ee": float(ee), "feats": feats,
+                                 "required": needed})
     return table
 
 
 # ---------------------------------------------------------------- the fit
+
+# Molecules left out of the fit, with the reason; their errors are reported on their own.
+# Keyed by field ("*" for both).
+EXCLUDED = {
+    "*": {
+        "ethyl formate": "one source only; methyl, ethyl and propyl formate step by "
+                         "-3.1 and -22.0 kcal/mol for one CH2 (-85.52, -88.62, -110.59)",
+        "Propyl formate": "one source only; methyl, ethyl and propyl formate step by "
+                          "-3.1 and -22.0 kcal/mol for one CH2 (-85.52, -88.62, -110.59)",
+    },
+    "MMX": {
+        "Tetranitromethane": "MMX steric energy -522.6 kcal/mol: the charges of four nitro "
+                             "groups on one carbon",
+    },
+    "MM3": {
+        "Tetranitromethane": "MM3 steric energy 131.7 kcal/mol: the bond dipoles of four "
+                             "nitro groups on one carbon",
+        "Diphenyl ether": "MM3 types the oxygen of phenols, aryl ethers, vinyl ethers and "
+                          "furans alike (41); between two pi bonds in an open chain its "
+                          "electronic energy lies 70-90 kcal/mol from a furan ring's, and no "
+                          "key parts the two",
+        "phenyl vinyl ether": "as diphenyl ether (2-vinylfuran, with the same keys, needs "
+                              "87.7 kcal/mol less)",
+        "Divinyl ether": "as diphenyl ether (furan, with the same keys, needs 65.6 kcal/mol "
+                         "less)",
+        "cyclooctatetraene": "MM3 gives the tub 48.7 kcal/mol more steric and electronic "
+                             "energy than MMX, whose value comes within 5 kcal/mol",
+        "Hexafluoroethane": "MM3 dipole energy 25.9 kcal/mol between the two CF3 groups "
+                            "(nine C-F bond-dipole pairs); CF4 has none",
+    },
+}
+
+# Molecules fitted or kept out that are off by more than 6 kcal/mol, with the reason.
+NOTES = {
+    "*": {},
+    "MMX": {},
+    "MM3": {
+        "2-chloronaphthalene": "one source (CRC); from naphthalene (36.0) and chlorobenzene less "
+                               "benzene (-7.4) additivity gives 28.6, 4.2 below the table, while the "
+                               "chlorobenzenes come within 1.8 and the methylnaphthalenes within 2.7",
+        "pyrrole": "pyrrole (-7.2), 2,5-dimethylpyrrole (-3.6), indole (+0.7) and carbazole (+6.4) "
+                   "share every row of the ring nitrogen; MM3's steric energy falls from 26.5 to "
+                   "19.5 and 12.5 with each fused benzene ring",
+        "Carbazole": "as pyrrole",
+        "difluoromethane": "geminal fluorines: one F-C-F angle row cannot follow difluoromethane "
+                           "(-6.3), trifluoromethane (-3.4) and tetrafluoromethane (-4.2), and "
+                           "the table has no fluoromethane",
+        "phenanthrene": "the row of a pi carbon between three pi carbons serves ring fusions "
+                        "(naphthalenes, phenanthrene) and biaryl carbons (biphenyl +0.1, fluorene, "
+                        "carbazole) alike, and the table holds neither naphthalene nor anthracene",
+        "norbornadiene": "sources disagree (ATcT 50.79, NIST 57.36), so it counts a quarter; "
+                         "steric energy 48.0 kcal/mol",
+    },
+}
+
+
+def excluded(field):
+    return dict(EXCLUDED["*"], **EXCLUDED[field])
+
+
+def noted(field):
+    return dict(NOTES["*"], **NOTES[field])
+
+
 
 def usable(mols, fitted):
     """Features used by at least MIN_USES of the fitted molecules."""
@@ -399,15 +548,21 @@ def usable(mols, fitted):
     return {k for k, n in uses.items() if n >= MIN_USES}
 
 
+def ring(key):
+    return key.startswith("EVHF -") and key != ROTOR
+
+
 def expressible(m, columns):
-    """A molecule is covered when every bond type it has has an increment; structural
-    features without one simply add nothing."""
-    return all(k in columns for k in m["feats"] if k.startswith("BD"))
+    """A molecule is covered when every feature it has that the program requires (bond
+    types, branched sp3 carbons, branch points of pi systems, small rings, the internal
+    rotor: compute/compute_eheat.cpp) has an increment; other features without one add
+    nothing, as in the program."""
+    return m["required"] <= columns
 
 
-def choose(mols):
+def choose(mols, left_out=()):
     """The molecules fitted and kept out, and the fitted features."""
-    fitted = {m["name"] for m in mols}
+    fitted = {m["name"] for m in mols} - set(left_out)
     # Drop molecules with bond types too rare to fit until every bond type left is fitted
     # by MIN_USES molecules.
     while True:
@@ -449,13 +604,16 @@ def solve(rows, columns, target):
                 a[r, index[k]] = n
         y[r] = target(m)
         w[r] = m["weight"]
-    sw = np.sqrt(w)
     # Bond types that always meet in fixed numbers (the three bonds of a carbonyl carbon,
     # say) leave directions that no molecule decides; a slight pull of every increment
     # towards 0 settles them, and moves the decided ones by far less than their rounding.
-    a = np.vstack([a * sw[:, None], RIDGE * np.eye(len(columns))])
-    y = np.concatenate([y * sw, np.zeros(len(columns))])
-    x = np.linalg.solve(a.T @ a, a.T @ y)
+    # Features the program can do without are corrections: they are pulled harder
+    # towards 0, so that what the molecules share goes to the rows it requires.
+    needed = set().union(*(m["required"] for m in rows)) if rows else set()
+    pull = np.diag([RIDGE if k in needed else CORRECTION_PULL for k in columns])
+    sw = np.sqrt(w)
+    x = np.linalg.lstsq(np.vstack([a * sw[:, None], pull]),
+                        np.concatenate([y * sw, np.zeros(len(columns))]), rcond=None)[0]
     return dict(zip(columns, x))
 
 
@@ -463,31 +621,31 @@ def predict(m, values):
     return m["se"] + m["ee"] + PFC + sum(values.get(k, 0.0) * n for k, n in m["feats"].items())
 
 
-def fit_field(mols, refs):
+def fit_field(field, mols, refs):
     for m in mols:
         m["dhf"] = refs[m["name"]]["dhf"]
         m["weight"] = refs[m["name"]]["weight"]
-    fitted, kept, columns = choose(mols)
+    fitted, kept, columns = choose(mols, excluded(field))
     rows = [m for m in mols if m["name"] in fitted]
     values = solve(rows, columns, lambda m: m["dhf"] - m["se"] - m["ee"] - PFC)
     values = {k: round(v, 3) for k, v in values.items()}
     # Strainless increments: the same fit over the molecules without small rings, with the
     # steric energy left out; ring rows hold 0, and an increment that only ring molecules
     # use keeps its enthalpy value.
-    plain = [m for m in rows if not any(k.startswith("EVHF -") for k in m["feats"])]
+    plain = [m for m in rows if not any(ring(k) for k in m["feats"])]
     plain_cols = [k for k in columns if k in usable(plain, {m["name"] for m in plain})
-                  and not k.startswith("EVHF -")]
+                  and not ring(k)]
     strainless = solve(plain, plain_cols, lambda m: m["dhf"] - m["ee"] - PFC -
                        sum(values[k] * n for k, n in m["feats"].items()
                            if k in columns and k not in plain_cols))
-    strainless = {k: round(strainless.get(k, 0.0 if k.startswith("EVHF -") else values[k]), 3)
+    strainless = {k: round(strainless.get(k, 0.0 if ring(k) else values[k]), 3)
                   for k in columns}
     # Leave-one-out: each fitted molecule predicted by the fit of the others (where the
     # others still fit every increment it uses).
     loo = {}
     for m in rows:
         others = [o for o in rows if o is not m]
-        if not all(k in usable(others, {o["name"] for o in others}) for k in columns):
+        if not set(columns) <= usable(others, {o["name"] for o in others}):
             continue
         v = solve(others, columns, lambda o: o["dhf"] - o["se"] - o["ee"] - PFC)
         loo[m["name"]] = predict(m, v) - m["dhf"]
@@ -514,6 +672,8 @@ def row_name(key, names):
         pair = "%s(%d)-%s(%d)" % (names.get(a, "?"), a, names.get(b, "?"), b)
         return "PI " + pair if kind == "BDPI" else pair
     center, k = rest.split()
+    if key == ROTOR:
+        return "ROTOR"
     if int(center) < 0:
         return "%d-RING" % -int(center)
     around = [int(k[i:i + 3]) for i in range(0, 12, 3)]
@@ -522,10 +682,17 @@ def row_name(key, names):
     if int(center) == 0:
         return "TORSION %s-%s-%s-%s" % tuple(names.get(t, "?") for t in around)
     if kind == "EVPI":
-        return "PI BRANCH %s(%s)" % (names.get(int(center), "?"), ",".join(str(t) for t in around[1:]))
-    heavy = [t for t in around if names.get(t) not in ("H", "LP")]
-    return "%s %s(%s)" % ("NEO" if len(heavy) == 4 else "ISO", names.get(int(center), "?"),
-                          ",".join(str(t) for t in around))
+        return "PI %s(%s)" % (names.get(int(center), "?"), ",".join(str(t) for t in around[1:]))
+    # The names the program gives a missing branch: NEO and ISO for sp3 carbons on four
+    # or three sp3 carbons.
+    saturated = around.count(1)
+    branch = saturated >= 3 and all(t == 1 or names.get(t) == "H" for t in around)
+    prefix = ("NEO " if saturated == 4 else "ISO ") if branch else "SP3 "
+    return prefix + "%s(%s)" % (names.get(int(center), "?"), ",".join(str(t) for t in around))
+
+
+def row_label(key, field):
+    return row_name(key, atom_names(os.path.join(ROOT, "data", FIELDS[field])))
 
 
 def block(field, values, strainless, names):
@@ -557,7 +724,7 @@ def fit_all():
     table = read_terms()
     results = {}
     for field, mols in table.items():
-        results[field] = (mols,) + fit_field(mols, refs)
+        results[field] = (mols,) + fit_field(field, mols, refs)
     return results
 
 
@@ -592,18 +759,36 @@ def check_blocks(texts):
 
 # ---------------------------------------------------------------- report
 
-def classify(name, smiles):
-    from_smiles = set(re.findall(r"Cl|Br|[A-Z]|[cnos]", smiles))
-    lower = {s.upper() for s in from_smiles}
-    if lower <= {"C", "H"}:
+# Classes of the report, each a SMARTS pattern, tried in this order after "hydrocarbons"
+# (carbon and hydrogen only); a molecule that matches none is an amine, an alcohol or an
+# ether by its heteroatoms.
+CLASSES = [
+    ("small rings", "[r3,r4]"),
+    ("heteroaromatics", "[a;!#6]"),
+    ("nitro", "[N+](=O)[O-]"),
+    ("halides", "[F,Cl,Br,I]"),
+    ("sulfur", "[#16]"),
+    ("amides", "C(=O)[#7]"),
+    ("acids", "C(=O)[OX2H1]"),
+    ("esters", "C(=O)O[#6]"),
+    ("nitriles", "C#N"),
+    ("phenols and aryl ethers", "c[OX2]"),
+    ("anilines", "c[NX3]"),
+    ("aldehydes and ketones", "[CX3]=O"),
+    ("amines", "[#7]"),
+    ("alcohols and ethers", "[#8]"),
+]
+
+
+def classify(smiles):
+    from rdkit import Chem
+    mol = Chem.MolFromSmiles(smiles)
+    if all(a.GetSymbol() in ("C", "H") for a in mol.GetAtoms()):
         return "hydrocarbons"
-    if lower & {"F", "CL", "BR", "I"}:
-        return "halides"
-    if "S" in lower:
-        return "sulfur"
-    if "N" in lower:
-        return "nitrogen"
-    return "oxygen"
+    for name, pattern in CLASSES:
+        if mol.HasSubstructMatch(Chem.MolFromSmarts(pattern)):
+            return name
+    return "other"
 
 
 def errors(mols, values, names):
@@ -611,41 +796,77 @@ def errors(mols, values, names):
 
 
 def stats(errs):
+    """n, RMS and the largest error with its molecule, as table cells."""
     import math
     if not errs:
-        return "  –", "  –", 0
+        return ["0", "–", "–"]
     rms = math.sqrt(sum(e * e for e in errs.values()) / len(errs))
     worst = max(errs, key=lambda k: abs(errs[k]))
-    return "%.2f" % rms, "%.2f (%s)" % (errs[worst], worst), len(errs)
+    return ["%d" % len(errs), "%.2f" % rms, "%+.2f (%s)" % (errs[worst], worst)]
+
+
+def covered(mols, values):
+    return {m["name"] for m in mols if m["required"] <= set(values)}
 
 
 def report(results):
+    """The tables of data/README.md: per field and class the molecules covered, and the
+    errors (kcal/mol, calculated - experiment) over the fitted molecules, leave-one-out and
+    the molecules kept out; the molecules left out of the fit, every molecule off by more
+    than 6 with its reason, and the molecules not covered with what they lack."""
     refs = {r["name"]: r for r in read_reference()}
+    kind = {n: classify(r["smiles"]) for n, r in refs.items()}
     out = []
     for field, (mols, values, strainless, fitted, kept, loo) in results.items():
-        out.append("#### %s: %d increments, %d molecules fitted, %d kept out, %d not covered"
-                   % (field, len(values), len(fitted), len(kept),
-                      len(refs) - len(fitted) - len(kept)))
+        cover = covered(mols, values)
+        left = excluded(field)
+        err = errors(mols, values, cover)
+        out.append("##### %s: %d increments (rotor %+.3f kcal/mol); %d of %d molecules covered "
+                   "(%.1f %%): %d fitted, %d kept out, %d left out of the fit"
+                   % (field, len(values), values.get(ROTOR, 0.0), len(cover), len(refs),
+                      100.0 * len(cover) / len(refs), len(fitted), len(kept),
+                      len(cover & set(left))))
         out.append("")
-        out.append("| class | set | n | RMS | largest error (molecule) |")
-        out.append("|---|---|---|---|---|")
-        classes = sorted({classify(n, refs[n]["smiles"]) for n in fitted | kept})
+        out.append("| class | covered | fitted | RMS | largest | leave-one-out | RMS | largest "
+                   "| kept out | RMS | largest |")
+        out.append("|---|---|---|---|---|---|---|---|---|---|---|")
+        order = ["hydrocarbons"] + [c for c, _ in CLASSES]
+        classes = [c for c in order if any(kind[n] == c for n in refs)]
         for cls in classes + ["all"]:
-            for label, names in (("fitted", fitted), ("leave-one-out", set(loo)),
-                                 ("kept out", kept)):
-                members = {n for n in names if cls == "all" or classify(n, refs[n]["smiles"]) == cls}
-                errs = ({n: loo[n] for n in members} if label == "leave-one-out"
-                        else errors(mols, values, members))
-                rms, worst, n = stats(errs)
-                out.append("| %s | %s | %d | %s | %s |" % (cls, label, n, rms, worst))
+            def member(n):
+                return cls == "all" or kind[n] == cls
+            cells = ["%d/%d" % (len([n for n in cover if member(n)]),
+                                len([n for n in refs if member(n)]))]
+            cells += stats({n: err[n] for n in fitted if member(n)})
+            cells += stats({n: loo[n] for n in loo if member(n)})
+            cells += stats({n: err[n] for n in kept if member(n)})
+            out.append("| %s | %s |" % (cls, " | ".join(cells)))
         out.append("")
-        aro = errors(mols, values, set(AROMATICS))
-        out.append("Aromatics: " + ", ".join("%s %+.2f%s" % (n, aro[n], "" if n in fitted else " (kept out)")
-                                              for n in AROMATICS if n in aro))
+        if left:
+            out.append("Left out of the fit:")
+            out.append("")
+            for n in sorted(left, key=str.lower):
+                shown = "%+.1f" % err[n] if n in err else "not covered"
+                out.append("- %s (%s): %s" % (n, shown, left[n]))
+            out.append("")
+        notes = noted(field)
+        big = sorted((n for n in err if abs(err[n]) > 6.0 and n not in left),
+                     key=lambda n: -abs(err[n]))
+        if big:
+            out.append("Off by more than 6 kcal/mol:")
+            out.append("")
+            for n in big:
+                out.append("- %s %+.1f (%s): %s" % (n, err[n], "fitted" if n in fitted else "kept out",
+                                                    notes.get(n, "NO REASON RECORDED")))
+            out.append("")
+        out.append("Kept out: " + ", ".join(sorted(kept, key=str.lower)))
         out.append("")
-        out.append("Kept out: " + ", ".join(sorted(kept)))
-        out.append("")
-        out.append("Not covered: " + ", ".join(sorted(set(refs) - fitted - kept)))
+        lacking = []
+        for m in sorted(mols, key=lambda m: m["name"].lower()):
+            if m["name"] not in cover:
+                gaps = sorted(m["required"] - set(values))
+                lacking.append("%s (%s)" % (m["name"], ", ".join(row_label(k, field) for k in gaps)))
+        out.append("Not covered (what they lack): " + "; ".join(lacking))
         out.append("")
     return "\n".join(out)
 
@@ -673,26 +894,46 @@ def write_fixtures(binary, top):
 
 
 def verify(binary, top, results, workers):
-    """Runs the kept minima through the program with the rows written and compares its heat
-    of formation with the fit's prediction."""
+    """Runs the minima kept in top through the program with the rows written, and compares,
+    for every molecule and field, the program's increments (heat of formation - SE - EE -
+    PFC at the lowest minimum) with the fit's, and the program's word on completeness with
+    the fit's coverage."""
     job = private_program(binary, os.path.join(top, "program"))
-    cases = [(field, m, values) for field, (mols, values, _, fitted, kept, _) in results.items()
-             for m in mols if m["name"] in fitted | kept]
+    index = {r["name"]: i for i, r in enumerate(read_reference())}
+    cases = [(field, m, values) for field, (mols, values, *_rest) in results.items() for m in mols]
 
     def one(k):
         field, m, values = cases[k]
-        hf = minimise(job, field, m["path"], os.path.join(top, "verify%03d.qvx" % k))
-        return None if hf is None else hf[2] - predict(m, values)
+        folder = os.path.join(top, "m%03d" % index[m["name"]])
+        best = None
+        for name in sorted(os.listdir(folder)):
+            if name.startswith(field + "_") and name.endswith(".qvx"):
+                r = minimise(job, field, os.path.join(folder, name),
+                             os.path.join(top, "verify%04d.qvx" % k))
+                if r and (best is None or r[0] + r[1] < best[0] + best[1] - 1e-6):
+                    best = r
+        return best
 
     worst = 0.0
+    disagreements = 0
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-        for (field, m, _), gap in zip(cases, pool.map(one, range(len(cases)))):
-            if gap is None:
+        for (field, m, values), best in zip(cases, pool.map(one, range(len(cases)))):
+            if best is None:
+                print("  %s %s: no minimum" % (field, m["name"]))
                 continue
+            se, ee, hf, _, complete = best
+            if complete != (m["required"] <= set(values)):
+                disagreements += 1
+                print("  %s %s: the program calls it %s" % (field, m["name"],
+                                                         "complete" if complete else "incomplete"))
+            if not complete:
+                continue
+            gap = (hf - se - ee - PFC) - sum(values.get(k, 0.0) * n for k, n in m["feats"].items())
             worst = max(worst, abs(gap))
             if abs(gap) > 0.05:
-                print("  %s %s: program - fit = %.3f" % (field, m["name"], gap))
-    print("largest difference between program and fit: %.3f kcal/mol" % worst)
+                print("  %s %s: program - fit increments = %.3f" % (field, m["name"], gap))
+    print("largest difference between the program's increments and the fit's: %.3f kcal/mol; "
+          "%d disagreements on completeness" % (worst, disagreements))
 
 
 def main():
@@ -700,6 +941,9 @@ def main():
     parser.add_argument("--run", action="store_true", help="minimise the molecules anew")
     parser.add_argument("--check", action="store_true", help="compare with the committed rows")
     parser.add_argument("--report", action="store_true", help="print the error tables")
+    parser.add_argument("--verify", action="store_true",
+                        help="run the minima of the --keep folder through the program and "
+                             "compare its increments and completeness with the fit")
     parser.add_argument("--fixtures", action="store_true",
                         help="write the table test's start conformers from the --keep folder")
     parser.add_argument("--job", default=os.path.join(ROOT, "build-dev", "bin", "quarvex_job"))
@@ -729,12 +973,8 @@ def main():
     write_blocks(texts)
     if args.report or args.run:
         print(report(results))
-    if args.run:
-        paths = {(name, field): path for name, field, _, _, _, path in table}
-        for field, (mols, *_rest) in results.items():
-            for m in mols:
-                m["path"] = paths[(m["name"], field)]
-        verify(args.job, top, results, args.workers)
+    if args.run or args.verify:
+        verify(args.job, top if args.run else args.keep, results, args.workers)
     return 0
 
 

@@ -289,7 +289,8 @@ TEST(HeatOfFormation, ValueWithoutAnIncrementNamesWhatIsMissing)
     const Case cases[] = {
         {"ethanol.sdf", 1, {}},
         {"cyclopropane.sdf", 1, {}},
-        {"heat/neopentane.sdf", 1, {"NEO C(1,1,1,1)"}},
+        // Two iso carbons, named once.
+        {"heat/3_4_dimethylhexane.sdf", 1, {"ISO C(1,1,1,5)"}},
         {"dimethyl_sulfide.sdf", 1, {"C(1)-S(15)"}},
         // A pi heteroatom's own row is needed, not a pi carbon's.
         {"heat/phenol.sdf", 1, {"O(6)-H(28)", "PI C(2)-O(6)", "PI O(2,20,28)"}},
@@ -322,18 +323,30 @@ TEST(HeatOfFormation, ValueWithoutAnIncrementNamesWhatIsMissing)
     }
 }
 
-// Rings of three to five atoms need their row: without a 3-RING row
-// cyclopropane is incomplete.
-TEST(HeatOfFormation, RingWithoutARowMakesTheValueIncomplete)
+namespace {
+
+// The test increments without the rows whose names hold word, written to a
+// file in dir.
+std::string increments_without(const std::string& word, const QTemporaryDir& dir)
 {
     std::ifstream in(test_data_dir() + TEST_INCREMENTS);
     std::ostringstream kept;
     for (std::string line; std::getline(in, line);)
-        if (line.find("3-RING") == std::string::npos)
+        if (line.find(word) == std::string::npos)
             kept << line << "\n";
-    QTemporaryDir dir;
     const std::string path = dir.filePath("increments.prm").toStdString();
     std::ofstream(path) << kept.str();
+    return path;
+}
+
+}  // namespace
+
+// Rings of three to five atoms need their row: without a 3-RING row
+// cyclopropane is incomplete.
+TEST(HeatOfFormation, RingWithoutARowMakesTheValueIncomplete)
+{
+    QTemporaryDir dir;
+    const std::string path = increments_without("3-RING", dir);
     for (int field : {1, 3}) {
         Job job;
         minimise(job, "cyclopropane.sdf", field, true, path);
@@ -341,6 +354,39 @@ TEST(HeatOfFormation, RingWithoutARowMakesTheValueIncomplete)
         EXPECT_NEAR(job.compute.get_hfo(),
                     job.compute.get_total_energy() + bond_sum(job.compute) + 2.4, 1e-9);
     }
+}
+
+// Butane's central bond is an internal rotor: the row of centre -1 is listed
+// with the number of rotors, whatever its key, and its value enters the sum;
+// without the row the value is incomplete. Propane has no rotor.
+TEST(HeatOfFormation, InternalRotorsTakeTheRotorRow)
+{
+    for (int field : {1, 3}) {
+        Job job;
+        minimise(job, "butane.sdf", field, true);
+        const Compute& c = job.compute;
+        const Center* rotor = center(c.get_hof_centers(), "ROTOR");
+        ASSERT_NE(rotor, nullptr) << field;
+        EXPECT_EQ(rotor->center, -1);
+        EXPECT_EQ(rotor->count, 1);
+        EXPECT_EQ(rotor->ss, 0.7);
+        EXPECT_EQ(rotor->kheat, "");
+        EXPECT_TRUE(c.get_hfo_complete()) << field;
+        EXPECT_NEAR(c.get_hfo(), c.get_total_energy() + bond_sum(c) + 2.4, 1e-9);
+        std::ostringstream row;
+        row << std::left << std::setw(30) << rotor->name << std::right << std::setw(5) << 1
+            << std::fixed << std::setprecision(3) << std::setw(8) << 0.7 << std::setw(12) << 0.7
+            << std::setw(12) << 0.6 << "\n";
+        EXPECT_NE(job.log().find(row.str()), std::string::npos) << job.log();
+
+        Job propane;
+        minimise(propane, "propane.sdf", field, true);
+        EXPECT_EQ(center(propane.compute.get_hof_centers(), "ROTOR"), nullptr) << field;
+    }
+    QTemporaryDir dir;
+    Job without;
+    minimise(without, "butane.sdf", 1, true, increments_without("ROTOR", dir));
+    EXPECT_EQ(without.compute.get_hof_missing(), std::vector<std::string>{"ROTOR"});
 }
 
 // A structure without bonds: no heading, and the sums in default notation.

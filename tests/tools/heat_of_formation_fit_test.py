@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""The start conformers of the heat-of-formation fit: the lowest minimum of an open chain is
-all-anti, so the starts must hold it even where random embeddings miss it (exit 77 without
-RDKit)."""
+"""The heat-of-formation fit: its start conformers (the lowest minimum of an open chain is
+all-anti, so the starts must hold it even where random embeddings miss it) and its count of
+internal rotors (exit 77 without RDKit)."""
 import os
 import sys
 import tempfile
@@ -54,6 +54,29 @@ class Starts(unittest.TestCase):
             mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
             self.assertEqual(heat_of_formation_fit.chain_bonds(mol), [], smiles)
         self.assertEqual(len(heat_of_formation_fit.chain_bonds(Chem.AddHs(Chem.MolFromSmiles("CCCC")))), 1)
+
+
+class Rotors(unittest.TestCase):
+    """The fit counts the rotors as the program does (tests/compute/internal_rotors_test.cpp
+    holds the same cases)."""
+
+    CASES = [("CC", 0), ("CCCC", 1), ("CCCCCC", 3), ("CC(C)(C)C", 0), ("CC(C)(C)C(C)(C)C", 1),
+             ("C1CCCCC1", 0), ("CCC1CCCCC1", 1), ("c1ccc(-c2ccccc2)cc1", 1), ("CCC#N", 0),
+             ("CC#CCC", 0), ("C=C=CC", 0), ("CCO", 0), ("CCOCC", 2), ("CC(=O)OC", 1),
+             ("BrCCBr", 1), ("C=CC=C", 1)]
+
+    def test_rotors_are_counted_as_the_program_counts_them(self):
+        for smiles, rotors in self.CASES:
+            mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
+            Chem.Kekulize(mol, clearAromaticFlags=True)
+            symbols = {a.GetAtomicNum(): a.GetSymbol() for a in mol.GetAtoms()}
+            types = [a.GetAtomicNum() for a in mol.GetAtoms()]
+            partners = [[n.GetIdx() for n in a.GetNeighbors()] for a in mol.GetAtoms()]
+            orders = {(min(b.GetBeginAtomIdx(), b.GetEndAtomIdx()),
+                       max(b.GetBeginAtomIdx(), b.GetEndAtomIdx())): int(b.GetBondTypeAsDouble())
+                      for b in mol.GetBonds()}
+            found = heat_of_formation_fit.internal_rotors(symbols, types, partners, orders)
+            self.assertEqual(len(found), rotors, smiles)
 
 
 if __name__ == "__main__":
