@@ -678,7 +678,7 @@ def row_name(key, names):
         return "%d-RING" % -int(center)
     around = [int(k[i:i + 3]) for i in range(0, 12, 3)]
     if int(center) == 0 and around[0] == 0:
-        return "ANGLE %s,%s,%s" % tuple(names.get(t, "?") for t in around[1:])
+        return "ANGLE " + ",".join("%s(%d)" % (names.get(t, "?"), t) for t in around[1:])
     if int(center) == 0:
         return "TORSION %s-%s-%s-%s" % tuple(names.get(t, "?") for t in around)
     if kind == "EVPI":
@@ -702,15 +702,17 @@ def block(field, values, strainless, names):
                                              [int(w) for w in k.split()[1:]])):
         kind, rest = key.split(" ", 1)
         name = row_name(key, names)
+        # A value that rounds to zero is written 0.000, whatever its sign.
+        value, plain = values[key] + 0.0, strainless[key] + 0.0
         if kind in ("BDHF", "BDPI"):
             n = int(rest)
             head = "%-4s %5d %5d" % (kind, n // 1000, n % 1000)
-            lines.append("%-26s%-22s %9.3f %9.3f" % (head, name[:22], values[key], strainless[key]))
+            lines.append("%-26s%-22s %9.3f %9.3f" % (head, name[:22], value, plain))
         else:
             center, k = rest.split()
             words = " ".join(k[i:i + 3] for i in range(0, 12, 3))
             lines.append("%-4s %4s %s%-25s %9.3f %9.3f" % (kind, center, words, " " + name[:24],
-                                                          values[key], strainless[key]))
+                                                          value, plain))
     return "\n".join(lines) + "\n"
 
 
