@@ -1,22 +1,32 @@
-// OPLS-AA charges from atom environments: every atom's surroundings are
-// written as short descriptions (element symbols of its ring, its heavy
-// neighbours and theirs, with bond marks), which are looked up among the
-// environment charge rows of its type; the type's plain charge row is the
-// last resort.
+// OPLS-AA charges from atom environments. Every atom's surroundings are
+// written as short descriptions (the element symbols of its ring, its heavy
+// neighbours and theirs, with bond and charge marks). An "oplschrg" row of
+// the atom's type and description gives its charge outright; otherwise an
+// "oplstype" row tells which published OPLS-AA type the atom is in those
+// surroundings, and its charge is that type's formal charge plus one
+// increment for each bond, keyed by the published types of the bond's two
+// atoms. An increment moves charge from one atom of a bond to the other, so
+// a molecule always carries the formal charges of its published types,
+// whichever rows its atoms find.
 
 #include "energy/nonbond.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
+#include "model/atomflags.h"
 #include "model/elements.h"
 #include "perception/rings.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace {
 
 constexpr int MAX_LONG_NEIGHBOURS = 4;
+constexpr int COORDINATION = 9;
+constexpr int METAL_TYPE = 300;
 
 int bond_class(int order) { return order == 2 || order == 3 ? order : 1; }
 
@@ -30,9 +40,34 @@ std::string bond_mark(int order)
     return order == 2 ? "=" : order == 3 ? "#" : "";
 }
 
-bool has_class(const std::vector<int>& classes, int c)
+// One written neighbour: its atomic number and its text.
+struct Piece {
+    int number;
+    std::string text;
+};
+
+// Neighbours are written highest atomic number first; neighbours of one
+// element by their text, so that the numbering of the atoms never shows.
+void order_pieces(std::vector<Piece>& pieces)
 {
-    return std::find(classes.begin(), classes.end(), c) != classes.end();
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+        return std::tie(b.number, a.text) < std::tie(a.number, b.text);
+    });
+}
+
+std::string joined(std::vector<Piece> pieces, size_t most = std::string::npos)
+{
+    order_pieces(pieces);
+    std::string s;
+    for (size_t k = 0; k < pieces.size() && k < most; ++k)
+        s += pieces[k].text;
+    return s;
+}
+
+void add_unique(std::vector<std::string>& list, const std::string& s)
+{
+    if (std::find(list.begin(), list.end(), s) == list.end())
+        list.push_back(s);
 }
 
 }  // namespace
@@ -53,6 +88,79 @@ void Nonbond::ksortr(std::vector<int>& key, std::vector<int>& a, std::vector<int
     }
 }
 
+// Charge marks by valence: an ammonium or a nitrogen anion, an oxide,
+// oxonium, thiolate or sulfonium, a phosphonium, a halide, and a carbon the
+// file states charged. Aromatic atoms carry none (their charge is the
+// ring's). A cation and an anion bonded to each other only by one another
+// (nitro, N-oxide, a sulfoxide drawn charge-separated) lose their marks and
+// their bond reads as a double bond, so both ways of drawing read alike.
+void Nonbond::opls_prepare()
+{
+    const int n = atom->get_natom();
+    opls_marks.assign(n, "");
+    opls_paired.assign(n, -1);
+    for (int i = 0; i < n; ++i) {
+        if (atom->get_flags(i) & AROMATIC_ATOM)
+            continue;
+        const int s = atom->count_bond_order(i);
+        bool all_single = true;
+        for (const Partner p : atom->partners(i))
+            all_single = all_single && (p.order == 1 || p.order == COORDINATION);
+        std::string& mark = opls_marks[i];
+        switch (atom->get_atomnum(i)) {
+        case 7: mark = s == 4 ? "+" : s == 2 ? "-" : ""; break;
+        case 8:
+        case 16: mark = s == 1 ? "-" : s == 3 ? "+" : ""; break;
+        case 15: mark = s == 4 && all_single ? "+" : ""; break;
+        case 6:
+            if (s == 3 && atom->get_formal_charge(i) != 0)
+                mark = atom->get_formal_charge(i) > 0 ? "+" : "-";
+            break;
+        case 9:
+        case 17:
+        case 35:
+        case 53: mark = s == 0 ? "-" : ""; break;
+        default: break;
+        }
+    }
+    // The one partner of the opposite mark across a single bond, or -1.
+    auto only_opposite = [this](int i) {
+        const std::string want = opls_marks[i] == "+" ? "-" : "+";
+        int found = -1, count = 0;
+        for (const Partner p : atom->partners(i))
+            if (p.order == 1 && opls_marks[p.atom] == want) {
+                found = p.atom;
+                ++count;
+            }
+        return count == 1 ? found : -1;
+    };
+    for (int i = 0; i < n; ++i) {
+        if (opls_marks[i] != "+")
+            continue;
+        const int j = only_opposite(i);
+        if (j >= 0 && only_opposite(j) == i) {
+            opls_paired[i] = j;
+            opls_paired[j] = i;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        if (opls_paired[i] >= 0)
+            opls_marks[i].clear();
+    opls_prepared = true;
+}
+
+// The order of the bond i-j as the descriptions read it: 1 between two
+// aromatic atoms (whatever Kekule structure the file drew), 2 for a paired
+// charge-separated bond, else the stored order.
+int Nonbond::opls_order(int i, int j, int stored) const
+{
+    if (opls_paired[i] == j)
+        return 2;
+    if ((atom->get_flags(i) & AROMATIC_ATOM) && (atom->get_flags(j) & AROMATIC_ATOM))
+        return 1;
+    return stored;
+}
+
 void Nonbond::get_first_level(int i, int* count, std::vector<int>& atoms,
                               std::vector<int>& numbers, std::vector<int>& classes)
 {
@@ -64,7 +172,7 @@ void Nonbond::get_first_level(int i, int* count, std::vector<int>& atoms,
             continue;
         atoms.push_back(p.atom);
         numbers.push_back(atom->get_atomnum(p.atom));
-        classes.push_back(bond_class(p.order));
+        classes.push_back(bond_class(opls_order(i, p.atom, p.order)));
     }
     ksortr(numbers, atoms, classes);
     *count = static_cast<int>(atoms.size());
@@ -81,7 +189,7 @@ void Nonbond::get_second_level(int i, int j, int* count, std::vector<int>& atoms
             continue;
         atoms.push_back(p.atom);
         numbers.push_back(atom->get_atomnum(p.atom));
-        orders.push_back(p.order);
+        orders.push_back(opls_order(j, p.atom, p.order));
     }
     ksortr(numbers, atoms, orders);
     *count = static_cast<int>(atoms.size());
@@ -89,16 +197,16 @@ void Nonbond::get_second_level(int i, int j, int* count, std::vector<int>& atoms
 
 void Nonbond::check_pistatus(int i, std::string& symbol)
 {
-    if (atom->get_flags(i) & PI_ATOM)
+    if (atom->get_flags(i) & AROMATIC_ATOM)
         std::transform(symbol.begin(), symbol.end(), symbol.begin(),
                        [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
 }
 
-std::string Nonbond::opls_symbol(int i)
+std::string Nonbond::opls_token(int i)
 {
     std::string s = get_element_name(atom->get_atomnum(i));
     check_pistatus(i, s);
-    return s;
+    return s + opls_marks[i];
 }
 
 void Nonbond::index_opls_rows()
@@ -108,6 +216,14 @@ void Nonbond::index_opls_rows()
     opls_first.reserve(c.get_nchrgopls());
     for (int k = 0; k < c.get_nchrgopls(); ++k)
         opls_first.emplace(opls_key(c.get_typeopls(k), c.get_chrgstring(k)), c.get_chrgopls(k));
+    opls_types_first.clear();
+    opls_types_first.reserve(c.get_nopls_type());
+    for (int k = 0; k < c.get_nopls_type(); ++k)
+        opls_types_first.emplace(opls_key(c.get_opls_type(k), c.get_opls_environment(k)),
+                                 std::make_pair(c.get_opls_published(k), c.get_opls_formal(k)));
+    opls_increments.clear();
+    for (int k = 0; k < c.get_nbndchrg(); ++k)
+        opls_increments.emplace(c.get_btype(k), c.get_bcharge(k));
     opls_indexed = true;
 }
 
@@ -131,6 +247,25 @@ bool Nonbond::get_oplsconst(int i, int type, std::string description)
     return true;
 }
 
+bool Nonbond::opls_published(int i, const std::vector<std::string>& descriptions,
+                             int* published, double* formal) const
+{
+    const int type = atom->get_type(i);
+    auto row = opls_types_first.end();
+    for (const std::string& d : descriptions) {
+        row = opls_types_first.find(opls_key(type, d));
+        if (row != opls_types_first.end())
+            break;
+    }
+    if (row == opls_types_first.end())
+        row = opls_types_first.find(opls_key(type, "ALL"));
+    if (row == opls_types_first.end())
+        return false;
+    *published = row->second.first;
+    *formal = row->second.second;
+    return true;
+}
+
 // 3, 5 or 6: the size of the smallest listed ring of atom i that counts
 // (three-membered rings only when asked); 0 for none.
 int Nonbond::opls_ring_size(int i, bool three) const
@@ -141,86 +276,69 @@ int Nonbond::opls_ring_size(int i, bool three) const
     return 0;
 }
 
-// "[", the other atoms of the first ring of the size that holds x, "]",
-// then the heavy neighbours of x outside that ring; in a six-membered ring
-// a double bond to an outside neighbour is marked.
-std::string Nonbond::opls_ring(int x, int size)
+// The heavy neighbours of j other than i, each with its bond mark, in one
+// run or each in parentheses of its own.
+std::string Nonbond::opls_second(int i, int j, bool each)
 {
-    std::vector<int> ring(size, -1);
-    atom->rings->get_rsize(x, size, 0, ring.data());
-    std::string s = "[";
-    for (int r : ring)
-        if (r != x && r >= 0)
-            s += opls_symbol(r);
-    s += "]";
-    int count = 0;
-    std::vector<int> atoms, numbers, classes;
-    get_first_level(x, &count, atoms, numbers, classes);
-    for (int k = 0; k < count; ++k) {
-        if (std::find(ring.begin(), ring.end(), atoms[k]) != ring.end())
-            continue;
-        if (size == 6 && classes[k] == 2)
-            s += "=";
-        s += opls_symbol(atoms[k]);
+    int n2 = 0;
+    std::vector<int> second, numbers, orders;
+    get_second_level(i, j, &n2, second, numbers, orders);
+    std::vector<Piece> pieces;
+    for (int m = 0; m < n2; ++m) {
+        const std::string t = bond_mark(orders[m]) + opls_token(second[m]);
+        pieces.push_back({numbers[m], each ? "(" + t + ")" : t});
     }
-    return s;
+    return joined(pieces);
 }
 
-// The chain cases of carbon and nitrogen: a triple bond, a double bond, or
-// the long and the short description.
-std::vector<std::string> Nonbond::opls_chain(int i, const std::string& centre)
+// Neighbour j of i: its symbol, and in the long form its own heavy
+// neighbours (in the medium form only when j is not a saturated carbon).
+std::string Nonbond::opls_piece(int i, int j, OplsDepth depth, bool each)
+{
+    const std::string token = opls_token(j);
+    if (depth == OplsDepth::Short)
+        return token;
+    if (depth == OplsDepth::Medium && atom->get_atomnum(j) == 6 && opls_marks[j].empty() &&
+        !(atom->get_flags(j) & AROMATIC_ATOM)) {
+        bool saturated = true;
+        for (const Partner p : atom->partners(j))
+            saturated = saturated && (p.order == COORDINATION || opls_order(j, p.atom, p.order) == 1);
+        if (saturated)
+            return token;
+    }
+    const std::string second = opls_second(i, j, each);
+    return each || second.empty() ? token + second : token + "(" + second + ")";
+}
+
+// The chain cases: a triple bond, a double bond, or neither; each written
+// long, medium and short (the short forms are those without second levels).
+std::vector<std::string> Nonbond::opls_chain(int i, const std::string& centre, bool each)
 {
     int count = 0;
     std::vector<int> atoms, numbers, classes;
     get_first_level(i, &count, atoms, numbers, classes);
-    for (int c : {3, 2}) {
-        if (!has_class(classes, c))
-            continue;
-        std::string s = centre + bond_mark(c);
-        if (c == 3) {
-            const int first = static_cast<int>(std::find(classes.begin(), classes.end(), 3) -
-                                               classes.begin());
-            s += opls_symbol(atoms[first]);
-        } else {
-            for (int k = 0; k < count; ++k)
-                if (classes[k] == 2)
-                    s += opls_symbol(atoms[k]);
-        }
+    const bool triple = std::find(classes.begin(), classes.end(), 3) != classes.end();
+    const bool twice = std::find(classes.begin(), classes.end(), 2) != classes.end();
+    std::vector<std::string> out;
+    const int marked_class = triple ? 3 : twice ? 2 : 0;
+    for (OplsDepth depth : {OplsDepth::Long, OplsDepth::Medium, OplsDepth::Short}) {
+        std::vector<Piece> marked, others;
         for (int k = 0; k < count; ++k)
-            if (classes[k] != c)
-                s += opls_symbol(atoms[k]);
-        return {s};
-    }
-    return opls_long_short(i, centre, false);
-}
-
-// The long description (the first four heavy neighbours, each followed by
-// its own heavy neighbours) and the short one (every heavy neighbour).
-// Carbon and nitrogen put one pair of parentheses around a neighbour's
-// whole second level, oxygen one around each second-level atom.
-std::vector<std::string> Nonbond::opls_long_short(int i, const std::string& centre, bool each)
-{
-    int count = 0;
-    std::vector<int> atoms, numbers, classes;
-    get_first_level(i, &count, atoms, numbers, classes);
-    std::string longer = centre;
-    std::string shorter = centre;
-    std::vector<int> second, second_numbers, orders;
-    for (int k = 0; k < count; ++k) {
-        shorter += opls_symbol(atoms[k]);
-        if (k >= MAX_LONG_NEIGHBOURS)
-            continue;
-        longer += opls_symbol(atoms[k]);
-        int n2 = 0;
-        get_second_level(i, atoms[k], &n2, second, second_numbers, orders);
-        std::string level;
-        for (int m = 0; m < n2; ++m) {
-            const std::string a = bond_mark(orders[m]) + opls_symbol(second[m]);
-            level += each ? "(" + a + ")" : a;
+            (classes[k] == marked_class ? marked : others)
+                .push_back({numbers[k], opls_piece(i, atoms[k], depth, each)});
+        if (triple) {
+            // Only the first triple-bonded neighbour is written.
+            order_pieces(marked);
+            add_unique(out, centre + "#" + marked[0].text + joined(others));
+        } else if (twice) {
+            add_unique(out, centre + "=" + joined(marked) + joined(others));
+        } else {
+            add_unique(out, centre + joined(others, depth == OplsDepth::Short
+                                                       ? std::string::npos
+                                                       : MAX_LONG_NEIGHBOURS));
         }
-        longer += each || level.empty() ? level : "(" + level + ")";
     }
-    return {longer, shorter};
+    return out;
 }
 
 // The chain cases of oxygen: a double-bonded oxygen lists the neighbours of
@@ -230,82 +348,134 @@ std::vector<std::string> Nonbond::opls_oxygen(int i)
     int count = 0;
     std::vector<int> atoms, numbers, classes;
     get_first_level(i, &count, atoms, numbers, classes);
-    const std::string centre = opls_symbol(i);
-    if (has_class(classes, 3))
-        return opls_chain(i, centre);
-    if (has_class(classes, 2)) {
-        std::string s = centre + "=";
-        for (int k = 0; k < count; ++k)
-            if (classes[k] == 2)
-                s += opls_symbol(atoms[k]);
-        // The partner in the oxygen's first filled bond slot.
-        int partner = -1;
-        for (const Partner p : atom->partners(i)) {
-            partner = p.atom;
-            break;
-        }
-        int n2 = 0;
-        std::vector<int> second, second_numbers, orders;
-        get_second_level(i, partner, &n2, second, second_numbers, orders);
-        for (int m = 0; m < n2; ++m)
-            s += "(" + opls_symbol(second[m]) + ")";
-        return {s};
+    const std::string centre = opls_token(i);
+    if (std::find(classes.begin(), classes.end(), 2) == classes.end() ||
+        std::find(classes.begin(), classes.end(), 3) != classes.end())
+        return opls_chain(i, centre, true);
+    std::vector<Piece> doubled;
+    for (int k = 0; k < count; ++k)
+        if (classes[k] == 2)
+            doubled.push_back({numbers[k], opls_token(atoms[k])});
+    // The partner in the oxygen's first filled bond slot.
+    int partner = -1;
+    for (const Partner p : atom->partners(i)) {
+        partner = p.atom;
+        break;
     }
-    return opls_long_short(i, centre, true);
+    int n2 = 0;
+    std::vector<int> second, second_numbers, orders;
+    get_second_level(i, partner, &n2, second, second_numbers, orders);
+    std::vector<Piece> around;
+    for (int m = 0; m < n2; ++m)
+        around.push_back({second_numbers[m], "(" + opls_token(second[m]) + ")"});
+    return {centre + "=" + joined(doubled) + joined(around)};
 }
 
-// One description: "H", its partner X and X's surroundings.
-std::string Nonbond::opls_hydrogen(int h)
+// Atom x in a ring of the size: "[", the ring's other atoms from a ring
+// neighbour of x round to the other, "]", then x's heavy neighbours outside
+// the ring (in a six-membered ring a double bond to one marked). Of the
+// rings of that size and the two ways round, the one whose text comes first.
+// The first description writes after each ring atom its own heavy
+// neighbours outside the ring, in parentheses, and every neighbour outside
+// the ring in the medium form; the second writes symbols alone.
+std::vector<std::string> Nonbond::opls_rings(int x, int size, const std::string& head)
+{
+    std::string best[2];
+    std::vector<int> ring(size, -1);
+    for (int r = 0; r < atom->rings->get_num_ring_size(x, size); ++r) {
+        atom->rings->get_rsize(x, size, r, ring.data());
+        const auto at = std::find(ring.begin(), ring.end(), x);
+        if (at == ring.end())
+            continue;
+        const int pos = static_cast<int>(at - ring.begin());
+        auto in_ring = [&ring](int a) { return std::find(ring.begin(), ring.end(), a) != ring.end(); };
+        // Heavy neighbours of a outside the ring, in the medium form or as
+        // symbols alone, with their bond marks (those of x itself with a
+        // double bond's mark in a six-membered ring only); in the medium form
+        // the hydrogens of the ring's other heteroatoms too.
+        auto outside = [&](int a, OplsDepth depth) {
+            std::vector<Piece> pieces;
+            for (const Partner p : atom->partners(a)) {
+                if (in_ring(p.atom))
+                    continue;
+                if (atom->get_atomnum(p.atom) == 1) {
+                    if (depth == OplsDepth::Medium && a != x && atom->get_atomnum(a) != 6)
+                        pieces.push_back({1, "H"});
+                    continue;
+                }
+                const int order = opls_order(a, p.atom, p.order);
+                const std::string mark = a != x ? bond_mark(order) : size == 6 && order == 2 ? "=" : "";
+                pieces.push_back({atom->get_atomnum(p.atom), mark + opls_piece(a, p.atom, depth, false)});
+            }
+            return joined(pieces);
+        };
+        for (int step : {1, size - 1}) {
+            std::string with = head + "[", without = head + "[";
+            for (int k = 1; k < size; ++k) {
+                const int a = ring[(pos + step * k) % size];
+                const std::string token = opls_token(a);
+                const std::string own = outside(a, OplsDepth::Medium);
+                with += own.empty() ? token : token + "(" + own + ")";
+                without += token;
+            }
+            with += "]" + outside(x, OplsDepth::Medium);
+            without += "]" + outside(x, OplsDepth::Short);
+            if (best[0].empty() || with < best[0])
+                best[0] = with;
+            if (best[1].empty() || without < best[1])
+                best[1] = without;
+        }
+    }
+    std::vector<std::string> out;
+    for (const std::string& s : best)
+        if (!s.empty())
+            add_unique(out, s);
+    return out;
+}
+
+// "H" followed by each description of the atom it sits on.
+std::vector<std::string> Nonbond::opls_hydrogen(int h)
 {
     const int x = atom->get_iat(h, 0);
-    std::string s = "H" + opls_symbol(x);
-    const int size = opls_ring_size(x, true);
-    if (size > 0)
-        return s + opls_ring(x, size);
-    int count = 0;
-    std::vector<int> atoms, numbers, classes;
-    get_first_level(x, &count, atoms, numbers, classes);
-    if (has_class(classes, 3))
-        return s + "#" + get_element_name(numbers[0]);
-    if (has_class(classes, 2)) {
-        s += "=";
-        for (int k = 0; k < count; ++k)
-            if (classes[k] == 2)
-                s += opls_symbol(atoms[k]);
-        for (int k = 0; k < count; ++k)
-            if (classes[k] != 2)
-                s += opls_symbol(atoms[k]);
-        return s;
+    std::vector<std::string> of_x;
+    if (atom->get_atomnum(x) != 1)
+        of_x = opls_descriptions(x);
+    if (of_x.empty()) {
+        std::vector<Piece> pieces;
+        for (const Partner p : atom->partners(x))
+            if (atom->get_atomnum(p.atom) != 1)
+                pieces.push_back({atom->get_atomnum(p.atom), opls_token(p.atom)});
+        of_x = {opls_token(x) + joined(pieces)};
     }
-    for (int k = 0; k < count; ++k)
-        s += opls_symbol(atoms[k]);
-    return s;
+    for (std::string& s : of_x)
+        s = "H" + s;
+    return of_x;
 }
 
 std::vector<std::string> Nonbond::opls_descriptions(int i)
 {
+    if (!opls_prepared)
+        opls_prepare();
     const int z = atom->get_atomnum(i);
     switch (z) {
     case 1:
-        return {opls_hydrogen(i)};
+        return opls_hydrogen(i);
     case 6:
     case 7:
     case 8: {
         const int size = opls_ring_size(i, z == 6);
         if (size > 0)
-            return {opls_symbol(i) + opls_ring(i, size)};
-        return z == 8 ? opls_oxygen(i) : opls_chain(i, opls_symbol(i));
+            return opls_rings(i, size, opls_token(i));
+        return z == 8 ? opls_oxygen(i) : opls_chain(i, opls_token(i), false);
     }
     case 14:
     case 15:
     case 16: {
-        std::string s = get_element_name(z);
-        int count = 0;
-        std::vector<int> atoms, numbers, classes;
-        get_first_level(i, &count, atoms, numbers, classes);
-        for (int k = 0; k < count; ++k)
-            s += get_element_name(numbers[k]);
-        return {s};
+        std::vector<Piece> pieces;
+        for (const Partner p : atom->partners(i))
+            if (atom->get_atomnum(p.atom) != 1)
+                pieces.push_back({atom->get_atomnum(p.atom), opls_token(p.atom)});
+        return {get_element_name(z) + opls_marks[i] + joined(pieces)};
     }
     default:
         return {};
@@ -321,98 +491,84 @@ void Nonbond::compute_opls()
     for (int i = 0; i < n; ++i)
         saved[i] = atom->get_flags(i);
     atom->bbchk(false);
+    opls_prepare();
     index_opls_rows();
+    // Every atom's published type, also where an environment charge row then
+    // gives its own charge, so that its neighbours keep their increments.
+    std::vector<int> published(n, -1);
+    std::vector<double> formal(n, 0.0);
+    std::vector<char> from_increments(n, 0);
     for (int i = 0; i < n; ++i) {
         if (atom->get_atomnum(i) == 1 && atom->get_iat(i, 0) < 0)
             continue;
         const int type = atom->get_type(i);
+        const std::vector<std::string> descriptions = opls_descriptions(i);
         bool found = false;
-        for (const std::string& d : opls_descriptions(i))
+        for (const std::string& d : descriptions)
             if (get_oplsconst(i, type, d)) {
                 found = true;
                 break;
             }
-        if (!found)
+        const bool typed = opls_published(i, descriptions, &published[i], &formal[i]);
+        from_increments[i] = !found && typed;
+        if (!found && !typed)
             get_oplsconst(i, type, "ALL");
     }
-    opls_charged_groups();
+    for (int i = 0; i < n; ++i) {
+        if (!from_increments[i])
+            continue;
+        double q = formal[i];
+        for (const Partner p : atom->partners(i)) {
+            const int a = published[i], b = published[p.atom];
+            if (p.order == COORDINATION || b < 0 || a == b)
+                continue;
+            const auto row = opls_increments.find(std::min(a, b) * 1000 + std::max(a, b));
+            if (row != opls_increments.end())
+                q += a < b ? -row->second : row->second;
+        }
+        atom->set_charge(i, q);
+    }
+    opls_share_stated();
     for (int i = 0; i < n; ++i)
         atom->set_flags(i, saved[i]);
+    opls_prepared = false;
 }
 
-namespace {
-
-// OPLS-AA types of the typer that mark a charged group.
-constexpr int OPLS_OXO_O = 50;      // carboxylate, nitro, sulfonyl and phosphoryl oxygens
-constexpr int OPLS_OXIDE_O = 52;    // alkoxide O-
-constexpr int OPLS_AMMONIUM_N = 56;
-
-// Published charges of the ammonium nitrogen and its hydrogens by the number
-// of hydrogens (types 231, 770/771, 252/253, 230/233, 229/232).
-constexpr double AMMONIUM_N[5] = {0.0, -0.10, -0.20, -0.30, -0.40};
-constexpr double AMMONIUM_H[5] = {0.0, 0.29, 0.31, 0.33, 0.35};
-// Carboxylate C and O (213, 214), nitroalkane N and O (701, 702), methoxide O (362).
-constexpr double CARBOXYLATE_C = 0.70, CARBOXYLATE_O = -0.80;
-constexpr double NITRO_N = 0.54, NITRO_O = -0.37;
-constexpr double ALKOXIDE_O = -0.98;
-
-}  // namespace
-
-void Nonbond::opls_charged_groups()
+void Nonbond::opls_share_stated()
 {
+    if (atom->get_nuser_charge() > 0)
+        return;
     const int n = atom->get_natom();
-    // Sets the group's charges and gives what it lacks of `formal` in equal
-    // shares to its bonded heavy atoms outside it (to the centre without any).
-    auto settle = [this](int centre, const std::vector<std::pair<int, double>>& group,
-                         double formal) {
-        double sum = 0.0;
-        for (const auto& [a, q] : group) {
-            atom->set_charge(a, q);
-            sum += q;
-        }
-        std::vector<int> outside;
-        for (const Partner p : atom->partners(centre)) {
-            const bool member = std::any_of(group.begin(), group.end(),
-                                            [&](const auto& g) { return g.first == p.atom; });
-            if (!member && atom->get_atomnum(p.atom) != 1)
-                outside.push_back(p.atom);
-        }
-        if (outside.empty())
-            outside.push_back(centre);
-        for (int a : outside)
-            atom->set_charge(a, atom->get_charge(a) + (formal - sum) / outside.size());
-    };
-    auto oxo_oxygens = [this](int centre) {
-        std::vector<int> oxygens;
-        for (const Partner p : atom->partners(centre))
-            if (atom->get_type(p.atom) == OPLS_OXO_O)
-                oxygens.push_back(p.atom);
-        return oxygens;
-    };
+    double stated = 0.0, sum = 0.0;
+    std::vector<char> share(n, 0);
     for (int i = 0; i < n; ++i) {
-        const int type = atom->get_type(i);
-        const int z = atom->get_atomnum(i);
-        if (type == OPLS_AMMONIUM_N) {
-            std::vector<std::pair<int, double>> group;
-            for (const Partner p : atom->partners(i))
-                if (atom->get_atomnum(p.atom) == 1)
-                    group.push_back({p.atom, 0.0});
-            const int hydrogens = std::min<int>(group.size(), 4);
-            for (auto& h : group)
-                h.second = AMMONIUM_H[hydrogens];
-            group.push_back({i, AMMONIUM_N[hydrogens]});
-            settle(i, group, 1.0);
-        } else if (type == OPLS_OXIDE_O && z == 8 && atom->count_attachments(i) == 1) {
-            settle(i, {{i, ALKOXIDE_O}}, -1.0);
-        } else if (z == 6 || z == 7) {
-            const std::vector<int> oxygens = oxo_oxygens(i);
-            if (oxygens.size() != 2)
-                continue;
-            const bool carboxylate = z == 6;
-            std::vector<std::pair<int, double>> group{{i, carboxylate ? CARBOXYLATE_C : NITRO_N}};
-            for (int o : oxygens)
-                group.push_back({o, carboxylate ? CARBOXYLATE_O : NITRO_O});
-            settle(i, group, carboxylate ? -1.0 : 0.0);
-        }
+        sum += atom->get_charge(i);
+        if (atom->get_formal_charge(i) == 0 || atom->get_mmx_type(i) >= METAL_TYPE)
+            continue;
+        stated += atom->get_formal_charge(i);
+        share[i] = 1;
+        // The like atoms on the same centre: a charged atom with one heavy
+        // neighbour shares with that neighbour's other atoms of its element
+        // and type (the oxygens of a sulfonate).
+        int centre = -1, heavy = 0;
+        for (const Partner p : atom->partners(i))
+            if (atom->get_atomnum(p.atom) != 1 && p.order != COORDINATION) {
+                centre = p.atom;
+                ++heavy;
+            }
+        if (heavy != 1)
+            continue;
+        for (const Partner p : atom->partners(centre))
+            if (p.atom != i && p.order != COORDINATION &&
+                atom->get_atomnum(p.atom) == atom->get_atomnum(i) &&
+                atom->get_type(p.atom) == atom->get_type(i) && atom->count_attachments(p.atom) == 1)
+                share[p.atom] = 1;
     }
+    const double rest = stated - sum;
+    const int count = static_cast<int>(std::count(share.begin(), share.end(), 1));
+    if (count == 0 || std::fabs(rest) < 1e-9)
+        return;
+    for (int i = 0; i < n; ++i)
+        if (share[i])
+            atom->set_charge(i, atom->get_charge(i) + rest / count);
 }

@@ -3,8 +3,9 @@
 
 // Charge parameters: charges by atom type ("charge"), MMFF94's rows with
 // formal-charge data ("mmffchrg"), OPLS-AA charges by bonded environment
-// ("oplschrg"), and bond charge increments, ordinary and for delocalised
-// bonds, keyed by first type * 1000 + second type.
+// ("oplschrg"), the published OPLS-AA type that one of our types takes in a
+// bonded environment ("oplstype"), and bond charge increments, ordinary and
+// for delocalised bonds, keyed by first type * 1000 + second type.
 //
 // Making a field's copy live lists its MMFF94 rows among the charge rows, so
 // that the charge assignment reads every type's charge from the charge rows
@@ -51,6 +52,22 @@ public:
     std::string get_chrgstring(int i) const { return rows.live.opls[i].environment; }
     double get_chrgopls(int i) const { return rows.live.opls[i].charge; }
 
+    // Published OPLS-AA types by bonded environment: our type, the published
+    // type it is there, the formal charge that published type carries, and
+    // the environment description ("ALL" for the type's default).
+    void make_opls_type_constant(int type, int published, double formal, std::string environment)
+    {
+        rows.live.opls_types.append({type, published, formal, std::move(environment)});
+    }
+    int get_nopls_type() const { return rows.live.opls_types.size(); }
+    int get_opls_type(int i) const { return rows.live.opls_types[i].key; }
+    int get_opls_published(int i) const { return rows.live.opls_types[i].published; }
+    double get_opls_formal(int i) const { return rows.live.opls_types[i].formal; }
+    const std::string& get_opls_environment(int i) const
+    {
+        return rows.live.opls_types[i].environment;
+    }
+
     // Bond charge increments, ordinary and delocalised.
     void make_bndchrg_constant(int key, double increment) { rows.live.bond.append({key, increment}); }
     bool find_bcharge(int key) const { return rows.live.bond.contains(key); }
@@ -93,6 +110,12 @@ private:
         double charge;
         std::string environment;
     };
+    struct OplsTypeRow {
+        int key;
+        int published;
+        double formal;
+        std::string environment;
+    };
     struct IncrementRow {
         int key;
         double increment;
@@ -101,6 +124,7 @@ private:
         RowList<ChargeRow> charges;
         RowList<MmffRow> mmff;
         RowList<OplsRow> opls;
+        RowList<OplsTypeRow> opls_types;
         RowList<IncrementRow> bond;
         RowList<IncrementRow> deloc;
     };

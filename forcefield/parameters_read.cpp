@@ -248,6 +248,19 @@ void read_oplschrg(Parameters& p, ParamRecord& fields)
     p.charge_k->make_charge_opls_constant(type, charge, environment);
 }
 
+// "oplstype": our type, the published type, its formal charge and the
+// environment word.
+void read_oplstype(Parameters& p, ParamRecord& fields)
+{
+    int type = 0, published = 0;
+    double formal = 0.0;
+    std::string environment;
+    if (!fields.integer(type) || !fields.integer(published) || !fields.real(formal) ||
+        !fields.word(environment))
+        return;
+    p.charge_k->make_opls_type_constant(type, published, formal, environment);
+}
+
 // Two atom types keyed as first × 1000 + second, and one real.
 Handler pair_keyed(void (Charge_k::*make)(int, double))
 {
@@ -455,6 +468,7 @@ const std::unordered_map<std::string, Handler>& handlers()
         {"piangle", angle_record(&Angle_k::make_piangle_constant)},
         {"charge", typed_reals(&Parameters::charge_k, &Charge_k::make_charge_constant)},
         {"oplschrg", read_oplschrg},
+        {"oplstype", read_oplstype},
         {"mmffchrg", typed_reals(&Parameters::charge_k, &Charge_k::make_charge_mmff_constant)},
         {"bndchrgdel", pair_keyed(&Charge_k::make_charge_deloc_constant)},
         {"bndchrg", pair_keyed(&Charge_k::make_bndchrg_constant)},

@@ -21,6 +21,8 @@ using typing::oxide_anions;
 using typing::oxo_oxygens;
 using typing::slot_order;
 constexpr int K = AtomTypes::KEEP;
+constexpr int OPLS_NITRO_N = 70;
+constexpr int OPLS_NITRILE_N = 72;
 
 // Where the rules say fallback: an ammonium-like nitrogen of MMX type 41
 // keeps that type with its MM3 type; any other keeps every column.
@@ -108,7 +110,7 @@ void AtomTyper::full_type_nitrogen(int i, AtomTypes& t)
     }
     if (n == 1) {
         if (slot_order(m, i, 0) == 3) {
-            t.set(is_metal(m, m.get_iat(i, 0)) ? 65 : 10, 10, 42, K, K);
+            t.set(is_metal(m, m.get_iat(i, 0)) ? 65 : 10, 10, 42, OPLS_NITRILE_N, K);
             return;
         }
         if (slot_order(m, i, 0) == 2) {
@@ -305,11 +307,11 @@ void AtomTyper::nitrogen_three_neighbours(int i, AtomTypes& t)
         }
     }
     if (oxygens == 2 && s == 4 && !r5) {
-        t.set(41, 46, 45, K, K);
+        t.set(41, 46, 45, OPLS_NITRO_N, K);
         return;
     }
     if (doubles >= 1 && oxygens == 3 && !r5) {
-        t.set(41, 45, 45, K, K);
+        t.set(41, 45, 45, OPLS_NITRO_N, K);
         return;
     }
     if (oxygens == 1 && doubles == 1 && oxide) {

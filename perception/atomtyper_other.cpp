@@ -18,13 +18,18 @@ using typing::is_lone_pair;
 using typing::is_metal;
 using typing::slot_order;
 constexpr int K = AtomTypes::KEEP;
+// OPLS-AA's sulfoxide and sulfonyl sulfurs, whose bonds to oxygen differ.
+constexpr int OPLS_SULFOXIDE_S = 75;
+constexpr int OPLS_SULFONYL_S = 76;
 
-int terminal_chalcogens(const Atom& m, int i)
+// The neighbours of i that are oxygens (and sulfurs, when asked) bound to
+// nothing else.
+int terminal_chalcogens(const Atom& m, int i, bool with_sulfur = true)
 {
     int n = 0;
     for (int k = 0; k < typing::leading_slots(m, i); ++k) {
         const int p = m.get_iat(i, k);
-        n += typing::is_terminal(m, p, 8) || typing::is_terminal(m, p, 16);
+        n += typing::is_terminal(m, p, 8) || (with_sulfur && typing::is_terminal(m, p, 16));
     }
     return n;
 }
@@ -109,8 +114,12 @@ void sulfur(const Atom& m, const Rings& rings, int i, AtomTypes& t)
         // when drawn charge-separated.
         const int oxo = std::max(doubles, terminal_chalcogens(m, i));
         t.set(17, 17, oxo == 2 ? 73 : oxo == 3 ? 18 : 17, K, K);
+        if (terminal_chalcogens(m, i, false) > 0)
+            t.opls = OPLS_SULFOXIDE_S;
     } else if (bound == 4) {
         t.set(18, typing::count_neighbours(m, i, 7) > 0 ? 154 : 18, 18, K, K);
+        if (terminal_chalcogens(m, i, false) > 0)
+            t.opls = OPLS_SULFONYL_S;
     }
 }
 

@@ -19,6 +19,9 @@ using typing::is_metal;
 using typing::is_terminal;
 using typing::leading_slots;
 constexpr int K = AtomTypes::KEEP;
+constexpr int OPLS_OXO_O = 50;
+constexpr int OPLS_NITRO_O = 71;
+constexpr int OPLS_SULFONYL_O = 77;
 
 // The kind of the first partner of p's double bonds that is oxygen (3),
 // carbon (2) or phosphorus (4); 0 when none is.
@@ -285,11 +288,9 @@ void anionic_oxygen(const Atom& m, int i, AtomTypes& t)
         }
     }
 }
-}  // namespace
-
-void AtomTyper::full_type_oxygen(int i, AtomTypes& t)
+// The rules of oxygen in their order.
+void oxygen_rules(const Atom& m, const Rings& rings, int i, AtomTypes& t)
 {
-    const Atom& m = *atom;
     if (t.mmx == 53) {
         t.set(53, 0, 0, K, K);
         return;
@@ -311,9 +312,30 @@ void AtomTyper::full_type_oxygen(int i, AtomTypes& t)
                 return;
             }
         }
-        single_bonded_oxygen(m, *rings, i, t);
+        single_bonded_oxygen(m, rings, i, t);
         return;
     }
     if (t.mmx == 42)
         anionic_oxygen(m, i, t);
+}
+}  // namespace
+
+void AtomTyper::full_type_oxygen(int i, AtomTypes& t)
+{
+    oxygen_rules(*atom, *rings, i, t);
+    // OPLS-AA has oxygens of their own for the oxo oxygens on nitrogen
+    // (nitro, nitrate, N-oxides) and for those on a sulfur of three or four
+    // neighbours (sulfoxides, sulfones, sulfonamides, sulfonates), whose
+    // bonds and angles differ.
+    const Atom& m = *atom;
+    if (m.count_attachments_nolp(i) != 1)
+        return;
+    for (Partner p : m.partners(i)) {
+        if (p.order == 9 || is_lone_pair(m, p.atom))
+            continue;
+        if (t.opls == OPLS_OXO_O && is_element(m, p.atom, 7))
+            t.opls = OPLS_NITRO_O;
+        else if (is_element(m, p.atom, 16) && m.count_attachments_nolp(p.atom) >= 3)
+            t.opls = OPLS_SULFONYL_O;
+    }
 }

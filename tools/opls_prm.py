@@ -18,6 +18,7 @@ import os
 import sys
 
 from mmff94_prm import atom_line, read_elements, write_or_check
+from opls_groups import charge_lines
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The reference folder beside the project, or where QUARVEX_REF_DIR points.
@@ -93,6 +94,14 @@ AA_TYPES = {
     67: ("P", "P=C, PENTAVALENT P", 722, 4, 4),
     68: ("S", "THIOL S", 142, 2, 4),
     69: ("S", "SULFIDE S", 144, 2, 4),
+    70: ("N", "NITRO N", 701, 3, 4),
+    71: ("O", "NITRO O", 702, 1, 2),
+    72: ("N", "NITRILE N", 694, 1, 3),
+    73: ("C", "CARBOCATION C+", 641, 3, 3),
+    74: ("C", "CARBANION C-", 371, 3, 3),
+    75: ("S", "SULFOXIDE S", 437, 3, 4),
+    76: ("S", "SULFONYL S", 434, 4, 6),
+    77: ("O", "SULFONYL O", 435, 1, 2),
     88: ("Si", "SILICON", 866, 4, 4),
     89: ("O", "OXONIUM O+", 96, 3, 4),
 }
@@ -136,40 +145,6 @@ UA_ION_OF_ELEMENT = {}
 # Improper torsions: centre class, outer class that must be present (None: any) and the
 # published barrier per centre, from the improper rows of oplsaa.prm (whose wildcard keys
 # the assignment never matches).
-# Partial charges under OPLS-AA (data/README.md): every hydrogen carries the charge of its
-# type, the heavy atom it sits on the opposite; halogens draw a fixed charge from the atom
-# they sit on, and carbonyl oxygens from their carbon.
-H_CHARGES = {29: "0.06", 30: "0.06", 31: "0.06", 32: "0.06", 33: "0.06", 34: "0.06",
-             42: "0.06", 43: "0.06", 36: "0.418", 41: "0.417", 37: "0.3", 38: "0.3",
-             39: "0.3", 40: "0.3"}
-HALOGEN_CHARGES = {"F": 786, "Cl": 800, "Br": 805, "I": 838}  # published types
-CARBONYL_O = 223  # the published ketone oxygen gives the carbonyl charge
-
-# Heavy types that carry hydrogens: valency and unsaturation, so that the number of
-# hydrogens is valency - unsaturation - heavy neighbours.
-HEAVY_H = {
-    1: (4, 0), 5: (4, 1), 7: (4, 1), 8: (4, 1), 9: (4, 1), 10: (4, 1), 12: (4, 1),
-    13: (4, 1), 14: (4, 1), 15: (4, 1), 18: (4, 1), 19: (4, 1), 21: (4, 0), 22: (4, 1),
-    24: (4, 2), 4: (4, 2), 25: (4, 0), 26: (4, 0), 27: (4, 0), 28: (4, 0),
-    44: (2, 0), 46: (2, 0), 51: (2, 0), 89: (3, 0),
-    53: (3, 0), 54: (3, 0), 55: (3, 0), 56: (4, 0), 57: (3, 1), 58: (3, 0), 61: (4, 1),
-    68: (2, 0), 66: (3, 0), 88: (4, 0),
-}
-# The hydrogen charge each heavy type's hydrogens carry, by element.
-H_ON = {"C": "0.06", "N": "0.3", "O": "0.418", "S": "0.3", "P": "0.418", "Si": "0.06"}
-WATER_H = "0.417"
-
-# Heavy neighbours a description can name, highest atomic number first.
-ELEMENTS = [("I", 53), ("Br", 35), ("Cl", 17), ("S", 16), ("P", 15), ("Si", 14),
-            ("F", 9), ("O", 8), ("N", 7), ("C", 6)]
-RING_ELEMENTS = ["C", "N", "O", "S"]
-# The small rings (three-, five- and six-membered) in which a heavy type with hydrogens
-# occurs; types not listed occur in five- and six-membered rings.
-RING_SIZES = {1: (3, 5, 6), 28: (3,), 25: (), 26: (), 27: (), 4: (), 24: (),
-              7: (5, 6), 8: (6,), 9: (6,), 19: (6,), 12: (5,), 13: (5,), 14: (5,), 15: (5,),
-              18: (5,), 22: (5,)}
-MAX_RING_HETERO = 2
-
 AA_SETTINGS = [
     ("bondunit", "1.0"), ("bond-cubic", "0.0"), ("bond-quartic", "0.0"),
     ("angleunit", "0.0003046174197867333"), ("angle-cubic", "0.0"),
@@ -529,105 +504,7 @@ class AAWriter(FieldWriter):
         return text + "\n".join(self.lines) + "\n"
 
     def write_charges(self):
-        self.section("charges of the types (the environment rows below come first)")
-        halogen = {s: self.p.charge[t] for s, t in HALOGEN_CHARGES.items()}
-        for atype, (symbol, _, _, _, _) in sorted(self.types.items()):
-            value = H_CHARGES.get(atype) or halogen.get(symbol) or "0.0"
-            self.out("charge %4d %8s" % (atype, value))
-        for mmx, _ in self.metals():
-            self.out("charge %4d %8s" % (mmx, "0.0"))
-        self.section("charges by environment: type, charge, description of the bonded "
-                     "surroundings; the opposite of the charges of the atom's hydrogens, "
-                     "halogens and carbonyl oxygen")
-        carbonyl = self.p.charge[CARBONYL_O]
-        for atype in sorted(HEAVY_H):
-            for text, charge in self.environments(atype, halogen, carbonyl):
-                self.out("oplschrg %4d %9s %s" % (atype, charge, text))
-        for text in self.carbonyl_oxygens():
-            self.out("oplschrg %4d %9s %s" % (49, carbonyl, text))
-        for atype in (38, 39, 40):
-            for text in self.ring_nitrogen_hydrogens():
-                self.out("oplschrg %4d %9s %s" % (atype, "0.0", text))
-
-    def carbonyl_oxygens(self):
-        """Descriptions of an oxygen doubly bonded to a carbon: 'O=C' and the carbon's other
-        heavy neighbours, each in parentheses, highest atomic number first."""
-        for n in range(3):
-            for group in itertools.combinations_with_replacement(ELEMENTS, n):
-                yield "O=C" + "".join("(%s)" % s for s, _ in group)
-
-    def environments(self, atype, halogen, carbonyl):
-        """(description, charge) of every chain and ring description of a heavy type that
-        gives it a charge: hydrogens counted as valency - unsaturation - heavy neighbours."""
-        symbol = self.types[atype][0]
-        valency, unsaturation = HEAVY_H[atype]
-        h_charge = float(WATER_H if atype == 51 else H_ON[symbol])
-        rows, seen = [], set()
-
-        def add(text, heavy, written, h_free=False, oxo=False):
-            hydrogens = valency - unsaturation - heavy
-            if hydrogens < 0 or text in seen:
-                return
-            seen.add(text)
-            names = [w.lstrip("=") for w in written]
-            value = 0.0 if h_free else -hydrogens * h_charge
-            value -= sum(float(halogen[s]) for s in names if s in halogen)
-            if oxo:
-                value -= float(carbonyl)
-            if abs(value) > 1e-9:
-                rows.append((text, "%.4f" % value))
-
-        # Chain atoms: the short description, or the form with a double or triple bond.
-        for n in range(0, valency - unsaturation + 1):
-            for names in self.neighbour_sets(n):
-                if unsaturation == 0 or symbol in ("S", "P", "Si"):
-                    add(symbol + "".join(names), n, names)
-                    continue
-                mark = "=" if unsaturation == 1 else "#"
-                for i in sorted({names.index(s) for s in names}):
-                    others = names[:i] + names[i + 1:]
-                    add(symbol + mark + names[i] + "".join(others), n, others,
-                        oxo=atype == 5 and names[i] == "O")
-        if symbol in ("S", "P", "Si") or unsaturation == 2:
-            return rows
-        # Ring atoms: the ring's other atoms in ring order, then the neighbours outside it
-        # (in six-membered rings a doubly bonded one marked); a ring nitrogen without outside
-        # neighbours may be an amine NH or a pyridine-like N, so its hydrogens carry nothing.
-        for size in RING_SIZES.get(atype, (5, 6)):
-            for ring in self.ring_sequences(size - 1):
-                for n in range(0, valency - unsaturation - 1):
-                    for names in self.neighbour_sets(n):
-                        variants = [names]
-                        if size == 6 and unsaturation == 1:
-                            variants += [names[:i] + ["=" + names[i]] + names[i + 1:]
-                                         for i in sorted({names.index(s) for s in names})]
-                        for written in variants:
-                            # The carbonyl oxygen of a ring carbon is marked in six-membered
-                            # rings only.
-                            oxo = atype == 5 and ("=O" if size == 6 else "O") in written
-                            add(symbol + "[" + ring + "]" + "".join(written), 2 + n, written,
-                                h_free=symbol == "N" and n == 0, oxo=oxo)
-        return rows
-
-    def neighbour_sets(self, n):
-        """Symbols of n heavy neighbours in first-level order (highest atomic number first)."""
-        for group in itertools.combinations_with_replacement(ELEMENTS, n):
-            yield [s for s, _ in group]
-
-    def ring_sequences(self, count):
-        """The other atoms of a ring in ring order: at most two heteroatoms, sulfur only in
-        five-membered rings."""
-        elements = RING_ELEMENTS if count == 4 else [s for s in RING_ELEMENTS if s != "S"]
-        for ring in itertools.product(elements, repeat=count):
-            if sum(1 for s in ring if s != "C") <= MAX_RING_HETERO:
-                yield "".join(ring)
-
-    def ring_nitrogen_hydrogens(self):
-        """A hydrogen on a ring nitrogen without outside neighbours: no charge, as its
-        nitrogen has none."""
-        for size in (5, 6):
-            for ring in self.ring_sequences(size - 1):
-                yield "HN[" + ring + "]"
+        self.lines += charge_lines(self.p, self.types, [mmx for mmx, _ in self.metals()])
 
 
 class UAWriter(FieldWriter):

@@ -116,17 +116,18 @@ struct Example {
 };
 
 // The worked examples: every atom is offered its candidates in this order,
-// then "ALL".
+// then "ALL". A hydrogen is offered "H" before each description of its atom,
+// and a triple-bonded nitrogen's long form names its partner's neighbours.
 const std::vector<Example> EXAMPLES = {
     {"ethanol", "methyl carbon", 0, {"CC(O)", "CC"}},
     {"ethanol", "methylene carbon", 1, {"COC", "COC"}},
     {"ethanol", "oxygen", 2, {"OC(C)", "OC"}},
-    {"ethanol", "hydroxyl hydrogen", 8, {"HOC"}},
+    {"ethanol", "hydroxyl hydrogen", 8, {"HOC(C)", "HOC"}},
     {"ethanol", "methylene hydrogen", 6, {"HCOC"}},
     {"acetone", "oxygen", 2, {"O=C(C)(C)"}},
     {"acetone", "carbonyl carbon", 1, {"C=OCC"}},
     {"acetone", "methyl carbon", 0, {"CC(=OC)", "CC"}},
-    {"acetonitrile", "nitrogen", 2, {"N#C"}},
+    {"acetonitrile", "nitrogen", 2, {"N#C(C)", "N#C"}},
     {"acetonitrile", "nitrile carbon", 1, {"C#NC"}},
     {"acetonitrile", "methyl carbon", 0, {"CC(#N)", "CC"}},
     {"cyclopentane", "carbon", 0, {"C[CCCC]"}},
@@ -253,25 +254,28 @@ TEST(ComputeOpls, ChainCarbonWithMoreThanFourNeighboursAndMultipleBonds)
     EXPECT_TRUE(offers(ethyne, 2, "HC#C"));
 }
 
-TEST(ComputeOpls, EqualNeighboursKeepTheirBondSlotOrder)
+TEST(ComputeOpls, EqualNeighboursAreWrittenInOneOrderWhateverTheirSlots)
 {
-    // Toluene's methyl carbon 6 on ring carbon 0, whose ring bonds stand in
-    // the slots in the order they were made.
+    // Toluene's methyl carbon 6 on ring carbon 0 (drawn without the aromatic
+    // flag), whose ring bonds stand in the slots in the order they were made:
+    // neighbours of one element are written by their text.
     const std::vector<std::string> atoms = {"C", "C", "C", "C", "C", "C", "C"};
     const Molecule double_first = with_hydrogens(
         chain(atoms), {{0, 1, 2}, {0, 5}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {0, 6}});
     const Molecule single_first = with_hydrogens(
         chain(atoms), {{0, 5}, {0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {0, 6}});
     EXPECT_TRUE(offers(double_first, 6, "CC(=CC)"));
-    EXPECT_TRUE(offers(single_first, 6, "CC(C=C)"));
+    EXPECT_TRUE(offers(single_first, 6, "CC(=CC)"));
 }
 
-TEST(ComputeOpls, FlagWordsAreLeftAsTheyWereAndPiAtomsAreWrittenInCapitals)
+TEST(ComputeOpls, FlagWordsAreLeftAsTheyWereAndAromaticAtomsAreWrittenInLowerCase)
 {
     Molecule m = molecules().at("acetone");
-    m.atoms[1].flags = PI_ATOM | AROMATIC_ATOM;
     m.atoms[2].flags = PI_ATOM;
-    OplsRun run(m, env_row(0, 0.5, "CC(=OC)"));
+    OplsRun pi(m, env_row(0, 0.5, "CC(=OC)"));
+    EXPECT_DOUBLE_EQ(pi.charge(0), 0.5);
+    m.atoms[1].flags = PI_ATOM | AROMATIC_ATOM;
+    OplsRun run(m, env_row(0, 0.5, "Cc(=OC)"));
     EXPECT_DOUBLE_EQ(run.charge(0), 0.5);
     for (size_t i = 0; i < m.atoms.size(); ++i) {
         EXPECT_EQ(run.kit.atom().get_flags(static_cast<int>(i)), run.flags_before[i]) << i;
@@ -294,6 +298,134 @@ TEST(ComputeOpls, RepeatingTheRunGivesTheSameCharges)
     for (size_t i = 0; i < m.atoms.size(); ++i)
         EXPECT_EQ(run.charge(static_cast<int>(i)), first[i]) << i;
     EXPECT_DOUBLE_EQ(first[2], 0.25);
+}
+
+// Heavy atoms with the given numbers of hydrogens, each atom of its own type.
+Molecule with_counted_hydrogens(std::vector<std::string> heavy, std::vector<ModelBond> bonds,
+                                const std::vector<int>& hydrogens)
+{
+    Molecule m{chain(heavy), bonds};
+    for (size_t i = 0; i < heavy.size(); ++i)
+        for (int h = 0; h < hydrogens[i]; ++h) {
+            m.bonds.push_back({static_cast<int>(i), static_cast<int>(m.atoms.size()), 1});
+            m.atoms.push_back({"H", m.atoms[i].x, m.atoms[i].y, m.atoms[i].z + 1.1});
+        }
+    for (size_t i = 0; i < m.atoms.size(); ++i)
+        m.atoms[i].type = static_cast<int>(i) + 1;
+    return m;
+}
+
+std::vector<std::string> descriptions_of(const Molecule& m, int i)
+{
+    OplsRun run(m, "");
+    return run.nonbond->opls_descriptions(i);
+}
+
+TEST(ComputeOpls, ChargeMarksFollowTheValenceOfTheAtom)
+{
+    const Molecule ammonium = with_counted_hydrogens({"C", "N"}, {{0, 1}}, {3, 3});
+    EXPECT_EQ(descriptions_of(ammonium, 1), (std::vector<std::string>{"N+C"}));
+    EXPECT_EQ(descriptions_of(ammonium, 0), (std::vector<std::string>{"CN+"}));
+    const Molecule methoxide = with_counted_hydrogens({"C", "O"}, {{0, 1}}, {3, 0});
+    EXPECT_EQ(descriptions_of(methoxide, 1), (std::vector<std::string>{"O-C"}));
+    const Molecule thiolate = with_counted_hydrogens({"C", "S"}, {{0, 1}}, {3, 0});
+    EXPECT_EQ(descriptions_of(thiolate, 1), (std::vector<std::string>{"S-C"}));
+    // The carboxylate's single-bonded oxygen keeps its mark; its carbon names both.
+    const Molecule acetate =
+        with_counted_hydrogens({"C", "C", "O", "O"}, {{0, 1}, {1, 2, 2}, {1, 3}}, {3, 0, 0, 0});
+    EXPECT_EQ(descriptions_of(acetate, 1), (std::vector<std::string>{"C=OO-C"}));
+    EXPECT_EQ(descriptions_of(acetate, 3).back(), "O-C");
+}
+
+TEST(ComputeOpls, ChargeSeparatedAndMultipleBondDrawingsReadAlike)
+{
+    // Nitromethane as C-[N+](=O)[O-] and as C-N(=O)=O; DMSO as [S+]-[O-] and S=O.
+    const std::vector<std::pair<Molecule, Molecule>> pairs = {
+        {with_counted_hydrogens({"C", "N", "O", "O"}, {{0, 1}, {1, 2, 2}, {1, 3}}, {3, 0, 0, 0}),
+         with_counted_hydrogens({"C", "N", "O", "O"}, {{0, 1}, {1, 2, 2}, {1, 3, 2}}, {3, 0, 0, 0})},
+        {with_counted_hydrogens({"C", "S", "C", "O"}, {{0, 1}, {1, 2}, {1, 3}}, {3, 0, 3, 0}),
+         with_counted_hydrogens({"C", "S", "C", "O"}, {{0, 1}, {1, 2}, {1, 3, 2}}, {3, 0, 3, 0})},
+    };
+    for (const auto& [separated, bonded] : pairs)
+        for (size_t i = 0; i < separated.atoms.size(); ++i)
+            EXPECT_EQ(descriptions_of(separated, static_cast<int>(i)),
+                      descriptions_of(bonded, static_cast<int>(i)))
+                << i;
+    EXPECT_EQ(descriptions_of(pairs[0].first, 1), (std::vector<std::string>{"N=OOC"}));
+}
+
+TEST(ComputeOpls, RingPartReadsTheSameInEveryNumbering)
+{
+    // Pyridine with its nitrogen first and third; the carbons meta to the
+    // nitrogen (2 and 4 in the first) and the hydrogen on one of them.
+    auto pyridine = [](int n) {
+        std::vector<std::string> symbols(6, "C");
+        symbols[n] = "N";
+        Molecule m = with_counted_hydrogens(
+            symbols, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}},
+            {n == 0 ? 0 : 1, n == 1 ? 0 : 1, n == 2 ? 0 : 1, 1, 1, 1});
+        for (int i = 0; i < 6; ++i)
+            m.atoms[i].flags = AROMATIC_ATOM;
+        return m;
+    };
+    const std::vector<std::string> meta = {"c[cccnc]"};
+    EXPECT_EQ(descriptions_of(pyridine(0), 2), meta);
+    EXPECT_EQ(descriptions_of(pyridine(0), 4), meta);
+    EXPECT_EQ(descriptions_of(pyridine(2), 0), meta);
+    EXPECT_EQ(descriptions_of(pyridine(2), 4), meta);
+    EXPECT_EQ(descriptions_of(pyridine(0), 7), (std::vector<std::string>{"Hc[cccnc]"}));
+    // A ring nitrogen's hydrogen and a ring atom's neighbours outside the ring
+    // are written in the first description only.
+    Molecule pyrrole = with_counted_hydrogens({"N", "C", "C", "C", "C", "C"},
+                                              {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {1, 5}},
+                                              {1, 0, 1, 1, 1, 3});
+    for (int i = 0; i < 5; ++i)
+        pyrrole.atoms[i].flags = AROMATIC_ATOM;
+    EXPECT_EQ(descriptions_of(pyrrole, 2),
+              (std::vector<std::string>{"c[c(C)n(H)cc]", "c[ccnc]"}));
+    EXPECT_EQ(descriptions_of(pyrrole, 1), (std::vector<std::string>{"c[cccn(H)]C", "c[cccn]C"}));
+}
+
+TEST(ComputeOpls, PublishedTypesAndTheirIncrementsMakeTheCharges)
+{
+    // Chloromethane: the carbon is an alkane carbon (81) here, its chlorine
+    // the alkyl chloride (800), its hydrogens the alkane hydrogen (85).
+    const Molecule& m = molecules().at("chloromethane");
+    std::string rows = "oplstype 1 81 0 CCl\noplstype 2 800 0 ALL\n";
+    for (int h = 3; h <= 5; ++h)
+        rows += "oplstype " + std::to_string(h) + " 85 0 ALL\n";
+    rows += "bndchrg 81 85 0.06\nbndchrg 81 800 -0.2\n";
+    OplsRun run(m, rows);
+    EXPECT_NEAR(run.charge(0), 0.02, 1e-12);
+    EXPECT_NEAR(run.charge(1), -0.2, 1e-12);
+    EXPECT_NEAR(run.charge(2), 0.06, 1e-12);
+    // An environment charge row wins over the published type; a pair without
+    // an increment adds nothing; a formal charge stays with its type.
+    OplsRun overridden(m, rows + "oplschrg 1 0.5 CCl\n");
+    EXPECT_DOUBLE_EQ(overridden.charge(0), 0.5);
+    EXPECT_NEAR(overridden.charge(1), -0.2, 1e-12);
+    OplsRun no_pair(m, "oplstype 1 81 0 CCl\noplstype 2 800 -1 ALL\nbndchrg 81 85 0.06\n");
+    EXPECT_NEAR(no_pair.charge(0), 0.0, 1e-12);
+    EXPECT_NEAR(no_pair.charge(1), -1.0, 1e-12);
+    EXPECT_NEAR(no_pair.charge(2), 0.0, 1e-12);
+}
+
+TEST(ComputeOpls, StatedChargeOfAGroupWithoutPublishedTypesIsSharedByItsLikeAtoms)
+{
+    // Methanesulfonate, its three oxygens of one type, the file's charge on one.
+    Molecule m = with_counted_hydrogens({"C", "S", "O", "O", "O"},
+                                        {{0, 1}, {1, 2, 2}, {1, 3, 2}, {1, 4}}, {3, 0, 0, 0, 0});
+    for (int o : {2, 3, 4})
+        m.atoms[o].type = 50;
+    TermFixture kit("forcefield OPLSAA\n");
+    kit.build(m.atoms, m.bonds);
+    kit.atom().set_formal_charge(4, -1);
+    Nonbond nonbond(&kit.atom(), &kit.parameters(), &kit.forcefield(), kit.derivs.get(), nullptr,
+                    kit.logname);
+    nonbond.kcharge();
+    for (int o : {2, 3, 4})
+        EXPECT_NEAR(kit.atom().get_charge(o), -1.0 / 3.0, 1e-12) << o;
+    EXPECT_NEAR(kit.atom().get_charge(1), 0.0, 1e-12);
 }
 
 TEST(Ksortr, SortsHighestFirstAndKeepsTiesInOrder)

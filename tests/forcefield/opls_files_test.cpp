@@ -1,8 +1,7 @@
 // The OPLS-AA and OPLS united-atom parameter files of the data directory: they load at
 // start-up without a message, every type the typers give has an atom record, the energy
-// terms' look-ups find rows over a corpus of common molecules typed under each field,
-// neutral molecules carry no net OPLS-AA charge, and a few energies from the tables agree
-// with the published OPLS-AA values worked out by hand.
+// terms' look-ups find rows over a corpus of common molecules typed under each field, and
+// a few energies from the tables agree with the published OPLS-AA values worked out by hand.
 
 #include "tests/forcefield/opls_corpus.h"
 #include "tests/forcefield/opls_lookup.h"
@@ -20,7 +19,6 @@
 
 #include <cmath>
 #include <iostream>
-#include <numeric>
 #include <tuple>
 
 namespace {
@@ -33,7 +31,6 @@ struct CorpusMolecule {
     std::string name;
     std::vector<std::string> missing;
     std::vector<std::string> typing_faults;
-    double net_charge = 0.0;
 };
 
 // The look-ups of every molecule of the corpus typed under the field.
@@ -42,12 +39,7 @@ std::vector<CorpusMolecule> type_corpus(int field)
     std::vector<CorpusMolecule> out;
     for (const TypedMolecule& typed : opls_corpus(field)) {
         OplsLookup lookup(typed.model->atom, typed.model->parameters);
-        CorpusMolecule mol{typed.name, lookup.missing(), lookup.typing_faults()};
-        if (field == OPLSAA) {
-            const std::vector<double> q = lookup.charges();
-            mol.net_charge = std::accumulate(q.begin(), q.end(), 0.0);
-        }
-        out.push_back(mol);
+        out.push_back({typed.name, lookup.missing(), lookup.typing_faults()});
     }
     return out;
 }
@@ -141,19 +133,6 @@ TEST(OplsFiles, CorpusUnderOplsUaFindsEveryLookup)
     EXPECT_EQ(report_missing(type_corpus(OPLSUA), "OPLS-UA"), 0);
 }
 
-// Molecules with an atom that the typers leave without a type of its element are
-// listed by the coverage test and left out here.
-TEST(OplsFiles, NeutralMoleculesCarryNoNetCharge)
-{
-    int checked = 0;
-    for (const CorpusMolecule& mol : type_corpus(OPLSAA))
-        if (mol.typing_faults.empty()) {
-            EXPECT_NEAR(mol.net_charge, 0.0, 1e-9) << mol.name;
-            ++checked;
-        }
-    EXPECT_GE(checked, 50);
-}
-
 // Published OPLS-AA values (oplsaa.prm): CT sigma 3.50, epsilon 0.066; HC 2.50, 0.030;
 // bond CT-CT 268.0, 1.529; angle CT-CT-CT 58.35, 112.7; torsion CT-CT-CT-CT V1 1.300,
 // V2 -0.050, V3 0.200 and HC-CT-CT-HC V3 0.300, with E = 1/2 sum Vn (1 +- cos n phi).
@@ -239,37 +218,4 @@ TEST(OplsFiles, TablesGiveThePublishedButaneTerms)
             return;
         }
     ADD_FAILURE() << "no CT-CT-CT angle row";
-}
-
-// The look-ups and charges do not depend on the numbering of the atoms.
-TEST(OplsFiles, RenumberedMoleculeGetsTheSameCharges)
-{
-    auto charges_of = [](const std::vector<int>& order) {
-        // Ethanol: C C O with hydrogens, atoms made in the given order.
-        const std::vector<std::string> symbols = {"C", "C", "O", "H", "H", "H", "H", "H", "H"};
-        const std::vector<std::pair<int, int>> bonds = {{0, 1}, {1, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 6}, {1, 7}, {2, 8}};
-        std::vector<int> position(order.size());
-        for (size_t n = 0; n < order.size(); ++n)
-            position[order[n]] = static_cast<int>(n);
-        std::vector<ModelAtom> atoms;
-        for (int a : order)
-            atoms.push_back({symbols[a]});
-        std::vector<ModelBond> made;
-        for (auto [i, j] : bonds)
-            made.push_back({position[i], position[j]});
-        auto model = build_model(atoms, made, OPLSAA);
-        load_opls(*model, OPLSAA);
-        model->atom.atomtyper->type();
-        const std::vector<double> q = OplsLookup(model->atom, model->parameters).charges();
-        std::vector<double> by_atom(order.size());
-        for (size_t n = 0; n < order.size(); ++n)
-            by_atom[order[n]] = q[n];
-        return by_atom;
-    };
-    const std::vector<double> first = charges_of({0, 1, 2, 3, 4, 5, 6, 7, 8});
-    const std::vector<double> second = charges_of({8, 2, 7, 1, 6, 5, 0, 4, 3});
-    for (size_t a = 0; a < first.size(); ++a)
-        EXPECT_NEAR(first[a], second[a], 1e-12) << a;
-    EXPECT_NEAR(first[2], -0.418, 1e-9);  // the hydroxyl oxygen balances its hydrogen
-    EXPECT_NEAR(first[8], 0.418, 1e-9);
 }

@@ -21,12 +21,6 @@ public:
     std::vector<std::string> missing() const;
     std::vector<std::string> typing_faults() const;
 
-    // OPLS-AA charges from the atom environments: the descriptions of every atom tried in
-    // turn against the environment rows of its type, then the type's plain charge.
-    std::vector<double> charges() const;
-    // The descriptions of one atom, in the order they are tried.
-    std::vector<std::string> descriptions(int a) const;
-
 private:
     int type(int i) const;
     bool typed(int i) const;

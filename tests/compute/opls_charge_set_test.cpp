@@ -1,0 +1,195 @@
+// OPLS-AA charges of whole molecules read from a file, as a user meets them:
+// every atom of the group molecules (tests/data/compute/opls_charge_set.sdf,
+// written by tools/make_opls_charge_set.py) carries the charge of its
+// published OPLS-AA type, every molecule its formal charge, and a renumbered
+// copy the same charges atom for atom.
+
+#include "tests/compute/compute_job.h"
+#include "energy/nonbond.h"
+#include "model/elements.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+const char* const SET = "opls_charge_set.sdf";
+
+// The data items of every record of an SD file, by name.
+std::vector<std::map<std::string, std::string>> data_items(const std::string& path)
+{
+    std::vector<std::map<std::string, std::string>> records(1);
+    std::ifstream in(path);
+    std::string line, item;
+    while (std::getline(in, line)) {
+        if (line.rfind("$$$$", 0) == 0) {
+            records.emplace_back();
+        } else if (line.rfind(">", 0) == 0) {
+            const auto open = line.find('<'), close = line.find('>', open);
+            item = line.substr(open + 1, close - open - 1);
+        } else if (!item.empty()) {
+            records.back()[item] = line;
+            item.clear();
+        }
+    }
+    records.pop_back();
+    return records;
+}
+
+std::vector<std::string> words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+// The charges of the published OPLS-AA types ("charge" rows of the published set).
+std::map<int, double> published_charges()
+{
+    std::map<int, double> q;
+    std::ifstream in(reference_data_dir() + "/tinker-params/oplsaa.prm");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string keyword;
+        int type = 0;
+        double charge = 0.0;
+        if (fields >> keyword >> type >> charge && keyword == "charge")
+            q[type] = charge;
+    }
+    return q;
+}
+
+// The published charge an atom must carry: the type's, or the mean of "a/b";
+// none for "-" and for a type the descriptions cannot tell apart ("?").
+bool expected_charge(const std::string& word, const std::map<int, double>& q, double* out)
+{
+    if (word == "-" || word.back() == '?')
+        return false;
+    std::istringstream in(word);
+    double sum = 0.0;
+    int count = 0;
+    for (std::string t; std::getline(in, t, '/'); ++count)
+        sum += q.at(std::stoi(t));
+    *out = sum / count;
+    return true;
+}
+
+struct Charged {
+    std::string name;
+    std::vector<double> q;
+    std::vector<std::string> descriptions;
+    double stated = 0.0;
+};
+
+// Record n of a file of tests/data/compute, read in place of what the job
+// held, and its charges.
+Charged charges_of(Job& job, const std::string& file, int record)
+{
+    const std::string path = test_data_dir() + "/compute/" + file;
+    job.atom.init();
+    job.atom.clear_data();
+    job.finfo.set_read_file(QString::fromStdString(file), QString::fromStdString(path), 2);
+    {
+        CoutCapture quiet;
+        job.finfo.readfile(record);
+    }
+    Charged c;
+    c.name = job.atom.get_struct_title();
+    EXPECT_TRUE(job.setup(9)) << c.name;
+    for (int i = 0; i < job.n(); ++i) {
+        c.q.push_back(job.atom.get_charge(i));
+        c.stated += job.atom.get_formal_charge(i);
+        std::string text = get_element_name(job.atom.get_atomnum(i)) + " type " +
+                           std::to_string(job.atom.get_type(i)) + ":";
+        for (const std::string& d : job.compute.get_nonbond()->opls_descriptions(i))
+            text += " " + d;
+        c.descriptions.push_back(text);
+    }
+    job.compute.end_calculation();
+    return c;
+}
+
+// A renumbered copy carries the charges of its molecule: its atom k is atom
+// ORIGINAL_ATOMS[k] there.
+void expect_same_charges(const Charged& copy, const Charged& first, const std::string& original)
+{
+    const std::vector<std::string> order = words(original);
+    ASSERT_EQ(order.size(), first.q.size()) << copy.name;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const int i = std::stoi(order[k]) - 1;
+        EXPECT_NEAR(copy.q[k], first.q[i], 1e-9)
+            << copy.name << " atom " << k + 1 << ": " << copy.descriptions[k] << " against "
+            << first.descriptions[i];
+    }
+}
+
+}  // namespace
+
+TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
+{
+    if (reference_data_dir().empty())
+        GTEST_SKIP() << "no published OPLS-AA set beside the project";
+    const std::map<int, double> published = published_charges();
+    const auto items = data_items(test_data_dir() + "/compute/" + SET);
+    std::set<std::string> exact;
+    Charged first;
+    Job job;
+    for (size_t r = 0; r < items.size(); ++r) {
+        const Charged c = charges_of(job, SET, static_cast<int>(r) + 1);
+        const std::vector<std::string> types = words(items[r].at("OPLS_TYPES"));
+        ASSERT_EQ(types.size(), c.q.size()) << c.name;
+        double sum = 0.0;
+        bool all_published = true;
+        for (size_t i = 0; i < c.q.size(); ++i) {
+            sum += c.q[i];
+            double want = 0.0;
+            if (!expected_charge(types[i], published, &want)) {
+                all_published = all_published && types[i] != "-";
+                continue;
+            }
+            EXPECT_NEAR(c.q[i], want, 1e-3)
+                << c.name << " atom " << i + 1 << " (published " << types[i] << "), "
+                << c.descriptions[i];
+        }
+        EXPECT_NEAR(sum, c.stated, 1e-3) << c.name;
+        if (types.front() != "-" && all_published)
+            exact.insert(c.name);
+        const auto original = items[r].find("ORIGINAL_ATOMS");
+        if (original == items[r].end())
+            first = c;
+        else
+            expect_same_charges(c, first, original->second);
+    }
+    // Both copies of each molecule in which every atom has its published charge.
+    EXPECT_GE(exact.size(), 2u * 40u);
+}
+
+// Varied molecules of the NCI set: every one carries the charge its file
+// states, and its renumbered copy the same charges, whatever rows its atoms
+// find.
+TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
+{
+    const char* const file = "opls_nci_charges.sdf";
+    const auto items = data_items(test_data_dir() + "/compute/" + file);
+    Charged first;
+    Job job;
+    for (size_t r = 0; r < items.size(); ++r) {
+        const Charged c = charges_of(job, file, static_cast<int>(r) + 1);
+        double sum = 0.0;
+        for (double q : c.q)
+            sum += q;
+        EXPECT_NEAR(sum, c.stated, 1e-6) << c.name;
+        const auto original = items[r].find("ORIGINAL_ATOMS");
+        if (original == items[r].end())
+            first = c;
+        else
+            expect_same_charges(c, first, original->second);
+    }
+    EXPECT_GE(items.size(), 200u);
+}

@@ -1,0 +1,115 @@
+#!/usr/bin/python3
+"""Writes tests/data/compute/opls_charge_set.sdf, the molecules on which the OPLS-AA charges
+are checked against the published set (tests/compute/opls_charge_set_test.cpp): every group
+template of tools/opls_groups.py, and a few groups the published set has no types for,
+embedded in 3D by RDKit (Debian's python3-rdkit) with a fixed seed.
+
+Each molecule comes twice: as its SMILES numbers it, and with its atoms in a shuffled order
+("<name>, renumbered"), whose data item ORIGINAL_ATOMS gives each atom's number in the first
+record. The data item OPLS_TYPES gives each atom's published OPLS-AA type ("a/b": the mean
+of two; "-": none published; a trailing "?": the environment words cannot tell it apart).
+
+It also writes tests/data/compute/opls_nci_charges.sdf: every fortieth molecule of the
+NCI set that RDKit ships (/usr/share/RDKit/Data/NCI/first_5K.smi) of one fragment, 5 to 35
+heavy atoms and the elements the OPLS-AA types cover, in 2D, each with a renumbered copy,
+over which the charges are checked for their net charge and their numbering.
+
+Run from the project root: tools/make_opls_charge_set.py"""
+
+import random
+import re
+import sys
+
+from rdkit import Chem, RDLogger
+from rdkit.Chem import AllChem
+
+from opls_groups import TEMPLATES
+
+# Groups without published OPLS-AA types, which keep the increments of their atoms' defaults.
+UNPUBLISHED = [
+    ("thiophene", "c1ccsc1"), ("trimethyl phosphate", "COP(=O)(OC)OC"),
+    ("methanesulfonate", "CS(=O)(=O)[O-]"), ("pyridinium", "c1cc[nH+]cc1"),
+    ("phenoxide", "[O-]c1ccccc1"), ("ethyl anion", "C[CH2-]"),
+    ("dimethyl methylphosphonate", "COP(C)(=O)OC"),
+]
+SEED = 7
+OUT = "tests/data/compute/opls_charge_set.sdf"
+NCI = "/usr/share/RDKit/Data/NCI/first_5K.smi"
+NCI_OUT = "tests/data/compute/opls_nci_charges.sdf"
+NCI_STEP = 40
+NCI_ELEMENTS = {"C", "H", "N", "O", "S", "P", "F", "Cl", "Br", "I"}
+
+
+def published_types(text):
+    """Published types in atom order: heavy atoms, then the hydrogens of each in turn."""
+    entries = re.findall(r"\d+:([\d/!@?]+)(?:\(([^)]*)\))?", text)
+    heavy = [re.sub(r"[!]|@\d+", "", p) for p, _ in entries]
+    counts = [len(h.split()) for _, h in entries]
+    hydrogens = [re.sub(r"[!]|@\d+", "", h.split(":")[1]) for _, hs in entries for h in hs.split()]
+    return heavy, counts, hydrogens
+
+
+def embedded(smiles):
+    mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
+    if AllChem.EmbedMolecule(mol, randomSeed=SEED) != 0:
+        sys.exit("make_opls_charge_set: cannot embed " + smiles)
+    AllChem.MMFFOptimizeMolecule(mol)
+    return mol
+
+
+def records(name, mol, types):
+    first = Chem.Mol(mol)
+    first.SetProp("_Name", name)
+    first.SetProp("OPLS_TYPES", " ".join(types))
+    order = list(range(mol.GetNumAtoms()))
+    random.Random(name).shuffle(order)
+    second = Chem.RenumberAtoms(mol, order)
+    second.SetProp("_Name", name + ", renumbered")
+    second.SetProp("OPLS_TYPES", " ".join(types[k] for k in order))
+    second.SetProp("ORIGINAL_ATOMS", " ".join(str(k + 1) for k in order))
+    return [first, second]
+
+
+def main():
+    RDLogger.DisableLog("rdApp.*")
+    writer = Chem.SDWriter(OUT)
+    writer.SetKekulize(True)
+    for name, smiles, text in TEMPLATES:
+        mol = embedded(smiles)
+        heavy, counts, hydrogens = published_types(text)
+        got = [a.GetTotalNumHs(includeNeighbors=True) for a in mol.GetAtoms()][:len(heavy)]
+        if got != counts:
+            sys.exit("make_opls_charge_set: %s has hydrogens %s, the template %s"
+                     % (name, got, counts))
+        for record in records(name, mol, heavy + hydrogens):
+            writer.write(record)
+    for name, smiles in UNPUBLISHED:
+        mol = embedded(smiles)
+        for record in records(name, mol, ["-"] * mol.GetNumAtoms()):
+            writer.write(record)
+    writer.close()
+    write_nci()
+
+
+def write_nci():
+    chosen = []
+    with open(NCI) as f:
+        for line in f:
+            smiles, number = line.split()
+            mol = Chem.MolFromSmiles(smiles)
+            if (mol is None or "." in smiles or not 5 <= mol.GetNumAtoms() <= 35
+                    or any(a.GetSymbol() not in NCI_ELEMENTS for a in mol.GetAtoms())):
+                continue
+            chosen.append(("NCI " + number, mol))
+    writer = Chem.SDWriter(NCI_OUT)
+    writer.SetKekulize(True)
+    for name, mol in chosen[::NCI_STEP]:
+        mol = Chem.AddHs(mol)
+        AllChem.Compute2DCoords(mol)
+        for record in records(name, mol, ["-"] * mol.GetNumAtoms()):
+            writer.write(record)
+    writer.close()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,301 @@
+"""The OPLS-AA environment descriptions of the atoms of a small molecule, written as the
+charge assignment writes them (energy/kcharge_opls.cpp), for the group templates of
+tools/opls_groups.py. A molecule is read from a SMILES string of its heavy atoms (aromatic
+atoms in lower case, charges in brackets; hydrogens in brackets are ignored) and its
+hydrogens are added as the caller lists them.
+
+Rings are every simple cycle of three to six atoms, as ring perception stores them; of the
+rings of one size that hold an atom, the descriptions take the one whose text comes first,
+so the order in which they are found does not matter.
+"""
+
+import re
+
+SYMBOLS = {"H": 1, "B": 5, "C": 6, "N": 7, "O": 8, "F": 9, "Si": 14, "P": 15, "S": 16,
+           "Cl": 17, "Br": 35, "I": 53}
+MAX_LONG_NEIGHBOURS = 4
+TOKEN = re.compile(r"\[[^\]]+\]|Cl|Br|[BCNOPSFI]|[bcnops]|[=#\-()]|%\d\d|\d")
+
+
+class Molecule:
+    """Atoms (symbol, atomic number, aromatic flag, formal charge) and bonds with orders."""
+
+    def __init__(self):
+        self.symbol, self.number, self.aromatic, self.charge = [], [], [], []
+        self.bonds = []  # per atom: list of (partner, order)
+
+    def add_atom(self, symbol, aromatic=False, charge=0):
+        self.symbol.append(symbol)
+        self.number.append(SYMBOLS[symbol])
+        self.aromatic.append(aromatic)
+        self.charge.append(charge)
+        self.bonds.append([])
+        return len(self.symbol) - 1
+
+    def add_bond(self, a, b, order):
+        self.bonds[a].append((b, order))
+        self.bonds[b].append((a, order))
+
+    def __len__(self):
+        return len(self.symbol)
+
+
+def bracket_atom(text):
+    """Symbol, aromatic flag and charge of a bracket atom such as [nH+] or [O-]."""
+    body = text[1:-1]
+    match = re.match(r"(Cl|Br|Si|[A-Z][a-z]?|[a-z])(H\d?)?([+-]+\d?)?$", body)
+    if not match:
+        raise ValueError("bracket atom " + text)
+    symbol, _, charge = match.groups()
+    aromatic = symbol.islower()
+    symbol = symbol.capitalize()
+    value = 0
+    if charge:
+        sign = 1 if charge[0] == "+" else -1
+        digits = charge.lstrip("+-")
+        value = sign * (int(digits) if digits else len(charge))
+    return symbol, aromatic, value
+
+
+def read_smiles(smiles):
+    """The heavy atoms and their bonds, in the order the string names them."""
+    mol = Molecule()
+    stack, rings = [], {}
+    previous, order = None, None
+    for token in TOKEN.findall(smiles):
+        if token in "=#-":
+            order = {"=": 2, "#": 3, "-": 1}[token]
+        elif token == "(":
+            stack.append(previous)
+        elif token == ")":
+            previous = stack.pop()
+        elif token[0].isdigit() or token[0] == "%":
+            label = token.lstrip("%")
+            if label in rings:
+                other, other_order = rings.pop(label)
+                mol.add_bond(previous, other, order or other_order or 1)
+            else:
+                rings[label] = (previous, order)
+            order = None
+        else:
+            if token[0] == "[":
+                atom = mol.add_atom(*bracket_atom(token))
+            else:
+                atom = mol.add_atom(token.capitalize(), token.islower())
+            if previous is not None:
+                mol.add_bond(previous, atom, order or 1)
+            previous, order = atom, None
+    if rings or stack:
+        raise ValueError("unclosed ring or branch in " + smiles)
+    return mol
+
+
+def small_rings(mol):
+    """Every simple cycle of three to six atoms, each once, as a walk."""
+    found, seen = [], set()
+
+    def walk(path):
+        last = path[-1]
+        for partner, _ in mol.bonds[last]:
+            if partner == path[0] and len(path) >= 3:
+                key = frozenset(path)
+                if key not in seen:
+                    seen.add(key)
+                    found.append(list(path))
+            elif partner > path[0] and partner not in path and len(path) < 6:
+                walk(path + [partner])
+
+    for start in range(len(mol)):
+        walk([start])
+    return found
+
+
+def bond_class(order):
+    return order if order in (2, 3) else 1
+
+
+def bond_mark(order):
+    return {2: "=", 3: "#"}.get(order, "")
+
+
+def joined(pieces, most=None):
+    """Pieces (atomic number, text): highest atomic number first, then by text."""
+    ordered = sorted(pieces, key=lambda p: (-p[0], p[1]))
+    return "".join(text for _, text in ordered[:most])
+
+
+class Environment:
+    """The descriptions of every atom of a molecule, as the charge assignment writes them."""
+
+    def __init__(self, mol):
+        self.mol = mol
+        self.rings = small_rings(mol)
+        self.marks = [self.raw_mark(i) for i in range(len(mol))]
+        self.paired = [-1] * len(mol)
+        self.pair_charges()
+
+    def order_sum(self, i):
+        return sum(order for _, order in self.mol.bonds[i])
+
+    def raw_mark(self, i):
+        mol = self.mol
+        if mol.aromatic[i]:
+            return ""
+        s = self.order_sum(i)
+        z = mol.number[i]
+        if z == 7:
+            return {4: "+", 2: "-"}.get(s, "")
+        if z in (8, 16):
+            return {1: "-", 3: "+"}.get(s, "")
+        if z == 15:
+            return "+" if s == 4 and all(o == 1 for _, o in mol.bonds[i]) else ""
+        if z == 6:
+            return ("+" if mol.charge[i] > 0 else "-") if s == 3 and mol.charge[i] else ""
+        if z in (9, 17, 35, 53):
+            return "-" if s == 0 else ""
+        return ""
+
+    def pair_charges(self):
+        def only_opposite(i):
+            want = "-" if self.marks[i] == "+" else "+"
+            found = [p for p, o in self.mol.bonds[i] if o == 1 and self.marks[p] == want]
+            return found[0] if len(found) == 1 else -1
+
+        for i in range(len(self.mol)):
+            if self.marks[i] == "+":
+                j = only_opposite(i)
+                if j >= 0 and only_opposite(j) == i:
+                    self.paired[i], self.paired[j] = j, i
+        for i in range(len(self.mol)):
+            if self.paired[i] >= 0:
+                self.marks[i] = ""
+
+    def order(self, i, j, stored):
+        if self.paired[i] == j:
+            return 2
+        if self.mol.aromatic[i] and self.mol.aromatic[j]:
+            return 1
+        return stored
+
+    def token(self, i):
+        symbol = self.mol.symbol[i]
+        return (symbol.lower() if self.mol.aromatic[i] else symbol) + self.marks[i]
+
+    def heavy(self, i, skip=-1):
+        """(partner, order read) of the heavy neighbours of i other than skip."""
+        return [(p, self.order(i, p, o)) for p, o in self.mol.bonds[i]
+                if p != skip and self.mol.number[p] != 1]
+
+    def second(self, i, j, each):
+        pieces = []
+        for p, o in self.heavy(j, i):
+            text = bond_mark(o) + self.token(p)
+            pieces.append((self.mol.number[p], "(" + text + ")" if each else text))
+        return joined(pieces)
+
+    def saturated_carbon(self, j):
+        mol = self.mol
+        return (mol.number[j] == 6 and not self.marks[j] and not mol.aromatic[j]
+                and all(self.order(j, p, o) == 1 for p, o in mol.bonds[j]))
+
+    def piece(self, i, j, depth, each):
+        token = self.token(j)
+        if depth == "short" or (depth == "medium" and self.saturated_carbon(j)):
+            return token
+        second = self.second(i, j, each)
+        return token + second if each or not second else token + "(" + second + ")"
+
+    def chain(self, i, centre, each):
+        first = self.heavy(i)
+        classes = [bond_class(o) for _, o in first]
+        marked_class = 3 if 3 in classes else 2 if 2 in classes else 0
+        out = []
+        for depth in ("long", "medium", "short"):
+            marked, others = [], []
+            for (p, _), c in zip(first, classes):
+                piece = (self.mol.number[p], self.piece(i, p, depth, each))
+                (marked if c == marked_class else others).append(piece)
+            if marked_class == 3:
+                text = centre + "#" + sorted(marked, key=lambda p: (-p[0], p[1]))[0][1] \
+                    + joined(others)
+            elif marked_class == 2:
+                text = centre + "=" + joined(marked) + joined(others)
+            else:
+                text = centre + joined(others, None if depth == "short" else MAX_LONG_NEIGHBOURS)
+            if text not in out:
+                out.append(text)
+        return out
+
+    def oxygen(self, i):
+        first = self.heavy(i)
+        classes = [bond_class(o) for _, o in first]
+        centre = self.token(i)
+        if 2 not in classes or 3 in classes:
+            return self.chain(i, centre, True)
+        doubled = [(self.mol.number[p], self.token(p)) for (p, _), c in zip(first, classes)
+                   if c == 2]
+        partner = self.mol.bonds[i][0][0]
+        around = [(self.mol.number[p], "(" + self.token(p) + ")") for p, _ in self.heavy(partner, i)]
+        return [centre + "=" + joined(doubled) + joined(around)]
+
+    def ring_size(self, i, three):
+        for size in (3, 5, 6):
+            if (size != 3 or three) and any(len(r) == size and i in r for r in self.rings):
+                return size
+        return 0
+
+    def ring_descriptions(self, x, size, head):
+        best = [None, None]
+        for ring in (r for r in self.rings if len(r) == size and x in r):
+            pos = ring.index(x)
+
+            def outside(a, depth):
+                pieces = []
+                if depth == "medium" and a != x and self.mol.number[a] != 6:
+                    pieces += [(1, "H") for p, _ in self.mol.bonds[a] if self.mol.number[p] == 1]
+                for p, read in self.heavy(a):
+                    if p in ring:
+                        continue
+                    mark = bond_mark(read) if a != x else ("=" if size == 6 and read == 2 else "")
+                    pieces.append((self.mol.number[p], mark + self.piece(a, p, depth, False)))
+                return joined(pieces)
+
+            for step in (1, size - 1):
+                with_outside, without = head + "[", head + "["
+                for k in range(1, size):
+                    a = ring[(pos + step * k) % size]
+                    own = outside(a, "medium")
+                    with_outside += self.token(a) + ("(" + own + ")" if own else "")
+                    without += self.token(a)
+                texts = (with_outside + "]" + outside(x, "medium"),
+                         without + "]" + outside(x, "short"))
+                for n, text in enumerate(texts):
+                    if best[n] is None or text < best[n]:
+                        best[n] = text
+        out = []
+        for text in best:
+            if text is not None and text not in out:
+                out.append(text)
+        return out
+
+    def hydrogen(self, h):
+        x = self.mol.bonds[h][0][0]
+        of_x = self.descriptions(x) if self.mol.number[x] != 1 else []
+        if not of_x:
+            of_x = [self.token(x) + joined([(self.mol.number[p], self.token(p))
+                                            for p, _ in self.heavy(x)])]
+        return ["H" + text for text in of_x]
+
+    def descriptions(self, i):
+        z = self.mol.number[i]
+        if z == 1:
+            return self.hydrogen(i)
+        if z in (6, 7, 8):
+            size = self.ring_size(i, z == 6)
+            if size:
+                return self.ring_descriptions(i, size, self.token(i))
+            return self.oxygen(i) if z == 8 else self.chain(i, self.token(i), False)
+        if z in (14, 15, 16):
+            return [self.mol.symbol[i] + self.marks[i]
+                    + joined([(self.mol.number[p], self.token(p)) for p, _ in self.heavy(i)])]
+        return []

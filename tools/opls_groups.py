@@ -1,0 +1,417 @@
+"""The OPLS-AA charge rows of data/oplsaa.prm: which published OPLS-AA type each of our
+types is in each bonded environment ("oplstype" rows), and the bond charge increments
+between published types ("bndchrg" rows) from which the charge assignment builds every
+atom's charge (energy/kcharge_opls.cpp).
+
+The rows come from the group templates below: small molecules of every common group that
+the published set has types for, each atom written as our type (what the atom typer gives
+it) and the published type whose charge it must carry. The environment descriptions of the
+template atoms (tools/opls_environment.py) become the "oplstype" rows, and the increments
+are solved so that every template atom gets exactly its published charge: an atom's charge
+is the formal charge of its published type plus, for each bond, the increment of the pair
+of published types (the smaller type gives it to the larger). Increments move charge within
+a bond, so any molecule carries the formal charges of its types whatever rows it finds.
+
+Where published types differ only in what the increments already express, the atoms share
+one published type in the rows (a plain alkane carbon for every sp3 carbon, the first
+published hydrogen of the class and charge for every hydrogen); "!" after a published type keeps it
+apart, and "@" after it names the published type whose rows it shares (an amide oxygen
+whose charge its carbon's increment sets); "?" marks an atom whose published charge the
+descriptions cannot tell from another template's, so that it takes what the rows give. Two published types joined by "/" are two
+hydrogens that only the geometry tells apart; both get the mean of the two charges.
+"""
+
+import re
+from fractions import Fraction
+
+from opls_environment import Environment, read_smiles
+
+# Template: name, SMILES of the heavy atoms, and for each heavy atom in SMILES order
+# "our type:published type", followed by its hydrogens the same way in parentheses.
+TEMPLATES = [
+    ("ethane", "CC", "1:80(29:85 29:85 29:85) 1:80(29:85 29:85 29:85)"),
+    ("propane", "CCC", "1:80(29:85 29:85 29:85) 1:81(29:85 29:85) 1:80(29:85 29:85 29:85)"),
+    ("isobutane", "CC(C)C",
+     "1:80(29:85 29:85 29:85) 1:82(29:85) 1:80(29:85 29:85 29:85) 1:80(29:85 29:85 29:85)"),
+    ("neopentane", "CC(C)(C)C", "1:80(29:85 29:85 29:85) 1:84 1:80(29:85 29:85 29:85) "
+     "1:80(29:85 29:85 29:85) 1:80(29:85 29:85 29:85)"),
+    ("ethylene", "C=C", "10:88(30:89 30:89) 10:88(30:89 30:89)"),
+    ("propene", "C=CC", "10:88(30:89 30:89) 10:87(30:89) 1:80(29:85 29:85 29:85)"),
+    ("benzene", "c1ccccc1", "7:90(34:91) 7:90(34:91) 7:90(34:91) 7:90(34:91) 7:90(34:91) "
+     "7:90(34:91)"),
+    ("toluene", "Cc1ccccc1", "1:93(29:85 29:85 29:85) 7:90 7:90(34:91) 7:90(34:91) "
+     "7:90(34:91) 7:90(34:91) 7:90(34:91)"),
+    ("pyridine", "n1ccccc1", "60:461 7:462(34:465) 7:463(34:466) 7:464(34:467) "
+     "7:463(34:466) 7:462(34:465)"),
+    ("pyrimidine", "n1cnccc1", "60:471 19:472(43:475) 60:471 8:473(34:476) 7:474(34:477) "
+     "8:473(34:476)"),
+    ("pyrazine", "n1ccncc1", "60:468 8:469(34:470) 8:469(34:470) 60:468 8:469(34:470) "
+     "8:469(34:470)"),
+    ("pyridazine", "n1ncccc1", "60:478 60:478 8:479(34:481) 7:480(34:482) 7:480(34:482) "
+     "8:479(34:481)"),
+    ("1,3,5-triazine", "n1cncnc1", "60:582 7:583(43:584) 60:582 7:583(43:584) 60:582 "
+     "7:583(43:584)"),
+    ("pyrrole", "[nH]1cccc1", "58:483(38:486) 12:484(42:487) 7:485(34:488) 7:485(34:488) "
+     "12:484(42:487)"),
+    ("imidazole", "[nH]1cncc1", "58:498(38:503) 15:499(43:504) 59:500 13:501(34:505) "
+     "12:502(42:506)"),
+    ("pyrazole", "[nH]1nccc1", "58:489(38:494) 59:490 13:491(34:495) 7:492(34:496) "
+     "12:493(42:497)"),
+    ("oxazole", "o1cncc1", "47:512 14:513(43:517) 59:514 7:515(34:518) 14:516(34:519)"),
+    ("isoxazole", "o1nccc1", "47:520 59:521 7:522(34:525) 7:523(34:526) 14:524(34:527)"),
+    ("thiazole", "s1cncc1", "69:574 14:575(43:579) 59:576 7:577(34:580) 14:578(34:581)"),
+    ("indole", "[nH]1ccc2ccccc12", "58:528(38:537) 12:529(42:538) 7:530(34:539) 7:536 "
+     "7:531(34:540) 7:532(34:541) 7:533(34:542) 7:534(34:543) 7:535"),
+    ("furan", "o1cccc1", "47:507 14:508(34:510) 22:509(34:511) 22:509(34:511) 14:508(34:510)"),
+    ("1-methylimidazole", "Cn1cncc1", "1:603(29:607 29:607 29:607) 58:598 18:599(43:604) "
+     "59:600 13:601(34:605) 13:602(42:606)"),
+    ("2-methylpyridine", "Cc1ncccc1", "1:611(29:85 29:85 29:85) 7:462 60:461 7:462(34:465) "
+     "7:463(34:466) 7:464(34:467) 7:463(34:466)"),
+    ("acetonitrile", "CC#N", "25:696(29:700 29:700 29:700) 24:695 72:694"),
+    ("propionitrile", "CCC#N", "1:80(29:85 29:85 29:85) 25:697(29:700 29:700) 24:695 72:694"),
+    ("benzonitrile", "N#Cc1ccccc1", "72:204 24:203 7:202 7:90(34:91) 7:90(34:91) 7:90(34:91) "
+     "7:90(34:91) 7:90(34:91)"),
+    ("nitromethane", "C[N+](=O)[O-]", "1:703(29:704 29:704 29:704) 70:701 71:702 71:702"),
+    ("nitroethane", "CC[N+](=O)[O-]",
+     "1:80(29:85 29:85 29:85) 1:705(29:704 29:704) 70:701 71:702 71:702"),
+    ("nitrobenzene", "[O-][N+](=O)c1ccccc1", "71:702 70:708 71:702 7:709 7:90(34:91) "
+     "7:90(34:91) 7:90(34:91) 7:90(34:91) 7:90(34:91)"),
+    ("formamide", "NC=O", "55:179(38:182 38:182) 5:177(29:221) 49:178"),
+    ("acetamide", "CC(N)=O", "1:80(29:85 29:85 29:85) 5:177 55:179(38:182 38:182) 49:178"),
+    ("N-methylacetamide", "CNC(C)=O",
+     "1:184(29:85 29:85 29:85) 55:180(38:183) 5:177 1:80(29:85 29:85 29:85) 49:178"),
+    ("N,N-dimethylacetamide", "CN(C)C(C)=O", "1:848(29:852 29:852 29:852) 55:847 "
+     "1:848(29:852 29:852 29:852) 5:845 1:80(29:85 29:85 29:85) 49:846@178"),
+    ("N,N-dimethylformamide", "CN(C)C=O", "1:848(29:852 29:852 29:852) 55:847 "
+     "1:848(29:852 29:852 29:852) 5:853(29:855) 49:854@178"),
+    ("urea", "NC(N)=O", "55:191(38:192 38:192) 5:189 55:191(38:192 38:192) 49:190"),
+    ("dimethyl sulfide", "CSC", "1:151(29:85 29:85 29:85) 69:144 1:151(29:85 29:85 29:85)"),
+    ("methanethiol", "CS", "1:159(29:85 29:85 29:85) 68:142(37:146)"),
+    ("ethanethiol", "CCS", "1:80(29:85 29:85 29:85) 1:148(29:85 29:85) 68:142(37:146)"),
+    ("dimethyl disulfide", "CSSC",
+     "1:155(29:85 29:85 29:85) 69:145 69:145 1:155(29:85 29:85 29:85)"),
+    ("dimethyl sulfoxide", "CS(C)=O",
+     "1:439(29:85 29:85 29:85) 75:437 1:439(29:85 29:85 29:85) 77:438"),
+    ("dimethyl sulfoxide, charge-separated", "C[S+](C)[O-]",
+     "1:439(29:85 29:85 29:85) 75:437 1:439(29:85 29:85 29:85) 77:438"),
+    # The published set has no methyl of a sulfone: the sulfonyl group is neutral, so its
+    # methyls are the alkane's.
+    ("dimethyl sulfone", "CS(C)(=O)=O",
+     "1:80(29:85 29:85 29:85) 76:434 1:80(29:85 29:85 29:85) 77:435 77:435"),
+    ("methanesulfonamide", "CS(N)(=O)=O",
+     "1:417(29:418 29:418 29:418) 76:415 55:419(38:420 38:420) 77:416 77:416"),
+    ("N-methylmethanesulfonamide", "CNS(C)(=O)=O", "1:423(29:424 29:424 29:424) "
+     "55:421(38:422) 76:415 1:417(29:418 29:418 29:418) 77:416 77:416"),
+    ("dimethyl phosphate", "COP(=O)([O-])OC", "1:384(29:385 29:385 29:385) 47:383 66:381 "
+     "50:382 50:382 47:383 1:384(29:385 29:385 29:385)"),
+    # Its methyl reads as dimethyl phosphate's: the two differ only in the phosphate's
+    # charge, three bonds away.
+    ("methyl phosphate", "COP(=O)([O-])[O-]",
+     "1:389?(29:390? 29:390? 29:390?) 47:388 66:386 50:387 50:387 50:387"),
+    ("methyl methylphosphonate", "COP(C)(=O)[O-]", "1:394?(29:395? 29:395? 29:395?) 47:393 "
+     "66:391 1:396(29:397 29:397 29:397) 50:392 50:392"),
+    ("acetate", "CC(=O)[O-]", "1:215(29:85 29:85 29:85) 5:213 50:214 50:214"),
+    ("propanoate", "CCC(=O)[O-]",
+     "1:80(29:85 29:85 29:85) 1:216(29:85 29:85) 5:213 50:214 50:214"),
+    ("benzoate", "[O-]C(=O)c1ccccc1", "50:214 5:213 50:214 7:842 7:90(34:91) 7:90(34:91) "
+     "7:90(34:91) 7:90(34:91) 7:90(34:91)"),
+    ("ammonium", "[NH4+]", "56:229(40:232 40:232 40:232 40:232)"),
+    ("methylammonium", "C[NH3+]", "1:234(29:85 29:85 29:85) 56:230(40:233 40:233 40:233)"),
+    ("dimethylammonium", "C[NH2+]C",
+     "1:240(29:85 29:85 29:85) 56:252(40:253 40:253) 1:240(29:85 29:85 29:85)"),
+    ("trimethylammonium", "C[NH+](C)C", "1:772(29:85 29:85 29:85) 56:770(40:771) "
+     "1:772(29:85 29:85 29:85) 1:772(29:85 29:85 29:85)"),
+    ("tetramethylammonium", "C[N+](C)(C)C", "1:888(29:892 29:892 29:892) 56:231 "
+     "1:888(29:892 29:892 29:892) 1:888(29:892 29:892 29:892) 1:888(29:892 29:892 29:892)"),
+    ("guanidinium", "NC(N)=[NH2+]",
+     "57:243(38:244 38:244) 8:245 57:243(38:244 38:244) 57:243(40:244 40:244)"),
+    ("methylguanidinium", "CNC(N)=[NH2+]", "1:248(29:85 29:85 29:85) 57:246(38:247) 8:245 "
+     "57:243(38:244 38:244) 57:243(40:244 40:244)"),
+    ("benzamidinium", "NC(=[NH2+])c1ccccc1", "57:684(38:685/686 38:685/686) 8:683 "
+     "57:684(40:685/686 40:685/686) 7:677 7:678(34:681) 7:679(34:682) 7:680(34:687) "
+     "7:679(34:682) 7:678(34:681)"),
+    ("imidazolium", "c1c[nH+]c[nH]1",
+     "12:451(42:91) 12:451(42:91) 56:453(40:454) 7:450(43:91) 58:453(38:454)"),
+    ("methoxide", "C[O-]", "1:360(29:85 29:85 29:85) 52:362"),
+    ("methyl thiolate", "C[S-]", "1:357(29:358 29:358 29:358) 69:359"),
+    ("methanol", "CO", "1:99(29:98 29:98 29:98) 44:96(36:97)"),
+    ("ethanol", "CCO", "1:80(29:85 29:85 29:85) 1:99(29:85 29:85) 44:96(36:97)"),
+    ("phenol", "Oc1ccccc1", "44:109(36:110) 7:108 7:90(34:91) 7:90(34:91) 7:90(34:91) "
+     "7:90(34:91) 7:90(34:91)"),
+    ("dimethyl ether", "COC", "1:123(29:127 29:127 29:127) 47:122 1:123(29:127 29:127 29:127)"),
+    ("diethyl ether", "CCOCC", "1:80(29:85 29:85 29:85) 1:124(29:127 29:127) 47:122 "
+     "1:124(29:127 29:127) 1:80(29:85 29:85 29:85)"),
+    ("anisole", "COc1ccccc1", "1:123(29:127 29:127 29:127) 47:121 7:141 7:90(34:91) "
+     "7:90(34:91) 7:90(34:91) 7:90(34:91) 7:90(34:91)"),
+    ("methylamine", "CN", "1:733(29:741 29:741 29:741) 53:730(38:739 38:739)"),
+    ("dimethylamine", "CNC", "1:734(29:741 29:741 29:741) 53:731(38:740) "
+     "1:734(29:741 29:741 29:741)"),
+    ("trimethylamine", "CN(C)C", "1:735(29:741 29:741 29:741) 53:732 "
+     "1:735(29:741 29:741 29:741) 1:735(29:741 29:741 29:741)"),
+    ("aniline", "Nc1ccccc1", "54:730(38:739 38:739) 7:746 7:90(34:91) 7:90(34:91) 7:90(34:91) "
+     "7:90(34:91) 7:90(34:91)"),
+    ("acetic acid", "CC(=O)O", "1:80(29:85 29:85 29:85) 5:209 49:210 46:211(36:212)"),
+    ("methyl acetate", "CC(=O)OC",
+     "1:80(29:85 29:85 29:85) 5:406 49:407@210 47:408 1:409(29:410 29:410 29:410)"),
+    ("acetone", "CC(C)=O", "1:80(29:85 29:85 29:85) 5:222 1:80(29:85 29:85 29:85) 49:223"),
+    ("acetaldehyde", "CC=O", "1:80(29:85 29:85 29:85) 5:219(29:221) 49:220"),
+    ("fluoroethane", "CCF", "1:80(29:85 29:85 29:85) 1:787(29:788 29:788) 62:786"),
+    ("chloroethane", "CCCl", "1:80(29:85 29:85 29:85) 1:801(29:802 29:802) 63:800"),
+    ("bromoethane", "CCBr", "1:80(29:85 29:85 29:85) 1:806(29:807 29:807) 64:805"),
+    ("iodoethane", "CCI", "1:80(29:85 29:85 29:85) 1:835(29:839 29:839) 65:838"),
+    ("fluorobenzene", "Fc1ccccc1", "62:660 7:659 7:90(34:91) 7:90(34:91) 7:90(34:91) "
+     "7:90(34:91) 7:90(34:91)"),
+    ("chlorobenzene", "Clc1ccccc1", "63:206 7:205 7:90(34:91) 7:90(34:91) 7:90(34:91) "
+     "7:90(34:91) 7:90(34:91)"),
+    ("bromobenzene", "Brc1ccccc1", "64:671 7:670 7:90(34:91) 7:90(34:91) 7:90(34:91) "
+     "7:90(34:91) 7:90(34:91)"),
+    ("iodobenzene", "Ic1ccccc1", "65:673 7:672 7:90(34:91) 7:90(34:91) 7:90(34:91) "
+     "7:90(34:91) 7:90(34:91)"),
+    ("tetramethylsilane", "C[Si](C)(C)C", "1:871(29:85 29:85 29:85) 88:866 "
+     "1:871(29:85 29:85 29:85) 1:871(29:85 29:85 29:85) 1:871(29:85 29:85 29:85)"),
+    ("water", "O", "51:63(41:64 41:64)"),
+    ("t-butyl cation", "C[C+](C)C", "1:642(29:643 29:643 29:643) 73:641 "
+     "1:642(29:643 29:643 29:643) 1:642(29:643 29:643 29:643)"),
+]
+
+# The formal charges of the published types of ions: carried by the central atom of a group
+# whose charge is spread over several atoms, so that no drawing of it matters.
+FORMAL = {213: -1, 229: 1, 230: 1, 231: 1, 252: 1, 770: 1, 245: 1, 683: 1, 450: 1,
+          381: -1, 386: -2, 391: -1, 362: -1, 359: -1, 641: 1, 371: -1}
+
+# The published type that the rows of every sp3 carbon share (their increments tell the
+# groups apart).
+ALKANE_CARBON_CLASS = 13
+ALKANE_CARBON = 81
+
+# The published type of each of our types where no environment row matches it ("ALL").
+DEFAULT = {
+    1: 81, 4: 757, 5: 222, 7: 90, 8: 90, 9: 90, 10: 87, 12: 90, 13: 90, 14: 90, 15: 90,
+    18: 90, 19: 90, 21: 81, 22: 90, 24: 757, 25: 81, 26: 81, 27: 81, 28: 81,
+    29: 85, 30: 89, 31: 89, 32: 85, 33: 756, 34: 91, 36: 97, 37: 146, 38: 739, 39: 183,
+    40: 233, 41: 64, 42: 91, 43: 91,
+    44: 96, 46: 211, 47: 122, 48: 122, 49: 223, 50: 214, 51: 63, 52: 362,
+    53: 730, 54: 730, 55: 180, 56: 230, 57: 243, 58: 483, 59: 500, 60: 461, 61: 461,
+    62: 786, 63: 800, 64: 805, 65: 838, 68: 142, 69: 144, 70: 701, 71: 702, 72: 694,
+    73: 641, 74: 371, 75: 437, 76: 434, 77: 435, 88: 866,
+}
+# Published types without a template that take the increments of another: the carbanion
+# those of the alkane carbon (the published one needs a lone-pair site, which we do not
+# place).
+ANALOGUE = {371: ALKANE_CARBON}
+
+
+def fail(message):
+    raise SystemExit("opls_groups: " + message)
+
+
+class TemplateAtom:
+    def __init__(self, template, index, ours, published):
+        self.template, self.index, self.ours = template, index, ours
+        self.enforced = not published.endswith("?")
+        published, _, shared = published.rstrip("?").partition("@")
+        self.shared = int(shared) if shared else None
+        self.specific = published.endswith("!")
+        self.published = [int(p) for p in published.rstrip("!").split("/")]
+
+
+def read_template(name, smiles, atoms):
+    """The molecule with its hydrogens, and our and the published types of every atom."""
+    mol = read_smiles(smiles)
+    entries = re.findall(r"(\d+):([\d/!@?]+)(?:\(([^)]*)\))?", atoms)
+    if len(entries) != len(mol):
+        fail("%s: %d heavy atoms written for %d" % (name, len(entries), len(mol)))
+    typed = [TemplateAtom(name, i, int(ours), published)
+             for i, (ours, published, _) in enumerate(entries)]
+    for heavy, (_, _, hydrogens) in enumerate(entries):
+        for h in hydrogens.split():
+            ours, published = h.split(":")
+            i = mol.add_atom("H")
+            mol.add_bond(heavy, i, 1)
+            typed.append(TemplateAtom(name, i, int(ours), published))
+    return mol, typed
+
+
+class ChargeRows:
+    """The published charges, the templates and the rows made from them."""
+
+    def __init__(self, published):
+        self.p = published
+        self.alike_hydrogen = {}
+        for t in sorted(published.atoms):
+            united = published.atoms[t][1].endswith("(UA)")
+            if published.atoms[t][2] == 1 and t in published.charge and not united:
+                key = (published.tclass(t), Fraction(published.charge[t]))
+                self.alike_hydrogen.setdefault(key, t)
+        self.atoms = []    # every template atom with its descriptions and role
+        self.bonds = []    # (atom, atom) of every template bond, as indices into self.atoms
+        for name, smiles, text in TEMPLATES:
+            self.add_template(name, smiles, text)
+
+    def charge(self, types):
+        return sum(Fraction(self.p.charge[t]) for t in types) / len(types)
+
+    def role(self, atom):
+        """The published type the rows give the atom."""
+        first = atom.published[0]
+        if atom.shared:
+            return atom.shared
+        if atom.specific or first not in self.p.atoms:
+            return first
+        tclass = self.p.tclass(first)
+        if tclass == ALKANE_CARBON_CLASS:
+            return ALKANE_CARBON
+        if self.p.atoms[first][2] == 1 and len(atom.published) == 1:
+            # A hydrogen's charge is all its one increment says: hydrogens of one class
+            # and charge share the first such type.
+            return self.alike_hydrogen[(tclass, Fraction(self.p.charge[first]))]
+        return first
+
+    def add_template(self, name, smiles, text):
+        mol, typed = read_template(name, smiles, text)
+        env = Environment(mol)
+        base = len(self.atoms)
+        total = Fraction(0)
+        for a in typed:
+            a.descriptions = env.descriptions(a.index)
+            # An atom without descriptions (a halogen) can only be its type's default.
+            a.role = self.role(a) if a.descriptions else DEFAULT[a.ours]
+            a.charge = self.charge(a.published)
+            total += a.charge
+            self.atoms.append(a)
+        if total != sum(mol.charge):
+            fail("%s: the published charges add up to %s, not %d"
+                 % (name, total, sum(mol.charge)))
+        for i in range(len(mol)):
+            for j, _ in mol.bonds[i]:
+                if i < j:
+                    self.bonds.append((base + i, base + j))
+
+    def type_rows(self):
+        """{(our type, description): published type}, each template atom finding its own."""
+        claims = {}
+        described = [a for a in self.atoms if a.descriptions]
+        for a in (a for a in described if a.enforced):
+            for d in a.descriptions:
+                claims.setdefault((a.ours, d), set()).add(a.role)
+        rows = {key: next(iter(roles)) for key, roles in claims.items() if len(roles) == 1}
+        for a in described:
+            if a.enforced and self.found(a, rows) is None:
+                rows[(a.ours, a.descriptions[0])] = a.role
+        for a in described:
+            if a.enforced and self.found(a, rows) != a.role:
+                fail("%s atom %d (type %d, %s) cannot be told from another atom of its type"
+                     % (a.template, a.index + 1, a.ours, a.descriptions))
+        return rows
+
+    @staticmethod
+    def found(atom, rows):
+        for d in atom.descriptions:
+            if (atom.ours, d) in rows:
+                return rows[(atom.ours, d)]
+        return None
+
+    def increments(self):
+        """{(smaller, larger published type): increment the smaller gives the larger}."""
+        pairs = sorted({tuple(sorted((self.atoms[i].role, self.atoms[j].role)))
+                        for i, j in self.bonds if self.atoms[i].role != self.atoms[j].role})
+        column = {pair: k for k, pair in enumerate(pairs)}
+        neighbours = [[] for _ in self.atoms]
+        for i, j in self.bonds:
+            neighbours[i].append(j)
+            neighbours[j].append(i)
+        equations = []
+        for i, a in enumerate(self.atoms):
+            row = {}
+            for j in neighbours[i]:
+                b = self.atoms[j].role
+                if b == a.role:
+                    continue
+                k = column[tuple(sorted((a.role, b)))]
+                row[k] = row.get(k, 0) + (-1 if a.role < b else 1)
+            if a.enforced:
+                equations.append((row, a.charge - FORMAL.get(a.role, 0), a))
+        solution = solve(equations, len(pairs))
+        return with_analogues({pair: solution[k] for pair, k in column.items()})
+
+
+def with_analogues(found):
+    """The pairs of the published types without templates, copied from their analogues."""
+    out = dict(found)
+    for role, like in ANALOGUE.items():
+        for (a, b), value in found.items():
+            if like not in (a, b) or role in (a, b):
+                continue
+            other = b if a == like else a
+            # What the analogue receives from the other type; the role receives the same.
+            received = value if other < like else -value
+            out.setdefault(tuple(sorted((role, other))), received if other < role else -received)
+    return out
+
+
+def solve(equations, unknowns):
+    """Exact elimination; unknowns no equation fixes are 0. Fails on a contradiction."""
+    rows = [(dict(row), rhs, atom) for row, rhs, atom in equations]
+    pivots = []
+    for col in range(unknowns):
+        at = next((r for r in range(len(pivots), len(rows)) if rows[r][0].get(col)), None)
+        if at is None:
+            continue
+        top = len(pivots)
+        rows[top], rows[at] = rows[at], rows[top]
+        prow, prhs, patom = rows[top]
+        scale = Fraction(1) / prow[col]
+        prow = {k: v * scale for k, v in prow.items()}
+        prhs *= scale
+        rows[top] = (prow, prhs, patom)
+        for r in range(len(rows)):
+            if r != top and rows[r][0].get(col):
+                factor = rows[r][0][col]
+                row = dict(rows[r][0])
+                for k, v in prow.items():
+                    row[k] = row.get(k, 0) - factor * v
+                    if row[k] == 0:
+                        del row[k]
+                rows[r] = (row, rows[r][1] - factor * prhs, rows[r][2])
+        pivots.append(col)
+    for row, rhs, atom in rows[len(pivots):]:
+        if not row and rhs != 0:
+            fail("the published charges of %s atom %d (%s) cannot come from increments shared "
+                 "with the other templates" % (atom.template, atom.index + 1, atom.published))
+    solution = [Fraction(0)] * unknowns
+    for r, col in enumerate(pivots):
+        row, rhs, _ = rows[r]
+        solution[col] = rhs - sum(v * solution[k] for k, v in row.items() if k != col)
+    return solution
+
+
+def decimal(value):
+    text = "%.6f" % float(value)
+    text = text.rstrip("0").rstrip(".")
+    return "0.0" if text in ("-0", "0") else text
+
+
+def charge_lines(published, our_types, metals):
+    """The charge section of oplsaa.prm."""
+    rows = ChargeRows(published)
+    out = ["", "# charges of our types alone: the charge of the published type each takes by "
+           "default (a metal 0)"]
+    for atype in sorted(our_types):
+        value = published.charge[DEFAULT[atype]] if atype in DEFAULT else "0.0"
+        out.append("charge %4d %8s" % (atype, value))
+    for mmx in metals:
+        out.append("charge %4d %8s" % (mmx, "0.0"))
+    out += ["", "# published types by environment: our type, the published type, its formal "
+            "charge, the description (ALL: any environment not listed)"]
+    type_rows = rows.type_rows()
+    for atype in sorted(our_types):
+        if atype in DEFAULT:
+            role = DEFAULT[atype]
+            out.append("oplstype %4d %4d %3d ALL" % (atype, role, FORMAL.get(role, 0)))
+    for (atype, d), role in sorted(type_rows.items()):
+        out.append("oplstype %4d %4d %3d %s" % (atype, role, FORMAL.get(role, 0), d))
+    out += ["", "# bond charge increments between published types: the smaller type gives the "
+            "increment to the larger"]
+    for (a, b), value in sorted(rows.increments().items()):
+        out.append("bndchrg %4d %4d %10s" % (a, b, decimal(value)))
+    return out
