@@ -215,7 +215,11 @@ TEST(SaveText, AKilledSavesTemporaryGoesWithTheNextSave)
     QStringList expected = others;
     expected << "f.sdf" << QString::fromStdString(living.path()).section('/', -1);
     expected.sort();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), expected);
+    // The random part of a temporary may hold capitals, which the folder's own
+    // listing would sort without case: sort both alike.
+    QStringList found = QDir(dir.path()).entryList(QDir::Files);
+    found.sort();
+    EXPECT_EQ(found, expected);
     EXPECT_TRUE(recorder.messages.empty());
 }
 
