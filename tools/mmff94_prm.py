@@ -78,12 +78,14 @@ SETTINGS = [
     ("bondunit", "71.96625"),            # 143.9325 / 2
     ("bond-cubic", "-2.0"),
     ("bond-quartic", "2.3333333333333335"),  # 7/12 of the cubic coefficient squared
-    ("angleunit", "0.021922"),           # 0.043844 / 2
+    # 143.9325 (pi/180)^2 / 2: the published 0.043844 is this constant rounded, and
+    # strained angles (a raw 3D embedding's) show the rounding in the third decimal.
+    ("angleunit", "0.021922173386725217"),
     ("angle-cubic", "-0.006981317007977318"),  # -0.4 rad^-1 in deg^-1
     ("angle-quartic", "0.0"),
     ("angle-pentic", "0.0"),
     ("angle-sextic", "0.0"),
-    ("str-bndunit", "2.51210"),
+    ("str-bndunit", "2.5120960256267386"),  # 143.9325 pi/180, published as 2.51210
     ("ang-angunit", "0.0003046174197867333"),
     ("str-torunit", "1.0"),
     ("torsionunit", "0.5"),

@@ -119,12 +119,13 @@ TEST(Mmff94File, SettingsGiveTheMmff94EnergyForms)
     EXPECT_NEAR(ff.bondunit, 143.9325 / 2, TOL);
     EXPECT_NEAR(ff.bondcubic, -2.0, TOL);
     EXPECT_NEAR(ff.bondquartic, 7.0 / 12.0 * 4.0, TOL);
-    EXPECT_NEAR(ff.angleunit, 0.043844 / 2, TOL);
+    // 143.9325 md A to kcal/mol times (pi/180)^2 or pi/180, unrounded.
+    EXPECT_DOUBLE_EQ(ff.angleunit, 143.9325 / 2 / (57.29577951308232 * 57.29577951308232));
     EXPECT_NEAR(ff.anglecubic, -0.4 / 57.29577951308232, TOL);  // -0.4 per radian
     EXPECT_EQ(ff.anglequartic, 0.0);
     EXPECT_EQ(ff.anglepentic, 0.0);
     EXPECT_EQ(ff.anglesextic, 0.0);
-    EXPECT_NEAR(ff.strbndunit, 2.51210, TOL);
+    EXPECT_DOUBLE_EQ(ff.strbndunit, 143.9325 / 57.29577951308232);
     EXPECT_NEAR(ff.torsionunit, 0.5, TOL);
     EXPECT_EQ(ff.vdwscale, 1.0);
     EXPECT_EQ(ff.dielectric, 1.0);
