@@ -9,7 +9,9 @@
 // Every molecule gets one line: our total, the reference total and our
 // difference in each term (bond, angle, stretch-bend, out-of-plane, torsion,
 // van der Waals, electrostatic), and a molecule that misses a line naming the
-// terms that miss; the last line is "within 0.01 kcal/mol: N of M". The
+// terms that miss. A molecule agrees when its total and each of its terms are
+// within 0.01 kcal/mol of the reference's; the last line is "within 0.01
+// kcal/mol: N of M". The
 // non-bonded cut-offs are lifted, as the reference energies have none. With --reference-types the atoms take the suite's types instead of
 // our own typing. With --parameters every bond, angle, stretch-bend,
 // out-of-plane and torsion interaction of the listing is compared with the
@@ -238,9 +240,10 @@ void print_energies(const std::string& name, const Energies& e, const SuiteMolec
                 e.electrostatic - r.electrostatic);
 }
 
-// The terms of a molecule that misses, those off by the tolerance or more;
-// the one furthest off when the miss is spread over several.
-std::string missing_terms(const Energies& e, const SuiteMolecule& r)
+// The terms of a molecule off by the tolerance or more; empty when every
+// term agrees. With `spread`, a molecule whose total misses while no term
+// does names the term furthest off.
+std::string missing_terms(const Energies& e, const SuiteMolecule& r, bool spread)
 {
     std::vector<std::pair<std::string, double>> off;
     for (int t = 0; t < SUITE_NTERMS; ++t)
@@ -251,7 +254,7 @@ std::string missing_terms(const Energies& e, const SuiteMolecule& r)
     for (const auto& [name, d] : off)
         if (std::fabs(d) >= TOLERANCE)
             text += (text.empty() ? "" : " ") + name;
-    if (text.empty())
+    if (text.empty() && spread)
         text = std::max_element(off.begin(), off.end(), [](const auto& a, const auto& b) {
                    return std::fabs(a.second) < std::fabs(b.second);
                })->first;
@@ -321,10 +324,12 @@ int main(int argc, char** argv)
             compute.energy();
             const Energies e = energies_of(*compute.get_derivs());
             print_energies(name, e, ref);
-            if (std::fabs(e.total - ref.total) < TOLERANCE)
+            const bool total = std::fabs(e.total - ref.total) < TOLERANCE;
+            const std::string off = missing_terms(e, ref, !total);
+            if (off.empty())
                 ++matched;
             else
-                std::cout << name << " misses in: " << missing_terms(e, ref) << "\n";
+                std::cout << name << " misses in: " << off << "\n";
         }
         compute.end_calculation();
     });

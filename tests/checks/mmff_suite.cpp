@@ -201,10 +201,15 @@ void for_each_suite_molecule(std::istream& sdf, const std::function<bool(const s
                              const std::function<void(const std::string&, TestModel&)>& visit)
 {
     V2000Reader reader(sdf);
+    // The file is read once; each molecule starts from an emptied model with
+    // the stored rows made live again, as every calculation starts.
+    TestModel model(7);
+    load_mmff94(model);
     while (true) {
-        TestModel model(7);
-        load_mmff94(model);
         Atom& m = model.atom;
+        m.init();
+        model.parameters.get_parameters(7);
+        model.forcefield.set_field(7);
         m.nmolecule = 0;
         std::string name;
         if (!reader.read_record(m, &name)) {
