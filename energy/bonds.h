@@ -61,6 +61,13 @@ public:
     // first bond that has none (a message box and a log line say which).
     int kbond();
     int is_delocalbond(int i, int j) const;
+    // MMFF94's bond type index of the bond i-j: 1 for a single bond between
+    // two atoms whose types both may stand between multiple bonds (sbmb) or
+    // are both aromatic, unless one aromatic ring holds both; else 0.
+    int mmff_bond_type(int i, int j) const;
+    // One of MMFF94's aromatic rings (found by the bond parameter
+    // assignment) holds both i and j.
+    bool in_mmff_aromatic_ring(int i, int j) const;
     int is_ring_aromatic6(const int* ring) const;
     int find_metalbond(int i, int j, const std::string& key, double* k, double* l) const;
     bool guess_bond(int i, int j, double* l, double* k) const;
@@ -130,6 +137,8 @@ private:
     std::vector<int> atom_bonds;
     // First rows by key of the parameter kinds the assignment reads.
     RowIndexCache row_index;
+    // MMFF94's aromatic rings, atoms in ring order, found by kbond.
+    std::vector<std::vector<int>> mmff_aromatic_rings;
     // What each thread of a pass over the bonds adds into, kept between passes.
     std::vector<TermShare> shares;
     // Between begin_rows and end_rows: the placed dipoles and the reach.

@@ -12,9 +12,11 @@
 #include "model/atomflags.h"
 #include "model/elements.h"
 #include "model/messages.h"
+#include "perception/mmff_aromatic.h"
 #include "perception/rings.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -142,6 +144,11 @@ int Bonds::kbond()
 {
     row_index.clear();
     const int field = forcefield->get_type();
+    // The rings as the MMFF94 typing saw them: bond orders and the ring
+    // lists are those of the last typing.
+    mmff_aromatic_rings.clear();
+    if (field == MMFF94)
+        mmff_aromatic_rings = MmffAromatic(*atom, *atom->rings).aromatic_rings();
     for (int n = 0; n < get_nbnd(); ++n) {
         const int i = i12[n].a;
         const int j = i12[n].b;
@@ -208,8 +215,14 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
     if (has_rows(table, BOND5) && (rings.is_ring51(i) || rings.is_ring51(j)) &&
         first_row(table, BOND5, tkey, k, l, row_index))
         return true;
-    if (has_rows(table, BONDDEL) && is_delocalbond(i, j) && atom->bond_order(i, j) == 1 &&
-        first_row(table, BONDDEL, tkey, k, l, row_index)) {
+    // MMFF94 decides the bond type first and takes the rows of that type
+    // alone: a type 1 bond without a row goes to the empirical rule.
+    if (forcefield->get_type() == MMFF94 && mmff_bond_type(i, j) == 1) {
+        index[n] = 1;
+        return first_row(table, BONDDEL, tkey, k, l, row_index);
+    }
+    if (has_rows(table, BONDDEL) && forcefield->get_type() != MMFF94 && is_delocalbond(i, j) &&
+        atom->bond_order(i, j) == 1 && first_row(table, BONDDEL, tkey, k, l, row_index)) {
         index[n] = 1;
         return true;
     }
@@ -301,6 +314,29 @@ int Bonds::is_delocalbond(int i, int j) const
     const bool mi = multiple(i);
     const bool mj = multiple(j);
     return ((mi && mj) || (mi && aromatic(j)) || (mj && aromatic(i))) ? 1 : 0;
+}
+
+int Bonds::mmff_bond_type(int i, int j) const
+{
+    if (atom->bond_order(i, j) != 1)
+        return 0;
+    const Atom_k& types = *parameters->atom_k;
+    const Atom_k::MmffProps* pi = types.get_mmff_props(atom->get_type(i));
+    const Atom_k::MmffProps* pj = types.get_mmff_props(atom->get_type(j));
+    if (!pi || !pj)
+        return 0;
+    if (!(pi->sbmb && pj->sbmb) && !(pi->arom && pj->arom))
+        return 0;
+    return in_mmff_aromatic_ring(i, j) ? 0 : 1;
+}
+
+bool Bonds::in_mmff_aromatic_ring(int i, int j) const
+{
+    for (const std::vector<int>& ring : mmff_aromatic_rings)
+        if (std::find(ring.begin(), ring.end(), i) != ring.end() &&
+            std::find(ring.begin(), ring.end(), j) != ring.end())
+            return true;
+    return false;
 }
 
 int Bonds::find_metalbond(int i, int j, const std::string& key, double* k, double* l) const

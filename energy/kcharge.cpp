@@ -287,8 +287,11 @@ void Nonbond::compute_fcharge()
                     if (pn.order != COORDINATION && atom->get_atomnum(pn.atom) == 7)
                         g.push_back(pn.atom);
             }
+            // Without a CIM+ carbon between them (a pyrazolium, a
+            // tetrazolium) the charge stays on the nitrogen drawn with it,
+            // the one of bond order sum 4: a cation's two N5+ carry +1, not +2.
             if (g.empty())
-                formal_charge[s] = 1.0;
+                formal_charge[s] = atom->count_bond_order(s) == 4 ? 1.0 : 0.0;
             else
                 share(g, 1.0 / static_cast<double>(g.size()));
         } else if (t == 110 || t == 109) {

@@ -252,9 +252,7 @@ void Torsions::estimate_mmff_torsion(int n)
     if (!pj || !pk)
         return;
     // A bond of an aromatic ring is aromatic, whatever its Kekule order.
-    const bool aromatic = (atom->get_flags(j) & AROMATIC_ATOM) &&
-                          (atom->get_flags(k) & AROMATIC_ATOM) &&
-                          (atom->rings->is_ring62(j, k) || atom->rings->is_ring52(j, k));
+    const bool aromatic = bonds->in_mmff_aromatic_ring(j, k);
     const int order = atom->bond_order(j, k);
     const CentreBond bond = aromatic      ? CentreBond::AROMATIC
                           : order == 2    ? CentreBond::DOUBLE

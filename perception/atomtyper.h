@@ -9,6 +9,7 @@
 class Atom;
 class Rings;
 class ForceField;
+class MmffAromatic;
 
 // The five type columns of one atom while the typing rules run on it.
 struct AtomTypes {
@@ -66,6 +67,15 @@ private:
     // Whether the structure goes to the quick typer, and then also to the full one.
     void choose_typer(bool* quick, bool* full) const;
 
+    // The full typer's rules for every atom, heavy atoms first.
+    void full_type_all();
+    // The MMFF94 column again where MMFF94's aromaticity differs.
+    void mmff_aromatic_retype();
+    // The five-membered ring is aromatic: by MMFF94's rule while the MMFF94
+    // column is typed again, else by the shared perception.
+    bool ring5_aromatic(const int* ring) const;
+    // Atom i lies in an aromatic five-membered ring.
+    bool in_aromatic_ring5(int i) const;
     // The full typer's rules for atom i, stored in its columns.
     void full_type_atom(int i);
     // The full typer's rules of one element for atom i; t holds the atom's
@@ -77,7 +87,11 @@ private:
     void full_type_oxygen(int i, AtomTypes& t);
     void full_type_other(int i, AtomTypes& t);
     void keep_ion_type(int i, AtomTypes& t);
+    // MMFF94 type of the atom i of an azolium ring by its place beside the
+    // two nitrogens that share the charge; generic when the ring has no such pair.
+    int azolium_type(const int* ring, int i, int generic, int beta, int both_alpha) const;
     // Steps of the carbon rules.
+    int carbanion_mmff(int i, int n, bool r6, bool aromatic);
     void carbon_double_bond(int i, AtomTypes& t);
     bool carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t);
     void carbon_in_aromatic_6ring(int i, AtomTypes& t);
@@ -94,6 +108,7 @@ private:
     Atom* atom;
     Rings* rings;
     ForceField* forcefield;
+    const MmffAromatic* mmff_rings = nullptr;
 };
 
 #endif

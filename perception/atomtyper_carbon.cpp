@@ -104,7 +104,7 @@ void AtomTyper::full_type_carbon(int i, AtomTypes& t)
     case 48:
         // An isonitrile's carbon is drawn as an anion; the triple-bond rules type it.
         if (triples == 0) {
-            t.set(48, 0, 110, 0, 0);
+            t.set(48, 0, carbanion_mmff(i, n, r6, aromatic), 0, 0);
             return;
         }
         break;
@@ -198,6 +198,49 @@ void AtomTyper::full_type_carbon(int i, AtomTypes& t)
     }
     if (oxygens == 2 || oxygens == 3)
         t.opls = 21;
+}
+
+// In an azolium ring two trivalent nitrogens share the positive charge (an
+// imidazolium, a pyrazolium, a triazolium or tetrazolium). MMFF94 places
+// every other ring atom by both: next to both, across from both, next to or
+// across from one alone against the other (the generic five-ring type).
+int AtomTyper::azolium_type(const int* ring, int i, int generic, int beta, int both_alpha) const
+{
+    const Atom& m = *atom;
+    int self = -1;
+    int charged = -1, neutral = -1;
+    int count = 0;
+    for (int q = 0; q < 5; ++q) {
+        const int x = ring[q];
+        if (x == i)
+            self = q;
+        if (!is_element(m, x, 7) || m.count_attachments_nolp(x) != 3)
+            continue;
+        ++count;
+        const int sum = m.count_bond_order(x);
+        if (sum == 4 && !typing::has_terminal_neighbour(m, x, 8))
+            charged = q;
+        else if (sum == 3 && no_double_bond(m, x))
+            neutral = q;
+    }
+    if (self < 0 || count != 2 || charged < 0 || neutral < 0)
+        return generic;
+    auto next_to = [self](int q) { return (self - q + 5) % 5 == 1 || (q - self + 5) % 5 == 1; };
+    const int beside = next_to(charged) + next_to(neutral);
+    return beside == 2 ? both_alpha : beside == 0 ? beta : generic;
+}
+
+// MMFF94 has no carbanion type: a carbanion takes the type its neighbours
+// give a carbon, that of its aromatic ring, else 2 with three neighbours and
+// 4 (the sp carbon) with fewer.
+int AtomTyper::carbanion_mmff(int i, int n, bool r6, bool aromatic)
+{
+    AtomTypes ring{};
+    if (aromatic && rings->is_ring51(i) && carbon_in_aromatic_5ring(i, r6, ring))
+        return ring.mmff;
+    if (aromatic && r6)
+        return 37;
+    return n == 3 ? 2 : 4;
 }
 
 // A carbon with one double bond, by the partner of its first one.
@@ -306,7 +349,7 @@ bool AtomTyper::carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t)
     for (int r = 0; r < nrings; ++r) {
         int ring[5] = {-1, -1, -1, -1, -1};
         rings->get_rsize(i, 5, r, ring);
-        if (!in_ring(ring, 5, i) || !atom->aromatic->aromatic_5(ring))
+        if (!in_ring(ring, 5, i) || !ring5_aromatic(ring))
             continue;
         int p = 0;
         while (ring[p] != i)
@@ -341,7 +384,7 @@ bool AtomTyper::carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t)
             return true;
         }
         if (cationic && cationic_azolium(m, ring_n, nring_n)) {
-            t.mmff = 78;
+            t.mmff = azolium_type(ring, i, 78, 64, 80);
             return true;
         }
         if (a >= 0 && b >= 0 && !is_element(m, a, 6) && !is_element(m, b, 6)

@@ -334,8 +334,10 @@ void AtomTyper::hydrogen_on_oxygen(int h, int o, AtomTypes& t)
         const int p = m.get_iat(x, k);
         if (p < 0 || p == o || m.get_bo(x, k) != 2)
             continue;
+        // MMFF94's HOCO is the acid's hydrogen on a carbonyl carbon; on a
+        // nitro or nitroso nitrogen (nitric, nitrous acid) it is the plain HO.
         if (is_element(m, p, 8)) {
-            t.set(24, 24, 24, 36, 21);
+            t.set(24, 24, is_element(m, x, 6) ? 24 : 21, 36, 21);
             return;
         }
         if (is_element(m, x, 6) && (is_element(m, p, 6) || is_element(m, p, 7))) {

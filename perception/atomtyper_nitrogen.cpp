@@ -221,6 +221,10 @@ void AtomTyper::nitrogen_two_neighbours(int i, AtomTypes& t)
             return;
         }
     }
+    // MMFF94 types the nitrogen of an iminophosphorane or a sulfilimine
+    // (N=P, N=S outside an aromatic ring) as the ylide's anionic nitrogen.
+    if (has_bond_to(m, i, 2, 15) || has_bond_to(m, i, 2, 16))
+        t.mmff = 62;
     fallback(t);
 }
 
@@ -256,7 +260,7 @@ bool AtomTyper::nitrogen_in_aromatic_5ring(int i, AtomTypes& t)
             chalcogen = chalcogen || is_element(m, p, 8) || is_element(m, p, 16);
         }
         if (cationic && !chalcogen) {
-            t.mmff = 79;
+            t.mmff = azolium_type(ring, i, 79, 66, 65);
             return true;
         }
         int self = -1;
@@ -318,8 +322,10 @@ void AtomTyper::nitrogen_three_neighbours(int i, AtomTypes& t)
         t.set(41, 37, 67, K, K);
         if (r5 && aromatic)
             t.mmff = 82;
+        // MMFF94's N-oxide of a six-membered ring (69) is that of an aromatic
+        // one; a cyclic nitrone's stays 67.
         if (r6)
-            t.set(K, 143, 69, K, K);
+            t.set(K, 143, aromatic ? 69 : K, K, K);
         return;
     }
     if (doubles == 1 && is_element(m, x, 6) && !aromatic) {
@@ -352,6 +358,10 @@ void AtomTyper::nitrogen_three_neighbours(int i, AtomTypes& t)
 
     if (r5 && aromatic) {
         t.set(41, 39, oxide ? 82 : 81, 56, K);
+        // The aromatic ring of a pyridinium nitrogen that a saturated ring
+        // closes over is the six-membered one: MMFF94's 58.
+        if (r6 && s == 4 && !in_aromatic_ring5(i))
+            t.mmff = oxide ? 69 : 58;
         return;
     }
     if (r6 && aromatic && s == 4) {
@@ -464,10 +474,16 @@ bool AtomTyper::nitrogen_single_bonds(int i, AtomTypes& t)
          9, 9, hydrazone_mmff(m, i), 55},
         {[&](int p, int) { return is_element(m, p, 7) && has_bond_to(m, p, 2, 7); }, 9, 9, 10, 55},
         {[&](int p, int) { return is_element(m, p, 6) && has_bond_to(m, p, 3, 7); }, 9, 8, 43, 55},
+        // An ynamine's nitrogen is MMFF94's NC%C, typed as an enamine's.
+        {[&](int p, int) { return is_element(m, p, 6) && has_bond_to(m, p, 3, 6); }, 8, 8, 40, 53},
     };
+    const auto cyano = [&](int p, int) { return is_element(m, p, 6) && has_bond_to(m, p, 3, 7); };
     for (const Row& row : rows) {
         if (any_neighbour(row.test)) {
             t.set(row.mmx, row.mm3, row.mmff, row.opls, K);
+            // A cyanamide's nitrogen is MMFF94's NC%N whatever else it carries.
+            if (any_neighbour(cyano))
+                t.mmff = 43;
             return true;
         }
     }

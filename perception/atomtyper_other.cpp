@@ -111,9 +111,11 @@ void sulfur(const Atom& m, const Rings& rings, int i, AtomTypes& t)
             t.mmff = 74;
     } else if (bound == 3) {
         // Oxygen and sulfur bound to nothing else count as double bonds, as
-        // when drawn charge-separated.
+        // when drawn charge-separated. MMFF94 takes a sulfinyl group on an
+        // imine nitrogen (S(=O)-N=C) as its SO2M, the N=C for a second oxo group.
         const int oxo = std::max(doubles, terminal_chalcogens(m, i));
-        t.set(17, 17, oxo == 2 ? 73 : oxo == 3 ? 18 : 17, K, K);
+        const bool sulfinyl_imine = oxo == 1 && typing::on_imine_nitrogen(m, i);
+        t.set(17, 17, oxo == 2 || sulfinyl_imine ? 73 : oxo == 3 ? 18 : 17, K, K);
         if (terminal_chalcogens(m, i, false) > 0)
             t.opls = OPLS_SULFOXIDE_S;
     } else if (bound == 4) {
@@ -208,13 +210,18 @@ void AtomTyper::full_type_other(int i, AtomTypes& t)
         t.set(32, 32, 104, K, K);
         return;
     case 26:
-        t.set(312, 312, coordinated ? 312 : 87, 312, K);
+        // MMFF94's iron ions: Fe+3 (88) when drawn so, else Fe+2 (87).
+        t.set(312, 312, coordinated ? 312 : m.get_formal_charge(i) == 3 ? 88 : 87, 312, K);
         return;
     default:
         break;
     }
-    if (simple_metal(z, coordinated, t))
+    if (simple_metal(z, coordinated, t)) {
+        // MMFF94's copper ions: Cu+1 (97) when drawn so, else Cu+2 (98).
+        if (z == 29 && !coordinated && m.get_formal_charge(i) == 1)
+            t.mmff = 97;
         return;
+    }
     if (t.mmx >= 300)
         t.set(K, t.mmx, t.mmff == 0 ? t.mmx : K, t.mmx, K);
 }

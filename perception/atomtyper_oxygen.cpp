@@ -252,6 +252,9 @@ void double_bonded_oxygen(const Atom& m, int i, int x, AtomTypes& t)
             return;
         }
     }
+    // The oxygen of a sulfinyl group on an imine nitrogen, MMFF94's SO2M.
+    if (is_element(m, x, 16) && m.count_attachments_nolp(x) == 3 && typing::on_imine_nitrogen(m, x))
+        t.mmff = 32;
 }
 
 // Anionic oxygen (MMX type 42).

@@ -123,6 +123,19 @@ inline int oxide_anions(const Atom& m, int p)
     return n;
 }
 
+// Some nitrogen bound to s by a single bond has two neighbours and a double
+// bond to another atom (an imine nitrogen on s).
+inline bool on_imine_nitrogen(const Atom& m, int s)
+{
+    for (Partner p : m.partners(s)) {
+        if (p.order != 1 || !is_element(m, p.atom, 7) || m.count_attachments_nolp(p.atom) != 2)
+            continue;
+        if (has_bond_to(m, p.atom, 2, 0, s))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace typing
 
 #endif

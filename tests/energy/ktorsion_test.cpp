@@ -114,13 +114,14 @@ TEST(Ktorsion, Mmff94TablesInOrderAndTheDelocalisedTypeRule)
                      ring_bonds({0, 1, 2, 3}, {2, 1, 2, 1}), 0, 1, 2, 3, 0.41, 0.42, 0.43, PLAIN},
                     {"five-ring rows before general", typed({1, 1, 1, 1, 1}),
                      ring_bonds({0, 1, 2, 3, 4}), 0, 1, 2, 3, 0.51, 0.52, 0.53, PLAIN},
-                    // The five-ring type needs an alkyl carbon (type 1).
+                    // The five-ring type needs an alkyl carbon (type 1); the
+                    // torsion turns about a double bond, so no delocalised type.
                     {"five-ring without an alkyl carbon: general rows", typed({2, 2, 2, 2, 2}),
-                     ring_bonds({0, 1, 2, 3, 4}), 0, 1, 2, 3, 0.21, 0.22, 0.23, PLAIN},
+                     ring_bonds({0, 1, 2, 3, 4}, {2, 1, 2, 1, 1}), 4, 0, 1, 2, 0.21, 0.22, 0.23, PLAIN},
                     {"general: wild-card ends", typed({5, 1, 1, 5}), CHAIN, 0, 1, 2, 3, 0.11, 0.12,
                      0.13, PLAIN},
-                    // Without a delocalised bond that table is not read.
-                    {"general exact key", typed({2, 2, 2, 2}), {{0, 1}, {1, 2}, {2, 3}}, 0, 1, 2,
+                    // About a double bond the delocalised table is not read.
+                    {"general exact key", typed({2, 2, 2, 2}), {{0, 1}, {1, 2, 2}, {2, 3}}, 0, 1, 2,
                      3, 0.21, 0.22, 0.23, PLAIN},
                 });
 }

@@ -193,10 +193,8 @@ TEST(MmffRules, CheckedCasesOfTheReferenceFolderAgreeWithRdkit)
     text << in.rdbuf();
     const std::vector<RuleCase> cases = read_cases(text.str(), 5);
     EXPECT_EQ(cases.size(), 63u);
-    // Our typing differs from RDKit's there: an iminophosphorane nitrogen (8,
-    // RDKit 62) and a sulfinyl imine sulfur (17, RDKit 73).
-    const std::set<std::string> retyped{"CN=P(C)(C)C", "CS(=O)N=C"};
-    EXPECT_EQ(expect_cases(cases), retyped);
+    // Every case is typed as RDKit types it.
+    EXPECT_EQ(expect_cases(cases), std::set<std::string>{});
 }
 
 TEST(MmffRules, BondsAndTorsionsWithoutRowsAgreeWithRdkit)
@@ -207,9 +205,7 @@ TEST(MmffRules, BondsAndTorsionsWithoutRowsAgreeWithRdkit)
         ++(c.kind == "bond" ? bonds : torsions);
     EXPECT_GE(bonds, 20);
     EXPECT_GE(torsions, 20);
-    // Our typing differs from RDKit's there: an ynamine nitrogen (8, RDKit 40).
-    const std::set<std::string> retyped{"C#CN(C)C"};
-    EXPECT_EQ(expect_cases(cases), retyped);
+    EXPECT_EQ(expect_cases(cases), std::set<std::string>{});
 }
 
 // Carbon dioxide's C=O bonds have no row: the rule's length is RDKit's

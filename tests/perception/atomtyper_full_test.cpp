@@ -117,9 +117,11 @@ TEST(FullType, HydrogenOnNitrogen)
         {"N-methylimidazolium: the other ring nitrogen carries no hydrogen",
          {N, C, N, C, C, H, C}, imidazole_bonds({{2, 6}}), 5, {23, 23, 23, 38, 22},
          set_aromatic({0, 1, 2, 3, 4})},
+        // MMFF94's own aromaticity finds this ring, drawn with one double
+        // bond, not aromatic: its MMFF94 column is an enamine hydrogen's.
         {"the other ring nitrogen carries hydrogen and an oxide oxygen",
          {N, C, N, C, C, H, H, O}, {{0, 1}, {1, 2}, {2, 3}, {3, 4, 2}, {4, 0}, {0, 5}, {2, 6}, {2, 7}},
-         5, {23, 23, 23, 38, 22}, set_aromatic({0, 1, 2, 3, 4})},
+         5, {23, 23, 28, 38, 22}, set_aromatic({0, 1, 2, 3, 4})},
         {"imidazole: the other ring nitrogen is neutral", {N, C, N, C, C, H}, imidazole_bonds(), 5,
          {23, 23, 23, 38, 22}, set_aromatic({0, 1, 2, 3, 4})},
         {"pyrrole: one ring nitrogen", {N, C, C, C, C, H},
@@ -183,7 +185,8 @@ TEST(FullType, HydrogenOnOxygen)
         {"on sulfur", {O, H, el("S")}, {{0, 1}, {0, 2}}, 1, {24, 24, 33, 36, 21}},
         {"protonated ether", {O, H, C, C}, {{0, 1}, {0, 2}, {0, 3}}, 1, {24, 21, 50, 36, 21}},
         {"carboxylic acid", {O, H, C, O}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1, {24, 24, 24, 36, 21}},
-        {"nitric acid", {O, H, N, O, O}, {{0, 1}, {0, 2}, {2, 3, 2}, {2, 4}}, 1, {24, 24, 24, 36, 21}},
+        // MMFF94's HOCO is the hydrogen of a carbonyl's acid only.
+        {"nitric acid", {O, H, N, O, O}, {{0, 1}, {0, 2}, {2, 3, 2}, {2, 4}}, 1, {24, 24, 21, 36, 21}},
         {"enol", {O, H, C, C}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1, {28, 73, 29, 36, 21}},
         {"oxime: the double bond of a nitrogen does not count", {O, H, N, C}, {{0, 1}, {0, 2}, {2, 3, 2}},
          1, {21, 21, 21, 36, 21}},

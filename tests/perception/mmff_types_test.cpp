@@ -1,0 +1,131 @@
+#include "model/atom.h"
+#include "perception/atomtyper.h"
+#include "tests/support/typing_cases.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+
+// MMFF94 types of ordinary molecules beyond the published validation suite,
+// as RDKit's MMFF94 gives them: small molecules drawn as a reader makes them
+// (charged atoms with their ion types and formal charges), completed with
+// hydrogens and typed by the driver, atom numbering as written and reversed.
+
+namespace {
+
+struct MmffCase {
+    const char* name;
+    std::vector<ModelAtom> atoms;  // heavy atoms; a charged one with its MMX ion type
+    std::vector<ModelBond> bonds;
+    std::vector<std::pair<int, int>> charges;  // atom, formal charge
+    int atom;
+    int expected;  // MMFF94 type
+};
+
+// The MMFF94 type of atom c.atom, with the heavy atoms numbered as written
+// or in reverse (the hydrogens follow them either way).
+int mmff_type(const MmffCase& c, bool reversed)
+{
+    const int n = static_cast<int>(c.atoms.size());
+    auto at = [&](int i) { return reversed ? n - 1 - i : i; };
+    std::vector<ModelAtom> atoms(n);
+    for (int i = 0; i < n; ++i)
+        atoms[at(i)] = c.atoms[i];
+    std::vector<ModelBond> bonds;
+    for (const ModelBond& b : c.bonds)
+        bonds.push_back({at(b.i), at(b.j), b.order});
+    auto model = build_model(atoms, bonds);
+    Atom& m = model->atom;
+    std::vector<int> bare;
+    for (const auto& [i, q] : c.charges) {
+        m.set_formal_charge(at(i), q);
+        bare.push_back(at(i));
+    }
+    fill_hydrogens(m, bare);
+    m.atomtyper->type();
+    // Hydrogens follow the heavy atoms in either numbering.
+    return m.get_mmff_type(c.atom < n ? at(c.atom) : c.atom);
+}
+
+void check_mmff(const std::vector<MmffCase>& cases)
+{
+    for (const MmffCase& c : cases) {
+        EXPECT_EQ(mmff_type(c, false), c.expected) << c.name;
+        EXPECT_EQ(mmff_type(c, true), c.expected) << c.name << ", numbered in reverse";
+    }
+}
+
+const ModelAtom C = el("C"), N = el("N"), O = el("O"), S = el("S"), P = el("P"), Cl = el("Cl");
+const ModelAtom CARBANION = el("C", 48), AMMONIUM = el("N", 41), OXIDE = el("O", 42);
+
+}  // namespace
+
+// MMFF94 counts an exocyclic double bond as a ring's pi electron only where
+// an aromatic ring holds it, and takes six-membered rings of nitrogen and
+// phosphorus, and rings fused to a cationic one, as they count.
+TEST(MmffTypes, AromaticityByMmffRule)
+{
+    check_mmff({
+        {"1,3-dithiol-2-ylidene malononitrile: ylidene carbon (not aromatic)",
+         {S, C, C, S, C, C, C, N, C, N},
+         {{0, 1}, {1, 2, 2}, {2, 3}, {3, 4}, {4, 0}, {4, 5, 2}, {5, 6}, {6, 7, 3}, {5, 8}, {8, 9, 3}},
+         {}, 4, 2},
+        {"1,3-dithiol-2-ylidene malononitrile: ring sulfur", {S, C, C, S, C, C, C, N, C, N},
+         {{0, 1}, {1, 2, 2}, {2, 3}, {3, 4}, {4, 0}, {4, 5, 2}, {5, 6}, {6, 7, 3}, {5, 8}, {8, 9, 3}},
+         {}, 0, 15},
+        {"hexachlorocyclotriphosphazene: ring nitrogen (aromatic)",
+         {N, P, N, P, N, P, Cl, Cl, Cl, Cl, Cl, Cl},
+         {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}, {1, 6}, {1, 7}, {3, 8}, {3, 9},
+          {5, 10}, {5, 11}},
+         {}, 2, 38},
+        // 1-benzothiopyrylium drawn with two of its double bonds leaving the
+        // benzo ring (C=S+ and C=C in the hetero ring): the benzo ring's
+        // fusion atoms count them once the hetero ring is aromatic.
+        {"1-benzothiopyrylium: benzo carbon (aromatic)", {C, C, C, S, C, C, C, C, C, C},
+         {{0, 1}, {1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 7}, {7, 8, 2}, {8, 9}, {9, 4},
+          {9, 0, 2}},
+         {{3, 1}}, 6, 37},
+    });
+}
+
+TEST(MmffTypes, NitrogenAndCarbonByRdkit)
+{
+    check_mmff({
+        {"2,3-dihydro-1H-indolizinium: the pyridinium nitrogen a saturated ring closes over",
+         {C, C, C, AMMONIUM, C, C, C, C, C},
+         {{0, 1}, {1, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 7}, {7, 8, 2}, {8, 3}, {8, 0}},
+         {{3, 1}}, 3, 58},
+        {"tert-butyl anion: carbanion with three neighbours", {C, CARBANION, C, C},
+         {{0, 1}, {1, 2}, {1, 3}}, {{1, -1}}, 1, 2},
+        {"phenyl anion: carbanion of an aromatic ring", {CARBANION, C, C, C, C, C},
+         {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}}, {{0, -1}}, 0, 37},
+        {"vinyl anion: carbanion with two neighbours", {CARBANION, C}, {{0, 1, 2}}, {{0, -1}}, 0, 4},
+        {"cyclic nitrone (N-oxide of a ring that is not aromatic)",
+         {C, C, C, C, C, AMMONIUM, OXIDE},
+         {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5, 2}, {5, 0}, {5, 6}}, {{5, 1}, {6, -1}}, 5, 67},
+        {"N-methyl iminophosphorane nitrogen", {C, N, P, C, C, C},
+         {{0, 1}, {1, 2, 2}, {2, 3}, {2, 4}, {2, 5}}, {}, 1, 62},
+        {"N-methyl dimethylsulfilimine nitrogen", {C, S, N, C, C},
+         {{0, 1}, {1, 2, 2}, {2, 3}, {1, 4}}, {}, 2, 62},
+        {"N-sulfinyl imine: the sulfur", {C, S, O, N, C}, {{0, 1}, {1, 2, 2}, {1, 3}, {3, 4, 2}}, {}, 1,
+         73},
+        {"N-sulfinyl imine: the oxygen", {C, S, O, N, C}, {{0, 1}, {1, 2, 2}, {1, 3}, {3, 4, 2}}, {}, 2,
+         32},
+        {"ynamine nitrogen", {C, C, C, N, C, C}, {{0, 1}, {1, 2, 3}, {2, 3}, {3, 4}, {3, 5}}, {}, 3, 40},
+        {"N-cyanoacetamide: cyanamide nitrogen beside the carbonyl", {C, C, O, N, C, N},
+         {{0, 1}, {1, 2, 2}, {1, 3}, {3, 4}, {4, 5, 3}}, {}, 3, 43},
+        {"cyanoguanidine: cyanamide nitrogen beside the imine", {N, C, N, N, C, N},
+         {{0, 1}, {1, 2, 2}, {1, 3}, {3, 4}, {4, 5, 3}}, {}, 3, 43},
+        {"nitric acid: the hydrogen on oxygen", {O, AMMONIUM, O, OXIDE},
+         {{0, 1}, {1, 2, 2}, {1, 3}}, {{1, 1}, {3, -1}}, 4, 21},
+        {"copper(I) ion", {el("Cu")}, {}, {{0, 1}}, 0, 97},
+        {"copper(II) ion", {el("Cu")}, {}, {{0, 2}}, 0, 98},
+        {"iron(III) ion", {el("Fe")}, {}, {{0, 3}}, 0, 88},
+        {"iron(II) ion", {el("Fe")}, {}, {{0, 2}}, 0, 87},
+        {"1,2-dimethylpyrazolium: carbon across from both nitrogens", {C, AMMONIUM, C, C, C, N, C},
+         {{0, 1}, {1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 1}, {5, 6}}, {{1, 1}}, 3, 64},
+        {"1,3-dimethyl-1,2,3-triazolium: nitrogen beside both", {C, N, C, C, AMMONIUM, C, N},
+         {{0, 1}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5}, {4, 6, 2}, {6, 1}}, {{4, 1}}, 6, 65},
+    });
+}
