@@ -19,7 +19,7 @@ struct MmffCase {
     std::vector<ModelAtom> atoms;  // heavy atoms; a charged one with its MMX ion type
     std::vector<ModelBond> bonds;
     std::vector<std::pair<int, int>> charges;  // atom, formal charge
-    int atom;
+    int atom;      // the atom, or -1 - k for the hydrogen on heavy atom k
     int expected;  // MMFF94 type
 };
 
@@ -44,8 +44,13 @@ int mmff_type(const MmffCase& c, bool reversed)
     }
     fill_hydrogens(m, bare);
     m.atomtyper->type();
-    // Hydrogens follow the heavy atoms in either numbering.
-    return m.get_mmff_type(c.atom < n ? at(c.atom) : c.atom);
+    if (c.atom >= 0)
+        return m.get_mmff_type(at(c.atom));
+    // The hydrogen on heavy atom -atom - 1.
+    for (Partner p : m.partners(at(-c.atom - 1)))
+        if (m.get_atomnum(p.atom) == 1)
+            return m.get_mmff_type(p.atom);
+    return -1;
 }
 
 void check_mmff(const std::vector<MmffCase>& cases)
@@ -74,6 +79,14 @@ TEST(MmffTypes, AromaticityByMmffRule)
         {"1,3-dithiol-2-ylidene malononitrile: ring sulfur", {S, C, C, S, C, C, C, N, C, N},
          {{0, 1}, {1, 2, 2}, {2, 3}, {3, 4}, {4, 0}, {4, 5, 2}, {5, 6}, {6, 7, 3}, {5, 8}, {8, 9, 3}},
          {}, 0, 15},
+        {"thiazol-2(3H)-ylidene malononitrile: ring NH (an enamine's, not aromatic)",
+         {N, C, C, S, C, C, C, N, C, N},
+         {{0, 1}, {1, 2, 2}, {2, 3}, {3, 4}, {4, 0}, {4, 5, 2}, {5, 6}, {6, 7, 3}, {5, 8}, {8, 9, 3}},
+         {}, 0, 40},
+        {"thiazol-2(3H)-ylidene malononitrile: the hydrogen on the ring NH",
+         {N, C, C, S, C, C, C, N, C, N},
+         {{0, 1}, {1, 2, 2}, {2, 3}, {3, 4}, {4, 0}, {4, 5, 2}, {5, 6}, {6, 7, 3}, {5, 8}, {8, 9, 3}},
+         {}, -1, 28},
         {"hexachlorocyclotriphosphazene: ring nitrogen (aromatic)",
          {N, P, N, P, N, P, Cl, Cl, Cl, Cl, Cl, Cl},
          {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}, {1, 6}, {1, 7}, {3, 8}, {3, 9},
@@ -118,7 +131,7 @@ TEST(MmffTypes, NitrogenAndCarbonByRdkit)
         {"cyanoguanidine: cyanamide nitrogen beside the imine", {N, C, N, N, C, N},
          {{0, 1}, {1, 2, 2}, {1, 3}, {3, 4}, {4, 5, 3}}, {}, 3, 43},
         {"nitric acid: the hydrogen on oxygen", {O, AMMONIUM, O, OXIDE},
-         {{0, 1}, {1, 2, 2}, {1, 3}}, {{1, 1}, {3, -1}}, 4, 21},
+         {{0, 1}, {1, 2, 2}, {1, 3}}, {{1, 1}, {3, -1}}, -1, 21},
         {"copper(I) ion", {el("Cu")}, {}, {{0, 1}}, 0, 97},
         {"copper(II) ion", {el("Cu")}, {}, {{0, 2}}, 0, 98},
         {"iron(III) ion", {el("Fe")}, {}, {{0, 3}}, 0, 88},
