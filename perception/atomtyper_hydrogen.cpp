@@ -168,7 +168,9 @@ void AtomTyper::hydrogen_on_carbon(int c, AtomTypes& t)
             x = p;
         }
     }
-    if (n != 3)
+    // A carbon of three single bonds (a carbocation, carbanion or radical)
+    // keeps the alkane hydrogen.
+    if (n != 3 || (!aromatic && m.count_bond_order(c) == 3))
         return;
     if (hetero == 2)
         t.opls = 43;

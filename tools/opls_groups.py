@@ -195,10 +195,23 @@ DEFAULT = {
     62: 786, 63: 800, 64: 805, 65: 838, 68: 142, 69: 144, 70: 701, 71: 702, 72: 694,
     73: 641, 74: 371, 75: 437, 76: 434, 77: 435, 88: 866,
 }
+# Groups without published types, written with the published types of the nearest group
+# whose increments they take (":-": whatever the rows give): the neutral phosphate and
+# phosphonate esters those of the anions, through a phosphorus of their own (907, 908: no
+# published type has these numbers) without the anion's formal charge.
+DERIVED = [
+    ("trimethyl phosphate", "COP(=O)(OC)OC", "1:-(29:- 29:- 29:-) 47:383 66:907 50:382 "
+     "47:383 1:-(29:- 29:- 29:-) 47:383 1:-(29:- 29:- 29:-)"),
+    ("dimethyl methylphosphonate", "COP(C)(=O)OC", "1:-(29:- 29:- 29:-) 47:393 66:908 "
+     "1:-(29:- 29:- 29:-) 50:392 47:393 1:-(29:- 29:- 29:-)"),
+]
+NEUTRAL_PHOSPHATE_P = 907
+NEUTRAL_PHOSPHONATE_P = 908
+
 # Published types without a template that take the increments of another: the carbanion
 # those of the alkane carbon (the published one needs a lone-pair site, which we do not
-# place).
-ANALOGUE = {371: ALKANE_CARBON}
+# place), the neutral esters' phosphorus those of the anions'.
+ANALOGUE = {371: ALKANE_CARBON, NEUTRAL_PHOSPHATE_P: 381, NEUTRAL_PHOSPHONATE_P: 391}
 
 
 def fail(message):
@@ -206,29 +219,35 @@ def fail(message):
 
 
 class TemplateAtom:
-    def __init__(self, template, index, ours, published):
+    def __init__(self, template, index, ours, published, derived):
         self.template, self.index, self.ours = template, index, ours
-        self.enforced = not published.endswith("?")
+        # An atom of a derived template has no charge of its own to reproduce, and one
+        # written "-" has no published type in the rows either.
+        self.enforced = not published.endswith("?") and not derived
+        self.claims = published != "-" and (self.enforced or derived)
+        if published == "-":
+            self.published = []
+            return
         published, _, shared = published.rstrip("?").partition("@")
         self.shared = int(shared) if shared else None
         self.specific = published.endswith("!")
         self.published = [int(p) for p in published.rstrip("!").split("/")]
 
 
-def read_template(name, smiles, atoms):
+def read_template(name, smiles, atoms, derived=False):
     """The molecule with its hydrogens, and our and the published types of every atom."""
     mol = read_smiles(smiles)
-    entries = re.findall(r"(\d+):([\d/!@?]+)(?:\(([^)]*)\))?", atoms)
+    entries = re.findall(r"(\d+):([\d/!@?-]+)(?:\(([^)]*)\))?", atoms)
     if len(entries) != len(mol):
         fail("%s: %d heavy atoms written for %d" % (name, len(entries), len(mol)))
-    typed = [TemplateAtom(name, i, int(ours), published)
+    typed = [TemplateAtom(name, i, int(ours), published, derived)
              for i, (ours, published, _) in enumerate(entries)]
     for heavy, (_, _, hydrogens) in enumerate(entries):
         for h in hydrogens.split():
             ours, published = h.split(":")
             i = mol.add_atom("H")
             mol.add_bond(heavy, i, 1)
-            typed.append(TemplateAtom(name, i, int(ours), published))
+            typed.append(TemplateAtom(name, i, int(ours), published, derived))
     return mol, typed
 
 
@@ -247,6 +266,8 @@ class ChargeRows:
         self.bonds = []    # (atom, atom) of every template bond, as indices into self.atoms
         for name, smiles, text in TEMPLATES:
             self.add_template(name, smiles, text)
+        for name, smiles, text in DERIVED:
+            self.add_derived(name, smiles, text)
 
     def charge(self, types):
         return sum(Fraction(self.p.charge[t]) for t in types) / len(types)
@@ -287,19 +308,29 @@ class ChargeRows:
                 if i < j:
                     self.bonds.append((base + i, base + j))
 
+    def add_derived(self, name, smiles, text):
+        """A group without published types whose atoms are named as published types of
+        another group, so that they take its increments."""
+        mol, typed = read_template(name, smiles, text, derived=True)
+        env = Environment(mol)
+        for a in typed:
+            a.descriptions = env.descriptions(a.index)
+            a.role = a.published[0] if a.published else None
+            self.atoms.append(a)
+
     def type_rows(self):
         """{(our type, description): published type}, each template atom finding its own."""
         claims = {}
         described = [a for a in self.atoms if a.descriptions]
-        for a in (a for a in described if a.enforced):
+        for a in (a for a in described if a.claims):
             for d in a.descriptions:
                 claims.setdefault((a.ours, d), set()).add(a.role)
         rows = {key: next(iter(roles)) for key, roles in claims.items() if len(roles) == 1}
         for a in described:
-            if a.enforced and self.found(a, rows) is None:
+            if a.claims and self.found(a, rows) is None:
                 rows[(a.ours, a.descriptions[0])] = a.role
         for a in described:
-            if a.enforced and self.found(a, rows) != a.role:
+            if a.claims and self.found(a, rows) != a.role:
                 fail("%s atom %d (type %d, %s) cannot be told from another atom of its type"
                      % (a.template, a.index + 1, a.ours, a.descriptions))
         return rows
@@ -322,6 +353,8 @@ class ChargeRows:
             neighbours[j].append(i)
         equations = []
         for i, a in enumerate(self.atoms):
+            if not a.enforced:
+                continue
             row = {}
             for j in neighbours[i]:
                 b = self.atoms[j].role
@@ -329,8 +362,7 @@ class ChargeRows:
                     continue
                 k = column[tuple(sorted((a.role, b)))]
                 row[k] = row.get(k, 0) + (-1 if a.role < b else 1)
-            if a.enforced:
-                equations.append((row, a.charge - FORMAL.get(a.role, 0), a))
+            equations.append((row, a.charge - FORMAL.get(a.role, 0), a))
         solution = solve(equations, len(pairs))
         return with_analogues({pair: solution[k] for pair, k in column.items()})
 

@@ -98,7 +98,7 @@ AA_TYPES = {
     71: ("O", "NITRO O", 702, 1, 2),
     72: ("N", "NITRILE N", 694, 1, 3),
     73: ("C", "CARBOCATION C+", 641, 3, 3),
-    74: ("C", "CARBANION C-", 371, 3, 3),
+    74: ("C", "CARBANION C-", 363, 3, 3),
     75: ("S", "SULFOXIDE S", 437, 3, 4),
     76: ("S", "SULFONYL S", 434, 4, 6),
     77: ("O", "SULFONYL O", 435, 1, 2),

@@ -193,3 +193,34 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
     }
     EXPECT_GE(items.size(), 200u);
 }
+
+// Groups without published types take the increments of their nearest
+// published group: trimethyl phosphate those of dimethyl phosphate (its P and
+// O were 0), methanesulfonate the sulfone's on all three oxygens alike (its
+// charge stood on the one oxygen the file charged).
+TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
+{
+    struct Expected {
+        const char* name;
+        std::vector<std::pair<int, double>> charges;  // atom (from 1), charge
+    };
+    const std::vector<Expected> cases = {
+        {"trimethyl phosphate", {{3, 2.09}, {4, -0.92}, {2, -0.6}, {1, 0.3}, {9, -0.03}}},
+        {"methanesulfonate", {{2, 2.061}, {3, -1.0203333}, {4, -1.0203333}, {5, -1.0203333}}},
+        {"thiophene", {{4, 0.0}, {1, -0.115}, {6, 0.115}}},
+    };
+    const auto items = data_items(test_data_dir() + "/compute/" + SET);
+    Job job;
+    int found = 0;
+    for (size_t r = 0; r < items.size(); ++r) {
+        const Charged c = charges_of(job, SET, static_cast<int>(r) + 1);
+        for (const Expected& e : cases) {
+            if (c.name != e.name)
+                continue;
+            ++found;
+            for (const auto& [atom, q] : e.charges)
+                EXPECT_NEAR(c.q[atom - 1], q, 1e-6) << c.name << " atom " << atom;
+        }
+    }
+    EXPECT_EQ(found, static_cast<int>(cases.size()));
+}

@@ -81,6 +81,8 @@ TEST(FullType, HydrogenOnCarbon)
          {{0, 1}, {0, 2, 2}, {0, 3}, {1, 4}, {1, 5}}, 3, {5, 5, 5, 42, 21}, set_aromatic({0, 1})},
         {"aromatic carbon between two nitrogens", {C, N, N, H}, {{0, 1}, {0, 2, 2}, {0, 3}}, 3,
          {5, 5, 5, 43, 21}, set_aromatic({0, 1, 2})},
+        {"carbon of three single bonds (an ethyl anion's)", {C, C, H, H}, {{0, 1}, {0, 2}, {0, 3}},
+         2, {5, 5, 5, 29, 21}},
     });
 }
 
