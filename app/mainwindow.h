@@ -129,7 +129,8 @@ public:
     DispLst* displst;
     UnitCell* unitcell;
     gControl* gcontrol;
-    Dynam* dynam = nullptr;
+    // The dynamics of the last Dynamics dialog; it goes with the dialog.
+    QPointer<Dynam> dynam;
 
     int activeTool = 0;
     minimWindow* minimwindow;

@@ -113,7 +113,9 @@ void MainWindow::analyze_multistr()
         info("Multi Structure Setup", "There appears to be only one structure in this file.");
         return;
     }
-    (new dlgMultiStr(this, atom, finfo, glwidget))->show();
+    auto* dialog = new dlgMultiStr(this, atom, finfo, glwidget);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void MainWindow::analyze_dihedmap()

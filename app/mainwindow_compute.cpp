@@ -135,7 +135,9 @@ void MainWindow::do_dynam()
     dynam = new Dynam(atom, compute, minimwindow);
     connect(dynam, &Dynam::updateScreen, this, &MainWindow::updateGlWidget);
     auto* dialog = new dlgDynam(this, atom, dynam);
+    // The run starts as the dialog closes; both go when it has ended.
     dynam->setParent(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->init_dialog();
     dialog->show();
 }
@@ -152,6 +154,7 @@ void MainWindow::do_dock()
     connect(dock, &Dock::updateScreen, this, &MainWindow::updateGlWidget);
     auto* dialog = new dlgDock(this, atom, dock);
     dock->setParent(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->init_dialog();
     dialog->show();
 }

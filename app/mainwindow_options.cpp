@@ -80,6 +80,7 @@ void MainWindow::dlg_mark_metal()
         return;
     }
     auto* dialog = new dlgMarkMetal(this, atom, glwidget);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->init();
     show_dialog(dialog);
 }
@@ -93,6 +94,7 @@ void MainWindow::dlg_mark_pi()
         return;
     }
     auto* dialog = new dlgMarkPi(this, atom, glwidget, parameters, forcefield);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->init();
     show_dialog(dialog);
 }
@@ -112,7 +114,9 @@ void MainWindow::changeBackground()
 
 void MainWindow::changeExternalPaths()
 {
-    (new dlgExternalPaths(this, extpaths))->show();
+    auto* dialog = new dlgExternalPaths(this, extpaths);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void MainWindow::changeCalcThreads()
@@ -154,7 +158,9 @@ void MainWindow::useAddedPar()
 
 void MainWindow::viewAtomTypes()
 {
-    (new dlgViewAtomTypes(this, parameters, forcefield))->show();
+    auto* dialog = new dlgViewAtomTypes(this, parameters, forcefield);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void MainWindow::editAtomType()
@@ -163,5 +169,7 @@ void MainWindow::editAtomType()
         message_box(MSG_INFORMATION, "Edit Atom Type", "You must select an atom!", MSG_YES);
         return;
     }
-    (new dlgEditAtomType(this, atom, parameters, atom->get_selatom(0)))->show();
+    auto* dialog = new dlgEditAtomType(this, atom, parameters, atom->get_selatom(0));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }

@@ -220,7 +220,9 @@ void MainWindow::updateToolbar()
 
 void MainWindow::viewLabels()
 {
-    show_dialog(new DialogLabels(this, glwidget));
+    auto* dialog = new DialogLabels(this, glwidget);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    show_dialog(dialog);
 }
 
 void MainWindow::set_style(QAction* chosen)

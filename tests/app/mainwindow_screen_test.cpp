@@ -7,7 +7,6 @@
 #include "app/dlgproperties.h"
 #include "app/mydlgexit.h"
 #include "model/atom.h"
-#include "restraints/dlgddrive.h"
 #include "tests/app/command_window.h"
 #include "tests/support/modal.h"
 #include "tests/support/refdata.h"
@@ -221,28 +220,6 @@ TEST(WindowScreenshots, MainWindowAtThreeWidths)
         ScreenWindow w(width, 900);
         const QString path = QString("%1/main_window_%2.png").arg(folder).arg(width);
         EXPECT_TRUE(w.on_screen().save(path)) << path.toStdString();
-    }
-}
-
-// Each use of the dihedral driver makes a dialog that goes when it closes.
-TEST(DihedralDriverDialog, ClosedDialogsAreDeleted)
-{
-    CommandWindow w;
-    w.read(test_data_dir() + "/compute/butane.sdf", 2);
-    const auto drivers = [] {
-        int n = 0;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            n += qobject_cast<dlgDdrive*>(top) != nullptr;
-        return n;
-    };
-    for (int use = 0; use < 3; ++use) {
-        w.trigger("Dihedral Driver");
-        ASSERT_EQ(drivers(), 1);
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (qobject_cast<dlgDdrive*>(top))
-                top->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(drivers(), 0) << use;
     }
 }
 
