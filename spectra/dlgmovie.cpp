@@ -91,7 +91,12 @@ void dlgMovie::init()
     plot->hide();
     printButton->hide();
     progress->setRange(first_frame, last_frame);
-    label->setText(QString("Structure %1/%2").arg(current_frame).arg(last_frame));
+    show_counter(current_frame);
+}
+
+void dlgMovie::show_counter(int frame)
+{
+    label->setText(QString("Structure %1/%2").arg(frame).arg(last_frame));
 }
 
 void dlgMovie::remember_file(const QString& name, const QString& full, int code)
@@ -158,7 +163,9 @@ void dlgMovie::update_dialog()
 {
     last_frame = finfo ? finfo->get_numstr() : 0;
     progress->setRange(first_frame, last_frame);
-    label->setText(QString("Structure %1/%2").arg(current_frame).arg(last_frame));
+    // The first frame is shown, and a step goes on from it.
+    current_frame = first_frame;
+    show_counter(current_frame);
     if (gauss_path || mopac_path) {
         if (gauss_path)
             plot->set_data(path.n_points, path.path_energy, path.path_coord);
@@ -216,6 +223,8 @@ bool dlgMovie::show_frame(int f, bool step)
     atom->initialTransform();
     view->update();
     progress->setValue(f);
+    // The counter names the frame the view shows.
+    show_counter(f);
     return true;
 }
 

@@ -73,6 +73,8 @@ private:
     // The common step of every run: frame f into the model, re-centred and
     // repainted, and the progress bar at f. False ends the run.
     bool show_frame(int f, bool step = false);
+    // "Structure frame/last" above the progress bar.
+    void show_counter(int frame);
     // After each frame of a run: events are processed, Stop may be pressed.
     void pump();
     // Shows the frames first_frame .. last_frame as one run: each frame is

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +110,31 @@ TEST(MoviePanel, AThreeFramesFilePlaysStepsAndLoopsUntilStop)
     EXPECT_EQ(busy, std::vector<bool>({true, false}));
     EXPECT_TRUE(m.button("Play")->isEnabled());
     EXPECT_FALSE(m.panel.is_running());
+}
+
+// The counter names the frame the view shows, after every way of showing one.
+TEST(MoviePanel, TheCounterNamesTheFrameShown)
+{
+    MoviePanel m;
+    const std::string frames = m.three_frames();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int frame;
+    };
+    const Step steps[] = {
+        {"open", [&] { m.open(frames, 3); }, 1},
+        {"play", [&] { m.panel.play_movie(); }, 3},
+        {"step past the last", [&] { m.panel.step_movie(); }, 1},
+        {"step", [&] { m.panel.step_movie(); }, 2},
+        {"open again", [&] { m.open(frames, 3); }, 1},
+        {"step after opening", [&] { m.panel.step_movie(); }, 2},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(m.label(), QString("Structure %1/3").arg(s.frame)) << s.what;
+        EXPECT_EQ(m.model.atom.get_struct_title(), "frame " + std::to_string(s.frame - 1)) << s.what;
+    }
 }
 
 TEST(MoviePanel, StopDuringPlayEndsAfterTheFrameShown)
