@@ -1,6 +1,7 @@
 #include "io/finfo.h"
 #include "model/messages.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -8,6 +9,32 @@ namespace {
 // The structure formats of the open command, in the order the dialog lists them.
 const int open_codes[] = {1,  2,  5,  3,  4,  8,  25, 6,  7,  14, 15, 17, 40, 38, 11,
                           12, 13, 30, 19, 20, 43, 44, 21, 33, 34, 35, 36, 37, 39};
+
+// Whether the file's name fits the patterns of a filter "Name (*.a *.b)".
+bool name_fits(const QString& filter, const QString& file)
+{
+    const int open = filter.indexOf('(');
+    if (open < 0)
+        return false;
+    QString patterns = filter.mid(open + 1);
+    patterns.remove(')');
+    return QDir::match(patterns.split(' ', Qt::SkipEmptyParts), QFileInfo(file).fileName());
+}
+
+// The filter that the chosen name says: the one chosen when the name fits it
+// or fits no other, else the only other one that it fits. A filter left
+// standing from an earlier dialog must not make a .pdb file read as SDF.
+QString filter_of_name(const QStringList& filters, const QString& chosen, const QString& file)
+{
+    if (name_fits(chosen, file))
+        return chosen;
+    QStringList fitting;
+    for (const QString& f : filters) {
+        if (name_fits(f, file))
+            fitting << f;
+    }
+    return fitting.size() == 1 ? fitting.front() : chosen;
+}
 
 // Runs the file dialog over the filters, starting at the filter and folder
 // remembered under the two keys, and remembers the new ones after a choice.
@@ -25,7 +52,7 @@ QString choose_file(const Finfo& finfo, FileDialogKind kind, const QString& titl
     if (answer.fileName.empty())
         return QString();
     QString result = QString::fromStdString(answer.fileName);
-    QString chosenFilter = QString::fromStdString(answer.selectedFilter);
+    QString chosenFilter = filter_of_name(filters, QString::fromStdString(answer.selectedFilter), result);
     settings.setValue(filterKey, chosenFilter);
     settings.setValue(pathKey, QFileInfo(result).absolutePath());
     *code = finfo.filter_to_ftype(chosenFilter);

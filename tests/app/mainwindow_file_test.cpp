@@ -8,6 +8,7 @@
 #include "tests/support/failing_save.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/modal.h"
+#include "tests/support/refdata.h"
 #include "view/glwidget.h"
 
 #include <QAction>
@@ -338,10 +339,38 @@ TEST(FileCommands, SaveAsNWChemInputWritesTheAcceptedJobOnly)
     }
 }
 
+// A name filter left chosen by an earlier dialog (the Movie page's, say)
+// does not decide the type of a file whose name says another: a .pdb is read
+// as PDB. A name that fits several filters, or none, leaves the chosen one.
+TEST(FileCommands, AFileIsReadAsItsNameSaysWhateverFilterWasLeft)
+{
+    const struct {
+        const char* file;
+        int left;  // type of the filter left chosen
+        int read;  // type the file is read as
+        int atoms;
+    } rows[] = {
+        {"io/long_chain.pdb", 2, 4, 1281},
+        {"compute/water.sdf", 4, 2, 3},
+        {"compute/water.sdf", 2, 2, 3},
+        {"io/frames.xyz", 2, 2, 0},  // XYZ or Tinker: the name cannot tell
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        Window w;
+        QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(row.left));
+        w.open(QString::fromStdString(test_data_dir() + "/" + row.file));
+        EXPECT_EQ(w->finfo->get_input_file_type(), row.read);
+        EXPECT_EQ(w.atom()->get_natom(), row.atoms);
+        EXPECT_EQ(QSettings("TalvenWorks", "Quarvex10").value("Read Molecule Filter").toString(),
+                  w->finfo->ftype_to_filter(row.read));
+    }
+}
+
 // "Delete" takes the present structure away only once the file gave atoms: a
-// file that cannot be read, one without atoms, or a file read through the
-// wrong filter leave the structure and its restraints as they were, and the
-// user always gets a box.
+// file that cannot be read, one without atoms, or a file whose text is not
+// of the type its name and filter say leave the structure and its restraints
+// as they were, and the user always gets a box.
 TEST(FileCommands, FailedReadsKeepTheStructureAndAlwaysShowABox)
 {
     const struct {
@@ -351,7 +380,7 @@ TEST(FileCommands, FailedReadsKeepTheStructureAndAlwaysShowABox)
     } rows[] = {
         {"broken.sdf", broken_sdf, "SDF (*.sdf *.mol)"},
         {"empty.sdf", "empty\n  test\n\n  0  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n$$$$\n", "SDF (*.sdf *.mol)"},
-        {"water.sdf", water_sdf, "Quarvex (*.qvx)"},
+        {"water.qvx", water_sdf, "Quarvex (*.qvx)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
