@@ -175,8 +175,13 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     setWindowIcon(QIcon(":/images/qvx_48x48x32.png"));
 }
 
-// The long-lived objects are deleted by the close handler, not here.
-MainWindow::~MainWindow() = default;
+// The close handler deletes the long-lived objects; a window destroyed
+// without being closed releases them here.
+MainWindow::~MainWindow()
+{
+    if (atom)
+        delete_owned_objects();
+}
 
 void MainWindow::read_parameter_files(Parameters* parameters, const std::string& dir)
 {
