@@ -6,6 +6,7 @@
 
 #include "app/mainwindow.h"
 #include "io/finfo.h"
+#include "model/freqdata.h"
 #include "tests/support/message_recorder.h"
 #include "view/glwidget.h"
 
@@ -40,6 +41,17 @@ struct CommandWindow {
     {
         if (QAction* a = action(text))
             a->trigger();
+    }
+    // Vibration data of one IR-active mode at 1595 cm-1.
+    void one_ir_mode()
+    {
+        FreqData* f = window->freqdata;
+        f->set_nvib(1);
+        f->allocate_frequency(1);
+        f->allocate_normal_modes(1);
+        f->allocate_intensity(1);
+        f->set_frequency(0, 1595.0);
+        f->set_intensity(0, 1.0);
     }
     std::string last_text() const { return boxes.messages.empty() ? "" : boxes.messages.back().text; }
     // Shows the window until its view can draw, five seconds at most.

@@ -3,7 +3,6 @@
 // keeps are made once and shown again.
 
 #include "model/atom.h"
-#include "model/freqdata.h"
 #include "tests/app/command_window.h"
 #include "tests/support/refdata.h"
 
@@ -70,15 +69,7 @@ TEST(DialogCommands, ClosedDialogsAreDeleted)
     const Prepare none = [](CommandWindow&) {};
     const Prepare four = [](CommandWindow& w) { select(w, {0, 1, 2, 3}); };
     const Prepare one = [](CommandWindow& w) { select(w, {0}); };
-    const Prepare spectrum = [](CommandWindow& w) {
-        FreqData* f = w->freqdata;
-        f->set_nvib(1);
-        f->allocate_frequency(1);
-        f->allocate_normal_modes(1);
-        f->allocate_intensity(1);
-        f->set_frequency(0, 1595.0);
-        f->set_intensity(0, 1.0);
-    };
+    const Prepare spectrum = [](CommandWindow& w) { w.one_ir_mode(); };
     const Prepare two_molecules = [](CommandWindow& w) { w.read(butane, 2); };
     const Prepare several = [](CommandWindow& w) {
         QSettings("TalvenWorks", "Quarvex10").setValue("Read Molecule Filter", w->finfo->ftype_to_filter(2));

@@ -1,5 +1,4 @@
 #include "model/atom.h"
-#include "model/freqdata.h"
 #include "spectra/dlgfreqcontrol.h"
 #include "spectra/dlgmovie.h"
 #include "tests/app/command_window.h"
@@ -238,13 +237,7 @@ TEST(GraphicsOnScreen, VibrationMovieHasPicturesOfTheMolecule)
     w->atom->make_atom("H", 0.0, 0.7572, -0.4692);
     w->atom->make_atom("H", 0.0, -0.7572, -0.4692);
     w->atom->generate_bonds();
-    FreqData* f = w->freqdata;
-    f->set_nvib(1);
-    f->allocate_frequency(1);
-    f->allocate_normal_modes(1);
-    f->allocate_intensity(1);
-    f->set_frequency(0, 1595.0);
-    f->set_intensity(0, 1.0);
+    w.one_ir_mode();
     w.show_until_drawable();
     w.trigger("IR Spectra");
     QTemporaryDir dir;
