@@ -47,9 +47,21 @@ dlgProperties::dlgProperties(QWidget* parent, Atom* atom, Compute* compute)
 
 void dlgProperties::init()
 {
+    clear_results();
+    ir = mo = nmr = vcd = uv = cube = false;
+}
+
+void dlgProperties::clear_results()
+{
     heat_formation = mm_energy = qm_energy = dip_mom = dip_x = dip_y = dip_z = 0;
     heat_complete = true;
-    ir = mo = nmr = vcd = uv = cube = false;
+    resultsPending = false;
+    resultsFor.reset();
+}
+
+bool dlgProperties::results_stale() const
+{
+    return !resultsPending && resultsFor && !resultsFor->same_shape(*atom);
 }
 
 std::size_t dlgProperties::model_key() const
@@ -68,7 +80,7 @@ std::size_t dlgProperties::model_key() const
 
 void dlgProperties::follow_model()
 {
-    if (isVisible() && model_key() != shown_key)
+    if (isVisible() && (model_key() != shown_key || resultsPending || results_stale()))
         update();
 }
 
@@ -80,6 +92,12 @@ void dlgProperties::showEvent(QShowEvent* event)
 
 void dlgProperties::update()
 {
+    if (resultsPending) {
+        resultsFor = StructureStamp(*atom);
+        resultsPending = false;
+    } else if (results_stale()) {
+        clear_results();
+    }
     shown_key = model_key();
     auto g = [](double v, int digits) { return QString::number(v, 'g', digits); };
     nameLabel->setText(QString::fromStdString(atom->get_struct_title()));

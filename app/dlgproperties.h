@@ -7,11 +7,16 @@
 // six boxes tell which kinds of result data the last file or job supplied.
 // Storing a value never refreshes the display; update does, and while the
 // page is shown it follows every change of the model's atoms, types, title
-// and force field.
+// and force field. The stored values belong to the structure the first
+// update after storing them found; once the model holds another structure,
+// or the same one in another shape, they are cleared.
+
+#include "model/structure_stamp.h"
 
 #include <QWidget>
 
 #include <cstddef>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -33,18 +38,18 @@ public:
     void setNMR(bool on) { nmr = on; }
     void setUV(bool on) { uv = on; }
     void setCUBE(bool on) { cube = on; }
-    void setQMEnergy(double e) { qm_energy = e; }
-    void setMMEnergy(double e) { mm_energy = e; }
+    void setQMEnergy(double e) { stored(qm_energy, e); }
+    void setMMEnergy(double e) { stored(mm_energy, e); }
     // complete: false when the value lacks a bond type's increment.
     void setHeatFormation(double h, bool complete = true)
     {
-        heat_formation = h;
+        stored(heat_formation, h);
         heat_complete = complete;
     }
-    void setDipMom(double d) { dip_mom = d; }
-    void setDipX(double d) { dip_x = d; }
-    void setDipY(double d) { dip_y = d; }
-    void setDipZ(double d) { dip_z = d; }
+    void setDipMom(double d) { stored(dip_mom, d); }
+    void setDipX(double d) { stored(dip_x, d); }
+    void setDipY(double d) { stored(dip_y, d); }
+    void setDipZ(double d) { stored(dip_z, d); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,8 +57,18 @@ protected:
 private:
     // Summarises what the page shows of the model.
     std::size_t model_key() const;
+    void stored(double& value, double v)
+    {
+        value = v;
+        resultsPending = true;
+    }
+    // Stored values that belong to a structure the model no longer holds.
+    bool results_stale() const;
+    void clear_results();
 
     std::size_t shown_key = 0;
+    bool resultsPending = false;
+    std::optional<StructureStamp> resultsFor;
     Atom* atom;
     Compute* compute;
     double heat_formation = 0;

@@ -31,11 +31,13 @@ void MainWindow::selectMolecule()
         if (m != atom->get_selected_molecule())
             atom->set_selected_molecule(m);
     }
+    glwidget->update();
 }
 
 void MainWindow::clearselectMolecule()
 {
     atom->set_selected_molecule(-1);
+    glwidget->update();
 }
 
 void MainWindow::connectMolecule()
@@ -65,10 +67,12 @@ void MainWindow::connectMolecule()
     glwidget->update();
 }
 
+// The molecule numbers, colours and titles shown change with the pieces.
 void MainWindow::findallMolecule()
 {
     atom->molecule_reset();
     atom->find_all_molecules();
+    glwidget->update();
 }
 
 void MainWindow::deleteMolecule()

@@ -158,6 +158,8 @@ void Atom::init()
     // A bit each: cheap over the whole capacity.
     std::fill(use.begin(), use.end(), true);
     user_charge.clear();
+    // The backbone lists and the ribbon name atoms of the structure that went.
+    clear_data();
 }
 
 void Atom::clear_data()
@@ -174,6 +176,7 @@ void Atom::clear_data()
     strand3.clear();
     strand4.clear();
     ribbon_piece.clear();
+    strands_for.reset();
 }
 
 std::string Atom::get_struct_forcefield() const

@@ -14,11 +14,13 @@
 #include "model/partners.h"
 #include "model/records.h"
 #include "model/residue_label.h"
+#include "model/structure_stamp.h"
 
 #include <Eigen/Core>
 #include <QColor>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,7 +57,8 @@ public:
     Atom(const Atom&) = delete;
     Atom& operator=(const Atom&) = delete;
 
-    // Lifecycle and capacity.
+    // Lifecycle and capacity. init empties the model, its backbone lists and
+    // ribbon included; clear_data empties only those.
     void init();
     void clear_data();
     int allocate_molecule(int n);
@@ -348,6 +351,11 @@ public:
     // or lacking the amide N, carbonyl C or carbonyl O of a residue but its
     // last, has no piece.
     void make_strands();
+    // Whether the strands are to be made again for the model as it is now:
+    // they were made for another structure or place, or the backbone lists
+    // name C-alpha atoms and no strands were made from them. Strands set
+    // without make_strands stay as they are.
+    bool strands_stale() const;
     static constexpr int RIBBON_POINTS_PER_RESIDUE = 8;
     // Second derivatives y2 of the cubic spline through the n knots (x, y)
     // with end slopes yp1 and ypn; a slope above 9.9e19 makes that end natural.
@@ -364,6 +372,9 @@ public:
     void finalize_chain();
     void make_calpha();
     void find_calpha();
+    // Whether the backbone lists name only atoms of the model, of the element
+    // each list holds; empty lists fit.
+    bool backbone_fits() const;
     bool is_calpha(int i) const;
     bool is_ccarb(int i) const;
     bool is_namide(int i) const;
@@ -430,6 +441,8 @@ public:
     std::vector<int> calpha, namide, ccarb, ocarb;
     std::vector<Eigen::Vector3d> strand1, strand2, strand3, strand4;
     std::vector<int> ribbon_piece;
+    // The structure make_strands last built the strands for.
+    std::optional<StructureStamp> strands_for;
 
     std::vector<BondList> bond_list;
     std::vector<int> heavyAtom;

@@ -222,3 +222,15 @@ void Atom::find_calpha()
     nresidue = get_ncalpha();
     define_single_chain(*this);
 }
+
+bool Atom::backbone_fits() const
+{
+    const std::pair<const std::vector<int>*, int> lists[] = {{&calpha, 6}, {&namide, 7}, {&ccarb, 6}, {&ocarb, 8}};
+    for (const auto& [list, element] : lists) {
+        for (int a : *list) {
+            if (a < 0 || a >= natom || atomnum[a] != element)
+                return false;
+        }
+    }
+    return true;
+}

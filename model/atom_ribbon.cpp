@@ -102,6 +102,7 @@ void Atom::make_strands()
     for (auto* s : strands)
         s->clear();
     ribbon_piece.clear();
+    strands_for = StructureStamp(*this);
 
     for (const auto& [first, last] : chain_ranges(*this)) {
         if (last - first < 3 || !has_guide_atoms(*this, first, last))
@@ -200,4 +201,11 @@ double Atom::anormvec(double* v)
     for (int k = 0; k < 3; ++k)
         v[k] /= length;
     return length;
+}
+
+bool Atom::strands_stale() const
+{
+    if (strands_for)
+        return !strands_for->same_place(*this);
+    return strand1.empty() && !calpha.empty();
 }

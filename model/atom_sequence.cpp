@@ -5,12 +5,29 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+// The backbone lists follow their atoms; once an atom of them is gone they no
+// longer describe a chain and are emptied, to be perceived again.
+void follow_backbone(Atom& m, const std::vector<int>& new_index)
+{
+    for (std::vector<int>* list : {&m.calpha, &m.namide, &m.ccarb, &m.ocarb}) {
+        for (int& a : *list) {
+            a = a >= 0 && a < static_cast<int>(new_index.size()) ? new_index[a] : -1;
+            if (a < 0) {
+                m.clear_data();
+                return;
+            }
+        }
+    }
+}
+}  // namespace
+
 // Packs the model after deletions: the surviving atoms move down over the
 // blanked slots in their order, carrying every column, and every bond slot
 // and coordination pair is renumbered. Slots that name an atom that no
 // longer exists are cleared, wherever they stand, so no bond can later point
 // at whichever atom takes the vanished one's index. The atom and bond
-// selections are renumbered likewise.
+// selections and the backbone lists are renumbered likewise.
 void Atom::reseq()
 {
     auto exists = [this](int p) { return p >= 0 && p < max_atom && atomnum[p] != 0; };
@@ -124,7 +141,9 @@ void Atom::reseq()
         if (moved(b.a) >= 0 && moved(b.b) >= 0)
             selb.push_back({moved(b.a), moved(b.b)});
     selbnd = selb;
+    follow_backbone(*this, new_index);
     renumbering = new_index;
     ++reseq_count;
     natom = n;
 }
+

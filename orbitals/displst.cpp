@@ -18,6 +18,8 @@ void DispLst::init_dispLst(int x, int y, int z)
     ny = y;
     nz = z;
     polygons = SurfacePolygons();
+    if (atom)
+        polygons.made_for = StructureStamp(*atom);
     value.clear();
 }
 

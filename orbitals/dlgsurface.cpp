@@ -139,6 +139,7 @@ void dlgSurface::calcSurface()
 void dlgSurface::generate_display_list()
 {
     polygons = SurfacePolygons();
+    polygons.made_for = StructureStamp(*atom);
     value.clear();
     march_surface(grid.view(), isovalue * isovalue, 1, 1, &polygons);
 }

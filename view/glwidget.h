@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,9 @@ public:
     void drawVdwSurface();
     void drawBbone();
     void drawRibbonMesh();
+    // Whether a surface belongs to the structure the model holds now; one
+    // that does not is left out of the frame.
+    bool fits_model(const SurfacePolygons& surface) const;
     void drawRubberBand();
 
     // Export. A fresh frame, drawn and read back in one call, without the
@@ -263,6 +267,9 @@ private:
     void click_delete(int x, int y);
     void click_query(int x, int y);
     void click_set_type(int x, int y);
+    // Before a frame: the backbone lists and the ribbon are made again when
+    // the model no longer holds the structure they were made for.
+    void follow_backbone();
 
     Atom* atom;
     Camera* camera;
@@ -320,6 +327,10 @@ private:
     bool showDipole;
     bool showVdwSurf;
     bool showHBond;
+    std::optional<StructureStamp> backboneSought;
+    // Decided once per frame, before stereo turns the atoms.
+    bool orbitalsFit = true;
+    bool vdwSurfaceFits = true;
     bool badContextSaid;
     std::function<bool()> busyCheck;
 };

@@ -44,6 +44,9 @@ QRect GLWidget::stereo_viewport(int image, int width, int height)
 
 void GLWidget::drawFrame()
 {
+    follow_backbone();
+    orbitalsFit = !showOrbitals || !dispLst || fits_model(dispLst->surface_polygons());
+    vdwSurfaceFits = !showVdwSurf || !surfaceInfo || fits_model(surfaceInfo->surface_polygons());
     const GLfloat s = screenScale;
     depth_and_blending();
     glClearColor(static_cast<GLfloat>(backColor[0]), static_cast<GLfloat>(backColor[1]),
@@ -96,7 +99,7 @@ void GLWidget::display_now(int pass)
         if (cpkStyle)
             draw_vdw();
         draw_query();
-        if (showOrbitals)
+        if (showOrbitals && orbitalsFit)
             draw_orbitals();
     } else {
         stereo_rotate(pass);
@@ -113,7 +116,7 @@ void GLWidget::display_now(int pass)
         drawRibbonMesh();
     if (showDipole)
         drawDipoleVector();
-    if (showVdwSurf)
+    if (showVdwSurf && vdwSurfaceFits)
         drawVdwSurface();
     if (pass == 2)
         stereo_rotate(1);

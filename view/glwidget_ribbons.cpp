@@ -8,6 +8,25 @@
 #include <Eigen/Core>
 #include <algorithm>
 
+// The lists are perceived again when they name atoms the model no longer
+// holds or are empty, and the strands are built again whenever the atoms
+// have moved, so that both follow a new structure, a movie frame or a
+// minimisation.
+void GLWidget::follow_backbone()
+{
+    if (!showBbone && !showRibbon)
+        return;
+    if (!atom->backbone_fits())
+        atom->clear_data();
+    // A structure without a backbone is searched once.
+    if (atom->get_nresidue() == 0 && !(backboneSought && backboneSought->same_place(*atom))) {
+        atom->find_calpha();
+        backboneSought = StructureStamp(*atom);
+    }
+    if (showRibbon && atom->strands_stale())
+        atom->make_strands();
+}
+
 // Recomputed from the current coordinates at every frame.
 void GLWidget::drawBbone()
 {

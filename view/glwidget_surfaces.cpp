@@ -81,3 +81,8 @@ void GLWidget::drawVdwSurface()
     glPopMatrix();
     glFrontFace(GL_CCW);
 }
+
+bool GLWidget::fits_model(const SurfacePolygons& surface) const
+{
+    return !surface.made_for || surface.made_for->same_place(*atom);
+}

@@ -7,8 +7,11 @@
 // Orbital isosurfaces and van der Waals surfaces hand the view such a store
 // through the two small interfaces below; the view never computes one.
 
+#include "model/structure_stamp.h"
+
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 struct SurfacePolygons {
@@ -16,6 +19,10 @@ struct SurfacePolygons {
     std::vector<double> x, y, z;
     std::vector<double> nx, ny, nz;
     std::vector<double> r, g, b;
+    // The structure the surface was computed for: the view draws it only
+    // while the model holds that structure in the same place. A store
+    // without one is drawn with any structure.
+    std::optional<StructureStamp> made_for;
 
     // The number of vertices that every per-vertex list holds.
     std::size_t complete_vertices() const

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -359,4 +360,97 @@ TEST(RibbonStrands, PlanarSymmetricBackboneGivesMirroredEdges)
     }
     // The edges really are apart: 1 A either side across the straight chain.
     EXPECT_GT((s2[12] - s4[12]).norm(), 1.0);
+}
+
+// The strands are made again once the model no longer holds them where they
+// were made; a change below a thousandth of an angstrom does not count.
+TEST(RibbonStrands, StrandsGoStaleWhenTheStructureMoves)
+{
+    struct Case {
+        const char* change;
+        std::function<void(Atom&)> act;
+        bool stale;
+    };
+    const Case cases[] = {
+        {"nothing", [](Atom&) {}, false},
+        {"a slight nudge", [](Atom& m) { m.set_x(0, m.get_x(0) + 1e-4); }, false},
+        {"the molecule moved", [](Atom& m) { m.translateMolecule(5, 0, 0); }, true},
+        {"one atom moved", [](Atom& m) { m.set_x(0, m.get_x(0) + 0.3); }, true},
+        {"a bond broken", [](Atom& m) { m.delete_bond(0, (*m.partners(0).begin()).atom); }, true},
+        {"the model emptied", [](Atom& m) { m.init(); }, false},
+    };
+    for (const Case& c : cases) {
+        auto model = tetrapeptide();
+        Atom& m = model->atom;
+        EXPECT_TRUE(m.strands_stale()) << "C-alpha atoms without strands";
+        m.make_strands();
+        c.act(m);
+        EXPECT_EQ(m.strands_stale(), c.stale) << c.change;
+        if (c.stale) {
+            m.make_strands();
+            EXPECT_FALSE(m.strands_stale()) << c.change;
+        }
+    }
+}
+
+// Strands set without make_strands are not replaced.
+TEST(RibbonStrands, StrandsSetByHandStay)
+{
+    auto model = tetrapeptide();
+    Atom& m = model->atom;
+    m.strand1 = {{1, 2, 3}};
+    EXPECT_FALSE(m.strands_stale());
+}
+
+// Emptying the model empties its backbone lists and ribbon: they named
+// atoms of the structure that went.
+TEST(Backbone, InitEmptiesTheListsAndTheStrands)
+{
+    auto model = tetrapeptide();
+    Atom& m = model->atom;
+    m.make_strands();
+    ASSERT_GT(m.get_strand1_size(), 0);
+    m.init();
+    EXPECT_EQ(m.get_nresidue(), 0);
+    EXPECT_EQ(m.get_ncalpha(), 0);
+    EXPECT_EQ(m.get_nchain(), 0);
+    EXPECT_EQ(m.get_strand1_size(), 0);
+    EXPECT_EQ(m.get_nribbon_piece(), 0);
+    EXPECT_TRUE(m.backbone_fits());
+}
+
+// Deleting atoms renumbers the backbone lists with the atoms; once a
+// backbone atom itself goes the lists no longer describe a chain.
+TEST(Backbone, DeletedAtomsRenumberTheListsOrEmptyThem)
+{
+    struct Case {
+        const char* deleted;
+        std::function<int(const Atom&)> pick;
+        bool kept;
+    };
+    const auto first_hydrogen = [](const Atom& m) {
+        for (int i = 0; i < m.get_natom(); ++i)
+            if (m.get_atomnum(i) == 1)
+                return i;
+        return -1;
+    };
+    const Case cases[] = {{"a hydrogen", first_hydrogen, true},
+                          {"a C-alpha atom", [](const Atom& m) { return m.calpha[1]; }, false}};
+    for (const Case& c : cases) {
+        auto model = tetrapeptide();
+        Atom& m = model->atom;
+        const int gone = c.pick(m);
+        ASSERT_GE(gone, 0);
+        const std::vector<int> calpha = m.calpha;
+        m.delete_atom(gone);
+        m.reseq();
+        EXPECT_TRUE(m.backbone_fits()) << c.deleted;
+        if (!c.kept) {
+            EXPECT_EQ(m.get_ncalpha(), 0) << c.deleted;
+            continue;
+        }
+        ASSERT_EQ(m.calpha.size(), calpha.size());
+        for (std::size_t k = 0; k < calpha.size(); ++k)
+            EXPECT_EQ(m.calpha[k], calpha[k] - (calpha[k] > gone ? 1 : 0)) << k;
+    }
 }
