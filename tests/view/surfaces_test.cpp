@@ -265,3 +265,30 @@ TEST(Surfaces, SideBySideImagesShowTheVdwSurfaceAndNoOrbital)
         }
     }
 }
+
+// A surface computed for a structure shows only while the model holds that
+// structure where it stood: a moved atom, or another structure, hides it,
+// and putting the atom back shows it again. A store made without a
+// structure shows with any.
+TEST(Surfaces, ASurfaceShowsOnlyWithTheStructureItWasMadeFor)
+{
+    for (const bool orbital : {true, false}) {
+        SCOPED_TRACE(orbital ? "orbital" : "van der Waals");
+        HandSurface surface;
+        triangle_and_square(surface);
+        SurfaceView v(&surface);
+        v.show(orbital, &surface);
+        Atom& m = v.h.model->atom;
+        const int red = orbital ? 229 : 204;
+        surface.store.made_for = StructureStamp(m);
+        EXPECT_TRUE(close_to(v.at(v.h.frame(), -2, -0.5), red, 0, 0));
+        m.set_x(0, m.get_x(0) + 0.5);
+        EXPECT_TRUE(close_to(v.at(v.h.frame(), -2, -0.5), 0, 0, 0)) << "a moved atom hides it";
+        m.set_x(0, m.get_x(0) - 0.5);
+        EXPECT_TRUE(close_to(v.at(v.h.frame(), -2, -0.5), red, 0, 0)) << "back in place";
+        m.make_atom("O", 0, 0, 5);
+        EXPECT_TRUE(close_to(v.at(v.h.frame(), -2, -0.5), 0, 0, 0)) << "another structure hides it";
+        surface.store.made_for.reset();
+        EXPECT_TRUE(close_to(v.at(v.h.frame(), -2, -0.5), red, 0, 0)) << "made for none";
+    }
+}
