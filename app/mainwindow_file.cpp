@@ -77,7 +77,8 @@ bool MainWindow::read_structure(int n, bool replace)
         if (atom->get_natom() == static_cast<int>(x.size()))
             atom->restore_coordinates(x, y, z);
         atom->set_struct_energy(kept_energy);
-        atom->generate_bonds();
+        // The view box goes back with the structure; emptying had shrunk it.
+        atom->initialTransform();
         *fixed = kept_fixed;
     }
     if (message_count() == boxes) {

@@ -455,3 +455,22 @@ TEST(FileCommands, AFileThatCannotBeReadIsNoRecentFile)
     w.open(broken);
     EXPECT_EQ(w.recent_texts(), QStringList{"&1  good.sdf"});
 }
+
+// After a failed read with "Delete" the structure comes back with its view
+// box, not with the small box of the emptied model that showed its middle.
+TEST(FileCommands, AFailedReadKeepsTheViewOfTheStructure)
+{
+    Window w;
+    w.read(test_data_dir() + "/compute/peptide.sdf", 2);
+    const double radius = w.atom()->get_mol_radius();
+    ASSERT_GT(radius, 10.0);
+    const QString bad = w.dir.filePath("bad.sdf");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("bad\n\n\n  x\n");
+    f.close();
+    w.boxes.answer(DELETE);
+    w.open(bad);
+    EXPECT_EQ(w.atom()->get_natom(), 304);
+    EXPECT_DOUBLE_EQ(w.atom()->get_mol_radius(), radius);
+}
