@@ -39,8 +39,8 @@ void Finfo::read_adf(std::string file, int n)
     AtomLines table;
     if (taken) {
         // The table closes with its first line of another shape; a file that
-        // ends first, or whose closing line is no rule and has no end (a cut
-        // atom line), was cut short.
+        // ends first, or inside that line (a cut atom line or rule: ADF
+        // writes more after every table), was cut short.
         bool closed = false;
         for (bool whole = skip_lines(in, 5); whole && !closed && my_getline(in, line);) {
             const std::vector<std::string> t = qm_tokens(line);
@@ -49,7 +49,7 @@ void Finfo::read_adf(std::string file, int n)
                 table.atoms.push_back({t[1].substr(0, t[1].find('.')), double_or_zero(t[5]), double_or_zero(t[6]),
                                        double_or_zero(t[7])});
         }
-        if (!closed || (in.eof() && line.find_first_not_of(" -\t") != std::string::npos))
+        if (!closed || in.eof())
             table.error = "the file ends inside its coordinate table " + std::to_string(n) +
                           " (\"Coordinates (Cartesian)\").";
     }

@@ -83,19 +83,35 @@ void Finfo::read_turbomole(std::string file, int n)
     // The data group ("$coord", "$grad") that holds the structure.
     std::string group;
     std::string line;
-    bool found = false;
-    for (int cycles = 0; !found && my_getline(in, line);) {
+    bool found = false, closed = false;
+    int cycles = 0;
+    while (!found && my_getline(in, line)) {
         const std::vector<std::string> t = qm_tokens(line);
-        if (!t.empty() && t[0][0] == '$')
+        // A last line without its end may hold a group name cut short.
+        if (!t.empty() && t[0][0] == '$' && !in.eof())
             group = t[0];
-        found = n > 1 ? holds(line, "cycle") && ++cycles == n : holds(line, "$coord") || holds(line, "cycle");
+        closed = closed || holds(line, "$end");
+        cycles += holds(line, "cycle");
+        found = n > 1 ? holds(line, "cycle") && cycles == n : holds(line, "$coord") || holds(line, "cycle");
     }
-    if (!found)
-        return;
     AtomLines block;
+    if (!found) {
+        // Every TurboMole data file closes with "$end": a file without it
+        // was cut before the structure asked for.
+        if (!closed)
+            block.error = "the file ends " + (group.empty() ? std::string() : "inside its " + group + " block ") +
+                          "before " + (n > 1 ? "cycle " + std::to_string(n) : std::string("its coordinates")) +
+                          ", without the closing \"$end\".";
+        else if (n > 1)
+            block.error = "the file holds " + std::to_string(cycles) + " optimisation cycles, not " +
+                          std::to_string(n) + ".";
+        else
+            block.error = "the file holds no \"$coord\" block and no optimisation cycle.";
+        take_atom_lines(*atom, block, "", COORD_BOX, file, n);
+        return;
+    }
     read_atom_block(in, coord_line, block.atoms, line);
-    // Every TurboMole data file closes with "$end"; one without it was cut short.
-    bool closed = holds(line, "$end");
+    closed = holds(line, "$end");
     while (!closed && my_getline(in, line))
         closed = holds(line, "$end");
     if (!closed)
@@ -187,8 +203,13 @@ void Finfo::read_tm_vib(std::string file)
     int natom = 0;
     std::string line;
     bool have_line = false;
+    // aoforce prints its banner, the atoms and then the modes: a file with
+    // the banner that ends before a table of modes was cut short.
+    bool aoforce = false, heading = false;
     while (v.cut.empty() && !v.has_modes && (have_line || my_getline(in, line))) {
         have_line = false;
+        aoforce = aoforce || holds(line, "a o f o r c e");
+        heading = heading || holds(line, "NORMAL MODES");
         if (holds(line, "atomic coordinates")) {
             // The table ends at the first other line; a table that runs to the
             // end of the file, or whose last line has no end, was cut short.
@@ -207,6 +228,11 @@ void Finfo::read_tm_vib(std::string file)
     atoms.atoms = v.atoms;
     if (!v.cut.empty())
         atoms.error = "the file ends inside its " + v.cut + ".";
+    else if (!v.has_modes && (aoforce || heading))
+        atoms.error = std::string("the file ends before its ") +
+                      (v.atoms.empty() ? "atomic coordinates table." : "table of modes 1 to 6.");
+    else if (v.atoms.empty() && !v.has_modes)
+        atoms.error = "the file holds no \"atomic coordinates\" table and no table of modes.";
     take_atom_lines(*atom, atoms, "", VIB_BOX, file, 1);
     if (!v.cut.empty() || !v.has_modes || !start_vibrations(natom, VIB_BOX))
         return;

@@ -141,6 +141,8 @@ void Finfo::read_vib(std::string file)
     atoms.atoms = v.atoms;
     if (!v.cut.empty())
         atoms.error = "the file ends inside its " + v.cut + ".";
+    else if (v.atoms.empty() && !v.has_modes && skipped == 0)
+        atoms.error = "the file holds no structure (\"Current Structure\") and no modes.";
     take_atom_lines(*atom, atoms, "", "Vibration File", file, 1);
     if (!v.cut.empty())
         return;

@@ -10,6 +10,7 @@
 #include "model/atom.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <cmath>
 #include <fstream>
@@ -175,9 +176,10 @@ TEST(Adf, EdgeCasesAndMessages)
     EXPECT_TRUE(recorder.saw_text("Error opening ADF Output File: "));
 }
 
-// Files cut short, mid-line or at a line end, at 30 % and 60 % of their
-// length, are refused whole with a box that names the file and the block;
-// the model and its vibrations stay as they were.
+// Files cut short, mid-line or at a line end, at every tenth of their
+// length and inside their first line, are refused whole with a box that
+// names the file and what is missing (the block, at 30 % and 60 %); the
+// model and its vibrations stay as they were.
 TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
 {
     struct Reader {
@@ -186,19 +188,24 @@ TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
         const char* structure_marker;  // lines the open dialog counts as structures; "" for one
         void (*read)(Finfo&, const std::string&, int);
         std::vector<const char*> blocks;  // the block named at 30 % and at 60 %
+        std::vector<const char*> missing;  // one of them is named at any cut
+        // Cut at 30 % and 60 % only: our vibration file may hold its
+        // structure alone.
+        bool every_tenth = true;
     };
     const Reader readers[] = {
         {"io/qm/coord", "Read TurboMole", "", [](Finfo& f, const std::string& p, int n) { f.read_turbomole(p, n); },
-         {"$coord block", "$coord block"}},
+         {"$coord block", "$coord block"}, {"$coord", "coordinates"}},
         {"io/qm/gradient", "Read TurboMole", "cycle",
-         [](Finfo& f, const std::string& p, int n) { f.read_turbomole(p, n); }, {"$grad block", "$grad block"}},
+         [](Finfo& f, const std::string& p, int n) { f.read_turbomole(p, n); }, {"$grad block", "$grad block"},
+         {"$grad", "coordinates", "cycle"}},
         {"io/qm/aoforce_water.test", "Vibration File", "", [](Finfo& f, const std::string& p, int) { f.read_tm_vib(p); },
-         {"table of modes 1 to 6", "table of modes 1 to 6"}},
+         {"table of modes 1 to 6", "table of modes 1 to 6"}, {"atomic coordinates", "table of modes"}},
         {"io/qm/adf_opt.out", "Read ADF Output", "Coordinates (Cartesian)",
          [](Finfo& f, const std::string& p, int n) { f.read_adf(p, n); },
-         {"coordinate table 1", "coordinate table 2"}},
+         {"coordinate table 1", "coordinate table 2"}, {"structure", "coordinate table"}},
         {"compute/vibrate_water.vib", "Vibration File", "", [](Finfo& f, const std::string& p, int) { f.read_vib(p); },
-         {"block of modes from 1", "block of modes from 1"}},
+         {"block of modes from 1", "block of modes from 1"}, {"structure", "modes"}, false},
     };
     QTemporaryDir dir;
     for (const Reader& r : readers) {
@@ -206,8 +213,11 @@ TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
         const std::string name = QFileInfo(r.fixture).fileName().toStdString();
         const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(whole.empty()) << r.fixture;
-        for (int k = 0; k < 2; ++k) {
-            const std::size_t mid_line = whole.size() * (k == 0 ? 3 : 6) / 10;
+        for (int k = 0; k <= 9; ++k) {
+            if (!r.every_tenth && k != 3 && k != 6)
+                continue;
+            // k = 0: inside the first line.
+            const std::size_t mid_line = k == 0 ? std::min<std::size_t>(4, whole.find('\n')) : whole.size() * k / 10;
             for (const std::size_t cut : {mid_line, whole.rfind('\n', mid_line) + 1}) {
                 const std::string text = whole.substr(0, cut);
                 // The last structure that the open dialog would offer.
@@ -229,7 +239,11 @@ TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
                 ASSERT_EQ(recorder.messages.size(), 1u) << where;
                 EXPECT_EQ(recorder.messages[0].title, r.box) << where;
                 EXPECT_TRUE(recorder.saw_text(path)) << where;
-                EXPECT_TRUE(recorder.saw_text(r.blocks[k])) << where << ": " << recorder.messages[0].text;
+                if (k == 3 || k == 6)
+                    EXPECT_TRUE(recorder.saw_text(r.blocks[k / 3 - 1])) << where << ": " << recorder.messages[0].text;
+                EXPECT_TRUE(std::any_of(r.missing.begin(), r.missing.end(),
+                                        [&recorder](const char* m) { return recorder.saw_text(m); }))
+                    << where << ": " << recorder.messages[0].text;
                 EXPECT_EQ(elements_of(m.atom()), std::vector<std::string>({"C", "C"})) << where;
                 EXPECT_DOUBLE_EQ(m.atom().get_x(1), 1.5) << where;
                 EXPECT_EQ(bond_count(m.atom()), 1) << where;
