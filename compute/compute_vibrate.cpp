@@ -75,6 +75,16 @@ Displaced displace(Ptgrp& finder, const Ptgrp::Coords& xyz, const Matrix& modes,
     return d;
 }
 
+// Whether a mode of the same wavenumber stands beside mode j, as the
+// partners of a degenerate set do.
+bool has_partner(const std::vector<double>& wavenumber, int j)
+{
+    const double width = std::max(1.0, 0.002 * std::fabs(wavenumber[j]));
+    const int n = static_cast<int>(wavenumber.size());
+    return (j > 0 && std::fabs(wavenumber[j - 1] - wavenumber[j]) <= width) ||
+           (j + 1 < n && std::fabs(wavenumber[j + 1] - wavenumber[j]) <= width);
+}
+
 const char* const RULE = "==========================================================";
 
 void write_structure_section(std::ostream& out, const Atom& atom)
@@ -194,8 +204,17 @@ void Compute::vibrate(std::string path)
         hessian(h, hinit, hstop, hindex, hdiag);
         modes = mass_weighted_hessian(h, hinit, hstop, hindex, hdiag, masses);
     }
+    // Translations and rotations are held apart from the vibrations, which
+    // would otherwise mix with them wherever a vibration is as soft as they
+    // are, or the structure is not at a minimum; they follow the
+    // vibrations, at zero.
+    Ptgrp::Coords xyz(natom);
+    for (int i = 0; i < natom; ++i)
+        xyz[i] = atom->get_coord(i);
+    const std::vector<Eigen::VectorXd> motions = rigid_motions(xyz, masses);
+    const int rigid = static_cast<int>(motions.size());
     std::vector<double> wavenumber;
-    if (!eigen_descending(modes, n, wavenumber)) {
+    if (!eigen_without_rigid_motions(modes, n, motions, wavenumber)) {
         message_box(MSG_WARNING, tr("Compute Normal Vibrational Modes").toStdString(),
                     tr("The normal modes could not be found: the diagonalisation of the "
                        "Hessian did not converge. Nothing was written.")
@@ -229,9 +248,6 @@ void Compute::vibrate(std::string path)
                 column[r] /= length;
     }
 
-    Ptgrp::Coords xyz(natom);
-    for (int i = 0; i < natom; ++i)
-        xyz[i] = atom->get_coord(i);
     int shape = 0, symmetry_number = 0;
     bool chiral = false;
     group.clear();
@@ -292,6 +308,12 @@ void Compute::vibrate(std::string path)
         const Displaced backward = displace(finder, xyz, modes, j, -1.0);
         const Displaced& d = backward.order < forward.order ? backward : forward;
         assign_vibsym(group, d.group, &species[j], d.xyz, &finder);
+        // One mode is never one of a degenerate set.
+        const char first = symname[species[j]][0];
+        if ((first == 'E' || first == 'T') && !has_partner(wavenumber, j)) {
+            const int single = single_mode_species(xyz, masses, operations, modes, j, SYMMETRY_DISTANCE);
+            species[j] = single >= 0 ? single : 0;
+        }
     }
 
     if (freqdata) {
@@ -310,9 +332,9 @@ void Compute::vibrate(std::string path)
     write_mode_blocks(vib, wavenumber, species, intensity, modes);
     save_text(path, vib, false);
 
-    // Translations and rotations are the smallest: five for a linear
+    // The translations and rotations come last: five for a linear
     // molecule, six otherwise.
-    const int counted = n - (shape == Ptgrp::LINEAR ? 5 : 6);
+    const int counted = n - rigid;
     log << RULE << " " << std::endl << "Normal Mode Vibrational Analysis" << std::endl << std::endl;
     if (shape >= 1 && shape <= 6)
         log << shape_names[shape] << std::endl;

@@ -388,6 +388,57 @@ int point_group_order(const std::string& group)
     return tail.empty() ? 2 * n : (tail == "h" || tail == "d") ? 4 * n : 0;
 }
 
+namespace {
+
+// The characters of the mass-weighted modes, orthonormal as the
+// eigenvectors they came from: an atom and its image have the same mass,
+// so each pair counts its mass once, over the squared length.
+class Characters {
+public:
+    Characters(const std::vector<double>& mass, const std::vector<double>& modes, int n)
+        : mass(mass), modes(modes), n(n), squared_length(n, 0.0)
+    {
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n / 3; ++i)
+                squared_length[j] += mass[i] * displacement(j, i).squaredNorm();
+    }
+    double operator()(int j, const SymmetryOperation& op) const
+    {
+        if (squared_length[j] == 0.0)
+            return 0.0;
+        double c = 0.0;
+        for (int i = 0; i < n / 3; ++i)
+            c += mass[i] * displacement(j, op.image[i]).dot(op.r * displacement(j, i));
+        return c / squared_length[j];
+    }
+
+private:
+    Vector3d displacement(int j, int atom) const
+    {
+        return Vector3d(modes.data() + static_cast<std::size_t>(j) * n + 3 * atom);
+    }
+    const std::vector<double>& mass;
+    const std::vector<double>& modes;
+    int n;
+    std::vector<double> squared_length;
+};
+
+}  // namespace
+
+int single_mode_species(const std::vector<Vector3d>& xyz, const std::vector<double>& mass,
+                        const std::vector<SymmetryOperation>& ops, const std::vector<double>& modes,
+                        int j, double distance)
+{
+    const int n = 3 * static_cast<int>(xyz.size());
+    if (ops.empty() || j < 0 || j >= n || modes.size() < static_cast<std::size_t>(n) * n)
+        return -1;
+    const Characters character(mass, modes, n);
+    std::vector<double> chi;
+    for (const SymmetryOperation& op : ops)
+        chi.push_back(character(j, op));
+    return symname_index(label(landmarks(ops, centred(xyz, mass), distance), chi, 1));
+}
+
 std::vector<int> mode_species(const std::vector<Vector3d>& xyz, const std::vector<double>& mass,
                               const std::vector<SymmetryOperation>& ops,
                               const std::vector<double>& wavenumber,
@@ -401,24 +452,7 @@ std::vector<int> mode_species(const std::vector<Vector3d>& xyz, const std::vecto
         return species;
     const std::vector<Vector3d> p = centred(xyz, mass);
     const Landmarks marks = landmarks(ops, p, distance);
-    // The characters are those of the mass-weighted modes, orthonormal as
-    // the eigenvectors they came from: an atom and its image have the same
-    // mass, so each pair counts its mass once, over the squared length.
-    auto displacement = [&](int j, int atom) {
-        return Vector3d(modes.data() + static_cast<std::size_t>(j) * n + 3 * atom);
-    };
-    std::vector<double> squared_length(n, 0.0);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < natom; ++i)
-            squared_length[j] += mass[i] * displacement(j, i).squaredNorm();
-    auto character = [&](int j, const SymmetryOperation& op) {
-        if (squared_length[j] == 0.0)
-            return 0.0;
-        double c = 0.0;
-        for (int i = 0; i < natom; ++i)
-            c += mass[i] * displacement(j, op.image[i]).dot(op.r * displacement(j, i));
-        return c / squared_length[j];
-    };
+    const Characters character(mass, modes, n);
     for (int j = 0; j < n;) {
         int taken = 0;
         std::vector<double> chi;

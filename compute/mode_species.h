@@ -53,4 +53,12 @@ std::vector<int> mode_species(const std::vector<Eigen::Vector3d>& xyz,
                               const std::vector<double>& wavenumber,
                               const std::vector<double>& modes, double distance);
 
+// The one-dimensional species that mode j (a column of modes as above)
+// comes nearest to: the label its characters' signs give under the
+// operations that decide A or B and the subscripts. For a mode that no
+// degenerate partner shares a wavenumber with. -1 without operations.
+int single_mode_species(const std::vector<Eigen::Vector3d>& xyz, const std::vector<double>& mass,
+                        const std::vector<SymmetryOperation>& operations,
+                        const std::vector<double>& modes, int j, double distance);
+
 #endif

@@ -1,5 +1,6 @@
 #include "compute/normal_mode_matrix.h"
 
+#include <Eigen/Dense>
 #include <cblas.h>
 #include <lapacke.h>
 
@@ -77,5 +78,77 @@ bool eigen_descending(std::vector<double>& a, int n, std::vector<double>& values
         std::swap_ranges(a.begin() + static_cast<std::ptrdiff_t>(j) * n,
                          a.begin() + static_cast<std::ptrdiff_t>(j + 1) * n,
                          a.begin() + static_cast<std::ptrdiff_t>(n - 1 - j) * n);
+    return true;
+}
+
+std::vector<Eigen::VectorXd> rigid_motions(const std::vector<Eigen::Vector3d>& xyz,
+                                           const std::vector<double>& mass)
+{
+    const int natom = static_cast<int>(xyz.size());
+    Eigen::Vector3d centre = Eigen::Vector3d::Zero();
+    double total = 0.0;
+    for (int a = 0; a < natom; ++a) {
+        centre += mass[a] * xyz[a];
+        total += mass[a];
+    }
+    if (natom == 0 || total <= 0.0)
+        return {};
+    centre /= total;
+    Eigen::Matrix3d inertia = Eigen::Matrix3d::Zero();
+    for (int a = 0; a < natom; ++a) {
+        const Eigen::Vector3d r = xyz[a] - centre;
+        inertia += mass[a] * (r.squaredNorm() * Eigen::Matrix3d::Identity() - r * r.transpose());
+    }
+    const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> axes(inertia);
+    // A moment this small beside the largest belongs to no rotation.
+    const double smallest = 1e-8 * std::max(axes.eigenvalues().maxCoeff(), 1e-30);
+    std::vector<Eigen::VectorXd> motions;
+    for (int rotation = 0; rotation < 2; ++rotation)
+        for (int k = 0; k < 3; ++k) {
+            if (rotation && axes.eigenvalues()[k] <= smallest)
+                continue;
+            const Eigen::Vector3d axis = axes.eigenvectors().col(k);
+            Eigen::VectorXd v(3 * natom);
+            for (int a = 0; a < natom; ++a)
+                v.segment<3>(3 * a) = std::sqrt(mass[a]) * (rotation ? axis.cross(xyz[a] - centre) : axis);
+            motions.push_back(v.normalized());
+        }
+    return motions;
+}
+
+bool eigen_without_rigid_motions(std::vector<double>& a, int n,
+                                 const std::vector<Eigen::VectorXd>& motions,
+                                 std::vector<double>& values)
+{
+    const int k = static_cast<int>(motions.size());
+    if (k == 0 || k > n)
+        return eigen_descending(a, n, values);
+    if (!std::all_of(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n) * n,
+                     [](double x) { return std::isfinite(x); }))
+        return false;
+    Eigen::MatrixXd t(n, k);
+    for (int j = 0; j < k; ++j)
+        t.col(j) = motions[j];
+    // The reflections of a QR of the motions carry them onto the first k
+    // axes; the rest of the space is the vibrations'.
+    const Eigen::HouseholderQR<Eigen::MatrixXd> qr(t);
+    const Eigen::Map<Eigen::MatrixXd> hessian(a.data(), n, n);
+    Eigen::MatrixXd turned = qr.householderQ().adjoint() * hessian;
+    turned = turned * qr.householderQ();
+    const int m = n - k;
+    std::vector<double> inner(static_cast<std::size_t>(m) * m);
+    Eigen::Map<Eigen::MatrixXd>(inner.data(), m, m) = turned.bottomRightCorner(m, m);
+    turned.resize(0, 0);
+    std::vector<double> inner_values;
+    if (!eigen_descending(inner, m, inner_values))
+        return false;
+    Eigen::MatrixXd vectors = Eigen::MatrixXd::Zero(n, n);
+    vectors.topLeftCorner(n, m).bottomRows(m) = Eigen::Map<const Eigen::MatrixXd>(inner.data(), m, m);
+    vectors.leftCols(m) = qr.householderQ() * vectors.leftCols(m);
+    for (int j = 0; j < k; ++j)
+        vectors.col(m + j) = motions[j];
+    Eigen::Map<Eigen::MatrixXd>(a.data(), n, n) = vectors;
+    values = inner_values;
+    values.resize(n, 0.0);
     return true;
 }

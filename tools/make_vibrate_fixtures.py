@@ -76,3 +76,44 @@ write("methane.sdf", "methane",
       [("C", (0, 0, 0)), ("H", (d, d, d)), ("H", (-d, -d, d)), ("H", (-d, d, -d)),
        ("H", (d, -d, -d))],
       [(1, 2, 1), (1, 3, 1), (1, 4, 1), (1, 5, 1)])
+
+# Chair cyclohexane (D3d): carbons alternately above and below the plane,
+# C-C 1.53 A and C-C-C 111 degrees; each carbon's axial hydrogen along the
+# threefold axis and its equatorial one in the carbon's mirror plane.
+cc, ccc, ch = 1.53, math.radians(111.0), 1.09
+R = math.sqrt(2 * cc * cc * (1 - math.cos(ccc)) / 3)
+h = math.sqrt(cc * cc - R * R) / 2
+carbons, hydrogens, bonds = [], [], []
+for k in range(6):
+    a, side = math.radians(60 * k), 1 if k % 2 == 0 else -1
+    c = (R * math.cos(a), R * math.sin(a), side * h)
+    carbons.append(("C", c))
+    out = math.sin(math.radians(109.5)), math.cos(math.radians(109.5))
+    hydrogens.append(("H", (c[0], c[1], c[2] + side * ch)))
+    hydrogens.append(("H", (c[0] + ch * out[0] * math.cos(a), c[1] + ch * out[0] * math.sin(a),
+                            c[2] + side * ch * out[1])))
+    bonds += [(k + 1, k % 6 + 1 + (1 if k < 5 else -5), 1), (k + 1, 7 + 2 * k, 1), (k + 1, 8 + 2 * k, 1)]
+write("cyclohexane_chair.sdf", "chair cyclohexane", carbons + hydrogens, bonds)
+
+# Allene (D2d) along z; the hydrogens of one end in the xz plane, of the
+# other in the yz plane.
+s, c = 1.087 * math.sin(math.radians(59)), 1.087 * math.cos(math.radians(59))
+write("allene.sdf", "allene",
+      [("C", (0, 0, 0)), ("C", (0, 0, 1.31)), ("C", (0, 0, -1.31)),
+       ("H", (s, 0, 1.31 + c)), ("H", (-s, 0, 1.31 + c)), ("H", (0, s, -1.31 - c)), ("H", (0, -s, -1.31 - c))],
+      [(1, 2, 2), (1, 3, 2), (2, 4, 1), (2, 5, 1), (3, 6, 1), (3, 7, 1)])
+
+# trans-1,2-Dichloroethylene (C2h) in the xy plane.
+cl = (0.67 + 1.73 * math.cos(math.radians(57)), 1.73 * math.sin(math.radians(57)), 0)
+hh = (0.67 + 1.08 * math.cos(math.radians(-60)), 1.08 * math.sin(math.radians(-60)), 0)
+write("dichloroethylene_trans.sdf", "trans-1,2-dichloroethylene",
+      [("C", (0.67, 0, 0)), ("C", (-0.67, 0, 0)), ("Cl", cl), ("Cl", tuple(-v for v in cl)),
+       ("H", hh), ("H", tuple(-v for v in hh))],
+      [(1, 2, 2), (1, 3, 1), (2, 4, 1), (1, 5, 1), (2, 6, 1)])
+
+# Boron trifluoride and borane (D3h), in the xy plane.
+for name, title, symbol, r in (("bf3.sdf", "boron trifluoride", "F", 1.31), ("bh3.sdf", "borane", "H", 1.19)):
+    write(name, title,
+          [("B", (0, 0, 0))] + [(symbol, (r * math.cos(math.radians(120 * k)), r * math.sin(math.radians(120 * k)), 0))
+                                for k in range(3)],
+          [(1, 2, 1), (1, 3, 1), (1, 4, 1)])

@@ -91,13 +91,14 @@ std::string molecule_name(const testing::TestParamInfo<Molecule>& info)
 // The normal-mode job on a structure at its MMFF94 minimum, turned first
 // by the rotation when one is given.
 struct Analysis {
-    explicit Analysis(const char* file, const Eigen::Matrix3d& turn = Eigen::Matrix3d::Identity())
+    explicit Analysis(const char* file, const Eigen::Matrix3d& turn = Eigen::Matrix3d::Identity(),
+                      int field = MMFF94)
     {
         job.read(file);
         for (int i = 0; i < job.n(); ++i)
             job.atom.set_coord(i, turn * job.atom.get_coord(i));
-        job.forcefield.set_field(MMFF94);
-        newton_minimum(job, MMFF94);
+        job.forcefield.set_field(field);
+        newton_minimum(job, field);
         CoutCapture quiet;
         job.compute.do_normalmode(vib);
     }
@@ -149,12 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
 // so that B2 is in-plane in C2v; in D2h z along C=C; benzene's C2' through
 // atoms), with the molecule as read and turned about an oblique axis; the
 // labels come in the frequency order the sequence gives, where given.
+// Boron trifluoride and borane have no out-of-plane term under MM3 and MMX
+// (the published fields hold none for fluorine or hydrogen on trigonal
+// boron): their out-of-plane mode, a few wavenumbers, is as soft as the
+// rotations, and is still the one A2'' mode.
 TEST(NormalModeSpecies, TextbookSpeciesInTwoOrientations)
 {
     struct Case {
         const char* file;
         std::map<std::string, int> species;
         std::vector<std::string> order;
+        int field = MMFF94;
     };
     const Case cases[] = {
         {"water.sdf", {{"A1", 2}, {"B2", 1}}, {"B2", "A1", "A1"}},
@@ -169,13 +175,22 @@ TEST(NormalModeSpecies, TextbookSpeciesInTwoOrientations)
           {"B2u", 2}, {"E1u", 6}, {"E2u", 4}},
          {}},
         {"methane.sdf", {{"A1", 1}, {"E", 2}, {"T", 6}}, {"T", "T", "T", "A1"}},
+        {"cyclopropane.sdf", {{"A1'", 3}, {"A2'", 1}, {"E'", 8}, {"A1''", 1}, {"A2''", 2}, {"E''", 6}}, {}},
+        {"allene.sdf", {{"A1", 3}, {"B1", 1}, {"B2", 3}, {"E", 8}}, {}},
+        {"dichloroethylene_trans.sdf", {{"Ag", 5}, {"Au", 2}, {"Bg", 1}, {"Bu", 4}}, {}},
+        {"cyclohexane_chair.sdf",
+         {{"A1g", 6}, {"A2g", 2}, {"Eg", 16}, {"A1u", 3}, {"A2u", 5}, {"Eu", 16}}, {}},
+        {"bf3.sdf", {{"A1'", 1}, {"E'", 4}, {"A2''", 1}}, {"E'", "E'", "A1'", "E'", "E'", "A2''"}, 3},
+        {"bf3.sdf", {{"A1'", 1}, {"E'", 4}, {"A2''", 1}}, {"E'", "E'", "A1'", "E'", "E'", "A2''"}, 1},
+        {"bh3.sdf", {{"A1'", 1}, {"E'", 4}, {"A2''", 1}}, {}, 3},
+        {"bh3.sdf", {{"A1'", 1}, {"E'", 4}, {"A2''", 1}}, {}, 1},
     };
     const Eigen::Matrix3d turn =
         Eigen::AngleAxisd(0.7, Eigen::Vector3d(1.0, -2.0, 0.5).normalized()).toRotationMatrix();
     for (const Case& c : cases)
         for (const Eigen::Matrix3d& r : {Eigen::Matrix3d(Eigen::Matrix3d::Identity()), turn}) {
-            SCOPED_TRACE(std::string(c.file) + (r.isIdentity() ? "" : " turned"));
-            Analysis a(c.file, r);
+            SCOPED_TRACE(std::string(c.file) + " field " + std::to_string(c.field) + (r.isIdentity() ? "" : " turned"));
+            Analysis a(c.file, r, c.field);
             const std::vector<std::string> labels = reported_species(a.job.log());
             std::map<std::string, int> counted;
             for (const std::string& l : labels)
