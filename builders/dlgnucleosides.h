@@ -55,6 +55,10 @@ public:
     // The double strand: the strands are the molecules strand_mol[0] and
     // strand_mol[1]; pairs[i][0] is the code of residue i of the first.
     void align_strands(int n, const std::vector<std::vector<int>>& pairs, int form);
+    // After the fit: puts the second strand on the first's helix axis,
+    // running the other way, turned and shifted along the axis to pair;
+    // `repeat` residues make one turn of the screw (2 in the Z form).
+    void pair_on_one_axis(int repeat);
     // After the fit: minimises the two strands in the current force field with
     // the pairs' hydrogen bonds held.
     void relax_duplex();

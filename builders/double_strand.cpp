@@ -7,12 +7,15 @@
 
 #include "energy/dihedral_geometry.h"
 #include <Eigen/Dense>
+#include <Eigen/Geometry>
 #include "model/atom.h"
 #include "model/eigensolvers.h"
 #include "model/messages.h"
 #include "perception/atomtyper.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -22,6 +25,11 @@ constexpr double PI_SHORT = 3.14159265;
 // the others the phosphorus distances.
 constexpr double PHOSPHORUS_TARGET_MIN = 5.0;
 constexpr double HBOND_RESTRAINT_K = 10.0;
+constexpr double STEP_RESTRAINT_K = 20.0;
+// Angstrom: heavy atoms of the two strands closer than this after the
+// relaxation are pushed to the second distance.
+constexpr double CLASH_DISTANCE = 2.8;
+constexpr double APART_DISTANCE = 3.1;
 // Angstrom, between the nitrogen of a Watson-Crick bond and its acceptor.
 constexpr double DONOR_ACCEPTOR_TARGET = 2.95;
 
@@ -72,6 +80,43 @@ const PairRule* pair_rule(int code)
     return nullptr;
 }
 
+bool purine(QChar c) { return c == 'A' || c == 'G'; }
+
+// The backbone of a DNA residue, offsets from its P: P, O5', C5', C4', O4',
+// C1', C3', C2', O3'.
+const int BACKBONE[] = {0, 1, 2, 5, 7, 8, 10, 12, 15};
+
+// The atoms of a DNA residue that the relaxation holds: P, O5', C5', C4',
+// C3', O3', OP1, OP2.
+const int HELD_BACKBONE[] = {0, 1, 2, 5, 10, 15, 16, 17};
+
+// A helix of residues: the screw that carries one repeat onto the next,
+// its axis through `point` (the foot of the strand's centre) along `axis`.
+struct Helix {
+    Eigen::Vector3d axis, point;
+};
+
+// The helix of a strand from the screw that carries the backbone of
+// residue `from` onto that of residue `to`.
+Helix helix_of(const Atom& m, const std::vector<int>& p, int from, int to, const Eigen::Vector3d& centre)
+{
+    Eigen::Matrix3Xd a(3, 9), b(3, 9);
+    for (int k = 0; k < 9; ++k) {
+        a.col(k) = m.get_coord(p[from] + BACKBONE[k]);
+        b.col(k) = m.get_coord(p[to] + BACKBONE[k]);
+    }
+    const Eigen::Matrix4d t = Eigen::umeyama(a, b, false);
+    const Eigen::Matrix3d r = t.topLeftCorner<3, 3>();
+    const Eigen::Vector3d shift = t.topRightCorner<3, 1>();
+    Helix h;
+    h.axis = Eigen::AngleAxisd(r).axis();
+    // The axis holds the points that the screw moves along it only.
+    const Eigen::Vector3d across = shift - shift.dot(h.axis) * h.axis;
+    h.point = (Eigen::Matrix3d::Identity() - r).jacobiSvd(Eigen::ComputeFullU | Eigen::ComputeFullV).solve(across);
+    h.point += (centre - h.point).dot(h.axis) * h.axis;
+    return h;
+}
+
 // The fit's objective as the minimiser sees it.
 class StrandFit : public OcvmObjective {
 public:
@@ -97,6 +142,20 @@ void dlgNucleosides::nucBuildDouble()
     const int n = sequence.size();
     if (n < 2)
         return;
+    // The Z form is a helix of purine-pyrimidine steps; its two torsion
+    // rows build nothing else.
+    if (nuc_form == 3)
+        for (int i = 1; i < n; ++i)
+            if (purine(sequence[i]) == purine(sequence[i - 1])) {
+                message_box(MSG_INFORMATION, "Nucleosides",
+                            "The Z form needs alternating purine and pyrimidine steps (such as GCGCGC or "
+                            "CACGTG); " + sequence.toStdString() + " has two " +
+                                (purine(sequence[i]) ? "purines" : "pyrimidines") + " in a row at " +
+                                std::to_string(i) + " and " + std::to_string(i + 1) +
+                                ". Nothing was built.",
+                            MSG_YES);
+                return;
+            }
     QString second;
     std::vector<std::vector<int>> pairs(n);
     for (int i = 0; i < n; ++i) {
@@ -114,6 +173,7 @@ void dlgNucleosides::nucBuildDouble()
         if (atom->get_molecule(i) == strand_mol[1])
             atom->translateAtom(i, 15.0, 15.0, 15.0);
     align_strands(n, pairs, nuc_form);
+    pair_on_one_axis(nuc_form == 3 ? 2 : 1);
     relax_duplex();
     atom->atomtyper->type();
     if (before > 0)
@@ -215,6 +275,92 @@ void dlgNucleosides::align_strands(int n, const std::vector<std::vector<int>>& p
     rigid_xyz();
 }
 
+void dlgNucleosides::pair_on_one_axis(int repeat)
+{
+    // Both strands are helices of one screw. The rigid fit docks them by
+    // their pairs alone, each helix leaning its own way; here the second
+    // strand is turned onto the first's axis, running the other way, so
+    // that every pair stands one screw from the next, and only its turn
+    // about the axis and its place along it are fitted to the pairs.
+    std::vector<int> p[2];
+    Eigen::Vector3d centre[2] = {Eigen::Vector3d::Zero(), Eigen::Vector3d::Zero()};
+    int count[2] = {0, 0};
+    for (int i = 0; i < atom->get_natom(); ++i)
+        for (int s = 0; s < 2; ++s)
+            if (atom->get_molecule(i) == strand_mol[s]) {
+                centre[s] += atom->get_coord(i);
+                ++count[s];
+                if (atom->get_atomnum(i) == 15)
+                    p[s].push_back(i);
+            }
+    const int n = static_cast<int>(p[0].size());
+    if (nfixdis == 0 || n != static_cast<int>(p[1].size()) || n <= repeat)
+        return;
+    Helix h[2];
+    for (int s = 0; s < 2; ++s)
+        h[s] = helix_of(*atom, p[s], n > 2 * repeat ? 1 : 0, (n > 2 * repeat ? 1 : 0) + repeat,
+                        centre[s] / count[s]);
+    // The pairs' hydrogen bonds, and their donors held at a hydrogen-bond
+    // length from the acceptors.
+    struct Bond {
+        int a, b;  // a on the first strand
+        double target;
+    };
+    std::vector<Bond> bonds;
+    for (int i = 0; i < nfixdis; ++i) {
+        const int a = fixdis_atoms[i][0], b = fixdis_atoms[i][1];
+        const int hydrogen = atom->get_atomnum(a) == 1 ? a : b;
+        const int donor = atom->get_iat(hydrogen, 0);
+        if (fixdis_target[i] >= PHOSPHORUS_TARGET_MIN || donor < 0 || atom->get_atomnum(donor) != 7)
+            continue;
+        bonds.push_back({a, b, fixdis_target[i]});
+        bonds.push_back(hydrogen == a ? Bond{donor, b, DONOR_ACCEPTOR_TARGET} : Bond{a, donor, DONOR_ACCEPTOR_TARGET});
+    }
+    if (bonds.empty())
+        return;
+    const Eigen::Quaterniond onto = Eigen::Quaterniond::FromTwoVectors(h[1].axis, -h[0].axis);
+    auto place = [&](double turn, double along, const Eigen::Vector3d& r) {
+        const Eigen::Vector3d q = onto * (r - h[1].point);
+        return Eigen::Vector3d(Eigen::AngleAxisd(turn, h[0].axis) * q + h[0].point + along * h[0].axis);
+    };
+    auto misfit = [&](double turn, double along) {
+        double sum = 0;
+        for (const Bond& b : bonds) {
+            const double d = (atom->get_coord(b.a) - place(turn, along, atom->get_coord(b.b))).norm() - b.target;
+            sum += d * d;
+        }
+        return sum;
+    };
+    double best_turn = 0, best_along = 0, best = misfit(0, 0);
+    for (int degree = 0; degree < 360; degree += 2)
+        for (double along = -12; along <= 12; along += 0.25) {
+            const double f = misfit(degree * M_PI / 180, along);
+            if (f < best) {
+                best = f;
+                best_turn = degree * M_PI / 180;
+                best_along = along;
+            }
+        }
+    for (double step_turn = 0.02, step_along = 0.1; step_along > 1e-5; step_turn *= 0.5, step_along *= 0.5) {
+        bool moved = true;
+        while (moved) {
+            moved = false;
+            for (const auto& [dt, da] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}}) {
+                const double f = misfit(best_turn + dt * step_turn, best_along + da * step_along);
+                if (f < best) {
+                    best = f;
+                    best_turn += dt * step_turn;
+                    best_along += da * step_along;
+                    moved = true;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < atom->get_natom(); ++i)
+        if (atom->get_molecule(i) == strand_mol[1])
+            atom->set_coord(i, place(best_turn, best_along, atom->get_coord(i)));
+}
+
 void dlgNucleosides::relax_duplex()
 {
     // The rigid strands of the fit overlap or stand apart; a short
@@ -235,16 +381,53 @@ void dlgNucleosides::relax_duplex()
         bonds.push_back({a, b, fixdis_target[i], HBOND_RESTRAINT_K});
         bonds.push_back({donor, h == a ? b : a, DONOR_ACCEPTOR_TARGET, HBOND_RESTRAINT_K});
     }
-    // The phosphorus atoms stay where the fit put them, and with them the
-    // helix of the strands.
-    std::vector<int> duplex, phosphorus;
+    // The phosphates and the backbone through C4' and C3' stay where the
+    // helix put them, so that every pair keeps its step to the next; the
+    // rest of each sugar and the bases move to close the pairs.
+    std::vector<int> duplex, held, p[2];
+    for (int i = 0; i < atom->get_natom(); ++i)
+        for (int s = 0; s < 2; ++s)
+            if (atom->get_molecule(i) == strand_mol[s] && atom->get_atomnum(i) == 15)
+                p[s].push_back(i);
+    // Each pair holds its place beside the next two: the distances between
+    // their C1' atoms and glycosidic nitrogens stay as the helix made them.
+    const std::size_t n = p[0].size();
+    auto pair_atoms = [&p, n](std::size_t k) {
+        return std::array<int, 4>{p[0][k] + 8, p[0][k] + 18, p[1][n - 1 - k] + 8, p[1][n - 1 - k] + 18};
+    };
+    if (n == p[1].size())
+        for (std::size_t k = 0; k < n; ++k)
+            for (std::size_t l = k + 1; l < n && l <= k + 2; ++l)
+                for (const int a : pair_atoms(k))
+                    for (const int b : pair_atoms(l))
+                        bonds.push_back({a, b, (atom->get_coord(a) - atom->get_coord(b)).norm(), STEP_RESTRAINT_K});
     for (int i = 0; i < atom->get_natom(); ++i)
         if (atom->get_molecule(i) == strand_mol[0] || atom->get_molecule(i) == strand_mol[1]) {
             duplex.push_back(i);
-            if (atom->get_atomnum(i) == 15)
-                phosphorus.push_back(i);
+            if (atom->get_atomnum(i) == 15) {
+                for (const int offset : HELD_BACKBONE)
+                    held.push_back(i + offset);
+                // The first residue's third phosphate oxygen.
+                if (i > 0 && atom->get_molecule(i - 1) == atom->get_molecule(i) && atom->get_atomnum(i - 1) == 8 &&
+                    atom->is_bond(i - 1, i))
+                    held.push_back(i - 1);
+            }
         }
-    if (!relax_atoms(*atom, duplex, bonds, phosphorus))
+    bool relaxed = relax_atoms(*atom, duplex, bonds, held);
+    // Heavy atoms of the two strands that the pairs and their steps still
+    // press together are held apart, and the duplex relaxed once more.
+    std::vector<PairRestraint> apart;
+    for (const int a : duplex)
+        for (const int b : duplex)
+            if (a < b && atom->get_molecule(a) == strand_mol[0] && atom->get_molecule(b) == strand_mol[1] &&
+                atom->get_atomnum(a) > 1 && atom->get_atomnum(b) > 1 &&
+                (atom->get_coord(a) - atom->get_coord(b)).norm() < CLASH_DISTANCE)
+                apart.push_back({a, b, APART_DISTANCE, HBOND_RESTRAINT_K});
+    if (relaxed && !apart.empty()) {
+        bonds.insert(bonds.end(), apart.begin(), apart.end());
+        relaxed = relax_atoms(*atom, duplex, bonds, held);
+    }
+    if (!relaxed)
         message_box(MSG_INFORMATION, "Nucleosides",
                     "The double strand could not be set up in the current force field, so it was not relaxed: "
                     "its strands stand as the rigid fit placed them, and may overlap.");

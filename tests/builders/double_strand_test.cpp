@@ -481,19 +481,6 @@ TEST(DoubleStrand, FitsItsOwnStrandsBesideMoleculesPresent)
     EXPECT_TRUE(messages.messages.empty());
 }
 
-// The screw that carries three phosphorus atoms of a strand, `step` residues
-// apart from P[k] on, onto the next three: turn (degrees, positive
-// right-handed) and rise (angstrom).
-std::pair<double, double> screw(const Atom& m, const std::vector<int>& P, std::size_t k, std::size_t step)
-{
-    Eigen::Matrix3d a, b;
-    for (int j = 0; j < 3; ++j) {
-        a.col(j) = m.get_coord(P[k + j * step]);
-        b.col(j) = m.get_coord(P[k + (j + 1) * step]);
-    }
-    return screw_between(a, b);
-}
-
 std::vector<int> phosphorus_of_molecule(const Atom& m, int mol)
 {
     std::vector<int> p;
@@ -503,32 +490,57 @@ std::vector<int> phosphorus_of_molecule(const Atom& m, int mol)
     return p;
 }
 
-// The duplex after the fit is relaxed in the force field with the pairs'
-// hydrogen bonds held: no heavy atoms of the two strands clash, every
-// Watson-Crick donor stands 2.8-3.1 A from its acceptor, and both strands
-// keep the rise and twist of the single strands of their form.
-TEST(DoubleStrand, RelaxedDuplexesPairWithoutClashes)
+// Base pair k of a duplex of n: the C1' atom and the glycosidic nitrogen
+// (N9 of a purine, N1 of a pyrimidine) of residue k of the first strand
+// and of residue n - 1 - k of the second, which the templates place alike
+// on every residue.
+Eigen::Matrix3Xd base_pair(const Atom& m, const std::vector<int>& p1, const std::vector<int>& p2, std::size_t k)
+{
+    const std::size_t n = p1.size();
+    Eigen::Matrix3Xd pair(3, 4);
+    pair.col(0) = m.get_coord(p1[k] + 8);
+    pair.col(1) = m.get_coord(p1[k] + 18);
+    pair.col(2) = m.get_coord(p2[n - 1 - k] + 8);
+    pair.col(3) = m.get_coord(p2[n - 1 - k] + 18);
+    return pair;
+}
+
+// Duplexes of GC and mixed sequences in the three forms, each built with
+// its pairs one screw apart (every step measured on the base pairs, which
+// the relaxation moves, within 0.3 A and 5 degrees of the form's single
+// strand), without clashes across the strands, with every Watson-Crick
+// donor 2.8-3.1 A from its acceptor, and saved like a single strand. A Z
+// form of steps that are not purine-pyrimidine is refused with a box.
+TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
 {
     struct Case {
         const char* sequence;
         int form;
-        std::size_t step;  // residues in the helix's repeat
+        std::size_t step;  // base pairs in the helix's repeat
         double turn, rise;  // of the single strand, per repeat
+        bool built;
     };
     const Case cases[] = {
-        {"GCGATCGATC", 1, 1, 33.9, 2.09},
-        {"GCGATCGATC", 2, 1, 34.4, 3.26},
-        {"GCGCGCGCGC", 3, 2, -59.7, 8.42},
+        {"GCGCGCGCGC", 1, 1, 33.9, 2.09, true},  {"GCGATCGATC", 1, 1, 33.9, 2.09, true},
+        {"GCGCGCGCGC", 2, 1, 34.4, 3.26, true},  {"GCGATCGATC", 2, 1, 34.4, 3.26, true},
+        {"GCGCGCGCGC", 3, 2, -59.7, 8.42, true}, {"GCATGCATGC", 3, 2, -59.7, 8.42, true},
+        {"GCGATCGATC", 3, 2, -59.7, 8.42, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.form);
+        SCOPED_TRACE(std::string(c.sequence) + " form " + std::to_string(c.form));
         Panel p;
         MessageRecorder messages;
         p.type(c.sequence, c.form);
         CoutCapture out;
         p.panel.nucBuildDouble();
-        EXPECT_TRUE(messages.messages.empty());
         const Atom& m = p.atom();
+        if (!c.built) {
+            EXPECT_EQ(m.get_natom(), 0);
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_NE(messages.messages[0].text.find("alternating purine and pyrimidine"), std::string::npos);
+            continue;
+        }
+        EXPECT_TRUE(messages.messages.empty());
         const std::vector<int> s1 = atoms_of_molecule(m, 0), s2 = atoms_of_molecule(m, 1);
         ASSERT_EQ(int(s1.size() + s2.size()), m.get_natom());
         double closest = 1e9;
@@ -537,6 +549,12 @@ TEST(DoubleStrand, RelaxedDuplexesPairWithoutClashes)
                 if (m.get_atomnum(i) > 1 && m.get_atomnum(j) > 1)
                     closest = std::min(closest, dist(m, i, j));
         EXPECT_GE(closest, 2.5);
+        // No bond of either strand is crushed or torn by the build.
+        for (int i = 0; i < m.get_natom(); ++i)
+            for (const Partner q : m.partners(i)) {
+                EXPECT_GT(dist(m, i, q.atom), 0.9) << i << " " << q.atom;
+                EXPECT_LT(dist(m, i, q.atom), 1.8) << i << " " << q.atom;
+            }
         // A hydrogen-bond restraint whose hydrogen sits on a nitrogen is a
         // Watson-Crick bond: two for A-T, three for G-C.
         const dlgNucleosides& d = p.panel;
@@ -560,8 +578,16 @@ TEST(DoubleStrand, RelaxedDuplexesPairWithoutClashes)
         EXPECT_EQ(wc, 3 * gc + 2 * (10 - gc));
         EXPECT_GE(shortest, 2.8);
         EXPECT_LE(longest, 3.1);
-        // The fit leaves the pair where the strands were built, so the view
-        // centres it and it can be saved as the single strands are.
+        const std::vector<int> p1 = phosphorus_of_molecule(m, 0), p2 = phosphorus_of_molecule(m, 1);
+        ASSERT_EQ(p1.size(), 10u);
+        ASSERT_EQ(p2.size(), 10u);
+        for (std::size_t k = 0; k + c.step < p1.size(); ++k) {
+            const auto [turn, rise] = screw_between(base_pair(m, p1, p2, k), base_pair(m, p1, p2, k + c.step));
+            EXPECT_NEAR(turn, c.turn, 5.0) << "step " << k;
+            EXPECT_NEAR(rise, c.rise, 0.3) << "step " << k;
+        }
+        // The pair stays where the strands were built, so the view centres
+        // it and it can be saved as the single strands are.
         double farthest = 0;
         for (int i = 0; i < m.get_natom(); ++i)
             farthest = std::max(farthest, m.get_coord(i).norm());
@@ -573,15 +599,6 @@ TEST(DoubleStrand, RelaxedDuplexesPairWithoutClashes)
         finfo.write_sdf(path);
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_GT(QFileInfo(QString::fromStdString(path)).size(), 0);
-        for (int mol : {0, 1}) {
-            const std::vector<int> P = phosphorus_of_molecule(m, mol);
-            ASSERT_EQ(P.size(), 10u);
-            for (std::size_t k = 0; k + 3 * c.step < P.size(); k += c.step) {
-                const auto [turn, rise] = screw(m, P, k, c.step);
-                EXPECT_NEAR(turn, c.turn, 3.0) << mol << " " << k;
-                EXPECT_NEAR(rise, c.rise, 0.2) << mol << " " << k;
-            }
-        }
     }
 }
 
