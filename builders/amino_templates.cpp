@@ -1,6 +1,12 @@
 #include "builders/amino_templates.h"
 
+#include "builders/duplex_relaxation.h"
 #include "model/atom.h"
+#include "model/atomflags.h"
+
+#include <Eigen/Geometry>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -48,6 +54,252 @@ Join find_join(const Atom& m, int number, int connect)
     return join;
 }
 
+// Atoms of one molecule three or more bonds apart that touch (angstrom):
+// two hydrogens, a hydrogen and a heavy atom (a hydrogen bond is closer),
+// two heavy atoms.
+constexpr double HYDROGEN_CONTACT = 1.85;
+constexpr double HYDROGEN_HEAVY_CONTACT = 1.55;
+constexpr double HEAVY_CONTACT = 2.45;
+// Holds each backbone torsion of a peptide at its set value while the
+// clashes relax, through the distance of its two end atoms.
+constexpr double TORSION_HOLD_K = 100.0;
+// Holds each peptide bond at its length.
+constexpr double PEPTIDE_BOND = 1.33;
+constexpr double PEPTIDE_HOLD_K = 1000.0;
+
+double contact(const Atom& m, int a, int b)
+{
+    const int hydrogens = (m.get_atomnum(a) == 1) + (m.get_atomnum(b) == 1);
+    return hydrogens == 2 ? HYDROGEN_CONTACT : hydrogens == 1 ? HYDROGEN_HEAVY_CONTACT : HEAVY_CONTACT;
+}
+
+bool clashes(const Atom& m, const std::vector<int>& atoms)
+{
+    std::vector<char> near(m.get_natom(), 0);
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+        const int a = atoms[k];
+        // The atoms one and two bonds away.
+        std::vector<int> close{a};
+        for (const Partner p : m.partners(a)) {
+            close.push_back(p.atom);
+            for (const Partner q : m.partners(p.atom))
+                close.push_back(q.atom);
+        }
+        for (const int c : close)
+            near[c] = 1;
+        for (std::size_t l = k + 1; l < atoms.size(); ++l) {
+            const int b = atoms[l];
+            if (!near[b] && (m.get_coord(a) - m.get_coord(b)).norm() < contact(m, a, b))
+                return true;
+        }
+        for (const int c : close)
+            near[c] = 0;
+    }
+    return false;
+}
+
+// The restraints that hold phi, psi and omega of every residue of the
+// atoms: the distances C(i-1)-C(i), N(i)-N(i+1) and CA(i-1)-CA(i) as built,
+// and its peptide bonds at their length.
+std::vector<PairRestraint> backbone_holds(const Atom& m, const std::vector<int>& atoms)
+{
+    auto flagged = [&m](int i, int flag) {
+        for (const Partner p : m.partners(i))
+            if (m.get_flags(p.atom) & flag)
+                return p.atom;
+        return -1;
+    };
+    auto carbonyl = [&m](int c) {
+        for (const Partner p : m.partners(c))
+            if (m.get_atomnum(p.atom) == 8 && p.order == 2)
+                return true;
+        return false;
+    };
+    std::vector<PairRestraint> holds;
+    auto hold = [&](int a, int b) {
+        if (a >= 0 && b >= 0)
+            holds.push_back({a, b, (m.get_coord(a) - m.get_coord(b)).norm(), TORSION_HOLD_K});
+    };
+    for (const int ca : atoms) {
+        if (!(m.get_flags(ca) & BACKBONE_CA))
+            continue;
+        const int n = flagged(ca, BACKBONE_N), c = flagged(ca, BACKBONE_C);
+        if (n < 0 || c < 0)
+            continue;
+        int before = -1, after = -1;
+        for (const Partner p : m.partners(n))
+            if (p.atom != ca && m.get_atomnum(p.atom) == 6 && carbonyl(p.atom))
+                before = p.atom;
+        for (const Partner p : m.partners(c))
+            if (m.get_atomnum(p.atom) == 7)
+                after = p.atom;
+        hold(before, c);
+        hold(n, after);
+        if (before >= 0)
+            holds.push_back({before, n, PEPTIDE_BOND, PEPTIDE_HOLD_K});
+        if (after >= 0)
+            holds.push_back({c, after, PEPTIDE_BOND, PEPTIDE_HOLD_K});
+        if (before >= 0)
+            for (const Partner p : m.partners(before))
+                if (p.atom != n && m.get_atomnum(p.atom) == 6)
+                    hold(p.atom, ca);
+    }
+    return holds;
+}
+
+// The heavy atoms of the backbone and the caps: all but those of the side
+// chains, which hang on a C-alpha.
+std::vector<int> backbone_and_caps(const Atom& m, const std::vector<int>& atoms)
+{
+    constexpr int BACKBONE = BACKBONE_N | BACKBONE_CA | BACKBONE_C | BACKBONE_O;
+    std::vector<char> side(m.get_natom(), 0);
+    for (const int ca : atoms) {
+        if (!(m.get_flags(ca) & BACKBONE_CA))
+            continue;
+        std::vector<int> open;
+        for (const Partner p : m.partners(ca))
+            if (!(m.get_flags(p.atom) & BACKBONE) && m.get_atomnum(p.atom) > 1 && !side[p.atom]) {
+                side[p.atom] = 1;
+                open.push_back(p.atom);
+            }
+        for (std::size_t k = 0; k < open.size(); ++k)
+            for (const Partner p : m.partners(open[k]))
+                if (!(m.get_flags(p.atom) & BACKBONE) && !side[p.atom]) {
+                    side[p.atom] = 1;
+                    open.push_back(p.atom);
+                }
+    }
+    // A ring closed on the backbone nitrogen (proline) keeps that bond as
+    // the join made it, planar.
+    std::vector<int> held;
+    for (const int i : atoms) {
+        bool on_nitrogen = false;
+        for (const Partner p : m.partners(i))
+            on_nitrogen = on_nitrogen || (m.get_flags(p.atom) & BACKBONE_N);
+        if (m.get_atomnum(i) > 1 && (!side[i] || on_nitrogen))
+            held.push_back(i);
+    }
+    return held;
+}
+
+// The atoms reached from `from` without passing `stop` or an atom outside
+// `within` (flags by atom).
+std::vector<int> reached(const Atom& m, int from, int stop, const std::vector<char>& within)
+{
+    std::vector<char> seen(m.get_natom(), 0);
+    seen[from] = seen[stop] = 1;
+    std::vector<int> open{from};
+    for (std::size_t k = 0; k < open.size(); ++k)
+        for (const Partner p : m.partners(open[k]))
+            if (!seen[p.atom] && within[p.atom]) {
+                seen[p.atom] = 1;
+                open.push_back(p.atom);
+            }
+    return open;
+}
+
+// How far the atoms `moved` press into the other atoms of `atoms`.
+double overlap(const Atom& m, const std::vector<int>& moved, const std::vector<char>& in_moved,
+               const std::vector<int>& atoms)
+{
+    double sum = 0;
+    for (const int a : moved)
+        for (const int b : atoms) {
+            if (in_moved[b])
+                continue;
+            const double limit = m.get_atomnum(a) == 1 || m.get_atomnum(b) == 1 ? 2.2 : 3.0;
+            const double d = (m.get_coord(a) - m.get_coord(b)).norm();
+            if (d < limit)
+                sum += (limit - d) * (limit - d);
+        }
+    return sum;
+}
+
+void turn_about(Atom& m, const std::vector<int>& moved, int a, int b, double degrees)
+{
+    const Eigen::Vector3d origin = m.get_coord(b);
+    const Eigen::AngleAxisd turn(degrees * M_PI / 180.0, (origin - m.get_coord(a)).normalized());
+    for (const int i : moved)
+        m.set_coord(i, origin + turn * (m.get_coord(i) - origin));
+}
+
+// Each open side chain, in chain order, takes the staggered turns about its
+// first two bonds (C-alpha to C-beta, C-beta to C-gamma) that press least
+// into the rest of the peptide.
+void turn_side_chains(Atom& m, const std::vector<int>& atoms)
+{
+    constexpr int BACKBONE = BACKBONE_N | BACKBONE_CA | BACKBONE_C | BACKBONE_O;
+    std::vector<char> open_atoms(m.get_natom(), 0);
+    for (const int i : atoms)
+        open_atoms[i] = !(m.get_flags(i) & BACKBONE);
+    for (const int ca : atoms) {
+        if (!(m.get_flags(ca) & BACKBONE_CA))
+            continue;
+        int cb = -1;
+        for (const Partner p : m.partners(ca))
+            if (open_atoms[p.atom] && m.get_atomnum(p.atom) > 1)
+                cb = p.atom;
+        if (cb < 0)
+            continue;
+        const std::vector<int> side = reached(m, cb, ca, open_atoms);
+        std::vector<char> in_side(m.get_natom(), 0);
+        bool ring = false;
+        for (const int i : side) {
+            in_side[i] = 1;
+            for (const Partner p : m.partners(i))
+                ring = ring || (p.atom != ca && (m.get_flags(p.atom) & BACKBONE));
+        }
+        if (ring)
+            continue;
+        int cg = -1;
+        for (const Partner p : m.partners(cb))
+            if (p.atom != ca && in_side[p.atom] && m.get_atomnum(p.atom) > 1)
+                cg = p.atom;
+        const std::vector<int> beyond = cg >= 0 ? reached(m, cg, cb, in_side) : std::vector<int>();
+        double best = overlap(m, side, in_side, atoms);
+        int best_first = 0, best_second = 0;
+        for (int first = 0; first < 3; ++first) {
+            for (int second = 0; second < 3; ++second) {
+                const double score = overlap(m, side, in_side, atoms);
+                if (score < best - 1e-9) {
+                    best = score;
+                    best_first = first;
+                    best_second = second;
+                }
+                if (!beyond.empty())
+                    turn_about(m, beyond, cb, cg, 120.0);
+            }
+            turn_about(m, side, ca, cb, 120.0);
+        }
+        // Three turns of each bond brought the atoms back: take the best.
+        turn_about(m, side, ca, cb, 120.0 * best_first);
+        if (!beyond.empty())
+            turn_about(m, beyond, cb, cg, 120.0 * best_second);
+    }
+}
+
+// A peptide whose chosen torsions bring atoms together (turns, large side
+// chains) is relaxed in the current force field with the heavy atoms of its
+// backbone and caps held, so that it comes out without clashes and with
+// the torsions of its code.
+void relieve_clashes(Atom& m)
+{
+    for (int mol = 0; mol <= m.get_nmolecule(); ++mol) {
+        std::vector<int> atoms;
+        bool peptide = false;
+        for (int i = 0; i < m.get_natom(); ++i)
+            if (m.get_molecule(i) == mol) {
+                atoms.push_back(i);
+                peptide = peptide || (m.get_flags(i) & BACKBONE_CA);
+            }
+        if (!peptide || !clashes(m, atoms))
+            continue;
+        turn_side_chains(m, atoms);
+        if (clashes(m, atoms))
+            relax_atoms(m, atoms, backbone_holds(m, atoms), backbone_and_caps(m, atoms));
+    }
+}
+
 }  // namespace
 
 void read_amino_data(int number, Atom* model, int connect, int code)
@@ -73,5 +325,7 @@ void read_amino_data(int number, Atom* model, int connect, int code)
         // onto whatever lies at its template coordinates.
         if (first > 0 && !joined)
             model->substr_scale();
+        if (joined)
+            relieve_clashes(*model);
     });
 }

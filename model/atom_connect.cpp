@@ -1,5 +1,6 @@
 #include "model/atom.h"
 
+#include "model/elements.h"
 #include "model/matrix.h"
 #include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
@@ -10,6 +11,9 @@
 #include <utility>
 
 namespace {
+
+constexpr double PEPTIDE_BOND = 1.33;
+constexpr double AMIDE_ANGLE = 121.9;
 
 // The first partner of i, in slot order, that passes the test; -1 when none.
 template <typename Test>
@@ -75,6 +79,55 @@ void planar_ring_nitrogen(Atom& m, int n, int c)
     }
 }
 
+// The length of the new single bond b1-b2: the peptide bond's 1.33 A
+// between a carbonyl carbon and a nitrogen, else the sum of the covalent
+// radii (1.54 A for C-C, 1.43 A for the C-O of a glycoside).
+double new_bond_length(const Atom& m, int b1, int b2)
+{
+    auto carbonyl = [&m](int c) {
+        if (m.get_atomnum(c) != 6)
+            return false;
+        for (const Partner p : m.partners(c))
+            if (p.atom < m.natom && p.order == 2 && m.get_atomnum(p.atom) == 8)
+                return true;
+        return false;
+    };
+    if ((carbonyl(b1) && m.get_atomnum(b2) == 7) || (carbonyl(b2) && m.get_atomnum(b1) == 7))
+        return PEPTIDE_BOND;
+    return get_element_radius(m.get_atomnum(b1)) + get_element_radius(m.get_atomnum(b2));
+}
+
+// A new amide bond from a nitrogen with one heavy neighbour X (a residue's
+// amino group or an N-methyl amide cap, whose hydrogen it takes the place
+// of) leaves C-N-X at the amine's 109.5 degrees; the moved molecule, on the
+// side of C or of the nitrogen, is turned about the nitrogen, in the plane
+// of X, N and C, to the 121.9 degrees of a peptide.
+void open_amide_angle(Atom& m, int b1, int b2, int a1, int a2, int moved)
+{
+    const bool first = m.get_atomnum(b1) == 7;
+    const int n = first ? b1 : b2, c = first ? b2 : b1, connector = first ? a1 : a2;
+    if (m.get_atomnum(n) != 7 || new_bond_length(m, n, c) != PEPTIDE_BOND)
+        return;
+    const int x = first_partner(m, n, [&m, connector](int p) { return p != connector && m.get_atomnum(p) > 1; });
+    if (x < 0 || first_partner(m, n, [&m, connector, x](int p) {
+                     return p != connector && p != x && m.get_atomnum(p) > 1;
+                 }) >= 0)
+        return;
+    const Eigen::Vector3d pn = m.get_coord(n);
+    const Eigen::Vector3d to_x = (m.get_coord(x) - pn).normalized();
+    const Eigen::Vector3d to_c = (m.get_coord(c) - pn).normalized();
+    const Eigen::Vector3d normal = to_x.cross(to_c);
+    if (normal.norm() < 1e-6)
+        return;
+    const double now = std::acos(std::clamp(to_x.dot(to_c), -1.0, 1.0));
+    // Turning C away from X opens the angle; X turns the other way.
+    const double opening = AMIDE_ANGLE * M_PI / 180.0 - now;
+    const Eigen::AngleAxisd turn(first ? opening : -opening, normal.normalized());
+    for (int i = 0; i < m.natom; ++i)
+        if (m.get_molecule(i) == moved)
+            m.set_coord(i, pn + turn * (m.get_coord(i) - pn));
+}
+
 }  // namespace
 
 // Joins molecule m2 to the molecule m1 of a1: the atoms b1 and b2 that hold
@@ -102,8 +155,10 @@ void Atom::molecule_connect(int a1, int a2, int, int m2, int kind, int flag)
     turning(A.x(), A.y(), -1.0, 1e-5, &ca1, &sa1);
     turning(std::hypot(A.x(), A.y()), A.z(), 1.0, 1e-4, &ca2, &sa2);
 
-    // a2 to the origin, a2 -> b2 onto +x, half an angstrom out along x, then
-    // +x onto the direction b1 -> a1 and the origin onto b1.
+    // a2 to the origin, a2 -> b2 onto +x, out along x so that b2 lands at
+    // the new bond's length from b1, then +x onto the direction b1 -> a1
+    // and the origin onto b1.
+    const double out = new_bond_length(*this, b1, b2) - B.norm();
     Matrix<double> total(4, 4, 0.0);
     Matrix<double> step(4, 4, 0.0);
     mattrans(total, -pa2.x(), -pa2.y(), -pa2.z());
@@ -112,7 +167,7 @@ void Atom::molecule_connect(int a1, int a2, int, int m2, int kind, int flag)
     then();
     matrotsc(step, 2, sb2, cb2);
     then();
-    mattrans(step, 0.5, 0.0, 0.0);
+    mattrans(step, out, 0.0, 0.0);
     then();
     matrotsc(step, 2, -sa2, ca2);
     then();
@@ -121,6 +176,7 @@ void Atom::molecule_connect(int a1, int a2, int, int m2, int kind, int flag)
     mattrans(step, pb1.x(), pb1.y(), pb1.z());
     then();
     matxform(total, m2, this);
+    open_amide_angle(*this, b1, b2, a1, a2, m2);
 
     for (auto [centre, connector] : {std::pair{b1, a1}, std::pair{b2, a2}}) {
         for (const Partner p : partners(centre)) {

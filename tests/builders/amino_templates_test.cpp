@@ -207,7 +207,8 @@ TEST(PeptideBuilding, GlycineThenGlycineInAHelix)
     const Residue& first = chain[0];
     const Residue& second = chain[1];
     ASSERT_EQ(second.c_before, first.c);
-    EXPECT_NEAR(m.distjm(second.n, first.c), 1.8473, 5e-5);
+    // A peptide bond's length, not the text's C-OH bond and half an angstrom.
+    EXPECT_NEAR(m.distjm(second.n, first.c), 1.33, 1e-9);
     EXPECT_EQ(hydrogens_on(m, second.n), 1);
     EXPECT_NEAR(m.dihdrl(second.ca, second.n, first.c, first.o), 0, 0.01);
     EXPECT_NEAR(m.dihdrl(second.n, second.ca, second.c, second.o), 134, 0.01);
@@ -441,4 +442,73 @@ TEST(PeptideBuilding, CappedAlanineOctamerHasTheTorsionsOfEachCode)
         EXPECT_NEAR(m.dihdrl(chain.back().o, chain.back().c, n, methyl), 0, 0.01);
         EXPECT_GT(std::fabs(m.dihdrl(chain.back().ca, chain.back().c, n, methyl)), 175);
     }
+}
+
+namespace {
+
+// The number of bonds between every two atoms (-1 when not joined).
+std::vector<std::vector<int>> bond_hops(const Atom& m)
+{
+    const int n = m.get_natom();
+    std::vector<std::vector<int>> hops(n, std::vector<int>(n, -1));
+    for (int a = 0; a < n; ++a) {
+        std::vector<int> open{a};
+        hops[a][a] = 0;
+        for (std::size_t k = 0; k < open.size(); ++k)
+            for (const Partner p : m.partners(open[k]))
+                if (hops[a][p.atom] < 0) {
+                    hops[a][p.atom] = hops[a][open[k]] + 1;
+                    open.push_back(p.atom);
+                }
+    }
+    return hops;
+}
+
+}  // namespace
+
+// Capped peptides of every conformation code, alanines and a mixed chain
+// with glycine, proline and large side chains, as built (nothing
+// minimised): each amide bond made by a join is a peptide bond, and no two
+// atoms three or more bonds apart touch (two hydrogens 1.8 A apart at least,
+// a hydrogen and a heavy atom 1.5 A, as in a hydrogen bond, two heavy atoms
+// 2.3 A: the turns' phi of -20 degrees sets each carbonyl oxygen 2.38 A
+// from the next carbonyl carbon).
+TEST(PeptideBuilding, NewPeptideBondsHaveTheirLengthAndNothingClashes)
+{
+    // Proline goes second: further in, its ring meets the carbonyl oxygen
+    // four residues back in a helix, as in any real helix.
+    const std::vector<std::vector<int>> chains = {{1, 1, 1, 1, 1, 1, 1, 1}, {9, 16, 15, 17, 19, 21, 13, 18, 11, 14}};
+    for (int code = 0; code <= 3; ++code)
+        for (const std::vector<int>& residues : chains) {
+            SCOPED_TRACE("code " + std::to_string(code) + " chain of " + std::to_string(residues.size()));
+            auto model = empty_model();
+            Atom& m = model->atom;
+            for (const int r : residues)
+                read_amino_data(r, &m, 1, code);
+            read_amino_data(25, &m, 1, code);
+            read_amino_data(27, &m, 1, code);
+            int amides = 0;
+            for (int c = 0; c < m.get_natom(); ++c) {
+                if (m.get_atomnum(c) != 6 || neighbour(m, c, [&](int p) { return m.get_atomnum(p) == 8 && m.bond_order(c, p) == 2; }) < 0)
+                    continue;
+                for (const Partner p : m.partners(c))
+                    if (m.get_atomnum(p.atom) == 7) {
+                        ++amides;
+                        EXPECT_GE(m.distjm(c, p.atom), 1.30) << c << "-" << p.atom;
+                        EXPECT_LE(m.distjm(c, p.atom), 1.36) << c << "-" << p.atom;
+                    }
+            }
+            // Residues and caps joined: one amide bond less than the units.
+            EXPECT_EQ(amides, static_cast<int>(residues.size()) + 1);
+            const auto hops = bond_hops(m);
+            for (int a = 0; a < m.get_natom(); ++a)
+                for (int b = a + 1; b < m.get_natom(); ++b) {
+                    if (hops[a][b] >= 0 && hops[a][b] < 3)
+                        continue;
+                    const int hydrogens = (m.get_atomnum(a) == 1) + (m.get_atomnum(b) == 1);
+                    const double limit = hydrogens == 2 ? 1.8 : hydrogens == 1 ? 1.5 : 2.3;
+                    EXPECT_GE(m.distjm(a, b), limit)
+                        << m.get_atom_symbol(a) << a << " " << m.get_atom_symbol(b) << b << " " << hops[a][b];
+                }
+        }
 }

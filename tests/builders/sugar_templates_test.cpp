@@ -304,9 +304,9 @@ TEST(GlycosideBuilding, MaltoseCellobioseAndLactoseKeepEveryConfiguration)
         const auto maps = unit_maps(units);
         const int c1 = maps[0].at(0), o4 = maps[1].at(8);
         ASSERT_TRUE(m.is_bond(c1, o4));
-        // 0.5 angstrom beyond the text's C1-O1 bond.
-        auto first = alone(*units[0].text);
-        EXPECT_NEAR(m.distjm(c1, o4), 0.5 + first->atom.distjm(0, 15), 1e-9);
+        // The covalent radii of carbon and oxygen, not the text's C1-O1 bond
+        // and half an angstrom.
+        EXPECT_NEAR(m.distjm(c1, o4), 1.43, 1e-9);
         expect_text_handedness(m, units, maps, {{{15, o4}}, {}});
         // The glycosidic oxygen stands on the face of the earlier ring opposite C6 for alpha, on
         // C6's face for beta.
@@ -332,7 +332,7 @@ TEST(GlycosideBuilding, MaltoseCellobioseAndLactoseKeepEveryConfiguration)
         model->atom.set_sugar_angles(o4, c1, c.anomer, 0);
         EXPECT_NEAR(m.dihdrl(h1, c1, o4, c4), 0, 0.01);
         EXPECT_NEAR(m.dihdrl(c1, o4, c4, h4), 0, 0.01);
-        EXPECT_NEAR(m.distjm(c1, o4), 0.5 + first->atom.distjm(0, 15), 1e-9);
+        EXPECT_NEAR(m.distjm(c1, o4), 1.43, 1e-9);
     }
 }
 

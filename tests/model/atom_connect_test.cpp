@@ -112,8 +112,9 @@ class ConnectPlacement : public ::testing::TestWithParam<Orientation> {};
 }  // namespace
 
 // CHF3 (molecule 0) and CHFClBr (molecule 1) joined at their hydrogens, with
-// an argon atom of molecule 2 looking on. The second molecule moves rigidly so
-// that its hydrogen would lie 0.5 A from the first carbon along C-H.
+// an argon atom of molecule 2 looking on. The second molecule moves rigidly
+// along the first C-H so that its carbon lands at a C-C bond's length, the
+// covalent radii's 1.54 A, from the first carbon.
 TEST_P(ConnectPlacement, SecondMoleculeLandsAlongTheFirstConnector)
 {
     const Orientation& o = GetParam();
@@ -130,11 +131,12 @@ TEST_P(ConnectPlacement, SecondMoleculeLandsAlongTheFirstConnector)
 
     const Vec pb1 = m.get_coord(0);
     const Vec dir = (m.get_coord(1) - pb1).normalized();
-    const Vec landing = pb1 + 0.5 * dir;
     std::vector<double> to_a2;
     for (int i : {7, 8, 9})
         to_a2.push_back((m.get_coord(i) - m.get_coord(6)).norm());
     const double b_length = (m.get_coord(5) - m.get_coord(6)).norm();
+    const double cc = 1.54;
+    const Vec landing = pb1 + (cc - b_length) * dir;
 
     m.molecule_connect(1, 6, 0, 1, -1, 0);
 
@@ -148,8 +150,8 @@ TEST_P(ConnectPlacement, SecondMoleculeLandsAlongTheFirstConnector)
     EXPECT_EQ(m.bond_order(0, b2), 1);
     EXPECT_EQ(find_element(m, 1), -1);
     EXPECT_NEAR((m.get_coord(0) - pb1).norm(), 0.0, 1e-9);
-    EXPECT_NEAR(m.distjm(0, b2), b_length + 0.5, 1e-9);
-    EXPECT_NEAR((m.get_coord(b2) - (pb1 + (b_length + 0.5) * dir)).norm(), 0.0, 1e-9);
+    EXPECT_NEAR(m.distjm(0, b2), cc, 1e-9);
+    EXPECT_NEAR((m.get_coord(b2) - (pb1 + cc * dir)).norm(), 0.0, 1e-9);
     const std::vector<int> moved = {b2 + 1, cl, br};  // F, Cl, Br of the second molecule
     for (std::size_t k = 0; k < moved.size(); ++k)
         EXPECT_NEAR((m.get_coord(moved[k]) - landing).norm(), to_a2[k], 1e-9) << k;
@@ -244,7 +246,9 @@ TEST_P(GlycineJoin, NewLinkIsTransAndTheResidueTakesItsTorsions)
     const int n = m.namide[0], ca2 = m.calpha[1];
     const int carbon = m.ccarb[0], o = m.ocarb[0];
     const int c2 = m.ccarb[1], o2 = m.ocarb[1];
-    EXPECT_NEAR(m.distjm(carbon, n), nh + 0.5, 1e-9);
+    // A peptide bond's length, at the amide angle C-N-CA of a peptide.
+    EXPECT_NEAR(m.distjm(carbon, n), 1.33, 1e-9);
+    EXPECT_NEAR(m.angljm(carbon, n, ca2), 121.9, 0.01);
     EXPECT_NEAR(m.dihdrl(ca2, n, carbon, o), 0.0, 0.01);
     EXPECT_NEAR(m.dihdrl(o2, c2, ca2, n), c.o_c_ca_n, 0.01);
     EXPECT_NEAR(std::remainder(m.dihdrl(c2, ca2, n, carbon) - c.c_ca_n_c, 360.0), 0.0, 0.01);
@@ -309,7 +313,7 @@ TEST(MoleculeConnect, TwoMethanesBecomeOneEthane)
     const int c2 = bonded_of_element(m, 0, 6);
     ASSERT_GE(c2, 0);
     EXPECT_EQ(m.bond_order(0, c2), 1);
-    EXPECT_NEAR(m.distjm(0, c2), CH + 0.5, 1e-9);
+    EXPECT_NEAR(m.distjm(0, c2), 1.54, 1e-9);
     // Six new hydrogens, three on each carbon, all at one C-H length and
     // staggered round the carbons.
     std::vector<double> lengths;
