@@ -4,7 +4,8 @@
 // A short minimisation of some atoms of the model, in the current force
 // field and apart from every other atom, with distance restraints among them:
 // it takes the clashes and the stretched hydrogen bonds out of two strands
-// that were docked as rigid bodies.
+// that were docked as rigid bodies, and the clashes out of a peptide whose
+// backbone torsions were set.
 
 #include <vector>
 
