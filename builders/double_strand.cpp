@@ -117,6 +117,26 @@ Helix helix_of(const Atom& m, const std::vector<int>& p, int from, int to, const
     return h;
 }
 
+// The Watson-Crick bonds of the fit's restraints, the atom on the first
+// strand first (the fit's C-H...O restraint of an A-T pair would press two
+// atoms together that do not bind), each held straight by a second
+// restraint from its donor to its acceptor.
+std::vector<PairRestraint> watson_crick(const Atom& m, const dlgNucleosides& d)
+{
+    std::vector<PairRestraint> bonds;
+    for (int i = 0; i < d.nfixdis; ++i) {
+        const int a = d.fixdis_atoms[i][0], b = d.fixdis_atoms[i][1];
+        const int hydrogen = m.get_atomnum(a) == 1 ? a : b;
+        const int donor = m.get_iat(hydrogen, 0);
+        if (d.fixdis_target[i] >= PHOSPHORUS_TARGET_MIN || donor < 0 || m.get_atomnum(donor) != 7)
+            continue;
+        bonds.push_back({a, b, d.fixdis_target[i], HBOND_RESTRAINT_K});
+        bonds.push_back(hydrogen == a ? PairRestraint{donor, b, DONOR_ACCEPTOR_TARGET, HBOND_RESTRAINT_K}
+                                      : PairRestraint{a, donor, DONOR_ACCEPTOR_TARGET, HBOND_RESTRAINT_K});
+    }
+    return bonds;
+}
+
 // The fit's objective as the minimiser sees it.
 class StrandFit : public OcvmObjective {
 public:
@@ -300,22 +320,7 @@ void dlgNucleosides::pair_on_one_axis(int repeat)
     for (int s = 0; s < 2; ++s)
         h[s] = helix_of(*atom, p[s], n > 2 * repeat ? 1 : 0, (n > 2 * repeat ? 1 : 0) + repeat,
                         centre[s] / count[s]);
-    // The pairs' hydrogen bonds, and their donors held at a hydrogen-bond
-    // length from the acceptors.
-    struct Bond {
-        int a, b;  // a on the first strand
-        double target;
-    };
-    std::vector<Bond> bonds;
-    for (int i = 0; i < nfixdis; ++i) {
-        const int a = fixdis_atoms[i][0], b = fixdis_atoms[i][1];
-        const int hydrogen = atom->get_atomnum(a) == 1 ? a : b;
-        const int donor = atom->get_iat(hydrogen, 0);
-        if (fixdis_target[i] >= PHOSPHORUS_TARGET_MIN || donor < 0 || atom->get_atomnum(donor) != 7)
-            continue;
-        bonds.push_back({a, b, fixdis_target[i]});
-        bonds.push_back(hydrogen == a ? Bond{donor, b, DONOR_ACCEPTOR_TARGET} : Bond{a, donor, DONOR_ACCEPTOR_TARGET});
-    }
+    const std::vector<PairRestraint> bonds = watson_crick(*atom, *this);
     if (bonds.empty())
         return;
     const Eigen::Quaterniond onto = Eigen::Quaterniond::FromTwoVectors(h[1].axis, -h[0].axis);
@@ -325,7 +330,7 @@ void dlgNucleosides::pair_on_one_axis(int repeat)
     };
     auto misfit = [&](double turn, double along) {
         double sum = 0;
-        for (const Bond& b : bonds) {
+        for (const PairRestraint& b : bonds) {
             const double d = (atom->get_coord(b.a) - place(turn, along, atom->get_coord(b.b))).norm() - b.target;
             sum += d * d;
         }
@@ -368,19 +373,7 @@ void dlgNucleosides::relax_duplex()
     // and takes the clashes out.
     if (nfixdis == 0)
         return;
-    // The Watson-Crick bonds only (the fit's C-H...O restraint of an A-T pair
-    // would press two atoms together that do not bind), each held straight by
-    // a second restraint from its donor to its acceptor.
-    std::vector<PairRestraint> bonds;
-    for (int i = 0; i < nfixdis; ++i) {
-        const int a = fixdis_atoms[i][0], b = fixdis_atoms[i][1];
-        const int h = atom->get_atomnum(a) == 1 ? a : b;
-        const int donor = atom->get_iat(h, 0);
-        if (fixdis_target[i] >= PHOSPHORUS_TARGET_MIN || donor < 0 || atom->get_atomnum(donor) != 7)
-            continue;
-        bonds.push_back({a, b, fixdis_target[i], HBOND_RESTRAINT_K});
-        bonds.push_back({donor, h == a ? b : a, DONOR_ACCEPTOR_TARGET, HBOND_RESTRAINT_K});
-    }
+    std::vector<PairRestraint> bonds = watson_crick(*atom, *this);
     // The phosphates and the backbone through C4' and C3' stay where the
     // helix put them, so that every pair keeps its step to the next; the
     // rest of each sugar and the bases move to close the pairs.

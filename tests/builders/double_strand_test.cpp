@@ -552,7 +552,7 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
         // No bond of either strand is crushed or torn by the build.
         for (int i = 0; i < m.get_natom(); ++i)
             for (const Partner q : m.partners(i)) {
-                EXPECT_GT(dist(m, i, q.atom), 0.9) << i << " " << q.atom;
+                EXPECT_GT(dist(m, i, q.atom), 0.95) << i << " " << q.atom;
                 EXPECT_LT(dist(m, i, q.atom), 1.8) << i << " " << q.atom;
             }
         // A hydrogen-bond restraint whose hydrogen sits on a nitrogen is a
