@@ -661,16 +661,41 @@ void lpe::exchange_try(double u)
     std::swap(z[p.a], z[p.b]);
 }
 
-double lpe::torsion(const QUAD& q) const
+namespace {
+// The signed torsion a-b-c-d in degrees, 0 where an angle is straight.
+double torsion_of(const Eigen::Vector3d& a, const Eigen::Vector3d& b, const Eigen::Vector3d& c,
+                  const Eigen::Vector3d& d, double shortest)
 {
-    const Eigen::Vector3d a(x[q.a], y[q.a], z[q.a]), b(x[q.b], y[q.b], z[q.b]);
-    const Eigen::Vector3d c(x[q.c], y[q.c], z[q.c]), d(x[q.d], y[q.d], z[q.d]);
     const Eigen::Vector3d n1 = (a - b).cross(c - b), n2 = (d - b).cross(c - b);
     double cosine = 0.0;
-    if (n1.norm() > 0.1 && n2.norm() > 0.1)
+    if (n1.norm() > shortest && n2.norm() > shortest)
         cosine = std::clamp(n1.dot(n2) / (n1.norm() * n2.norm()), -1.0, 1.0);
     const double phi = DEGREES_PER_RADIAN * std::acos(cosine);
     return (a - b).dot(n2) < 0.0 ? -phi : phi;
+}
+}  // namespace
+
+Eigen::Vector3d lpe::at(int i) const { return {x[i], y[i], z[i]}; }
+
+double lpe::torsion(const QUAD& q) const { return torsion_of(at(q.a), at(q.b), at(q.c), at(q.d), 0.1); }
+
+// The handedness of centre k: the torsion of its neighbours' record taken
+// on their bond directions, each a unit step from the centre (the centre
+// itself where it stands in for a hydrogen). Unlike the neighbours
+// themselves, the directions surround the centre even where a small ring
+// squeezes one angle, so that the sign is the centre's own.
+double lpe::centre_torsion(int k) const
+{
+    const int c = centres[k] - first;
+    if (c < 0 || c >= N)
+        return torsion(records[k]);
+    const Eigen::Vector3d centre = at(c);
+    auto step = [&](int q) {
+        const Eigen::Vector3d d = at(q) - centre;
+        return q == c || d.norm() < 1e-9 ? centre : Eigen::Vector3d(centre + d.normalized());
+    };
+    const QUAD& r = records[k];
+    return torsion_of(step(r.a), step(r.b), step(r.c), step(r.d), 0.01);
 }
 
 // A centre is right when its torsion has the sign asked for and is clearly
@@ -679,8 +704,14 @@ bool lpe::wrong(int k) const
 {
     if (senses[k] == 0)
         return false;
-    const double phi = senses[k] * torsion(records[k]);
+    const double phi = senses[k] * centre_torsion(k);
     return phi < FLAT || phi > 180.0 - FLAT;
+}
+
+// The final word on centre k: the opposite handedness, or none.
+bool lpe::inverted(int k) const
+{
+    return senses[k] != 0 && senses[k] * centre_torsion(k) <= 0.0;
 }
 
 // The largest miss of a bond, angle or double-bond target.
@@ -733,15 +764,23 @@ bool lpe::twist_ring_double_bonds()
     return twisted;
 }
 
+// The centres and double bonds that differ from what was asked, in the
+// final structure: a centre of the opposite or no handedness, a double bond
+// whose torsion lies on the other side of 90 degrees. Centres whose record
+// could not be set up count too.
 std::vector<int> lpe::find_mismatches() const
 {
     std::vector<int> atoms;
     for (int k = 0; k < centre_count; ++k) {
-        if (set_up[k] && wrong(k))
+        if (std::min({records[k].a, records[k].b, records[k].c, records[k].d}) >= 0 && inverted(k))
             atoms.push_back(centres[k]);
     }
     for (const STEREO& s : db) {
-        if (record_wrong(s) && std::find(atoms.begin(), atoms.end(), s.b + first) == atoms.end())
+        if ((s.kind != CIS && s.kind != TRANS) || std::min({s.a, s.b, s.c, s.d}) < 0)
+            continue;
+        const double phi = std::fabs(torsion({s.a, s.b, s.c, s.d}));
+        const bool differs = s.kind == CIS ? phi >= 90.0 : phi <= 90.0;
+        if (differs && std::find(atoms.begin(), atoms.end(), s.b + first) == atoms.end())
             atoms.push_back(s.b + first);
     }
     return atoms;
@@ -749,7 +788,11 @@ std::vector<int> lpe::find_mismatches() const
 
 int lpe::wrong_count() const
 {
-    int count = static_cast<int>(find_mismatches().size());
+    int count = 0;
+    for (int k = 0; k < centre_count; ++k)
+        count += set_up[k] && wrong(k) ? 1 : 0;
+    for (const STEREO& s : db)
+        count += record_wrong(s) ? 1 : 0;
     for (const DoubleBond& t : turnable)
         count += turned_wrong(t) ? 1 : 0;
     return count;

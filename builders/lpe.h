@@ -9,6 +9,8 @@
 
 #include "model/records.h"
 
+#include <Eigen/Core>
+
 #include <random>
 #include <vector>
 
@@ -84,8 +86,11 @@ private:
     void pack_bounds();
     void sweep(double lambda);
     void exchange_try(double u);
+    Eigen::Vector3d at(int i) const;
     double torsion(const QUAD& q) const;
+    double centre_torsion(int k) const;
     bool wrong(int k) const;
+    bool inverted(int k) const;
     int first_wrong_centre() const;
     int wrong_count() const;
     double target_violation() const;

@@ -39,6 +39,9 @@ MOLECULES = [
     # steroid, and a flattened centre of a cyclopropane-fused pyrrolidine.
     ("ecdysteroid", "CC(C)(O)CC[C@@H](O)[C@](C)(O)[C@H]1CC[C@@]2(O)C3=CC(=O)[C@@H]4C[C@H](O)[C@@H](O)C[C@]4(C)[C@H]3CC[C@]12C"),
     ("azabicyclohexane-nitrile", "N#C[C@H]1C[C@@H]2C[C@@H]2N1C(=O)[C@@H]1CCCN1N"),
+    # A cis epoxide fused to the seven-membered ring of a bridged bicycle,
+    # where the embedder once inverted a carbon without a word.
+    ("scopolamine", "CN1[C@@H]2C[C@@H](OC(=O)[C@H](CO)c3ccccc3)C[C@H]1[C@H]1O[C@@H]21"),
     # Fused small rings.
     ("thujone", "CC(C)[C@@]12C[C@@H]1[C@@H](C)C(=O)C2"),
     ("bicycloheptanone", "O=C1C[C@@H]2CCC[C@H]12"),
@@ -135,42 +138,61 @@ def bond_label(conf, a, b, c, d):
     return "E" if abs(phi) > 90.0 else "Z"
 
 
+def kept(mol, seeds):
+    """RDKit's first 3D structure of the molecule that keeps every label of
+    its SMILES: plain ETKDG, then with the double bonds turned, for each
+    seed; with those labels. None when none keeps them."""
+    written_centres, written_bonds = labels(Chem.Mol(mol))
+    for seed in seeds:
+        for turn in ({}, written_bonds):
+            try:
+                model = embedded(mol, seed, turn)
+            except (SystemExit, AttributeError):
+                # RDKit cannot embed it, or has no MMFF94 field to turn it.
+                continue
+            Chem.AssignStereochemistryFrom3D(model)
+            centres, bonds = labels(model)
+            if centres == written_centres and bonds == written_bonds:
+                Chem.AssignStereochemistry(model, cleanIt=True, force=True)
+                return model, centres, bonds
+    return None
+
+
+def stereo_lines(name, smiles, model, centres, bonds):
+    """The lines of one molecule; ValueError when a centre or bond cannot be
+    written as a sign."""
+    conf = model.GetConformer()
+    lines = ["mol\t%s\t%s" % (name, smiles)]
+    for c in sorted(centres):
+        near = ranked(model, c)
+        if len(near) < 3:
+            raise ValueError("%s: centre %d with %d heavy neighbours" % (name, c, len(near)))
+        n1, n2, n3 = near[:3]
+        if centre_label(conf, c, n1, n2, n3) != centres[c].upper():
+            n2, n3 = n3, n2
+        lines.append("centre\t%d\t%s\t%d %d %d" % (c, centres[c], n1, n2, n3))
+    for (b, c) in sorted(bonds):
+        a = ranked(model, b, c)[0]
+        d_side = ranked(model, c, b)
+        d = d_side[0]
+        if bond_label(conf, a, b, c, d) != bonds[(b, c)]:
+            if len(d_side) < 2:
+                raise ValueError("%s: bond %d=%d disagrees with its label" % (name, b, c))
+            d = d_side[1]
+        lines.append("bond\t%d %d %d %d\t%s" % (a, b, c, d, bonds[(b, c)]))
+    return lines
+
+
 def main():
     with open(OUT, "w") as out:
         for name, smiles in MOLECULES:
-            mol = Chem.MolFromSmiles(smiles)
-            written_centres, written_bonds = labels(Chem.Mol(mol))
-            # The first structure that keeps every label: plain ETKDG, then
-            # with the double bonds turned, for a few seeds.
-            tries = [(seed, turn) for seed in range(20261213, 20261213 + 10) for turn in ({}, written_bonds)]
-            for seed, turn in tries:
-                model = embedded(mol, seed, turn)
-                Chem.AssignStereochemistryFrom3D(model)
-                centres, bonds = labels(model)
-                if centres == written_centres and bonds == written_bonds:
-                    break
-            else:
+            found = kept(Chem.MolFromSmiles(smiles), range(20261213, 20261213 + 10))
+            if found is None:
                 raise SystemExit("%s: RDKit's 3D labels differ from the SMILES" % name)
-            Chem.AssignStereochemistry(model, cleanIt=True, force=True)
-            conf = model.GetConformer()
-            out.write("mol\t%s\t%s\n" % (name, smiles))
-            for c in sorted(centres):
-                near = ranked(model, c)
-                if len(near) < 3:
-                    raise SystemExit("%s: centre %d with %d heavy neighbours" % (name, c, len(near)))
-                n1, n2, n3 = near[:3]
-                if centre_label(conf, c, n1, n2, n3) != centres[c].upper():
-                    n2, n3 = n3, n2
-                out.write("centre\t%d\t%s\t%d %d %d\n" % (c, centres[c], n1, n2, n3))
-            for (b, c) in sorted(bonds):
-                a = ranked(model, b, c)[0]
-                d_side = ranked(model, c, b)
-                d = d_side[0]
-                if bond_label(conf, a, b, c, d) != bonds[(b, c)]:
-                    if len(d_side) < 2:
-                        raise SystemExit("%s: bond %d=%d disagrees with its label" % (name, b, c))
-                    d = d_side[1]
-                out.write("bond\t%d %d %d %d\t%s\n" % (a, b, c, d, bonds[(b, c)]))
+            try:
+                out.write("\n".join(stereo_lines(name, smiles, *found)) + "\n")
+            except ValueError as e:
+                raise SystemExit(str(e))
     return 0
 
 

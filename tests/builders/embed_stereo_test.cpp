@@ -16,6 +16,7 @@
 #include "tests/support/refdata.h"
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -43,9 +44,9 @@ struct Molecule {
     std::vector<Bond> bonds;
 };
 
-std::vector<Molecule> read_table()
+std::vector<Molecule> read_table(const std::string& file = "embed_stereo.tsv")
 {
-    std::ifstream in(test_data_dir() + "/builders/embed_stereo.tsv");
+    std::ifstream in(test_data_dir() + "/builders/" + file);
     std::vector<Molecule> table;
     std::string line;
     while (std::getline(in, line)) {
@@ -84,9 +85,17 @@ std::vector<int> heavy_atoms(const Atom& m)
     return heavy;
 }
 
+// Seen from the centre's fourth neighbour when it has one: the centre lies
+// inside the tetrahedron of its neighbours, on the fourth's side of the
+// other three, so that the sign holds where two bonds of a small ring make
+// three bonds nearly flat about the centre.
 char centre_label(const Atom& m, const std::vector<int>& heavy, const Centre& c)
 {
-    const Eigen::Vector3d o = m.get_coord(heavy[c.atom]);
+    int fourth = -1;
+    for (const Partner p : m.partners(heavy[c.atom]))
+        if (p.atom != heavy[c.n[0]] && p.atom != heavy[c.n[1]] && p.atom != heavy[c.n[2]])
+            fourth = p.atom;
+    const Eigen::Vector3d o = m.get_coord(fourth >= 0 ? fourth : heavy[c.atom]);
     const Eigen::Vector3d u = m.get_coord(heavy[c.n[0]]) - o;
     const Eigen::Vector3d v = m.get_coord(heavy[c.n[1]]) - o;
     const Eigen::Vector3d w = m.get_coord(heavy[c.n[2]]) - o;
@@ -166,4 +175,48 @@ TEST(EmbedStereo, StereoThatCannotBeBuiltIsReported)
     const std::string& text = recorder.messages[0].text;
     EXPECT_NE(text.find("stereo"), std::string::npos) << text;
     EXPECT_TRUE(text.find(" 4") != std::string::npos || text.find(" 5") != std::string::npos) << text;
+}
+
+// A varied set of real molecules (tests/data/builders/embed_corpus.tsv, made
+// by tools/make_embed_corpus.py from public PubChem examples): every centre
+// and double bond keeps its label, and a structure is reported only when
+// one of them truly differs.
+TEST(EmbedStereo, CorpusKeepsItsStereoAndReportsOnlyRealMisses)
+{
+    const SmilesEmbeddingGuard embedding;
+    const std::vector<Molecule> table = read_table("embed_corpus.tsv");
+    ASSERT_GE(table.size(), 500u);
+    int centres = 0, bonds = 0;
+    std::vector<std::string> reported;
+    for (const Molecule& mol : table) {
+        SCOPED_TRACE(mol.name + " " + mol.smiles);
+        MessageRecorder recorder;
+        Read r;
+        const ReadSmiles reader(&r.model.atom, &r.model.parameters, mol.smiles);
+        ASSERT_TRUE(reader.error().empty()) << reader.error();
+        const Atom& m = r.model.atom;
+        const std::vector<int> heavy = heavy_atoms(m);
+        std::vector<std::string> wrong;
+        const int nheavy = static_cast<int>(heavy.size());
+        for (const Centre& c : mol.centres) {
+            ASSERT_LT(std::max({c.atom, c.n[0], c.n[1], c.n[2]}), nheavy);
+            ++centres;
+            if (centre_label(m, heavy, c) != c.label)
+                wrong.push_back("centre " + std::to_string(c.atom));
+        }
+        for (const Bond& b : mol.bonds) {
+            ASSERT_LT(std::max({b.a, b.b, b.c, b.d}), nheavy);
+            ++bonds;
+            if (bond_label(m, heavy, b) != b.label)
+                wrong.push_back("bond " + std::to_string(b.b) + "=" + std::to_string(b.c));
+        }
+        EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
+        EXPECT_EQ(recorder.messages.empty(), wrong.empty())
+            << (recorder.messages.empty() ? std::string() : recorder.messages.front().text);
+        if (!recorder.messages.empty())
+            reported.push_back(mol.name);
+    }
+    EXPECT_GT(centres, 500);
+    EXPECT_GT(bonds, 100);
+    EXPECT_TRUE(reported.empty()) << testing::PrintToString(reported);
 }
