@@ -486,6 +486,14 @@ EXCLUDED = {
     "MMX": {
         "Tetranitromethane": "MMX steric energy -522.6 kcal/mol: the charges of four nitro "
                              "groups on one carbon",
+        "Diphenyl ether": "the oxygen between two pi bonds in an open chain has the keys of "
+                          "a furan ring's (PI O(2,2,20) and its angles), while the electronic "
+                          "energies of the two differ by tens of kcal/mol: the furans and these "
+                          "ethers cannot share the rows",
+        "phenyl vinyl ether": "as diphenyl ether",
+        "Divinyl ether": "as diphenyl ether",
+        "Hexafluoroethane": "MMX steric energy 39.4 kcal/mol between the two CF3 groups; CF4 "
+                            "has 0.8",
     },
     "MM3": {
         "Tetranitromethane": "MM3 steric energy 131.7 kcal/mol: the bond dipoles of four "
