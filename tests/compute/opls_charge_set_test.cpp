@@ -150,7 +150,7 @@ TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
             sum += c.q[i];
             double want = 0.0;
             if (!expected_charge(types[i], published, &want)) {
-                all_published = all_published && types[i] != "-";
+                all_published = false;
                 continue;
             }
             EXPECT_NEAR(c.q[i], want, 1e-3)
@@ -158,7 +158,7 @@ TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
                 << c.descriptions[i];
         }
         EXPECT_NEAR(sum, c.stated, 1e-3) << c.name;
-        if (types.front() != "-" && all_published)
+        if (all_published)
             exact.insert(c.name);
         const auto original = items[r].find("ORIGINAL_ATOMS");
         if (original == items[r].end())
@@ -166,8 +166,9 @@ TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
         else
             expect_same_charges(c, first, original->second);
     }
-    // Both copies of each molecule in which every atom has its published charge.
-    EXPECT_GE(exact.size(), 2u * 40u);
+    // Both copies of each molecule in which every atom has its published charge
+    // (benzamidinium's hydrogens the mean of their pair).
+    EXPECT_GE(exact.size(), 2u * 80u);
 }
 
 // Varied molecules of the NCI set: every one carries the charge its file
