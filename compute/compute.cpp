@@ -20,6 +20,10 @@
 #include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
 
+#include <Eigen/Eigenvalues>
+#include <algorithm>
+#include <cmath>
+
 namespace {
 // The non-bonded cut-off when lifted (angstrom): farther than any model reaches.
 constexpr double LIFTED_CUTOFF = 1.0e6;
@@ -78,6 +82,99 @@ void Compute::check_lone_pairs(int field)
         atom->addhydrogen->add_lone_pairs();
         atom->atomtyper->type();
     }
+    settle_lone_pairs(n);
+}
+
+void Compute::settle_lone_pairs(int first)
+{
+    const int n = atom->get_natom();
+    std::vector<int> moving;
+    for (int i = first; i < n; ++i)
+        if (atom->get_mmx_type(i) == 20)
+            moving.push_back(i);
+    if (moving.empty())
+        return;
+    std::vector<char> in_use(n);
+    for (int i = 0; i < n; ++i) {
+        in_use[i] = atom->get_use(i);
+        atom->set_use(i, false);
+    }
+    for (const int i : moving)
+        atom->set_use(i, true);
+    // The placing is no job of the user's: its set-up writes no listing.
+    Finfo* log = finfo;
+    finfo = nullptr;
+    if (setup_calculation()) {
+        // Newton steps in the lone pairs' coordinates, each direction of
+        // negative or flat curvature taken downhill at a floor curvature,
+        // halved while they do not lower the energy. The lone pairs of one
+        // atom turn together about its bond, which steps of single lone
+        // pairs cannot find; a large model takes each lone pair's own block.
+        const int m = static_cast<int>(moving.size());
+        const bool whole = 3 * m <= 1500;
+        std::vector<int> place(n, -1);
+        for (int k = 0; k < m; ++k)
+            place[moving[k]] = k;
+        std::vector<double> h, hdiag;
+        std::vector<int> hinit, hstop, hindex;
+        double e = energy();
+        for (int iteration = 0; iteration < 100; ++iteration) {
+            gradient();
+            const GradientArray& g = derivs->g_total;
+            Eigen::VectorXd gv(3 * m);
+            for (int k = 0; k < m; ++k)
+                for (int c = 0; c < 3; ++c)
+                    gv[3 * k + c] = g[moving[k]][c];
+            if (gv.cwiseAbs().maxCoeff() < 1e-8)
+                break;
+            hessian(h, hinit, hstop, hindex, hdiag);
+            Eigen::MatrixXd b = Eigen::MatrixXd::Zero(3 * m, 3 * m);
+            for (int k = 0; k < m; ++k)
+                for (int c = 0; c < 3; ++c) {
+                    const int row = 3 * moving[k] + c;
+                    b(3 * k + c, 3 * k + c) = hdiag[row];
+                    for (int p = hinit[row]; p < hstop[row]; ++p) {
+                        const int other = place[hindex[p] / 3];
+                        if (other < 0 || (!whole && other != k))
+                            continue;
+                        b(3 * k + c, 3 * other + hindex[p] % 3) = h[p];
+                        b(3 * other + hindex[p] % 3, 3 * k + c) = h[p];
+                    }
+                }
+            Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(b);
+            const Eigen::VectorXd lambda = eigen.eigenvalues().cwiseAbs().cwiseMax(1.0);
+            const Eigen::VectorXd step =
+                -eigen.eigenvectors() *
+                (eigen.eigenvectors().transpose() * gv).cwiseQuotient(lambda);
+            // No lone pair moves by more than 0.1 A a step, so that they
+            // settle in the nearest minimum, not in one across a barrier.
+            double longest = 0.0;
+            for (int k = 0; k < m; ++k)
+                longest = std::max(longest, step.segment<3>(3 * k).norm());
+            double scale = longest > 0.1 ? 0.1 / longest : 1.0;
+            std::vector<Eigen::Vector3d> start;
+            for (const int i : moving)
+                start.push_back(atom->get_coord(i));
+            double next = e;
+            for (int tries = 0; tries < 40; ++tries, scale *= 0.5) {
+                for (int k = 0; k < m; ++k)
+                    atom->set_coord(moving[k], start[k] + scale * step.segment<3>(3 * k));
+                next = energy();
+                if (next <= e)
+                    break;
+            }
+            if (next > e) {
+                for (int k = 0; k < m; ++k)
+                    atom->set_coord(moving[k], start[k]);
+                break;
+            }
+            e = next;
+        }
+    }
+    end_calculation();
+    finfo = log;
+    for (int i = 0; i < n; ++i)
+        atom->set_use(i, in_use[i]);
 }
 
 bool Compute::has_lone_pairs() const

@@ -101,6 +101,10 @@ public:
     // Removes lone pairs that the field does not use, or adds them (with
     // hydrogens) for MMX.
     void check_lone_pairs(int field);
+    // Moves the lone pairs from index `first` on to the least energy with
+    // every other atom held: files hold no lone pairs, and a structure read
+    // back from a minimum then has that minimum's energy.
+    void settle_lone_pairs(int first);
     // Removes every lone pair, if there are any.
     void remove_lone_pairs();
     bool has_lone_pairs() const;

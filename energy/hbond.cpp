@@ -17,6 +17,11 @@
 namespace {
 
 const int LONE_PAIR = 20;
+// Added to the hydrogen's radius for the pair radius. With 0.2 the repulsive
+// wall stood at 1.1 A from the lone pair and hydrogen bonds came out 0.2-0.3 A
+// short of the S66 dimers (water, methanol, N-methylacetamide); 0.7 puts
+// them within 0.05 A with the lone-pair weights of the MMX file.
+constexpr double RADIUS_INCREMENT = 0.7;
 
 bool is_polar_hydrogen(int mmx_type)
 {
@@ -76,7 +81,7 @@ void HBond::get_hbonds()
         if (!is_polar_hydrogen(atom->get_mmx_type(i)) || p < 0)
             continue;
         for (const int j : lone_pairs) {
-            if (atom->is_bond(j, p))
+            if (!pairs_with(*atom, i, j))
                 continue;
             if (npairs >= max_pairs) {
                 std::cout << "Error in hbond. Too many bonds\n\n";
@@ -110,13 +115,25 @@ void HBond::get_hbonds()
         each_atom(k, [this, k](int a) { atom_pairs[a].push_back(k); });
 }
 
+bool HBond::pairs_with(const Atom& atom, int h, int l)
+{
+    const int d = atom.get_iat(h, 0);
+    const int a = atom.get_iat(l, 0);
+    if (d < 0 || a < 0 || a == d)
+        return false;
+    for (const Partner p : atom.partners(d))
+        if (p.order != 9 && (p.atom == a || atom.is_bond(p.atom, a)))
+            return false;
+    return true;
+}
+
 void HBond::khbond()
 {
     const Vdw_k& vdw = *parameters->vdw_k;
     for (int k = 0; k < npairs; ++k) {
         const int h = pairs[k][0], l = pairs[k][1];
         const int th = atom->get_mmx_type(h);
-        radius[k] = vdw.get_rad(th) + 0.2;
+        radius[k] = vdw.get_rad(th) + RADIUS_INCREMENT;
         eps[k] = std::sqrt(vdw.get_eps(th) * vdw.get_eps(atom->get_mmx_type(l)));
         ihtyp[k] = th == 23 ? vdw.get_ihdon(atom->get_mmx_type(atom->get_iat(h, 0)))
                             : vdw.get_ihtyp(th);

@@ -28,6 +28,11 @@ public:
 
     // Rebuilds the pair list; switches the term off when it stays empty.
     void get_hbonds();
+    // Whether polar hydrogen h and lone pair l form a pair of this term:
+    // their parents are neither one atom nor within two bonds of each other,
+    // so the term describes hydrogen bonds, not the neighbours of a group
+    // (the hydrogen of formic acid and the lone pairs of its carbonyl).
+    static bool pairs_with(const Atom& atom, int h, int l);
     // The radius, well depth and donor values of every pair.
     void khbond();
 

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int METAL_TYPE = 300;
+constexpr int LONE_PAIR = 20;
 constexpr int COORDINATION = 9;
 constexpr int DIAZONIUM_N = 61;    // also the nitrogen of an isonitrile
 constexpr int TERMINAL_NSP = 42;
@@ -316,6 +317,13 @@ void Nonbond::mmx_charges()
         const PAIR p = bonds->get_i12(b);
         const int ta = atom->get_mmx_type(p.a);
         const int tb = atom->get_mmx_type(p.b);
+        // A lone pair's bond dipole stays out of the charges: its charges,
+        // half an electron on a point 0.6 A from the oxygen, bound water
+        // dimers by 9 kcal/mol (5 in fact) at 1.66 A from H to O (1.96)
+        // and pushed 1-4 neighbours apart; the hydrogen-bond term carries
+        // what lone pairs add.
+        if (ta == LONE_PAIR || tb == LONE_PAIR)
+            continue;
         const int ka = mmx_key_type(ta, tb);
         const int kb = mmx_key_type(tb, ta);
         const std::string key = dipole_key(ka, kb);

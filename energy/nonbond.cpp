@@ -4,6 +4,7 @@
 #include "energy/nonbond.h"
 
 #include "energy/derivs.h"
+#include "energy/hbond.h"
 #include "model/atom.h"
 #include "model/coordbonds.h"
 
@@ -98,15 +99,13 @@ int Nonbond::iscoord_bond(int i, int j) const
 
 int Nonbond::ishbond(int a, int b) const
 {
-    const int h = atom->get_iat(a, 0);
-    if (atom->is_bond(b, h))
-        return 0;
     const int ta = atom->get_mmx_type(a);
     const int tb = atom->get_mmx_type(b);
-    return (is_polar_hydrogen_type(ta) && tb == LONE_PAIR) ||
-                   (is_polar_hydrogen_type(tb) && ta == LONE_PAIR)
-               ? 1
-               : 0;
+    if (is_polar_hydrogen_type(ta) && tb == LONE_PAIR)
+        return HBond::pairs_with(*atom, a, b) ? 1 : 0;
+    if (is_polar_hydrogen_type(tb) && ta == LONE_PAIR)
+        return HBond::pairs_with(*atom, b, a) ? 1 : 0;
+    return 0;
 }
 
 void Nonbond::mark_reset() { marks.reset(); }

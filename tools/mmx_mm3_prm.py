@@ -42,10 +42,22 @@ METAL_EPS = "0.0200"
 
 # ---- MMX
 
-# Lone-pair value of the MMX types that carry lone pairs: the weight of their lone pairs in
-# hydrogen bonds and the attraction of a coordination bond through them.
+# Hydrogen-bond weights of the MMX types (ours; the published set has no such column),
+# fitted to the S66 dimers (tests/data/params/reference_dimers.tsv): the lone-pair value of
+# an acceptor type weighs its lone pairs in hydrogen bonds (and sets the attraction of a
+# coordination bond through them, 0.6 x the value); the donor value of a polar hydrogen,
+# and for hydrogen 23 that of its parent's type, adds to it. Carbonyl-like oxygens accept
+# more strongly than ether and hydroxyl oxygens (water to N-methylacetamide's carbonyl
+# binds by 8.1 kcal/mol, water to water by 4.9); hydroxyl hydrogens give more, amide
+# hydrogens less (N-methylacetamide to water 5.1).
 MMX_LONE_PAIR_VALUE = 100
+MMX_LONE_PAIR_VALUES = {7: 140, 66: 140}
 MMX_LONE_PAIR_TYPES = {6, 7, 8, 10, 15, 25, 37, 42, 66, 77}
+MMX_DONOR_VALUES = {21: 30, 24: 30, 28: -10}          # ihtyp of the hydrogen's own type
+MMX_PARENT_DONOR_VALUES = {9: -10}                    # ihdon: hydrogen 23 on this type
+# Polar hydrogens: their MM2 van der Waals pair rows with acceptor atoms were MM2's
+# hydrogen bonds, which the hydrogen-bond term carries under MMX.
+MMX_POLAR_HYDROGENS = {21, 23, 24, 28}
 
 # The program's MMX types: type -> (symbol, description, ligands, valency, MM2 type whose
 # values it takes (None: none), class). Ligands are the atoms the hydrogen adder completes
@@ -162,6 +174,111 @@ MMX_SETTINGS = [
     ("pos-12-scale", "1.0"), ("pos-13-scale", "1.0"),
 ]
 
+# MMX rows fitted to the gas-phase structures of tests/data/params/reference_geometry.tsv
+# (data/README.md gives each one's reason): keyword and key -> the values that follow the
+# key. A key without a row gets one after the last row of its keyword. Rows of one
+# chemical bond or angle come in the key variants that the MMX types give it (aromatic
+# carbon 40 and cyclobutene carbon 57 beside the sp2 carbon 2).
+def _variants(keyword, ends, values):
+    return {(keyword, key): values for key in ends}
+
+
+MMX_FITTED = {
+    # Ether and alcohol C-O, amine C-N, chloride C-Cl, aryl fluoride C-F: the MM2 lengths
+    # came out 0.015-0.03 A short (long for C-Cl) of the structures.
+    ("bond", (1, 6)): ("5.360", "1.4130"),
+    ("bond", (1, 8)): ("5.100", "1.4500"),
+    ("bond", (1, 12)): ("3.230", "1.7850"),
+    **_variants("bond", [(2, 11), (11, 40)], ("5.400", "1.3530")),
+    # Amide C-N: MM2 has no pi-bond row for it, and its general row left formamide's
+    # C-N at 1.383 A (1.352).
+    ("bond", (3, 9)): ("6.400", "1.3550"),
+    # Carbon dioxide and ketene C=O (sp carbon 4 to carbonyl oxygen 7): MM2 has no row;
+    # the estimate gave 1.22 A (1.160).
+    ("bond", (4, 7)): ("12.000", "1.1620"),
+    ("pibond", (4, 7)): ("12.000", "1.1500", "0.0", "4.600", "0.1050"),
+    # Heteroatoms of aromatic rings: the pi-bond rows took the general lengths of the
+    # ether, amine and sulfide bonds where the bond-order formula needs that of a full
+    # double bond (furan C-O 1.474 A against 1.362, pyrrole C-N 1.454 against 1.370,
+    # thiophene C-S 1.652 against 1.714, pyridine C-N 1.315 against 1.338).
+    **_variants("pibond", [(2, 6), (6, 57), (6, 40)], None),
+    **_variants("pibond", [(2, 9), (9, 57), (9, 40)], None),
+    **_variants("pibond", [(2, 15), (15, 57), (15, 40)], None),
+    **_variants("pibond", [(2, 37), (37, 57), (37, 40)], None),
+    # Angles: ester C-O-C (methyl formate 117.9 against 114.8), carboxylic C-O-H (formic
+    # acid 100 against 106.3), nitro O-N-O (127.3 against 125.3), sulfone O=S=O (117.1
+    # against 121.0).
+    # Sulfone S=O: 1.451 A against 1.431.
+    **_variants("bond", [(7, 18), (18, 66)], ("8.412", "1.4350")),
+    ("angle", (1, 6, 3)): ("0.600", "107.00"),
+    ("angle", (3, 6, 24)): ("0.300", "114.50"),
+    ("angle", (66, 41, 66)): ("0.600", "126.60"),
+    ("angle", (7, 18, 7)): ("0.900", "120.50"),
+    ("angle", (66, 18, 66)): ("0.900", "120.50"),
+    # Five-membered aromatic rings with O, N or S: the general angles of sp2 centres
+    # (113.9 degrees at the oxygen of a divinyl ether) squeezed furan's C-O-C to 102.6
+    # (106.6). Rows of the 5-ring table for the angles at and beside the heteroatom.
+    ("angle5", (2, 6, 2)): ("0.870", "106.60"),
+    ("angle5", (2, 2, 6)): ("0.500", "110.70"),
+    ("angle5", (2, 9, 2)): ("0.800", "106.50"),
+    ("angle5", (2, 2, 9)): ("0.500", "111.00"),
+    ("angle5", (2, 15, 2)): ("0.680", "92.20"),
+    ("angle5", (2, 2, 15)): ("0.500", "111.50"),
+    # Lone pairs of carbonyl oxygens: MM2 draws none, and the rows they take from the ether
+    # oxygen's lone pairs left them free to turn about the C=O bond, with several minima
+    # (a structure read back found another one). A twofold barrier keeps them in the
+    # plane of the carbonyl group.
+    **{("torsion", (x, 3, o, 20)): ("0.0", "1", "1.0", "-2", "0.0", "3")
+       for x in (1, 2, 3, 5, 6, 7, 8, 9, 40, 56, 66) for o in (7, 66)},
+    # Hydrogen on sulfur (thiols), which MM2 lacks: the MM3 rows of its thiol hydrogen 44.
+    ("bond", (15, 21)): ("3.870", "1.3420"),
+    ("angle", (1, 15, 21)): ("0.650", "96.00"),
+    ("angle", (21, 15, 21)): ("0.730", "92.90"),
+    ("torsion", (5, 1, 15, 21)): ("0.0", "1", "0.0", "-2", "0.4", "3"),
+    ("torsion", (1, 1, 15, 21)): ("-0.5", "1", "0.0", "-2", "0.267", "3"),
+}
+# The pi-bond rows of aromatic heteroatoms: force constant and length of the full double
+# bond (sslop and tslop stay as published).
+MMX_PI_DOUBLE = {6: ("10.000", "1.2500"), 9: ("11.090", "1.3000"), 15: ("6.471", "1.5210"),
+                 37: ("11.090", "1.2830")}
+for (_kw, _key), _v in list(MMX_FITTED.items()):
+    if _kw == "pibond" and _v is None:
+        MMX_FITTED[(_kw, _key)] = MMX_PI_DOUBLE[[t for t in _key if t not in (2, 40, 57)][0]]
+
+
+def apply_fitted(lines, fitted):
+    """Replaces the values of the fitted rows; appends those without a row after the last
+    row of their keyword. A fitted tuple shorter than the row's values replaces only its
+    first values."""
+    done = set()
+    out = []
+    for line in lines:
+        fields = line.split()
+        if fields and fields[0] in {kw for kw, _ in fitted}:
+            n = len(next(key for kw, key in fitted if kw == fields[0]))
+            key = tuple(int(t) for t in fields[1:1 + n])
+            ordered = (fields[0], key)
+            if ordered in fitted and ordered not in done:
+                values = fitted[ordered]
+                line = "%-10s %s %s" % (fields[0], " ".join("%4s" % key3(t) for t in key),
+                                        " ".join("%9s" % v for v in values + tuple(
+                                            fields[1 + n + len(values):])))
+                done.add(ordered)
+        out.append(line)
+    for (keyword, key), values in fitted.items():
+        if (keyword, key) in done:
+            continue
+        # A keyword that the file lacks goes after the rows of its family (angle5
+        # after the angles).
+        family = [i for i, line in enumerate(out) if line.split()[:1] == [keyword]] or \
+            [i for i, line in enumerate(out) if line.split()[:1] and
+             line.split()[0].startswith(keyword.rstrip("0123456789"))]
+        last = max(family)
+        out.insert(last + 1, "%-10s %s %s" % (keyword, " ".join("%4s" % key3(t) for t in key),
+                                              " ".join("%9s" % v for v in values)))
+    return out
+
+
 # ---- MM3
 
 MM3_SETTINGS = [
@@ -204,6 +321,18 @@ MM3_VALENCY = {
 }
 for _t in list(range(76, 104)) + list(range(115, 122)):
     MM3_VALENCY[_t] = 3
+# Hydrogen-bond rows fitted to the S66 dimers (tests/data/params/reference_dimers.tsv):
+# (acceptor, hydrogen) -> radius, well depth. The published amide hydrogen to ether or
+# hydroxyl oxygen row (2.03, 5.14) bound N-methylacetamide to water by 7.8 kcal/mol
+# (5.1) at 1.90 A from H to O (2.05), the hydroxyl hydrogen to carbonyl oxygen row
+# (2.07, 2.55) water to N-methylacetamide's carbonyl by 4.9 (8.1).
+MM3_FITTED_HBONDS = {(6, 28): ("2.2000", "2.5000"), (7, 21): ("2.0700", "6.0000")}
+
+# Rows the published set lacks, fitted to the structures of
+# tests/data/params/reference_geometry.tsv: carbon dioxide's C=O (carbonyl oxygen 7 on
+# the sp carbon 68), for which the estimate gave 1.122 A (1.160).
+MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630")}
+
 # Ligand counts that differ from the published connection count: charged nitrogens with
 # three neighbours.
 MM3_LIGANDS = {110: 3, 111: 3}
@@ -411,14 +540,20 @@ class Field:
             self.emit("torsion     000 %4s %4s  000      0.0  1      0.0  2      0.0  3"
                       % (key3(a), key3(b)))
 
-    def vdw(self, lone_pair_types=()):
+    def vdw(self, hydrogen_bonds=False):
         seen = set()
         for (t,), values in self.rows("vdw", 1):
             if t in seen:
                 continue
             seen.add(t)
-            lpd = MMX_LONE_PAIR_VALUE if t in lone_pair_types else 0
-            self.emit("vdw        %4d %9s %9s %d 0 0" % (t, values[0], values[1], lpd))
+            lpd = ihdon = ihtyp = 0
+            if hydrogen_bonds:
+                if t in MMX_LONE_PAIR_TYPES:
+                    lpd = MMX_LONE_PAIR_VALUES.get(t, MMX_LONE_PAIR_VALUE)
+                ihdon = MMX_PARENT_DONOR_VALUES.get(t, 0)
+                ihtyp = MMX_DONOR_VALUES.get(t, 0)
+            self.emit("vdw        %4d %9s %9s %d %d %d" % (t, values[0], values[1], lpd, ihdon,
+                                                       ihtyp))
 
     def metal_vdw(self, elements):
         """Metal centres: the published row of the element's metal type where the set has
@@ -435,8 +570,11 @@ class Field:
                 rad, eps = published.get(number, ("%.4f" % radii[number], METAL_EPS))
                 self.emit("vdw        %4d %9s %9s 0 0 0" % (mmx, rad, eps))
 
-    def vdw_pairs(self, published):
+    def vdw_pairs(self, published, leave_out=(), fitted=None):
         for (a, b), values in self.rows(published, 2):
+            if a in leave_out or b in leave_out:
+                continue
+            values = (fitted or {}).get((a, b), values)
             self.emit("vdwpr      %4d %4d %9s %9s" % (a, b, values[0], values[1]))
 
     def dipoles(self):
@@ -535,6 +673,7 @@ def write_mmx(source, elements):
     field.lines += metal_lines(elements)
     write_terms(field, numbers, elements, hydrogen={t for t, n in numbers.items() if n == 1},
                 extra=False)
+    field.lines = apply_fitted(field.lines, MMX_FITTED)
     return "\n".join(field.lines) + "\n", field.misplaced_rows()
 
 
@@ -571,6 +710,7 @@ def write_mm3(source, elements):
     field.lines += metal_lines(elements)
     write_terms(field, numbers, elements, hydrogen={t for t, n in numbers.items() if n == 1},
                 extra=True)
+    field.lines = apply_fitted(field.lines, MM3_FITTED)
     return "\n".join(field.lines) + "\n", field.misplaced_rows()
 
 
@@ -611,11 +751,11 @@ def write_terms(field, numbers, elements, hydrogen, extra):
         # the pi calculation scales; as pi-system rows they keep them.
         field.torsions("torsion", "pitorsion", centre=(2, 2))
     field.emit("")
-    field.vdw(() if extra else MMX_LONE_PAIR_TYPES)
+    field.vdw(hydrogen_bonds=not extra)
     field.metal_vdw(elements)
-    field.vdw_pairs("vdwpair")
+    field.vdw_pairs("vdwpair", () if extra else MMX_POLAR_HYDROGENS)
     if extra:
-        field.vdw_pairs("hbond")
+        field.vdw_pairs("hbond", fitted=MM3_FITTED_HBONDS)
         # The ionic types' charges; the MMX set-up has charge rules of its own.
         field.emit("")
         for (t,), values in field.rows("charge", 1):

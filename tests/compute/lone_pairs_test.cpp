@@ -4,45 +4,83 @@
 
 #include <gtest/gtest.h>
 
-// Files hold no lone pairs: MMX places them anew on every structure it reads.
-// Placed where the live parameters want them, a minimised structure read back
-// has the energy of the minimum it was written from.
+// Files hold no lone pairs: MMX places them anew on every structure it reads,
+// where the rest of the structure holds them at their least energy. A
+// minimised structure saved and read back has the energy of the minimum it
+// was written from, in every format.
 
 namespace {
 
-double minimum_written(const std::string& name, const std::string& out)
+struct Format {
+    const char* name;
+    const char* extension;
+    int code;
+};
+
+const Format formats[] = {{"Native", "qvx", 1}, {"Sdf", "sdf", 2}, {"Mol2", "mol2", 5}};
+
+// The minimised energy of a fixture (record `record` of a file under
+// tests/data), with the minimum written to `out` in the given format.
+double minimum_written(const std::string& file, int record, const Format& f,
+                       const std::string& out)
 {
     Job job;
-    job.minimise(name, 1);
-    EXPECT_TRUE(job.setup(1));
-    const double e = job.compute.energy();
-    job.compute.end_calculation();
-    job.finfo.set_write_file("out.sdf", QString::fromStdString(out), 2);
+    const std::string path = test_data_dir() + "/" + file;
+    job.finfo.set_read_file(QString::fromStdString(file), QString::fromStdString(path), 2);
+    {
+        CoutCapture quiet;
+        job.finfo.readfile(record);
+        job.forcefield.set_field(1);
+        job.parameters.get_parameters(1);
+        job.compute.do_minimize();
+    }
+    const double e = job.atom.get_struct_energy();
+    job.finfo.set_write_file(QString("out.") + f.extension, QString::fromStdString(out), f.code);
     CoutCapture quiet;
     job.finfo.writefile();
     return e;
 }
 
-class LonePairPlacement : public testing::TestWithParam<const char*> {};
+struct Case {
+    const char* name;
+    const char* file;
+    int record;
+};
+
+const Case cases[] = {{"DimethylSulfide", "compute/dimethyl_sulfide.sdf", 1},
+                      {"DimethylEther", "compute/dimethyl_ether.sdf", 1},
+                      {"WaterDimer", "params/reference_dimers.sdf", 1},
+                      {"WaterToNMethylacetamide", "params/reference_dimers.sdf", 7},
+                      {"AceticAcid", "params/reference_molecules.sdf", 20}};
+
+class LonePairPlacement : public testing::TestWithParam<std::tuple<Case, Format>> {};
+
+std::string case_name(const testing::TestParamInfo<std::tuple<Case, Format>>& info)
+{
+    return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+}
 
 }  // namespace
 
 TEST_P(LonePairPlacement, MinimisedStructureReadBackKeepsItsEnergy)
 {
+    const Case& c = std::get<0>(GetParam());
+    const Format& f = std::get<1>(GetParam());
     QTemporaryDir dir;
-    const std::string out = dir.filePath("out.sdf").toStdString();
-    const double minimum = minimum_written(std::string(GetParam()) + ".sdf", out);
+    const std::string out = dir.filePath(QString("out.") + f.extension).toStdString();
+    const double minimum = minimum_written(c.file, c.record, f, out);
 
     Job job;
-    job.finfo.set_read_file("out.sdf", QString::fromStdString(out), 2);
+    job.finfo.set_read_file(QString("out.") + f.extension, QString::fromStdString(out), f.code);
     {
         CoutCapture quiet;
         job.finfo.readfile(1);
     }
     ASSERT_TRUE(job.setup(1));
-    EXPECT_NEAR(job.compute.energy(), minimum, 0.5);
+    EXPECT_NEAR(job.compute.energy(), minimum, 1e-3);
     job.compute.end_calculation();
 }
 
 INSTANTIATE_TEST_SUITE_P(Mmx, LonePairPlacement,
-                         testing::Values("dimethyl_sulfide", "dimethyl_ether"));
+                         testing::Combine(testing::ValuesIn(cases), testing::ValuesIn(formats)),
+                         case_name);

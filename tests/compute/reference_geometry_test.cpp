@@ -1,0 +1,244 @@
+#include "tests/compute/compute_job.h"
+
+#include "model/atom.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
+// MMX and MM3 minima of small molecules against their gas-phase structures
+// (experiment, else MP2/cc-pVTZ; tools/make_mmx_reference.py), and of
+// hydrogen-bonded dimers against the S66 set.
+
+namespace {
+
+constexpr double BOND_LIMIT = 0.02;   // angstrom
+constexpr double ANGLE_LIMIT = 2.0;   // degrees
+
+struct Row {
+    std::string molecule, kind;
+    std::vector<int> atoms;  // 0-based
+    double reference = 0.0;
+};
+
+std::vector<Row> reference_rows()
+{
+    std::vector<Row> rows;
+    std::ifstream in(test_data_dir() + "/params/reference_geometry.tsv");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> f;
+        std::stringstream s(line);
+        for (std::string field; std::getline(s, field, '\t');)
+            f.push_back(field);
+        Row r;
+        r.molecule = f[0];
+        r.kind = f[1];
+        std::stringstream atoms(f[3]);
+        for (int a; atoms >> a;)
+            r.atoms.push_back(a - 1);
+        r.reference = std::stod(f[4]);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+double measured(const Atom& atom, const std::vector<int>& a)
+{
+    const Eigen::Vector3d p0 = atom.get_coord(a[0]);
+    const Eigen::Vector3d p1 = atom.get_coord(a[1]);
+    if (a.size() == 2)
+        return (p0 - p1).norm();
+    const Eigen::Vector3d p2 = atom.get_coord(a[2]);
+    const Eigen::Vector3d u = (p0 - p1).normalized();
+    const Eigen::Vector3d v = (p2 - p1).normalized();
+    return std::acos(std::max(-1.0, std::min(1.0, u.dot(v)))) * 180.0 / M_PI;
+}
+
+void read_record(Job& job, const std::string& file, int record)
+{
+    const std::string path = test_data_dir() + "/params/" + file;
+    job.finfo.set_read_file(QString::fromStdString(file), QString::fromStdString(path), 2);
+    CoutCapture quiet;
+    job.finfo.readfile(record);
+}
+
+// The title lines of an SD file's records, in file order.
+std::vector<std::string> record_titles(const std::string& file)
+{
+    std::vector<std::string> titles;
+    std::ifstream in(test_data_dir() + "/params/" + file);
+    bool first = true;
+    for (std::string line; std::getline(in, line);) {
+        if (first)
+            titles.push_back(line);
+        first = line.rfind("$$$$", 0) == 0;
+    }
+    return titles;
+}
+
+// Each molecule's minimum, measured at every reference row.
+std::map<std::string, std::vector<double>> minimised(int field, const std::vector<Row>& rows)
+{
+    const std::vector<std::string> order = record_titles("reference_molecules.sdf");
+    std::map<std::string, std::vector<double>> values;
+    for (size_t k = 0; k < order.size(); ++k) {
+        Job job;
+        read_record(job, "reference_molecules.sdf", static_cast<int>(k) + 1);
+        job.forcefield.set_field(field);
+        job.parameters.get_parameters(field);
+        {
+            CoutCapture quiet;
+            job.compute.do_minimize();
+        }
+        for (const Row& r : rows)
+            if (r.molecule == order[k])
+                values[r.molecule].push_back(measured(job.atom, r.atoms));
+    }
+    return values;
+}
+
+struct Misfit {
+    std::string text;
+    int count = 0;
+};
+
+// Per class and kind: RMS and largest deviation; the rows out of limits.
+Misfit compare(const char* field, const std::vector<Row>& rows,
+               const std::map<std::string, std::vector<double>>& values,
+               const std::set<std::string>& excused)
+{
+    std::map<std::string, size_t> seen;
+    std::map<std::string, std::pair<double, int>> rms;
+    std::map<std::string, std::pair<double, std::string>> largest;
+    Misfit misfit;
+    for (const Row& r : rows) {
+        const double value = values.at(r.molecule)[seen[r.molecule]++];
+        const double d = value - r.reference;
+        const bool bond = r.atoms.size() == 2;
+        const std::string key = r.kind + (bond ? " bonds" : " angles");
+        rms[key].first += d * d;
+        rms[key].second += 1;
+        if (std::fabs(d) >= std::fabs(largest[key].first))
+            largest[key] = {d, r.molecule};
+        std::ostringstream id;
+        id << r.molecule;
+        for (const int a : r.atoms)
+            id << ' ' << a + 1;
+        if (getenv("ROWS")) std::printf("ROW %s %s %.3f %.3f %+.3f\n", field, id.str().c_str(), value, r.reference, d);
+        if (std::fabs(d) > (bond ? BOND_LIMIT : ANGLE_LIMIT) && !excused.count(id.str())) {
+            char line[200];
+            std::snprintf(line, sizeof line, "%s %s: %.3f against %.3f\n", field,
+                          id.str().c_str(), value, r.reference);
+            misfit.text += line;
+            ++misfit.count;
+        }
+    }
+    std::printf("%s minima against the reference (class, RMS, largest):\n", field);
+    for (const auto& [key, sum] : rms)
+        std::printf("  %-32s %3d  %6.3f  %7.3f (%s)\n", key.c_str(), sum.second,
+                    std::sqrt(sum.first / sum.second), largest[key].first,
+                    largest[key].second.c_str());
+    return misfit;
+}
+
+}  // namespace
+
+TEST(ReferenceGeometry, MmxMinimaMeetTheGasPhaseStructures)
+{
+    const std::vector<Row> rows = reference_rows();
+    ASSERT_GT(rows.size(), 100u);
+    const Misfit m = compare("MMX", rows, minimised(1, rows), {});
+    EXPECT_EQ(m.count, 0) << m.text;
+}
+
+TEST(ReferenceGeometry, Mm3MinimaMeetTheGasPhaseStructures)
+{
+    const std::vector<Row> rows = reference_rows();
+    const Misfit m = compare("MM3", rows, minimised(3, rows), {});
+    EXPECT_EQ(m.count, 0) << m.text;
+}
+
+namespace {
+
+struct DimerRow {
+    std::string name;
+    double binding = 0.0, distance = 0.0, angle = 0.0;
+    int hydrogen = 0, donor = 0, acceptor = 0;  // 0-based, in the dimer
+};
+
+std::vector<DimerRow> dimer_rows()
+{
+    std::vector<DimerRow> rows;
+    std::ifstream in(test_data_dir() + "/params/reference_dimers.tsv");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> f;
+        std::stringstream s(line);
+        for (std::string field; std::getline(s, field, '\t');)
+            f.push_back(field);
+        DimerRow r;
+        r.name = f[0];
+        r.binding = std::stod(f[2]);
+        r.hydrogen = std::stoi(f[3]) - 1;
+        r.donor = std::stoi(f[4]) - 1;
+        r.acceptor = std::stoi(f[5]) - 1;
+        r.distance = std::stod(f[6]);
+        r.angle = std::stod(f[7]);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// The minimised energy of one record, and the minimum itself in the job.
+double minimum(Job& job, int record, int field)
+{
+    read_record(job, "reference_dimers.sdf", record);
+    job.forcefield.set_field(field);
+    job.parameters.get_parameters(field);
+    CoutCapture quiet;
+    job.compute.do_minimize();
+    return job.atom.get_struct_energy();
+}
+
+void check_dimers(int field)
+{
+    const std::vector<DimerRow> rows = dimer_rows();
+    ASSERT_EQ(rows.size(), 4u);
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const DimerRow& r = rows[k];
+        const int first = 3 * static_cast<int>(k) + 1;
+        Job dimer, donor, acceptor;
+        const double binding =
+            minimum(dimer, first, field) - minimum(donor, first + 1, field) - minimum(acceptor, first + 2, field);
+        const double distance = measured(dimer.atom, {r.hydrogen, r.acceptor});
+        const double angle = measured(dimer.atom, {r.donor, r.hydrogen, r.acceptor});
+        std::printf("%s %-28s binding %7.2f (%7.2f)  H...A %6.3f (%6.3f)  X-H...A %6.1f (%6.1f)\n",
+                    field == 1 ? "MMX" : "MM3", r.name.c_str(), binding, r.binding, distance,
+                    r.distance, angle, r.angle);
+        EXPECT_NEAR(binding, r.binding, 1.5) << r.name;
+        EXPECT_NEAR(distance, r.distance, 0.15) << r.name;
+        EXPECT_NEAR(angle, r.angle, 20.0) << r.name;
+    }
+}
+
+}  // namespace
+
+TEST(ReferenceDimers, MmxBindsAsTheS66Reference) { check_dimers(1); }
+
+TEST(ReferenceDimers, Mm3BindsAsTheS66Reference) { check_dimers(3); }
+TEST(ReferenceDimers, DebugListing)
+{
+    Job dimer;
+    minimum(dimer, 1, 1);
+    dimer.setup(1);
+    dimer.compute.print_energy();
+    std::printf("%s\n", dimer.log().c_str());
+}
