@@ -197,6 +197,13 @@ MMX_FITTED = {
     # the estimate gave 1.22 A (1.160).
     ("bond", (4, 7)): ("12.000", "1.1620"),
     ("pibond", (4, 7)): ("12.000", "1.1500", "0.0", "4.600", "0.1050"),
+    # Conjugated C-C bonds: with the published slope of length on bond order every bond
+    # between sp2 carbons of order below one came out about 0.02 A short (benzene 1.379 A
+    # against 1.397, butadiene's single bond 1.436 against 1.454, the C3-C4 bonds of
+    # furan, pyrrole and thiophene 0.03 short); a steeper slope leaves the double bond
+    # of order one (ethylene) as it was.
+    **_variants("pibond", [(2, 2), (2, 57), (57, 57), (2, 40), (40, 57)],
+                ("9.600", "1.3370", "0.0", "4.600", "0.2200")),
     # Heteroatoms of aromatic rings: the pi-bond rows took the general lengths of the
     # ether, amine and sulfide bonds where the bond-order formula needs that of a full
     # double bond (furan C-O 1.474 A against 1.362, pyrrole C-N 1.454 against 1.370,
@@ -205,12 +212,13 @@ MMX_FITTED = {
     **_variants("pibond", [(2, 9), (9, 57), (9, 40)], None),
     **_variants("pibond", [(2, 15), (15, 57), (15, 40)], None),
     **_variants("pibond", [(2, 37), (37, 57), (37, 40)], None),
-    # Angles: ester C-O-C (methyl formate 117.9 against 114.8), carboxylic C-O-H (formic
-    # acid 100 against 106.3), nitro O-N-O (127.3 against 125.3), sulfone O=S=O (117.1
+    # Angles: ester C-O-C (methyl formate 117.9 against 114.8) and O=C-O (methyl acetate
+    # 125.7 against 123.4), carboxylic C-O-H (formic acid 100 against 106.3), nitro O-N-O (127.3 against 125.3), sulfone O=S=O (117.1
     # against 121.0).
     # Sulfone S=O: 1.451 A against 1.431.
     **_variants("bond", [(7, 18), (18, 66)], ("8.412", "1.4350")),
-    ("angle", (1, 6, 3)): ("0.600", "107.00"),
+    ("angle", (1, 6, 3)): ("0.800", "106.50"),
+    ("angle", (6, 3, 7)): ("0.800", "119.50", "121.50"),
     ("angle", (3, 6, 24)): ("0.300", "114.50"),
     ("angle", (66, 41, 66)): ("0.600", "126.60"),
     ("angle", (7, 18, 7)): ("0.900", "120.50"),

@@ -131,7 +131,6 @@ Misfit compare(const char* field, const std::vector<Row>& rows,
         id << r.molecule;
         for (const int a : r.atoms)
             id << ' ' << a + 1;
-        if (getenv("ROWS")) std::printf("ROW %s %s %.3f %.3f %+.3f\n", field, id.str().c_str(), value, r.reference, d);
         if (std::fabs(d) > (bond ? BOND_LIMIT : ANGLE_LIMIT) && !excused.count(id.str())) {
             char line[200];
             std::snprintf(line, sizeof line, "%s %s: %.3f against %.3f\n", field,
@@ -158,10 +157,16 @@ TEST(ReferenceGeometry, MmxMinimaMeetTheGasPhaseStructures)
     EXPECT_EQ(m.count, 0) << m.text;
 }
 
+// MM3 as published misses five references by a little (the alkyl C-O of
+// esters, a carboxylic C-O-H, thiophene's C-S); those stay as they are,
+// every other one must hold.
 TEST(ReferenceGeometry, Mm3MinimaMeetTheGasPhaseStructures)
 {
     const std::vector<Row> rows = reference_rows();
-    const Misfit m = compare("MM3", rows, minimised(3, rows), {});
+    const std::set<std::string> published = {"acetic acid 2 4 8", "methyl acetate 1 2",
+                                             "gamma-butyrolactone 5 6", "thiophene 4 3",
+                                             "thiophene 4 5"};
+    const Misfit m = compare("MM3", rows, minimised(3, rows), published);
     EXPECT_EQ(m.count, 0) << m.text;
 }
 
@@ -234,11 +239,3 @@ void check_dimers(int field)
 TEST(ReferenceDimers, MmxBindsAsTheS66Reference) { check_dimers(1); }
 
 TEST(ReferenceDimers, Mm3BindsAsTheS66Reference) { check_dimers(3); }
-TEST(ReferenceDimers, DebugListing)
-{
-    Job dimer;
-    minimum(dimer, 1, 1);
-    dimer.setup(1);
-    dimer.compute.print_energy();
-    std::printf("%s\n", dimer.log().c_str());
-}

@@ -103,7 +103,7 @@ TEST(HBond, PairsSkipTheOwnParentsLonePair)
     ASSERT_EQ(f.hbond->get_npairs(), 1);
     EXPECT_EQ(f.hbond->get_pair(0), (std::array<int, 2>{1, 3}));
     EXPECT_EQ(f.kit.forcefield().get_use_hbond(), 1);
-    EXPECT_NEAR(f.hbond->get_radius(0), 1.1, 1e-15);
+    EXPECT_NEAR(f.hbond->get_radius(0), 0.9 + 0.7, 1e-15);
     EXPECT_NEAR(f.hbond->get_eps(0), std::sqrt(0.034 * 0.016), 1e-15);
     EXPECT_EQ(f.hbond->get_lpd(0), 2);
     EXPECT_EQ(f.hbond->get_ihtyp(0), 3);
@@ -117,6 +117,29 @@ TEST(HBond, PairsSkipTheOwnParentsLonePair)
     HBondFixture lone_hydrogen(dimer(), {{2, 3}, {0, 4}});
     EXPECT_EQ(lone_hydrogen.hbond->get_npairs(), 0);
     EXPECT_EQ(lone_hydrogen.kit.forcefield().get_use_hbond(), 0);
+}
+
+// A chain O0(-H1)-O2-O4-O6-O8, each of O2 to O8 with a lone pair (3, 5, 7,
+// 9): the hydrogen pairs only with lone pairs whose parent lies three or
+// more bonds from its own; nearer ones are the group's own neighbours, for
+// the van der Waals term (Nonbond::ishbond agrees).
+TEST(HBond, PairsLeaveOutLonePairsWithinTwoBondsOfTheDonor)
+{
+    std::vector<KitAtom> atoms = {typed("O", 6, 0, 0, 0), typed("H", 24, -0.9, 0.3, 0)};
+    std::vector<ModelBond> bonds = {{0, 1}};
+    for (int k = 1; k <= 4; ++k) {
+        atoms.push_back(typed("O", 6, 1.4 * k, 0.2 * (k % 2), 0));
+        atoms.push_back(typed("H", 20, 1.4 * k, 0.8, 0.3));
+        bonds.push_back({2 * k - 2, 2 * k});
+        bonds.push_back({2 * k, 2 * k + 1});
+    }
+    HBondFixture f(atoms, bonds);
+    std::vector<std::array<int, 2>> pairs;
+    for (int k = 0; k < f.hbond->get_npairs(); ++k)
+        pairs.push_back(f.hbond->get_pair(k));
+    EXPECT_EQ(pairs, (std::vector<std::array<int, 2>>{{1, 7}, {1, 9}}));
+    for (int lp : {3, 5, 7, 9})
+        EXPECT_EQ(HBond::pairs_with(f.kit.atom(), 1, lp), lp >= 7) << lp;
 }
 
 TEST(HBond, TwoDonorsAndAcceptorsGiveTheSamePairsNumberedBackwards)

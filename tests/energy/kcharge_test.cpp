@@ -324,6 +324,20 @@ TEST(KchargeMmx, BondDipoleGivesChargesOfPointFourTwoMuOverLength)
     r.expect_kept();
 }
 
+// A lone pair's bond dipole makes no charges (its charges overbound hydrogen
+// bonds); the oxygen's other bonds make theirs as before.
+TEST(KchargeMmx, LonePairBondDipoleMakesNoCharges)
+{
+    std::string rows = atom_record(20, "LP", 104, 0.0001, 1, 1, 20);
+    rows += "dipole 1 6 0.44\ndipole 6 20 0.9\n";
+    ChargeRun r(mmx_params(rows), mmx_atoms({6, 1, 20}), {{0, 1}, {0, 2}}, {}, 1.43);
+    const double q = 0.42 * 0.44 / 1.43;
+    EXPECT_DOUBLE_EQ(r.q(0), -q / 2.0);
+    EXPECT_DOUBLE_EQ(r.q(1), q / 2.0);
+    EXPECT_EQ(r.q(2), 0.0);
+    r.expect_kept();
+}
+
 TEST(KchargeMmx, MetalIsKeyedAsThreeHundredAndAromaticCarbonAsTwo)
 {
     ChargeRun metal(mmx_params("dipole 1 300 0.9\n"), mmx_atoms({350, 1}), {{0, 1}});

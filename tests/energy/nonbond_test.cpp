@@ -176,8 +176,9 @@ TEST(Nonbond, HydrogenBondPairsOfPolarHydrogensAndLonePairs)
     EXPECT_EQ(nb.ishbond(1, 6), 0);  // its own oxygen's lone pair
     EXPECT_EQ(nb.ishbond(5, 3), 0);  // a hydrogen on carbon
     EXPECT_EQ(nb.ishbond(1, 2), 0);
-    // A hydrogen without a parent shares no atom with the lone pair.
-    EXPECT_EQ(nb.ishbond(7, 3), 1);
+    // A hydrogen without a parent is no pair of the hydrogen-bond term,
+    // which leaves it out: the van der Waals term takes it.
+    EXPECT_EQ(nb.ishbond(7, 3), 0);
     nb.mark_reset();
     nb.mark_hbond_pairs(1);
     EXPECT_EQ(nb.get_pair_mark(3), 9);
@@ -185,7 +186,7 @@ TEST(Nonbond, HydrogenBondPairsOfPolarHydrogensAndLonePairs)
     // Only partners after the atom; a lone pair marks the polar hydrogens.
     nb.mark_reset();
     nb.mark_hbond_pairs(3);
-    EXPECT_EQ(nb.get_pair_mark(7), 9);
+    EXPECT_EQ(nb.get_pair_mark(7), -1);
     EXPECT_EQ(nb.get_pair_mark(1), -1);
     nb.mark_reset();
     nb.mark_hbond_pairs(4);
