@@ -128,24 +128,31 @@ void Compute::settle_lone_pairs(int first)
             if (gv.cwiseAbs().maxCoeff() < 1e-8)
                 break;
             hessian(h, hinit, hstop, hindex, hdiag);
-            Eigen::MatrixXd b = Eigen::MatrixXd::Zero(3 * m, 3 * m);
-            for (int k = 0; k < m; ++k)
-                for (int c = 0; c < 3; ++c) {
-                    const int row = 3 * moving[k] + c;
-                    b(3 * k + c, 3 * k + c) = hdiag[row];
+            // One block of all lone pairs, or one of each.
+            const int blocks = whole ? 1 : m;
+            const int size = whole ? 3 * m : 3;
+            Eigen::VectorXd step(3 * m);
+            for (int block = 0; block < blocks; ++block) {
+                const int base = whole ? 0 : 3 * block;
+                Eigen::MatrixXd b = Eigen::MatrixXd::Zero(size, size);
+                for (int r = 0; r < size; ++r) {
+                    const int k = (base + r) / 3;
+                    const int row = 3 * moving[k] + r % 3;
+                    b(r, r) = hdiag[row];
                     for (int p = hinit[row]; p < hstop[row]; ++p) {
                         const int other = place[hindex[p] / 3];
-                        if (other < 0 || (!whole && other != k))
+                        const int col = 3 * other + hindex[p] % 3 - base;
+                        if (other < 0 || col < 0 || col >= size)
                             continue;
-                        b(3 * k + c, 3 * other + hindex[p] % 3) = h[p];
-                        b(3 * other + hindex[p] % 3, 3 * k + c) = h[p];
+                        b(r, col) = b(col, r) = h[p];
                     }
                 }
-            Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(b);
-            const Eigen::VectorXd lambda = eigen.eigenvalues().cwiseAbs().cwiseMax(1.0);
-            const Eigen::VectorXd step =
-                -eigen.eigenvectors() *
-                (eigen.eigenvectors().transpose() * gv).cwiseQuotient(lambda);
+                Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(b);
+                const Eigen::VectorXd lambda = eigen.eigenvalues().cwiseAbs().cwiseMax(1.0);
+                step.segment(base, size) =
+                    -eigen.eigenvectors() *
+                    (eigen.eigenvectors().transpose() * gv.segment(base, size)).cwiseQuotient(lambda);
+            }
             // No lone pair moves by more than 0.1 A a step, so that they
             // settle in the nearest minimum, not in one across a barrier.
             double longest = 0.0;

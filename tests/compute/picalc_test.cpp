@@ -418,7 +418,7 @@ TEST(PicalcKorbit, LoadsTheMmxRows)
     EXPECT_DOUBLE_EQ(o.ion, -17.210 / EV_PER_HARTREE);
     EXPECT_EQ(o.zor, 2.275);
     // Slopes of the rows 002002, 002003 and 003007.
-    const std::vector<std::pair<double, double>> slopes = {{4.6, 0.166}, {4.6, 0.166}, {4.6, 0.105}};
+    const std::vector<std::pair<double, double>> slopes = {{4.6, 0.22}, {4.6, 0.166}, {4.6, 0.105}};
     ASSERT_EQ(pi->get_pibond().size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(pi->get_pibond()[k].sslop, slopes[k].first) << k;

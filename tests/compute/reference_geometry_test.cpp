@@ -26,10 +26,11 @@ struct Row {
     double reference = 0.0;
 };
 
-std::vector<Row> reference_rows()
+// The tab-separated fields of every line of a fixture but comments.
+std::vector<std::vector<std::string>> table(const std::string& file)
 {
-    std::vector<Row> rows;
-    std::ifstream in(test_data_dir() + "/params/reference_geometry.tsv");
+    std::vector<std::vector<std::string>> lines;
+    std::ifstream in(test_data_dir() + "/params/" + file);
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#')
             continue;
@@ -37,6 +38,15 @@ std::vector<Row> reference_rows()
         std::stringstream s(line);
         for (std::string field; std::getline(s, field, '\t');)
             f.push_back(field);
+        lines.push_back(f);
+    }
+    return lines;
+}
+
+std::vector<Row> reference_rows()
+{
+    std::vector<Row> rows;
+    for (const std::vector<std::string>& f : table("reference_geometry.tsv")) {
         Row r;
         r.molecule = f[0];
         r.kind = f[1];
@@ -181,14 +191,7 @@ struct DimerRow {
 std::vector<DimerRow> dimer_rows()
 {
     std::vector<DimerRow> rows;
-    std::ifstream in(test_data_dir() + "/params/reference_dimers.tsv");
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::vector<std::string> f;
-        std::stringstream s(line);
-        for (std::string field; std::getline(s, field, '\t');)
-            f.push_back(field);
+    for (const std::vector<std::string>& f : table("reference_dimers.tsv")) {
         DimerRow r;
         r.name = f[0];
         r.binding = std::stod(f[2]);
