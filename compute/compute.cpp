@@ -105,53 +105,69 @@ void Compute::settle_lone_pairs(int first)
     Finfo* log = finfo;
     finfo = nullptr;
     if (setup_calculation()) {
-        // Newton steps in the lone pairs' coordinates, each direction of
-        // negative or flat curvature taken downhill at a floor curvature,
-        // halved while they do not lower the energy. The lone pairs of one
-        // atom turn together about its bond, which steps of single lone
-        // pairs cannot find; a large model takes each lone pair's own block.
+        // Newton steps in the coordinates of the lone pairs of each atom
+        // together (they turn together about its bonds, which steps of
+        // single lone pairs cannot find), each direction of negative or flat
+        // curvature taken downhill at a floor curvature, halved while they
+        // do not lower the energy.
         const int m = static_cast<int>(moving.size());
-        const bool whole = 3 * m <= 1500;
-        std::vector<int> place(n, -1);
-        for (int k = 0; k < m; ++k)
+        std::vector<int> place(n, -1), group_of(m, -1);
+        std::vector<std::vector<int>> groups;
+        for (int k = 0; k < m; ++k) {
             place[moving[k]] = k;
+            const int parent = atom->get_iat(moving[k], 0);
+            for (size_t g = 0; g < groups.size() && group_of[k] < 0; ++g)
+                if (atom->get_iat(moving[groups[g].front()], 0) == parent)
+                    group_of[k] = static_cast<int>(g);
+            if (group_of[k] < 0) {
+                group_of[k] = static_cast<int>(groups.size());
+                groups.push_back({});
+            }
+            groups[group_of[k]].push_back(k);
+        }
         std::vector<double> h, hdiag;
         std::vector<int> hinit, hstop, hindex;
         double e = energy();
-        for (int iteration = 0; iteration < 100; ++iteration) {
+        for (int iteration = 0; iteration < 50; ++iteration) {
             gradient();
             const GradientArray& g = derivs->g_total;
             Eigen::VectorXd gv(3 * m);
             for (int k = 0; k < m; ++k)
                 for (int c = 0; c < 3; ++c)
                     gv[3 * k + c] = g[moving[k]][c];
-            if (gv.cwiseAbs().maxCoeff() < 1e-8)
+            // A force of 1e-5 kcal/mol/A leaves the energy within far less
+            // than 1e-6 kcal/mol of its least.
+            if (gv.cwiseAbs().maxCoeff() < 1e-5)
                 break;
             hessian(h, hinit, hstop, hindex, hdiag);
-            // One block of all lone pairs, or one of each.
-            const int blocks = whole ? 1 : m;
-            const int size = whole ? 3 * m : 3;
             Eigen::VectorXd step(3 * m);
-            for (int block = 0; block < blocks; ++block) {
-                const int base = whole ? 0 : 3 * block;
+            for (const std::vector<int>& group : groups) {
+                const int size = 3 * static_cast<int>(group.size());
+                // The place of every coordinate of the group among its own.
+                auto local = [&](int k, int c) {
+                    const auto at = std::find(group.begin(), group.end(), k);
+                    return at == group.end() ? -1 : 3 * static_cast<int>(at - group.begin()) + c;
+                };
                 Eigen::MatrixXd b = Eigen::MatrixXd::Zero(size, size);
+                Eigen::VectorXd gg(size);
                 for (int r = 0; r < size; ++r) {
-                    const int k = (base + r) / 3;
-                    const int row = 3 * moving[k] + r % 3;
+                    const int row = 3 * moving[group[r / 3]] + r % 3;
+                    gg[r] = gv[3 * group[r / 3] + r % 3];
                     b(r, r) = hdiag[row];
                     for (int p = hinit[row]; p < hstop[row]; ++p) {
                         const int other = place[hindex[p] / 3];
-                        const int col = 3 * other + hindex[p] % 3 - base;
-                        if (other < 0 || col < 0 || col >= size)
-                            continue;
-                        b(r, col) = b(col, r) = h[p];
+                        const int col = other < 0 ? -1 : local(other, hindex[p] % 3);
+                        if (col >= 0 && col != r)
+                            b(r, col) = b(col, r) = h[p];
                     }
                 }
                 Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(b);
                 const Eigen::VectorXd lambda = eigen.eigenvalues().cwiseAbs().cwiseMax(1.0);
-                step.segment(base, size) =
+                const Eigen::VectorXd d =
                     -eigen.eigenvectors() *
-                    (eigen.eigenvectors().transpose() * gv.segment(base, size)).cwiseQuotient(lambda);
+                    (eigen.eigenvectors().transpose() * gg).cwiseQuotient(lambda);
+                for (int r = 0; r < size; ++r)
+                    step[3 * group[r / 3] + r % 3] = d[r];
             }
             // No lone pair moves by more than 0.1 A a step, so that they
             // settle in the nearest minimum, not in one across a barrier.
@@ -175,7 +191,10 @@ void Compute::settle_lone_pairs(int first)
                     atom->set_coord(moving[k], start[k]);
                 break;
             }
+            const bool flat = e - next < 1e-9;
             e = next;
+            if (flat)
+                break;
         }
     }
     end_calculation();
