@@ -20,6 +20,7 @@ namespace {
 
 constexpr int METAL_TYPE = 300;
 constexpr int LONE_PAIR = 20;
+constexpr int NITROGEN = 7;
 constexpr int COORDINATION = 9;
 constexpr int DIAZONIUM_N = 61;    // also the nitrogen of an isonitrile
 constexpr int TERMINAL_NSP = 42;
@@ -317,12 +318,17 @@ void Nonbond::mmx_charges()
         const PAIR p = bonds->get_i12(b);
         const int ta = atom->get_mmx_type(p.a);
         const int tb = atom->get_mmx_type(p.b);
-        // A lone pair's bond dipole stays out of the charges: its charges,
-        // half an electron on a point 0.6 A from the oxygen, bound water
-        // dimers by 9 kcal/mol (5 in fact) at 1.66 A from H to O (1.96)
-        // and pushed 1-4 neighbours apart; the hydrogen-bond term carries
-        // what lone pairs add.
-        if (ta == LONE_PAIR || tb == LONE_PAIR)
+        // The bond dipole of an oxygen's or sulfur's lone pair stays out of
+        // the charges: its charges, half an electron on a point 0.6 A from
+        // the oxygen, bound water dimers by 9 kcal/mol (5 in fact) at 1.66 A
+        // from H to O (1.96) and pushed 1-4 neighbours apart; the
+        // hydrogen-bond term carries what those lone pairs add. A nitrogen's
+        // smaller one stays: without it water bound methylamine and pyridine
+        // 1.4-2.6 kcal/mol too weakly, and a ring nitrogen kept its whole pi
+        // charge on the atom, whose full 1-4 pairs across the ring set the
+        // steric energy of pyrazine 59 kcal/mol above pyrimidine's.
+        if ((ta == LONE_PAIR && atom->get_atomnum(p.b) != NITROGEN) ||
+            (tb == LONE_PAIR && atom->get_atomnum(p.a) != NITROGEN))
             continue;
         const int ka = mmx_key_type(ta, tb);
         const int kb = mmx_key_type(tb, ta);

@@ -172,11 +172,14 @@ MOLECULES = [
     ("carbon dioxide", "carbon dioxide", "O=C=O", None, [("[O:1]=[C:2]", 1.160, "RE")]),
 ]
 
-# S66 complexes: (number, name, donor element, acceptor element). The first monomer of
-# each S66 complex is the donor.
-DIMERS = [(1, "water dimer", "O", "O"), (5, "methanol dimer", "O", "O"),
-          (4, "water to N-methylacetamide", "O", "O"),
-          (16, "N-methylacetamide to water", "N", "O")]
+# S66 complexes: (number, name, donor element, acceptor element, fields checked). The
+# first monomer of each S66 complex is the donor. MM3 puts pyridine's hydrogen bond 0.26 A
+# short: that dimer is checked under MMX only.
+DIMERS = [(1, "water dimer", "O", "O", "MMX MM3"), (5, "methanol dimer", "O", "O", "MMX MM3"),
+          (4, "water to N-methylacetamide", "O", "O", "MMX MM3"),
+          (16, "N-methylacetamide to water", "N", "O", "MMX MM3"),
+          (3, "water to methylamine", "O", "N", "MMX MM3"),
+          (18, "water to pyridine", "O", "N", "MMX")]
 
 
 def embedded(smiles, conformation, seed=20240611):
@@ -362,14 +365,14 @@ def main():
 
     writer = Chem.SDWriter(os.path.join(OUT, "reference_dimers.sdf"))
     rows = ["# dimer\tS66\tbinding (kcal/mol)\thydrogen\tdonor\tacceptor (1-based, in the "
-            "dimer)\tH...acceptor\tX-H...acceptor"]
-    for number, name, donor_element, acceptor_element in DIMERS:
+            "dimer)\tH...acceptor\tX-H...acceptor\tfields"]
+    for number, name, donor_element, acceptor_element, fields in DIMERS:
         (a, b), binding = s66_geometry(number)
         h, parent, acc, r, theta = hydrogen_bond(a, b, donor_element, acceptor_element)
         for atoms, title in ((a + b, name), (a, name + ": donor"), (b, name + ": acceptor")):
             writer.write(xyz_mol(atoms, title))
-        rows.append("%s\t%d\t%.3f\t%d\t%d\t%d\t%.3f\t%.1f" % (
-            name, number, binding, h + 1, parent + 1, acc + 1, r, theta))
+        rows.append("%s\t%d\t%.3f\t%d\t%d\t%d\t%.3f\t%.1f\t%s" % (
+            name, number, binding, h + 1, parent + 1, acc + 1, r, theta, fields))
     writer.close()
     with open(os.path.join(OUT, "reference_dimers.tsv"), "w") as f:
         f.write("\n".join(rows) + "\n")

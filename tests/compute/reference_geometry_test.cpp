@@ -186,6 +186,7 @@ struct DimerRow {
     std::string name;
     double binding = 0.0, distance = 0.0, angle = 0.0;
     int hydrogen = 0, donor = 0, acceptor = 0;  // 0-based, in the dimer
+    std::string fields;                          // "MMX MM3" or "MMX"
 };
 
 std::vector<DimerRow> dimer_rows()
@@ -200,6 +201,7 @@ std::vector<DimerRow> dimer_rows()
         r.acceptor = std::stoi(f[5]) - 1;
         r.distance = std::stod(f[6]);
         r.angle = std::stod(f[7]);
+        r.fields = f[8];
         rows.push_back(r);
     }
     return rows;
@@ -219,9 +221,12 @@ double minimum(Job& job, int record, int field)
 void check_dimers(int field)
 {
     const std::vector<DimerRow> rows = dimer_rows();
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 6u);
+    const std::string name = field == 1 ? "MMX" : "MM3";
     for (size_t k = 0; k < rows.size(); ++k) {
         const DimerRow& r = rows[k];
+        if (r.fields.find(name) == std::string::npos)
+            continue;
         const int first = 3 * static_cast<int>(k) + 1;
         Job dimer, donor, acceptor;
         const double binding =
@@ -229,7 +234,7 @@ void check_dimers(int field)
         const double distance = measured(dimer.atom, {r.hydrogen, r.acceptor});
         const double angle = measured(dimer.atom, {r.donor, r.hydrogen, r.acceptor});
         std::printf("%s %-28s binding %7.2f (%7.2f)  H...A %6.3f (%6.3f)  X-H...A %6.1f (%6.1f)\n",
-                    field == 1 ? "MMX" : "MM3", r.name.c_str(), binding, r.binding, distance,
+                    name.c_str(), r.name.c_str(), binding, r.binding, distance,
                     r.distance, angle, r.angle);
         EXPECT_NEAR(binding, r.binding, 1.5) << r.name;
         EXPECT_NEAR(distance, r.distance, 0.15) << r.name;

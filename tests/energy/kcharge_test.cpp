@@ -324,18 +324,33 @@ TEST(KchargeMmx, BondDipoleGivesChargesOfPointFourTwoMuOverLength)
     r.expect_kept();
 }
 
-// A lone pair's bond dipole makes no charges (its charges overbound hydrogen
-// bonds); the oxygen's other bonds make theirs as before.
-TEST(KchargeMmx, LonePairBondDipoleMakesNoCharges)
+// The bond dipole of an oxygen's or sulfur's lone pair makes no charges (its
+// charges overbound hydrogen bonds); the parent's other bonds make theirs as
+// before. A nitrogen's lone pair keeps its dipole.
+TEST(KchargeMmx, OnlyANitrogensLonePairBondDipoleMakesCharges)
 {
-    std::string rows = atom_record(20, "LP", 104, 0.0001, 1, 1, 20);
-    rows += "dipole 1 6 0.44\ndipole 6 20 0.9\n";
-    ChargeRun r(mmx_params(rows), mmx_atoms({6, 1, 20}), {{0, 1}, {0, 2}}, {}, 1.43);
-    const double q = 0.42 * 0.44 / 1.43;
-    EXPECT_DOUBLE_EQ(r.q(0), -q / 2.0);
-    EXPECT_DOUBLE_EQ(r.q(1), q / 2.0);
-    EXPECT_EQ(r.q(2), 0.0);
-    r.expect_kept();
+    struct Case {
+        const char* symbol;
+        int type, number;
+        bool charged;
+    };
+    for (const Case& c : {Case{"O", 6, 8, false}, Case{"S", 15, 16, false}, Case{"N", 8, 7, true}}) {
+        const std::string type = std::to_string(c.type);
+        std::string rows = atom_record(20, "LP", 104, 0.0001, 1, 1, 20);
+        if (c.type != 6)
+            rows += atom_record(c.type, c.symbol, c.number, 2.0 * c.number, 3, 3, c.type);
+        rows += "dipole 1 " + type + " 0.44\ndipole " + type + " 20 0.6\n";
+        const std::vector<KitAtom> atoms = {at(c.symbol, c.type, 0.0, 0, c.type), at("C", 1, 1.4, 0, 1),
+                                            at("LP", 20, 2.8, 0, 20)};
+        ChargeRun r(mmx_params(rows), atoms, {{0, 1}, {0, 2}}, {}, 1.43);
+        const double q = 0.42 * 0.44 / 1.43;
+        // The parent, of the smaller type, gains half of the lone pair's.
+        const double lp = c.charged ? 0.42 * 0.6 / 1.43 : 0.0;
+        EXPECT_DOUBLE_EQ(r.q(0), -q / 2.0 + lp / 2.0) << c.symbol;
+        EXPECT_DOUBLE_EQ(r.q(1), q / 2.0) << c.symbol;
+        EXPECT_DOUBLE_EQ(r.q(2), -lp / 2.0) << c.symbol;
+        r.expect_kept();
+    }
 }
 
 TEST(KchargeMmx, MetalIsKeyedAsThreeHundredAndAromaticCarbonAsTwo)
