@@ -18,18 +18,14 @@ using typing::is_lone_pair;
 using typing::is_metal;
 using typing::slot_order;
 constexpr int K = AtomTypes::KEEP;
-// OPLS-AA's sulfoxide and sulfonyl sulfurs, whose bonds to oxygen differ.
-constexpr int OPLS_SULFOXIDE_S = 75;
-constexpr int OPLS_SULFONYL_S = 76;
 
-// The neighbours of i that are oxygens (and sulfurs, when asked) bound to
-// nothing else.
-int terminal_chalcogens(const Atom& m, int i, bool with_sulfur = true)
+// The neighbours of i that are oxygens or sulfurs bound to nothing else.
+int terminal_chalcogens(const Atom& m, int i)
 {
     int n = 0;
     for (int k = 0; k < typing::leading_slots(m, i); ++k) {
         const int p = m.get_iat(i, k);
-        n += typing::is_terminal(m, p, 8) || (with_sulfur && typing::is_terminal(m, p, 16));
+        n += typing::is_terminal(m, p, 8) || typing::is_terminal(m, p, 16);
     }
     return n;
 }
@@ -116,13 +112,12 @@ void sulfur(const Atom& m, const Rings& rings, int i, AtomTypes& t)
         const int oxo = std::max(doubles, terminal_chalcogens(m, i));
         const bool sulfinyl_imine = oxo == 1 && typing::on_imine_nitrogen(m, i);
         t.set(17, 17, oxo == 2 || sulfinyl_imine ? 73 : oxo == 3 ? 18 : 17, K, K);
-        if (terminal_chalcogens(m, i, false) > 0)
-            t.opls = OPLS_SULFOXIDE_S;
     } else if (bound == 4) {
         t.set(18, typing::count_neighbours(m, i, 7) > 0 ? 154 : 18, 18, K, K);
-        if (terminal_chalcogens(m, i, false) > 0)
-            t.opls = OPLS_SULFONYL_S;
     }
+    // OPLS-AA's sulfoxide and sulfonyl sulfurs, whose bonds to oxygen differ.
+    if (const int oxidised = typing::opls_oxidised_sulfur(m, i))
+        t.opls = oxidised;
 }
 
 // Lithium, sodium, potassium, zinc, calcium, copper and magnesium: their

@@ -21,7 +21,6 @@ using typing::leading_slots;
 constexpr int K = AtomTypes::KEEP;
 constexpr int OPLS_OXO_O = 50;
 constexpr int OPLS_NITRO_O = 71;
-constexpr int OPLS_SULFONYL_O = 77;
 
 // The kind of the first partner of p's double bonds that is oxygen (3),
 // carbon (2) or phosphorus (4); 0 when none is.
@@ -333,12 +332,14 @@ void AtomTyper::full_type_oxygen(int i, AtomTypes& t)
     const Atom& m = *atom;
     if (m.count_attachments_nolp(i) != 1)
         return;
+    if (typing::opls_sulfonyl_oxygen(m, i)) {
+        t.opls = typing::OPLS_SULFONYL_O;
+        return;
+    }
     for (Partner p : m.partners(i)) {
         if (p.order == 9 || is_lone_pair(m, p.atom))
             continue;
         if (t.opls == OPLS_OXO_O && is_element(m, p.atom, 7))
             t.opls = OPLS_NITRO_O;
-        else if (is_element(m, p.atom, 16) && m.count_attachments_nolp(p.atom) >= 3)
-            t.opls = OPLS_SULFONYL_O;
     }
 }

@@ -125,6 +125,27 @@ bool next_to_multiple_bond_to_oxygen(const Atom& m, int i)
     return false;
 }
 
+// OPLS-AA's own types of the nitro, nitrile and amide nitrogens, which the
+// full typer gives too: a molecule has one set of charges whichever typer
+// saw it.
+constexpr int OPLS_AMIDE_N = 55;
+constexpr int OPLS_NITRO_N = 70;
+constexpr int OPLS_NITRO_O = 71;
+constexpr int OPLS_NITRILE_N = 72;
+
+// A nitrogen of three partners and four or five bond orders, two of the
+// partners oxygens bound to nothing else: the nitro group, drawn with charges
+// or with two double bonds.
+bool nitro_nitrogen(const Atom& m, int n)
+{
+    if (!is_element(m, n, 7) || m.count_attachments_nolp(n) != 3 || order_sum(m, n) < 4)
+        return false;
+    int oxygens = 0;
+    for (Partner p : m.partners(n))
+        oxygens += typing::is_terminal(m, p.atom, 8);
+    return oxygens == 2;
+}
+
 void quick_nitrogen(const Atom& m, int i, int M, int F, int S, AtomTypes& t)
 {
     t.set(M, 8, F == 0 ? 8 : F, 53, 14);
@@ -140,9 +161,9 @@ void quick_nitrogen(const Atom& m, int i, int M, int F, int S, AtomTypes& t)
     if (multiple == 2)
         t.set(37, 37, 9, 53, 14);
     else if (multiple == 3)
-        t.set(10, 10, 42, 0, 0);
+        t.set(10, 10, 42, m.count_attachments_nolp(i) == 1 ? OPLS_NITRILE_N : 0, 0);
     else if (next_to_multiple_bond_to_oxygen(m, i))
-        t.set(9, 9, 9, 53, 15);
+        t.set(9, 9, 9, OPLS_AMIDE_N, 15);
 }
 
 // Oxygen neighbours of i among its leading slots.
@@ -255,6 +276,8 @@ void quick_sulfur(const Atom& m, int i, int M, int S, AtomTypes& t)
         t.set(17, 17, 17, K, K);
     else if (multiple == 2)
         t.set(18, 18, 18, K, K);
+    if (const int oxidised = typing::opls_oxidised_sulfur(m, i))
+        t.opls = oxidised;
 }
 
 void quick_selenium(const Atom& m, int i, int M, int F, AtomTypes& t)
@@ -303,9 +326,15 @@ void AtomTyper::quick_type()
             break;
         case 7:
             quick_nitrogen(m, i, M, F, S, t);
+            if (nitro_nitrogen(m, i))
+                t.opls = OPLS_NITRO_N;
             break;
         case 8:
             quick_oxygen(m, i, M, F, S, t);
+            if (typing::opls_sulfonyl_oxygen(m, i))
+                t.opls = typing::OPLS_SULFONYL_O;
+            else if (m.count_attachments_nolp(i) == 1 && nitro_nitrogen(m, m.get_iat(i, 0)))
+                t.opls = OPLS_NITRO_O;
             break;
         case 5:
             quick_boron(M, S, t);

@@ -136,6 +136,45 @@ inline bool on_imine_nitrogen(const Atom& m, int s)
     return false;
 }
 
+// OPLS-AA's oxidised sulfurs and their oxygens, which both typers give so
+// that a sulfoxide or sulfone has one set of charges whichever typer saw it.
+constexpr int OPLS_SULFOXIDE_S = 75;
+constexpr int OPLS_SULFONYL_S = 76;
+constexpr int OPLS_SULFONYL_O = 77;
+
+// The OPLS-AA type of sulfur i with three or four partners (lone pairs and
+// metals aside) one of which is an oxygen bound to nothing else, however the
+// file draws the S-O bonds: sulfoxide or sulfonyl; 0 for any other atom.
+inline int opls_oxidised_sulfur(const Atom& m, int i)
+{
+    if (!is_element(m, i, 16))
+        return 0;
+    int bound = 0;
+    bool oxo = false;
+    for (Partner p : m.partners(i)) {
+        if (is_lone_pair(m, p.atom) || is_metal(m, p.atom))
+            continue;
+        ++bound;
+        oxo = oxo || is_terminal(m, p.atom, 8);
+    }
+    if (!oxo)
+        return 0;
+    return bound == 3 ? OPLS_SULFOXIDE_S : bound == 4 ? OPLS_SULFONYL_S : 0;
+}
+
+// Oxygen i is bound to nothing but a sulfur of three or more partners (a
+// sulfoxide, sulfone, sulfonamide or sulfonate oxygen).
+inline bool opls_sulfonyl_oxygen(const Atom& m, int i)
+{
+    if (!is_terminal(m, i, 8))
+        return false;
+    for (Partner p : m.partners(i)) {
+        if (p.order != 9 && !is_lone_pair(m, p.atom))
+            return is_element(m, p.atom, 16) && m.count_attachments_nolp(p.atom) >= 3;
+    }
+    return false;
+}
+
 }  // namespace typing
 
 #endif

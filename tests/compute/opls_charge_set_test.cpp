@@ -7,6 +7,7 @@
 #include "tests/compute/compute_job.h"
 #include "energy/nonbond.h"
 #include "model/elements.h"
+#include "perception/atomtyper.h"
 
 #include <cmath>
 #include <fstream>
@@ -88,8 +89,9 @@ struct Charged {
 };
 
 // Record n of a file of tests/data/compute, read in place of what the job
-// held, and its charges.
-Charged charges_of(Job& job, const std::string& file, int record)
+// held, and its charges; typed again by the quick typer when asked, as a
+// structure is that lacks hydrogens or comes from a SMILES line.
+Charged charges_of(Job& job, const std::string& file, int record, bool quick = false)
 {
     const std::string path = test_data_dir() + "/compute/" + file;
     job.atom.init();
@@ -98,6 +100,11 @@ Charged charges_of(Job& job, const std::string& file, int record)
     {
         CoutCapture quiet;
         job.finfo.readfile(record);
+    }
+    if (quick) {
+        job.forcefield.set_field(9);
+        job.atom.atomtyper->quick_type();
+        job.atom.atomtyper->set_atomtypes();
     }
     Charged c;
     c.name = job.atom.get_struct_title();
@@ -224,4 +231,32 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         }
     }
     EXPECT_EQ(found, static_cast<int>(cases.size()));
+}
+
+// The quick typer gives the oxidised sulfur and nitro groups the OPLS-AA
+// types of the full typer, so that a molecule has one set of charges
+// whichever typer saw it (a sulfoxide's sulfur was a thiol's).
+TEST(OplsChargeSet, QuickTyperGivesTheChargesOfTheFullTyper)
+{
+    const std::set<std::string> names = {
+        "dimethyl sulfoxide", "dimethyl sulfoxide, charge-separated", "dimethyl sulfone",
+        "methanesulfonamide", "methanesulfonate", "nitromethane", "nitroethane"};
+    const auto items = data_items(test_data_dir() + "/compute/" + SET);
+    Job job;
+    size_t found = 0;
+    for (size_t r = 0; r < items.size(); ++r) {
+        const int record = static_cast<int>(r) + 1;
+        const Charged full = charges_of(job, SET, record);
+        const std::string name = full.name.substr(0, full.name.find(", renumbered"));
+        if (!names.count(name))
+            continue;
+        ++found;
+        const Charged quick = charges_of(job, SET, record, true);
+        ASSERT_EQ(quick.q.size(), full.q.size()) << full.name;
+        for (size_t i = 0; i < full.q.size(); ++i)
+            EXPECT_NEAR(quick.q[i], full.q[i], 1e-9)
+                << full.name << " atom " << i + 1 << ": " << quick.descriptions[i] << " against "
+                << full.descriptions[i];
+    }
+    EXPECT_EQ(found, 2 * names.size());
 }
