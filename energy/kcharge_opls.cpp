@@ -70,6 +70,20 @@ void add_unique(std::vector<std::string>& list, const std::string& s)
         list.push_back(s);
 }
 
+// The size of the smallest small ring holding both atoms, as text; empty for
+// none. It tells fused rings apart: the benzene ring of an indole from that
+// of a quinoline.
+std::string shared_ring_size(const Rings& rings, int a, int b)
+{
+    if (rings.is_ring32(a, b))
+        return "3";
+    if (rings.is_ring42(a, b))
+        return "4";
+    if (rings.is_ring52(a, b))
+        return "5";
+    return rings.is_ring62(a, b) ? "6" : "";
+}
+
 }  // namespace
 
 void Nonbond::ksortr(std::vector<int>& key, std::vector<int>& a, std::vector<int>& b)
@@ -377,7 +391,8 @@ std::vector<std::string> Nonbond::opls_oxygen(int i)
 // rings of that size and the two ways round, the one whose text comes first.
 // The first description writes after each ring atom its own heavy
 // neighbours outside the ring, in parentheses, and every neighbour outside
-// the ring in the medium form; the second writes symbols alone.
+// the ring in the medium form, one that shares another ring with its ring
+// atom after that ring's size; the second writes symbols alone.
 std::vector<std::string> Nonbond::opls_rings(int x, int size, const std::string& head)
 {
     std::string best[2];
@@ -404,7 +419,9 @@ std::vector<std::string> Nonbond::opls_rings(int x, int size, const std::string&
                     continue;
                 }
                 const int order = opls_order(a, p.atom, p.order);
-                const std::string mark = a != x ? bond_mark(order) : size == 6 && order == 2 ? "=" : "";
+                std::string mark = a != x ? bond_mark(order) : size == 6 && order == 2 ? "=" : "";
+                if (depth == OplsDepth::Medium && a != x)
+                    mark += shared_ring_size(*atom->rings, a, p.atom);
                 pieces.push_back({atom->get_atomnum(p.atom), mark + opls_piece(a, p.atom, depth, false)});
             }
             return joined(pieces);

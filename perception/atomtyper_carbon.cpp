@@ -5,6 +5,8 @@
 #include "perception/atomtyper_slots.h"
 #include "perception/rings.h"
 
+#include <algorithm>
+
 // The full typer's carbon rules: special MMX types first, then aromatic
 // five-membered rings (MMFF94 tells carbons next to the ring's heteroatom
 // from those across from it), then by bond orders and neighbours, and
@@ -438,21 +440,33 @@ void AtomTyper::carbon_in_aromatic_6ring(int i, AtomTypes& t)
 {
     const Atom& m = *atom;
     t.set(2, 2, 37, 7, 5);
+    // Every aromatic six-membered ring of the carbon counts, not the first
+    // stored: a fusion carbon of a quinazoline is the diazine's whatever the
+    // numbering.
     int ring[6] = {-1, -1, -1, -1, -1, -1};
-    rings->get_rsize(i, 6, 0, ring);
-    int ring_n = 0;
-    for (int p : ring) {
-        if (is_element(m, p, 7))
-            ++ring_n;
+    int most_next_n = 0;
+    for (int r = 0; r < rings->get_num_ring_size(i, 6); ++r) {
+        rings->get_rsize(i, 6, r, ring);
+        int ring_n = 0;
+        bool aromatic = true;
+        for (int p : ring) {
+            if (is_element(m, p, 7))
+                ++ring_n;
+            aromatic = aromatic && (m.get_flags(p) & AROMATIC_ATOM);
+        }
+        if (!aromatic)
+            continue;
+        int next_n = 0;
+        for (int k = 0; k < leading_slots(m, i); ++k) {
+            const int p = m.get_iat(i, k);
+            if (is_element(m, p, 7) && in_ring(ring, 6, p))
+                ++next_n;
+        }
+        if (ring_n == 2)
+            most_next_n = std::max(most_next_n, next_n);
     }
-    int next_n = 0;
-    for (int k = 0; k < leading_slots(m, i); ++k) {
-        const int p = m.get_iat(i, k);
-        if (is_element(m, p, 7) && in_ring(ring, 6, p))
-            ++next_n;
-    }
-    if (ring_n == 2 && next_n == 1)
+    if (most_next_n == 1)
         t.opls = has_bond_to(m, i, 2, 8) ? 5 : 8;
-    else if (ring_n == 2 && next_n == 2)
+    else if (most_next_n == 2)
         t.opls = 19;
 }

@@ -30,7 +30,9 @@ UNPUBLISHED = [
     ("thiophene", "c1ccsc1"), ("trimethyl phosphate", "COP(=O)(OC)OC"),
     ("methanesulfonate", "CS(=O)(=O)[O-]"), ("pyridinium", "c1cc[nH+]cc1"),
     ("phenoxide", "[O-]c1ccccc1"), ("ethyl anion", "C[CH2-]"),
-    ("dimethyl methylphosphonate", "COP(C)(=O)OC"),
+    ("dimethyl methylphosphonate", "COP(C)(=O)OC"), ("isoquinoline", "c1ccc2cnccc2c1"),
+    ("acridine", "c1ccc2nc3ccccc3cc2c1"), ("quinoxaline", "c1ccc2nccnc2c1"),
+    ("quinazoline", "c1ccc2ncncc2c1"), ("N-methylpyridinium", "C[n+]1ccccc1"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

@@ -6,7 +6,10 @@ hydrogens are added as the caller lists them.
 
 Rings are every simple cycle of three to six atoms, as ring perception stores them; of the
 rings of one size that hold an atom, the descriptions take the one whose text comes first,
-so the order in which they are found does not matter.
+so the order in which they are found does not matter. In the first ring description, a
+neighbour outside the ring that shares another ring with its ring atom (a fused ring) is
+written after the size of the smallest such ring, so that the benzene ring of an indole
+reads apart from that of a quinoline.
 """
 
 import re
@@ -244,6 +247,11 @@ class Environment:
                 return size
         return 0
 
+    def fused_size(self, a, p):
+        """The size of the smallest ring holding both a and p, as text; empty for none."""
+        sizes = [len(r) for r in self.rings if a in r and p in r]
+        return str(min(sizes)) if sizes else ""
+
     def ring_descriptions(self, x, size, head):
         best = [None, None]
         for ring in (r for r in self.rings if len(r) == size and x in r):
@@ -257,6 +265,8 @@ class Environment:
                     if p in ring:
                         continue
                     mark = bond_mark(read) if a != x else ("=" if size == 6 and read == 2 else "")
+                    if depth == "medium" and a != x:
+                        mark += self.fused_size(a, p)
                     pieces.append((self.mol.number[p], mark + self.piece(a, p, depth, False)))
                 return joined(pieces)
 

@@ -62,6 +62,10 @@ TEMPLATES = [
     ("thiazole", "s1cncc1", "69:574 14:575(43:579) 59:576 7:577(34:580) 14:578(34:581)"),
     ("indole", "[nH]1ccc2ccccc12", "58:528(38:537) 12:529(42:538) 7:530(34:539) 7:536 "
      "7:531(34:540) 7:532(34:541) 7:533(34:542) 7:534(34:543) 7:535"),
+    ("quinoline", "n1cccc2ccccc12", "60:544 7:545(34:554) 7:546(34:555) 7:547(34:556) 7:553 "
+     "7:548(34:557) 7:549(34:558) 7:550(34:559) 7:551(34:560) 7:552"),
+    ("purine", "n1cnc2c(c1)nc[nH]2", "60:561 19:562(43:570) 60:563 7:564 7:565 8:566(34:571) "
+     "59:567 15:568(43:572) 58:569(38:573)"),
     ("furan", "o1cccc1", "47:507 14:508(34:510) 22:509(34:511) 22:509(34:511) 14:508(34:510)"),
     ("1-methylimidazole", "Cn1cncc1", "1:603(29:607 29:607 29:607) 58:598 18:599(43:604) "
      "59:600 13:601(34:605) 13:602(42:606)"),
@@ -174,10 +178,19 @@ TEMPLATES = [
      "1:642(29:643 29:643 29:643) 1:642(29:643 29:643 29:643)"),
 ]
 
+# Fused ring systems whose atoms claim only their first, fullest description: the shorter
+# ones, which do not see the second ring, stay with the single rings (pyridine, imidazole,
+# pyrimidine) whose substituted members rely on them.
+FUSED = {"quinoline", "purine", "isoquinoline", "quinoxaline", "quinazoline", "cinnoline",
+         "phthalazine", "acridine"}
+
+# The nitrogen of pyridinium and its N-substituted ions: no published type has this number.
+PYRIDINIUM_N = 909
+
 # The formal charges of the published types of ions: carried by the central atom of a group
 # whose charge is spread over several atoms, so that no drawing of it matters.
 FORMAL = {213: -1, 229: 1, 230: 1, 231: 1, 252: 1, 770: 1, 245: 1, 683: 1, 450: 1,
-          381: -1, 386: -2, 391: -1, 362: -1, 359: -1, 641: 1, 371: -1}
+          381: -1, 386: -2, 391: -1, 362: -1, 359: -1, 641: 1, 371: -1, PYRIDINIUM_N: 1}
 
 # The published type that the rows of every sp3 carbon share (their increments tell the
 # groups apart).
@@ -191,27 +204,47 @@ DEFAULT = {
     29: 85, 30: 89, 31: 89, 32: 85, 33: 756, 34: 91, 36: 97, 37: 146, 38: 739, 39: 183,
     40: 233, 41: 64, 42: 91, 43: 91,
     44: 96, 46: 211, 47: 122, 48: 122, 49: 223, 50: 214, 51: 63, 52: 362,
-    53: 730, 54: 730, 55: 180, 56: 230, 57: 243, 58: 483, 59: 500, 60: 461, 61: 461,
+    53: 730, 54: 730, 55: 180, 56: 230, 57: 243, 58: 483, 59: 500, 60: 461, 61: PYRIDINIUM_N,
     62: 786, 63: 800, 64: 805, 65: 838, 68: 142, 69: 144, 70: 701, 71: 702, 72: 694,
     73: 641, 74: 371, 75: 437, 76: 434, 77: 435, 88: 866,
 }
 # Groups without published types, written with the published types of the nearest group
 # whose increments they take (":-": whatever the rows give): the neutral phosphate and
 # phosphonate esters those of the anions, through a phosphorus of their own (907, 908: no
-# published type has these numbers) without the anion's formal charge.
+# published type has these numbers) without the anion's formal charge. The benzo-fused
+# azines take the types of their single azine ring by place (pyridine, pyrazine,
+# pyrimidine, pyridazine), a fusion carbon the type of the CH it stands for, whose charge
+# it carries for want of its hydrogen, and their benzene ring benzene's; acridine, whose
+# rings read as quinoline's, takes quinoline's types on both sides. Pyridinium is
+# pyridine's ring with imidazolium's N-H and the +1 on a nitrogen of its own (909).
 DERIVED = [
     ("trimethyl phosphate", "COP(=O)(OC)OC", "1:-(29:- 29:- 29:-) 47:383 66:907 50:382 "
      "47:383 1:-(29:- 29:- 29:-) 47:383 1:-(29:- 29:- 29:-)"),
     ("dimethyl methylphosphonate", "COP(C)(=O)OC", "1:-(29:- 29:- 29:-) 47:393 66:908 "
      "1:-(29:- 29:- 29:-) 50:392 47:393 1:-(29:- 29:- 29:-)"),
+    ("isoquinoline", "c1ccc2cnccc2c1", "7:90(34:-) 7:90(34:-) 7:90(34:-) 7:463 7:462(34:-) "
+     "60:461 7:462(34:-) 7:463(34:-) 7:464 7:90(34:-)"),
+    ("quinoxaline", "c1ccc2nccnc2c1", "7:90(34:-) 7:90(34:-) 7:90(34:-) 8:469 60:468 "
+     "8:469(34:-) 8:469(34:-) 60:468 8:469 7:90(34:-)"),
+    ("quinazoline", "c1ccc2ncncc2c1", "7:90(34:-) 7:90(34:-) 7:90(34:-) 8:473 60:471 "
+     "19:472(43:-) 60:471 8:473(34:-) 7:474 7:90(34:-)"),
+    ("cinnoline", "c1ccc2nnccc2c1", "7:90(34:-) 7:90(34:-) 7:90(34:-) 8:479 60:478 60:478 "
+     "8:479(34:-) 7:480(34:-) 7:480 7:90(34:-)"),
+    ("phthalazine", "c1ccc2cnncc2c1", "7:90(34:-) 7:90(34:-) 7:90(34:-) 7:480 8:479(34:-) "
+     "60:478 60:478 8:479(34:-) 7:480 7:90(34:-)"),
+    ("acridine", "c1ccc2nc3ccccc3cc2c1", "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:462 60:461 7:462 "
+     "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:463 7:464(34:467) 7:463 7:-(34:-)"),
+    ("pyridinium", "c1cc[nH+]cc1", "7:464(34:467) 7:463(34:466) 7:462(42:465) 61:909(40:454) "
+     "7:462(42:465) 7:463(34:466)"),
 ]
 NEUTRAL_PHOSPHATE_P = 907
 NEUTRAL_PHOSPHONATE_P = 908
 
-# Published types without a template that take the increments of another: the carbanion
+# Published types without a template that take the increments of others: the carbanion
 # those of the alkane carbon (the published one needs a lone-pair site, which we do not
 # place), the neutral esters' phosphorus those of the anions'.
-ANALOGUE = {371: ALKANE_CARBON, NEUTRAL_PHOSPHATE_P: 381, NEUTRAL_PHOSPHONATE_P: 391}
+ANALOGUE = {371: (ALKANE_CARBON,), NEUTRAL_PHOSPHATE_P: (381,), NEUTRAL_PHOSPHONATE_P: (391,),
+            PYRIDINIUM_N: (461, 453)}
 
 
 def fail(message):
@@ -315,7 +348,7 @@ class ChargeRows:
         env = Environment(mol)
         for a in typed:
             a.descriptions = env.descriptions(a.index)
-            a.role = a.published[0] if a.published else None
+            a.role = self.role(a) if a.published else None
             self.atoms.append(a)
 
     def type_rows(self):
@@ -323,7 +356,8 @@ class ChargeRows:
         claims = {}
         described = [a for a in self.atoms if a.descriptions]
         for a in (a for a in described if a.claims):
-            for d in a.descriptions:
+            own = a.descriptions[:1] if a.template in FUSED else a.descriptions
+            for d in own:
                 claims.setdefault((a.ours, d), set()).add(a.role)
         rows = {key: next(iter(roles)) for key, roles in claims.items() if len(roles) == 1}
         for a in described:
@@ -370,8 +404,8 @@ class ChargeRows:
 def with_analogues(found):
     """The pairs of the published types without templates, copied from their analogues."""
     out = dict(found)
-    for role, like in ANALOGUE.items():
-        for (a, b), value in found.items():
+    for role, likes in ANALOGUE.items():
+        for like, ((a, b), value) in ((l, item) for l in likes for item in found.items()):
             if like not in (a, b) or role in (a, b):
                 continue
             other = b if a == like else a
@@ -429,7 +463,9 @@ def charge_lines(published, our_types, metals):
     out = ["", "# charges of our types alone: the charge of the published type each takes by "
            "default (a metal 0)"]
     for atype in sorted(our_types):
-        value = published.charge[DEFAULT[atype]] if atype in DEFAULT else "0.0"
+        # A type of our own (no published charge) has its formal charge.
+        role = DEFAULT.get(atype)
+        value = published.charge.get(role, decimal(FORMAL.get(role, 0))) if role else "0.0"
         out.append("charge %4d %8s" % (atype, value))
     for mmx in metals:
         out.append("charge %4d %8s" % (mmx, "0.0"))

@@ -175,7 +175,7 @@ TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
     }
     // Both copies of each molecule in which every atom has its published charge
     // (benzamidinium's hydrogens the mean of their pair).
-    EXPECT_GE(exact.size(), 2u * 80u);
+    EXPECT_GE(exact.size(), 2u * 86u);
 }
 
 // Varied molecules of the NCI set: every one carries the charge its file
@@ -205,7 +205,9 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 // Groups without published types take the increments of their nearest
 // published group: trimethyl phosphate those of dimethyl phosphate (its P and
 // O were 0), methanesulfonate the sulfone's on all three oxygens alike (its
-// charge stood on the one oxygen the file charged).
+// charge stood on the one oxygen the file charged); pyridinium pyridine's
+// ring with imidazolium's N-H (its N-H and C-H hydrogens were 0), and the
+// fused azines their single ring's charges (they took indole's or none).
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
 {
     struct Expected {
@@ -216,6 +218,12 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"trimethyl phosphate", {{3, 2.09}, {4, -0.92}, {2, -0.6}, {1, 0.3}, {9, -0.03}}},
         {"methanesulfonate", {{2, 2.061}, {3, -1.0203333}, {4, -1.0203333}, {5, -1.0203333}}},
         {"thiophene", {{4, 0.0}, {1, -0.115}, {6, 0.115}}},
+        {"pyridinium", {{4, -0.138}, {10, 0.46}, {3, 0.473}, {9, 0.012}, {2, -0.447}, {1, 0.227}}},
+        {"N-methylpyridinium", {{2, 0.322}, {3, 0.473}, {5, 0.227}}},
+        {"isoquinoline", {{6, -0.678}, {5, 0.473}, {7, 0.473}, {8, -0.447}, {4, -0.292}, {9, 0.292}}},
+        {"acridine", {{5, -0.678}, {4, 0.485}, {11, -0.292}, {12, 0.227}, {22, 0.065}}},
+        {"quinoxaline", {{5, -0.468}, {6, 0.192}, {4, 0.234}}},
+        {"quinazoline", {{5, -0.839}, {6, 0.874}, {7, -0.839}, {8, 0.653}, {4, 0.664}, {9, -0.492}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
