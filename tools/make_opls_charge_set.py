@@ -12,7 +12,10 @@ of two; "-": none published; a trailing "?": the environment words cannot tell i
 It also writes tests/data/compute/opls_nci_charges.sdf: every fortieth molecule of the
 NCI set that RDKit ships (/usr/share/RDKit/Data/NCI/first_5K.smi) of one fragment, 5 to 35
 heavy atoms and the elements the OPLS-AA types cover, in 2D, each with a renumbered copy,
-over which the charges are checked for their net charge and their numbering.
+over which the charges are checked for their net charge and their numbering; and
+tests/data/compute/opls_nci_survey.sdf: 500 molecules of the same kind spread evenly over the
+set, in 2D, on which the charges are checked for their net charge and the atoms that no
+environment row recognises are counted by group.
 
 Run from the project root: tools/make_opls_charge_set.py"""
 
@@ -39,6 +42,8 @@ OUT = "tests/data/compute/opls_charge_set.sdf"
 NCI = "/usr/share/RDKit/Data/NCI/first_5K.smi"
 NCI_OUT = "tests/data/compute/opls_nci_charges.sdf"
 NCI_STEP = 40
+SURVEY_OUT = "tests/data/compute/opls_nci_survey.sdf"
+SURVEY_SIZE = 500
 NCI_ELEMENTS = {"C", "H", "N", "O", "S", "P", "F", "Cl", "Br", "I"}
 
 
@@ -110,6 +115,19 @@ def write_nci():
         AllChem.Compute2DCoords(mol)
         for record in records(name, mol, ["-"] * mol.GetNumAtoms()):
             writer.write(record)
+    writer.close()
+    # A phosphorane with a P-H bond (a phosphonium ylide that the set draws neutral) has
+    # no OPLS-AA parameters: the set-up refuses it with a box.
+    surveyed = [(name, mol) for name, mol in chosen
+                if not any(a.GetSymbol() == "P" and a.GetTotalValence() == 5 and a.GetTotalNumHs()
+                           for a in mol.GetAtoms())]
+    writer = Chem.SDWriter(SURVEY_OUT)
+    writer.SetKekulize(True)
+    for name, mol in surveyed[::len(surveyed) // SURVEY_SIZE][:SURVEY_SIZE]:
+        mol = Chem.AddHs(mol)
+        AllChem.Compute2DCoords(mol)
+        mol.SetProp("_Name", name)
+        writer.write(mol)
     writer.close()
 
 

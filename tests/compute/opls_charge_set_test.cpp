@@ -9,8 +9,10 @@
 #include "model/elements.h"
 #include "perception/atomtyper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -85,6 +87,8 @@ struct Charged {
     std::string name;
     std::vector<double> q;
     std::vector<std::string> descriptions;
+    std::vector<int> type;
+    std::vector<std::vector<std::string>> environments;
     double stated = 0.0;
 };
 
@@ -114,9 +118,11 @@ Charged charges_of(Job& job, const std::string& file, int record, bool quick = f
         c.stated += job.atom.get_formal_charge(i);
         std::string text = get_element_name(job.atom.get_atomnum(i)) + " type " +
                            std::to_string(job.atom.get_type(i)) + ":";
-        for (const std::string& d : job.compute.get_nonbond()->opls_descriptions(i))
+        c.environments.push_back(job.compute.get_nonbond()->opls_descriptions(i));
+        for (const std::string& d : c.environments.back())
             text += " " + d;
         c.descriptions.push_back(text);
+        c.type.push_back(job.atom.get_type(i));
     }
     job.compute.end_calculation();
     return c;
@@ -267,4 +273,52 @@ TEST(OplsChargeSet, QuickTyperGivesTheChargesOfTheFullTyper)
                 << full.descriptions[i];
     }
     EXPECT_EQ(found, 2 * names.size());
+}
+
+// A broad survey of 500 molecules of the NCI set (tests/data/compute/
+// opls_nci_survey.sdf): every one carries the charge its file states, and the
+// atoms that no environment row recognises, which take their type's default
+// published type, are counted by group and listed, the most common first.
+// Halogens have no descriptions: their type's charge is all there is.
+TEST(OplsChargeSet, SurveyCarriesFormalChargesAndCountsAtomsWithoutAnEnvironmentRow)
+{
+    const char* const file = "opls_nci_survey.sdf";
+    const size_t records = data_items(test_data_dir() + "/compute/" + file).size();
+    Job job;
+    std::set<std::pair<int, std::string>> rows;
+    std::map<std::string, int> fallbacks;
+    int atoms = 0, fallen = 0;
+    for (size_t r = 0; r < records; ++r) {
+        const Charged c = charges_of(job, file, static_cast<int>(r) + 1);
+        if (rows.empty()) {
+            const Charge_k& k = *job.parameters.charge_k;
+            for (int row = 0; row < k.get_nopls_type(); ++row)
+                rows.emplace(k.get_opls_type(row), k.get_opls_environment(row));
+        }
+        double sum = 0.0;
+        for (size_t i = 0; i < c.q.size(); ++i) {
+            sum += c.q[i];
+            ++atoms;
+            bool found = c.environments[i].empty();
+            for (const std::string& d : c.environments[i])
+                found = found || rows.count({c.type[i], d}) > 0;
+            if (found)
+                continue;
+            ++fallen;
+            const std::string& label = c.descriptions[i];
+            ++fallbacks[label.substr(0, label.find(':')) + " " + c.environments[i].back()];
+        }
+        EXPECT_NEAR(sum, c.stated, 1e-6) << c.name;
+    }
+    std::vector<std::pair<int, std::string>> ranked;
+    for (const auto& [group, count] : fallbacks)
+        ranked.emplace_back(-count, group);
+    std::sort(ranked.begin(), ranked.end());
+    std::cout << records << " molecules, " << atoms << " atoms, " << fallen
+              << " without an environment row; the most common groups:\n";
+    for (size_t k = 0; k < ranked.size() && k < 15; ++k)
+        std::cout << "  " << -ranked[k].first << "  " << ranked[k].second << "\n";
+    EXPECT_EQ(records, 500u);
+    // A template whose descriptions take rows from another group shows here.
+    EXPECT_LE(fallen, 2928);
 }
