@@ -13,9 +13,12 @@ long long cube_index(double v, double cube)
 
 }  // namespace
 
+// Mixed in unsigned arithmetic: the indices of far points reach 1e15, whose
+// products would overflow a signed integer.
 std::size_t CloseGrid::KeyHash::operator()(const std::array<long long, 3>& k) const
 {
-    return static_cast<std::size_t>(k[0] * 73856093LL ^ k[1] * 19349663LL ^ k[2] * 83492791LL);
+    const auto u = [](long long v) { return static_cast<unsigned long long>(v); };
+    return static_cast<std::size_t>(u(k[0]) * 73856093ULL ^ u(k[1]) * 19349663ULL ^ u(k[2]) * 83492791ULL);
 }
 
 void CloseGrid::clear()
