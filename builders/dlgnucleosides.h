@@ -59,9 +59,10 @@ public:
     // running the other way, turned and shifted along the axis to pair;
     // `repeat` residues make one turn of the screw (2 in the Z form).
     void pair_on_one_axis(int repeat);
-    // After the fit: minimises the two strands in the current force field with
-    // the pairs' hydrogen bonds held.
-    void relax_duplex();
+    // After the fit: minimises the two strands in the current force field,
+    // the phosphate groups held, first with the pairs' hydrogen bonds
+    // restrained, then also with every pair held one screw from the next.
+    void relax_duplex(int repeat);
     // Rigid-body frames: column b of rigid holds centre x, y, z and the Euler
     // angles phi, theta, psi (radians) of strand b.
     void xyz_rigid();

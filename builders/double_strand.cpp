@@ -86,28 +86,32 @@ bool purine(QChar c) { return c == 'A' || c == 'G'; }
 // C1', C3', C2', O3'.
 const int BACKBONE[] = {0, 1, 2, 5, 7, 8, 10, 12, 15};
 
-// The atoms of a DNA residue that the relaxation holds: P, O5', C5', C4',
-// C3', O3', OP1, OP2.
-const int HELD_BACKBONE[] = {0, 1, 2, 5, 10, 15, 16, 17};
-
 // A helix of residues: the screw that carries one repeat onto the next,
 // its axis through `point` (the foot of the strand's centre) along `axis`.
 struct Helix {
     Eigen::Vector3d axis, point;
 };
 
-// The helix of a strand from the screw that carries the backbone of
-// residue `from` onto that of residue `to`.
-Helix helix_of(const Atom& m, const std::vector<int>& p, int from, int to, const Eigen::Vector3d& centre)
+// The screw that carries the backbone of residue `from` of a strand onto
+// that of residue `to`.
+Eigen::Isometry3d screw_of(const Atom& m, const std::vector<int>& p, int from, int to)
 {
     Eigen::Matrix3Xd a(3, 9), b(3, 9);
     for (int k = 0; k < 9; ++k) {
         a.col(k) = m.get_coord(p[from] + BACKBONE[k]);
         b.col(k) = m.get_coord(p[to] + BACKBONE[k]);
     }
-    const Eigen::Matrix4d t = Eigen::umeyama(a, b, false);
-    const Eigen::Matrix3d r = t.topLeftCorner<3, 3>();
-    const Eigen::Vector3d shift = t.topRightCorner<3, 1>();
+    Eigen::Isometry3d t;
+    t.matrix() = Eigen::umeyama(a, b, false);
+    return t;
+}
+
+// The helix of a strand from the screw of residue `from` onto `to`.
+Helix helix_of(const Atom& m, const std::vector<int>& p, int from, int to, const Eigen::Vector3d& centre)
+{
+    const Eigen::Isometry3d t = screw_of(m, p, from, to);
+    const Eigen::Matrix3d r = t.linear();
+    const Eigen::Vector3d shift = t.translation();
     Helix h;
     h.axis = Eigen::AngleAxisd(r).axis();
     // The axis holds the points that the screw moves along it only.
@@ -135,6 +139,53 @@ std::vector<PairRestraint> watson_crick(const Atom& m, const dlgNucleosides& d)
                                       : PairRestraint{a, donor, DONOR_ACCEPTOR_TARGET, HBOND_RESTRAINT_K});
     }
     return bonds;
+}
+
+// The restraints that hold every base pair one screw (one repeat of
+// residues of the first strand) from the next two, as the pairs stand now
+// on average; p1 and p2 list the strands' phosphorus atoms.
+std::vector<PairRestraint> screw_steps(const Atom& m, const std::vector<int>& p1, const std::vector<int>& p2,
+                                       int repeat, const Eigen::Isometry3d& screw)
+{
+    // Pair k by its C1' atoms and glycosidic nitrogens (N9 of a purine, N1
+    // of a pyrimidine), which the templates place alike on every residue.
+    const std::size_t n = p1.size();
+    auto pair_atoms = [&](std::size_t k) {
+        return std::array<int, 4>{p1[k] + 8, p1[k] + 18, p2[n - 1 - k] + 8, p2[n - 1 - k] + 18};
+    };
+    // Each place in the repeat: its pairs carried back onto the first repeat
+    // and averaged, the end pairs left out where others remain, for they
+    // fray; then carried forth again to every pair of that place.
+    const std::size_t step = static_cast<std::size_t>(repeat);
+    const bool inner_only = n > 2 * step + 2;
+    std::vector<std::array<Eigen::Vector3d, 4>> ideal(n);
+    for (std::size_t c = 0; c < step && c < n; ++c) {
+        std::array<Eigen::Vector3d, 4> mean;
+        mean.fill(Eigen::Vector3d::Zero());
+        int count = 0;
+        Eigen::Isometry3d back = Eigen::Isometry3d::Identity();
+        for (std::size_t k = c; k < n; k += step, back = back * screw.inverse()) {
+            if (inner_only && (k < step || k + step >= n))
+                continue;
+            const std::array<int, 4> atoms = pair_atoms(k);
+            for (int j = 0; j < 4; ++j)
+                mean[j] += back * m.get_coord(atoms[j]);
+            ++count;
+        }
+        Eigen::Isometry3d forth = Eigen::Isometry3d::Identity();
+        for (std::size_t k = c; k < n; k += step, forth = screw * forth)
+            for (int j = 0; j < 4; ++j)
+                ideal[k][j] = forth * (mean[j] / count);
+    }
+    // Each pair holds its place beside the next two.
+    std::vector<PairRestraint> steps;
+    for (std::size_t k = 0; k < n; ++k)
+        for (std::size_t l = k + 1; l < n && l <= k + 2; ++l)
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    steps.push_back({pair_atoms(k)[i], pair_atoms(l)[j], (ideal[k][i] - ideal[l][j]).norm(),
+                                     STEP_RESTRAINT_K});
+    return steps;
 }
 
 // The fit's objective as the minimiser sees it.
@@ -194,7 +245,7 @@ void dlgNucleosides::nucBuildDouble()
             atom->translateAtom(i, 15.0, 15.0, 15.0);
     align_strands(n, pairs, nuc_form);
     pair_on_one_axis(nuc_form == 3 ? 2 : 1);
-    relax_duplex();
+    relax_duplex(nuc_form == 3 ? 2 : 1);
     atom->atomtyper->type();
     if (before > 0)
         atom->substr_scale(strand_mol[0]);
@@ -366,47 +417,44 @@ void dlgNucleosides::pair_on_one_axis(int repeat)
             atom->set_coord(i, place(best_turn, best_along, atom->get_coord(i)));
 }
 
-void dlgNucleosides::relax_duplex()
+void dlgNucleosides::relax_duplex(int repeat)
 {
-    // The rigid strands of the fit overlap or stand apart; a short
-    // minimisation with the hydrogen bonds of the pairs held closes the pairs
-    // and takes the clashes out.
+    // The strands on one axis stand too far apart to pair in the B form
+    // (the donors of each pair 1 to 2 A beyond their acceptors, the C1'
+    // atoms 12.5 A apart where a Watson-Crick pair has 10.5), a little off
+    // in the others. Only the phosphate groups stay where the helix put
+    // them: the sugars turn and the bases close the pairs first, and then
+    // every pair is set one screw from the next, as the closed pairs stand
+    // on average. Holding more of the backbone, or the pairs' places from
+    // before the closing, would leave the bases to stretch their own bonds
+    // to reach each other.
     if (nfixdis == 0)
         return;
-    std::vector<PairRestraint> bonds = watson_crick(*atom, *this);
-    // The phosphates and the backbone through C4' and C3' stay where the
-    // helix put them, so that every pair keeps its step to the next; the
-    // rest of each sugar and the bases move to close the pairs.
     std::vector<int> duplex, held, p[2];
     for (int i = 0; i < atom->get_natom(); ++i)
         for (int s = 0; s < 2; ++s)
-            if (atom->get_molecule(i) == strand_mol[s] && atom->get_atomnum(i) == 15)
-                p[s].push_back(i);
-    // Each pair holds its place beside the next two: the distances between
-    // their C1' atoms and glycosidic nitrogens stay as the helix made them.
-    const std::size_t n = p[0].size();
-    auto pair_atoms = [&p, n](std::size_t k) {
-        return std::array<int, 4>{p[0][k] + 8, p[0][k] + 18, p[1][n - 1 - k] + 8, p[1][n - 1 - k] + 18};
-    };
-    if (n == p[1].size())
-        for (std::size_t k = 0; k < n; ++k)
-            for (std::size_t l = k + 1; l < n && l <= k + 2; ++l)
-                for (const int a : pair_atoms(k))
-                    for (const int b : pair_atoms(l))
-                        bonds.push_back({a, b, (atom->get_coord(a) - atom->get_coord(b)).norm(), STEP_RESTRAINT_K});
-    for (int i = 0; i < atom->get_natom(); ++i)
-        if (atom->get_molecule(i) == strand_mol[0] || atom->get_molecule(i) == strand_mol[1]) {
-            duplex.push_back(i);
-            if (atom->get_atomnum(i) == 15) {
-                for (const int offset : HELD_BACKBONE)
-                    held.push_back(i + offset);
-                // The first residue's third phosphate oxygen.
-                if (i > 0 && atom->get_molecule(i - 1) == atom->get_molecule(i) && atom->get_atomnum(i - 1) == 8 &&
-                    atom->is_bond(i - 1, i))
-                    held.push_back(i - 1);
+            if (atom->get_molecule(i) == strand_mol[s]) {
+                duplex.push_back(i);
+                if (atom->get_atomnum(i) == 15) {
+                    p[s].push_back(i);
+                    held.push_back(i);
+                    for (const Partner q : atom->partners(i))
+                        held.push_back(q.atom);
+                }
             }
-        }
+    const std::size_t n = p[0].size();
+    const bool paired = n == p[1].size() && n > static_cast<std::size_t>(repeat);
+    // The screw of one repeat, taken while the strands are as built.
+    const Eigen::Isometry3d screw =
+        paired ? screw_of(*atom, p[0], n > 2u * repeat ? 1 : 0, (n > 2u * repeat ? 1 : 0) + repeat)
+               : Eigen::Isometry3d::Identity();
+    std::vector<PairRestraint> bonds = watson_crick(*atom, *this);
     bool relaxed = relax_atoms(*atom, duplex, bonds, held);
+    if (relaxed && paired) {
+        const std::vector<PairRestraint> steps = screw_steps(*atom, p[0], p[1], repeat, screw);
+        bonds.insert(bonds.end(), steps.begin(), steps.end());
+        relaxed = relax_atoms(*atom, duplex, bonds, held);
+    }
     // Heavy atoms of the two strands that the pairs and their steps still
     // press together are held apart, and the duplex relaxed once more.
     std::vector<PairRestraint> apart;

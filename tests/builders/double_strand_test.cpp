@@ -1,4 +1,5 @@
 #include "builders/dlgnucleosides.h"
+#include "builders/duplex_relaxation.h"
 
 #include "io/finfo.h"
 #include "model/atom.h"
@@ -40,6 +41,14 @@ struct Panel {
 };
 
 double dist(const Atom& m, int a, int b) { return (m.get_coord(a) - m.get_coord(b)).norm(); }
+
+QString reverse_complement(const QString& sequence)
+{
+    QString out;
+    for (QChar c : sequence)
+        out.prepend(c == 'A' ? 'T' : c == 'T' ? 'A' : c == 'G' ? 'C' : 'G');
+    return out;
+}
 
 std::vector<int> atoms_of_molecule(const Atom& m, int mol)
 {
@@ -549,12 +558,28 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
                 if (m.get_atomnum(i) > 1 && m.get_atomnum(j) > 1)
                     closest = std::min(closest, dist(m, i, j));
         EXPECT_GE(closest, 2.5);
-        // No bond of either strand is crushed or torn by the build.
-        for (int i = 0; i < m.get_natom(); ++i)
-            for (const Partner q : m.partners(i)) {
-                EXPECT_GT(dist(m, i, q.atom), 0.95) << i << " " << q.atom;
-                EXPECT_LT(dist(m, i, q.atom), 1.8) << i << " " << q.atom;
+        // Every bond keeps its length: within 0.1 A of the same bond in the
+        // strand built alone, or in that strand minimised alone in the same
+        // field (where the templates' lengths differ from the field's).
+        for (auto [atoms, sequence] : {std::pair{s1, QString(c.sequence)}, std::pair{s2, reverse_complement(c.sequence)}}) {
+            Panel built, relaxed;
+            for (Panel* alone : {&built, &relaxed}) {
+                alone->type(sequence, c.form);
+                alone->panel.nucBuildSingle();
             }
+            ASSERT_EQ(built.atom().get_natom(), int(atoms.size()));
+            relax_atoms(relaxed.atom(), atoms_of_molecule(relaxed.atom(), 0), {}, {});
+            for (int i = 0; i < built.atom().get_natom(); ++i)
+                for (const Partner q : built.atom().partners(i)) {
+                    if (q.atom < i)
+                        continue;
+                    const double d = dist(m, atoms[i], atoms[q.atom]);
+                    EXPECT_LT(std::min(std::fabs(d - dist(built.atom(), i, q.atom)),
+                                       std::fabs(d - dist(relaxed.atom(), i, q.atom))),
+                              0.1)
+                        << sequence.toStdString() << " bond " << i << "-" << q.atom << " " << d;
+                }
+        }
         // A hydrogen-bond restraint whose hydrogen sits on a nitrogen is a
         // Watson-Crick bond: two for A-T, three for G-C.
         const dlgNucleosides& d = p.panel;
