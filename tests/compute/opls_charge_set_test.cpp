@@ -322,3 +322,36 @@ TEST(OplsChargeSet, SurveyCarriesFormalChargesAndCountsAtomsWithoutAnEnvironment
     // A template whose descriptions take rows from another group shows here.
     EXPECT_LE(fallen, 2928);
 }
+
+// The added-parameter file has no record for the published type of an
+// environment, but its environment charges ("oplschrg") and bond increments
+// ("bndchrg", between published types) reach the OPLS-AA charges of a job
+// while the file is switched on, and leave them when it is switched off.
+TEST(OplsChargeSet, AddedParameterFileChangesChargesThroughItsChargeRecords)
+{
+    const auto items = data_items(test_data_dir() + "/compute/" + SET);
+    Job job;
+    int record = 0;
+    for (size_t r = 0; r < items.size() && record == 0; ++r)
+        if (charges_of(job, SET, static_cast<int>(r) + 1).name == "dimethyl sulfoxide")
+            record = static_cast<int>(r) + 1;
+    ASSERT_GT(record, 0);
+    const std::string added = job.dir.filePath("dmso.prm").toStdString();
+    std::ofstream(added) << "oplschrg 75 0.25 SOCC\nbndchrg 437 438 -0.5\n";
+    job.parameters.get_added_const(added);
+    struct Case {
+        bool on;
+        double sulfur, oxygen;
+    };
+    for (const Case& c : {Case{true, 0.25, -0.5}, Case{false, 0.13, -0.42}}) {
+        charges_of(job, SET, record);
+        job.compute.set_added_param(c.on);
+        job.forcefield.set_field(9);
+        {
+            CoutCapture quiet;
+            job.compute.do_singlepoint();
+        }
+        EXPECT_NEAR(job.atom.get_charge(1), c.sulfur, 1e-9) << (c.on ? "on" : "off");
+        EXPECT_NEAR(job.atom.get_charge(3), c.oxygen, 1e-9) << (c.on ? "on" : "off");
+    }
+}
