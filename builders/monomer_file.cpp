@@ -3,6 +3,7 @@
 #include "io/my_getline.h"
 #include "io/token_numbers.h"
 #include "model/atom.h"
+#include "model/coordbonds.h"
 #include "model/elements.h"
 
 #include <cstdarg>
@@ -206,7 +207,7 @@ bool read_monomer_file(Atom* model, const std::string& path)
             model->make_atom(a.symbol, a.x, a.y, a.z);
     }
     for (const UnitBond& b : unit.bonds)
-        model->make_bond(m + b.a - 1, m + b.b - 1, b.order);
+        make_read_bond(*model, m + b.a - 1, m + b.b - 1, b.order);
     for (const auto& mark : unit.marks)
         model->set_flags(m + mark.second - 1, mark.first);
     return true;

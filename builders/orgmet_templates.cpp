@@ -119,9 +119,7 @@ void read_orgmet_text(const TemplateText& text, Atom* atom, Parameters* paramete
     for (const PendingBond& b : bonds) {
         if (b.to >= natom)
             continue;
-        if (b.order == 9)
-            atom->coordbonds->make_new_coord_bond(b.from, b.to);
-        atom->make_bond(b.from, b.to, b.order);
+        make_read_bond(*atom, b.from, b.to, b.order);
     }
     atom->atomtyper->type();
     if (natom0 > 0)

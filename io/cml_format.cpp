@@ -5,6 +5,7 @@
 #include "io/token_numbers.h"
 #include "io/written_atoms.h"
 #include "model/atom.h"
+#include "model/coordbonds.h"
 #include "model/elements.h"
 #include "model/tokenizer.h"
 
@@ -185,7 +186,7 @@ void Finfo::read_cml(std::string filename, int n)
                         const int i = referenced_atom(ids, made, refs[0]);
                         const int j = referenced_atom(ids, made, refs[1]);
                         if (i >= first && j >= first && i != j)
-                            atom->make_bond(i, j, order);
+                            make_read_bond(*atom, i, j, order);
                         refs[0].clear();
                         refs[1].clear();
                         order = 0;

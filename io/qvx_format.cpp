@@ -440,9 +440,7 @@ void Finfo::read_qvx_block(std::istream& in, const std::string& filename, int n)
         const int i = base + b.atom - 1, j = base + b.partner - 1;
         if (j >= m.get_natom())
             continue;
-        if (b.order == 9)
-            m.coordbonds->make_new_coord_bond(i, j);
-        m.make_bond(i, j, b.order);
+        make_read_bond(m, i, j, b.order);
     }
     for (const QvxTorsion& t : block.torsions) {
         const bool known = std::all_of(std::begin(t.atoms), std::end(t.atoms),

@@ -8,6 +8,7 @@
 #include "io/token_numbers.h"
 #include "io/written_atoms.h"
 #include "model/atom.h"
+#include "model/coordbonds.h"
 #include "model/elements.h"
 #include "model/fixed.h"
 #include "model/kekule.h"
@@ -486,7 +487,7 @@ void Finfo::read_sdf(std::string filename, int n)
     }
     for (const SdfBond& b : r.bonds) {
         if (b.a <= made && b.b <= made)
-            atom->make_bond(b.a + base - 1, b.b + base - 1, b.order);
+            make_read_bond(*atom, b.a + base - 1, b.b + base - 1, b.order);
     }
     atom->centerMolecule();
 }

@@ -1,5 +1,7 @@
 #include "model/coordbonds.h"
 
+#include "model/atom.h"
+
 #include <algorithm>
 
 CoordBonds::CoordBonds(Atom* atom) : atom(atom) {}
@@ -56,4 +58,12 @@ const std::vector<int>& CoordBonds::coord_partners(int i) const
 {
     static const std::vector<int> none;
     return i >= 0 && i < static_cast<int>(partners.size()) ? partners[i] : none;
+}
+
+void make_read_bond(Atom& atom, int i, int j, int order)
+{
+    // A pair stated twice is listed once: the term would count it twice.
+    if (order == 9 && !atom.coordbonds->has_coord_pair(i, j))
+        atom.coordbonds->make_new_coord_bond(i, j);
+    atom.make_bond(i, j, order);
 }

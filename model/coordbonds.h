@@ -33,4 +33,8 @@ private:
     std::vector<std::vector<int>> partners;
 };
 
+// Makes the bond i-j that a file states; a coordination bond (order 9) also
+// joins the structure's list, which the coordination-bond term reads.
+void make_read_bond(Atom& atom, int i, int j, int order);
+
 #endif

@@ -228,9 +228,11 @@ bool AddHydrogen::bond_direction(int i, int valency, Eigen::Vector3d* d) const
 
     if (u.size() == 1) {
         // A reference direction w: towards the last other neighbour of the
-        // first partner, or random when that partner has no other neighbour.
+        // partner, or random when that partner has no other neighbour. The
+        // partner is the one bonded atom, not a metal on a coordination bond
+        // that may stand first in the slots.
         Eigen::Vector3d w = zero;
-        const int j = atom->get_iat(i, 0);
+        const int j = list[0];
         const int attached = j >= 0 ? atom->count_attachments(j) : 0;
         if (attached >= 2) {
             for (int s = 0; s < attached; ++s) {

@@ -1,4 +1,5 @@
 #include "model/coordbonds.h"
+#include "tests/support/model_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,4 +59,20 @@ TEST(CoordBonds, PartnersOfAnAtomInTheOrderAppendedAndNoneAfterInit)
     list.init();
     EXPECT_TRUE(list.coord_partners(5).empty());
     EXPECT_FALSE(list.has_coord_pair(5, 2));
+}
+
+// A coordination bond that a file states, once or twice and from either end,
+// stands in the bond slots and once in the list that the coordination term
+// reads; other orders leave the list alone.
+TEST(CoordBonds, BondReadFromAFileIsListedOnce)
+{
+    auto model = build_model({{"Mg", 0, 0, 0}, {"O", 2.0, 0, 0}, {"C", 3.2, 0, 0}});
+    Atom& m = model->atom;
+    make_read_bond(m, 1, 2, 2);
+    make_read_bond(m, 0, 1, 9);
+    make_read_bond(m, 1, 0, 9);
+    ASSERT_EQ(m.coordbonds->get_ncoord(), 1);
+    EXPECT_TRUE(m.coordbonds->has_coord_pair(0, 1));
+    EXPECT_FALSE(m.coordbonds->has_coord_pair(1, 2));
+    EXPECT_EQ(m.get_bo(0, 0), 9);
 }
