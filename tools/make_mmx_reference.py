@@ -23,7 +23,8 @@ angle are measured on those geometries.
 
 Run from the project root:
   tools/make_mmx_reference.py           write the fixtures
-  tools/make_mmx_reference.py --psi4    optimise the psi4 molecules again first
+  tools/make_mmx_reference.py --psi4 [NAME...]   optimise the psi4 molecules (or
+                                                 those named) again first
 """
 
 import argparse
@@ -239,19 +240,31 @@ def psi4_optimise(name, mol):
     return "%s\n%s\n%s\n" % (xyz[0].strip(), name, "\n".join(xyz[2:]))
 
 
-def read_psi4_minima():
-    minima = {}
+def read_psi4_blocks():
+    """The XYZ blocks of psi4_minima.xyz by molecule name, as written."""
+    blocks = {}
     if not os.path.isfile(PSI4_MINIMA):
-        return minima
+        return blocks
     with open(PSI4_MINIMA) as f:
         lines = f.read().splitlines()
     k = 0
     while k < len(lines):
         n = int(lines[k])
-        minima[lines[k + 1]] = [(s, float(x), float(y), float(z)) for s, x, y, z in
-                                (l.split() for l in lines[k + 2:k + 2 + n])]
+        blocks[lines[k + 1]] = "\n".join(lines[k:k + 2 + n]) + "\n"
         k += 2 + n
-    return minima
+    return blocks
+
+
+def read_psi4_minima():
+    return {name: [(s, float(x), float(y), float(z)) for s, x, y, z in
+                   (l.split() for l in block.splitlines()[2:])]
+            for name, block in read_psi4_blocks().items()}
+
+
+def write_psi4_blocks(blocks):
+    """The blocks in the order read, new molecules last."""
+    with open(PSI4_MINIMA, "w") as f:
+        f.write("".join(blocks.values()))
 
 
 def with_coordinates(mol, atoms):
@@ -327,19 +340,19 @@ def hydrogen_bond(donor, acceptor, donor_element, acceptor_element):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--psi4", action="store_true",
-                        help="optimise the MP2 molecules with psi4 again")
+    parser.add_argument("--psi4", nargs="*", metavar="MOLECULE",
+                        help="optimise the MP2 molecules (or only those named) with psi4 "
+                             "again; the others keep their minima")
     args = parser.parse_args()
-    minima = read_psi4_minima()
-    if args.psi4:
-        blocks = []
+    if args.psi4 is not None:
+        blocks = read_psi4_blocks()
         for name, _, smiles, conformation, params in MOLECULES:
-            if any(source == "MP2" for _, _, source in params):
+            if any(source == "MP2" for _, _, source in params) and \
+                    (not args.psi4 or name in args.psi4):
                 print("psi4:", name, flush=True)
-                blocks.append(psi4_optimise(name, embedded(smiles, conformation)))
-                with open(PSI4_MINIMA, "w") as f:
-                    f.write("".join(blocks))
-        minima = read_psi4_minima()
+                blocks[name] = psi4_optimise(name, embedded(smiles, conformation))
+                write_psi4_blocks(blocks)
+    minima = read_psi4_minima()
 
     writer = Chem.SDWriter(os.path.join(OUT, "reference_molecules.sdf"))
     rows = ["# molecule\tclass\tkind\tatoms (1-based)\treference\tsource"]
