@@ -105,6 +105,61 @@ def heat_class(t):
     return {22: 1, 56: 1, 38: 2, 50: 2, 57: 2, 58: 3, 67: 3}.get(t, t)
 
 
+def tie_rare_bonds(field, mols):
+    """Bond types that fewer than MIN_USES of the molecules otherwise covered have take the
+    increment of the bond type of their classes (bond_class), and the ring rows carry what
+    a ring adds: otherwise every molecule with a cyclobutane, cyclobutanone or cyclopropyl
+    carbon on a rarer partner brings a bond type of its own
+    that no three molecules share. Rewrites the molecules' features and returns the tied
+    names, each with the name whose row it takes."""
+    symbols = atom_names(os.path.join(ROOT, "data", FIELDS[field]))
+
+    def tie(k):
+        kind, rest = k.split(" ", 1)
+        if kind not in ("BDHF", "BDPI"):
+            return k
+        a, b = (bond_class(t, symbols) for t in divmod(int(rest), 1000))
+        return "%s %d" % (kind, min(a, b) * 1000 + max(a, b))
+
+    tied = {}
+    while True:
+        # The molecules covered under the ties so far, as choose() finds them.
+        live = [m for m in mols if m["name"] not in excluded(field)]
+        while True:
+            uses = {}
+            for m in live:
+                for k in {tied.get(k, k) for k in m["feats"]}:
+                    uses[k] = uses.get(k, 0) + 1
+            kept = [m for m in live
+                    if all(uses.get(tied.get(k, k), 0) >= MIN_USES for k in m["required"])]
+            if len(kept) == len(live):
+                break
+            live = kept
+        raw = {}
+        for m in live:
+            for k in m["feats"]:
+                raw[k] = raw.get(k, 0) + 1
+        new = {k: tie(k) for m in mols for k in m["feats"]
+               if k not in tied and tie(k) != k and raw.get(k, 0) < MIN_USES}
+        if not new:
+            break
+        tied.update(new)
+    for m in mols:
+        feats = {}
+        for k, n in m["feats"].items():
+            feats[tied.get(k, k)] = feats.get(tied.get(k, k), 0) + n
+        m["feats"] = feats
+        m["required"] = {tied.get(k, k) for k in m["required"]}
+    return tied
+
+
+def bond_class(t, symbols):
+    """The type whose bond increments a rare bond type of atom type t takes: a carbon's
+    class in the type-class table, a cyclopropene carbon excepted (its ring's strain is not
+    a cyclopropane's, which the ring row holds); other atoms keep their type."""
+    return heat_class(t) if symbols.get(t) == "C" and t != 38 else t
+
+
 def type_key(types):
     return "".join("%03d" % t for t in types)
 
@@ -482,6 +537,11 @@ EXCLUDED = {
                          "-3.1 and -22.0 kcal/mol for one CH2 (-85.52, -88.62, -110.59)",
         "Propyl formate": "one source only; methyl, ethyl and propyl formate step by "
                           "-3.1 and -22.0 kcal/mol for one CH2 (-85.52, -88.62, -110.59)",
+        "pentafluorobenzene": "four pairs of fluorines on neighbouring ring carbons, which no "
+                              "other molecule of the table has (fluorobenzene, m- and "
+                              "p-difluorobenzene only), so nothing in the fit measures what such "
+                              "a pair costs; the steric energy puts o-difluorobenzene 0.25 "
+                              "(MM3) and 6.7 (MMX) kcal/mol above m-difluorobenzene",
     },
     "MMX": {
         "Tetranitromethane": "MMX steric energy -522.6 kcal/mol: the charges of four nitro "
@@ -494,6 +554,9 @@ EXCLUDED = {
         "Divinyl ether": "as diphenyl ether",
         "Hexafluoroethane": "MMX steric energy 39.4 kcal/mol between the two CF3 groups; CF4 "
                             "has 0.8",
+        "cyclopropene": "MMX steric energy 155 kcal/mol: MMX has no cyclopropene carbon, and "
+                        "the ring's two alkene carbons (2) bend to 60 degrees against the "
+                        "alkene's angle rows",
     },
     "MM3": {
         "Tetranitromethane": "MM3 steric energy 131.7 kcal/mol: the bond dipoles of four "
@@ -521,13 +584,22 @@ NOTES = {
         "2-chloronaphthalene": "one source (CRC); from naphthalene (36.0) and chlorobenzene less "
                                "benzene (-7.4) additivity gives 28.6, 4.2 below the table, while the "
                                "chlorobenzenes come within 1.8 and the methylnaphthalenes within 2.7",
-        "pyrrole": "pyrrole (-7.2), 2,5-dimethylpyrrole (-3.6), indole (+0.7) and carbazole (+6.4) "
-                   "share every row of the ring nitrogen; MM3's steric energy falls from 26.5 to "
-                   "19.5 and 12.5 with each fused benzene ring",
+        "pyrrole": "pyrrole, 2,5-dimethylpyrrole, indole and carbazole share every row of the "
+                   "ring nitrogen, and their errors run from about -7 to +6 kcal/mol as MM3's "
+                   "steric energy falls from 26.5 to 19.5 and 12.5 with each fused benzene ring",
         "Carbazole": "as pyrrole",
-        "difluoromethane": "geminal fluorines: one F-C-F angle row cannot follow difluoromethane "
-                           "(-6.3), trifluoromethane (-3.4) and tetrafluoromethane (-4.2), and "
-                           "the table has no fluoromethane",
+        "difluoromethane": "geminal fluorines: one F-C-F angle row cannot follow the "
+                           "stabilisation that grows from difluoromethane to trifluoro- and "
+                           "tetrafluoromethane, and the table has no fluoromethane to fix the "
+                           "C-F bond apart from it",
+        "tetrafluoromethane": "as difluoromethane",
+        "1-nitronaphthalene": "one source (CRC); from naphthalene (36.0) and nitrobenzene less "
+                              "benzene (16.4 - 19.8) additivity gives 32.6, 6.0 above the table, "
+                              "while 1-methylnaphthalene comes within 0.3 of the same sum and the "
+                              "nitrobenzenes within 1",
+        "piperazine": "one source (NIST WebBook); its six C-C-N angles take the correction "
+                      "fitted to the chain amines and to triethylenediamine (twelve), the one other "
+                      "ring diamine of the table, which lies on the other side",
         "phenanthrene": "the row of a pi carbon between three pi carbons serves ring fusions "
                         "(naphthalenes, phenanthrene) and biaryl carbons (biphenyl +0.1, fluorene, "
                         "carbazole) alike, and the table holds neither naphthalene nor anthracene",
@@ -581,14 +653,15 @@ def choose(mols, left_out=()):
         fitted -= gone
     covered = [m for m in mols if m["name"] in fitted]
     kept = set()
-    # Every fifth molecule in table order first, then the other residues modulo 5, until a
-    # fifth of the covered molecules is kept out.
+    # Every fifth molecule of the table first, then the other residues modulo 5, until a
+    # fifth of the covered molecules is kept out. Counted over the whole table, so that
+    # which molecules are kept out does not follow what else is covered.
     for offset in range(KEEP_OUT_EVERY - 1, -1, -1):
-        for i, m in enumerate(covered):
+        for i, m in enumerate(mols):
             if len(kept) >= round(KEEP_OUT_SHARE * len(covered)):
                 break
             # Values whose sources disagree are no test of transfer.
-            if i % KEEP_OUT_EVERY != offset or m["weight"] < 1.0:
+            if m["name"] not in fitted or i % KEEP_OUT_EVERY != offset or m["weight"] < 1.0:
                 continue
             # Kept out only when every feature it has is fitted without it, and no
             # increment loses its last fitted uses.
@@ -703,15 +776,18 @@ def row_label(key, field):
     return row_name(key, atom_names(os.path.join(ROOT, "data", FIELDS[field])))
 
 
-def block(field, values, strainless, names):
+def block(field, values, strainless, names, tied):
     lines = [MARK, "# (data/README.md gives the fit, its molecules and its errors)"]
     order = ["BDHF", "BDPI", "EVHF", "EVPI"]
-    for key in sorted(values, key=lambda k: (order.index(k.split()[0]),
-                                             [int(w) for w in k.split()[1:]])):
-        kind, rest = key.split(" ", 1)
-        name = row_name(key, names)
+    # A tied bond type gets a row of its own that holds its class's values, since the
+    # program matches bond types exactly.
+    rows = dict({k: k for k in values}, **{k: c for k, c in tied.items() if c in values})
+    for row in sorted(rows, key=lambda k: (order.index(k.split()[0]),
+                                          [int(w) for w in k.split()[1:]])):
+        kind, rest = row.split(" ", 1)
+        name = row_name(row, names)
         # A value that rounds to zero is written 0.000, whatever its sign.
-        value, plain = values[key] + 0.0, strainless[key] + 0.0
+        value, plain = values[rows[row]] + 0.0, strainless[rows[row]] + 0.0
         if kind in ("BDHF", "BDPI"):
             n = int(rest)
             head = "%-4s %5d %5d" % (kind, n // 1000, n % 1000)
@@ -724,6 +800,21 @@ def block(field, values, strainless, names):
     return "\n".join(lines) + "\n"
 
 
+README = os.path.join(ROOT, "data", "README.md")
+TABLES_BEGIN = ("<!-- The tables from here to the next such line are written by "
+                "tools/heat_of_formation_fit.py: never edit them by hand. -->")
+TABLES_END = "<!-- End of the tables written by tools/heat_of_formation_fit.py. -->"
+
+
+def readme_with(tables):
+    """data/README.md with the tables between its two marker lines replaced."""
+    with open(README, encoding="utf-8") as f:
+        text = f.read()
+    head, rest = text.split(TABLES_BEGIN + "\n", 1)
+    _, tail = rest.split(TABLES_END + "\n", 1)
+    return head + TABLES_BEGIN + "\n\n" + tables.strip("\n") + "\n\n" + TABLES_END + "\n" + tail
+
+
 def split_file(text):
     at = text.find(MARK)
     return (text, "") if at < 0 else (text[:at], text[at:])
@@ -732,17 +823,18 @@ def split_file(text):
 def fit_all():
     refs = {r["name"]: r for r in read_reference()}
     table = read_terms()
-    results = {}
+    results, tied = {}, {}
     for field, mols in table.items():
+        tied[field] = tie_rare_bonds(field, mols)
         results[field] = (mols,) + fit_field(field, mols, refs)
-    return results
+    return results, tied
 
 
-def blocks(results):
+def blocks(results, tied):
     out = {}
     for field, (mols, values, strainless, *_rest) in results.items():
         path = os.path.join(ROOT, "data", FIELDS[field])
-        out[field] = block(field, values, strainless, atom_names(path))
+        out[field] = block(field, values, strainless, atom_names(path), tied[field])
     return out
 
 
@@ -815,6 +907,38 @@ def stats(errs):
     return ["%d" % len(errs), "%.2f" % rms, "%+.2f (%s)" % (errs[worst], worst)]
 
 
+# RMS targets (kcal/mol) on the fitted and on the kept-out molecules: hydrocarbons, all.
+TARGETS = {"MMX": (2.0, 3.0), "MM3": (1.5, 2.5)}
+# Errors beyond this need a reason (NOTES, EXCLUDED).
+LARGE = 6.0
+
+
+def rms(errs):
+    import math
+    return math.sqrt(sum(e * e for e in errs) / len(errs)) if errs else 0.0
+
+
+def target_line(field, kind, err, fitted, kept, cover, total):
+    """Whether the field meets its targets: RMS on hydrocarbons and on all molecules over
+    the fitted and the kept-out ones, coverage, and a reason for every large error."""
+    hydro, every = TARGETS[field]
+    cells, met = [], True
+    for label, names in (("fitted", fitted), ("kept out", kept)):
+        h = rms([err[n] for n in names if kind[n] == "hydrocarbons"])
+        a = rms([err[n] for n in names])
+        met = met and h <= hydro and a <= every
+        cells.append("%s %.2f and %.2f" % (label, h, a))
+    share = 100.0 * len(cover) / total
+    unexplained = [n for n in err if abs(err[n]) > LARGE and n not in excluded(field)
+                   and n not in noted(field)]
+    met = met and share >= 90.0 and not unexplained
+    return ("Targets (RMS on hydrocarbons ≤ %.1f and on all ≤ %.1f kcal/mol over the fitted and "
+            "the kept-out molecules, coverage ≥ 90 %%, a reason for every error beyond %.0f): %s, "
+            "coverage %.1f %%, %d errors beyond %.0f without a reason: %s."
+            % (hydro, every, LARGE, "; ".join(cells), share, len(unexplained), LARGE,
+               "met" if met else "NOT MET"))
+
+
 def covered(mols, values):
     return {m["name"] for m in mols if m["required"] <= set(values)}
 
@@ -860,10 +984,12 @@ def report(results):
                 out.append("- %s (%s): %s" % (n, shown, left[n]))
             out.append("")
         notes = noted(field)
-        big = sorted((n for n in err if abs(err[n]) > 6.0 and n not in left),
+        out.append(target_line(field, kind, err, fitted, kept, cover, len(refs)))
+        out.append("")
+        big = sorted((n for n in err if abs(err[n]) > LARGE and n not in left),
                      key=lambda n: -abs(err[n]))
         if big:
-            out.append("Off by more than 6 kcal/mol:")
+            out.append("Off by more than %.0f kcal/mol:" % LARGE)
             out.append("")
             for n in big:
                 out.append("- %s %+.1f (%s): %s" % (n, err[n], "fitted" if n in fitted else "kept out",
@@ -976,13 +1102,23 @@ def main():
         write_terms(table)
     if args.run or args.fixtures:
         write_fixtures(args.job, top if args.run else args.keep)
-    results = fit_all()
-    texts = blocks(results)
+    results, tied = fit_all()
+    texts = blocks(results, tied)
+    tables = report(results)
+    with open(README, encoding="utf-8") as f:
+        readme = f.read()
     if args.check:
-        return check_blocks(texts)
+        status = check_blocks(texts)
+        if readme_with(tables) != readme:
+            print("heat_of_formation_fit: the tables of %s differ from the fit" % README)
+            status = 1
+        return status
     write_blocks(texts)
+    readme = readme_with(tables)
+    with open(README, "w", encoding="utf-8", newline="\n") as f:
+        f.write(readme)
     if args.report or args.run:
-        print(report(results))
+        print(tables)
     if args.run or args.verify:
         verify(args.job, top if args.run else args.keep, results, args.workers)
     return 0

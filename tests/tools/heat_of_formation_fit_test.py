@@ -79,5 +79,47 @@ class Rotors(unittest.TestCase):
             self.assertEqual(len(found), rotors, smiles)
 
 
+class RareBondTypes(unittest.TestCase):
+    """Bond types of small-ring carbons that too few molecules share take the row of their
+    class types, written under their own key, since the program matches keys exactly."""
+
+    @staticmethod
+    def molecule(name, *bonds):
+        feats = {}
+        for b in bonds:
+            feats["BDHF %d" % b] = feats.get("BDHF %d" % b, 0) + 1
+        return {"name": name, "feats": feats, "required": set(feats)}
+
+    def test_rare_ring_bond_takes_its_class_and_a_shared_one_keeps_its_own(self):
+        mols = [self.molecule("a%d" % i, 1001, 1005, 5022, 22022) for i in range(3)]
+        mols.append(self.molecule("amine", 1005, 1008, 8023))
+        mols.append(self.molecule("n2", 1008, 1008, 8023))
+        mols.append(self.molecule("n3", 1008, 8023))
+        # Cyclobutylamine: N(8)-C(56) and C(56)-C(56) in no other molecule.
+        mols.append(self.molecule("ring", 8056, 56056, 5056, 8023))
+        # Cyclopropene's alkene carbon keeps its type.
+        mols.append(self.molecule("ene", 22038, 38038, 5038))
+        tied = heat_of_formation_fit.tie_rare_bonds("MM3", mols)
+        self.assertEqual(tied.get("BDHF 8056"), "BDHF 1008")
+        self.assertEqual(tied.get("BDHF 56056"), "BDHF 1001")
+        self.assertEqual(tied.get("BDHF 5056"), "BDHF 1005")
+        self.assertNotIn("BDHF 22022", tied)
+        self.assertNotIn("BDHF 38038", tied)
+        self.assertEqual(tied.get("BDHF 22038"), "BDHF 1038")
+        ring = mols[6]
+        self.assertEqual(ring["feats"], {"BDHF 1008": 1, "BDHF 1001": 1, "BDHF 1005": 1,
+                                         "BDHF 8023": 1})
+        self.assertEqual(ring["required"], set(ring["feats"]))
+
+    def test_a_tied_bond_type_is_written_with_its_class_values(self):
+        names = heat_of_formation_fit.atom_names(
+            os.path.join(heat_of_formation_fit.ROOT, "data", "mm3.prm"))
+        text = heat_of_formation_fit.block("MM3", {"BDHF 1001": 1.5}, {"BDHF 1001": 2.5}, names,
+                                           {"BDHF 56056": "BDHF 1001"})
+        rows = [line.split() for line in text.splitlines() if line.startswith("BDHF")]
+        self.assertEqual([r[1:3] + r[-2:] for r in rows],
+                         [["1", "1", "1.500", "2.500"], ["56", "56", "1.500", "2.500"]])
+
+
 if __name__ == "__main__":
     unittest.main()
