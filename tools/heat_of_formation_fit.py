@@ -153,11 +153,24 @@ def tie_rare_bonds(field, mols):
     return tied
 
 
+# The carbons of small rings and their classes in the type-class table of four-coordinate
+# centres: cyclopropane and cyclobutane 1, cyclobutene 2, cyclobutanone and cyclopropanone 3.
+# A cyclopropene carbon (MM3 38) keeps its own type: the strain of its ring is not that of
+# the cyclopropanes, which the 3-RING row holds.
+RING_CARBONS = {22: 1, 56: 1, 57: 2, 58: 3, 67: 3}
+
+
 def bond_class(t, symbols):
-    """The type whose bond increments a rare bond type of atom type t takes: a carbon's
-    class in the type-class table, a cyclopropene carbon excepted (its ring's strain is not
-    a cyclopropane's, which the ring row holds); other atoms keep their type."""
-    return heat_class(t) if symbols.get(t) == "C" and t != 38 else t
+    """The type whose bond increments a rare bond type of atom type t takes."""
+    return RING_CARBONS.get(t, t) if symbols.get(t) == "C" else t
+
+
+def bond_aliases(column, symbols):
+    """The bond-type keys of ring carbons whose bonds take the row of a bond column."""
+    a, b = divmod(column, 1000)
+    members = {c: [c] + [t for t in sorted(RING_CARBONS) if bond_class(t, symbols) == c != t]
+               for c in (a, b)}
+    return sorted({min(x, y) * 1000 + max(x, y) for x in members[a] for y in members[b]} - {column})
 
 
 def type_key(types):
@@ -776,12 +789,17 @@ def row_label(key, field):
     return row_name(key, atom_names(os.path.join(ROOT, "data", FIELDS[field])))
 
 
-def block(field, values, strainless, names, tied):
+def block(field, values, strainless, names):
     lines = [MARK, "# (data/README.md gives the fit, its molecules and its errors)"]
     order = ["BDHF", "BDPI", "EVHF", "EVPI"]
-    # A tied bond type gets a row of its own that holds its class's values, since the
-    # program matches bond types exactly.
-    rows = dict({k: k for k in values}, **{k: c for k, c in tied.items() if c in values})
+    # The bond types of ring carbons without a row of their own get one holding the values
+    # of their class's row, since the program matches bond types exactly.
+    rows = {k: k for k in values}
+    for key in values:
+        kind, rest = key.split(" ", 1)
+        if kind in ("BDHF", "BDPI"):
+            for alias in bond_aliases(int(rest), names):
+                rows.setdefault("%s %d" % (kind, alias), key)
     for row in sorted(rows, key=lambda k: (order.index(k.split()[0]),
                                           [int(w) for w in k.split()[1:]])):
         kind, rest = row.split(" ", 1)
@@ -823,18 +841,18 @@ def split_file(text):
 def fit_all():
     refs = {r["name"]: r for r in read_reference()}
     table = read_terms()
-    results, tied = {}, {}
+    results = {}
     for field, mols in table.items():
-        tied[field] = tie_rare_bonds(field, mols)
+        tie_rare_bonds(field, mols)
         results[field] = (mols,) + fit_field(field, mols, refs)
-    return results, tied
+    return results
 
 
-def blocks(results, tied):
+def blocks(results):
     out = {}
     for field, (mols, values, strainless, *_rest) in results.items():
         path = os.path.join(ROOT, "data", FIELDS[field])
-        out[field] = block(field, values, strainless, atom_names(path), tied[field])
+        out[field] = block(field, values, strainless, atom_names(path))
     return out
 
 
@@ -1102,8 +1120,8 @@ def main():
         write_terms(table)
     if args.run or args.fixtures:
         write_fixtures(args.job, top if args.run else args.keep)
-    results, tied = fit_all()
-    texts = blocks(results, tied)
+    results = fit_all()
+    texts = blocks(results)
     tables = report(results)
     with open(README, encoding="utf-8") as f:
         readme = f.read()

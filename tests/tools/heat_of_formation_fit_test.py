@@ -111,14 +111,16 @@ class RareBondTypes(unittest.TestCase):
                                          "BDHF 8023": 1})
         self.assertEqual(ring["required"], set(ring["feats"]))
 
-    def test_a_tied_bond_type_is_written_with_its_class_values(self):
+    def test_ring_carbon_bond_types_without_a_row_are_written_with_their_class_values(self):
         names = heat_of_formation_fit.atom_names(
             os.path.join(heat_of_formation_fit.ROOT, "data", "mm3.prm"))
-        text = heat_of_formation_fit.block("MM3", {"BDHF 1001": 1.5}, {"BDHF 1001": 2.5}, names,
-                                           {"BDHF 56056": "BDHF 1001"})
+        text = heat_of_formation_fit.block("MM3", {"BDHF 1001": 1.5, "BDHF 22022": 0.5},
+                                           {"BDHF 1001": 2.5, "BDHF 22022": 0.7}, names)
         rows = [line.split() for line in text.splitlines() if line.startswith("BDHF")]
         self.assertEqual([r[1:3] + r[-2:] for r in rows],
-                         [["1", "1", "1.500", "2.500"], ["56", "56", "1.500", "2.500"]])
+                         [["1", "1", "1.500", "2.500"], ["1", "22", "1.500", "2.500"],
+                          ["1", "56", "1.500", "2.500"], ["22", "22", "0.500", "0.700"],
+                          ["22", "56", "1.500", "2.500"], ["56", "56", "1.500", "2.500"]])
 
 
 if __name__ == "__main__":
