@@ -321,7 +321,11 @@ def features(field, symbols, types, pi, partners, orders):
                 if all(heavy(x) for x in t) and any(hetero(x) for x in t):
                     add("EVHF 0 %s" % type_key(sorted((0,) + t)))
     # Torsions of four sp3 alkane carbons: what the rotor row leaves of the chains'
-    # conformational mixture.
+    # conformational mixture. Torsions of two heavy substituents on the two ends of a bond
+    # between sp2 carbons (2), neither of them such a carbon: ortho substituents on a benzene
+    # ring and cis and trans substituents on a double bond, whose interaction the steric
+    # energy of a field may see otherwise than experiment (MMX puts an OH beside a methyl
+    # on a ring 1.7 kcal/mol lower, where experiment finds what a methyl on benzene gives).
     for b, ps in enumerate(partners):
         for c in ps:
             if c <= b:
@@ -333,7 +337,8 @@ def features(field, symbols, types, pi, partners, orders):
                     t = [types[a], types[b], types[c], types[d]]
                     if t[1] > t[2] or (t[1] == t[2] and t[0] > t[3]):
                         t.reverse()
-                    if t == [1, 1, 1, 1]:
+                    if t == [1, 1, 1, 1] or (t[1] == t[2] == 2 and 2 not in (t[0], t[3])
+                                             and heavy(t[0]) and heavy(t[3])):
                         add("EVHF 0 %s" % type_key(t))
     for _ in internal_rotors(symbols, types, partners, orders):
         add(ROTOR, True)
@@ -567,6 +572,9 @@ EXCLUDED = {
         "Divinyl ether": "as diphenyl ether",
         "Hexafluoroethane": "MMX steric energy 39.4 kcal/mol between the two CF3 groups; CF4 "
                             "has 0.8",
+        "Trifluoroacetic acid": "MMX charge energy +28.1 kcal/mol between the CF3 group and "
+                                "the carboxyl next to it (MM3 +5.1, within 0.5), as in "
+                                "hexafluoroethane",
         "cyclopropene": "MMX steric energy 155 kcal/mol: MMX has no cyclopropene carbon, and "
                         "the ring's two alkene carbons (2) bend to 60 degrees against the "
                         "alkene's angle rows",
@@ -591,8 +599,42 @@ EXCLUDED = {
 
 # Molecules fitted or kept out that are off by more than 6 kcal/mol, with the reason.
 NOTES = {
-    "*": {},
-    "MMX": {},
+    "*": {
+        "piperazine": "one source (NIST WebBook); its six C-C-N angles take the correction "
+                      "fitted to the chain amines and to triethylenediamine (twelve), the one other "
+                      "ring diamine of the table, which lies on the other side",
+        "Octanal": "one source (CRC); from heptanal (-63.05) one CH2 at the n-alkanes' -4.95 "
+                   "gives -68.0, 1.8 above the table's -69.77, and both fields come out high",
+    },
+    "MMX": {
+        "vinyl acetate": "the only vinyl ester: its oxygen, in one pi system with the double "
+                         "bond and the carbonyl, shares PI C(2)-O(6) and the C=C-O angle with "
+                         "the phenols, whose oxygen holds no carbonyl, and no other molecule "
+                         "parts the two",
+        "gamma-butyrolactone": "MMX steric energy 3.6 kcal/mol against MM3's 14.6 (within "
+                               "1.5): MMX's torsion terms give the ester group held cis in the "
+                               "ring -2.8 kcal/mol, MM3's +9.1; the esters that fit the rows "
+                               "are open chains, trans about the C-O bond",
+        "Acetic anhydride": "MMX charge energy -86.6 kcal/mol between the two acyl groups "
+                            "(MM3 -0.5, within 0.5) beside a pi electronic energy of +135",
+        "cyclobutanone": "MMX has no cyclobutanone carbonyl carbon (MM3 58): the open-chain "
+                         "carbonyl's angle rows give the ring 17.9 kcal/mol of bending energy, "
+                         "MM3's 23.3, and MM3 comes within 0.2",
+        "1,3-dithiane": "MMX charge energy -5.1 kcal/mol between the bonds of the two sulfurs "
+                        "on one carbon (MM3 -1.0, within 0.6)",
+        "acetoacetaldehyde": "MMX charge energy -12.8 kcal/mol between the two carbonyls on "
+                             "one carbon (MM3 +2.2)",
+        "Succinonitrile": "MMX charge energy -9.2 kcal/mol between the two cyano groups (MM3 "
+                          "+6.1, within 0.2; hexanedinitrile, three carbons apart, -2.0)",
+        "Succinic acid": "MMX charge energy -15.7 kcal/mol, 2.5 times butanoic acid's -6.3, "
+                         "between the two carboxyls (MM3 -4.9 and -3.0, within 0.2)",
+        "3-Nitroaniline": "MMX charge energy between the amino and nitro groups: -6.2 kcal/mol "
+                          "meta, -10.5 para (MM3 -1.3 and -1.1); the nitroanilines share every "
+                          "row, so the meta isomer comes out high (MM3 within 1)",
+        "Carbazole": "pyrrole, 2,5-dimethylpyrrole, indole and carbazole share every row of the "
+                     "ring nitrogen, and the two fused benzene rings of carbazole add what no "
+                     "row follows (MM3 +6.3 as well)",
+    },
     "MM3": {
         "2-chloronaphthalene": "one source (CRC); from naphthalene (36.0) and chlorobenzene less "
                                "benzene (-7.4) additivity gives 28.6, 4.2 below the table, while the "
@@ -610,9 +652,6 @@ NOTES = {
                               "benzene (16.4 - 19.8) additivity gives 32.6, 6.0 above the table, "
                               "while 1-methylnaphthalene comes within 0.3 of the same sum and the "
                               "nitrobenzenes within 1",
-        "piperazine": "one source (NIST WebBook); its six C-C-N angles take the correction "
-                      "fitted to the chain amines and to triethylenediamine (twelve), the one other "
-                      "ring diamine of the table, which lies on the other side",
         "phenanthrene": "the row of a pi carbon between three pi carbons serves ring fusions "
                         "(naphthalenes, phenanthrene) and biaryl carbons (biphenyl +0.1, fluorene, "
                         "carbazole) alike, and the table holds neither naphthalene nor anthracene",
