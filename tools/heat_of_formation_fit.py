@@ -597,6 +597,10 @@ EXCLUDED = {
     },
 }
 
+GEMINAL_FLUORINES = ("geminal fluorines: one F-C-F angle row cannot follow the stabilisation "
+                     "that grows from difluoromethane to trifluoro- and tetrafluoromethane, and "
+                     "the table has no fluoromethane to fix the C-F bond apart from it")
+
 # Molecules fitted or kept out that are off by more than 6 kcal/mol, with the reason.
 NOTES = {
     "*": {
@@ -643,11 +647,8 @@ NOTES = {
                    "ring nitrogen, and their errors run from about -7 to +6 kcal/mol as MM3's "
                    "steric energy falls from 26.5 to 19.5 and 12.5 with each fused benzene ring",
         "Carbazole": "as pyrrole",
-        "difluoromethane": "geminal fluorines: one F-C-F angle row cannot follow the "
-                           "stabilisation that grows from difluoromethane to trifluoro- and "
-                           "tetrafluoromethane, and the table has no fluoromethane to fix the "
-                           "C-F bond apart from it",
-        "tetrafluoromethane": "as difluoromethane",
+        "difluoromethane": GEMINAL_FLUORINES,
+        "tetrafluoromethane": GEMINAL_FLUORINES,
         "1-nitronaphthalene": "one source (CRC); from naphthalene (36.0) and nitrobenzene less "
                               "benzene (16.4 - 19.8) additivity gives 32.6, 6.0 above the table, "
                               "while 1-methylnaphthalene comes within 0.3 of the same sum and the "
