@@ -5,6 +5,8 @@
 #include "model/kekule.h"
 #include "perception/atomtyper.h"
 
+#include <algorithm>
+
 bool make_file_atom(Atom& atom, const FileAtom& a)
 {
     int mmx = -1, mmff = -1;
@@ -46,4 +48,31 @@ void assign_kekule(std::vector<FileAtom>& atoms, std::vector<KekuleBond>& bonds,
     Kekule(z, charge, bonds).assign(charges_given);
     for (std::size_t i = 0; i < atoms.size(); ++i)
         atoms[i].charge = charge[i];
+}
+
+int overbonded_atom(std::size_t atoms, const std::vector<std::pair<int, int>>& bonds)
+{
+    std::vector<std::vector<int>> partners(atoms);
+    auto inside = [atoms](int i) { return i >= 0 && static_cast<std::size_t>(i) < atoms; };
+    for (const auto& [a, b] : bonds) {
+        if (a != b && inside(a) && inside(b)) {
+            partners[a].push_back(b);
+            partners[b].push_back(a);
+        }
+    }
+    for (std::size_t i = 0; i < atoms; ++i) {
+        std::vector<int>& list = partners[i];
+        if (list.size() <= static_cast<std::size_t>(MAXBOND))
+            continue;
+        std::sort(list.begin(), list.end());
+        if (std::unique(list.begin(), list.end()) - list.begin() > MAXBOND)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string overbonded_reason(int atom)
+{
+    return "atom " + std::to_string(atom + 1) + " has more than " + std::to_string(MAXBOND) +
+           " bonds, more than the model holds";
 }

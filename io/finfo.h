@@ -191,7 +191,6 @@ public:
     int make_pdbatom(std::string& name, double x, double y, double z);
     // Column fields from a 0-based start, cut at the line's end.
     static std::string ReadPDBChar(std::string line, int start, int length);
-    static double ReadPDBFloat(std::string line, int start);
     void read_mm3(std::string filename, int n);
     void write_mm3(std::string filename);
     // Fixed-column fields of MM3 cards from a 0-based start, cut at the

@@ -1,4 +1,5 @@
 #include "io/coordinate_width.h"
+#include "io/file_atom.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/save_text.h"
@@ -11,25 +12,31 @@
 #include "model/tokenizer.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <locale>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-// Protein Data Bank files. Reading keeps elements, coordinates, the backbone
-// roles of ATOM records, the chains between TER records, and each atom's
-// name, residue, chain and residue number, which the writer gives back; an
-// atom without them is written as a HETATM record of one residue UNK. Bonds
-// always come from the distances, whatever CONECT records say.
+// Protein Data Bank files. Reading keeps elements, coordinates, formal
+// charges, the backbone roles of ATOM records, the chains between TER
+// records, and each atom's name, alternate location, residue, chain, residue
+// number, insertion code, segment, occupancy and temperature factor, which
+// the writer gives back; an atom without them is written as a HETATM record
+// of one residue UNK. Bonds come from the CONECT records for the atoms they
+// name, and from the distances for every other pair.
 
 namespace {
 // Five columns hold the atom serial.
 constexpr int SERIAL_LIMIT = 99999;
+// The fields of a CONECT record, five columns each from column 7.
+constexpr std::size_t CONECT_FIELD = 5;
 // Records that end before the z coordinate starts cannot be read.
 constexpr std::size_t Z_FIELD = 46;
 constexpr int UNKNOWN_RESIDUE = 31;
@@ -205,6 +212,16 @@ const char* rule_element(int mmx)
     }
 }
 
+// A name of two or more characters ends before its first digit.
+void cut_at_digit(std::string& name)
+{
+    if (name.size() >= 2) {
+        const std::size_t digit = name.find_first_of("0123456789");
+        if (digit != std::string::npos)
+            name.erase(digit);
+    }
+}
+
 // The name field of a label, four columns wide.
 std::string name_field(const std::string& name)
 {
@@ -219,19 +236,9 @@ std::string Finfo::ReadPDBChar(std::string line, int start, int length)
     return line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
 }
 
-double Finfo::ReadPDBFloat(std::string line, int start)
-{
-    const std::vector<std::string> words = white_words(ReadPDBChar(line, start, 8));
-    return words.empty() ? 0.0 : double_or_zero(words[0]);
-}
-
 int Finfo::make_pdbatom(std::string& name, double x, double y, double z)
 {
-    if (name.size() >= 2) {
-        const std::size_t digit = name.find_first_of("0123456789");
-        if (digit != std::string::npos)
-            name.erase(digit);
-    }
+    cut_at_digit(name);
     return atom->make_atom(name, x, y, z);
 }
 
@@ -277,6 +284,41 @@ int element_mark(const std::string& element, const std::string& name)
     return -1;
 }
 
+// A coordinate field as a number; false when it holds none ("nan", "inf" or
+// anything else that is no number).
+bool coordinate_field(const std::string& line, int start, double& value)
+{
+    const std::vector<std::string> words = white_words(Finfo::ReadPDBChar(line, start, 8));
+    return words.size() == 1 && leading_double(words[0], value) &&
+           words[0].find_first_not_of("+-.0123456789eE") == std::string::npos;
+}
+
+// A real number of a fixed-column field, or the fallback when it holds none.
+double field_double(const std::string& line, int start, int width, double fallback)
+{
+    const std::vector<std::string> words = white_words(Finfo::ReadPDBChar(line, start, width));
+    double value = fallback;
+    return words.size() == 1 && leading_double(words[0], value) ? value : fallback;
+}
+
+// The formal charge of columns 79-80: a digit and its sign ("2+", "1-"), the
+// sign first, or a sign alone for one; 0 for anything else.
+int charge_field(const std::string& line)
+{
+    std::string field;
+    for (const char c : Finfo::ReadPDBChar(line, 78, 2)) {
+        if (c != ' ')
+            field += c;
+    }
+    auto sign = [](char c) { return c == '+' ? 1 : c == '-' ? -1 : 0; };
+    auto digit = [](char c) { return c >= '1' && c <= '9' ? c - '0' : 0; };
+    if (field.size() == 1)
+        return sign(field[0]);
+    if (field.size() == 2)
+        return digit(field[0]) * sign(field[1]) + digit(field[1]) * sign(field[0]);
+    return 0;
+}
+
 // One ATOM or HETATM record; backbone marks only for ATOM records.
 int process_record(Finfo& f, const std::string& line, bool backbone)
 {
@@ -284,9 +326,11 @@ int process_record(Finfo& f, const std::string& line, bool backbone)
         return 0;
     std::string name = trim_blanks(Finfo::ReadPDBChar(line, 12, 4));
     const std::string residue = Finfo::ReadPDBChar(line, 17, 4);
-    const double x = Finfo::ReadPDBFloat(line, 30);
-    const double y = Finfo::ReadPDBFloat(line, 38);
-    const double z = Finfo::ReadPDBFloat(line, 46);
+    FileAtom a;
+    coordinate_field(line, 30, a.x);
+    coordinate_field(line, 38, a.y);
+    coordinate_field(line, 46, a.z);
+    a.charge = charge_field(line);
     std::string element;
     for (char c : Finfo::ReadPDBChar(line, 76, 2)) {
         if (c != ' ')
@@ -302,19 +346,49 @@ int process_record(Finfo& f, const std::string& line, bool backbone)
         int code = 0, mmx = 0;
         f.get_atomtype(name, residue, code, mmx, mark);
     }
+    cut_at_digit(name);
+    a.symbol = name;
     const int before = f.atom->get_natom();
-    if (f.make_pdbatom(name, x, y, z) > before) {
+    if (make_file_atom(*f.atom, a)) {
         if (backbone && mark > 0)
             f.atom->set_flags(before, mark);
         ResidueLabel label;
         label.atom_name = Finfo::ReadPDBChar(line, 12, 4);
+        label.alt_loc = line[16];
         label.residue = trim_blanks(Finfo::ReadPDBChar(line, 17, 3));
-        label.chain = line.size() > 21 ? line[21] : ' ';
+        label.chain = line[21];
         field_int(line, 22, 4, label.number);
+        label.insertion = line[26];
+        label.occupancy = field_double(line, 54, 6, label.occupancy);
+        label.b_factor = field_double(line, 60, 6, label.b_factor);
+        label.segment = trim_blanks(Finfo::ReadPDBChar(line, 72, 4));
         label.hetero = !backbone;
         f.atom->set_residue_label(before, label);
     }
     return 1;
+}
+
+// The serials of a CONECT record: the atom and its partners. Serials of up
+// to four digits stand apart; wider ones may fill their five columns and
+// run together, and are cut by column.
+std::vector<int> conect_serials(const std::string& line)
+{
+    std::vector<int> serials;
+    const std::vector<std::string> words = white_words(line.substr(std::min<std::size_t>(6, line.size())));
+    const bool apart = std::all_of(words.begin(), words.end(), [](const std::string& w) {
+        return w.size() <= CONECT_FIELD && w.find_first_not_of("0123456789") == std::string::npos;
+    });
+    if (apart) {
+        for (const std::string& w : words)
+            serials.push_back(int_or_zero(w));
+        return serials;
+    }
+    for (std::size_t start = 6; start < line.size(); start += CONECT_FIELD) {
+        int serial = 0;
+        if (field_int(line, start, CONECT_FIELD, serial))
+            serials.push_back(serial);
+    }
+    return serials;
 }
 }  // namespace
 
@@ -328,11 +402,30 @@ int Finfo::process_hetatom(std::string line)
     return process_record(*this, line, false);
 }
 
+namespace {
+// Columns 79-80: the charge's digit and sign, blank when there is none.
+std::string charge_text(int charge)
+{
+    if (charge == 0 || charge < -9 || charge > 9)
+        return "  ";
+    return std::to_string(std::abs(charge)) + (charge > 0 ? "+" : "-");
+}
+}  // namespace
+
 void Finfo::write_pdb(std::string filename)
 {
     const WrittenAtoms written(*atom);
     const int n = written.count();
-    if (n > SERIAL_LIMIT) {
+    // A TER record takes the serial after the atom that ends its chain.
+    std::vector<int> serial(static_cast<std::size_t>(n));
+    int serials = 0;
+    for (int k = 0; k < n; ++k) {
+        serial[k] = ++serials;
+        const ResidueLabel& label = atom->get_residue_label(written.atom(k));
+        if (!label.residue.empty() && label.ends_chain)
+            ++serials;
+    }
+    if (serials > SERIAL_LIMIT) {
         message_box(MSG_WARNING, "PDB File",
                     "This structure has " + std::to_string(n) +
                         " atoms, but a PDB file numbers at most 99999.\n"
@@ -352,19 +445,27 @@ void Finfo::write_pdb(std::string filename)
         const int i = written.atom(k);
         const std::string symbol = upper_symbol(get_element_name(atom->get_atomnum(i)));
         const ResidueLabel& label = atom->get_residue_label(i);
-        if (label.residue.empty()) {
+        const bool labelled = !label.residue.empty();
+        if (!labelled) {
             const std::string name = symbol.size() == 1 ? " " + symbol : symbol;
-            out << "HETATM" << std::setw(5) << k + 1 << "  " << std::left << std::setw(4) << name << std::right
+            out << "HETATM" << std::setw(5) << serial[k] << "  " << std::left << std::setw(4) << name << std::right
                 << "UNK X" << std::setw(4) << 1 << "    ";
         } else {
-            out << (label.hetero ? "HETATM" : "ATOM  ") << std::setw(5) << k + 1 << ' '
-                << name_field(label.atom_name) << ' ' << std::setw(3) << label.residue.substr(0, 3) << ' '
-                << label.chain << std::setw(4) << label.number << "    ";
+            out << (label.hetero ? "HETATM" : "ATOM  ") << std::setw(5) << serial[k] << ' '
+                << name_field(label.atom_name) << label.alt_loc << std::setw(3) << label.residue.substr(0, 3) << ' '
+                << label.chain << std::setw(4) << label.number << label.insertion << "   ";
         }
-        out << std::setprecision(3) << std::setw(8) << atom->get_x(i)
-            << std::setw(8) << atom->get_y(i) << std::setw(8) << atom->get_z(i) << std::setprecision(2)
-            << std::setw(6) << 1.0 << std::setw(6) << 0.0 << "      " << std::left << std::setw(4) << symbol
-            << std::right << std::setw(2) << symbol << "\n";
+        // The element stands in columns 77-78 alone: columns 73-76 hold the
+        // segment, which only a read file gives.
+        out << std::setprecision(3) << std::setw(8) << atom->get_x(i) << std::setw(8) << atom->get_y(i)
+            << std::setw(8) << atom->get_z(i) << std::setprecision(2) << std::setw(6)
+            << (labelled ? label.occupancy : 1.0) << std::setw(6) << (labelled ? label.b_factor : 0.0) << "      "
+            << std::left << std::setw(4) << (labelled ? label.segment.substr(0, 4) : std::string()) << std::right
+            << std::setw(2) << symbol << charge_text(written.charge(k)) << "\n";
+        if (labelled && label.ends_chain)
+            out << "TER   " << std::setw(5) << serial[k] + 1 << "      " << std::setw(3)
+                << label.residue.substr(0, 3) << ' ' << label.chain << std::setw(4) << label.number
+                << label.insertion << "\n";
     }
     for (int k = 0; k < n; ++k) {
         int listed = 0;
@@ -374,8 +475,8 @@ void Finfo::write_pdb(std::string filename)
                 continue;
             // Four partners a line in five-column fields.
             if (listed % 4 == 0)
-                out << (listed == 0 ? "" : "\n") << "CONECT" << std::setw(5) << k + 1;
-            out << std::setw(5) << q + 1;
+                out << (listed == 0 ? "" : "\n") << "CONECT" << std::setw(5) << serial[k];
+            out << std::setw(5) << serial[q];
             ++listed;
         }
         if (listed > 0)
@@ -403,34 +504,106 @@ void Finfo::read_pdb(std::string filename, int n)
     }
     // The records of the structure are gathered and checked before any
     // enters the model, so that a damaged one leaves the model as it was.
+    auto refuse = [&](const std::string& why, const std::string& record) {
+        message_box(MSG_WARNING, "PDB File",
+                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename + " cannot be read: " + why +
+                        (record.empty() ? "" : ":\n" + record) + "\nThe current structure is unchanged.");
+    };
     std::vector<std::string> records;
+    std::vector<std::string> conect;
+    bool model_ended = false;
     while (reading && my_getline(file, line)) {
-        if (first_token_is(line, "END") || first_token_is(line, "ENDMDL"))
+        model_ended = first_token_is(line, "ENDMDL");
+        if (model_ended || first_token_is(line, "END"))
             break;
         const bool atom_record = starts_with(line, "ATOM") || first_token_is(line, "ATOM");
         const bool het_record = starts_with(line, "HETATM") || first_token_is(line, "HETATM");
         if (atom_record || het_record || first_token_is(line, "TER"))
             records.push_back(line);
-        if ((atom_record || het_record) && line.size() <= Z_FIELD) {
+        if ((starts_with(line, "CONECT") || first_token_is(line, "CONECT")))
+            conect.push_back(line);
+        if (!atom_record && !het_record)
+            continue;
+        if (line.size() <= Z_FIELD) {
             std::cout << (atom_record ? " error  process pdbatom " : " error  process hetatom ") << line
                       << std::endl;
-            message_box(MSG_WARNING, "PDB File",
-                        "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename +
-                            " cannot be read: this atom record ends before its z coordinate:\n" + line +
-                            "\nThe current structure is unchanged.");
+            refuse("this atom record ends before its z coordinate", line);
+            return;
+        }
+        double x, y, z;
+        if (!coordinate_field(line, 30, x) || !coordinate_field(line, 38, y) || !coordinate_field(line, 46, z)) {
+            refuse("this atom record has no three numbers for its coordinates", line);
             return;
         }
     }
+    // The bonds of every model of a file stand after the last one.
+    for (bool in_model = false; model_ended && my_getline(file, line);) {
+        if (first_token_is(line, "MODEL"))
+            in_model = true;
+        else if (first_token_is(line, "ENDMDL"))
+            in_model = false;
+        else if (first_token_is(line, "END") || first_token_is(line, "HEADER"))
+            break;
+        else if (!in_model && (starts_with(line, "CONECT") || first_token_is(line, "CONECT")))
+            conect.push_back(line);
+    }
+    // The atom records by serial, and the bonds the CONECT records list
+    // between them (record positions, from 0).
+    std::map<int, int> position_of;
+    std::vector<int> position_of_record(records.size(), -1);
+    int positions = 0;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        if (first_token_is(records[r], "TER"))
+            continue;
+        position_of_record[r] = positions++;
+        int serial = 0;
+        if (field_int(records[r], 6, 5, serial))
+            position_of.emplace(serial, position_of_record[r]);
+    }
+    std::vector<std::pair<int, int>> listed;
+    for (const std::string& record : conect) {
+        const std::vector<int> serials = conect_serials(record);
+        for (std::size_t k = 1; k < serials.size(); ++k) {
+            const auto a = position_of.find(serials[0]), b = position_of.find(serials[k]);
+            if (a != position_of.end() && b != position_of.end() && a->second != b->second)
+                listed.emplace_back(std::min(a->second, b->second), std::max(a->second, b->second));
+        }
+    }
+    if (const int over = overbonded_atom(static_cast<std::size_t>(positions), listed); over >= 0) {
+        refuse(overbonded_reason(over), "");
+        return;
+    }
+
     atom->initialize_chain();
-    for (const std::string& record : records) {
-        if (starts_with(record, "HETATM") || first_token_is(record, "HETATM"))
+    std::vector<int> made(static_cast<std::size_t>(positions), -1);  // model atom of each position
+    int last_made = -1;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const std::string& record = records[r];
+        const int before = atom->get_natom();
+        if (starts_with(record, "HETATM") || first_token_is(record, "HETATM")) {
             process_hetatom(record);
-        else if (starts_with(record, "ATOM") || first_token_is(record, "ATOM"))
+        } else if (starts_with(record, "ATOM") || first_token_is(record, "ATOM")) {
             process_pdbatom(record);
-        else
+        } else {
+            if (last_made >= 0) {
+                ResidueLabel label = atom->get_residue_label(last_made);
+                label.ends_chain = true;
+                atom->set_residue_label(last_made, label);
+            }
             atom->increment_chain();
+            continue;
+        }
+        if (atom->get_natom() > before) {
+            last_made = before;
+            made[position_of_record[r]] = before;
+        }
     }
     atom->finalize_chain();
     atom->make_calpha();
-    atom->mopaco(first, atom->get_natom());
+    std::vector<std::pair<int, int>> bonds;
+    for (const auto& [a, b] : listed) {
+        if (made[a] >= 0 && made[b] >= 0)
+            bonds.emplace_back(made[a], made[b]);
+    }
+    atom->mopaco(first, atom->get_natom(), bonds);
 }

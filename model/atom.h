@@ -311,6 +311,10 @@ public:
 
     // Bonds and bond orders perceived from coordinates.
     void mopaco(int first, int last);
+    // The same where a file lists bonds (0-based atom pairs): two atoms that
+    // both stand in the list are bonded only when it lists them, every other
+    // pair by distance.
+    void mopaco(int first, int last, const std::vector<std::pair<int, int>>& listed);
     void check_bonds();
 
     // Protein backbone: residue chains over the C-alpha list, the backbone

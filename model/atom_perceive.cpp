@@ -158,16 +158,33 @@ std::vector<std::pair<int, int>> close_pairs(const Atom& m, int first, int last)
 // by element pairs alone.
 void Atom::mopaco(int first, int last)
 {
+    mopaco(first, last, {});
+}
+
+void Atom::mopaco(int first, int last, const std::vector<std::pair<int, int>>& listed)
+{
     first = std::max(first, 0);
     last = std::min(last, natom);
     for (int i = first; i < last; ++i)
         iat[i].fill(-1);
+    auto inside = [first, last](int i) { return i >= first && i < last; };
+    std::vector<char> in_list(static_cast<std::size_t>(std::max(last - first, 0)), 0);
+    for (const auto& [i, j] : listed) {
+        if (inside(i) && inside(j))
+            in_list[i - first] = in_list[j - first] = 1;
+    }
 
     bool hydrogens = false;
     for (int i = first; i < last - 1; ++i)
         hydrogens = hydrogens || atomnum[i] == 1;
-    for (const auto& [i, j] : close_pairs(*this, first, last))
-        make_bond(i, j, 1);
+    for (const auto& [i, j] : close_pairs(*this, first, last)) {
+        if (!in_list[i - first] || !in_list[j - first])
+            make_bond(i, j, 1);
+    }
+    for (const auto& [i, j] : listed) {
+        if (inside(i) && inside(j) && i != j && !is_bond(i, j))
+            make_bond(i, j, 1);
+    }
 
     if (hydrogens)
         raise_orders_with_hydrogens(first, last);
