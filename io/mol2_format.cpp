@@ -3,6 +3,7 @@
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/save_text.h"
+#include "io/sybyl_types.h"
 #include "io/token_numbers.h"
 #include "io/written_atoms.h"
 #include "model/atom.h"
@@ -12,7 +13,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <array>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -21,22 +21,12 @@
 #include <string>
 #include <vector>
 
-// Tripos Mol2 files. The writer names every atom's Sybyl type from its MMFF94
-// type; the reader takes elements, coordinates, bonds and the formal charges
-// of the atom attributes.
+// Tripos Mol2 files. The writer gives every atom its Sybyl type from its
+// element, bonds and charge; the reader takes elements, coordinates, bonds
+// and the formal charges of the atom attributes, or, where a file gives
+// none, those its types say.
 
 namespace {
-// Row k holds the Sybyl type of MMFF94 type k + 1.
-const std::array<const char*, 70> SYBNAME = {
-    "C.3",   "C.2",   "C.2",   "C.1",   "H",     "O.3",   "O.2",   "N.3",   "N.2",   "N.am",
-    "F",     "Cl",    "Br",    "I",     "S.2",   "S.1",   "S.O",   "S.O2",  "Si",    "C.3",
-    "H",     "C.3",   "H",     "H",     "P.3",   "P.3",   "H",     "H",     "H",     "C.3",
-    "H",     "O.co2", "H",     "N.4",   "O.co2", "H",     "C.ar",  "N.ar",  "N.ar",  "N.2",
-    "C.2",   "N.1",   "N.am",  "S.2",   "N.pl3", "N.2",   "N.1",   "N.2",   "O.3",   "H",
-    "O.2",   "N.pl3", "N.pl3", "N.pl3", "N.pl3", "N.pl3", "C.2",   "N.pl3", "O.2",   "C.1",
-    "N.2",   "N.3",   "C.ar",  "C.ar",  "N.ar",  "N.ar",  "N.pl3", "N.4",   "N.pl3", "O.3",
-};
-
 bool contains(const std::string& line, const char* text)
 {
     return line.find(text) != std::string::npos;
@@ -65,6 +55,7 @@ struct Mol2Structure {
     bool found = false;
     std::string title;
     std::vector<FileAtom> atoms;
+    std::vector<std::string> types;  // the Sybyl type of each atom
     std::vector<KekuleBond> bonds;
     // Whether the file gave formal charges ("charge" atom attributes).
     bool charges_given = false;
@@ -154,6 +145,7 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
                 const std::string& type = fields[5];
                 a.symbol = type.substr(0, type.find('.'));
                 s.atoms.push_back(a);
+                s.types.push_back(type);
                 return true;
             };
             if (!read_block(in, natoms, "atom", s, atom_line))
@@ -182,10 +174,59 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
         }
     }
     // The counts promised atoms that no atom block gave.
+    std::vector<std::pair<int, int>> pairs;
     for (const KekuleBond& b : s.bonds) {
         if (std::max(b.a, b.b) >= static_cast<int>(s.atoms.size())) {
             s.error = "its bonds name atoms that it does not hold";
             return;
+        }
+        if (b.order != 0)
+            pairs.emplace_back(b.a, b.b);
+    }
+    // An atom with more bonds than the model holds would lose some of them.
+    if (const int over = overbonded_atom(s.atoms.size(), pairs); over >= 0)
+        s.error = overbonded_reason(over);
+}
+
+// A file without charge records says its cations by type: N.4 is the
+// positively charged sp3 nitrogen. (The carboxylate anion follows from its
+// "ar" bonds, in the Kekule assignment.)
+void charges_of_types(Mol2Structure& s)
+{
+    if (s.charges_given)
+        return;
+    for (std::size_t k = 0; k < s.atoms.size(); ++k) {
+        if (s.types[k] == "N.4")
+            s.atoms[k].charge = 1;
+    }
+}
+
+// A nitrogen with five bonds, as Tripos writes a nitro group (N.pl3 with two
+// double-bonded O.2) or an N-oxide, is held in the charge-separated form:
+// one of its terminal oxygens bonded singly, as the anion.
+void separate_n_oxides(Mol2Structure& s)
+{
+    std::vector<int> valence(s.atoms.size(), 0), degree(s.atoms.size(), 0);
+    for (const KekuleBond& b : s.bonds) {
+        if (b.order >= 1 && b.order <= 3) {
+            valence[b.a] += b.order;
+            valence[b.b] += b.order;
+            ++degree[b.a];
+            ++degree[b.b];
+        }
+    }
+    for (KekuleBond& b : s.bonds) {
+        for (const auto& [n, o] : {std::pair(b.a, b.b), std::pair(b.b, b.a)}) {
+            FileAtom& nitrogen = s.atoms[n];
+            FileAtom& oxygen = s.atoms[o];
+            if (b.order == 2 && nitrogen.symbol == "N" && nitrogen.charge == 0 && valence[n] == 5 &&
+                oxygen.symbol == "O" && oxygen.charge == 0 && degree[o] == 1) {
+                b.order = 1;
+                nitrogen.charge = 1;
+                oxygen.charge = -1;
+                valence[n] = 4;
+                break;
+            }
         }
     }
 }
@@ -232,6 +273,7 @@ void Finfo::write_mol2(std::string filename)
     if (!coordinates_fit(*atom, written, 9, "Mol2 File", "a Mol2 file"))
         return;
 
+    const SybylTypes sybyl(*atom, written);
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << "@<TRIPOS>MOLECULE \n" << atom->get_struct_title() << "\n";
@@ -239,32 +281,25 @@ void Finfo::write_mol2(std::string filename)
     out << std::fixed;
     for (int k = 0; k < n; ++k) {
         const int i = written.atom(k);
-        const int t = atom->get_mmff_type(i);
         const std::string symbol = get_element_name(atom->get_atomnum(i));
-        std::string type = t >= 1 && t <= 70 ? SYBNAME[t - 1] : symbol;
-        // An MMFF94 type of another element (tin has none of its own) would
-        // turn the atom into that element.
-        if (type.substr(0, type.find('.')) != symbol)
-            type = symbol;
         out << std::setw(6) << k + 1 << std::setw(3) << symbol << std::setprecision(4) << std::setw(10)
             << atom->get_x(i) << std::setw(10) << atom->get_y(i) << std::setw(10) << atom->get_z(i) << "   "
-            << std::left << std::setw(5) << type << std::right << "   1  LIG  " << std::setprecision(3)
+            << std::left << std::setw(5) << sybyl.type(k) << std::right << "   1  LIG  " << std::setprecision(3)
             << std::setw(7) << atom->get_charge(i) << "\n";
     }
-    // Partial charges do not tell the formal ones, which other programs need.
-    bool attributes = false;
-    for (int k = 0; k < n; ++k) {
-        if (const int q = written.charge(k); q != 0) {
-            if (!attributes)
-                out << "@<TRIPOS>UNITY_ATOM_ATTR\n";
-            attributes = true;
-            out << k + 1 << " 1\ncharge " << q << "\n";
+    // Charges that the types leave unsaid go into the atom attributes; a
+    // file without them lets other programs read the charges the types say.
+    if (sybyl.needs_charge_records()) {
+        out << "@<TRIPOS>UNITY_ATOM_ATTR\n";
+        for (int k = 0; k < n; ++k) {
+            if (const int q = sybyl.charge(k); q != 0)
+                out << k + 1 << " 1\ncharge " << q << "\n";
         }
     }
     out << "@<TRIPOS>BOND\n";
     for (std::size_t b = 0; b < bonds.size(); ++b)
         out << std::setw(6) << b + 1 << std::setw(6) << bonds[b].high << std::setw(6) << bonds[b].low
-            << std::setw(6) << bonds[b].order << "\n";
+            << std::setw(6) << sybyl.bond(bonds[b].high - 1, bonds[b].low - 1, bonds[b].order) << "\n";
     save_text(filename, out.str(), get_append());
 }
 
@@ -290,7 +325,9 @@ void Finfo::read_mol2(std::string filename, int n)
         return;
     if (!s.title.empty() && first == 0)
         atom->set_struct_title(s.title);
+    charges_of_types(s);
     assign_kekule(s.atoms, s.bonds, s.charges_given);
+    separate_n_oxides(s);
     mark_radicals(s);
 
     // Atoms without an element (dummies, lone pairs) are not made; the bonds

@@ -20,6 +20,8 @@ import shutil
 import subprocess
 import sys
 
+from readback_tally import check
+
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "io")
 
 try:
@@ -63,31 +65,12 @@ def main():
         for line in table:
             fields = line.rstrip("\n").split("\t")
             rows.append((fields[0], fields[5]))
-    passed = failed = 0
     mol2 = written.endswith(".mol2")
-    programs = [("Open Babel", obabel_keys)]
+    programs = [("Open Babel", lambda path: obabel_keys(path, mol2))]
     if not mol2:
-        programs.insert(0, ("RDKit", rdkit_keys))
-    for program, keys in programs:
-        expected = keys(os.path.join(SOURCE, "rdkit_mols.sdf"), mol2)
-        got = keys(written, mol2)
-        if len(got) != len(expected):
-            print("%s read %d records of %s, expected %d" % (program, len(got), written, len(expected)))
-        same = 0
-        for k, (name, kind) in enumerate(rows):
-            g = got[k] if k < len(got) else "(missing)"
-            if g == expected[k]:
-                same += 1
-            else:
-                print("%-11s %-9s %-28s %s  instead of  %s" % (program, kind, name, g, expected[k]))
-        percent = 100.0 * same / len(rows)
-        print("%s: %d of %d molecules the same (%.1f%%)" % (program, same, len(rows), percent))
-        if percent >= minimum:
-            passed += 1
-        else:
-            failed += 1
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+        programs.insert(0, ("RDKit", lambda path: rdkit_keys(path, mol2)))
+    return check(programs, os.path.join(SOURCE, "rdkit_mols.sdf"), written, rows,
+                 {"RDKit": minimum, "Open Babel": minimum})
 
 
 if __name__ == "__main__":

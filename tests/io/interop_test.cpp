@@ -298,8 +298,44 @@ TEST(Interop, ReadMol2_CationicRingsWithoutFormalChargesGetTheirCation)
 }  // namespace
 
 namespace {
-// Our Mol2 file gives the formal charges as atom attributes, and an unpaired
-// electron shows as a missing bond: both come back through our reader.
+// The terminal oxygens of one atom (a carboxylate's, a nitro group's) may
+// share its double bond and charge either way: each atom's such oxygens
+// take their (bond order, charge) pairs in one order, by index.
+Molecule with_terminal_oxygens_in_order(Molecule mol)
+{
+    const std::size_t n = mol.elements.size();
+    std::vector<int> degree(n, 0);
+    for (const auto& [i, j, order] : mol.bonds) {
+        ++degree[i];
+        ++degree[j];
+    }
+    for (std::size_t centre = 0; centre < n; ++centre) {
+        std::vector<std::size_t> oxygens;  // positions in mol.bonds
+        for (std::size_t b = 0; b < mol.bonds.size(); ++b) {
+            const auto& [i, j, order] = mol.bonds[b];
+            const int o = i == static_cast<int>(centre) ? j : j == static_cast<int>(centre) ? i : -1;
+            if (o >= 0 && mol.elements[o] == "O" && degree[o] == 1)
+                oxygens.push_back(b);
+        }
+        std::vector<std::pair<int, int>> states;
+        auto oxygen_of = [&](std::size_t b) {
+            const auto& [i, j, order] = mol.bonds[b];
+            return i == static_cast<int>(centre) ? j : i;
+        };
+        for (const std::size_t b : oxygens)
+            states.emplace_back(std::get<2>(mol.bonds[b]), mol.charges[oxygen_of(b)]);
+        std::sort(states.begin(), states.end());
+        for (std::size_t k = 0; k < oxygens.size(); ++k) {
+            std::get<2>(mol.bonds[oxygens[k]]) = states[k].first;
+            mol.charges[oxygen_of(oxygens[k])] = states[k].second;
+        }
+    }
+    return mol;
+}
+
+// Our Mol2 file gives the formal charges by type or as atom attributes, and
+// an unpaired electron shows as a missing bond: both come back through our
+// reader, a carboxylate's or nitro group's charge on either oxygen.
 TEST(Interop, WriteMol2_ChargesAndRadicalsReadBack)
 {
     QTemporaryDir dir;
@@ -313,8 +349,138 @@ TEST(Interop, WriteMol2_ChargesAndRadicalsReadBack)
         FormatModel second;
         second.finfo->read_mol2(written, 1);
         ASSERT_EQ(elements_of(second.atom()), list[k].elements);
-        EXPECT_EQ(bonds_of(second.atom()), list[k].bonds);
-        expect_charges_and_radicals(second.atom(), list[k]);
+        Molecule read = list[k];
+        read.bonds = bonds_of(second.atom());
+        for (int i = 0; i < second.atom().get_natom(); ++i)
+            read.charges[i] = second.atom().get_formal_charge(i);
+        const Molecule expected = with_terminal_oxygens_in_order(list[k]);
+        read = with_terminal_oxygens_in_order(read);
+        EXPECT_EQ(read.bonds, expected.bonds);
+        EXPECT_EQ(read.charges, expected.charges);
+        for (int i = 0; i < second.atom().get_natom(); ++i) {
+            EXPECT_EQ((second.atom().get_flags(i) & RADICAL_MARK) != 0, list[k].unpaired[i] == 1) << "atom " << i;
+        }
+    }
+}
+}  // namespace
+
+namespace {
+// The Sybyl types of our Mol2 file are Tripos's: O.co2 only in carboxylates,
+// N.4 only for the sp3 cation, N.am for amides, N.pl3 for planar nitrogens,
+// a nitro group with two double-bonded O.2 and no charge, carboxylate bonds
+// "ar"; charge records only where the types leave a charge unsaid (RDKit
+// reads no charge at all from a file that has them).
+TEST(Interop, WriteMol2_SybylTypesAndChargeRecordsAsTriposDefinesThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> types;  // of the heavy atoms, in file order
+        bool records;                    // UNITY_ATOM_ATTR written
+        std::vector<std::string> bonds;  // types of the bonds between heavy atoms in file order, or none
+                                         // for aromatic rings, whose Kekule form may be either
+    };
+    const Case cases[] = {
+        {"carbon_dioxide", {"O.2", "C.1", "O.2"}, false, {"2", "2"}},
+        {"methylammonium", {"C.3", "N.4"}, false, {"1"}},
+        {"tetramethylammonium", {"C.3", "N.4", "C.3", "C.3", "C.3"}, false, {"1", "1", "1", "1"}},
+        {"acetate", {"C.3", "C.2", "O.co2", "O.co2"}, false, {"1", "ar", "ar"}},
+        {"glycine_zwitterion", {"N.4", "C.3", "C.2", "O.co2", "O.co2"}, false, {"1", "1", "ar", "ar"}},
+        {"nitromethane", {"C.3", "N.pl3", "O.2", "O.2"}, false, {"1", "2", "2"}},
+        {"acetamide", {"C.3", "C.2", "N.am", "O.2"}, false, {"1", "1", "2"}},
+        {"aniline", {"N.pl3", "C.ar", "C.ar", "C.ar", "C.ar", "C.ar", "C.ar"}, false, {}},
+        {"dimethyl_sulfoxide", {"C.3", "S.O", "C.3", "O.2"}, false, {"1", "1", "2"}},
+        {"dimethyl_sulfone", {"C.3", "S.O2", "C.3", "O.2", "O.2"}, false, {"1", "1", "2", "2"}},
+        {"trimethyl_phosphate", {"C.3", "O.3", "P.3", "O.2", "O.3", "C.3", "O.3", "C.3"}, false,
+         {"1", "1", "2", "1", "1", "1", "1"}},
+        {"methoxide", {"C.3", "O.3"}, true, {"1"}},
+        {"methyl_azide", {"C.3", "N.2", "N.1", "N.2"}, true, {"1", "2", "2"}},
+        {"guanidinium", {"N.pl3", "C.cat", "N.pl3", "N.pl3"}, true, {"1", "1", "2"}},
+        {"pyridine_n_oxide", {"O.3", "N.ar", "C.ar", "C.ar", "C.ar", "C.ar", "C.ar"}, true, {}},
+    };
+    const std::vector<Molecule> list = molecules();
+    QTemporaryDir dir;
+    const std::string written = dir.filePath("typed.mol2").toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = std::find_if(list.begin(), list.end(), [&](const Molecule& m) { return m.name == c.name; });
+        ASSERT_NE(found, list.end());
+        // Typed as reading a file types it: aromatic atoms are known then.
+        FormatModel m;
+        load_mmff94(m);
+        m.finfo->read_sdf(io_fixture("rdkit_mols.sdf").toStdString(), static_cast<int>(found - list.begin()) + 1);
+        m.atom().atomtyper->type();
+        m.finfo->write_mol2(written);
+        std::vector<std::string> types, bonds;
+        std::vector<bool> heavy;
+        bool records = false;
+        std::string block;
+        for (const std::string& line : lines_of(written)) {
+            if (line.rfind("@<TRIPOS>", 0) == 0) {
+                block = line;
+                records = records || line == "@<TRIPOS>UNITY_ATOM_ATTR";
+                continue;
+            }
+            const std::vector<std::string> f = words(line);
+            if (block.rfind("@<TRIPOS>ATOM", 0) == 0 && f.size() >= 6) {
+                heavy.push_back(f[5] != "H");
+                if (f[5] != "H")
+                    types.push_back(f[5]);
+            } else if (block == "@<TRIPOS>BOND" && f.size() == 4 && heavy[std::stoi(f[1]) - 1] &&
+                       heavy[std::stoi(f[2]) - 1]) {
+                bonds.push_back(f[3]);
+            }
+        }
+        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(records, c.records);
+        if (!c.bonds.empty()) {
+            EXPECT_EQ(bonds, c.bonds);
+        }
+    }
+}
+}  // namespace
+
+namespace {
+// The varied set (tools/make_readback_set.py: NCI molecules and the
+// interoperability set), each read as opening the file reads it and saved
+// as SD and as Mol2: RDKit and Open Babel read our files as the molecules
+// they read from the source, charges included (tools/check_readback.py,
+// metals aside; skipped where they are not installed). Of a Mol2 file
+// RDKit (2022.09) reads no charge when it holds charge records, and Open
+// Babel (3.1) few without them: the records stand where the Sybyl types
+// cannot say a charge, and RDKit misses those molecules.
+TEST(Interop, WriteSdfAndMol2_VariedSetReadBackByRdkitAndOpenBabel)
+{
+    struct Case {
+        const char* written;
+        double rdkit, openbabel;  // percent at least
+    };
+    const Case cases[] = {{"readback.sdf", 99.0, 99.0}, {"readback.mol2", 85.0, 99.0}};
+    std::size_t count = 0;
+    for (const std::string& line : lines_of(io_fixture("readback_mols.tsv").toStdString()))
+        count += line.empty() ? 0 : 1;
+    ASSERT_GE(count, 300u);
+    QTemporaryDir dir;
+    FormatModel m;
+    load_mmff94(m);
+    m.finfo->set_read_file("readback_mols.sdf", io_fixture("readback_mols.sdf"), 2);
+    for (std::size_t k = 0; k < count; ++k) {
+        m.atom().init();
+        m.finfo->readfile(static_cast<int>(k + 1));
+        m.finfo->set_append(k > 0);
+        m.finfo->write_sdf(dir.filePath("readback.sdf").toStdString());
+        m.finfo->write_mol2(dir.filePath("readback.mol2").toStdString());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        QProcess check;
+        check.start(QString(QUARVEX_SOURCE_DIR) + "/tools/check_readback.py",
+                    {dir.filePath(c.written), QString::number(c.rdkit), QString::number(c.openbabel)});
+        ASSERT_TRUE(check.waitForFinished(300000));
+        const std::string output = check.readAllStandardOutput().toStdString();
+        std::cout << c.written << ":\n" << output;
+        if (check.exitCode() == 77)
+            GTEST_SKIP() << "RDKit or Open Babel is not installed";
+        EXPECT_EQ(check.exitCode(), 0) << output;
     }
 }
 }  // namespace

@@ -9,23 +9,25 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
-struct SybylCase {
-    const char* symbol;
-    int mmff;
-    const char* name;
-};
-
-TEST(Mol2Format, WriteMol2_SybylNamesAtTableBoundaries)
+// Lone atoms get the type of their element as Tripos names it, whatever
+// MMFF94 type they carry (other fields' types of other elements never
+// change the element); the line keeps its columns.
+TEST(Mol2Format, WriteMol2_LoneAtomTypesAndColumns)
 {
-    const SybylCase cases[] = {
-        {"C", 1, "C.3  "},  {"C", 37, "C.ar "}, {"O", 32, "O.co2"},
-        {"O", 70, "O.3  "}, {"O", 71, "O    "}, {"Fe", 0, "Fe   "}, {"Cl", 99, "Cl   "},
-        {"N", 62, "N.3  "}, {"N", 47, "N.1  "}, {"H", 5, "H    "}, {"Sn", 32, "Sn   "},
+    struct Case {
+        const char* symbol;
+        int mmff;
+        const char* name;
     };
-    for (const SybylCase& c : cases) {
+    const Case cases[] = {
+        {"C", 1, "C.3  "}, {"O", 32, "O.3  "}, {"O", 70, "O.3  "}, {"Fe", 0, "Fe   "}, {"Cl", 99, "Cl   "},
+        {"N", 62, "N.3  "}, {"H", 5, "H    "}, {"Sn", 32, "Sn   "}, {"S", 15, "S.3  "}, {"P", 25, "P.3  "},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.symbol) + " " + std::to_string(c.mmff));
         QTemporaryDir dir;
         FormatModel m(build_model({{c.symbol, 1.2345, -0.1234, 0.0}}));
@@ -198,5 +200,45 @@ TEST(Mol2Format, WriteMol2_CoordinationBondsLeftOutThatSdfKeeps)
     const std::vector<std::string> sd = lines_of(sdf);
     EXPECT_EQ(sd[7], "  1  2  9  0");
     EXPECT_EQ(sd[8], "  2  3  3  0");
+}
+}  // namespace
+
+namespace {
+// A file without charge records says its charges by type and bond: N.4 is
+// a cation, a carboxylate joined by "ar" bonds an anion, and a nitrogen with
+// five bonds (Tripos's nitro group, an N-oxide) is held charge-separated.
+TEST(Mol2Format, ReadMol2_ChargesSaidByTypesWithoutRecords)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> atoms;
+        std::vector<std::string> bonds;
+        std::vector<int> charges;
+        std::vector<std::tuple<int, int, int>> orders;
+    };
+    const Case cases[] = {
+        {"methylammonium", {"C.3", "N.4", "H", "H", "H"}, {"1 2 1", "2 3 1", "2 4 1", "2 5 1"}, {0, 1, 0, 0, 0},
+         {{0, 1, 1}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}}},
+        {"acetate", {"C.3", "C.2", "O.co2", "O.co2"}, {"1 2 1", "2 3 ar", "2 4 ar"}, {0, 0, 0, -1},
+         {{0, 1, 1}, {1, 2, 2}, {1, 3, 1}}},
+        {"nitromethane", {"C.3", "N.pl3", "O.2", "O.2"}, {"1 2 1", "2 3 2", "2 4 2"}, {0, 1, -1, 0},
+         {{0, 1, 1}, {1, 2, 1}, {1, 3, 2}}},
+        {"trimethylamine oxide", {"C.3", "N.3", "C.3", "C.3", "O.2"}, {"1 2 1", "2 3 1", "2 4 1", "2 5 2"},
+         {0, 1, 0, 0, -1}, {{0, 1, 1}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}}},
+        {"nitrosomethane stays", {"C.3", "N.2", "O.2"}, {"1 2 1", "2 3 2"}, {0, 0, 0}, {{0, 1, 1}, {1, 2, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = write_with_line_ends(dir, "typed.mol2", mol2_of(c.atoms, c.bonds), "\n");
+        FormatModel m;
+        m.finfo->read_mol2(file.toStdString(), 1);
+        ASSERT_EQ(m.atom().get_natom(), static_cast<int>(c.atoms.size()));
+        std::vector<int> charges;
+        for (int i = 0; i < m.atom().get_natom(); ++i)
+            charges.push_back(m.atom().get_formal_charge(i));
+        EXPECT_EQ(charges, c.charges);
+        EXPECT_EQ(bonds_of(m.atom()), c.orders);
+    }
 }
 }  // namespace
