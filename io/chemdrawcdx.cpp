@@ -59,7 +59,7 @@ ChemdrawCDX::ChemdrawCDX(std::istream& in, Atom* model, int* status) : atom(mode
         if (tag & OBJECT_BIT)
             TopLevelParser(reader, reader.CurrentID());
     }
-    *status = !reader.header_ok() ? 1 : reader.damaged() ? 2 : 0;
+    *status = !reader.header_ok() ? 1 : reader.damaged() ? 2 : overbonded ? 3 : 0;
 }
 
 int ChemdrawCDX::TopLevelParser(CDXReader& reader, int)
@@ -206,6 +206,17 @@ int ChemdrawCDX::DoBond(CDXReader& reader, const std::map<std::int32_t, int>& no
     const int j = modelIndex[static_cast<std::size_t>(end)];
     if (i < 0 || j < 0 || i == j)
         return 0;
+    // A node with every slot taken would lose this bond.
+    auto full = [this](int k) {
+        int filled = 0;
+        for (const Partner p : atom->partners(k))
+            filled += p.atom >= 0 ? 1 : 0;
+        return filled >= MAXBOND;
+    };
+    if (atom->bond_order(i, j) == 0 && (full(i) || full(j))) {
+        overbonded = true;
+        return 0;
+    }
     bondList.push_back(bond);
     atom->make_bond(i, j, model_order(static_cast<std::uint32_t>(bond.order)));
     if (bond.display == 3 || bond.display == 4)

@@ -32,8 +32,9 @@ public:
     };
 
     // Reads every item of the stream; *status is 0 when the whole stream was
-    // read, 1 for a wrong header and 2 for a damaged stream (what was read
-    // before the damage stays in the model).
+    // read, 1 for a wrong header, 2 for a damaged stream (what was read
+    // before the damage stays in the model) and 3 when a node has more bonds
+    // than the model holds (the reader then takes the drawing out again).
     ChemdrawCDX(std::istream& in, Atom* atom, int* status);
 
     int TopLevelParser(CDXReader& reader, int id);
@@ -53,6 +54,7 @@ private:
     std::vector<CDBOND> bondList;
     // The model index of each node record, in the order of atomList.
     std::vector<int> modelIndex;
+    bool overbonded = false;
 };
 
 #endif

@@ -7,9 +7,11 @@
 #include "model/atom.h"
 #include "model/coordbonds.h"
 #include "model/elements.h"
+#include "model/messages.h"
 #include "model/tokenizer.h"
 
 #include <QFile>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -65,16 +67,6 @@ int cml_order(const std::string& token)
     return int_or_zero(token);
 }
 
-// The model atom made for the element whose identifier is ref (the last
-// one of that name), -1 when there is none or its element was not made.
-int referenced_atom(const std::vector<std::string>& ids, const std::vector<int>& made, const std::string& ref)
-{
-    for (std::size_t k = ids.size(); k-- > 0;) {
-        if (ids[k] == ref)
-            return made[k];
-    }
-    return -1;
-}
 }  // namespace
 
 void Finfo::write_cml(std::string filename)
@@ -108,6 +100,95 @@ void Finfo::write_cml(std::string filename)
     save_text(filename, out.str(), get_append());
 }
 
+namespace {
+// One molecule element as read, before any of it enters the model.
+struct CmlMolecule {
+    std::vector<FileAtom> atoms;
+    std::vector<std::string> ids;  // per atom, "" when it has none
+    struct Bond {
+        std::string refs[2];
+        int order;
+    };
+    std::vector<Bond> bonds;
+    std::string error;  // empty when the molecule can be used
+};
+
+void read_atoms(std::istream& in, CmlMolecule& m)
+{
+    std::string line;
+    while (my_getline(in, line) && !contains(line, "</atomArray>")) {
+        if (!contains(line, "<atom "))
+            continue;
+        const std::vector<std::string> t = Tokenizer(line, XML_DELIMITERS).split();
+        FileAtom a;
+        std::string id;
+        for (std::size_t k = 0; k < t.size(); ++k) {
+            const bool next = k + 1 < t.size();
+            if (t[k] == "id=" && next) {
+                id = t[++k];
+            } else if (t[k] == "elementType=" && next) {
+                a.symbol = t[++k];
+            } else if (t[k] == "formalCharge=" && next) {
+                a.charge = int_or_zero(t[++k]);
+            } else if ((t[k] == "x3=" || t[k] == "y3=" || t[k] == "z3=") && next) {
+                double& axis = t[k][0] == 'x' ? a.x : t[k][0] == 'y' ? a.y : a.z;
+                // "nan" or "inf" would put the atom at the origin unseen.
+                if (!leading_double(t[++k], axis)) {
+                    m.error = "atom " + std::to_string(m.atoms.size() + 1) + " has the coordinate \"" + t[k] +
+                              "\", which is no number";
+                    return;
+                }
+            } else if (t[k] == "/" || t[k] == "/atom") {
+                m.atoms.push_back(a);
+                m.ids.push_back(id);
+                a = FileAtom();
+                id.clear();
+            }
+        }
+    }
+}
+
+void read_bonds(std::istream& in, CmlMolecule& m)
+{
+    std::string line;
+    while (my_getline(in, line) && !contains(line, "</bondArray>")) {
+        if (!contains(line, "<bond"))
+            continue;
+        const std::vector<std::string> t = Tokenizer(line, XML_DELIMITERS).split();
+        CmlMolecule::Bond b{{}, 0};
+        for (std::size_t k = 0; k < t.size(); ++k) {
+            const bool next = k + 1 < t.size();
+            if (t[k] == "atomRefs2=" && k + 2 < t.size()) {
+                b.refs[0] = t[k + 1];
+                b.refs[1] = t[k + 2];
+                k += 2;
+            } else if (t[k] == "atomRef=" && next) {
+                b.refs[b.refs[0].empty() ? 0 : 1] = t[++k];
+            } else if ((t[k] == "atomRef1=" || t[k] == "atomRef2=") && next) {
+                const int which = t[k] == "atomRef1=" ? 0 : 1;
+                b.refs[which] = t[++k];
+            } else if (t[k] == "order=" && next) {
+                b.order = cml_order(t[++k]);
+            } else if (t[k] == "/" || t[k] == "/bond") {
+                m.bonds.push_back(b);
+                b = CmlMolecule::Bond{{}, 0};
+            }
+        }
+    }
+}
+
+// The atom (from 0) whose identifier is ref (the last one of that name),
+// -1 when there is none.
+int referenced_atom(const std::vector<std::string>& ids, const std::string& ref)
+{
+    for (std::size_t k = ids.size(); k-- > 0;) {
+        if (!ids[k].empty() && ids[k] == ref)
+            return static_cast<int>(k);
+    }
+    return -1;
+}
+}  // namespace
+
 void Finfo::read_cml(std::string filename, int n)
 {
     std::ifstream in(QFile::encodeName(QString::fromStdString(filename)).toStdString(), std::ios::binary);
@@ -124,76 +205,47 @@ void Finfo::read_cml(std::string filename, int n)
         if (contains(line, "<molecule"))
             ++found;
     }
-    const int first = atom->get_natom();
-    // The identifiers in the order their elements were met, and the model
-    // atom each one made (-1 when its element is unknown), so that bonds
-    // never land on atoms other than the ones the file names.
-    std::vector<std::string> ids;
-    std::vector<int> made;
-    while (my_getline(in, line) && !contains(line, "/molecule")) {
+    CmlMolecule m;
+    while (m.error.empty() && my_getline(in, line) && !contains(line, "/molecule")) {
         if (contains(line, "<atomArray>")) {
-            ids.clear();
-            made.clear();
-            while (my_getline(in, line) && !contains(line, "</atomArray>")) {
-                if (!contains(line, "<atom "))
-                    continue;
-                const std::vector<std::string> t = Tokenizer(line, XML_DELIMITERS).split();
-                FileAtom a;
-                bool named = false;
-                for (std::size_t k = 0; k < t.size(); ++k) {
-                    const bool next = k + 1 < t.size();
-                    if (t[k] == "id=" && next) {
-                        ids.push_back(t[++k]);
-                        made.push_back(-1);
-                        named = true;
-                    } else if (t[k] == "elementType=" && next) {
-                        a.symbol = t[++k];
-                    } else if (t[k] == "formalCharge=" && next) {
-                        a.charge = int_or_zero(t[++k]);
-                    } else if ((t[k] == "x3=" || t[k] == "y3=" || t[k] == "z3=") && next) {
-                        double& axis = t[k][0] == 'x' ? a.x : t[k][0] == 'y' ? a.y : a.z;
-                        axis = double_or_zero(t[++k]);
-                    } else if (t[k] == "/" || t[k] == "/atom") {
-                        const int before = atom->get_natom();
-                        if (make_file_atom(*atom, a) && named)
-                            made.back() = before;
-                        a = FileAtom();
-                        named = false;
-                    }
-                }
-            }
+            // Bonds name the atoms of the last array.
+            std::fill(m.ids.begin(), m.ids.end(), std::string());
+            read_atoms(in, m);
         } else if (contains(line, "<bondArray>")) {
-            while (my_getline(in, line) && !contains(line, "</bondArray>")) {
-                if (!contains(line, "<bond"))
-                    continue;
-                const std::vector<std::string> t = Tokenizer(line, XML_DELIMITERS).split();
-                std::string refs[2];
-                int order = 0;
-                for (std::size_t k = 0; k < t.size(); ++k) {
-                    const bool next = k + 1 < t.size();
-                    if (t[k] == "atomRefs2=" && k + 2 < t.size()) {
-                        refs[0] = t[k + 1];
-                        refs[1] = t[k + 2];
-                        k += 2;
-                    } else if (t[k] == "atomRef=" && next) {
-                        refs[refs[0].empty() ? 0 : 1] = t[++k];
-                    } else if ((t[k] == "atomRef1=" || t[k] == "atomRef2=") && next) {
-                        const int which = t[k] == "atomRef1=" ? 0 : 1;
-                        refs[which] = t[++k];
-                    } else if (t[k] == "order=" && next) {
-                        order = cml_order(t[++k]);
-                    } else if (t[k] == "/" || t[k] == "/bond") {
-                        const int i = referenced_atom(ids, made, refs[0]);
-                        const int j = referenced_atom(ids, made, refs[1]);
-                        if (i >= first && j >= first && i != j)
-                            make_read_bond(*atom, i, j, order);
-                        refs[0].clear();
-                        refs[1].clear();
-                        order = 0;
-                    }
-                }
-            }
+            read_bonds(in, m);
             break;
         }
+    }
+    // Bonds join the atoms their identifiers name, never others.
+    std::vector<std::pair<int, int>> pairs;
+    std::vector<int> orders;
+    for (const CmlMolecule::Bond& b : m.bonds) {
+        const int i = referenced_atom(m.ids, b.refs[0]);
+        const int j = referenced_atom(m.ids, b.refs[1]);
+        if (i >= 0 && j >= 0 && i != j) {
+            pairs.emplace_back(i, j);
+            orders.push_back(b.order);
+        }
+    }
+    if (const int over = overbonded_atom(m.atoms.size(), pairs); m.error.empty() && over >= 0)
+        m.error = overbonded_reason(over);
+    // A damaged molecule leaves the model as it was.
+    if (!m.error.empty()) {
+        message_box(MSG_WARNING, "CML File",
+                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename + " cannot be read: " + m.error +
+                        ".\nThe current structure is unchanged.");
+        return;
+    }
+    // An element the table does not know makes no atom, and takes no bonds.
+    std::vector<int> made(m.atoms.size(), -1);
+    for (std::size_t k = 0; k < m.atoms.size(); ++k) {
+        const int before = atom->get_natom();
+        if (make_file_atom(*atom, m.atoms[k]))
+            made[k] = before;
+    }
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const auto [i, j] = pairs[k];
+        if (made[i] >= 0 && made[j] >= 0)
+            make_read_bond(*atom, made[i], made[j], orders[k]);
     }
 }

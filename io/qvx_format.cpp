@@ -1,4 +1,5 @@
 #include "io/driver_records.h"
+#include "io/file_atom.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/save_text.h"
@@ -8,6 +9,7 @@
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
+#include "model/messages.h"
 #include "model/coordbonds.h"
 #include "model/elements.h"
 #include "model/fixed.h"
@@ -404,6 +406,16 @@ void Finfo::read_qvx_block(std::istream& in, const std::string& filename, int n)
     // past the block.
     const QvxBlock& block = reader.block;
     const int count = static_cast<int>(block.atoms.size());
+    // An atom with more bonds than the model holds would lose some of them.
+    std::vector<std::pair<int, int>> pairs;
+    for (const QvxBond& b : block.bonds)
+        pairs.emplace_back(b.atom - 1, b.partner - 1);
+    if (const int over = overbonded_atom(block.atoms.size(), pairs); over >= 0) {
+        message_box(MSG_WARNING, "Read File",
+                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename + " cannot be read: " +
+                        overbonded_reason(over) + ".\nThe current structure is unchanged.");
+        return;
+    }
     const int first_molecule = std::max(m.get_nmolecule(), 0);
     for (const QvxAtom& a : block.atoms) {
         const int before = m.get_natom();

@@ -171,6 +171,16 @@ ReadSmiles::ReadSmiles(Atom* atom, Parameters* parameters, std::string line) : a
             break;
         start = dot + 1;
     }
+    // An atom with more bonds than the model holds would lose some of them.
+    for (const TMPMOLE& m : molecules) {
+        std::vector<std::pair<int, int>> pairs;
+        for (const KekuleBond& b : m.bonds)
+            pairs.emplace_back(b.a, b.b);
+        if (const int over = overbonded_atom(m.atoms.size(), pairs); over >= 0) {
+            problem = overbonded_reason(over);
+            return;
+        }
+    }
     first_new = atom->get_natom();
     for (TMPMOLE& m : molecules)
         place(m, molecules.size() > 1);

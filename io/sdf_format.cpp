@@ -169,6 +169,13 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
         a.x = double_or_zero(xyz[0]);
         a.y = double_or_zero(xyz[1]);
         a.z = double_or_zero(xyz[2]);
+        // The model is centred after reading, which would bring a molecule
+        // from beyond any real distance to the origin unseen.
+        if (!coordinate_in_range(a.x) || !coordinate_in_range(a.y) || !coordinate_in_range(a.z)) {
+            r.error = "atom " + std::to_string(k + 1) +
+                      " has a coordinate that lies farther than 1000000 angstrom from the origin:\n" + line;
+            return;
+        }
         const int code = int_or_zero(field(2));
         a.radical = code == 4;
         a.charge = code == 0 || code == 4 ? 0 : 4 - code;
@@ -197,16 +204,11 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
         r.bonds.push_back(b);
     }
     // An atom with more bonds than the model holds would lose some of them.
-    std::vector<int> bonds_of(static_cast<std::size_t>(natoms) + 1, 0);
-    for (const SdfBond& b : r.bonds) {
-        for (const int a : {b.a, b.b}) {
-            if (++bonds_of[static_cast<std::size_t>(a)] > MAXBOND) {
-                r.error = "atom " + std::to_string(a) + " has more than " + std::to_string(MAXBOND) +
-                          " bonds, more than the model holds";
-                return;
-            }
-        }
-    }
+    std::vector<std::pair<int, int>> pairs;
+    for (const SdfBond& b : r.bonds)
+        pairs.emplace_back(b.a - 1, b.b - 1);
+    if (const int over = overbonded_atom(static_cast<std::size_t>(natoms), pairs); over >= 0)
+        r.error = overbonded_reason(over);
 }
 
 // Aromatic bonds (type 4) get their Kekule orders from the elements,

@@ -282,3 +282,33 @@ TEST(CdxFormat, CdxmlReadsNothingAndFails)
     EXPECT_EQ(m.finfo->read_chemdrawcdxml(temp_file(dir, "a.cdxml", "<CDXML/>"), 1), 0);
     EXPECT_EQ(m.atom().get_natom(), 0);
 }
+
+// A node with more bonds than the model holds refuses the drawing with a
+// box; the atoms there were stay as they were. Fifteen bonds are read.
+TEST(CdxFormat, NodeWithMoreBondsThanTheModelHoldsIsRefused)
+{
+    auto star = [](int n) {
+        Cdx f(false);
+        f.open(0x8003, 10).node(11, 0.0, 0.0);
+        for (int k = 0; k < n; ++k)
+            f.node(100 + k, 1.0 * k, 1.0);
+        for (int k = 0; k < n; ++k)
+            f.bond(200 + k, 11, 100 + k);
+        f.close();
+        return document(f.bytes);
+    };
+    struct Case {
+        int bonds;
+        bool read;
+    };
+    for (const Case c : {Case{15, true}, Case{16, false}, Case{20, false}}) {
+        SCOPED_TRACE(c.bonds);
+        QTemporaryDir dir;
+        MessageRecorder recorder;
+        FormatModel m(build_model({{"Cl", 100, 0, 0}, {"Cl", 102, 0, 0}}, {{0, 1, 1}}));
+        EXPECT_EQ(m.finfo->read_chemdrawcdx(temp_file(dir, "star.cdx", star(c.bonds)), 1), c.read ? 1 : 0);
+        EXPECT_EQ(recorder.saw_text("more than 15 bonds"), !c.read);
+        EXPECT_EQ(m.atom().get_natom(), c.read ? 2 + c.bonds + 1 : 2);
+        EXPECT_EQ(m.atom().count_attachments(c.read ? 2 : 0), c.read ? 15 : 1);
+    }
+}
