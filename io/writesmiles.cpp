@@ -61,7 +61,11 @@ int WriteSmiles::new_smiles(std::string& text)
         return 1;
     // The search among mirror images made the line of the ranks it chose.
     std::string line;
-    const std::vector<int> ranks = canonical_ranks(line);
+    std::vector<int> ranks = canonical_ranks(line);
+    if (drop_hydrogens_without_stereo()) {
+        line.clear();
+        ranks = canonical_ranks(line);
+    }
     if (!line.empty()) {
         text = std::move(line);
         return 1;
@@ -326,6 +330,9 @@ std::string WriteSmiles::add_smiles_atom(int i, const std::vector<int>& order, c
         if (heavy(p.atom))
             bonded += p.order >= 1 && p.order <= 3 ? p.order : 1;
     }
+    // Bonds beyond every normal valence leave no implicit count that readers
+    // agree on (an iodine with two bonds reads as [IH] or [I]): such an atom
+    // is written in brackets.
     int implicit = -1;
     for (const int v : normal_valences(symbol)) {
         if (v >= bonded) {
@@ -333,8 +340,6 @@ std::string WriteSmiles::add_smiles_atom(int i, const std::vector<int>& order, c
             break;
         }
     }
-    if (!normal_valences(symbol).empty() && implicit < 0)
-        implicit = 0;
     // An atom without hydrogens leaves them to the reader, as an SD file
     // does: a SMILES read without "Build" holds only its bracket hydrogens.
     // Unpaired electrons are written from the radical mark.

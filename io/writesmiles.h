@@ -6,7 +6,9 @@
 // ties broken one atom at a time), then written by a depth-first walk along
 // the ranks with ring-closure numbers, Kekule bonds, and the "/", "\" and
 // "@"/"@@" marks of the stereo the 3D coordinates show. Hydrogens are
-// written only as the counts of bracket atoms; lone pairs not at all.
+// written as the counts of bracket atoms, and as atoms of their own only
+// where one alone fixes the sense of a double bond ("[H]/N=C(/C)c1ccccc1");
+// lone pairs not at all.
 //
 // Marks keep their standard meaning ("F/C=C/F" is trans) and are written only
 // on stereogenic centres and double bonds; an atom that the organic subset
@@ -61,7 +63,8 @@ public:
 
     // mask: 1 for every atom to write (heavy, no lone pair).
     WriteSmiles(std::vector<int> mask, Atom* atom, Parameters* parameters);
-    // The mask of the atoms a SMILES file writes: heavy atoms, no lone pairs.
+    // The mask of the atoms a SMILES file writes: heavy atoms, no lone pairs,
+    // and the hydrogens that may fix the sense of a double bond.
     static std::vector<int> written_atoms(const Atom& atom);
 
     // A run of atom indices in the writer's lists.
@@ -101,6 +104,10 @@ private:
         return {neighbour.data() + neighbour_start[i], neighbour.data() + neighbour_start[i + 1]};
     }
     int hydrogen_count(int i) const { return hydrogens[i]; }
+    void index_neighbours();
+    // Takes the hydrogens of written_atoms off the mask whose double bond
+    // has no sense to keep; true when it took any.
+    bool drop_hydrogens_without_stereo();
     std::vector<int> refine(std::vector<int> ranks, int& distinct) const;
     // The ranks of the line; with stereo to choose between mirror images,
     // line receives the text those ranks give (empty when none was made).

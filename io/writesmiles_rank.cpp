@@ -71,7 +71,14 @@ WriteSmiles::WriteSmiles(std::vector<int> heavy_mask, Atom* model, Parameters* p
     const int n = model->get_natom();
     for (int i = 0; i < std::min(static_cast<int>(heavy_mask.size()), n); ++i)
         mask[i] = heavy_mask[i] != 0 ? 1 : 0;
-    // The lines ask for the neighbours of an atom many times over.
+    index_neighbours();
+}
+
+// The lines ask for the neighbours of an atom many times over.
+void WriteSmiles::index_neighbours()
+{
+    const int n = static_cast<int>(mask.size());
+    neighbour.clear();
     neighbour_start.assign(n + 1, 0);
     hydrogens.assign(n, 0);
     for (int i = 0; i < n; ++i) {
@@ -85,13 +92,64 @@ WriteSmiles::WriteSmiles(std::vector<int> heavy_mask, Atom* model, Parameters* p
     }
 }
 
+namespace {
+// The double-bond partner of atom e when a hydrogen is e's only other
+// partner (an imine N-H, a diazene), -1 otherwise; lone pairs do not count.
+int lone_hydrogen_end(const Atom& model, int e)
+{
+    int other = -1, count = 0;
+    for (const Partner p : model.partners(e)) {
+        if (model.get_atomnum(p.atom) == 104 || model.get_mmx_type(p.atom) == 20)
+            continue;
+        ++count;
+        if (p.order == 2)
+            other = p.atom;
+    }
+    return count == 2 ? other : -1;
+}
+}  // namespace
+
 std::vector<int> WriteSmiles::written_atoms(const Atom& model)
 {
-    std::vector<int> mask(model.get_natom(), 0);
-    for (int i = 0; i < model.get_natom(); ++i)
-        mask[i] = model.get_atomnum(i) > 1 && model.get_atomnum(i) != 104 &&
-                  model.get_mmx_type(i) != 20;
+    const int n = model.get_natom();
+    std::vector<int> mask(n, 0);
+    for (int i = 0; i < n; ++i)
+        mask[i] = model.get_atomnum(i) > 1 && model.get_atomnum(i) != 104 && model.get_mmx_type(i) != 20;
+    // A hydrogen that alone stands on one side of a double bond is written
+    // as an atom, so that it can carry the bond's "/" or "\"; the line drops
+    // it again where the bond has no sense to keep.
+    for (int i = 0; i < n; ++i) {
+        const Partners partners = model.partners(i);
+        if (model.get_atomnum(i) != 1 || partners.begin() == partners.end())
+            continue;
+        const Partner p = *partners.begin();
+        if (p.order == 1 && p.atom < n && mask[p.atom]) {
+            const int f = lone_hydrogen_end(model, p.atom);
+            if (f >= 0 && f < n && mask[f] && model.count_attachments(i) == 1)
+                mask[i] = 1;
+        }
+    }
     return mask;
+}
+
+bool WriteSmiles::drop_hydrogens_without_stereo()
+{
+    bool dropped = false;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        if (!mask[i] || atom->get_atomnum(static_cast<int>(i)) != 1)
+            continue;
+        const int e = neighbours(static_cast<int>(i)).size() == 1 ? *neighbours(static_cast<int>(i)).begin() : -1;
+        const int f = e >= 0 ? lone_hydrogen_end(*atom, e) : -1;
+        if (f < 0 || !stereogenic_double_bond(e, f)) {
+            mask[i] = 0;
+            dropped = true;
+        }
+    }
+    if (dropped) {
+        index_neighbours();
+        ring_candidates.clear();
+    }
+    return dropped;
 }
 
 void WriteSmiles::sortranks(const std::vector<long long>& values, std::vector<int>& ranks) const

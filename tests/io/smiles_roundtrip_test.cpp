@@ -15,9 +15,11 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <string>
+#include <vector>
 
 TEST(SmilesRoundTrip, RdkitReadsTheWrittenLinesAsTheSourceMolecules)
 {
@@ -49,4 +51,57 @@ TEST(SmilesRoundTrip, RdkitReadsTheWrittenLinesAsTheSourceMolecules)
     if (check.exitCode() == 77)
         GTEST_SKIP() << "RDKit is not installed";
     EXPECT_EQ(check.exitCode(), 0) << output;
+}
+
+// Lines whose sense other readers take from the atoms' bracket form: an
+// atom bonded beyond every normal valence of its element keeps its bracket
+// (readers disagree on the hydrogens of a bare "I" with two bonds), and the
+// E/Z of a double bond whose one end holds only a hydrogen is written with
+// that hydrogen as an atom, and only where the bond has a sense. Each line
+// is read, embedded and written, and the written line read and written
+// again gives itself; the two senses of each double bond give two
+// different lines.
+TEST(SmilesRoundTrip, BracketsAndHydrogenStereoAsOtherReadersNeedThem)
+{
+    const SmilesEmbeddingGuard embedding;
+    struct Case {
+        const char* line;
+        std::vector<const char*> holds;  // parts the written line must hold
+        const char* other_sense;         // the line of the other sense, or null
+    };
+    const Case cases[] = {
+        {"Cc1ccc(cc1)[I]Cl", {"[I]"}, nullptr},
+        {"ClI(Cl)c1ccccc1", {"[I]"}, nullptr},
+        {"[H]/N=C(/C)c1ccccc1", {"[H]", "/"}, "[H]/N=C(\\C)c1ccccc1"},
+        {"[H]/N=N/C", {"[H]", "N=N"}, "[H]/N=N\\C"},
+        {"[H]/N=C(/CC)C", {"[H]", "/"}, "[H]/N=C(\\CC)C"},
+        {"[H]N=C(C)C", {}, nullptr},
+    };
+    QTemporaryDir dir;
+    auto write_line = [&dir](const std::string& smiles) {
+        const std::string in = dir.filePath("in.smi").toStdString();
+        const std::string out = dir.filePath("out.smi").toStdString();
+        std::ofstream(in, std::ios::binary) << smiles << " t\n";
+        FormatModel m;
+        m.model->parameters.read_startup_files(data_directory());
+        m.finfo->set_read_file("in.smi", QString::fromStdString(in), 6);
+        m.finfo->readfile(1);
+        m.finfo->write_smiles(out);
+        const std::vector<std::string> lines = lines_of(out);
+        return lines.empty() ? std::string() : lines[0].substr(0, lines[0].find(' '));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string written = write_line(c.line);
+        for (const char* part : c.holds)
+            EXPECT_NE(written.find(part), std::string::npos) << written;
+        if (c.holds.empty()) {
+            EXPECT_EQ(written.find("[H]"), std::string::npos) << written;
+        } else {
+            EXPECT_EQ(write_line(written), written);
+        }
+        if (c.other_sense) {
+            EXPECT_NE(write_line(c.other_sense), written);
+        }
+    }
 }
