@@ -33,6 +33,13 @@ struct Written {
 
 constexpr int CARBON = 6, NITROGEN = 7, OXYGEN = 8, PHOSPHORUS = 15, SULPHUR = 16;
 
+// The positively charged sp3 nitrogen, the only cation a type (N.4) says.
+bool sp3_cation(const Written& a)
+{
+    return a.z == NITROGEN && !a.aromatic && a.charge == 1 && a.partners.size() == 4 && !a.any_order(2) &&
+           !a.any_order(3);
+}
+
 std::pair<int, int> key(int k, int q)
 {
     return std::minmax(k, q);
@@ -59,6 +66,7 @@ SybylTypes::SybylTypes(const Atom& atom, const WrittenAtoms& written)
         charges[k] = w[k].charge;
     std::vector<int> implied(static_cast<std::size_t>(n), 0);
     std::vector<bool> carboxylate_o(static_cast<std::size_t>(n), false);
+    std::vector<std::pair<int, int>> nitro;  // (nitrogen, its oxide)
 
     for (int k = 0; k < n; ++k) {
         Written& a = w[k];
@@ -82,8 +90,8 @@ SybylTypes::SybylTypes(const Atom& atom, const WrittenAtoms& written)
                 bonds[key(k, single)] = bonds[key(k, dbl)] = "ar";
             }
         }
-        // A nitro group (or a nitrate) as Tripos writes it: the N-O- bond
-        // double and neither atom charged.
+        // A nitro group (or a nitrate): the nitrogen and the oxide that
+        // Tripos writes as N.pl3 with a second double bond.
         if (a.z == NITROGEN && a.charge == 1) {
             const auto oxo = std::find_if(a.partners.begin(), a.partners.end(), [&](const Neighbour& nb) {
                 return nb.order == 2 && terminal(nb.k, OXYGEN) && w[nb.k].charge == 0;
@@ -91,16 +99,29 @@ SybylTypes::SybylTypes(const Atom& atom, const WrittenAtoms& written)
             const auto oxide = std::find_if(a.partners.begin(), a.partners.end(), [&](const Neighbour& nb) {
                 return nb.order == 1 && terminal(nb.k, OXYGEN) && w[nb.k].charge == -1;
             });
-            if (oxo != a.partners.end() && oxide != a.partners.end()) {
-                const int o = oxide->k;
-                bonds[key(k, o)] = "2";
-                charges[k] = charges[o] = 0;
-                a.charge = w[o].charge = 0;
-                oxide->order = 2;
-                for (Neighbour& nb : w[o].partners)
-                    nb.order = 2;
-            }
+            if (oxo != a.partners.end() && oxide != a.partners.end())
+                nitro.emplace_back(k, oxide->k);
         }
+    }
+    // Tripos's nitro group holds no charge, which a reader takes as it
+    // stands (Open Babel keeps the five bonds of the nitrogen): where charge
+    // records are written all the same, the group keeps its charges there.
+    std::vector<bool> in_nitro(static_cast<std::size_t>(n), false);
+    for (const auto& [k, o] : nitro)
+        in_nitro[k] = in_nitro[o] = true;
+    bool other_charges = false;
+    for (int k = 0; k < n; ++k) {
+        const Written& a = w[k];
+        other_charges = other_charges || (a.charge != implied[k] && !in_nitro[k] && !sp3_cation(a));
+    }
+    for (const auto& [k, o] : other_charges ? std::vector<std::pair<int, int>>() : nitro) {
+        bonds[key(k, o)] = "2";
+        charges[k] = charges[o] = 0;
+        w[k].charge = w[o].charge = 0;
+        for (Neighbour& nb : w[k].partners)
+            nb.order = nb.k == o ? 2 : nb.order;
+        for (Neighbour& nb : w[o].partners)
+            nb.order = 2;
     }
 
     types.resize(static_cast<std::size_t>(n));
@@ -136,10 +157,9 @@ SybylTypes::SybylTypes(const Atom& atom, const WrittenAtoms& written)
                 const Written& b = w[nb.k];
                 return b.aromatic || b.doubles() > 0 || b.any_order(3);
             });
-            const bool sp3_cation = a.charge == 1 && degree == 4 && !a.any_order(2) && !a.any_order(3);
             if (a.aromatic)
                 t = "N.ar";
-            else if (sp3_cation)
+            else if (sp3_cation(a))
                 t = "N.4";
             else if (degree == 3 && a.doubles() > 0)
                 t = "N.pl3";  // iminium, nitro
@@ -153,7 +173,7 @@ SybylTypes::SybylTypes(const Atom& atom, const WrittenAtoms& written)
                 t = "N.pl3";
             else
                 t = "N.3";
-            if (sp3_cation)
+            if (sp3_cation(a))
                 implied[k] = 1;
             break;
         }

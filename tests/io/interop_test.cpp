@@ -447,14 +447,15 @@ namespace {
 // metals aside; skipped where they are not installed). Of a Mol2 file
 // RDKit (2022.09) reads no charge when it holds charge records, and Open
 // Babel (3.1) few without them: the records stand where the Sybyl types
-// cannot say a charge, and RDKit misses those molecules.
+// cannot say a charge, and RDKit misses those molecules; Open Babel keeps
+// the nitro groups as Tripos writes them, with five bonds to the nitrogen.
 TEST(Interop, WriteSdfAndMol2_VariedSetReadBackByRdkitAndOpenBabel)
 {
     struct Case {
         const char* written;
-        double rdkit, openbabel;  // percent at least
+        double rdkit, openbabel, openbabel_charges;  // percent at least
     };
-    const Case cases[] = {{"readback.sdf", 99.0, 99.0}, {"readback.mol2", 85.0, 99.0}};
+    const Case cases[] = {{"readback.sdf", 99.0, 99.0, 99.0}, {"readback.mol2", 85.0, 99.0, 93.0}};
     std::size_t count = 0;
     for (const std::string& line : lines_of(io_fixture("readback_mols.tsv").toStdString()))
         count += line.empty() ? 0 : 1;
@@ -474,7 +475,8 @@ TEST(Interop, WriteSdfAndMol2_VariedSetReadBackByRdkitAndOpenBabel)
         SCOPED_TRACE(c.written);
         QProcess check;
         check.start(QString(QUARVEX_SOURCE_DIR) + "/tools/check_readback.py",
-                    {dir.filePath(c.written), QString::number(c.rdkit), QString::number(c.openbabel)});
+                    {dir.filePath(c.written), QString::number(c.rdkit), QString::number(c.openbabel),
+                     QString::number(c.openbabel_charges)});
         ASSERT_TRUE(check.waitForFinished(300000));
         const std::string output = check.readAllStandardOutput().toStdString();
         std::cout << c.written << ":\n" << output;
