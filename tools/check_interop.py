@@ -20,7 +20,7 @@ import shutil
 import subprocess
 import sys
 
-from readback_tally import check
+from readback_tally import check, rows_of
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "io")
 
@@ -60,11 +60,7 @@ def main():
         return 77
     written = sys.argv[1]
     minimum = float(sys.argv[2]) if len(sys.argv) > 2 else 100.0
-    rows = []
-    with open(os.path.join(SOURCE, "interop_mols.tsv")) as table:
-        for line in table:
-            fields = line.rstrip("\n").split("\t")
-            rows.append((fields[0], fields[5]))
+    rows = rows_of("interop_mols.tsv", 5)
     mol2 = written.endswith(".mol2")
     programs = [("Open Babel", lambda path: obabel_keys(path, mol2))]
     if not mol2:

@@ -25,7 +25,7 @@ import shutil
 import subprocess
 import sys
 
-from readback_tally import check
+from readback_tally import check, rows_of
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "io")
 
@@ -90,14 +90,11 @@ def main():
     minimum = {"RDKit": float(sys.argv[2]) if len(sys.argv) > 2 else 100.0}
     minimum["Open Babel"] = float(sys.argv[3]) if len(sys.argv) > 3 else minimum["RDKit"]
     minimum["Open Babel, charges as held"] = float(sys.argv[4]) if len(sys.argv) > 4 else minimum["Open Babel"]
-    rows = []
-    with open(os.path.join(SOURCE, "readback_mols.tsv")) as table:
-        for line in table:
-            fields = line.rstrip("\n").split("\t")
-            rows.append((fields[0], fields[1]))
+    rows = rows_of("readback_mols.tsv", 1)
     programs = (("RDKit", rdkit_keys), ("Open Babel", obabel_keys), ("Open Babel, charges as held", obabel_strict_keys))
     return check(programs, os.path.join(SOURCE, "readback_mols.sdf"), written, rows, minimum,
                  lambda kind: kind != "metal")
+
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -2,6 +2,18 @@
 tools/check_readback.py): one program's keys of the molecules of a file
 Quarvex wrote against its keys of the source file."""
 
+import os
+
+
+def rows_of(table, class_column):
+    """(name, class) of every molecule of a table of tests/data/io."""
+    rows = []
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "io", table)) as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            rows.append((fields[0], fields[class_column]))
+    return rows
+
 
 def tally(program, written, rows, got, expected, counted=lambda kind: True):
     """Prints a line for every molecule whose key differs and a summary line;
