@@ -75,15 +75,25 @@ int ReadSmiles::check_smiles(std::string line, int* dots)
         return 0;
     int found = 0, depth = 0;
     *dots = 0;
-    for (char c : line) {
-        if (c == '[')
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const char c = line[k];
+        if (c == '[') {
             ++depth;
-        else if (c == ']' && depth > 0)
+            // A carbon written in brackets, with a mass number, charge or
+            // hydrogen count, is carbon too; Cl, Co, Ca and the like are not.
+            std::size_t p = k + 1;
+            while (digit(line, p))
+                ++p;
+            if (p < line.size() && (line[p] == 'c' || (line[p] == 'C' && !(p + 1 < line.size() &&
+                                                                             std::islower(static_cast<unsigned char>(line[p + 1]))))))
+                found = 1;
+        } else if (c == ']' && depth > 0) {
             --depth;
-        else if (c == '.')
+        } else if (c == '.') {
             ++*dots;
-        else if ((c == 'C' || c == 'c') && depth == 0)
+        } else if ((c == 'C' || c == 'c') && depth == 0) {
             found = 1;
+        }
     }
     return found;
 }

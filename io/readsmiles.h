@@ -56,7 +56,7 @@ public:
 
     ReadSmiles(Atom* atom, Parameters* parameters, std::string line);
 
-    // 1 when the line holds a "C" or "c" outside brackets; the number of "."
+    // 1 when the line holds a carbon, bare or in brackets; the number of "."
     // in the line through dots. An empty line gives 0 and leaves dots alone.
     static int check_smiles(std::string line, int* dots);
     // The code of the token at *pos, which moves past it; atoms and ring

@@ -66,8 +66,16 @@ TEST(ReadSmiles, EdgeCasesOfTheLine)
     const Case cases[] = {
         {"", 0, {}, nullptr, ""},
         {"O", 0, {}, nullptr, "Inorganic structure"},
-        {"[CH4]", 0, {}, nullptr, "Inorganic structure"},
         {"[Na+].[Cl-]", 0, {}, nullptr, "Inorganic structure"},
+        // Carbons in brackets (an isotope, a charge, a hydrogen count) are
+        // carbons; a bracket symbol beginning with C is not always carbon.
+        {"[CH4]", 5, {}, nullptr, ""},
+        {"[13CH4]", 5, {}, nullptr, ""},
+        {"[13CH3][13CH2]O", 8, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}, {4, 5, 1}, {4, 6, 1}, {4, 7, 1}}, nullptr, ""},
+        {"O=[13C]=O", 3, {{0, 1, 2}, {1, 2, 2}}, nullptr, ""},
+        {"[14cH]1ccccc1", 7, {}, nullptr, ""},
+        {"[CH3-]", 4, {}, nullptr, ""},
+        {"[Co+2].[Ca+2].[Cs+].[Cd]", 0, {}, nullptr, "Inorganic structure"},
         {"ClCl", 2, {{0, 1, 1}}, nullptr, ""},
         {"O Carbinol", 1, {}, " Carbinol", ""},
         {"CCO ethanol", 3, {{0, 1, 1}, {1, 2, 1}}, " ethanol", ""},
