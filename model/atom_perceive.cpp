@@ -1,5 +1,6 @@
 #include "model/atom.h"
 
+#include "model/coordbonds.h"
 #include "model/elements.h"
 #include "model/messages.h"
 #include "perception/rings.h"
@@ -181,8 +182,14 @@ void Atom::mopaco(int first, int last, const std::vector<std::pair<int, int>>& l
         if (!in_list[i - first] || !in_list[j - first])
             make_bond(i, j, 1);
     }
+    // A listed bond of a metal is its coordination: it takes no share of the
+    // ligand's valence, so the orders raised below stay the ligand's own.
     for (const auto& [i, j] : listed) {
-        if (inside(i) && inside(j) && i != j && !is_bond(i, j))
+        if (!inside(i) || !inside(j) || i == j || is_bond(i, j))
+            continue;
+        if (is_metal(*this, i) != is_metal(*this, j))
+            make_read_bond(*this, is_metal(*this, i) ? i : j, is_metal(*this, i) ? j : i, 9);
+        else
             make_bond(i, j, 1);
     }
 

@@ -4,6 +4,7 @@
 
 #include "model/atom.h"
 #include "model/atomflags.h"
+#include "model/coordbonds.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -525,6 +526,44 @@ TEST(PdbFormat, ReadPdb_ConectRecordsBondTheAtomsTheyName)
         m.finfo->read_pdb(temp_file(dir, "conect.pdb", atoms + c.conect + "END\n"), 1);
         ASSERT_EQ(m.atom().get_natom(), 4);
         EXPECT_EQ(bonds_of(m.atom()), c.bonds);
+    }
+}
+
+// A CONECT record between a metal and its ligand (a zinc and a glutamate's
+// carbonyl oxygen in a protein entry) is a coordination bond: it counts in
+// no valence, so the oxygen keeps its double bond and is written without the
+// charge of an oxonium ion.
+TEST(PdbFormat, ReadPdb_ConectToAMetalIsACoordinationBond)
+{
+    const std::string atoms = record("HETATM", 1, "C1", "LIG", 'A', 1, -1.5, 0, 0, "C") + "\n" +
+                              record("HETATM", 2, "C2", "LIG", 'A', 1, 0, 0, 0, "C") + "\n" +
+                              record("HETATM", 3, "O1", "LIG", 'A', 1, 0.6, 1.05, 0, "O") + "\n" +
+                              record("HETATM", 4, "O2", "LIG", 'A', 1, 0.72, -1.24, 0, "O") + "\n" +
+                              record("HETATM", 5, "ZN", "ZN", 'A', 2, 0.6, 3.05, 0, "ZN") + "\n";
+    struct Case {
+        const char* what;
+        std::string conect;
+        std::vector<std::tuple<int, int, int>> bonds;
+    };
+    const Case cases[] = {
+        {"listed from the oxygen", "CONECT    3    5\n", {{0, 1, 1}, {1, 2, 2}, {1, 3, 1}, {2, 4, 9}}},
+        {"listed from the metal", "CONECT    5    3\n", {{0, 1, 1}, {1, 2, 2}, {1, 3, 1}, {2, 4, 9}}},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormatModel m;
+        m.finfo->set_read_file("zinc.pdb", QString::fromStdString(temp_file(dir, "zinc.pdb", atoms + c.conect + "END\n")), 4);
+        m.finfo->readfile(1);
+        ASSERT_EQ(m.atom().get_natom(), 5);
+        EXPECT_EQ(bonds_of(m.atom()), c.bonds);
+        EXPECT_TRUE(m.atom().coordbonds->has_coord_pair(2, 4));
+        const std::string written = dir.filePath("written.pdb").toStdString();
+        m.finfo->write_pdb(written);
+        for (const std::string& line : lines_of(written)) {
+            if (line.rfind("HETATM", 0) == 0)
+                EXPECT_EQ(line.find_first_not_of(' ', 78), std::string::npos) << line;
+        }
     }
 }
 
