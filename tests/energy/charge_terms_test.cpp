@@ -452,3 +452,81 @@ TEST(ChargeTerms, ModelOfManyAtomsCountsEveryPairOnceToTheCutoff)
         expect_derivatives_match(d, 1e-6, 1e-5);
     }
 }
+
+// A minimiser may hold the far field of a large model: the gradient pass
+// that holds it gives the energy and gradient of every pair; later passes
+// give that energy plus the held gradient times the displacement, with the
+// near pairs exact, so that the energy and gradient still agree with each
+// other, also for a pair that crosses from the near side to the far rows;
+// a refresh gives every pair again at the new positions.
+TEST(ChargeTerms, HeldFarFieldIsTheFieldHeldPlusItsGradientTimesTheMove)
+{
+    for (const bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered ? "buffered" : "plain");
+        const ClusterRow row(false, false);
+        ChargeFixture f(row.atoms, row.bonds, row.charges, 1.0, buffered ? 0.75 : 2.0, buffered);
+        MiniDriver& d = f.d();
+        Nonbond& nonbond = *f.vdw.nonbond;
+        const Eigen::VectorXd start = d.coordinates();
+        Eigen::VectorXd g0;
+        const double e0 = d.gradient(&g0);
+        nonbond.hold_far_field(true);
+        Eigen::VectorXd g;
+        EXPECT_NEAR(d.gradient(&g), e0, 1e-10 * std::fabs(e0));
+        EXPECT_LE((g - g0).cwiseAbs().maxCoeff(), 1e-10);
+        EXPECT_EQ(nonbond.far_field_drift(), 0.0);
+
+        // Atoms 0 and 12 of two copies, 13.0 angstrom apart along x: moved
+        // by 3.5 angstrom towards each other they cross the near reach.
+        Eigen::VectorXd moved = start;
+        moved(0) += 1.75;
+        moved(3 * 12) -= 1.75;
+        for (int k = 0; k < moved.size(); ++k)
+            moved(k) += 0.01 * std::sin(1.7 * k);
+        d.set_coordinates(moved);
+        EXPECT_NEAR(nonbond.far_field_drift(), 1.75, 0.02);
+        Eigen::VectorXd gh;
+        const double held = d.gradient(&gh);
+        EXPECT_NEAR(d.energy(), held, 1e-10 * std::fabs(held));
+        // The held energy's own derivatives.
+        const double h = 1e-5;
+        for (int k : {0, 1, 3 * 12, 3 * 12 + 2, 3 * 40 + 1, 3 * 191}) {
+            Eigen::VectorXd c = moved;
+            c(k) += h;
+            d.set_coordinates(c);
+            const double up = d.energy();
+            c(k) -= 2 * h;
+            d.set_coordinates(c);
+            const double down = d.energy();
+            EXPECT_NEAR((up - down) / (2 * h), gh(k), 1e-5) << k;
+        }
+        // After a small move the held energy differs from every pair's at
+        // the new positions by the second order of the move: a quarter as
+        // much for half the move.
+        double error[2];
+        for (int half = 0; half < 2; ++half) {
+            Eigen::VectorXd small = start;
+            for (int k = 0; k < small.size(); ++k)
+                small(k) += (half ? 0.01 : 0.02) * std::sin(1.7 * k);
+            nonbond.hold_far_field(true);
+            d.set_coordinates(start);
+            d.gradient(&g);
+            d.set_coordinates(small);
+            const double held_small = d.energy();
+            nonbond.hold_far_field(false);
+            error[half] = held_small - d.energy();
+        }
+        EXPECT_NE(error[0], 0.0);
+        EXPECT_NEAR(error[1] / error[0], 0.25, 0.03);
+        d.set_coordinates(moved);
+        Eigen::VectorXd exact;
+        const double e = d.gradient(&exact);
+        // A refresh holds the field of the new positions.
+        nonbond.hold_far_field(true);
+        d.gradient(&g);
+        nonbond.refresh_far_field();
+        EXPECT_NEAR(d.gradient(&g), e, 1e-10 * std::fabs(e));
+        EXPECT_LE((g - exact).cwiseAbs().maxCoeff(), 1e-10);
+        EXPECT_EQ(nonbond.far_field_drift(), 0.0);
+    }
+}
