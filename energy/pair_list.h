@@ -13,10 +13,13 @@
 // the same order whenever the list was found. A list that would hold more
 // than MOST_PAIRS_PER_ATOM pairs per atom (a cut-off as wide as a large
 // model) is not kept: the passes then walk the cells each time, which costs
-// time but no memory.
+// time but no memory. A large model's pairs are found on the energy threads.
 
+#include "energy/energy_threads.h"
 #include "energy/pair_grid.h"
+#include "energy/parallel_pass.h"
 #include "energy/pass_share.h"
+#include "energy/thread_team.h"
 #include "model/atom.h"
 
 #include <algorithm>
@@ -93,33 +96,63 @@ private:
         const size_t most = std::max(MOST_PAIRS, MOST_PAIRS_PER_ATOM * n);
         std::vector<std::array<int, 2>> found;  // lower atom, entry of the pair
         const int excluded = n + 1;
-        auto take = [&](int i, int j) {
-            const int v = marks.value[j];
+        auto take = [&](const PairMarks& m, std::vector<std::array<int, 2>>& into, int i, int j) {
+            const int v = m.value[j];
             if (v != excluded && keep(std::min(i, j), std::max(i, j)))
-                found.push_back({std::min(i, j), 2 * std::max(i, j) + (v == -excluded ? 1 : 0)});
+                into.push_back({std::min(i, j), 2 * std::max(i, j) + (v == -excluded ? 1 : 0)});
         };
         if (all) {
             for (int i = 0; i < n; ++i) {
                 marks.reset();
                 mark(marks, i);
                 for (int j = i + 1; j < n; ++j)
-                    take(i, j);
+                    take(marks, found, i, j);
             }
         } else {
             const double reach = cutoff + SKIN;
             const double reach2 = reach * reach;
             const PairGrid grid(p, reach);
-            for (int i = 0; i < n && kept; ++i) {
-                marks.reset();
-                mark(marks, i);
-                for (const int j : marks.set)
-                    farthest = std::max(farthest, distance2(p, i, j));
-                grid.for_each_partner(i, [&](int j) {
-                    if (distance2(p, i, j) < reach2)
-                        take(i, j);
-                });
-                kept = found.size() <= most;
-            }
+            // The atoms in fixed blocks, each with its own marks and finds,
+            // joined in block order: the rows come out the same on any
+            // number of threads.
+            const int blocks = n < PARALLEL_LEAST_ATOMS ? 1 : energy_threads();
+            block_found.resize(blocks);
+            block_marks.resize(blocks);
+            std::vector<double> block_farthest(blocks, 0.0);
+            std::vector<char> block_kept(blocks, 1);
+            run_blocks(blocks, [&](int b) {
+                std::vector<std::array<int, 2>>& f = b == 0 ? found : block_found[b];
+                f.clear();
+                PairMarks& m = b == 0 ? marks : block_marks[b];
+                if (b > 0 && static_cast<int>(m.value.size()) != n)
+                    m.resize(n);
+                const int first = static_cast<int>(static_cast<long long>(n) * b / blocks);
+                const int last = static_cast<int>(static_cast<long long>(n) * (b + 1) / blocks);
+                for (int i = first; i < last && block_kept[b]; ++i) {
+                    m.reset();
+                    mark(m, i);
+                    for (const int j : m.set)
+                        block_farthest[b] = std::max(block_farthest[b], distance2(p, i, j));
+                    grid.for_each_partner(i, [&](int j) {
+                        if (distance2(p, i, j) < reach2)
+                            take(m, f, i, j);
+                    });
+                    block_kept[b] = f.size() <= most;
+                }
+                m.reset();
+            });
+            size_t total = found.size();
+            for (int b = 1; b < blocks; ++b)
+                total += block_found[b].size();
+            kept = total <= most && std::all_of(block_kept.begin(), block_kept.end(),
+                                                [](char k) { return k != 0; });
+            if (kept)
+                for (int b = 1; b < blocks; ++b)
+                    found.insert(found.end(), block_found[b].begin(), block_found[b].end());
+            for (int b = 1; b < blocks; ++b)
+                block_found[b] = {};
+            for (double f : block_farthest)
+                farthest = std::max(farthest, f);
             at = p;
             farthest = std::sqrt(farthest);
         }
@@ -139,8 +172,9 @@ private:
         std::vector<int> next(start.begin(), start.end() - 1);
         for (const auto& f : found)
             entries[next[f[0]]++] = f[1];
-        for (int i = 0; i < n; ++i)
+        for_each_atom(n, [&](int i) {
             std::sort(entries.begin() + start[i], entries.begin() + start[i + 1]);
+        });
         return true;
     }
 
@@ -186,6 +220,9 @@ private:
     std::vector<double> xyz;      // the atoms' positions, gathered for update
     std::vector<int> start;       // first entry of each atom, then the end
     std::vector<int> entries;     // 2 partner + 1 when 1-4
+    // The marks and finds of the blocks after the first while the pairs are found.
+    std::vector<PairMarks> block_marks;
+    std::vector<std::vector<std::array<int, 2>>> block_found;
 };
 
 #endif

@@ -104,6 +104,29 @@ TEST_P(ThreadCounts, EightThreadsGiveTheSameBitsWhereverTheyRun)
     }
 }
 
+// The kept pair lists found on one thread and on eight hold the same pairs
+// in the same order: a calculation set up afresh under each gives the same
+// bits with one thread evaluating.
+TEST_P(ThreadCounts, PairListsFoundOnAnyNumberOfThreadsAreTheSame)
+{
+    Job job;
+    job.read("peptide.sdf");
+    repeat_model(job.atom, 13);
+    job.forcefield.set_use_gbsa(GetParam().gbsa ? 1 : 0);
+    Evaluation found[2];
+    for (const int k : {0, 1}) {
+        ASSERT_TRUE(job.setup(GetParam().field));
+        set_energy_threads(k == 0 ? 1 : 8);
+        job.gradient();
+        set_energy_threads(1);
+        found[k] = evaluate(job);
+        job.compute.end_calculation();
+    }
+    EXPECT_EQ(found[1].energies, found[0].energies);
+    EXPECT_EQ(found[1].gradient, found[0].gradient);
+    EXPECT_EQ(found[1].atom_energies, found[0].atom_energies);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fields, ThreadCounts,
                          testing::Values(Case{"Mmff94", 7, false}, Case{"Mmff94WithGbsa", 7, true},
                                          Case{"Mm3", 3, false}, Case{"Mm3WithGbsa", 3, true},
