@@ -29,6 +29,9 @@ constexpr double ANGLE_GIVE = 0.04;
 constexpr double GOOD_ENOUGH = 0.05;
 // Degrees: a centre's torsion must lie this far from 0 and 180.
 constexpr double FLAT = 15.0;
+// The volume of three bond directions of a centre (unit vectors) that gives
+// it a handedness: a regular tetrahedral centre has 0.51.
+constexpr double SURROUNDED = 0.1;
 }  // namespace
 
 lpe::lpe(Atom* atom, Parameters* parameters, int first)
@@ -698,20 +701,83 @@ double lpe::centre_torsion(int k) const
     return torsion_of(step(r.a), step(r.b), step(r.c), step(r.d), 0.01);
 }
 
+// Whether the bonds of centre k surround it. With four neighbours the
+// centre must lie inside the tetrahedron of their unit directions, else
+// three of them read alone (as a labeller reads a centre) can give the other
+// handedness than the four together: a hydrogen on the side of the other
+// three inverts the centre for whoever reads it with the hydrogen, and one
+// in the plane of two others leaves it without handedness. The four
+// weights that balance the directions (each the volume of the other three)
+// share one sign exactly when the centre lies inside; each must also stand
+// clear of zero, as a labeller's volume must. A centre that stands in for
+// its own hydrogen is judged by its torsion alone.
+bool lpe::surrounded(int k) const
+{
+    const int c = centres[k] - first;
+    const QUAD& r = records[k];
+    const int v[4] = {r.a, r.b, r.c, r.d};
+    if (c < 0 || c >= N || std::find(std::begin(v), std::end(v), c) != std::end(v))
+        return true;
+    Eigen::Vector3d u[4];
+    for (int m = 0; m < 4; ++m) {
+        const Eigen::Vector3d d = at(v[m]) - at(c);
+        if (d.norm() < 1e-9)
+            return false;
+        u[m] = d.normalized();
+    }
+    const double w[4] = {u[1].dot(u[2].cross(u[3])), -u[0].dot(u[2].cross(u[3])), u[0].dot(u[1].cross(u[3])),
+                         -u[0].dot(u[1].cross(u[2]))};
+    return std::all_of(std::begin(w), std::end(w), [](double e) { return e > SURROUNDED; }) ||
+           std::all_of(std::begin(w), std::end(w), [](double e) { return e < -SURROUNDED; });
+}
+
+// A centre whose bonds do not surround it and that carries one hydrogen
+// gets the hydrogen back opposite its other three bonds, at the length it
+// had: the passes can leave it on the wrong side of a centre that a small
+// ring squeezes, where its heavy neighbours stand as asked.
+void lpe::place_centre_hydrogens()
+{
+    for (int k = 0; k < centre_count; ++k) {
+        const int c = centres[k] - first;
+        if (!set_up[k] || c < 0 || c >= N || surrounded(k))
+            continue;
+        const QUAD& r = records[k];
+        int hydrogen = -1, count = 0;
+        for (const int v : {r.a, r.b, r.c, r.d})
+            if (atom->get_atomnum(v + first) == 1 && neighbours[v].size() == 1) {
+                hydrogen = v;
+                ++count;
+            }
+        if (count != 1)
+            continue;
+        Eigen::Vector3d others = Eigen::Vector3d::Zero();
+        for (const int v : {r.a, r.b, r.c, r.d})
+            if (v != hydrogen)
+                others += (at(v) - at(c)).normalized();
+        if (others.norm() < 1e-6)
+            continue;
+        const Eigen::Vector3d h = at(c) - (at(hydrogen) - at(c)).norm() * others.normalized();
+        x[hydrogen] = h.x();
+        y[hydrogen] = h.y();
+        z[hydrogen] = h.z();
+    }
+}
+
 // A centre is right when its torsion has the sign asked for and is clearly
-// away from 0 and 180 degrees, where a flattened centre has no handedness.
+// away from 0 and 180 degrees, where a flattened centre has no handedness,
+// and its bonds surround it.
 bool lpe::wrong(int k) const
 {
     if (senses[k] == 0)
         return false;
     const double phi = senses[k] * centre_torsion(k);
-    return phi < FLAT || phi > 180.0 - FLAT;
+    return phi < FLAT || phi > 180.0 - FLAT || !surrounded(k);
 }
 
 // The final word on centre k: the opposite handedness, or none.
 bool lpe::inverted(int k) const
 {
-    return senses[k] != 0 && senses[k] * centre_torsion(k) <= 0.0;
+    return senses[k] != 0 && (senses[k] * centre_torsion(k) <= 0.0 || !surrounded(k));
 }
 
 // The largest miss of a bond, angle or double-bond target.
@@ -906,6 +972,7 @@ void lpe::embed_once(double side)
             }
         }
         turn_double_bonds();
+        place_centre_hydrogens();
         mirror_if_mostly_wrong();
         const bool twisted = twist_ring_double_bonds();
         if (first_wrong_centre() >= 0 || twisted) {

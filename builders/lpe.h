@@ -89,6 +89,8 @@ private:
     Eigen::Vector3d at(int i) const;
     double torsion(const QUAD& q) const;
     double centre_torsion(int k) const;
+    bool surrounded(int k) const;
+    void place_centre_hydrogens();
     bool wrong(int k) const;
     bool inverted(int k) const;
     int first_wrong_centre() const;

@@ -78,6 +78,15 @@ MOLECULES = [
     ("azabicyclohexane-nitrile-renumbered", "N1([C@@H](CCC1)C(=O)N1[C@@H]2[C@@H](C2)C[C@@H]1C#N)N"),
     ("E-cyclooctene-renumbered", "C1=C/CCCCCC/1"),
     ("camphor-renumbered", "C1(=O)C[C@@H]2C([C@]1(CC2)C)(C)C"),
+    # Cis epoxides on the seven-membered ring of bridged bicycles, written
+    # from other atoms, where the embedder left the hydrogen of an epoxide
+    # carbon on the side of its other bonds or in their plane: read with the
+    # hydrogen, the carbon came out inverted or flat without a word.
+    ("scopolamine-renumbered", "c1cccc([C@@H](CO)C(O[C@H]2C[C@H]3[C@@H]4[C@H]([C@@H](C2)N3C)O4)=O)c1"),
+    ("scopine-renumbered", "[C@H]12[C@@H]3[C@H]([C@@H](C[C@H](C2)O)N1C)O3"),
+    ("oxa-scopine-renumbered", "[C@H]12[C@@H]3C[C@H](O)C[C@H]([C@@H]2O1)O3"),
+    ("carba-scopine-renumbered", "[C@@H]12CC[C@H](C[C@H](C2)O)[C@H]2[C@@H]1O2"),
+    ("carba-scopine-renumbered-2", "[C@@H]12[C@H]3C[C@@H](O)C[C@@H]([C@H]2O1)CC3"),
 ]
 
 OUT = "tests/data/builders/embed_stereo.tsv"

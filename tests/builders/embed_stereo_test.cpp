@@ -103,6 +103,19 @@ char centre_label(const Atom& m, const std::vector<int>& heavy, const Centre& c)
     // A flattened centre has no handedness.
     if (std::fabs(volume) < 0.1 * u.norm() * v.norm() * w.norm())
         return '0';
+    // Nor has one whose four bonds, hydrogens included, do not surround it:
+    // a labeller reading any three of them must find one handedness.
+    std::vector<Eigen::Vector3d> bond;
+    for (const Partner p : m.partners(heavy[c.atom]))
+        bond.push_back((m.get_coord(p.atom) - m.get_coord(heavy[c.atom])).normalized());
+    if (bond.size() == 4) {
+        const double weight[4] = {bond[1].dot(bond[2].cross(bond[3])), -bond[0].dot(bond[2].cross(bond[3])),
+                                  bond[0].dot(bond[1].cross(bond[3])), -bond[0].dot(bond[1].cross(bond[2]))};
+        const bool positive = weight[0] > 0.0;
+        for (const double e : weight)
+            if ((e > 0.0) != positive || std::fabs(e) < 0.05)
+                return '0';
+    }
     return volume < 0.0 ? 'R' : 'S';
 }
 
