@@ -211,6 +211,14 @@ void Compute::heat_of_formation(bool mm3)
         if (!found)
             missing("PI " + label(e.nn / 1000) + "-" + label(e.nn % 1000));
     }
+    // No row holds a coordination bond, while the steric energy holds its
+    // attraction: a metal complex's value lacks the bond's share.
+    for (int i = 0; i < atom->get_natom(); ++i)
+        for (const Partner p : atom->partners(i))
+            if (p.order == COORDINATION_BOND && i < p.atom) {
+                const int ta = atom->get_type(i), tb = atom->get_type(p.atom);
+                missing("COORD " + label(std::min(ta, tb)) + "-" + label(std::max(ta, tb)));
+            }
 
     for (int i = 0; i < atom->get_natom(); ++i) {
         std::vector<int> types;

@@ -295,6 +295,8 @@ TEST(HeatOfFormation, ValueWithoutAnIncrementNamesWhatIsMissing)
         // A pi heteroatom's own row is needed, not a pi carbon's.
         {"heat/phenol.sdf", 1, {"O(6)-H(28)", "PI C(2)-O(6)", "PI O(2,20,28)"}},
         {"heat/phenol.sdf", 3, {"O(41)-H(73)", "PI C(2)-O(41)"}},
+        // Magnesium on two acetones: the coordination bonds too, named once.
+        {"mg_acetone2.qvx", 1, {"C(1)-C(3)", "C(3)-O(7)", "COORD O(7)-Mg(304)"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.file << " field " << k.field);
