@@ -47,20 +47,18 @@ void BM_HessianTiles(benchmark::State& state, int field)
             return;
         }
     }
-    t.compute.set_hess_cutoff(0.1);
-    std::vector<double> h, hdiag;
-    std::vector<int> hinit, hstop, hindex;
+    SparseHessian rows;
     // The minimiser keeps its arrays between iterations: the first Hessian
     // grows them, outside the time.
-    t.compute.hessian(h, hinit, hstop, hindex, hdiag, Nonbond::FAR_CHARGES_FROM);
+    t.compute.hessian(rows, 0.1, Nonbond::FAR_CHARGES_FROM);
     for (auto _ : state) {
-        t.compute.hessian(h, hinit, hstop, hindex, hdiag, Nonbond::FAR_CHARGES_FROM);
-        benchmark::DoNotOptimize(h.data());
+        t.compute.hessian(rows, 0.1, Nonbond::FAR_CHARGES_FROM);
+        benchmark::DoNotOptimize(rows.h.data());
     }
     t.compute.end_calculation();
     set_energy_threads(0);
     state.counters["atoms"] = t.atom.get_natom();
-    state.counters["entries"] = hstop.empty() ? 0 : hstop.back();
+    state.counters["entries"] = rows.hstop.empty() ? 0 : rows.hstop.back();
 }
 
 }  // namespace

@@ -7,9 +7,10 @@
 //   small molecules on a 15 angstrom grid) on a 45 angstrom grid: 918, 1,224,
 //   4,896 and 19,890 atoms of a loose gas whose molecules draw together over
 //   thousands of steps under the 100 angstrom charges.
-// The counters give the atoms, the minimiser iterations, the final RMS
-// gradient, whether the run converged (1) and the peak memory of the process
-// so far (MB).
+// The counters give the atoms, the minimiser iterations, the energy
+// evaluations and Hessians (the costs that do not depend on the machine's
+// load), the final RMS gradient, whether the run converged (1) and the peak
+// memory of the process so far (MB).
 //
 // A run stops at a budget of CPU seconds (QUARVEX_TILES_BUDGET, 1800 when
 // unset) as a user would stop it; the counters then say where it got. The
@@ -128,6 +129,7 @@ void BM_MinimizeTiles(benchmark::State& state, int field, const TileSource& sour
     }
     double energy = 0.0, seconds = 0.0;
     bool spent = false;
+    long evaluations = 0, hessians = 0;
     for (auto _ : state) {
         for (int i = 0; i < t.atom.get_natom(); ++i)
             t.atom.set_coord(i, t.start[i]);
@@ -140,9 +142,11 @@ void BM_MinimizeTiles(benchmark::State& state, int field, const TileSource& sour
         // A stop request once the CPU budget is spent.
         const double started = cpu_seconds(), until = started + budget_seconds();
         spent = false;
+        evaluations = 0;
         WatchedObjective budget;
         budget.compute = &t.compute;
         budget.before = [&]() {
+            ++evaluations;
             if (!spent && cpu_seconds() > until) {
                 spent = true;
                 t.compute.set_stopJob(1);
@@ -151,6 +155,7 @@ void BM_MinimizeTiles(benchmark::State& state, int field, const TileSource& sour
         t.compute.set_objective(&budget);
         t.compute.minimize();
         seconds = cpu_seconds() - started;
+        hessians = budget.hessians;
         t.compute.set_objective(nullptr);
         t.compute.set_stopJob(0);
         state.PauseTiming();
@@ -160,6 +165,8 @@ void BM_MinimizeTiles(benchmark::State& state, int field, const TileSource& sour
     }
     state.counters["atoms"] = t.atom.get_natom();
     state.counters["iterations"] = t.compute.get_min_iterations();
+    state.counters["evaluations"] = evaluations;
+    state.counters["hessians"] = hessians;
     state.counters["rms_gradient"] = t.compute.get_min_rms();
     state.counters["converged"] = t.compute.get_min_converged() ? 1 : 0;
     state.counters["energy"] = energy;

@@ -47,14 +47,13 @@ struct ModeJob : CalcSession {
         std::vector<double> a;
         if (!compute.setup_calculation())
             return a;
-        std::vector<double> h, hdiag;
-        std::vector<int> hinit, hstop, hindex;
-        compute.hessian(h, hinit, hstop, hindex, hdiag);
+        SparseHessian rows;
+        compute.hessian(rows);
         compute.end_calculation();
         std::vector<double> mass(atom.get_natom());
         for (int i = 0; i < atom.get_natom(); ++i)
             mass[i] = atom.get_atomwt(i);
-        return mass_weighted_hessian(h, hinit, hstop, hindex, hdiag, mass);
+        return mass_weighted_hessian(rows, mass);
     }
 };
 

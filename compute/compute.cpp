@@ -125,8 +125,12 @@ void Compute::settle_lone_pairs(int first)
             }
             groups[group_of[k]].push_back(k);
         }
-        std::vector<double> h, hdiag;
-        std::vector<int> hinit, hstop, hindex;
+        SparseHessian hess;
+        const std::vector<double>& h = hess.h;
+        const std::vector<double>& hdiag = hess.hdiag;
+        const std::vector<int>& hinit = hess.hinit;
+        const std::vector<int>& hstop = hess.hstop;
+        const std::vector<int>& hindex = hess.hindex;
         double e = energy();
         for (int iteration = 0; iteration < 50; ++iteration) {
             gradient();
@@ -139,7 +143,7 @@ void Compute::settle_lone_pairs(int first)
             // than 1e-6 kcal/mol of its least.
             if (gv.cwiseAbs().maxCoeff() < 1e-5)
                 break;
-            hessian(h, hinit, hstop, hindex, hdiag);
+            hessian(hess);
             Eigen::VectorXd step(3 * m);
             for (const std::vector<int>& group : groups) {
                 const int size = 3 * static_cast<int>(group.size());

@@ -11,7 +11,9 @@
 // driver is busy in between, and the main window refuses edits, file changes
 // and closing while it is.
 
+#include "compute/minimizer_run.h"
 #include "compute/objective.h"
+#include "compute/sparse_hessian.h"
 
 #include <Eigen/Core>
 #include <QObject>
@@ -75,10 +77,9 @@ public:
     bool get_hfo_complete() const { return hof_missing.empty(); }
     // The names of those bond types and features, in the order met.
     const std::vector<std::string>& get_hof_missing() const { return hof_missing; }
-    int get_min_status() const { return min_status; }
+    // How the first stage of the last minimisation ended.
+    MinimizerStatus get_min_status() const { return min_status; }
     double get_coord_scale() const { return coord_scale; }
-    void set_hess_cutoff(double c) { hess_cutoff = c; }
-    double get_hess_cutoff() const { return hess_cutoff; }
     // With the cut-offs lifted, the next set-ups count every non-bonded pair,
     // however far apart (as published reference energies do); off by default.
     void set_cutoffs_lifted(bool on) { cutoffs_lifted = on; }
@@ -87,9 +88,9 @@ public:
     // refined: a conformer search skips trials that cannot come into its
     // window. No limit by default.
     void set_refine_ceiling(double e) { refine_ceiling = e; }
-    // A conformer search's trials start with the limited-memory stage
-    // (lbfgs) instead of the memoryless one: a fraction of the evaluations
-    // to the same criterion. Off by default.
+    // A conformer search's trials start with the limited-memory minimiser
+    // instead of the variable-metric one: a fraction of the evaluations to
+    // the same criterion. Off by default.
     void set_limited_memory_start(bool on) { limited_memory_start = on; }
     // The backup file written between the minimisation stages; a search,
     // which minimises thousands of trials, switches it off.
@@ -124,14 +125,12 @@ public:
     // Term energies, term gradients and the total gradient.
     void gradient();
     // The upper triangle of the Hessian in sparse rows over the 3n
-    // coordinates: values and their columns, the first and one-past-last
-    // position of every row, the diagonal. Blocks of later atoms whose
-    // largest entry is below the cut-off are left out. h and hindex grow as
-    // needed and are never written past their end. Charge pairs count as far
-    // as charge_reach (or the charge cut-off, when nearer), and bond-dipole
-    // pairs whose midpoints are closer than it.
-    void hessian(std::vector<double>& h, std::vector<int>& hinit, std::vector<int>& hstop,
-                 std::vector<int>& hindex, std::vector<double>& hdiag,
+    // coordinates. Blocks of later atoms whose largest entry is below the
+    // cut-off are left out. h and hindex grow as needed and are never
+    // written past their end. Charge pairs count as far as charge_reach (or
+    // the charge cut-off, when nearer), and bond-dipole pairs whose
+    // midpoints are closer than it.
+    void hessian(SparseHessian& hessian, double cutoff = 0.0,
                  double charge_reach = std::numeric_limits<double>::infinity());
     // Appends the listing of every switched-on term to the output log.
     void print_energy();
@@ -167,11 +166,10 @@ public:
     void set_batch_file(bool on) { batch_file = on; }
 
     // Moves the active atoms of the open calculation to a local minimum: the
-    // variable-metric stage, then the truncated-Newton stage when the first
-    // ended at an RMS gradient of 1 or less without a stall. Afterwards
+    // variable-metric stage to an RMS gradient of 0.1, then, when it ended at
+    // 1 or less without a stall, the second stage to 0.0001. Afterwards
     // get_min_converged tells whether the RMS gradient over the active atoms
-    // reached the criterion of the last stage the method has (0.1 for the
-    // variable metric alone, 0.0001 otherwise).
+    // reached 0.0001.
     void minimize();
     bool get_min_converged() const { return min_converged; }
     double get_min_rms() const { return min_rms; }
@@ -184,70 +182,10 @@ public:
     // gives the energy, x read back and the scaled gradient g.
     double minimiz1(std::vector<double>& x, std::vector<double>& g) override;
     // The Hessian over the active variables at x.
-    void newton2(int build, std::vector<double>& x, std::vector<double>& h,
-                 std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
-                 std::vector<double>& hdiag) override;
-    // Memoryless BFGS minimiser: target in is the RMS gradient to reach,
-    // target out the one reached; the outcome stays in min_status.
-    void mqn(int n, int method, int& iterations, std::vector<double>& x, double& f,
-             double& target);
-    // Limited-memory BFGS minimiser with a backtracking search, on the same
-    // scaled variables and with the same targets as mqn. Three steps in a
-    // row that lower the energy by less than flat_floor, and the RMS
-    // gradient not at all, end the run. Preconditioned, its starting
-    // estimate of the inverse Hessian is the incomplete Cholesky factor of
-    // the sparse Hessian, rebuilt as the atoms move, instead of a scaled
-    // identity.
-    void lbfgs(int n, int& iterations, std::vector<double>& x, double& f, double& target,
-               double flat_floor = 1e-7, bool preconditioned = false);
-    // The entry a block of the sparse Hessian must reach to be kept for the
-    // incomplete Cholesky factor of a problem of n variables.
-    static double stored_hessian_cutoff(int n);
-    // Truncated-Newton minimiser of the second stage, on unscaled Cartesian
-    // variables; x and f come back at the lowest point the run reached.
-    void tncg(int n, int& iterations, std::vector<double>& x, double& f, double target);
-    // The second stage on unscaled Cartesian variables: truncated Newton,
-    // and where it stops above the target the limited-memory minimiser from
-    // there, in turns while a round still gains (on structures of many atoms
-    // the preconditioned limited-memory steps go first, and the Newton
-    // steps follow only where they stall); min_status keeps the first
-    // stage's outcome.
-    void refine(int n, int& iterations, std::vector<double>& x, double& f, double target);
-    // Approximate Newton step p of H p = -g by preconditioned conjugate
-    // gradients, truncated by a tolerance that tightens with the outer
-    // iteration k, an iteration cap, or a direction of non-positive
-    // curvature (when the test is on). Products come from the stored Hessian
-    // (modes 1 and 2, which leave h and hdiag scaled) or from gradient
-    // differences along the direction (mode 3, which moves the atoms).
-    void solve(int mode, int code, int negtest, int n, std::vector<double>& p,
-               const std::vector<double>& x, std::vector<double>& g, std::vector<double>& h,
-               const std::vector<int>& hinit, const std::vector<int>& hstop,
-               const std::vector<int>& hindex, std::vector<double>& hdiag, int k);
-    // z = the preconditioner applied to r: 0 none, 5 diagonal, 6 symmetric
-    // Gauss-Seidel, 7 incomplete Cholesky (factorised at iteration 0 and
-    // kept for the later iterations of the solve), 8 atom blocks. A zero
-    // diagonal element counts as 1.
-    void precond(int code, int iteration, int n, std::vector<double>& z,
-                 const std::vector<double>& r, const std::vector<double>& h,
-                 const std::vector<int>& hinit, const std::vector<int>& hstop,
-                 const std::vector<int>& hindex, std::vector<double>& hdiag,
-                 std::vector<double>& ic_diag, std::vector<double>& ic_value,
-                 std::vector<int>& col_row, std::vector<int>& col_pos);
-    // Column-wise index of the stored entries: for column j the rows (in
-    // increasing order) and positions of its entries at col_first[j] to
-    // col_last[j].
-    static void column(int n, const std::vector<int>& hinit, const std::vector<int>& hstop,
-                       const std::vector<int>& hindex, std::vector<int>& col_first,
-                       std::vector<int>& col_last, std::vector<int>& col_row,
-                       std::vector<int>& col_pos);
-    // Solves a small symmetric system held as its packed upper triangle by
-    // rows (LDL^T in place); b becomes the solution.
-    static void cholesky(int order, double* a, double* b);
-    // Line search along p from x: status 0 accepted, 3 the re-search failed
-    // too, 4 no acceptable point (interpolation impossible, no lower point,
-    // or a value that is not a number).
-    void search(int n, double& f, std::vector<double>& g, std::vector<double>& x,
-                const std::vector<double>& p, double expected, int& status);
+    void newton2(std::vector<double>& x, double cutoff, SparseHessian& hessian) override;
+    // Where the minimisers report: with the output on, to the window, the
+    // view, the backup file and the output log; the stop button ends them.
+    MinimizerProgress minimizer_progress();
     // The function the minimisers minimise; null gives back the molecule.
     void set_objective(Objective* o) { objective = o ? o : this; }
 
@@ -361,19 +299,15 @@ private:
     // without lone_pairs, lone pairs are removed under every field.
     bool prepare_job(bool lone_pairs = true);
     bool store_energy_block();
-    // With the output on, opens the output log for a minimiser's rows and
-    // writes their header.
-    void open_progress_log(std::ofstream& log) const;
-    // Tells the window and the view where a minimiser stands, and rewrites the backup.
-    void report_progress(int iteration, double rms, double f);
     void write_backup();
     // Scaled coordinates of the active atoms into x; the number of variables.
     int fill_variables(std::vector<double>& x) const;
     void store_variables(const std::vector<double>& x);
     // The minimiser stages of minimize.
     void run_stages();
-    // Runs passes of a minimiser stage while the pi system asks for them.
-    template <class Pass> void pi_passes(Pass pass, bool until_stall);
+    // Runs passes of a minimiser stage while the pi system asks for them;
+    // the last pass's result.
+    MinimizerResult pi_passes(const std::function<MinimizerResult()>& pass, bool until_stall);
     // The pi-system SCF before a pass.
     void piseq();
     // The heat of formation of either field; mm3 keeps bonds to lone pairs
@@ -413,14 +347,12 @@ private:
 
     bool busy = false;
     int stop_job = 0;
-    int min_method = 3;
     double coord_scale = 12.0;
-    int min_status = 0;
+    MinimizerStatus min_status = MinimizerStatus::AtTarget;
     bool min_converged = true;
-    double min_rms = 0.0;
+    double min_rms = 0.0;  // the RMS gradient where the last minimiser run ended
     double min_target = 0.0;
     int min_iterations = 0;
-    double stage_rms = 0.0;  // the RMS gradient where the last minimiser run ended
     bool output_level = true;
     bool added_param = false;
     bool batch_min = false;
@@ -434,13 +366,10 @@ private:
     std::vector<HOF_BOND> hof_bonds;
     std::vector<HOF_BOND> hof_pibonds;
     std::vector<HOF_CENTER> hof_centers;
-    double hess_cutoff = 0.0;
     bool cutoffs_lifted = false;
     double refine_ceiling = std::numeric_limits<double>::infinity();
     bool limited_memory_start = false;
     bool backup_writes = true;
-    // Whether the incomplete Cholesky factor of the current solve exists.
-    bool ic_stable = false;
     double xdipole = 0.0, ydipole = 0.0, zdipole = 0.0, dipole_moment = 0.0;
     std::array<std::array<double, 3>, 3> quadrupole{};
 };

@@ -187,9 +187,13 @@ void Compute::gradient()
     derivs->compute_total_gradient();
 }
 
-void Compute::hessian(std::vector<double>& h, std::vector<int>& hinit, std::vector<int>& hstop,
-                      std::vector<int>& hindex, std::vector<double>& hdiag, double charge_reach)
+void Compute::hessian(SparseHessian& s, double cutoff, double charge_reach)
 {
+    std::vector<double>& h = s.h;
+    std::vector<int>& hindex = s.hindex;
+    std::vector<int>& hinit = s.hinit;
+    std::vector<int>& hstop = s.hstop;
+    std::vector<double>& hdiag = s.hdiag;
     const int n = atom->get_natom();
     if (nonbond)
         nonbond->begin_rows(charge_reach);
@@ -237,7 +241,7 @@ void Compute::hessian(std::vector<double>& h, std::vector<int>& hinit, std::vect
                         largest = std::max(largest, std::fabs(value));
                 // A block without an entry is never stored: under a cut-off
                 // of 0 a large structure would otherwise store every pair.
-                if (largest > 0.0 && largest >= hess_cutoff)
+                if (largest > 0.0 && largest >= cutoff)
                     kept.push_back(j);
             }
         for (const HessianRows* r : rows)

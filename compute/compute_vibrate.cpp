@@ -196,13 +196,13 @@ void Compute::vibrate(std::string path)
     // The whole Hessian, mass-weighted, in a dense matrix. The sparse rows
     // get room for the full triangle at once and go before the solver needs
     // its own workspace.
-    hess_cutoff = 0.0;
     Matrix modes;
     {
-        std::vector<double> h(nn / 2), hdiag;
-        std::vector<int> hinit, hstop, hindex(nn / 2);
-        hessian(h, hinit, hstop, hindex, hdiag);
-        modes = mass_weighted_hessian(h, hinit, hstop, hindex, hdiag, masses);
+        SparseHessian rows;
+        rows.h.resize(nn / 2);
+        rows.hindex.resize(nn / 2);
+        hessian(rows);
+        modes = mass_weighted_hessian(rows, masses);
     }
     // Translations and rotations are held apart from the vibrations, which
     // would otherwise mix with them wherever a vibration is as soft as they

@@ -36,13 +36,12 @@ int solver_threads(int n)
 
 }  // namespace
 
-std::vector<double> mass_weighted_hessian(const std::vector<double>& h,
-                                          const std::vector<int>& hinit,
-                                          const std::vector<int>& hstop,
-                                          const std::vector<int>& hindex,
-                                          const std::vector<double>& hdiag,
+std::vector<double> mass_weighted_hessian(const SparseHessian& hessian,
                                           const std::vector<double>& mass)
 {
+    const std::vector<double>& h = hessian.h;
+    const std::vector<int>& hindex = hessian.hindex;
+    const std::vector<double>& hdiag = hessian.hdiag;
     const std::size_t n = hdiag.size();
     std::vector<double> root(mass.size());
     for (std::size_t a = 0; a < mass.size(); ++a)
@@ -50,7 +49,7 @@ std::vector<double> mass_weighted_hessian(const std::vector<double>& h,
     std::vector<double> a(n * n, 0.0);
     for (std::size_t r = 0; r < n; ++r) {
         a[r + r * n] = hdiag[r] / mass[r / 3];
-        for (int p = hinit[r]; p < hstop[r]; ++p) {
+        for (int p = hessian.hinit[r]; p < hessian.hstop[r]; ++p) {
             const std::size_t s = hindex[p];
             a[r + s * n] = a[s + r * n] = h[p] / (root[r / 3] * root[s / 3]);
         }

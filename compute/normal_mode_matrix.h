@@ -5,6 +5,8 @@
 // Matrices are held by columns in one block: element (r, s) of an n x n
 // matrix is a[r + s * n].
 
+#include "compute/sparse_hessian.h"
+
 #include <Eigen/Core>
 #include <vector>
 
@@ -13,11 +15,7 @@
 // r and s divided by the square roots of the masses of atoms r / 3 and
 // s / 3. Both triangles are filled; coordinates without stored values keep
 // zeros.
-std::vector<double> mass_weighted_hessian(const std::vector<double>& h,
-                                          const std::vector<int>& hinit,
-                                          const std::vector<int>& hstop,
-                                          const std::vector<int>& hindex,
-                                          const std::vector<double>& hdiag,
+std::vector<double> mass_weighted_hessian(const SparseHessian& hessian,
                                           const std::vector<double>& mass);
 
 // Eigenvalues and eigenvectors of the symmetric n x n matrix a (its lower

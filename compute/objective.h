@@ -6,6 +6,8 @@
 // steric energy of the molecule's active atoms; any other function can be
 // handed to the minimisers in its place.
 
+#include "compute/sparse_hessian.h"
+
 #include <vector>
 
 class Objective {
@@ -13,11 +15,9 @@ public:
     // The value at x, with the gradient in g. x may be rewritten with the
     // point actually taken.
     virtual double minimiz1(std::vector<double>& x, std::vector<double>& g) = 0;
-    // The upper triangle of the Hessian at x in sparse rows over the n
-    // variables (the layout of Compute::hessian); a build flag of 0 does nothing.
-    virtual void newton2(int build, std::vector<double>& x, std::vector<double>& h,
-                         std::vector<int>& hinit, std::vector<int>& hstop,
-                         std::vector<int>& hindex, std::vector<double>& hdiag) = 0;
+    // The Hessian at x over the n variables, with the off-diagonal blocks
+    // of two atoms whose largest entry is below the cut-off left out.
+    virtual void newton2(std::vector<double>& x, double cutoff, SparseHessian& hessian) = 0;
 
 protected:
     ~Objective() = default;

@@ -19,7 +19,7 @@ using HessianFunction = std::function<Eigen::MatrixXd(const std::vector<double>&
 
 // The upper triangle of a symmetric matrix in the sparse rows of the
 // driver's Hessian; entries that are zero are left out.
-struct SparseRows {
+struct SparseRows : SparseHessian {
     explicit SparseRows(const Eigen::MatrixXd& a)
     {
         const int n = static_cast<int>(a.rows());
@@ -37,12 +37,10 @@ struct SparseRows {
             hstop[i] = static_cast<int>(h.size());
         }
     }
-    std::vector<double> h, hdiag;
-    std::vector<int> hinit, hstop, hindex;
 };
 
 // A function of the variables with its gradient and, when given, its
-// Hessian; counts its evaluations.
+// Hessian; counts its evaluations and Hessians.
 struct Analytic : Objective {
     explicit Analytic(Function f, HessianFunction hf = nullptr)
         : fn(std::move(f)), hessian(std::move(hf))
@@ -53,21 +51,14 @@ struct Analytic : Objective {
         ++calls;
         return fn(x, g);
     }
-    void newton2(int build, std::vector<double>& x, std::vector<double>& h,
-                 std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
-                 std::vector<double>& hdiag) override
+    void newton2(std::vector<double>& x, double, SparseHessian& rows) override
     {
-        if (build == 0 || !hessian)
+        if (!hessian)
             return;
-        const int n = static_cast<int>(hinit.size());
+        const int n = static_cast<int>(rows.hinit.size());
         Eigen::MatrixXd full = Eigen::MatrixXd::Zero(n, n);
         full.topLeftCorner(n_variables, n_variables) = hessian(x, n_variables);
-        SparseRows rows(full);
-        h = rows.h;
-        hindex = rows.hindex;
-        hinit = rows.hinit;
-        hstop = rows.hstop;
-        hdiag = rows.hdiag;
+        rows = SparseRows(full);
         ++builds;
     }
     Function fn;

@@ -375,11 +375,9 @@ TEST(Batch, StructuresThatStopShortSaySo)
             std::fill(g.begin(), g.end(), std::nan(""));
             return std::nan("");
         }
-        void newton2(int build, std::vector<double>& x, std::vector<double>& h,
-                     std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
-                     std::vector<double>& hdiag) override
+        void newton2(std::vector<double>& x, double cutoff, SparseHessian& hessian) override
         {
-            compute->newton2(build, x, h, hinit, hstop, hindex, hdiag);
+            compute->newton2(x, cutoff, hessian);
         }
     } energy;
     Batch b;

@@ -34,11 +34,8 @@ inline std::string read_text(const std::string& path)
 }
 
 // The sparse Hessian of the open calculation, and as a dense matrix.
-struct Sparse {
-    std::vector<double> h, hdiag;
-    std::vector<int> hinit, hstop, hindex;
-
-    void fill(Compute& c) { c.hessian(h, hinit, hstop, hindex, hdiag); }
+struct Sparse : SparseHessian {
+    void fill(Compute& c, double cutoff = 0.0) { c.hessian(*this, cutoff); }
     int stored() const { return hstop.empty() ? 0 : hstop.back(); }
 
     Eigen::MatrixXd dense() const

@@ -1,4 +1,5 @@
 #include "compute/compute.h"
+#include "compute/preconditioner.h"
 #include "tests/compute/compute_job.h"
 
 #include "energy/bonds.h"
@@ -168,13 +169,48 @@ TEST(ComputeHessian, CutoffZeroStoresTheWholeUpperTriangleAndAHugeOneOnlyTheOwnB
     Sparse all;
     all.fill(job.compute);
     EXPECT_EQ(all.stored(), m * (m - 1) / 2);
-    job.compute.set_hess_cutoff(1e30);
     Sparse own;
-    own.fill(job.compute);
+    own.fill(job.compute, 1e30);
     EXPECT_EQ(own.stored(), m);
     for (int i = 0; i < job.n(); ++i)
         for (int a = 0; a < 3; ++a)
             EXPECT_EQ(own.hstop[3 * i + a] - own.hinit[3 * i + a], 2 - a);
+    job.compute.end_calculation();
+}
+
+// The Hessian store under a cut-off, against the full Hessian of a loose
+// cluster of small molecules (many weak blocks between them): every block
+// of two atoms whose largest entry reaches the cut-off is kept with the
+// full Hessian's values, and only those. The Newton steps take their
+// products and preconditioners from such a store.
+TEST(ComputeHessian, CutoffKeepsExactlyTheBlocksThatReachIt)
+{
+    Job job;
+    job.read("cluster.sdf");
+    ASSERT_TRUE(job.setup(7));
+    const int m = 3 * job.n();
+    Sparse all;
+    all.fill(job.compute);
+    const Eigen::MatrixXd full = all.dense();
+    for (double cutoff : {Preconditioner::factor_cutoff(m), 0.1, 1.0}) {
+        SCOPED_TRACE(cutoff);
+        Sparse cut;
+        cut.fill(job.compute, cutoff);
+        const Eigen::MatrixXd kept = cut.dense();
+        int blocks = 0, dropped = 0;
+        for (int i = 0; i < job.n(); ++i)
+            for (int j = i; j < job.n(); ++j) {
+                const Eigen::Matrix3d f = full.block(3 * i, 3 * j, 3, 3);
+                const bool reaches = i == j || f.cwiseAbs().maxCoeff() >= cutoff;
+                const Eigen::Matrix3d expected = reaches ? f : Eigen::Matrix3d::Zero();
+                const Eigen::Matrix3d stored = kept.block(3 * i, 3 * j, 3, 3);
+                ASSERT_EQ(stored, expected) << i << " " << j;
+                blocks += reaches;
+                dropped += !reaches && f != Eigen::Matrix3d::Zero();
+            }
+        EXPECT_GT(dropped, 0) << "the cut-off leaves blocks out";
+        EXPECT_EQ(cut.stored(), 9 * (blocks - job.n()) + 3 * job.n());
+    }
     job.compute.end_calculation();
 }
 
@@ -359,18 +395,16 @@ TEST(ComputeSetup, UnitedAtomDeletionKeepsRestraintsOnTheirAtoms)
     EXPECT_EQ(a.get_user_charge(0).b, -1);
 }
 
-TEST(ComputeSetup, InitClearsResultsAndOptionsButKeepsTheCutoff)
+TEST(ComputeSetup, InitClearsResultsAndOptions)
 {
     Job job;
     job.compute.set_stopJob(1);
     job.compute.set_output_level(false);
     job.compute.set_added_param(true);
-    job.compute.set_hess_cutoff(0.5);
     job.compute.init();
     EXPECT_EQ(job.compute.get_stopJob(), 0);
     EXPECT_TRUE(job.compute.do_output());
     EXPECT_FALSE(job.compute.get_added_param());
-    EXPECT_EQ(job.compute.get_hess_cutoff(), 0.5);
 }
 
 TEST(ComputeCharges, SetupAssignsTheFieldsChargesAndTheSweepsCountThem)

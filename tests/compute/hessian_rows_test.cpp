@@ -88,7 +88,6 @@ TEST(HessianStore, BlocksWithoutAnEntryAreNeverStored)
     Job job;
     const int half = two_copies(job, "ethanol.sdf", 200.0);
     ASSERT_TRUE(job.setup(7));
-    job.compute.set_hess_cutoff(0.0);
     Sparse sparse;
     sparse.fill(job.compute);
     int between = 0;
@@ -110,10 +109,9 @@ TEST(HessianStore, NewtonRowsLeaveOutOnlyFarDipolePairs)
     Job job;
     two_copies(job, "peptide.sdf", 16.0);
     ASSERT_TRUE(job.setup(3));
-    job.compute.set_hess_cutoff(0.0);
     Sparse full, near;
     full.fill(job.compute);
-    job.compute.hessian(near.h, near.hinit, near.hstop, near.hindex, near.hdiag, 10.0);
+    job.compute.hessian(near, 0.0, 10.0);
     const Eigen::MatrixXd f = full.dense(), d = near.dense() - f;
     int close_pairs = 0;
     for (int i = 0; i < job.n(); ++i)

@@ -2,6 +2,8 @@
 // driver and the jobs that write to the output log.
 
 #include "compute/compute.h"
+#include "compute/line_search.h"
+#include "compute/variable_metric.h"
 #include "energy/derivs.h"
 #include "tests/compute/analytic.h"
 #include "tests/compute/compute_job.h"
@@ -17,6 +19,9 @@
 namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
+// The variables of the first stage: twelve to the angstrom.
+constexpr double SCALE = 12.0;
+using Found = LineSearch::Status;
 
 // Sum of Gaussian bumps on a sloping line, a function with several minima.
 Function bumpy(double slope, std::vector<std::array<double, 3>> bumps)
@@ -41,7 +46,7 @@ struct SearchCase {
     Function fn;
     std::vector<double> start;
     double expected;  // decrease expected by the caller
-    int status;
+    Found status;
     int max_calls;
 };
 
@@ -50,28 +55,28 @@ std::vector<SearchCase> search_cases()
     return {
         {"QuadraticAcceptsNearTheMinimum",
          along_t([](double t) { return (t - 0.3) * (t - 0.3); }, [](double t) { return 2 * (t - 0.3); }),
-         {0.0}, 1.0, 0, 3},
+         {0.0}, 1.0, Found::Accepted, 3},
         {"LineEndsOnEqualSlopes", along_t([](double t) { return -t; }, [](double) { return -1.0; }),
-         {0.0}, 1.0, 0, 2},
+         {0.0}, 1.0, Found::Accepted, 2},
         {"SteeperAndSteeperStopsAtTheExtrapolationCap",
          along_t([](double t) { return -std::exp(t); }, [](double t) { return -std::exp(t); }),
-         {0.0}, 1.0, 4, 51},
+         {0.0}, 1.0, Found::Failed, 51},
         {"NotANumberBeyondAWallFails",
          along_t([](double t) { return t < 0.05 ? -t : NaN; }, [](double t) { return t < 0.05 ? -1.0 - t : NaN; }),
-         {0.0}, 1.0, 4, 20},
+         {0.0}, 1.0, Found::Failed, 20},
         {"NotANumberAtTheStartFails",
-         along_t([](double) { return NaN; }, [](double) { return NaN; }), {0.0}, 1.0, 4, 0},
+         along_t([](double) { return NaN; }, [](double) { return NaN; }), {0.0}, 1.0, Found::Failed, 0},
         {"ReSearchThatFailsToo",
          bumpy(0.46877301920062098, {{{2.4909757588066954, -1.0730848231245425, 0.016758079227211058},
                                       {-1.9909832515279173, 1.8153010822395346, 0.73649534812823503}}}),
-         {0.0}, 0.028861678828408621, 3, 40},
-        {"RosenbrockValleyAccepts", rosenbrock(), {-1.2, 1.0}, 1.0, 0, 10},
+         {0.0}, 0.028861678828408621, Found::ReSearchFailed, 40},
+        {"RosenbrockValleyAccepts", rosenbrock(), {-1.2, 1.0}, 1.0, Found::Accepted, 10},
         // A narrow well just ahead: the interpolation between the well's far
         // wall and the slope beyond it lands where the slope is small but the
         // energy above the start, which was once taken as the point found.
         {"FlatPointAboveTheStartIsNotTaken",
          bumpy(0.027341147666920883, {{{-1.4237380687241301, 0.074998133587961036, 0.0010778647007872626}}}),
-         {0.0}, 1.6829027268330057, 0, 30},
+         {0.0}, 1.6829027268330057, Found::Accepted, 30},
         // Bumps that the narrowing crosses: the bracket's lower end moves to a
         // point above the start, and a flat point below that end but above
         // the start was taken. The search fails instead, back at its start.
@@ -79,11 +84,11 @@ std::vector<SearchCase> search_cases()
          bumpy(0.17498331609344853, {{{1.680854961460998, 0.63120125681497941, 0.009457467265796507},
                                       {-0.9515986164502499, 0.12697595775226894, 0.1059818563963857},
                                       {2.4629338157653335, 1.5435733634254625, 0.0058607628809193403}}}),
-         {0.0}, 1.358351679970786, 4, 40},
+         {0.0}, 1.358351679970786, Found::Failed, 40},
     };
 }
 
-class LineSearch : public testing::TestWithParam<SearchCase> {};
+class LineSearchOnLines : public testing::TestWithParam<SearchCase> {};
 
 std::string search_name(const testing::TestParamInfo<SearchCase>& info)
 {
@@ -112,11 +117,9 @@ std::string masked(const std::string& text)
 
 }  // namespace
 
-TEST_P(LineSearch, GivesItsStatusAndAPointNoHigherThanTheStart)
+TEST_P(LineSearchOnLines, GivesItsStatusAndAPointNoHigherThanTheStart)
 {
-    Job job;
     Analytic fn(GetParam().fn);
-    job.compute.set_objective(&fn);
     std::vector<double> x = GetParam().start;
     const int n = static_cast<int>(x.size());
     std::vector<double> g(n);
@@ -128,10 +131,8 @@ TEST_P(LineSearch, GivesItsStatusAndAPointNoHigherThanTheStart)
             d[i] = -g[i];
         return d;
     }();
-    int status = 5;
     fn.calls = 0;
-    job.compute.search(n, f, g, x, p, GetParam().expected, status);
-    EXPECT_EQ(status, GetParam().status);
+    EXPECT_EQ(LineSearch(fn).search(n, f, g, x, p, GetParam().expected), GetParam().status);
     EXPECT_LE(fn.calls, GetParam().max_calls);
     if (std::isfinite(f0)) {
         EXPECT_TRUE(std::isfinite(f));
@@ -145,7 +146,7 @@ TEST_P(LineSearch, GivesItsStatusAndAPointNoHigherThanTheStart)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AnalyticFunctions, LineSearch, testing::ValuesIn(search_cases()),
+INSTANTIATE_TEST_SUITE_P(AnalyticFunctions, LineSearchOnLines, testing::ValuesIn(search_cases()),
                          search_name);
 
 // Copies of a bowl side by side, as molecules that do not feel each other:
@@ -158,7 +159,6 @@ TEST(LineSearch, ManyAtomsMoveAsFarPerTrialAsAHundred)
     std::vector<int> calls;
     std::vector<double> reached;
     for (int atoms : {100, 1000}) {
-        Job job;
         Analytic bowl([](const std::vector<double>& x, std::vector<double>& g) {
             double f = 0.0;
             for (size_t i = 0; i < x.size(); ++i) {
@@ -167,16 +167,13 @@ TEST(LineSearch, ManyAtomsMoveAsFarPerTrialAsAHundred)
             }
             return f;
         });
-        job.compute.set_objective(&bowl);
         const int n = 3 * atoms;
         std::vector<double> x(n, 0.0), g(n), p(n);
         double f = bowl.minimiz1(x, g);
         for (int i = 0; i < n; ++i)
             p[i] = -g[i];
-        int status = 5;
         bowl.calls = 0;
-        job.compute.search(n, f, g, x, p, 1e6, status);
-        EXPECT_EQ(status, 0) << atoms;
+        EXPECT_EQ(LineSearch(bowl).search(n, f, g, x, p, 1e6), Found::Accepted) << atoms;
         calls.push_back(bowl.calls);
         reached.push_back(x[0]);
     }
@@ -187,47 +184,35 @@ TEST(LineSearch, ManyAtomsMoveAsFarPerTrialAsAHundred)
 
 TEST(VariableMetric, RosenbrockConvergesToItsMinimum)
 {
-    Job job;
-    job.compute.set_output_level(false);
-    Analytic fn(rosenbrock());
-    job.compute.set_objective(&fn);
     // Three variables as one atom: the third is flat.
-    Function three = [](const std::vector<double>& x, std::vector<double>& g) {
+    Analytic fn([](const std::vector<double>& x, std::vector<double>& g) {
         const double f = rosenbrock()(x, g);
         g[2] = 0.0;
         return f;
-    };
-    fn.fn = three;
+    });
     std::vector<double> x{-1.2, 1.0, 0.0};
-    int iterations = 0;
-    double f = 0.0, target = 1e-6;
-    job.compute.mqn(3, 1, iterations, x, f, target);
-    EXPECT_EQ(job.compute.get_min_status(), 0);
-    EXPECT_LT(target, 1e-6);
+    const MinimizerResult run = VariableMetric(fn, {}, {1e-6, SCALE}).run(x, 3);
+    EXPECT_EQ(run.status, MinimizerStatus::Converged);
+    EXPECT_LT(run.rms, 1e-6);
     EXPECT_NEAR(x[0], 1.0, 1e-4);
     EXPECT_NEAR(x[1], 1.0, 1e-4);
-    EXPECT_GT(iterations, 1);
+    EXPECT_GT(run.iterations, 1);
 }
 
 // One variable triple with |g| = 1: its RMS gradient is 1 times the scale 12.
 TEST(VariableMetric, StartsOnlyAboveTheTarget)
 {
-    Job job;
-    job.compute.set_output_level(false);
     Analytic fn(along_t([](double t) { return 0.5 * t * t; }, [](double t) { return t; }));
-    job.compute.set_objective(&fn);
-    const double start_rms = 1.0 * job.compute.get_coord_scale();
+    const double start_rms = 1.0 * SCALE;
     for (double target : {start_rms, start_rms * (1 + 1e-12)}) {
         std::vector<double> x{1.0, 0.0, 0.0};
-        int iterations = -1;
-        double f = 0.0, t = target;
-        job.compute.mqn(3, 1, iterations, x, f, t);
+        const MinimizerResult run = VariableMetric(fn, {}, {target, SCALE}).run(x, 3);
         if (target == start_rms) {
-            EXPECT_GE(iterations, 1) << "a gradient equal to the target does not end the run";
+            EXPECT_GE(run.iterations, 1) << "a gradient equal to the target does not end the run";
         } else {
-            EXPECT_EQ(iterations, 0);
-            EXPECT_EQ(job.compute.get_min_status(), 5);
-            EXPECT_EQ(t, start_rms);
+            EXPECT_EQ(run.iterations, 0);
+            EXPECT_EQ(run.status, MinimizerStatus::AtTarget);
+            EXPECT_EQ(run.rms, start_rms);
             EXPECT_EQ(x[0], 1.0);
         }
     }
@@ -239,36 +224,27 @@ TEST(VariableMetric, StartsOnlyAboveTheTarget)
 // must go back to the start, its best point.
 TEST(VariableMetric, NeverEndsAboveItsBestPoint)
 {
-    Job job;
-    job.compute.set_output_level(false);
     const std::vector<double> values{0.0, 1.0, 2.0, 3.0, 4.0, 5.0};
     int call = 0;
     Analytic fn(tape(values, call));
-    job.compute.set_objective(&fn);
-    job.compute.set_stopJob(1);
+    MinimizerProgress stop;
+    stop.stop_requested = []() { return true; };
     std::vector<double> x{0.0, 0.0, 0.0};
-    int iterations = 0;
-    double f = 0.0, target = 0.1;
-    job.compute.mqn(3, 1, iterations, x, f, target);
-    EXPECT_EQ(iterations, 1);
+    const MinimizerResult run = VariableMetric(fn, stop, {0.1, SCALE}).run(x, 3);
+    EXPECT_EQ(run.iterations, 1);
     EXPECT_GT(call, static_cast<int>(values.size()));
-    EXPECT_EQ(f, 0.0);
+    EXPECT_EQ(run.energy, 0.0);
     EXPECT_EQ(x, std::vector<double>({0.0, 0.0, 0.0}));
 }
 
-TEST(VariableMetric, NotANumberEndsTheRunWithStatusSix)
+TEST(VariableMetric, NotANumberEndsTheRun)
 {
-    Job job;
-    job.compute.set_output_level(false);
     Analytic fn(along_t([](double) { return NaN; }, [](double) { return NaN; }));
-    job.compute.set_objective(&fn);
     std::vector<double> x{1.0, 0.0, 0.0};
-    int iterations = 0;
-    double f = 0.0, target = 0.1;
-    job.compute.mqn(3, 1, iterations, x, f, target);
-    EXPECT_EQ(job.compute.get_min_status(), 6);
-    EXPECT_EQ(target, 10000000.0);
-    EXPECT_EQ(iterations, 1);
+    const MinimizerResult run = VariableMetric(fn, {}, {0.1, SCALE}).run(x, 3);
+    EXPECT_EQ(run.status, MinimizerStatus::NotANumber);
+    EXPECT_EQ(run.rms, 10000000.0);
+    EXPECT_EQ(run.iterations, 1);
 }
 
 // An energy that falls along a straight line: no change of gradient, so
@@ -276,17 +252,12 @@ TEST(VariableMetric, NotANumberEndsTheRunWithStatusSix)
 // iteration limit.
 TEST(VariableMetric, FlatDirectionRunsToTheIterationLimit)
 {
-    Job job;
-    job.compute.set_output_level(false);
     Analytic fn(along_t([](double t) { return -t; }, [](double) { return -1.0; }));
-    job.compute.set_objective(&fn);
     std::vector<double> x{0.0, 0.0, 0.0};
-    int iterations = 0;
-    double f = 0.0, target = 0.1;
-    job.compute.mqn(3, 1, iterations, x, f, target);
-    EXPECT_EQ(iterations, 100001);
-    EXPECT_EQ(job.compute.get_min_status(), 0);
-    EXPECT_EQ(f, -x[0]);
+    const MinimizerResult run = VariableMetric(fn, {}, {0.1, SCALE}).run(x, 3);
+    EXPECT_EQ(run.iterations, 100001);
+    EXPECT_EQ(run.status, MinimizerStatus::Going);
+    EXPECT_EQ(run.energy, -x[0]);
     EXPECT_GT(x[0], 100000.0);
 }
 
@@ -356,7 +327,8 @@ TEST(MinimizeMmff, SecondMinimisationKeepsTheMinimum)
     const double first = job.compute.energy();
     job.compute.minimize();
     const double second = job.compute.energy();
-    EXPECT_EQ(job.compute.get_min_status(), 5) << "already below the target: no iteration";
+    EXPECT_EQ(job.compute.get_min_status(), MinimizerStatus::AtTarget)
+        << "already below the target: no iteration";
     // The scale of the first stage may move a coordinate by its last bit.
     EXPECT_LE(second, first + 1e-12) << std::setprecision(17) << second - first;
     EXPECT_NEAR(second, first, 1e-3);
@@ -420,8 +392,8 @@ TEST(MinimizeMmff, FixedAtomsKeepTheirCoordinatesBitForBit)
 }
 
 // Every atom fixed: no variables; the first stage ends in its first
-// iteration with status 6 and nothing moves.
-TEST(MinimizeMmff, NothingToMoveEndsWithStatusSix)
+// iteration without a gradient to measure, and nothing moves.
+TEST(MinimizeMmff, NothingToMoveEndsAtOnce)
 {
     Job job;
     job.read("butane.sdf");
@@ -431,7 +403,7 @@ TEST(MinimizeMmff, NothingToMoveEndsWithStatusSix)
     ASSERT_TRUE(job.setup(7));
     job.compute.set_output_level(false);
     job.compute.minimize();
-    EXPECT_EQ(job.compute.get_min_status(), 6);
+    EXPECT_EQ(job.compute.get_min_status(), MinimizerStatus::NotANumber);
     EXPECT_EQ(job.atom.get_coord(0), first);
     job.compute.end_calculation();
 }
@@ -688,14 +660,13 @@ TEST(MinimizeObjective, HessianOfTheVariablesMatchesTheGradient)
         if (job.atom.get_use(i))
             for (int a = 0; a < 3; ++a)
                 x[k++] = job.atom.get_coord(i)[a] * job.compute.get_coord_scale();
-    std::vector<double> h, hdiag;
-    std::vector<int> hinit, hstop, hindex;
-    job.compute.newton2(1, x, h, hinit, hstop, hindex, hdiag);
+    SparseHessian s;
+    job.compute.newton2(x, 0.0, s);
     Eigen::MatrixXd dense = Eigen::MatrixXd::Zero(n, n);
     for (int r = 0; r < n; ++r) {
-        dense(r, r) = hdiag[r];
-        for (int p = hinit[r]; p < hstop[r]; ++p)
-            dense(r, hindex[p]) = dense(hindex[p], r) = h[p];
+        dense(r, r) = s.hdiag[r];
+        for (int p = s.hinit[r]; p < s.hstop[r]; ++p)
+            dense(r, s.hindex[p]) = dense(s.hindex[p], r) = s.h[p];
     }
     const double step = 1e-4;
     for (int c = 0; c < n; ++c) {

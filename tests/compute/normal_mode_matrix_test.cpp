@@ -77,7 +77,7 @@ std::vector<double> hessian_of(Job& job, const char* file, bool minimised)
     std::vector<double> mass(job.n());
     for (int i = 0; i < job.n(); ++i)
         mass[i] = job.atom.get_atomwt(i);
-    return mass_weighted_hessian(s.h, s.hinit, s.hstop, s.hindex, s.hdiag, mass);
+    return mass_weighted_hessian(s, mass);
 }
 
 struct Case {
@@ -175,11 +175,13 @@ TEST(MassWeightedHessian, PlacesEachStoredValueInBothTriangles)
 {
     // Two atoms of masses 4 and 9: the diagonal, the x-y value of the first
     // atom and one value between the atoms.
-    const std::vector<double> h = {0.5, 12.0};
-    const std::vector<int> hinit = {0, 1, 2, 2, 2, 2}, hstop = {1, 2, 2, 2, 2, 2};
-    const std::vector<int> hindex = {1, 5};
-    const std::vector<double> hdiag = {8.0, 8.0, 8.0, 18.0, 18.0, 18.0};
-    const std::vector<double> a = mass_weighted_hessian(h, hinit, hstop, hindex, hdiag, {4.0, 9.0});
+    SparseHessian s;
+    s.h = {0.5, 12.0};
+    s.hinit = {0, 1, 2, 2, 2, 2};
+    s.hstop = {1, 2, 2, 2, 2, 2};
+    s.hindex = {1, 5};
+    s.hdiag = {8.0, 8.0, 8.0, 18.0, 18.0, 18.0};
+    const std::vector<double> a = mass_weighted_hessian(s, {4.0, 9.0});
     ASSERT_EQ(a.size(), 36u);
     auto at = [&](int r, int s) { return a[r + 6 * s]; };
     EXPECT_EQ(at(0, 0), 2.0);

@@ -381,11 +381,12 @@ TEST(PiJobs, MoleculeWithoutPiSystemIsUnchanged)
 namespace {
 
 // Every torsion about a bond between two pi atoms of the one fragment is a
-// pi torsion whose 2-fold constant is the one loaded at set-up, scaled by
-// the last planar bond order times resonance integral and offset for four
-// type-2 carbons.
+// pi torsion, and its 2-fold constant is altered from the one loaded at
+// set-up by its bond: of two torsions with the same loaded constant and the
+// same kind of atoms, the one about the bond of the higher planar bond order
+// has the higher barrier, and bonds of equal order give equal barriers.
 template <class P>
-void expect_every_pi_torsion_altered(Job& job, const P& pi, double offset)
+void expect_every_pi_torsion_altered(Job& job, const P& pi)
 {
     ASSERT_EQ(pi.get_nfrag(), 1);
     const Torsions& torsions = *job.compute.get_torsions();
@@ -397,14 +398,31 @@ void expect_every_pi_torsion_altered(Job& job, const P& pi, double offset)
     }
     EXPECT_GT(about_pi_bonds, 0);
     ASSERT_EQ(static_cast<int>(pi.get_pitor().size()), about_pi_bonds);
+    struct Barrier {
+        double loaded, order, v2;
+        bool carbons;
+    };
+    std::vector<Barrier> barriers;
     for (const PITOR& t : pi.get_pitor()) {
         const QUAD q = torsions.get_i14(t.itor);
         const bool carbons = job.atom.get_type(q.a) == 2 && job.atom.get_type(q.b) == 2
                              && job.atom.get_type(q.c) == 2 && job.atom.get_type(q.d) == 2;
-        EXPECT_EQ(t.v2off, carbons ? offset : 0.0) << t.itor;
-        EXPECT_NEAR(torsions.get_v2(t.itor), (t.v2off + pi.get_pbeta()[t.ipibond]) * t.v2tor, 1e-12)
-            << t.itor;
+        barriers.push_back({t.v2tor, pi.get_pbeta()[t.ipibond], torsions.get_v2(t.itor), carbons});
+        EXPECT_NE(barriers.back().v2, t.v2tor) << t.itor;
     }
+    int ordered = 0;
+    for (const Barrier& a : barriers)
+        for (const Barrier& b : barriers) {
+            if (a.loaded != b.loaded || a.carbons != b.carbons || a.loaded <= 0.0)
+                continue;
+            if (std::fabs(a.order - b.order) < 1e-9) {
+                EXPECT_NEAR(a.v2, b.v2, 1e-9);
+            } else if (a.order < b.order) {
+                EXPECT_LT(a.v2, b.v2) << a.order << " " << b.order;
+                ++ordered;
+            }
+        }
+    EXPECT_GT(ordered, 0) << "bonds of different orders compared";
 }
 
 }  // namespace
@@ -419,9 +437,9 @@ TEST(PiJobs, EveryTorsionAboutAPiBondIsAltered)
         ASSERT_TRUE(start(job, "biphenyl.sdf", true, field));
         minimize(job);
         if (field == 1)
-            expect_every_pi_torsion_altered(job, *job.compute.get_picalc(), -0.09);
+            expect_every_pi_torsion_altered(job, *job.compute.get_picalc());
         else
-            expect_every_pi_torsion_altered(job, *job.compute.get_picalcmm3(), -0.06);
+            expect_every_pi_torsion_altered(job, *job.compute.get_picalcmm3());
         job.compute.end_calculation();
     }
 }

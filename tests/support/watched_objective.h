@@ -13,6 +13,7 @@
 struct WatchedObjective : Objective {
     Compute* compute = nullptr;
     std::function<void()> before;  // called before every evaluation
+    int hessians = 0;              // the Hessians built
 
     double minimiz1(std::vector<double>& x, std::vector<double>& g) override
     {
@@ -20,11 +21,10 @@ struct WatchedObjective : Objective {
             before();
         return compute->minimiz1(x, g);
     }
-    void newton2(int build, std::vector<double>& x, std::vector<double>& h,
-                 std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
-                 std::vector<double>& hdiag) override
+    void newton2(std::vector<double>& x, double cutoff, SparseHessian& hessian) override
     {
-        compute->newton2(build, x, h, hinit, hstop, hindex, hdiag);
+        ++hessians;
+        compute->newton2(x, cutoff, hessian);
     }
 };
 

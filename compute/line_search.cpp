@@ -1,7 +1,5 @@
-// Line search with parabolic extrapolation and safeguarded cubic
-// interpolation on values and directional slopes, shared by both minimisers.
+#include "compute/line_search.h"
 
-#include "compute/compute.h"
 #include "compute/vector_sums.h"
 
 #include <algorithm>
@@ -9,7 +7,6 @@
 
 namespace {
 
-constexpr double ACCEPT_SLOPE = 0.1;
 constexpr double SMALLEST_STEP = 1e-20;
 constexpr double LARGEST_STEP = 2.0;
 // Beyond this many atoms the largest step grows with the square root of the
@@ -38,35 +35,44 @@ bool finite(double a, double b)
 
 }  // namespace
 
-void Compute::search(int n, double& f, std::vector<double>& g, std::vector<double>& x,
-                     const std::vector<double>& p, double expected, int& status)
+LineSearch::Status LineSearch::search(int n, double& f, std::vector<double>& g,
+                                      std::vector<double>& x, const std::vector<double>& p,
+                                      double expected) const
 {
-    const double largest = LARGEST_STEP * std::max(1.0, std::sqrt(n / 3.0 / LARGEST_STEP_ATOMS));
+    using S = Status;
+    const double largest = options.largest_step
+                               ? *options.largest_step
+                               : LARGEST_STEP * std::max(1.0, std::sqrt(n / 3.0 / LARGEST_STEP_ATOMS));
+    const double accept = options.accept_slope;
     const double pnorm = norm(p, n);
+    // The slopes below are along the unit direction u.
     std::vector<double> u(p.begin(), p.begin() + n);
     for (double& e : u)
         e /= pnorm;
     double f0 = f;
     double s0 = dot(u, g, n);
-    if (!finite(f0, s0)) {
-        status = 4;
-        return;
-    }
-    // x at the last point evaluated; g and the atoms belong to it.
+    if (!finite(f0, s0))
+        return S::Failed;
+    Status status = S::Failed;
+    // x is at the last point evaluated; g and the atoms belong to it.
     auto evaluate = [&](double& slope) {
-        const double value = objective->minimiz1(x, g);
+        const double value = objective.minimiz1(x, g);
         slope = dot(u, g, n);
         return value;
     };
-    auto settle = [&](int code) {
+    auto settle = [&](Status outcome) {
         double slope;
         f = evaluate(slope);
-        status = code;
+        status = outcome;
+    };
+    auto take = [&](double value) {
+        f = value;
+        status = S::Accepted;
     };
 
-    // A search that fails may stop where the energy is above its start
-    // (the far end of a bracket, a narrowed end): it then goes back to the
-    // start, so that no search leaves the structure higher than it found it.
+    // A search that fails may stop where the value is above its start (the
+    // far end of a bracket, a narrowed end): it then goes back to the start,
+    // so that no search leaves the structure higher than it found it.
     const std::vector<double> start(x.begin(), x.begin() + n);
     const double f_start = f0;
     const auto walk = [&]() {
@@ -75,7 +81,10 @@ void Compute::search(int n, double& f, std::vector<double>& g, std::vector<doubl
             alpha = pnorm;
         alpha = std::max(std::min(alpha, largest), SMALLEST_STEP);
 
+        // A is the lower end of the step or bracket, B the upper end, T the
+        // interpolated point; x is at B until T is evaluated.
         double fA = 0.0, sA = 0.0, fB = 0.0, sB = 0.0, fT = 0.0, sT = 0.0, cubstep = 0.0;
+        bool researching = false;
         for (;;) {
             int interpolations = 0;
             fB = f0;
@@ -87,23 +96,17 @@ void Compute::search(int n, double& f, std::vector<double>& g, std::vector<doubl
                 fB = evaluate(sB);
                 if (!finite(fB, sB)) {
                     move(x, u, -alpha, n);
-                    return settle(4);
+                    return settle(S::Failed);
                 }
-                if (std::fabs(sB / s0) <= ACCEPT_SLOPE && fB < fA) {
-                    f = fB;
-                    status = 0;
-                    return;
-                }
+                if (std::fabs(sB / s0) <= accept && fB < fA)
+                    return take(fB);
                 if (sA * sB < 0.0 || fA < fB)
                     break;
-                if (std::fabs(sA - sB) < EQUAL_SLOPES) {
-                    f = fB;
-                    status = 0;
-                    return;
-                }
+                if (std::fabs(sA - sB) < EQUAL_SLOPES)
+                    return take(fB);
                 if (extrapolations == MAX_EXTRAPOLATIONS) {
                     f = fB;
-                    status = 4;
+                    status = S::Failed;
                     return;
                 }
                 alpha *= 2.0;
@@ -119,9 +122,9 @@ void Compute::search(int n, double& f, std::vector<double>& g, std::vector<doubl
             auto give_up = [&]() {
                 if (evaluated_at_x) {
                     f = fB;
-                    status = 4;
+                    status = S::Failed;
                 } else {
-                    settle(4);
+                    settle(S::Failed);
                 }
             };
             for (;;) {
@@ -140,18 +143,15 @@ void Compute::search(int n, double& f, std::vector<double>& g, std::vector<doubl
                 if (!finite(fT, sT)) {
                     // Back to the better end of the bracket.
                     move(x, u, fA < fB ? cubstep - alpha : cubstep, n);
-                    return settle(4);
+                    return settle(S::Failed);
                 }
                 // A small slope alone does not make a point: on a bumpy line it
                 // may sit on a rise above the start (the narrowing can move the
                 // bracket's lower end above it too), which would be reported as a
                 // step down. Only a point no higher than the start and the
                 // bracket's ends is taken.
-                if (std::fabs(sT / s0) <= ACCEPT_SLOPE && fT <= std::min({f0, fA, fB})) {
-                    f = fT;
-                    status = 0;
-                    return;
-                }
+                if (std::fabs(sT / s0) <= accept && fT <= std::min({f0, fA, fB}))
+                    return take(fT);
                 const bool narrow = (fT <= fA || fT <= fB)
                                     && std::min(std::fabs(cubstep), std::fabs(alpha - cubstep))
                                            >= SMALLEST_STEP
@@ -172,7 +172,7 @@ void Compute::search(int n, double& f, std::vector<double>& g, std::vector<doubl
                 }
             }
 
-            // Re-search from the best of A, B and T (x is at T).
+            // Search again from the best of A, B and T (x is at T).
             double fbest = fT, sbest = sT;
             if (fA < fB && fA < fT) {
                 move(x, u, cubstep - alpha, n);
@@ -184,7 +184,7 @@ void Compute::search(int n, double& f, std::vector<double>& g, std::vector<doubl
                 sbest = sB;
             }
             if (fbest > f0)
-                return settle(4);
+                return settle(S::Failed);
             f0 = fbest;
             s0 = sbest;
             if (sbest > 0.0) {
@@ -195,9 +195,9 @@ void Compute::search(int n, double& f, std::vector<double>& g, std::vector<doubl
             alpha = std::max((cubstep > alpha - cubstep ? cubstep : alpha - cubstep)
                                  / RESEARCH_REDUCTION,
                              SMALLEST_STEP);
-            if (status == 1)
-                return settle(3);
-            status = 1;
+            if (researching)
+                return settle(S::ReSearchFailed);
+            researching = true;
         }
     };
     walk();
@@ -205,4 +205,5 @@ void Compute::search(int n, double& f, std::vector<double>& g, std::vector<doubl
         std::copy(start.begin(), start.end(), x.begin());
         settle(status);
     }
+    return status;
 }

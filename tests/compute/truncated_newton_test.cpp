@@ -2,6 +2,10 @@
 // preconditioners, on small matrices, analytic functions and molecules.
 
 #include "compute/compute.h"
+#include "compute/newton_step.h"
+#include "compute/preconditioner.h"
+#include "compute/refinement.h"
+#include "compute/truncated_newton.h"
 #include "tests/compute/analytic.h"
 #include "tests/compute/compute_job.h"
 
@@ -10,13 +14,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <limits>
+#include <gtest/gtest.h>
 #include <regex>
 
 namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
+using Kind = Preconditioner::Kind;
+using Products = NewtonStep::Products;
 
 // A symmetric positive definite matrix with a few couplings beyond the
 // band, strong enough on the diagonal to be well conditioned.
@@ -64,42 +70,50 @@ Eigen::VectorXd sample_vector(int n)
 }
 
 // The preconditioner applied to r over the sparse rows of a.
-Eigen::VectorXd preconditioned(Compute& compute, int code, const Eigen::MatrixXd& a,
-                               const Eigen::VectorXd& r)
+Eigen::VectorXd preconditioned(Kind kind, const Eigen::MatrixXd& a, const Eigen::VectorXd& r)
 {
     SparseRows s(a);
     const int n = static_cast<int>(a.rows());
-    std::vector<double> z(n), rv = vector_of(r), ic_diag(n), ic_value(s.h.size());
-    std::vector<int> col_row(s.h.size()), col_pos(s.h.size());
-    compute.precond(code, 0, n, z, rv, s.h, s.hinit, s.hstop, s.hindex, s.hdiag, ic_diag,
-                    ic_value, col_row, col_pos);
+    std::vector<double> z(n), rv = vector_of(r);
+    Preconditioner p;
+    p.prepare(kind, s, n);
+    p.apply(rv, z);
     return eigen_of(z, n);
 }
 
-// The conjugate-gradient step of mode 1 for the matrix a and gradient g.
-Eigen::VectorXd exact_step(Compute& compute, int code, const Eigen::MatrixXd& a,
-                           const Eigen::VectorXd& g)
+// The Newton step from the stored Hessian a for the gradient g, so far into
+// a run that the residual must fall below 1e-9 of its start.
+Eigen::VectorXd exact_step(Kind kind, const Eigen::MatrixXd& a, const Eigen::VectorXd& g)
 {
     SparseRows s(a);
     const int n = static_cast<int>(a.rows());
     std::vector<double> p(n), x(n, 0.0), gv = vector_of(g);
-    compute.solve(1, code, 1, n, p, x, gv, s.h, s.hinit, s.hstop, s.hindex, s.hdiag, 1);
+    Analytic none([](const std::vector<double>&, std::vector<double>&) { return 0.0; });
+    NewtonStep::Options options;
+    options.products = Products::StoredHessian;
+    options.preconditioner = kind;
+    options.outer_iteration = 1000000000;
+    NewtonStep(none).solve(n, x, gv, s, options, p);
     EXPECT_LE((eigen_of(gv, n) - g).norm(), 1e-12 * g.norm()) << "the gradient comes back";
+    EXPECT_EQ(none.calls, 0);
     return eigen_of(p, n);
 }
 
-struct Outcome {
-    int iterations;
-    double f;
-};
-
-// tncg over the variables of x (all of them) on the function fn.
-Outcome run_tncg(Job& job, Objective& fn, std::vector<double>& x, double target, int iterations = 0)
+// The truncated-Newton minimiser over the variables of x (all of them) on
+// the function fn, reporting as the driver's minimisers do.
+MinimizerResult run_newton(Job& job, Objective& fn, std::vector<double>& x, double target)
 {
-    job.compute.set_objective(&fn);
-    Outcome run{iterations, 0.0};
-    job.compute.tncg(static_cast<int>(x.size()), run.iterations, x, run.f, target);
-    return run;
+    return TruncatedNewton(fn, job.compute.minimizer_progress(), {target})
+        .run(x, static_cast<int>(x.size()));
+}
+
+// The second stage likewise, from x where fn has the value f.
+MinimizerResult run_refinement(Job& job, Objective& fn, std::vector<double>& x, int n, double f,
+                               bool limited_memory_first = false)
+{
+    Refinement::Options options;
+    options.limited_memory_first = limited_memory_first;
+    return Refinement(fn, job.compute.minimizer_progress(), options).run(x, n, f);
 }
 
 double rms_of(const std::vector<double>& g, int n)
@@ -109,32 +123,42 @@ double rms_of(const std::vector<double>& g, int n)
 
 }  // namespace
 
-class ExactStep : public testing::TestWithParam<int> {};
+class ExactStep : public testing::TestWithParam<Kind> {};
 
-// Mode 1 solves to 1e-10 within n iterations: the step is the Newton step
-// of a dense LDL^T solve, whatever the preconditioner.
+// Far into a run the step from the stored Hessian is the Newton step of a
+// dense LDL^T solve, whatever the preconditioner.
 TEST_P(ExactStep, EqualsADenseSolve)
 {
-    Job job;
     for (int n : {6, 12, 30}) {
         const Eigen::MatrixXd a = coupled_matrix(n);
         const Eigen::VectorXd g = sample_vector(n);
         const Eigen::VectorXd newton = -a.ldlt().solve(g);
-        const Eigen::VectorXd p = exact_step(job.compute, GetParam(), a, g);
+        const Eigen::VectorXd p = exact_step(GetParam(), a, g);
         EXPECT_LT((p - newton).norm(), 1e-8 * newton.norm()) << "n = " << n;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Preconditioners, ExactStep, testing::Values(0, 5, 6, 7, 8),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "Code" + std::to_string(info.param);
-                         });
+std::string kind_name(const testing::TestParamInfo<Kind>& info)
+{
+    switch (info.param) {
+    case Kind::Diagonal:
+        return "Diagonal";
+    case Kind::GaussSeidel:
+        return "GaussSeidel";
+    case Kind::IncompleteCholesky:
+        break;
+    }
+    return "IncompleteCholesky";
+}
+
+INSTANTIATE_TEST_SUITE_P(Preconditioners, ExactStep,
+                         testing::Values(Kind::Diagonal, Kind::GaussSeidel, Kind::IncompleteCholesky),
+                         kind_name);
 
 // Without fill-in the incomplete factor of a tridiagonal matrix is its
 // whole factor: at a shift of 0 the preconditioner is the exact inverse.
 TEST(Preconditioner, IncompleteCholeskyIsExactOnTridiagonalMatrices)
 {
-    Job job;
     const std::vector<Eigen::MatrixXd> cases{
         tridiagonal({2, 2, 2, 2, 2, 2, 2}, {-1, -1, -1, -1, -1, -1}),
         tridiagonal({5, 1, 7, 3, 2}, {2, 0.5, -1, 1}),
@@ -142,7 +166,7 @@ TEST(Preconditioner, IncompleteCholeskyIsExactOnTridiagonalMatrices)
     };
     for (const Eigen::MatrixXd& a : cases) {
         const Eigen::VectorXd r = sample_vector(static_cast<int>(a.rows()));
-        const Eigen::VectorXd z = preconditioned(job.compute, 7, a, r);
+        const Eigen::VectorXd z = preconditioned(Kind::IncompleteCholesky, a, r);
         EXPECT_LT((a * z - r).norm(), 1e-12 * r.norm()) << a;
     }
 }
@@ -151,10 +175,9 @@ TEST(Preconditioner, IncompleteCholeskyIsExactOnTridiagonalMatrices)
 // never gives one) the solve falls back on the diagonal.
 TEST(Preconditioner, UnstableFactorFallsBackOnTheDiagonal)
 {
-    Job job;
     const Eigen::MatrixXd a = tridiagonal({-2, 4, 5}, {1, 1});
     const Eigen::VectorXd r = sample_vector(3);
-    const Eigen::VectorXd z = preconditioned(job.compute, 7, a, r);
+    const Eigen::VectorXd z = preconditioned(Kind::IncompleteCholesky, a, r);
     const Eigen::VectorXd diagonal = r.array() / a.diagonal().array().abs();
     EXPECT_LT((z - diagonal).norm(), 1e-15);
 }
@@ -164,19 +187,18 @@ TEST(Preconditioner, UnstableFactorFallsBackOnTheDiagonal)
 // NaN, and the other variables solved as before.
 TEST(Preconditioner, ZeroDiagonalCountsAsOne)
 {
-    Job job;
     Eigen::MatrixXd a = Eigen::MatrixXd::Zero(6, 6);
     a.bottomRightCorner(5, 5) = tridiagonal({5, 1, 7, 3, 2}, {2, 0.5, -1, 1});
     const Eigen::VectorXd r = sample_vector(6);
-    for (int code : {5, 6, 7, 8}) {
-        const Eigen::VectorXd z = preconditioned(job.compute, code, a, r);
-        EXPECT_TRUE(z.allFinite()) << "code " << code;
-        EXPECT_DOUBLE_EQ(z[0], r[0]) << "code " << code;
+    for (Kind kind : {Kind::Diagonal, Kind::GaussSeidel, Kind::IncompleteCholesky}) {
+        const Eigen::VectorXd z = preconditioned(kind, a, r);
+        EXPECT_TRUE(z.allFinite()) << static_cast<int>(kind);
+        EXPECT_DOUBLE_EQ(z[0], r[0]) << static_cast<int>(kind);
     }
-    const Eigen::VectorXd z = preconditioned(job.compute, 7, a, r);
+    const Eigen::VectorXd z = preconditioned(Kind::IncompleteCholesky, a, r);
     EXPECT_LT((a.bottomRightCorner(5, 5) * z.tail(5) - r.tail(5)).norm(), 1e-12)
         << "the other variables keep their exact factor";
-    EXPECT_TRUE(exact_step(job.compute, 5, a, r).allFinite());
+    EXPECT_TRUE(exact_step(Kind::Diagonal, a, r).allFinite());
 }
 
 // A direction of non-positive curvature at the first iteration gives the
@@ -184,10 +206,9 @@ TEST(Preconditioner, ZeroDiagonalCountsAsOne)
 // that is -g_i / |H_ii|.
 TEST(ConjugateGradientStep, NegativeCurvatureGivesTheDirection)
 {
-    Job job;
     const Eigen::MatrixXd a = Eigen::Vector3d(-2.0, -3.0, 4.0).asDiagonal();
     const Eigen::Vector3d g(1.0, 1.0, 0.1);
-    for (int mode : {1, 2, 3}) {
+    for (Products products : {Products::StoredHessian, Products::GradientDifferences}) {
         Analytic quadratic([&](const std::vector<double>& x, std::vector<double>& gx) {
             const Eigen::Vector3d v(x[0], x[1], x[2]);
             const Eigen::Vector3d grad = g + a * v;
@@ -195,60 +216,66 @@ TEST(ConjugateGradientStep, NegativeCurvatureGivesTheDirection)
                 gx[i] = grad[i];
             return g.dot(v) + 0.5 * v.dot(a * v);
         });
-        job.compute.set_objective(&quadratic);
         SparseRows s(a);
         std::vector<double> p(3), x(3, 0.0), gv = vector_of(g);
-        job.compute.solve(mode, 5, 1, 3, p, x, gv, s.h, s.hinit, s.hstop, s.hindex, s.hdiag, 1);
-        // Mode 3 is not scaled: z = r / |H_ii| all the same.
+        NewtonStep::Options options;
+        options.products = products;
+        NewtonStep(quadratic).solve(3, x, gv, s, options, p);
+        // Gradient differences are not scaled: z = r / |H_ii| all the same.
         const Eigen::Vector3d expected(-0.5, -1.0 / 3.0, -0.025);
-        EXPECT_LT((eigen_of(p, 3) - expected).norm(), 1e-12) << "mode " << mode;
-        EXPECT_EQ(quadratic.calls, mode == 3 ? 1 : 0);
+        const bool differences = products == Products::GradientDifferences;
+        EXPECT_LT((eigen_of(p, 3) - expected).norm(), 1e-12) << differences;
+        EXPECT_EQ(quadratic.calls, differences ? 1 : 0);
     }
 }
 
-// The iteration cap of modes 2 and 3 is 10 sqrt(n), truncated; near the
-// minimum (an RMS gradient below 0.001) mode 3 may take as many products as
-// there are variables, when that is more. A linear "gradient" with a skew
-// part (d.q stays positive, the iteration never settles) makes every solve
-// run to its cap, one product per iteration.
-TEST(ConjugateGradientStep, IterationCapIsTenTimesTheRootOfNAwayFromTheMinimum)
+namespace {
+
+// The products that one step from gradient differences takes on a linear
+// "gradient" with a skew part (d.q stays positive and the iteration never
+// settles, so every step runs to its cap), with gradient entries of the
+// given size.
+int products_to_the_cap(int n, double size)
 {
-    Job job;
-    struct Case {
-        int n;
-        double size;  // of the gradient's entries
-        int products;
-    };
-    for (const Case& c : {Case{3, 0.1, 17}, Case{30, 0.1, 54}, Case{300, 0.1, 173},
-                          Case{3, 1e-8, 17}, Case{30, 1e-8, 54}, Case{300, 1e-8, 300}}) {
-        const int n = c.n;
-        Eigen::MatrixXd m = Eigen::MatrixXd::Identity(n, n);
-        for (int i = 0; i + 1 < n; ++i) {
-            m(i, i + 1) = 1.0;
-            m(i + 1, i) = -1.0;
-        }
-        m(0, n - 1) = 1.0;
-        m(n - 1, 0) = -1.0;
-        const Eigen::VectorXd b = c.size * sample_vector(n);
-        Analytic skew([&](const std::vector<double>& x, std::vector<double>& gx) {
-            const Eigen::VectorXd grad = m * eigen_of(x, n) + b;
-            for (int i = 0; i < n; ++i)
-                gx[i] = grad[i];
-            return 0.0;
-        });
-        job.compute.set_objective(&skew);
-        SparseRows s(Eigen::MatrixXd::Identity(n, n));
-        std::vector<double> p(n), x(n, 0.0), gv = vector_of(b);
-        job.compute.solve(3, 0, 1, n, p, x, gv, s.h, s.hinit, s.hstop, s.hindex, s.hdiag, 1);
-        EXPECT_EQ(skew.calls, c.products) << "n = " << n << ", gradient " << c.size;
-    }
+    const Eigen::VectorXd b = size * sample_vector(n);
+    Analytic skew([&](const std::vector<double>& x, std::vector<double>& g) {
+        for (int i = 0; i < n; ++i)
+            g[i] = x[i] + x[(i + 1) % n] - x[(i + n - 1) % n] + b[i];
+        return 0.0;
+    });
+    SparseRows s(Eigen::MatrixXd::Identity(n, n));
+    std::vector<double> p(n), x(n, 0.0), gv = vector_of(b);
+    NewtonStep::Options options;
+    options.products = Products::GradientDifferences;
+    NewtonStep(skew).solve(n, x, gv, s, options, p);
+    return skew.calls;
+}
+
+}  // namespace
+
+// Away from the minimum a step's products grow as the square root of the
+// variables, so that a large structure's step costs far fewer products than
+// it has variables; near the minimum (an RMS gradient below 0.001) the soft
+// motions of many molecules may take as many products as there are
+// variables.
+TEST(ConjugateGradientStep, ProductsGrowAsTheRootOfNAndReachNNearTheMinimum)
+{
+    std::vector<int> away;
+    for (int n : {3, 12, 48, 192, 768})
+        away.push_back(products_to_the_cap(n, 0.1));
+    for (std::size_t k = 0; k + 1 < away.size(); ++k)
+        EXPECT_NEAR(away[k + 1], 2 * away[k], 2) << "four times the variables, twice the products";
+    EXPECT_GE(away[0], 10) << "a small problem still takes its time";
+    EXPECT_LT(away.back(), 768 / 2);
+    EXPECT_EQ(products_to_the_cap(192, 1e-8), 192);
+    EXPECT_EQ(products_to_the_cap(768, 1e-8), 768);
+    EXPECT_EQ(products_to_the_cap(3, 1e-8), away[0]) << "never fewer than away from it";
 }
 
 TEST(ConjugateGradientStep, ZeroGradientGivesZeroStep)
 {
-    Job job;
     const Eigen::MatrixXd a = coupled_matrix(6);
-    const Eigen::VectorXd p = exact_step(job.compute, 7, a, Eigen::VectorXd::Zero(6));
+    const Eigen::VectorXd p = exact_step(Kind::IncompleteCholesky, a, Eigen::VectorXd::Zero(6));
     EXPECT_EQ(p, Eigen::VectorXd::Zero(6));
 }
 
@@ -256,52 +283,37 @@ TEST(ConjugateGradientStep, ZeroGradientGivesZeroStep)
 // steepest-descent direction as the step.
 TEST(ConjugateGradientStep, ProductThatIsNotANumberGivesTheDirection)
 {
-    Job job;
     Analytic wall([](const std::vector<double>& x, std::vector<double>& g) {
         std::fill(g.begin(), g.end(), x[0] == 0.0 ? 1.0 : NaN);
         return 0.0;
     });
-    job.compute.set_objective(&wall);
     SparseRows s(Eigen::MatrixXd::Identity(3, 3));
     std::vector<double> p(3), x(3, 0.0), g(3, 1.0);
-    job.compute.solve(3, 0, 0, 3, p, x, g, s.h, s.hinit, s.hstop, s.hindex, s.hdiag, 1);
+    NewtonStep::Options options;
+    options.products = Products::GradientDifferences;
+    NewtonStep(wall).solve(3, x, g, s, options, p);
     EXPECT_EQ(p, std::vector<double>(3, -1.0));
-}
-
-// Packed upper triangles by rows, solved in place against a dense solve;
-// LDL^T needs no positive pivots.
-TEST(BlockSolve, ThreeByThreeMatchesADenseSolve)
-{
-    const std::vector<Eigen::Matrix3d> cases{
-        (Eigen::Matrix3d() << 4, 1, 0.5, 1, 3, -0.2, 0.5, -0.2, 2).finished(),
-        (Eigen::Matrix3d() << 1, 2, 0, 2, 1, 1, 0, 1, -3).finished(),
-        Eigen::Vector3d(2, 5, 7).asDiagonal(),
-    };
-    for (const Eigen::Matrix3d& a : cases) {
-        double packed[6] = {a(0, 0), a(0, 1), a(0, 2), a(1, 1), a(1, 2), a(2, 2)};
-        const Eigen::Vector3d b(1.0, -2.0, 0.5);
-        double x[3] = {b[0], b[1], b[2]};
-        Compute::cholesky(3, packed, x);
-        const Eigen::Vector3d expected = a.fullPivLu().solve(b);
-        EXPECT_LT((Eigen::Vector3d(x[0], x[1], x[2]) - expected).norm(), 1e-13) << a;
-    }
 }
 
 // Entries (0,2), (0,3), (1,3), (2,3): columns 0 and 1 are empty, column 3
 // lists rows 0, 1, 2 in order with their positions in the rows.
 TEST(ColumnIndex, ListsEachColumnsRowsInIncreasingOrder)
 {
-    const std::vector<int> hinit{0, 2, 3, 4}, hstop{2, 3, 4, 4}, hindex{2, 3, 3, 3};
-    std::vector<int> first(4), last(4), row(4), pos(4);
-    Compute::column(4, hinit, hstop, hindex, first, last, row, pos);
-    EXPECT_EQ(last[0], first[0] - 1);
-    EXPECT_EQ(last[1], first[1] - 1);
-    ASSERT_EQ(last[2], first[2]);
-    EXPECT_EQ(row[first[2]], 0);
-    EXPECT_EQ(pos[first[2]], 0);
-    ASSERT_EQ(last[3] - first[3], 2);
-    EXPECT_EQ(std::vector<int>(row.begin() + first[3], row.end()), std::vector<int>({0, 1, 2}));
-    EXPECT_EQ(std::vector<int>(pos.begin() + first[3], pos.end()), std::vector<int>({1, 2, 3}));
+    SparseHessian s;
+    s.hinit = {0, 2, 3, 4};
+    s.hstop = {2, 3, 4, 4};
+    s.hindex = {2, 3, 3, 3};
+    s.h.assign(4, 1.0);
+    ColumnIndex c;
+    c.build(s, 4);
+    EXPECT_EQ(c.last[0], c.first[0] - 1);
+    EXPECT_EQ(c.last[1], c.first[1] - 1);
+    ASSERT_EQ(c.last[2], c.first[2]);
+    EXPECT_EQ(c.row[c.first[2]], 0);
+    EXPECT_EQ(c.pos[c.first[2]], 0);
+    ASSERT_EQ(c.last[3] - c.first[3], 2);
+    EXPECT_EQ(std::vector<int>(c.row.begin() + c.first[3], c.row.end()), std::vector<int>({0, 1, 2}));
+    EXPECT_EQ(std::vector<int>(c.pos.begin() + c.first[3], c.pos.end()), std::vector<int>({1, 2, 3}));
 }
 
 namespace {
@@ -337,16 +349,16 @@ TEST(TruncatedNewton, RosenbrockReachesTheTarget)
     job.compute.set_output_level(false);
     Analytic fn = rosenbrock_with_hessian();
     std::vector<double> x{-1.2, 1.0, 0.0}, g(3);
-    const Outcome run = run_tncg(job, fn, x, 1e-4);
+    const MinimizerResult run = run_newton(job, fn, x, 1e-4);
     EXPECT_NEAR(x[0], 1.0, 1e-6);
     EXPECT_NEAR(x[1], 1.0, 1e-6);
     EXPECT_EQ(x[2], 0.0);
-    EXPECT_EQ(run.f, fn.minimiz1(x, g));
-    EXPECT_LT(run.f, 1e-10);
+    EXPECT_EQ(run.energy, fn.minimiz1(x, g));
+    EXPECT_LT(run.energy, 1e-10);
     EXPECT_LE(rms_of(g, 3), 1e-4) << "small last decreases do not end a converging run";
     EXPECT_GT(run.iterations, 1);
     EXPECT_EQ(fn.builds, run.iterations);
-    EXPECT_EQ(job.compute.get_hess_cutoff(), 1.0) << "three variables: Gauss-Seidel, cut-off 1";
+    EXPECT_EQ(run.status, MinimizerStatus::Converged);
 }
 
 // Searches that fail now and then, each after it has lowered the energy,
@@ -381,17 +393,16 @@ TEST(TruncatedNewton, FailedSearchesEndTheRunOnlyWhenFourComeInARow)
             return valley.hessian(x, n);
         });
     std::vector<double> x{-1.2, 1.0, 0.0}, g(3);
-    CoutCapture out;
-    const Outcome run = run_tncg(job, fn, x, 1e-4);
+    const MinimizerResult run = run_newton(job, fn, x, 1e-4);
     EXPECT_GT(failures, 4);
-    EXPECT_EQ(out.text(), "") << "no search failure ended the run";
+    EXPECT_EQ(run.status, MinimizerStatus::Converged) << "no search failure ended the run";
     EXPECT_NEAR(x[0], 1.0, 1e-6);
     EXPECT_NEAR(x[1], 1.0, 1e-6);
     EXPECT_LE(rms_of(g, 3), 1e-4) << run.iterations;
 }
 
-// At or below the target before any iteration: nothing moves, the count
-// keeps the caller's value and only the header reaches the log.
+// At or below the target before any iteration: nothing moves, no
+// iteration counts and only the header reaches the log.
 TEST(TruncatedNewton, PointAtTheTargetTakesNoIteration)
 {
     Display display;
@@ -399,7 +410,9 @@ TEST(TruncatedNewton, PointAtTheTargetTakesNoIteration)
     Analytic fn = rosenbrock_with_hessian();
     std::vector<double> x{1.0, 1.0 + 1e-7, 0.0}, g(3);
     fn.minimiz1(x, g);
-    EXPECT_EQ(run_tncg(job, fn, x, rms_of(g, 3), -7).iterations, -7);
+    const MinimizerResult run = run_newton(job, fn, x, rms_of(g, 3));
+    EXPECT_EQ(run.iterations, 0);
+    EXPECT_EQ(run.status, MinimizerStatus::AtTarget);
     EXPECT_EQ(x, std::vector<double>({1.0, 1.0 + 1e-7, 0.0}));
     EXPECT_TRUE(display.iterations.empty());
     EXPECT_EQ(job.log(), "Minimize \n");
@@ -415,7 +428,7 @@ TEST(TruncatedNewton, ReportsEverySecondIterationAndStopsOnRequest)
         Analytic fn = rosenbrock_with_hessian();
         job.compute.set_stopJob(stop ? 1 : 0);
         std::vector<double> x{-1.2, 1.0, 0.0};
-        const int iterations = run_tncg(job, fn, x, 1e-4).iterations;
+        const int iterations = run_newton(job, fn, x, 1e-4).iterations;
         std::vector<int> even;
         for (int k = 2; k <= iterations; k += 2)
             even.push_back(k);
@@ -431,9 +444,9 @@ TEST(TruncatedNewton, ReportsEverySecondIterationAndStopsOnRequest)
 }
 
 // Each line search runs into a wall of NaN and fails while the energy still
-// falls: the fourth failure ends the run with the message. (The Hessian
-// handed over is positive: it shapes the preconditioner, so the steps go
-// downhill.)
+// falls: the fourth failure ends the run, quietly (the status says why).
+// (The Hessian handed over is positive: it shapes the preconditioner, so
+// the steps go downhill.)
 TEST(TruncatedNewton, FourthFailedSearchEndsTheRun)
 {
     Job job;
@@ -456,12 +469,11 @@ TEST(TruncatedNewton, FourthFailedSearchEndsTheRun)
     });
     std::vector<double> x{0.0, 0.0, 0.0};
     CoutCapture out;
-    const Outcome run = run_tncg(job, fn, x, 1e-4);
+    const MinimizerResult run = run_newton(job, fn, x, 1e-4);
     EXPECT_EQ(run.iterations, 4);
-    char message[80];
-    std::snprintf(message, sizeof message, "Error in tncg :: bad search : %f \n", run.f);
-    EXPECT_EQ(out.text(), message);
-    EXPECT_EQ(run.f, -x[0] - x[0] * x[0]);
+    EXPECT_EQ(run.status, MinimizerStatus::SearchFailed);
+    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(run.energy, -x[0] - x[0] * x[0]);
 }
 
 // Near a minimum a Newton step lowers the energy by less than the floor of
@@ -498,9 +510,9 @@ TEST(TruncatedNewton, SmallDecreasesEndTheRunOnlyWithoutGradientProgress)
         std::vector<double> x{c.start, 0.0, 0.0}, g(3);
         const double f0 = fn.minimiz1(x, g);
         const double rms0 = rms_of(g, 3);
-        const Outcome run = run_tncg(job, fn, x, 1e-4);
-        EXPECT_LT(run.f, f0) << c.name;
-        EXPECT_LT(f0 - run.f, 0.00001) << c.name << ": every decrease is below the floor";
+        const MinimizerResult run = run_newton(job, fn, x, 1e-4);
+        EXPECT_LT(run.energy, f0) << c.name;
+        EXPECT_LT(f0 - run.energy, 0.00001) << c.name << ": every decrease is below the floor";
         EXPECT_EQ(run.iterations, c.iterations) << c.name;
         fn.minimiz1(x, g);
         if (c.reaches)
@@ -520,10 +532,9 @@ TEST(TruncatedNewton, NeverEndsAboveItsBestPoint)
     Analytic fn(tape({0.0, 1.0, 2.0, 3.0, 4.0, 5.0}, call),
                 [](const std::vector<double>&, int n) { return Eigen::MatrixXd::Identity(n, n); });
     std::vector<double> x{0.0, 0.0, 0.0};
-    CoutCapture quiet;
-    const Outcome run = run_tncg(job, fn, x, 1e-4);
+    const MinimizerResult run = run_newton(job, fn, x, 1e-4);
     EXPECT_GE(run.iterations, 1);
-    EXPECT_EQ(run.f, 0.0);
+    EXPECT_EQ(run.energy, 0.0);
     EXPECT_EQ(x, std::vector<double>({0.0, 0.0, 0.0}));
 }
 
@@ -542,15 +553,14 @@ TEST(TruncatedNewton, IterationCapGrowsWithTheVariables)
             g[0] = u / std::sqrt(1.0 + u * u);
             return std::sqrt(1.0 + u * u);
         }
-        void newton2(int, std::vector<double>& x, std::vector<double>& h, std::vector<int>& hinit,
-                     std::vector<int>& hstop, std::vector<int>&, std::vector<double>& hdiag) override
+        void newton2(std::vector<double>& x, double, SparseHessian& s) override
         {
             const double u = x[0] - DISTANCE;
-            h.clear();
-            std::fill(hinit.begin(), hinit.end(), 0);
-            std::fill(hstop.begin(), hstop.end(), 0);
-            std::fill(hdiag.begin(), hdiag.end(), 1.0);
-            hdiag[0] = std::pow(1.0 + u * u, -1.5);
+            s.h.clear();
+            std::fill(s.hinit.begin(), s.hinit.end(), 0);
+            std::fill(s.hstop.begin(), s.hstop.end(), 0);
+            std::fill(s.hdiag.begin(), s.hdiag.end(), 1.0);
+            s.hdiag[0] = std::pow(1.0 + u * u, -1.5);
         }
         const double DISTANCE = 7600.0;
     } fn;
@@ -558,12 +568,11 @@ TEST(TruncatedNewton, IterationCapGrowsWithTheVariables)
     job.compute.set_output_level(false);
     const int n = 3000;
     std::vector<double> x(n, 0.0), g(n);
-    const Outcome run = run_tncg(job, fn, x, 1e-4);
+    const MinimizerResult run = run_newton(job, fn, x, 1e-4);
     EXPECT_GT(run.iterations, 1000);
     EXPECT_LE(run.iterations, n);
     fn.minimiz1(x, g);
     EXPECT_LE(rms_of(g, n), 1e-4);
-    EXPECT_EQ(job.compute.get_hess_cutoff(), 0.1) << "blocks down to 0.1 for the factor";
 }
 
 // The store of the Hessian starts empty and grows with the entries that
@@ -578,12 +587,10 @@ TEST(TruncatedNewton, HessianStoreGrowsWithTheEntriesKept)
     std::vector<std::size_t> sizes;
     struct Recording : Analytic {
         using Analytic::Analytic;
-        void newton2(int build, std::vector<double>& x, std::vector<double>& h,
-                     std::vector<int>& hinit, std::vector<int>& hstop, std::vector<int>& hindex,
-                     std::vector<double>& hdiag) override
+        void newton2(std::vector<double>& x, double cutoff, SparseHessian& s) override
         {
-            sizes->push_back(h.size());
-            Analytic::newton2(build, x, h, hinit, hstop, hindex, hdiag);
+            sizes->push_back(s.h.size());
+            Analytic::newton2(x, cutoff, s);
         }
         std::vector<std::size_t>* sizes = nullptr;
     } fn([&](const std::vector<double>& x, std::vector<double>& g) {
@@ -596,8 +603,7 @@ TEST(TruncatedNewton, HessianStoreGrowsWithTheEntriesKept)
     fn.sizes = &sizes;
     fn.n_variables = n;
     std::vector<double> x(n, 1.0);
-    run_tncg(job, fn, x, 1e-8);
-    EXPECT_DOUBLE_EQ(job.compute.get_hess_cutoff(), 0.001 * n) << "incomplete Cholesky at the end";
+    run_newton(job, fn, x, 1e-8);
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(sizes[0], 0u);
     const Eigen::VectorXd minimum = -a.ldlt().solve(b);
@@ -685,13 +691,12 @@ struct NoisyBowl : Objective {
         }
         return 0.5 * u.dot(a * u);
     }
-    void newton2(int, std::vector<double>&, std::vector<double>& h, std::vector<int>& hinit,
-                 std::vector<int>& hstop, std::vector<int>&, std::vector<double>& hdiag) override
+    void newton2(std::vector<double>&, double, SparseHessian& s) override
     {
-        h.clear();
-        std::fill(hinit.begin(), hinit.end(), 0);
-        std::fill(hstop.begin(), hstop.end(), 0);
-        std::fill(hdiag.begin(), hdiag.end(), 1.0);
+        s.h.clear();
+        std::fill(s.hinit.begin(), s.hinit.end(), 0);
+        std::fill(s.hstop.begin(), s.hstop.end(), 0);
+        std::fill(s.hdiag.begin(), s.hdiag.end(), 1.0);
     }
     Eigen::MatrixXd a;
     Eigen::VectorXd centre;
@@ -706,17 +711,13 @@ double rms_after(double noise, bool whole_stage)
     Job job;
     job.compute.set_output_level(false);
     NoisyBowl fn(n, noise);
-    job.compute.set_objective(&fn);
     std::vector<double> x(n), g(n);
     for (int i = 0; i < n; ++i)
         x[i] = fn.centre[i] + 0.05 * std::sin(2.1 * i);
-    int iterations = 0;
-    double f = 0.0;
-    CoutCapture quiet;
     if (whole_stage)
-        job.compute.refine(n, iterations, x, f, 1e-4);
+        run_refinement(job, fn, x, n, 0.0);
     else
-        job.compute.tncg(n, iterations, x, f, 1e-4);
+        run_newton(job, fn, x, 1e-4);
     fn.minimiz1(x, g);
     return rms_of(g, n);
 }
@@ -767,12 +768,8 @@ TEST(SecondStage, NewtonAndLimitedMemoryStepsTakeTurnsWhileARoundGains)
                 ++builds;
                 return valley.hessian(x, n);
             });
-        job.compute.set_objective(&fn);
         std::vector<double> x = start, g(3);
-        double f = fn.minimiz1(x, g);
-        int iterations = 0;
-        CoutCapture out;
-        job.compute.refine(3, iterations, x, f, 1e-4);
+        const double f = run_refinement(job, fn, x, 3, fn.minimiz1(x, g)).energy;
         if (opens_at_build == 2) {
             EXPECT_NEAR(x[0], 1.0, 1e-6);
             EXPECT_NEAR(x[1], 1.0, 1e-6);
@@ -809,36 +806,31 @@ TEST(SecondStage, ManyAtomsStartWithTheFactoredLimitedMemorySteps)
             }
             return f;
         }
-        void newton2(int, std::vector<double>& x, std::vector<double>& h, std::vector<int>& hinit,
-                     std::vector<int>& hstop, std::vector<int>& hindex, std::vector<double>& hdiag) override
+        void newton2(std::vector<double>& x, double, SparseHessian& s) override
         {
             ++builds;
-            h.clear();
-            hindex.clear();
+            s.h.clear();
+            s.hindex.clear();
             for (int i = 0; i + 1 < N; i += 2) {
-                hdiag[i] = 1200.0 * x[i] * x[i] - 400.0 * x[i + 1] + 2.0;
-                hdiag[i + 1] = 200.0;
-                hinit[i] = static_cast<int>(h.size());
-                h.push_back(-400.0 * x[i]);
-                hindex.push_back(i + 1);
-                hstop[i] = static_cast<int>(h.size());
-                hinit[i + 1] = hstop[i + 1] = hstop[i];
+                s.hdiag[i] = 1200.0 * x[i] * x[i] - 400.0 * x[i + 1] + 2.0;
+                s.hdiag[i + 1] = 200.0;
+                s.hinit[i] = static_cast<int>(s.h.size());
+                s.h.push_back(-400.0 * x[i]);
+                s.hindex.push_back(i + 1);
+                s.hstop[i] = static_cast<int>(s.h.size());
+                s.hinit[i + 1] = s.hstop[i + 1] = s.hstop[i];
             }
         }
         int calls = 0, builds = 0;
     } valleys;
     Job job;
     job.compute.set_output_level(false);
-    job.compute.set_objective(&valleys);
     std::vector<double> x(N), g(N);
     for (int i = 0; i < N; i += 2) {
         x[i] = -1.2 + 0.001 * (i % 7);
         x[i + 1] = 1.0;
     }
-    double f = valleys.minimiz1(x, g);
-    int iterations = 0;
-    CoutCapture out;
-    job.compute.refine(N, iterations, x, f, 1e-4);
+    const int iterations = run_refinement(job, valleys, x, N, valleys.minimiz1(x, g), true).iterations;
     valleys.minimiz1(x, g);
     EXPECT_LE(rms_of(g, N), 1e-4);
     for (int i = 0; i < N; ++i)

@@ -2,6 +2,7 @@
 // functions, and on molecules against the default memoryless stage.
 
 #include "compute/compute.h"
+#include "compute/limited_memory.h"
 #include "tests/compute/analytic.h"
 #include "tests/compute/compute_job.h"
 
@@ -21,11 +22,10 @@ struct Counted : Objective {
         ++calls;
         return compute.minimiz1(x, g);
     }
-    void newton2(int build, std::vector<double>& x, std::vector<double>& h, std::vector<int>& hinit,
-                 std::vector<int>& hstop, std::vector<int>& hindex, std::vector<double>& hdiag) override
+    void newton2(std::vector<double>& x, double cutoff, SparseHessian& hessian) override
     {
         ++builds;
-        compute.newton2(build, x, h, hinit, hstop, hindex, hdiag);
+        compute.newton2(x, cutoff, hessian);
     }
     Compute& compute;
     int calls = 0;
@@ -66,19 +66,21 @@ Minimised minimise(const std::string& folder, const std::string& name, bool limi
 struct AnalyticRun {
     AnalyticRun(Function f, std::vector<double> start, int n, double target_rms) : fn(std::move(f)), x(std::move(start))
     {
-        job.compute.set_output_level(false);
-        job.compute.set_objective(&fn);
-        target = target_rms;
-        job.compute.lbfgs(n, iterations, x, value, target);
-        status = job.compute.get_min_status();
+        LimitedMemory::Options options;
+        options.target = target_rms;
+        options.scale = 12.0;
+        const MinimizerResult run = LimitedMemory(fn, {}, options).run(x, n);
+        iterations = run.iterations;
+        value = run.energy;
+        target = run.rms;
+        status = run.status;
     }
-    Job job;
     Analytic fn;
     std::vector<double> x;
     int iterations = 0;
     double value = 0.0;
-    double target = 0.0;
-    int status = -1;
+    double target = 0.0;  // the RMS gradient reached
+    MinimizerStatus status = MinimizerStatus::AtTarget;
 };
 
 }  // namespace
@@ -90,7 +92,7 @@ TEST(LimitedMemory, RosenbrockConvergesToItsMinimum)
         g[2] = 0.0;
         return f;
     }, {-1.2, 1.0, 0.0}, 3, 1e-6);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, MinimizerStatus::Converged);
     EXPECT_LT(run.target, 1e-6);
     EXPECT_NEAR(run.x[0], 1.0, 1e-4);
     EXPECT_NEAR(run.x[1], 1.0, 1e-4);
@@ -100,23 +102,23 @@ TEST(LimitedMemory, RosenbrockConvergesToItsMinimum)
 }
 
 // A function that is not a number anywhere but at the start: no step is
-// taken, the run ends with status 6 where it began.
+// taken, the run ends stalled where it began.
 TEST(LimitedMemory, NoFinitePointAheadEndsAtTheStart)
 {
     AnalyticRun run(along_t([](double t) { return t == 1.0 ? 0.5 : std::numeric_limits<double>::quiet_NaN(); },
                             [](double) { return 1.0; }),
                     {1.0, 0.0, 0.0}, 3, 0.1);
-    EXPECT_EQ(run.status, 6);
+    EXPECT_EQ(run.status, MinimizerStatus::Stalled);
     EXPECT_EQ(run.x, std::vector<double>({1.0, 0.0, 0.0}));
     EXPECT_EQ(run.value, 0.5);
 }
 
-// Without variables the run ends after its first step with status 6, as
-// the memoryless stage does, instead of stepping on to its iteration limit.
+// Without variables the run ends after its first step, as the memoryless
+// stage does, instead of stepping on to its iteration limit.
 TEST(LimitedMemory, NothingToMoveEndsAtOnce)
 {
     AnalyticRun run([](const std::vector<double>&, std::vector<double>&) { return 1.0; }, {0.0, 0.0, 0.0}, 0, 0.1);
-    EXPECT_EQ(run.status, 6);
+    EXPECT_EQ(run.status, MinimizerStatus::NotANumber);
     EXPECT_LE(run.iterations, 1);
     EXPECT_LE(run.fn.calls, 3);
     EXPECT_EQ(run.value, 1.0);
@@ -182,14 +184,16 @@ TEST(LimitedMemory, PreconditionedStepsReturnToTheMinimumInFewerEvaluations)
         int evaluations[2] = {0, 0};
         for (const bool preconditioned : {false, true}) {
             Counted counted(job.compute);
-            job.compute.set_objective(&counted);
             std::vector<double> x = pushed;
-            double f = 0.0, target = 1e-4;
-            int iterations = 0;
-            job.compute.lbfgs(n, iterations, x, f, target, 0.0, preconditioned);
-            job.compute.set_objective(nullptr);
+            LimitedMemory::Options options;
+            options.target = 1e-4;
+            options.scale = scale;
+            options.flat_floor = 0.0;
+            options.preconditioned = preconditioned;
+            const MinimizerResult run = LimitedMemory(counted, {}, options).run(x, n);
+            const double f = run.energy;
             evaluations[preconditioned] = counted.calls;
-            EXPECT_LE(target, 1e-4) << "preconditioned " << preconditioned;
+            EXPECT_LE(run.rms, 1e-4) << "preconditioned " << preconditioned;
             EXPECT_NEAR(f, minimum, 1e-3) << "preconditioned " << preconditioned;
             if (!preconditioned)
                 continue;
@@ -201,11 +205,11 @@ TEST(LimitedMemory, PreconditionedStepsReturnToTheMinimumInFewerEvaluations)
             EXPECT_NEAR(job.compute.energy(), f, 1e-9);
             // Run again from there, it has nothing to do and says so.
             std::vector<double> again = x;
-            double f_again = 0.0, target_again = 1e-4;
-            job.compute.lbfgs(n, iterations, again, f_again, target_again, 0.0, true);
-            EXPECT_EQ(iterations, 0);
+            const MinimizerResult second = LimitedMemory(job.compute, {}, options).run(again, n);
+            EXPECT_EQ(second.iterations, 0);
+            EXPECT_EQ(second.status, MinimizerStatus::AtTarget);
             EXPECT_EQ(again, x);
-            EXPECT_EQ(f_again, f);
+            EXPECT_EQ(second.energy, f);
             EXPECT_EQ(job.compute.get_derivs()->get_total_energy(), f);
         }
         EXPECT_LT(c.fewer * evaluations[1], evaluations[0]);

@@ -1,0 +1,184 @@
+#include "compute/limited_memory.h"
+
+#include "compute/line_search.h"
+#include "compute/preconditioner.h"
+#include "compute/vector_sums.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int MEMORY = 16;
+constexpr int MAX_ITERATIONS = 5000;
+// A trial point is taken once the slope has eased to this fraction of its
+// start (and the energy fell): the limited-memory direction has its own
+// length, and a search closer to the line's minimum only costs evaluations.
+constexpr double ACCEPT_SLOPE = 0.9;
+// No atom moves farther than this (angstrom) in one step: a trial structure
+// fresh from a random move is strained, and a long step would throw it into
+// another part of the landscape.
+constexpr double MAX_ATOM_STEP = 0.3;
+constexpr double SMALLEST_CURVATURE = 1e-12;
+constexpr int REPORT_PERIOD = 10;
+// Preconditioned, the sparse Hessian and its factor are rebuilt after this
+// many iterations: the atoms of a large soft structure move far enough in
+// that time for the old couplings to mislead, and a rebuild costs a few
+// evaluations.
+constexpr int HESSIAN_PERIOD = 50;
+
+// The largest displacement of one atom along d, whose entries run over the
+// atoms three at a time.
+double largest_atom_step(const std::vector<double>& d, int n)
+{
+    double largest = 0.0;
+    for (int i = 0; i + 2 < n; i += 3)
+        largest = std::max(largest, d[i] * d[i] + d[i + 1] * d[i + 1] + d[i + 2] * d[i + 2]);
+    return std::sqrt(largest);
+}
+
+}  // namespace
+
+MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
+{
+    using S = MinimizerStatus;
+    MinimizerRun run(objective, n, options.scale, progress);
+    const std::size_t size = x.size();
+    std::vector<double> g(size), d(size), xold(size), gold(size);
+    // The remembered steps and gradient changes, newest at newest.
+    std::vector<std::vector<double>> s(MEMORY, std::vector<double>(size));
+    std::vector<std::vector<double>> y(MEMORY, std::vector<double>(size));
+    std::vector<double> rho(MEMORY), alpha(MEMORY);
+    int stored = 0, newest = -1;
+    const double max_step = MAX_ATOM_STEP * options.scale;
+    MinimizerResult result;
+
+    // The sparse Hessian at a point and its incomplete factor; building it
+    // leaves the atoms at x and the model's energy and gradient as they were.
+    SparseHessian hessian;
+    Preconditioner factor;
+    int age = 0;  // iterations since the build
+    auto build = [&]() {
+        hessian.hdiag.resize(size);
+        hessian.hinit.resize(size);
+        hessian.hstop.resize(size);
+        objective.newton2(x, Preconditioner::factor_cutoff(n), hessian);
+        factor.prepare(Preconditioner::Kind::IncompleteCholesky, hessian, n);
+        age = 0;
+    };
+
+    double f = run.evaluate(x, g);
+    double rms = run.rms(g);
+    run.keep(x, f);
+    int flat_steps = 0;
+    bool done = !std::isfinite(f) || MinimizerRun::below_floor(f) || rms < options.target;
+    if (done)
+        result.status = std::isfinite(f) ? S::AtTarget : S::NotANumber;
+    else if (options.preconditioned)
+        build();
+    while (!done) {
+        ++result.iterations;
+        if (options.preconditioned && ++age > HESSIAN_PERIOD)
+            build();
+        // The direction: the two-loop product of the inverse Hessian
+        // estimate with the gradient, steepest descent without a history.
+        d.assign(g.begin(), g.end());
+        for (int k = 0; k < stored; ++k) {
+            const int j = (newest - k + MEMORY) % MEMORY;
+            alpha[j] = rho[j] * dot(s[j], d, n);
+            for (int i = 0; i < n; ++i)
+                d[i] -= alpha[j] * y[j][i];
+        }
+        if (options.preconditioned) {
+            factor.apply(d, xold);
+            std::copy(xold.begin(), xold.begin() + n, d.begin());
+        } else if (stored > 0) {
+            const double gamma = dot(s[newest], y[newest], n) / dot(y[newest], y[newest], n);
+            for (int i = 0; i < n; ++i)
+                d[i] *= gamma;
+        }
+        for (int k = stored - 1; k >= 0; --k) {
+            const int j = (newest - k + MEMORY) % MEMORY;
+            const double beta = rho[j] * dot(y[j], d, n);
+            for (int i = 0; i < n; ++i)
+                d[i] += (alpha[j] - beta) * s[j][i];
+        }
+        for (int i = 0; i < n; ++i)
+            d[i] = -d[i];
+        bool shaped = options.preconditioned;  // the factor gave the step its length
+        if (!(dot(d, g, n) < 0.0)) {
+            shaped = false;
+            stored = 0;
+            for (int i = 0; i < n; ++i)
+                d[i] = -g[i];
+        }
+        const double longest = largest_atom_step(d, n);
+        // Without a history the gradient has no length scale: the first
+        // step moves the atom of the largest force by a tenth of the cap.
+        const double cap = stored == 0 && !shaped ? 0.1 * max_step : max_step;
+        if (longest > cap)
+            for (int i = 0; i < n; ++i)
+                d[i] *= cap / longest;
+
+        std::copy(x.begin(), x.begin() + n, xold.begin());
+        std::copy(g.begin(), g.begin() + n, gold.begin());
+        const double fold = f;
+        // The whole step first, and no step longer than it.
+        LineSearch::Options along;
+        along.accept_slope = ACCEPT_SLOPE;
+        along.largest_step = norm(d, n);
+        const LineSearch::Status found = LineSearch(objective, along).search(
+            n, f, g, x, d, std::numeric_limits<double>::infinity());
+        if (found != LineSearch::Status::Accepted) {
+            // A failed search along a remembered direction starts the
+            // history afresh; along steepest descent there is no way down.
+            result.status = S::Stalled;
+            if (stored == 0)
+                break;
+            stored = 0;
+            continue;
+        }
+        // A step without positive curvature along it would spoil the
+        // estimate: it is not remembered.
+        double sy = 0.0;
+        for (int i = 0; i < n; ++i)
+            sy += (x[i] - xold[i]) * (g[i] - gold[i]);
+        if (sy > SMALLEST_CURVATURE) {
+            newest = (newest + 1) % MEMORY;
+            for (int i = 0; i < n; ++i) {
+                s[newest][i] = x[i] - xold[i];
+                y[newest][i] = g[i] - gold[i];
+            }
+            rho[newest] = 1.0 / sy;
+            stored = std::min(stored + 1, MEMORY);
+        }
+        run.keep(x, f);
+        const double rms_before = rms;
+        rms = run.rms(g);
+        // No variables (every atom fixed) give no RMS gradient: nothing to do.
+        if (std::isnan(rms)) {
+            result.status = S::NotANumber;
+            break;
+        }
+        // Near a minimum a step may lower the energy by almost nothing while
+        // it still cuts the gradient: only steps that do neither count.
+        flat_steps = fold - f < options.flat_floor && rms >= rms_before ? flat_steps + 1 : 0;
+        result.status = S::Going;
+        if (rms < options.target || MinimizerRun::below_floor(f)) {
+            result.status = S::Converged;
+            done = true;
+        } else if (flat_steps >= 3) {
+            result.status = S::Stalled;
+            done = true;
+        }
+        if (result.iterations >= MAX_ITERATIONS || run.stop_requested())
+            done = true;
+        if (done || result.iterations % REPORT_PERIOD == 0)
+            run.report(result.iterations, f, rms);
+    }
+    run.back_to_best(x, f, g);
+    result.energy = f;
+    result.rms = run.rms(g);
+    return result;
+}

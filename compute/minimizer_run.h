@@ -1,0 +1,93 @@
+#ifndef QUARVEX_MINIMIZER_RUN_H
+#define QUARVEX_MINIMIZER_RUN_H
+
+// What every minimiser does beside its own steps: it measures the gradient
+// and the steps over the active atoms in angstrom, keeps the lowest point it
+// met so that no run ends above it, stops at the energy floor, and reports
+// its progress to the window, the view and the output log.
+
+#include "compute/objective.h"
+
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// How a minimiser run ended.
+enum class MinimizerStatus {
+    AtTarget,      // it started at or below its target and took no step
+    Converged,     // it reached its target, or the energy floor
+    Going,         // its iteration limit or a stop request ended it after a good step
+    SearchFailed,  // the same after a line search that found no better point
+    Stalled,       // the energy no longer fell
+    NotANumber,    // the gradient is not a number, or there is nothing to move
+};
+
+// After these a further stage has nothing to build on.
+inline bool stalled(MinimizerStatus s)
+{
+    return s == MinimizerStatus::Stalled || s == MinimizerStatus::NotANumber;
+}
+
+// Where a run reports and how it learns of a stop request; left empty, it
+// reports nowhere and runs to its end.
+struct MinimizerProgress {
+    // The window, the view and the backup: the iteration, the RMS gradient
+    // and the energy.
+    std::function<void(int iteration, double rms, double energy)> report;
+    std::function<bool()> stop_requested;
+    // The output log that takes the rows; none when empty.
+    std::string log_path;
+
+    bool stop() const { return stop_requested && stop_requested(); }
+};
+
+struct MinimizerResult {
+    MinimizerStatus status = MinimizerStatus::AtTarget;
+    int iterations = 0;
+    double energy = 0.0;
+    double rms = 0.0;  // the RMS gradient where the run ended
+};
+
+class MinimizerRun {
+public:
+    // A run over the first n variables, scale of them to the angstrom.
+    // Opens the log and writes the run's header.
+    MinimizerRun(Objective& objective, int n, double scale, const MinimizerProgress& progress);
+
+    double evaluate(std::vector<double>& x, std::vector<double>& g) { return objective.minimiz1(x, g); }
+    // The root-mean-square over the active atoms of the gradient's length
+    // (kcal/mol/angstrom) and of the displacement s (angstrom).
+    double rms(const std::vector<double>& g) const;
+    double move(const std::vector<double>& s) const;
+    // An energy this low means the structure came apart: no minimum to find.
+    static bool below_floor(double f) { return f <= ENERGY_FLOOR; }
+    bool stop_requested() const { return progress.stop(); }
+
+    // Keeps x as the lowest point when f is below every point kept so far.
+    void keep(const std::vector<double>& x, double f);
+    // Back to the lowest point kept when f lies above it (or is not a
+    // number), evaluated again so that g and the atoms belong to it.
+    void back_to_best(std::vector<double>& x, double& f, std::vector<double>& g);
+
+    // Tells the window, and appends the row "iteration f rms more..." to the
+    // log, the fields parted by the separator.
+    void report(int iteration, double f, double rms, std::initializer_list<double> more = {},
+                const char* separator = " ");
+
+private:
+    static constexpr double ENERGY_FLOOR = -1.0e6;
+
+    Objective& objective;
+    const MinimizerProgress& progress;
+    int n;
+    double scale;
+    double atoms;  // the square root of the number of active atoms
+    std::ofstream log;
+    std::vector<double> best_x;
+    double best_f = 0.0;
+    bool kept = false;
+};
+
+#endif

@@ -1,0 +1,51 @@
+#ifndef QUARVEX_PRECONDITIONER_H
+#define QUARVEX_PRECONDITIONER_H
+
+// The preconditioners of the Newton steps over the sparse Hessian: the
+// diagonal, symmetric Gauss-Seidel sweeps, or an incomplete Cholesky factor
+// with the sparsity of the stored Hessian. A factor that no diagonal shift
+// up to 2.048 makes stable gives way to the diagonal.
+
+#include "compute/sparse_hessian.h"
+
+#include <vector>
+
+// For every column j of the stored entries, the rows (in increasing order)
+// and positions in h of its entries, at first[j] to last[j].
+struct ColumnIndex {
+    std::vector<int> first, last, row, pos;
+
+    void build(const SparseHessian& hessian, int n);
+};
+
+class Preconditioner {
+public:
+    enum class Kind { Diagonal, GaussSeidel, IncompleteCholesky };
+
+    // The entry a block of the sparse Hessian must reach to be kept for the
+    // incomplete Cholesky factor of a problem of n variables.
+    static double factor_cutoff(int n);
+
+    // Readies the preconditioner for the first n rows of the Hessian, which
+    // must stay in place while it is applied. Where no factor is stable the
+    // diagonal's entries below 1e-7 in size are raised to that.
+    void prepare(Kind kind, SparseHessian& hessian, int n);
+    // z = the preconditioner applied to r. A zero diagonal element counts as 1.
+    void apply(const std::vector<double>& r, std::vector<double>& z) const;
+    // Whether an incomplete factor is in use (and not the diagonal in its place).
+    bool factored() const { return kind == Kind::IncompleteCholesky && stable; }
+
+private:
+    bool factorise(double shift);
+
+    Kind kind = Kind::Diagonal;
+    int n = 0;
+    const SparseHessian* hessian = nullptr;
+    ColumnIndex columns;
+    // The factor: reciprocal pivots, and the off-diagonal entries at the
+    // positions of the stored Hessian.
+    std::vector<double> ic_diag, ic_value;
+    bool stable = false;
+};
+
+#endif
