@@ -95,9 +95,9 @@ public:
     void edipole1();
     void edipole2(int a);
     void edipole3();
-    // The dipoles of a Hessian's rows, placed once for all of them, and how
-    // far apart two midpoints may be for their pair to count; end_rows
-    // forgets them.
+    // The dipoles and the distance restraints of a Hessian's rows, found
+    // once for all of them, and how far apart two midpoints may be for a
+    // dipole pair to count; end_rows forgets them.
     void begin_rows(double reach);
     void end_rows();
 
@@ -111,11 +111,20 @@ private:
     bool of_own_element(int i, int type) const;
     void electronegativity_corrections();
     double electronegativity_sum(int a, int b, int code) const;
+    // A distance restraint of the user's, stretched as a bond.
+    struct DistanceRestraint {
+        int a, b;
+        double r0, k;
+    };
     StretchForm stretch_form() const;
-    // Calls visit(a, b, r0, k, restraint) for every bond, then every
-    // restraint, of which at least one atom is used.
+    // A bond or restraint counts when one of its atoms moves.
+    bool taking_part(int a, int b) const;
+    std::vector<DistanceRestraint> distance_restraints() const;
     template <class Visit>
-    void for_each_counted(Visit visit) const;
+    void visit_bond(int n, int p, Visit visit) const;
+    template <class Visit>
+    void for_each_restraint(int p, Visit visit) const;
+    void add_gradient(TermShare& s, int a, int b, double r0, double k, const StretchForm& form) const;
     void add_hessian_block(int i, int j, double r0, double k, const StretchForm& form);
 
     Atom* atom;
@@ -141,8 +150,10 @@ private:
     std::vector<std::vector<int>> mmff_aromatic_rings;
     // What each thread of a pass over the bonds adds into, kept between passes.
     std::vector<TermShare> shares;
-    // Between begin_rows and end_rows: the placed dipoles and the reach.
+    // Between begin_rows and end_rows: the placed dipoles and the reach,
+    // and the distance restraints.
     std::shared_ptr<const DipoleRowSites> dipole_rows;
+    std::shared_ptr<const std::vector<DistanceRestraint>> restraint_rows;
 };
 
 #endif

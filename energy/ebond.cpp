@@ -19,24 +19,7 @@ namespace {
 constexpr double MIN_GRADIENT_DISTANCE = 0.001;
 constexpr double MIN_HESSIAN_DISTANCE2 = 0.001;
 
-struct DistanceRestraint {
-    int a, b;
-    double d0, kf;
-};
-
-// The committed distance restraints on atoms of this molecule; one left
-// over from a larger structure would name atoms that are not there.
-std::vector<DistanceRestraint> distance_restraints(const Fixed& fixed, int natom)
-{
-    std::vector<DistanceRestraint> list;
-    for (int r = 0; r < fixed.get_nfix_dist(); ++r) {
-        DistanceRestraint d{};
-        fixed.get_fixed_distance(r, &d.a, &d.b, &d.d0, &d.kf);
-        if (d.a >= 0 && d.a < natom && d.b >= 0 && d.b < natom)
-            list.push_back(d);
-    }
-    return list;
-}
+bool holds(int a, int b, int p) { return a == p || b == p; }
 
 }  // namespace
 
@@ -45,60 +28,89 @@ StretchForm Bonds::stretch_form() const
     return {forcefield->bondunit, forcefield->bondcubic, forcefield->bondquartic};
 }
 
-template <class Visit>
-void Bonds::for_each_counted(Visit visit) const
+bool Bonds::taking_part(int a, int b) const
 {
-    auto counted = [this](int a, int b) { return atom->get_use(a) || atom->get_use(b); };
-    for (int n = 0; n < get_nbnd(); ++n)
-        if (counted(i12[n].a, i12[n].b))
-            visit(i12[n].a, i12[n].b, bl[n], bk[n], false);
-    for (const DistanceRestraint& r : distance_restraints(*fixed, atom->get_natom()))
-        if (counted(r.a, r.b))
-            visit(r.a, r.b, r.d0, r.kf, true);
+    return atom->get_use(a) || atom->get_use(b);
+}
+
+std::vector<Bonds::DistanceRestraint> Bonds::distance_restraints() const
+{
+    // One left over from a larger structure would name atoms that are not there.
+    const int natom = atom->get_natom();
+    std::vector<DistanceRestraint> list;
+    for (int r = 0; r < fixed->get_nfix_dist(); ++r) {
+        DistanceRestraint d{};
+        fixed->get_fixed_distance(r, &d.a, &d.b, &d.r0, &d.k);
+        if (d.a >= 0 && d.a < natom && d.b >= 0 && d.b < natom)
+            list.push_back(d);
+    }
+    return list;
+}
+
+// Calls visit(a, b, r0, k) for bond n when it takes part; with an atom
+// p >= 0, when it holds p instead, whatever the use flags (the Hessian
+// driver asks only for rows of atoms in use).
+template <class Visit>
+void Bonds::visit_bond(int n, int p, Visit visit) const
+{
+    const int a = i12[n].a, b = i12[n].b;
+    if (p >= 0 ? holds(a, b, p) : taking_part(a, b))
+        visit(a, b, bl[n], bk[n]);
+}
+
+// The same for every committed distance restraint on atoms of this
+// molecule; between begin_rows and end_rows from the list made there.
+template <class Visit>
+void Bonds::for_each_restraint(int p, Visit visit) const
+{
+    std::vector<DistanceRestraint> made;
+    if (!restraint_rows)
+        made = distance_restraints();
+    for (const DistanceRestraint& r : restraint_rows ? *restraint_rows : made)
+        if (p >= 0 ? holds(r.a, r.b, p) : taking_part(r.a, r.b))
+            visit(r.a, r.b, r.r0, r.k);
 }
 
 void Bonds::ebond()
 {
     const StretchForm form = stretch_form();
-    auto stretch = [&](int a, int b, double r0, double k) {
-        if (!(atom->get_use(a) || atom->get_use(b)))
-            return 0.0;
+    auto energy = [&](int a, int b, double r0, double k) {
         const double r = (atom->get_coord(a) - atom->get_coord(b)).norm();
         return bond_stretch(r - r0, k, form).energy;
     };
     TermPass pass(shares, atom->get_natom(), get_nbnd(), nullptr);
-    pass.run([&](TermShare& s, int n) { s.energy += stretch(i12[n].a, i12[n].b, bl[n], bk[n]); });
+    pass.run([&](TermShare& s, int n) {
+        visit_bond(n, -1, [&](int a, int b, double r0, double k) { s.energy += energy(a, b, r0, k); });
+    });
     pass.finish(derivs, &derivs->e_bond);
-    for (const DistanceRestraint& r : distance_restraints(*fixed, atom->get_natom()))
-        derivs->e_bond += stretch(r.a, r.b, r.d0, r.kf);
+    for_each_restraint(-1, [&](int a, int b, double r0, double k) { derivs->e_bond += energy(a, b, r0, k); });
+}
+
+void Bonds::add_gradient(TermShare& s, int a, int b, double r0, double k, const StretchForm& form) const
+{
+    const Eigen::Vector3d d = atom->get_coord(a) - atom->get_coord(b);
+    const double r = d.norm();
+    const StretchValue v = bond_stretch(r - r0, k, form);
+    s.energy += v.energy;
+    const double g = r < MIN_GRADIENT_DISTANCE ? 0.0 : v.dedr / r;
+    s.add_gradient(a, g * d);
+    s.add_gradient(b, -(g * d));
 }
 
 void Bonds::ebond1()
 {
     const StretchForm form = stretch_form();
     derivs->e_bond = 0.0;
-    auto stretch = [&](TermShare& s, int a, int b, double r0, double k) {
-        if (!(atom->get_use(a) || atom->get_use(b)))
-            return;
-        const Eigen::Vector3d d = atom->get_coord(a) - atom->get_coord(b);
-        const double r = d.norm();
-        const StretchValue v = bond_stretch(r - r0, k, form);
-        s.energy += v.energy;
-        const double g = r < MIN_GRADIENT_DISTANCE ? 0.0 : v.dedr / r;
-        s.add_gradient(a, g * d);
-        s.add_gradient(b, -(g * d));
+    auto gradient = [&](TermShare& s) {
+        return [&](int a, int b, double r0, double k) { add_gradient(s, a, b, r0, k, form); };
     };
     TermPass bonded(shares, atom->get_natom(), get_nbnd(), &derivs->g_bond);
-    bonded.run([&](TermShare& s, int n) { stretch(s, i12[n].a, i12[n].b, bl[n], bk[n]); });
+    bonded.run([&](TermShare& s, int n) { visit_bond(n, -1, gradient(s)); });
     bonded.finish(derivs, &derivs->e_bond);
-    const std::vector<DistanceRestraint> restrained = distance_restraints(*fixed, atom->get_natom());
-    TermPass restraint(shares, atom->get_natom(), static_cast<int>(restrained.size()),
-                       &derivs->g_bond);
-    restraint.run([&](TermShare& s, int n) {
-        const DistanceRestraint& r = restrained[n];
-        stretch(s, r.a, r.b, r.d0, r.kf);
-    });
-    restraint.finish(derivs, &derivs->e_bond);
+    // The restraints are few: one pass of one thread.
+    TermPass restraints(shares, 0, 1, &derivs->g_bond);
+    restraints.run([&](TermShare& s, int) { for_each_restraint(-1, gradient(s)); });
+    restraints.finish(derivs, &derivs->e_bond);
 }
 
 void Bonds::add_hessian_block(int i, int j, double r0, double k, const StretchForm& form)
@@ -123,23 +135,16 @@ void Bonds::add_hessian_block(int i, int j, double r0, double k, const StretchFo
 void Bonds::ebond2(int i)
 {
     const StretchForm form = stretch_form();
+    auto add = [&](int a, int b, double r0, double k) {
+        add_hessian_block(i, a == i ? b : a, r0, k, form);
+    };
     // The bonds of the atom alone, in the order of the list.
     const bool listed = i >= 0 && i + 1 < static_cast<int>(bond_start.size());
-    for (int p = listed ? bond_start[i] : 0; p < (listed ? bond_start[i + 1] : 0); ++p) {
-        const int n = atom_bonds[p];
-        if (i12[n].a == i)
-            add_hessian_block(i, i12[n].b, bl[n], bk[n], form);
-        else if (i12[n].b == i)
-            add_hessian_block(i, i12[n].a, bl[n], bk[n], form);
-    }
+    for (int p = listed ? bond_start[i] : 0; p < (listed ? bond_start[i + 1] : 0); ++p)
+        visit_bond(atom_bonds[p], i, add);
     // Every restraint on the atom, bonded or not, so that the Hessian is
     // the true curvature of the energy the other passes compute.
-    for (const DistanceRestraint& r : distance_restraints(*fixed, atom->get_natom())) {
-        if (r.a == i)
-            add_hessian_block(i, r.b, r.d0, r.kf, form);
-        else if (r.b == i)
-            add_hessian_block(i, r.a, r.d0, r.kf, form);
-    }
+    for_each_restraint(i, add);
 }
 
 void Bonds::ebond3()
@@ -150,10 +155,15 @@ void Bonds::ebond3()
     listing.begin("Bond Terms ", "        At1       At2          R       BLen    Bconst      Eb");
     derivs->e_bond = 0.0;
     const StretchForm form = stretch_form();
-    for_each_counted([&](int a, int b, double r0, double k, bool restraint) {
-        const double r = (atom->get_coord(a) - atom->get_coord(b)).norm();
-        const double e = bond_stretch(r - r0, k, form).energy;
-        derivs->e_bond += e;
-        listing.line(restraint ? "Fix Dist: " : "Bond: ", {a, b}, {r, r0, k}, e);
-    });
+    auto line = [&](const char* tag) {
+        return [&, tag](int a, int b, double r0, double k) {
+            const double r = (atom->get_coord(a) - atom->get_coord(b)).norm();
+            const double e = bond_stretch(r - r0, k, form).energy;
+            derivs->e_bond += e;
+            listing.line(tag, {a, b}, {r, r0, k}, e);
+        };
+    };
+    for (int n = 0; n < get_nbnd(); ++n)
+        visit_bond(n, -1, line("Bond: "));
+    for_each_restraint(-1, line("Fix Dist: "));
 }

@@ -224,9 +224,14 @@ DipoleRowSites place_row_sites(const Bonds& bonds, const Atom& atom, double reac
 void Bonds::begin_rows(double reach)
 {
     dipole_rows = std::make_shared<const DipoleRowSites>(place_row_sites(*this, *atom, reach));
+    restraint_rows = std::make_shared<const std::vector<DistanceRestraint>>(distance_restraints());
 }
 
-void Bonds::end_rows() { dipole_rows.reset(); }
+void Bonds::end_rows()
+{
+    dipole_rows.reset();
+    restraint_rows.reset();
+}
 
 // Every pair that holds atom a, with the bond of a as the first; no in-use
 // test, as the driver asks only for rows of atoms in use. Outside a

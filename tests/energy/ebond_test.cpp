@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -105,6 +106,22 @@ TEST(Ebond, EveryRestraintAddsItsHessianBlockBondedOrNot)
     EXPECT_LE((added.block<3, 3>(0, 6) + block).cwiseAbs().maxCoeff(), 1e-10);
     EXPECT_LE((added.block<3, 3>(6, 0) + block).cwiseAbs().maxCoeff(), 1e-10);
     EXPECT_NEAR(added.cwiseAbs().sum(), 4.0 * block.cwiseAbs().sum(), 1e-9);
+}
+
+// A Hessian's rows take the restraints found once at its start: the same
+// rows as found for each row alone.
+TEST(Ebond, RowsOfOneHessianShareTheRestraintsFoundAtItsStart)
+{
+    StretchFixture f(stretch_params(1.0, -2.0, 2.3333333333333335), chain_atoms(), CHAIN_BONDS);
+    f.kit.fixed.set_fixed_dist(0, 2, 2.4, 30.0);
+    f.kit.fixed.set_fixed_dist(5, 3, 4.0, 5.0);
+    const Eigen::MatrixXd alone = f.driver().hessian();
+    f.bonds->begin_rows(std::numeric_limits<double>::infinity());
+    const Eigen::MatrixXd shared = f.driver().hessian();
+    f.bonds->end_rows();
+    EXPECT_EQ(shared, alone);
+    EXPECT_NE(alone, StretchFixture(stretch_params(1.0, -2.0, 2.3333333333333335), chain_atoms(),
+                                    CHAIN_BONDS).driver().hessian());
 }
 
 TEST(Ebond, BondAtNaturalLengthHasNoForceButCurvature)
