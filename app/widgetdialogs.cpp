@@ -1,5 +1,6 @@
 #include "app/widgetdialogs.h"
 
+#include "io/selectstrdialog.h"
 #include "model/messages.h"
 
 #include <QPushButton>
@@ -71,5 +72,6 @@ void install_widget_dialogs()
 {
     set_message_handler(show_message);
     set_file_dialog_handler(show_file_dialog);
+    set_list_choice_handler(choose_in_list_dialog);
     set_print_dialog_handler(show_print_dialog);
 }

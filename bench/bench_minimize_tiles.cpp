@@ -27,6 +27,7 @@
 // minima are compared on RDKit's energy.
 
 #include "compute/compute.h"
+#include "compute/watched_objective.h"
 #include "energy/derivs.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -36,7 +37,6 @@
 #include "perception/atomtyper.h"
 #include "tests/checks/v2000_reader.h"
 #include "tests/support/cout_capture.h"
-#include "tests/support/watched_objective.h"
 #include "bench/cluster_tiles.h"
 
 #include <QCoreApplication>

@@ -104,7 +104,6 @@ public:
     bool get_append() const { return append; }
     int get_numstr() const { return numstr; }
     void set_numstr(int n) { numstr = n; }
-    void set_selectedstr(int n) { selectedstr = n; }
 
     // File-type codes and the filter texts of the file dialogs.
     QString ftype_to_filter(int code) const;
@@ -131,6 +130,8 @@ public:
     // Structures of the current read file, counted from 1.
     void check_numstr();
     void list_strnames(QStringList& names);
+    // Asks through the message seam which structure to read: its number, 0
+    // when none was chosen, -1 when the user cancelled.
     int SelectStr();
 
     // Reads structure n of the current read file into the model, then places
@@ -304,7 +305,6 @@ private:
     void read_qvx_block(std::istream& in, const std::string& filename, int n);
 
     int numstr = 0;
-    int selectedstr = -1;
     bool append = false;
     QString input_file;
     QString full_read_name;

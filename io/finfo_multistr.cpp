@@ -1,8 +1,8 @@
 #include "io/finfo.h"
 #include "io/my_getline.h"
-#include "io/selectstrdialog.h"
 #include "io/token_numbers.h"
 #include "model/atom.h"
+#include "model/messages.h"
 
 #include <QFile>
 #include <algorithm>
@@ -326,6 +326,8 @@ int Finfo::SelectStr()
 {
     QStringList names;
     list_strnames(names);
-    SelectStrDialog dialog(names, this, nullptr);
-    return dialog.exec() == QDialog::Accepted ? selectedstr : -1;
+    ListChoiceRequest request{"Select Structure", {}};
+    for (const QString& name : names)
+        request.names.push_back(name.toStdString());
+    return list_choice(request);
 }

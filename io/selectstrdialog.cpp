@@ -1,14 +1,13 @@
 #include "io/selectstrdialog.h"
-#include "io/finfo.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QListView>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
-SelectStrDialog::SelectStrDialog(const QStringList& names, Finfo* finfo, QWidget* parent)
-    : QDialog(parent), finfo(finfo)
+SelectStrDialog::SelectStrDialog(const QStringList& names, QWidget* parent) : QDialog(parent)
 {
     model = new QStringListModel(names, this);
     view = new QListView(this);
@@ -26,11 +25,22 @@ SelectStrDialog::SelectStrDialog(const QStringList& names, Finfo* finfo, QWidget
 void SelectStrDialog::done(int result)
 {
     row = -1;
-    finfo->set_selectedstr(0);
+    chosen = 0;
     if (result == QDialog::Accepted) {
         QModelIndex current = view->currentIndex();
         row = current.isValid() ? current.row() : -1;
-        finfo->set_selectedstr(row + 1);
+        chosen = row + 1;
     }
     QDialog::done(result);
+}
+
+int choose_in_list_dialog(const ListChoiceRequest& request)
+{
+    QStringList names;
+    for (const std::string& name : request.names)
+        names << QString::fromStdString(name);
+    SelectStrDialog dialog(names, QApplication::activeWindow());
+    if (!request.title.empty())
+        dialog.setWindowTitle(QString::fromStdString(request.title));
+    return dialog.exec() == QDialog::Accepted ? dialog.get_chosen() : -1;
 }

@@ -17,6 +17,12 @@ FileDialogHandler& file_dialog_handler()
     return handler;
 }
 
+ListChoiceHandler& list_choice_handler()
+{
+    static ListChoiceHandler handler;
+    return handler;
+}
+
 PrintDialogHandler& print_dialog_handler()
 {
     static PrintDialogHandler handler;
@@ -158,6 +164,13 @@ FileDialogAnswer file_dialog(const FileDialogRequest& request)
     return FileDialogAnswer{};
 }
 
+int list_choice(const ListChoiceRequest& request)
+{
+    if (list_choice_handler())
+        return list_choice_handler()(request);
+    return request.names.empty() ? 0 : 1;
+}
+
 bool print_dialog(QPrinter* printer)
 {
     return print_dialog_handler() && print_dialog_handler()(printer);
@@ -171,6 +184,11 @@ MessageHandler set_message_handler(MessageHandler handler)
 FileDialogHandler set_file_dialog_handler(FileDialogHandler handler)
 {
     return std::exchange(file_dialog_handler(), std::move(handler));
+}
+
+ListChoiceHandler set_list_choice_handler(ListChoiceHandler handler)
+{
+    return std::exchange(list_choice_handler(), std::move(handler));
 }
 
 PrintDialogHandler set_print_dialog_handler(PrintDialogHandler handler)

@@ -57,8 +57,18 @@ struct FileDialogAnswer {
     std::string selectedFilter;
 };
 
+// A choice of one name from a list, such as a structure of a file that
+// holds several. The names may be long and need not differ.
+struct ListChoiceRequest {
+    std::string title;
+    std::vector<std::string> names;
+};
+
 using MessageHandler = std::function<int(const MessageRequest&)>;
 using FileDialogHandler = std::function<FileDialogAnswer(const FileDialogRequest&)>;
+// The number of the name chosen, from 1; 0 when the user accepted without
+// choosing one; -1 when the user cancelled.
+using ListChoiceHandler = std::function<int(const ListChoiceRequest&)>;
 // Sets up the printer (the print dialog); false when the user cancelled.
 using PrintDialogHandler = std::function<bool(QPrinter*)>;
 
@@ -78,14 +88,20 @@ unsigned long message_count();
 // Asks for a file name; an empty name means the user cancelled.
 FileDialogAnswer file_dialog(const FileDialogRequest& request);
 
+// Asks for one of the names: its number from 1, 0 when none was chosen, -1
+// when the user cancelled.
+int list_choice(const ListChoiceRequest& request);
+
 // Asks for a printer; false means the user cancelled and nothing is printed.
 bool print_dialog(QPrinter* printer);
 
 // Install a handler and get the previous one back. With no handler installed,
 // boxes are printed to standard error and answered with their default button,
-// and file and print dialogs are cancelled.
+// a list choice takes the first name, and file and print dialogs are
+// cancelled.
 MessageHandler set_message_handler(MessageHandler handler);
 FileDialogHandler set_file_dialog_handler(FileDialogHandler handler);
+ListChoiceHandler set_list_choice_handler(ListChoiceHandler handler);
 PrintDialogHandler set_print_dialog_handler(PrintDialogHandler handler);
 
 // The text as a box can show it. A line holding bytes that no box can show

@@ -1,8 +1,10 @@
 #include "app/widgetdialogs.h"
+#include "io/selectstrdialog.h"
 #include "model/messages.h"
 #include "tests/support/modal.h"
 
 #include <QAbstractButton>
+#include <QListView>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QApplication>
@@ -13,7 +15,8 @@ namespace {
 class WidgetDialogs {
 public:
     WidgetDialogs()
-        : message(set_message_handler(nullptr)), files(set_file_dialog_handler(nullptr))
+        : message(set_message_handler(nullptr)), files(set_file_dialog_handler(nullptr)),
+          lists(set_list_choice_handler(nullptr))
     {
         install_widget_dialogs();
     }
@@ -21,11 +24,13 @@ public:
     {
         set_message_handler(message);
         set_file_dialog_handler(files);
+        set_list_choice_handler(lists);
     }
 
 private:
     MessageHandler message;
     FileDialogHandler files;
+    ListChoiceHandler lists;
 };
 
 void press(const QString& text)
@@ -60,4 +65,21 @@ TEST(WidgetDialogs, EscapePressesTheFirstOwnButton)
         QApplication::sendEvent(modal, &escape);
     });
     EXPECT_EQ(message_choice(MSG_QUESTION, "", "Which?", {"Cancel", "Overwrite", "Append"}), 0);
+}
+
+// The window offers the structures of a file in its list.
+TEST(WidgetDialogs, ListChoiceShowsTheStructureList)
+{
+    WidgetDialogs widgets;
+    when_modal([](QWidget* modal) {
+        auto* dialog = qobject_cast<SelectStrDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Select Structure");
+        QListView* view = dialog->list();
+        ASSERT_EQ(view->model()->rowCount(), 3);
+        EXPECT_EQ(view->model()->index(2, 0).data().toString(), "ethanol");
+        view->setCurrentIndex(view->model()->index(1, 0));
+        dialog->accept();
+    });
+    EXPECT_EQ(list_choice({"Select Structure", {"water", "benzene", "ethanol"}}), 2);
 }

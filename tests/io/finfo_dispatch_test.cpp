@@ -1,12 +1,11 @@
 #include "model/atomflags.h"
+#include "model/messages.h"
 #include "tests/io/finfo_fixture.h"
 #include "tests/io/qvx_fixture.h"
 #include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
-#include "tests/support/modal.h"
 #include "tests/support/molecule_pieces.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -253,8 +252,9 @@ TEST(GetReadfileName, CancelledPickReadsNothing)
 {
     OpenCommand open(std::string(WATER) + WATER + WATER);
     ASSERT_EQ(open.q.finfo.get_numstr(), 3);
-    when_modal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    const ListChoiceHandler before = set_list_choice_handler([](const ListChoiceRequest&) { return -1; });
     EXPECT_FALSE(open.q.finfo.get_readfile_name(1));
+    set_list_choice_handler(before);
     EXPECT_EQ(open.q.atom().get_natom(), 0);
     EXPECT_EQ(open.announced, 0);
 }

@@ -9,6 +9,16 @@
 #include <gtest/gtest.h>
 
 namespace {
+// The window's structure list answers the list choices while it lives.
+class ListDialog {
+public:
+    ListDialog() : before(set_list_choice_handler(choose_in_list_dialog)) {}
+    ~ListDialog() { set_list_choice_handler(before); }
+
+private:
+    ListChoiceHandler before;
+};
+
 // Acts on the selection dialog once its modal loop runs.
 void when_shown(std::function<void(SelectStrDialog*)> act)
 {
@@ -33,6 +43,7 @@ void choose_row(SelectStrDialog* dialog, int row)
 
 TEST(SelectStructure, OkOnARowGivesRowPlusOne)
 {
+    ListDialog shown_as_list;
     FinfoModel m;
     m.finfo.set_read_file("names.sdf", io_fixture("names.sdf"), 2);
     QStringList shown;
@@ -50,6 +61,7 @@ TEST(SelectStructure, OkOnARowGivesRowPlusOne)
 
 TEST(SelectStructure, OkWithoutARowGivesZero)
 {
+    ListDialog shown_as_list;
     FinfoModel m;
     m.finfo.set_read_file("blocks.qvx", io_fixture("blocks.qvx"), 1);
     when_shown([](SelectStrDialog* d) {
@@ -65,6 +77,7 @@ TEST(SelectStructure, OkWithoutARowGivesZero)
 
 TEST(SelectStructure, CancelGivesMinusOneEvenWithARowChosen)
 {
+    ListDialog shown_as_list;
     FinfoModel m;
     m.finfo.set_read_file("names.sdf", io_fixture("names.sdf"), 2);
     when_shown([](SelectStrDialog* d) {
@@ -76,12 +89,37 @@ TEST(SelectStructure, CancelGivesMinusOneEvenWithARowChosen)
 
 TEST(SelectStructure, DoneRecordsTheChosenRowOnlyWhenAccepted)
 {
-    FinfoModel m;
-    SelectStrDialog dialog({"a", "b", "c"}, &m.finfo, nullptr);
+    SelectStrDialog dialog({"a", "b", "c"}, nullptr);
     choose_row(&dialog, 1);
     dialog.done(QDialog::Accepted);
     EXPECT_EQ(dialog.get_row(), 1);
+    EXPECT_EQ(dialog.get_chosen(), 2);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     dialog.done(QDialog::Rejected);
     EXPECT_EQ(dialog.get_row(), -1);
+    EXPECT_EQ(dialog.get_chosen(), 0);
+}
+
+// Reading never needs a widget: the choice goes through the message seam,
+// which hands over the names and brings back the answer as it is.
+TEST(SelectStructure, TheChoiceGoesThroughTheSeamWithTheFilesNames)
+{
+    FinfoModel m;
+    m.finfo.set_read_file("names.sdf", io_fixture("names.sdf"), 2);
+    for (int answer : {4, 0, -1}) {
+        ListChoiceRequest asked;
+        const ListChoiceHandler before = set_list_choice_handler([&](const ListChoiceRequest& r) {
+            asked = r;
+            return answer;
+        });
+        EXPECT_EQ(m.finfo.SelectStr(), answer);
+        set_list_choice_handler(before);
+        EXPECT_EQ(asked.title, "Select Structure");
+        ASSERT_EQ(asked.names.size(), 5u);
+        EXPECT_EQ(asked.names[0], "benzene");
+    }
+    // Without a window the first structure is read.
+    const ListChoiceHandler before = set_list_choice_handler(nullptr);
+    EXPECT_EQ(m.finfo.SelectStr(), 1);
+    set_list_choice_handler(before);
 }

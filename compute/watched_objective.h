@@ -1,5 +1,5 @@
-#ifndef QUARVEX_TESTS_SUPPORT_WATCHED_OBJECTIVE_H
-#define QUARVEX_TESTS_SUPPORT_WATCHED_OBJECTIVE_H
+#ifndef QUARVEX_WATCHED_OBJECTIVE_H
+#define QUARVEX_WATCHED_OBJECTIVE_H
 
 // The steric energy of an open calculation handed to its minimisers, with a
 // look before every evaluation: the jobs and benchmarks use it to ask for a

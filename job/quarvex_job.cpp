@@ -9,6 +9,7 @@
 
 #include "builders/smiles_embedding.h"
 #include "compute/compute.h"
+#include "compute/watched_objective.h"
 #include "energy/derivs.h"
 #include "energy/energy_threads.h"
 #include "forcefield/forcefield.h"
@@ -20,7 +21,6 @@
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
-#include "tests/support/watched_objective.h"
 
 #include <QCoreApplication>
 #include <QFile>
