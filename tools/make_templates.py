@@ -5,8 +5,8 @@ MMFF94 types RDKit gives every text (tests/data/builders/template_mmff_types.tsv
 labels of the sugars (tests/data/builders/sugar_cip_labels.tsv).
 
 Each template is one molfile record with a name item, as constant lines of text. Benzene is
-typed in as the program has always had it; every other ring is made here with RDKit (Debian's
-python3-rdkit) and numpy:
+read from tests/data/builders/benzene_template.sdf, the text the program has always had; every
+other ring is made here with RDKit (Debian's python3-rdkit) and numpy:
   - ETKDG embeddings with fixed seeds, each minimised with MMFF94; of those the lowest in
     energy that has the ring's shape (chair, twist-boat, twist-chair, chairs in the fused
     rings, no chair in twistane); the other rings at their lowest energy (cyclotridecane from
@@ -68,41 +68,9 @@ COUNTS_TAIL = "  0  0  0  0              1 V2000"
 SEED = 0x5EED
 UNITS = 10000  # coordinates are written with four decimals
 
-BENZENE = [
-    "Benzene",
-    PROGRAM_LINE,
-    "",
-    " 12 12" + COUNTS_TAIL,
-    "   -0.1732    1.3891    0.0000 C   0  0  0  0  0  0 ",
-    "   -1.2900    0.5434    0.0000 C   0  0  0  0  0  0 ",
-    "   -1.1164   -0.8450    0.0000 C   0  0  0  0  0  0 ",
-    "    0.1742   -1.3891    0.0000 C   0  0  0  0  0  0 ",
-    "    1.2899   -0.5447    0.0000 C   0  0  0  0  0  0 ",
-    "    1.1160    0.8453    0.0000 C   0  0  0  0  0  0 ",
-    "   -0.3103    2.4837    0.0000 H   0  0  0  0  0  0 ",
-    "   -2.3063    0.9722    0.0000 H   0  0  0  0  0  0 ",
-    "   -1.9958   -1.5109    0.0000 H   0  0  0  0  0  0 ",
-    "    0.3111   -2.4837    0.0000 H   0  0  0  0  0  0 ",
-    "    2.3063   -0.9735    0.0000 H   0  0  0  0  0  0 ",
-    "    1.9955    1.5111    0.0000 H   0  0  0  0  0  0 ",
-    "  1  2  2  0",
-    "  1  6  1  0",
-    "  1  7  1  0",
-    "  2  3  1  0",
-    "  2  8  1  0",
-    "  3  4  2  0",
-    "  3  9  1  0",
-    "  4  5  1  0",
-    "  4 10  1  0",
-    "  5  6  2  0",
-    "  5 11  1  0",
-    "  6 12  1  0",
-    "M  END",
-    ">  <NAME>",
-    "Benzene",
-    "",
-    "$$$$",
-]
+# Benzene is the text the program has always had, kept as it is in one file that the
+# ring test compares with the built-in text.
+BENZENE_FILE = os.path.join(ROOT, "tests", "data", "builders", "benzene_template.sdf")
 
 STEROID_SMILES = ("[CH2:1]1[CH2:2][CH2:3][CH2:4][CH:5]2[CH2:6][CH2:7][CH:8]3[CH:9]([CH2:11][CH2:12]"
                   "[C:13]4([CH3:18])[CH2:17][CH2:16][CH2:15][CH:14]34)[C:10]12[CH3:19]")
@@ -635,7 +603,8 @@ def ring_texts():
     texts, types = [], []
     for number, name, title, make in RINGS:
         if make is None:
-            lines = BENZENE
+            with open(BENZENE_FILE) as f:
+                lines = f.read().splitlines()
         else:
             made = make()
             mol, xyz, planar = made[:3]

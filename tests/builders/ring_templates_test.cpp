@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -157,43 +158,12 @@ TEST(RingTemplates, TextsAreCentredAndLargeEnoughForTheViewBox)
 
 TEST(RingTemplates, BenzeneIsTheTextTheProgramAlwaysHad)
 {
-    const char* const benzene[] = {
-        "Benzene",
-        " QUARVEX  v 9.30   1.00000     0.00000",
-        "",
-        " 12 12  0  0  0  0              1 V2000",
-        "   -0.1732    1.3891    0.0000 C   0  0  0  0  0  0 ",
-        "   -1.2900    0.5434    0.0000 C   0  0  0  0  0  0 ",
-        "   -1.1164   -0.8450    0.0000 C   0  0  0  0  0  0 ",
-        "    0.1742   -1.3891    0.0000 C   0  0  0  0  0  0 ",
-        "    1.2899   -0.5447    0.0000 C   0  0  0  0  0  0 ",
-        "    1.1160    0.8453    0.0000 C   0  0  0  0  0  0 ",
-        "   -0.3103    2.4837    0.0000 H   0  0  0  0  0  0 ",
-        "   -2.3063    0.9722    0.0000 H   0  0  0  0  0  0 ",
-        "   -1.9958   -1.5109    0.0000 H   0  0  0  0  0  0 ",
-        "    0.3111   -2.4837    0.0000 H   0  0  0  0  0  0 ",
-        "    2.3063   -0.9735    0.0000 H   0  0  0  0  0  0 ",
-        "    1.9955    1.5111    0.0000 H   0  0  0  0  0  0 ",
-        "  1  2  2  0",
-        "  1  6  1  0",
-        "  1  7  1  0",
-        "  2  3  1  0",
-        "  2  8  1  0",
-        "  3  4  2  0",
-        "  3  9  1  0",
-        "  4  5  1  0",
-        "  4 10  1  0",
-        "  5  6  2  0",
-        "  5 11  1  0",
-        "  6 12  1  0",
-        "M  END",
-        ">  <NAME>",
-        "Benzene",
-        "",
-        "$$$$",
-    };
+    std::ifstream file(QUARVEX_SOURCE_DIR "/tests/data/builders/benzene_template.sdf");
+    std::vector<std::string> benzene;
+    for (std::string line; std::getline(file, line);)
+        benzene.push_back(line);
     const TemplateText& text = text_of(13);
-    ASSERT_EQ(text.count, std::size(benzene));
+    ASSERT_EQ(text.count, benzene.size());
     for (std::size_t k = 0; k < text.count; ++k)
         EXPECT_EQ(std::string(text.lines[k]), benzene[k]) << "line " << k;
 

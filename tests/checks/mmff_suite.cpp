@@ -218,6 +218,8 @@ void for_each_suite_molecule(std::istream& sdf, const std::function<bool(const s
             std::cout << reader.error() << "\n";
             continue;
         }
+        if (!reader.error().empty())
+            std::cout << reader.error() << "\n";
         if (!wanted(name))
             continue;
         m.atomtyper->type();

@@ -60,7 +60,8 @@ bool mmff94_charges(TestModel& model);
 
 // Reads every molecule of the SD file into a model with the MMFF94 file
 // live, and calls visit(name, model) with the molecule typed for those
-// that wanted(name) accepts; prints the unreadable records.
+// that wanted(name) accepts; prints the reader's messages (unreadable
+// records, and what it passed over in a record it read).
 void for_each_suite_molecule(std::istream& sdf, const std::function<bool(const std::string&)>& wanted,
                              const std::function<void(const std::string&, TestModel&)>& visit);
 

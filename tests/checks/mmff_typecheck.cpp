@@ -15,7 +15,6 @@
 
 #include "perception/atomtyper.h"
 #include "tests/checks/mmff_suite.h"
-#include "tests/checks/v2000_reader.h"
 #include "tests/support/model_builder.h"
 
 #include <array>
@@ -133,36 +132,22 @@ int main(int argc, char** argv)
         return SKIPPED;
     }
 
-    V2000Reader reader(sdf);
     int exact = 0;
     int compared = 0;
     int changed = 0;
     int empty = 0;
-    while (true) {
-        TestModel model(7);
-        Atom& m = model.atom;
-        m.nmolecule = 0;
-        std::string name;
-        if (!reader.read_record(m, &name)) {
-            if (reader.error().empty())
-                break;
-            std::cout << reader.error() << "\n";
-            continue;
-        }
-        if (!reader.error().empty())
-            std::cout << reader.error() << "\n";
-        const auto ref = reference.find(name);
-        if (ref == reference.end())
-            continue;
-        m.atomtyper->type();
-        ++compared;
-        if (compare(name, m, ref->second))
-            ++exact;
-        if (filled && !columns_filled(name, m))
-            ++empty;
-        if (twice && !stable_on_retyping(name, m))
-            ++changed;
-    }
+    for_each_suite_molecule(
+        sdf, [&](const std::string& name) { return reference.count(name) > 0; },
+        [&](const std::string& name, TestModel& model) {
+            Atom& m = model.atom;
+            ++compared;
+            if (compare(name, m, reference.at(name)))
+                ++exact;
+            if (filled && !columns_filled(name, m))
+                ++empty;
+            if (twice && !stable_on_retyping(name, m))
+                ++changed;
+        });
     if (twice)
         std::cout << "changed when typed again: " << changed << " of " << compared << std::endl;
     if (filled)
