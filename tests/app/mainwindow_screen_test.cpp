@@ -381,8 +381,9 @@ void expect_shown_belongs(ScreenWindow& w, const ModelCommand& c)
         EXPECT_EQ(stray_pixels(w, picture, ribbon_colour), 0) << "ribbon pixels off the structure";
         EXPECT_EQ(a.get_strand1_size() > 0, c.protein) << "a ribbon for a structure with a backbone";
     }
-    if (view.get_drawBbone() || view.get_drawRibbon())
+    if (view.get_drawBbone() || view.get_drawRibbon()) {
         EXPECT_TRUE(a.backbone_fits());
+    }
     if (view.get_drawVdwSurf() && view.fits_model(w->dlgsurface->surface_polygons())) {
         const SurfacePolygons& s = w->dlgsurface->surface_polygons();
         int off = 0;

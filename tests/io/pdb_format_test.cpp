@@ -561,8 +561,9 @@ TEST(PdbFormat, ReadPdb_ConectToAMetalIsACoordinationBond)
         const std::string written = dir.filePath("written.pdb").toStdString();
         m.finfo->write_pdb(written);
         for (const std::string& line : lines_of(written)) {
-            if (line.rfind("HETATM", 0) == 0)
+            if (line.rfind("HETATM", 0) == 0) {
                 EXPECT_EQ(line.find_first_not_of(' ', 78), std::string::npos) << line;
+            }
         }
     }
 }

@@ -239,8 +239,9 @@ TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
                 ASSERT_EQ(recorder.messages.size(), 1u) << where;
                 EXPECT_EQ(recorder.messages[0].title, r.box) << where;
                 EXPECT_TRUE(recorder.saw_text(path)) << where;
-                if (k == 3 || k == 6)
+                if (k == 3 || k == 6) {
                     EXPECT_TRUE(recorder.saw_text(r.blocks[k / 3 - 1])) << where << ": " << recorder.messages[0].text;
+                }
                 EXPECT_TRUE(std::any_of(r.missing.begin(), r.missing.end(),
                                         [&recorder](const char* m) { return recorder.saw_text(m); }))
                     << where << ": " << recorder.messages[0].text;

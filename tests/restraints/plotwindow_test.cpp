@@ -298,7 +298,8 @@ TEST(PlotWindow, TickLabelsNeverOverlap)
                 << xLabels[k].text.toStdString();
         for (std::size_t k = 1; k < yLabels.size(); ++k)
             EXPECT_GE(yLabels[k - 1].at.y() - yLabels[k].at.y(), metrics.height()) << yLabels[k].text.toStdString();
-        if (size == 640)
+        if (size == 640) {
             EXPECT_EQ(xLabels.size(), 11u) << "all labels fit at full size";
+        }
     }
 }
