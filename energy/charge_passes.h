@@ -97,7 +97,6 @@ template <class Pair>
 FarCharges::Range Nonbond::far_range(const ChargeRule& rule, double near) const
 {
     FarCharges::Range range;
-    range.blend = near - FAR_BLEND;
     range.near = near;
     range.cut = chrg_cutoff;
     range.taper_on = CutoffSwitch(chrg_cutoff).on;
@@ -117,33 +116,23 @@ void Nonbond::charge_energy(const ChargeRule& rule)
         grid.emplace(*atom, chrg_cutoff);
     const bool far = reach < chrg_cutoff;
     const FarCharges::Range range = far_range<Pair>(rule, reach);
-    const bool held = far && far_charges.has_field(range, atom->get_natom());
-    const bool rows = far && !held;
-    // The near side's share of the pairs it hands over to the far rows.
-    const CutoffSwitch blend(range.blend, range.near);
     ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true);
-    if (rows)
+    if (far)
         begin_far(pass.blocks(), false, true);
     pass.run([&](PassShare& s, int a) {
         charge_pairs_of(a, list, grid ? &*grid : nullptr, rule, reach, s.marks,
                         [&](int i, int j, const double*, double r2, double k) {
-                            double e = cut.energy(Pair::value(r2, k).energy, r2);
-                            if (far)
-                                e = blend.energy(e, r2);
-                            s.add_energy(0, i, j, e);
+                            s.add_energy(0, i, j, cut.energy(Pair::value(r2, k).energy, r2));
                         });
-        if (rows) {
+        if (far) {
             const FarRow row = far_charges.energy_row(a, range, far_shares[&s - shares.data()]);
             s.energy[0] += row.energy;
             s.atom_energy[a] += row.energy;
         }
     });
     derivs->e_elec += pass.energy(0);
-    // A held field's energy is not shared out among the atoms.
-    if (held)
-        derivs->e_elec += far_charges.held_energy(*atom);
     pass.finish(derivs, [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
-    if (rows)
+    if (far)
         finish_far(pass.blocks(), nullptr, true);
 }
 
@@ -158,44 +147,30 @@ void Nonbond::charge_gradient(const ChargeRule& rule)
         grid.emplace(*atom, chrg_cutoff);
     const bool far = reach < chrg_cutoff;
     const FarCharges::Range range = far_range<Pair>(rule, reach);
-    const bool held = far && far_charges.has_field(range, atom->get_natom());
-    const bool rows = far && !held;
-    const CutoffSwitch blend(range.blend, range.near);
     ParallelPass pass(shares, atom->get_natom(), {&derivs->g_elec, nullptr}, false);
-    if (rows)
+    if (far)
         begin_far(pass.blocks(), true, false);
     pass.run([&](PassShare& s, int a) {
         charge_pairs_of(a, list, grid ? &*grid : nullptr, rule, reach, s.marks,
                         [&](int i, int j, const double* d, double r2, double k) {
                             const double r = std::sqrt(r2);
-                            PairValue v = cut.apply_first(Pair::first(r2, r, k), r2, r);
-                            if (far)
-                                v = blend.apply_first(v, r2, r);
+                            const PairValue v = cut.apply_first(Pair::first(r2, r, k), r2, r);
                             s.energy[0] += v.energy;
                             s.add_gradient(0, i, j, d, v.dedr / r);
                         });
-        if (rows) {
-            FarShare& f = far_shares[&s - shares.data()];
-            const FarRow row = far_charges.gradient_row(a, range, f);
-            f.sum += row.energy;
-            f.gx[a] += row.gradient[0];
-            f.gy[a] += row.gradient[1];
-            f.gz[a] += row.gradient[2];
-            for (int m = 0; m < 3; ++m)
-                f.virial[m] += row.virial[m];
+        if (far) {
+            const FarRow row = far_charges.gradient_row(a, range, far_shares[&s - shares.data()]);
+            s.energy[0] += row.energy;
+            for (int m = 0; m < 3; ++m) {
+                (*s.gradient[0])[a][m] += row.gradient[m];
+                s.virial[m] += row.virial[m];
+            }
         }
     });
     derivs->e_elec += pass.energy(0);
     pass.finish(derivs, [](int, double) {});
-    if (rows)
-        finish_far_gradient(pass.blocks(), range);
-    if (held) {
-        double virial[3] = {0.0, 0.0, 0.0};
-        derivs->e_elec += far_charges.held_gradient(*atom, derivs->g_elec, virial);
-        derivs->virial_x += virial[0];
-        derivs->virial_y += virial[1];
-        derivs->virial_z += virial[2];
-    }
+    if (far)
+        finish_far(pass.blocks(), &derivs->g_elec, false);
 }
 
 template <class Pair>

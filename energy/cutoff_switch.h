@@ -25,8 +25,6 @@ struct CutoffSwitch {
         : on(START * cutoff), off(cutoff), inverse_width(1.0 / (off - on))
     {
     }
-    // The same taper from on to off.
-    CutoffSwitch(double on, double off) : on(on), off(off), inverse_width(1.0 / (off - on)) {}
 
     // True when a pair at r^2 lies in the taper.
     bool tapers(double r2) const { return r2 > on * on; }

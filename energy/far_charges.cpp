@@ -3,7 +3,6 @@
 #include "energy/row_loops.h"
 #include "model/atom.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,23 +11,12 @@ struct RowInput {
     double xa, ya, za, ka;
     const double *x, *y, *z, *q;
     int begin, end;
-    double blend2, cut2, on, inverse_width, blend, inverse_blend_width, buffer;
+    double near2, cut2, on, inverse_width, buffer;
 };
 
-// The quintic step of CutoffSwitch at t clamped to [0, 1], falling from 1 to
-// 0, and its slope by t.
-ROW_INLINE void step(double t, double* s, double* ds)
-{
-    t = t < 0.0 ? 0.0 : t;
-    t = t > 1.0 ? 1.0 : t;
-    const double t2 = t * t;
-    *s = 1.0 - t2 * t * (10.0 - 15.0 * t + 6.0 * t2);
-    *ds = -30.0 * t2 * (1.0 - t) * (1.0 - t);
-}
-
 // The row atom's separation from partner j, its length, and the pair's
-// weight s with ds/dr: the far share of the blend, 1 - S from blend to
-// near, times the taper S at the cut-off.
+// taper S(t) and dS/dr, t = (r - on) / width clamped to [0, 1]: 1 and 0
+// before the taper, as in CutoffSwitch.
 struct FarPair {
     double dx, dy, dz, r2, r, s, ds;
 };
@@ -41,12 +29,12 @@ inline FarPair far_pair(const RowInput& in, int j)
     p.dz = in.za - in.z[j];
     p.r2 = p.dx * p.dx + p.dy * p.dy + p.dz * p.dz;
     p.r = std::sqrt(p.r2);
-    double taper, dtaper, near, dnear;
-    step((p.r - in.on) * in.inverse_width, &taper, &dtaper);
-    step((p.r - in.blend) * in.inverse_blend_width, &near, &dnear);
-    const double share = 1.0 - near;
-    p.s = share * taper;
-    p.ds = share * dtaper * in.inverse_width - dnear * in.inverse_blend_width * taper;
+    double t = (p.r - in.on) * in.inverse_width;
+    t = t < 0.0 ? 0.0 : t;
+    t = t > 1.0 ? 1.0 : t;
+    const double t2 = t * t;
+    p.s = 1.0 - t2 * t * (10.0 - 15.0 * t + 6.0 * t2);
+    p.ds = -30.0 * t2 * (1.0 - t) * (1.0 - t) * in.inverse_width;
     return p;
 }
 
@@ -59,7 +47,7 @@ double energy_kernel(const RowInput& row, double* atom_energy)
     for (int j = in.begin; j < in.end; ++j) {
         const FarPair p = far_pair(in, j);
         const double e = in.ka * in.q[j] / (p.r + in.buffer) * p.s;
-        const double taken = p.r2 >= in.blend2 && p.r2 < in.cut2 ? e : 0.0;
+        const double taken = p.r2 >= in.near2 && p.r2 < in.cut2 ? e : 0.0;
         sum += taken;
         atom_energy[j] += taken;
     }
@@ -81,7 +69,7 @@ void gradient_kernel(const RowInput& row, double* gx, double* gy, double* gz, do
         const double u = p.r + in.buffer;
         const double e0 = in.ka * in.q[j] / u;
         const double dedr = -e0 / u * p.s + e0 * p.ds;
-        const bool inside = p.r2 >= in.blend2 && p.r2 < in.cut2;
+        const bool inside = p.r2 >= in.near2 && p.r2 < in.cut2;
         const double e = inside ? e0 * p.s : 0.0;
         const double f = inside ? dedr / p.r : 0.0;
         e_sum += e;
@@ -113,8 +101,6 @@ void FarShare::clear(int n, bool gradient, bool atom_energy)
     gy.assign(size, 0.0);
     gz.assign(size, 0.0);
     energy.assign(atom_energy ? static_cast<size_t>(n) : 0, 0.0);
-    sum = 0.0;
-    virial[0] = virial[1] = virial[2] = 0.0;
 }
 
 void FarCharges::gather(const Atom& atom)
@@ -158,12 +144,10 @@ RowInput row_input(int a, const FarCharges::Range& range, const std::vector<doub
     in.q = q;
     in.begin = a + 1;
     in.end = static_cast<int>(x.size());
-    in.blend2 = range.blend * range.blend;
+    in.near2 = range.near * range.near;
     in.cut2 = range.cut * range.cut;
     in.on = range.taper_on;
     in.inverse_width = 1.0 / (range.cut - range.taper_on);
-    in.blend = range.blend;
-    in.inverse_blend_width = 1.0 / (range.near - range.blend);
     in.buffer = range.buffer;
     return in;
 }
@@ -194,74 +178,4 @@ FarRow FarCharges::gradient_row(int a, const Range& range, FarShare& share) cons
         row.virial[m] = sums[4 + m];
     }
     return row;
-}
-
-void FarCharges::set_holding(bool on)
-{
-    hold_on = on;
-    kept = false;
-}
-
-bool FarCharges::has_field(const Range& range, int natom) const
-{
-    return hold_on && kept && range == kept_range &&
-           kept_at.size() == 3 * static_cast<size_t>(natom);
-}
-
-void FarCharges::keep(const Range& range, const Atom& atom, double energy, const double* virial,
-                      const std::vector<FarShare>& shares, int blocks)
-{
-    const int n = atom.get_natom();
-    kept_range = range;
-    kept_energy = energy;
-    for (int m = 0; m < 3; ++m)
-        kept_virial[m] = virial[m];
-    kept_at.resize(3 * static_cast<size_t>(n));
-    kept_gradient.assign(3 * static_cast<size_t>(n), 0.0);
-    for (int i = 0; i < n; ++i) {
-        kept_at[3 * i] = atom.get_x(i);
-        kept_at[3 * i + 1] = atom.get_y(i);
-        kept_at[3 * i + 2] = atom.get_z(i);
-        for (int t = 0; t < blocks; ++t) {
-            kept_gradient[3 * i] += shares[t].gx[i];
-            kept_gradient[3 * i + 1] += shares[t].gy[i];
-            kept_gradient[3 * i + 2] += shares[t].gz[i];
-        }
-    }
-    kept = true;
-}
-
-double FarCharges::held_energy(const Atom& atom) const
-{
-    double e = kept_energy;
-    for (int i = 0; i < atom.get_natom(); ++i)
-        e += kept_gradient[3 * i] * (atom.get_x(i) - kept_at[3 * i]) +
-             kept_gradient[3 * i + 1] * (atom.get_y(i) - kept_at[3 * i + 1]) +
-             kept_gradient[3 * i + 2] * (atom.get_z(i) - kept_at[3 * i + 2]);
-    return e;
-}
-
-double FarCharges::held_gradient(const Atom& atom, std::vector<std::array<double, 3>>& g,
-                                 double* virial) const
-{
-    for (int i = 0; i < atom.get_natom(); ++i)
-        for (int m = 0; m < 3; ++m)
-            g[i][m] += kept_gradient[3 * i + m];
-    for (int m = 0; m < 3; ++m)
-        virial[m] += kept_virial[m];
-    return held_energy(atom);
-}
-
-double FarCharges::drift(const Atom& atom) const
-{
-    if (!kept || kept_at.size() != 3 * static_cast<size_t>(atom.get_natom()))
-        return 0.0;
-    double most = 0.0;
-    for (int i = 0; i < atom.get_natom(); ++i) {
-        const double dx = atom.get_x(i) - kept_at[3 * i];
-        const double dy = atom.get_y(i) - kept_at[3 * i + 1];
-        const double dz = atom.get_z(i) - kept_at[3 * i + 2];
-        most = std::max(most, dx * dx + dy * dy + dz * dz);
-    }
-    return std::sqrt(most);
 }

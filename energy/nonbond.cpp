@@ -244,7 +244,7 @@ const PairList* Nonbond::charge_pair_list(const ChargeRule& rule, double* reach)
     // A marked pair that may drift beyond the near reach before the list is
     // found again (a stretched bond, a long metal bond) would be taken as an
     // ordinary far pair: then the cells give every pair with its marks.
-    if (!(list.farthest_marked() < near - FAR_BLEND - PairList::SKIN))
+    if (!(list.farthest_marked() < near - PairList::SKIN))
         return nullptr;
     *reach = near;
     return &list;
@@ -289,23 +289,6 @@ void Nonbond::finish_far(int blocks, GradientArray* g, bool atom_energy)
                 if (f.energy[i] != 0.0)
                     atom->set_energy(i, atom->get_energy(i) + f.energy[i]);
     }
-}
-
-void Nonbond::finish_far_gradient(int blocks, const FarCharges::Range& range)
-{
-    finish_far(blocks, &derivs->g_elec, false);
-    double energy = 0.0, virial[3] = {0.0, 0.0, 0.0};
-    for (int t = 0; t < blocks; ++t) {
-        energy += far_shares[t].sum;
-        for (int m = 0; m < 3; ++m)
-            virial[m] += far_shares[t].virial[m];
-    }
-    derivs->e_elec += energy;
-    derivs->virial_x += virial[0];
-    derivs->virial_y += virial[1];
-    derivs->virial_z += virial[2];
-    if (far_charges.holding())
-        far_charges.keep(range, *atom, energy, virial, far_shares, blocks);
 }
 
 // The marks of mark_buck, but for the hydrogen-bond pairs, which are left

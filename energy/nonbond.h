@@ -108,17 +108,6 @@ public:
     // list's small model are summed as far pairs, without marks: every
     // bonded, 1-3, 1-4 and excluded pair of a molecule is far closer.
     static constexpr double FAR_CHARGES_FROM = 10.0;
-    // Over this last stretch before FAR_CHARGES_FROM the near pairs hand
-    // over to the far rows (far_charges.h).
-    static constexpr double FAR_BLEND = 1.0;
-
-    // Holding the far charge field for a minimiser (far_charges.h): on or
-    // off, each dropping the field held; a refresh drops it so that the next
-    // gradient pass computes and holds it again. far_field_drift gives the
-    // largest move of an atom since the field was held (0 when none is).
-    void hold_far_field(bool on) { far_charges.set_holding(on); }
-    void refresh_far_field() { far_charges.refresh(); }
-    double far_field_drift() const { return far_charges.drift(*atom); }
 
     // Partial charges of the current force field into the atoms, user
     // charges first; each final charge is also kept as the sigma charge,
@@ -379,12 +368,9 @@ private:
     // The atoms gathered for the far rows of a pass of the given blocks, and
     // the blocks' shares cleared for a gradient, atom energies or both.
     void begin_far(int blocks, bool gradient, bool atom_energy);
-    // Adds what the blocks of a pass gave the atoms of their far rows to the
-    // gradient g (when not null) and to the atoms' energies.
+    // Adds what the blocks of a pass gave the later atoms of their far rows
+    // to the gradient g (when not null) and to the atoms' energies.
     void finish_far(int blocks, GradientArray* g, bool atom_energy);
-    // Adds the far rows' gradient and sums of a gradient pass to the store,
-    // and holds the field when a minimiser asked for it.
-    void finish_far_gradient(int blocks, const FarCharges::Range& range);
     template <class Visit>
     void for_each_charge_pair(const ChargeRule& rule, Visit visit);
     void mark_charge(PairMarks& m, int i, const ChargeRule& rule) const;
