@@ -4,6 +4,8 @@
 #include "energy/bonds.h"
 #include "energy/cbond.h"
 #include "energy/derivs.h"
+#include "energy/energy_threads.h"
+#include "energy/thread_team.h"
 #include "energy/hbond.h"
 #include "energy/nonbond.h"
 #include "energy/solvation.h"
@@ -12,6 +14,7 @@
 #include "model/atom.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 
@@ -187,79 +190,156 @@ void Compute::gradient()
     derivs->compute_total_gradient();
 }
 
+namespace {
+
+// A model of fewer atoms builds its Hessian rows on one thread.
+constexpr int PARALLEL_LEAST_ROW_ATOMS = 256;
+// Atoms a block takes at a time, and the chunks of a window of rows that
+// are built before they are stored (per thread).
+constexpr int ROW_CHUNK = 4;
+constexpr int WINDOW_CHUNKS = 16;
+
+// One atom's three rows as they will be stored: the later atoms whose
+// blocks are kept, ascending, and for each of the rows its entries right of
+// the diagonal, first in the atom's own block, then 3 per kept atom.
+struct BuiltRow {
+    double diagonal[3] = {0.0, 0.0, 0.0};
+    std::vector<int> kept;
+    std::vector<double> values;
+};
+
+// What one block of rows works with: its rows and the marks of the atoms
+// a row has listed.
+struct RowBlock {
+    Derivs::RowSet set;
+    std::vector<char> listed;
+};
+
+}  // namespace
+
 void Compute::hessian(SparseHessian& s, double cutoff, double charge_reach)
 {
-    std::vector<double>& h = s.h;
-    std::vector<int>& hindex = s.hindex;
-    std::vector<int>& hinit = s.hinit;
-    std::vector<int>& hstop = s.hstop;
-    std::vector<double>& hdiag = s.hdiag;
     const int n = atom->get_natom();
+    // The solvation rows fold the lone pairs' charges into the term's own
+    // store as they go: they run on one thread.
+    const int threads = n < PARALLEL_LEAST_ROW_ATOMS || slot_on(SLOT_SOLVATION, E2) ? 1 : energy_threads();
     if (nonbond)
-        nonbond->begin_rows(charge_reach);
+        nonbond->begin_rows(charge_reach, threads);
     if (bonds)
         bonds->begin_rows(charge_reach);
-    const std::array<double, 3> zero{0.0, 0.0, 0.0};
-    hinit.assign(3 * n, 0);
-    hstop.assign(3 * n, 0);
-    hdiag.assign(3 * n, 0.0);
-    std::size_t p = 0;
-    auto store = [&](int column, double value) {
-        if (p >= h.size())
-            h.resize(std::max<std::size_t>(2 * h.size(), 64));
-        if (p >= hindex.size())
-            hindex.resize(h.size());
-        h[p] = value;
-        hindex[p] = column;
-        ++p;
-    };
-    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
-    for (HessianRows* r : rows)
-        r->assign(n, zero);
-    // The later atoms whose blocks of a row are kept, in ascending order;
-    // only the atoms a row wrote can have a block with an entry.
-    std::vector<int> kept;
-    std::vector<char> listed(n, 0);
-    for (int i = 0; i < n; ++i) {
-        if (!atom->get_use(i))
-            continue;
+    s.hinit.assign(3 * n, 0);
+    s.hstop.assign(3 * n, 0);
+    s.hdiag.assign(3 * n, 0.0);
+
+    // Atom i's rows, built by the terms into the rows of the calling
+    // thread, taken into out and cleared again.
+    auto build = [&](int i, std::vector<char>& listed, BuiltRow& out) {
         sweep(E2, i);
-        const HessianRows& rx = *rows[0];
-        const HessianRows& ry = *rows[1];
-        const HessianRows& rz = *rows[2];
+        const std::array<HessianRows*, 3> rows = derivs->rows();
         for (int a = 0; a < 3; ++a)
-            hdiag[3 * i + a] += (*rows[a])[i][a];
-        kept.clear();
+            out.diagonal[a] = (*rows[a])[i][a];
+        // Only the atoms a row wrote can have a block with an entry.
+        out.kept.clear();
         for (const HessianRows* r : rows)
             for (const int j : r->written()) {
                 if (j <= i || listed[j] || !atom->get_use(j))
                     continue;
                 listed[j] = 1;
                 double largest = 0.0;
-                for (const HessianRows* q : {&rx, &ry, &rz})
+                for (const HessianRows* q : rows)
                     for (double value : (*q)[j])
                         largest = std::max(largest, std::fabs(value));
                 // A block without an entry is never stored: under a cut-off
                 // of 0 a large structure would otherwise store every pair.
                 if (largest > 0.0 && largest >= cutoff)
-                    kept.push_back(j);
+                    out.kept.push_back(j);
             }
         for (const HessianRows* r : rows)
             for (const int j : r->written())
                 listed[j] = 0;
-        std::sort(kept.begin(), kept.end());
+        std::sort(out.kept.begin(), out.kept.end());
+        out.values.clear();
         for (int a = 0; a < 3; ++a) {
             const HessianRows& r = *rows[a];
-            hinit[3 * i + a] = static_cast<int>(p);
             for (int b = a + 1; b < 3; ++b)
-                store(3 * i + b, r[i][b]);
-            for (const int j : kept)
+                out.values.push_back(r[i][b]);
+            for (const int j : out.kept)
                 for (int b = 0; b < 3; ++b)
-                    store(3 * j + b, r[j][b]);
-            hstop[3 * i + a] = static_cast<int>(p);
+                    out.values.push_back(r[j][b]);
         }
         for (HessianRows* r : rows)
             r->clear_written();
+    };
+
+    std::size_t p = 0;
+    auto store = [&](int i, const BuiltRow& row) {
+        const std::size_t need = p + row.values.size();
+        if (need > s.h.size())
+            s.h.resize(std::max<std::size_t>({2 * s.h.size(), need, 64}));
+        if (s.h.size() > s.hindex.size())
+            s.hindex.resize(s.h.size());
+        std::size_t v = 0;
+        for (int a = 0; a < 3; ++a) {
+            s.hdiag[3 * i + a] += row.diagonal[a];
+            s.hinit[3 * i + a] = static_cast<int>(p);
+            for (int b = a + 1; b < 3; ++b) {
+                s.h[p] = row.values[v++];
+                s.hindex[p++] = 3 * i + b;
+            }
+            for (const int j : row.kept)
+                for (int b = 0; b < 3; ++b) {
+                    s.h[p] = row.values[v++];
+                    s.hindex[p++] = 3 * j + b;
+                }
+            s.hstop[3 * i + a] = static_cast<int>(p);
+        }
+    };
+
+    const std::array<double, 3> zero{0.0, 0.0, 0.0};
+    if (threads == 1) {
+        for (HessianRows* r : derivs->rows())
+            r->assign(n, zero);
+        std::vector<char> listed(n, 0);
+        BuiltRow row;
+        for (int i = 0; i < n; ++i)
+            if (atom->get_use(i)) {
+                build(i, listed, row);
+                store(i, row);
+            }
+    } else {
+        // Each row is built whole by one thread, in the order of the terms,
+        // and the rows are stored in atom order: the stored Hessian does not
+        // depend on the threads. The terms make their indexes of atoms on
+        // their first row: one row first, on this thread, makes them all.
+        std::vector<RowBlock> blocks(threads);
+        for (RowBlock& b : blocks) {
+            b.set.assign(n);
+            b.listed.assign(n, 0);
+        }
+        int first = 0;
+        while (first < n && !atom->get_use(first))
+            ++first;
+        if (first < n) {
+            const Derivs::BlockRows bind(*derivs, blocks[0].set, 0);
+            BuiltRow scratch;
+            build(first, blocks[0].listed, scratch);
+        }
+        const int window = ROW_CHUNK * WINDOW_CHUNKS * threads;
+        std::vector<BuiltRow> built(window);
+        for (int start = 0; start < n; start += window) {
+            const int count = std::min(window, n - start);
+            std::atomic<int> next{0};
+            run_blocks(threads, [&](int b) {
+                const Derivs::BlockRows bind(*derivs, blocks[b].set, b);
+                for (int c = next.fetch_add(1); c * ROW_CHUNK < count; c = next.fetch_add(1))
+                    for (int k = c * ROW_CHUNK; k < std::min(count, (c + 1) * ROW_CHUNK); ++k)
+                        if (atom->get_use(start + k))
+                            build(start + k, blocks[b].listed, built[k]);
+            });
+            for (int k = 0; k < count; ++k)
+                if (atom->get_use(start + k))
+                    store(start + k, built[k]);
+        }
     }
     if (nonbond)
         nonbond->end_rows();

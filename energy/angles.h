@@ -15,6 +15,7 @@
 #include "energy/term_share.h"
 #include "model/records.h"
 
+#include <Eigen/Core>
 #include <array>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ class ForceField;
 class Parameters;
 struct BendForm;
 struct BendValue;
+
+// An atom placed elsewhere than the model has it (none: atom -1), for the
+// Hessian rows formed by differences of gradients.
+struct MovedAtom {
+    int atom = -1;
+    Eigen::Vector3d at = Eigen::Vector3d::Zero();
+};
 
 class Angles {
 public:
@@ -93,12 +101,10 @@ public:
     // out-of-plane term off when nothing was assigned.
     void kopbend();
     // MMX/MM3 out-of-plane bending: energy; energy and gradient; Hessian rows
-    // of atom i (forward differences of eopbend2b); the gradient rows of angle
-    // n's atoms set to that one term's gradient; energy with the listing.
+    // of atom i (forward differences of eopbend2b); energy with the listing.
     void eopbend();
     void eopbend1();
     void eopbend2(int i);
-    void eopbend2b(int n);
     void eopbend3();
     // MMFF94 Wilson out-of-plane bending, the same four passes.
     void eopbend_wilson();
@@ -128,11 +134,13 @@ public:
     void eimptors3();
 
 private:
+    using Moved = MovedAtom;
+    Eigen::Vector3d coord(int x, const Moved& moved) const;
     struct Measured;
     bool assign_angle(int n);
     bool assign_mmff_angle(int n, const std::array<std::string, 5>& keys);
     double mmff_natural_angle(int centre, bool ring3, bool ring4) const;
-    bool measure(int n, Measured* m) const;
+    bool measure(int n, Measured* m, const Moved& moved = Moved()) const;
     // MMFF94 bends the angles at its linear centres by the cosine form.
     bool linear_form(int n) const;
     BendValue bend(int n, double theta, const BendForm& form) const;
@@ -144,8 +152,11 @@ private:
     template <class Visit>
     void visit_bend_restraints(Visit& visit) const;
     void add_analytic_hessian(int i, int a, int b, int c, double dedd, double d2edd2);
-    void eangle2b(int n);
-    void eangang2b(int n);
+    // The gradient rows of the atoms of angle (pair, out-of-plane angle) n
+    // set in g to that one term's gradient, with the atom moved.
+    void eangle2b(int n, const Moved& moved, GradientArray& g) const;
+    void eangang2b(int n, const Moved& moved, GradientArray& g) const;
+    void eopbend2b(int n, const Moved& moved, GradientArray& g) const;
     template <class Visit>
     void for_each_opbend(double guard, Visit visit) const;
     template <class Visit>
@@ -168,8 +179,9 @@ private:
     bool mmff_opbend_row(const QUAD& q, double* con) const;
     void add_square_planar_angles(int metal, double con);
     struct AngAngPair;
-    AngAngPair angang_pair(int n) const;
-    void add_angang_gradient(const AngAngPair& pair, bool virial);
+    AngAngPair angang_pair(int n, const Moved& moved = Moved()) const;
+    // Adds the pair's gradient to g, and its virial to the store's when asked.
+    void add_angang_gradient(const AngAngPair& pair, GradientArray& g, bool virial) const;
     template <class Visit>
     void for_each_angang(double guard, Visit visit) const;
     // Atom i's entries of the angle list (with the fourth atoms), the

@@ -69,7 +69,7 @@ void add_atom_gradient(GradientArray& g, const std::array<int, N>& atoms, const 
 template <int N>
 void add_atom_rows(Derivs& d, const std::array<int, N>& atoms, int t, const DipoleValue<N>& v)
 {
-    HessianRows* rows[3] = {&d.hess_x, &d.hess_y, &d.hess_z};
+    const std::array<HessianRows*, 3> rows = d.rows();
     for (int c = 0; c < 3; ++c)
         for (int u = 0; u < N; ++u)
             for (int m = 0; m < 3; ++m)

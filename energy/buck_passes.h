@@ -65,7 +65,7 @@ void Nonbond::buck_pairs_of(int i, const PairList* list, const std::vector<doubl
             offer(list->partner(p), list->one_four(p));
         return;
     }
-    mark_buck(i, false, mm3);
+    mark_buck(marks, i, false, mm3);
     for (int j = i + 1; j < n; ++j)
         if (marks.value[j] != excluded)
             offer(j, marks.value[j] == -excluded);
@@ -154,6 +154,7 @@ void Nonbond::buck_gradient(bool mm3, Pair pair)
 template <class Pair>
 void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
 {
+    PairMarks& marks = row_marks();
     const int n = atom->get_natom();
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const CutoffSwitch cut(vdw_cutoff);
@@ -179,7 +180,7 @@ void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
         const int parent_i = fi != 1.0 ? atom->get_iat(i, 0) : -1;
         if (i != a && parent_i != a)
             continue;
-        mark_buck(i, true, mm3);
+        mark_buck(marks, i, true, mm3);
         const double* pi = &placed[3 * i];
         BuckRowPair p;
         p.i = i;

@@ -179,11 +179,12 @@ void Nonbond::charge_hessian(int a, const ChargeRule& rule)
     const double qa = atom->get_charge(a);
     if (qa == 0.0)
         return;
+    PairMarks& marks = row_marks();
     const int n = atom->get_natom();
-    mark_reset();
+    marks.reset();
     // The marks hold the coordination partners on both sides of a already.
     mark_charge(marks, a, rule);
-    set_mark(a, n + 1);
+    marks.mark(a, n + 1);
     const double reach = rows.active ? rows.charge_reach : chrg_cutoff;
     const double cut2 = reach * reach;
     const CutoffSwitch cut(chrg_cutoff);

@@ -2,6 +2,52 @@
 
 #include "energy/parallel_pass.h"
 
+namespace {
+
+// The rows the calling thread builds in, for the store that set them.
+struct ThreadRows {
+    const Derivs* owner = nullptr;
+    Derivs::RowSet* set = nullptr;
+    int block = 0;
+};
+thread_local ThreadRows thread_rows;
+
+}  // namespace
+
+void Derivs::RowSet::assign(int natom)
+{
+    const std::array<double, 3> zero{0.0, 0.0, 0.0};
+    x.assign(natom, zero);
+    y.assign(natom, zero);
+    z.assign(natom, zero);
+    differences.assign(natom, zero);
+}
+
+Derivs::BlockRows::BlockRows(const Derivs& derivs, RowSet& set, int block)
+{
+    thread_rows = {&derivs, &set, block};
+}
+
+Derivs::BlockRows::~BlockRows() { thread_rows = ThreadRows(); }
+
+std::array<HessianRows*, 3> Derivs::rows()
+{
+    if (thread_rows.owner == this)
+        return {&thread_rows.set->x, &thread_rows.set->y, &thread_rows.set->z};
+    return {&hess_x, &hess_y, &hess_z};
+}
+
+GradientArray& Derivs::differences()
+{
+    if (thread_rows.owner == this)
+        return thread_rows.set->differences;
+    if (static_cast<int>(row_differences.size()) != natom)
+        row_differences.assign(natom, {0.0, 0.0, 0.0});
+    return row_differences;
+}
+
+int Derivs::row_block() const { return thread_rows.owner == this ? thread_rows.block : 0; }
+
 Derivs::Derivs(int n) : natom(n)
 {
     const std::array<double, 3> zero{0.0, 0.0, 0.0};
@@ -73,7 +119,7 @@ void Derivs::compute_total_gradient()
 
 void Derivs::add_pair_hessian(int a, int k, const double* d, double t, double o)
 {
-    HessianRows* rows[3] = {&hess_x, &hess_y, &hess_z};
+    const std::array<HessianRows*, 3> rows = this->rows();
     for (int q = 0; q < 3; ++q)
         for (int m = 0; m < 3; ++m) {
             const double b = o * d[m] * d[q] + (m == q ? t : 0.0);

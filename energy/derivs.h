@@ -60,6 +60,34 @@ public:
     HessianRows hess_x;
     HessianRows hess_y;
     HessianRows hess_z;
+    // A gradient the terms whose rows are differences of gradients work in.
+    GradientArray row_differences;
+
+    // The rows the terms add to on the calling thread: those of the block
+    // it builds (BlockRows), else hess_x, hess_y and hess_z; likewise the
+    // gradient of the row differences.
+    std::array<HessianRows*, 3> rows();
+    GradientArray& differences();
+    // The block whose rows the calling thread builds; 0 outside a block.
+    int row_block() const;
+
+    // What a thread builds rows in while it runs block `block` of a
+    // Hessian's rows: its rows, of the store's size, and its own gradient
+    // for the differences.
+    struct RowSet {
+        HessianRows x, y, z;
+        GradientArray differences;
+        void assign(int natom);
+    };
+    // For as long as it lives, the terms of the calling thread add their
+    // rows to the given set instead of the store's own.
+    class BlockRows {
+    public:
+        BlockRows(const Derivs& derivs, RowSet& set, int block);
+        ~BlockRows();
+        BlockRows(const BlockRows&) = delete;
+        BlockRows& operator=(const BlockRows&) = delete;
+    };
 
     int natom;
 

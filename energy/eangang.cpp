@@ -31,18 +31,18 @@ struct Angles::AngAngPair {
     double f;
 };
 
-Angles::AngAngPair Angles::angang_pair(int n) const
+Angles::AngAngPair Angles::angang_pair(int n, const Moved& moved) const
 {
     AngAngPair pair;
     const QUAD p = i13[iaa[n].a];
     const QUAD q = i13[iaa[n].b];
     const int at[5] = {p.a, p.b, p.c, q.a, q.c};
-    const Eigen::Vector3d centre = atom->get_coord(p.b);
+    const Eigen::Vector3d centre = coord(p.b, moved);
     for (int k = 0; k < 5; ++k)
         pair.atoms[k] = at[k];
     const int ends[4] = {p.a, p.c, q.a, q.c};
     for (int k = 0; k < 4; ++k)
-        pair.arm[k] = atom->get_coord(ends[k]) - centre;
+        pair.arm[k] = coord(ends[k], moved) - centre;
     pair.tp = bond_angle(pair.arm[0], pair.arm[1]);
     pair.tq = bond_angle(pair.arm[2], pair.arm[3]);
     pair.dp = pair.tp - anat[iaa[n].a];
@@ -100,7 +100,7 @@ void Angles::eangang3()
 }
 
 // Adds the pair's gradient when its angles are not linear.
-void Angles::add_angang_gradient(const AngAngPair& pair, bool virial)
+void Angles::add_angang_gradient(const AngAngPair& pair, GradientArray& grad, bool virial) const
 {
     const Eigen::Vector3d p = pair.arm[1].cross(pair.arm[0]);
     const Eigen::Vector3d q = pair.arm[3].cross(pair.arm[2]);
@@ -115,7 +115,6 @@ void Angles::add_angang_gradient(const AngAngPair& pair, bool virial)
                                   -gq / (r[2].squaredNorm() * q.norm()) * r[2].cross(q),
                                   gq / (r[3].squaredNorm() * q.norm()) * r[3].cross(q)};
     const int ends[4] = {pair.atoms[0], pair.atoms[2], pair.atoms[3], pair.atoms[4]};
-    GradientArray& grad = derivs->g_angang;
     for (int k = 0; k < 4; ++k)
         for (int m = 0; m < 3; ++m) {
             grad[ends[k]][m] += g[k][m];
@@ -142,16 +141,16 @@ void Angles::eangang1()
         if (!used || p.norm() * q.norm() <= GRADIENT_CROSS)
             continue;
         derivs->e_angang += forcefield->angangunit * pair.f * pair.dp * pair.dq;
-        add_angang_gradient(pair, true);
+        add_angang_gradient(pair, derivs->g_angang, true);
     }
 }
 
-void Angles::eangang2b(int n)
+void Angles::eangang2b(int n, const Moved& moved, GradientArray& g) const
 {
-    const AngAngPair pair = angang_pair(n);
+    const AngAngPair pair = angang_pair(n, moved);
     for (int x : pair.atoms)
-        derivs->g_angang[x] = {0.0, 0.0, 0.0};
-    add_angang_gradient(pair, false);
+        g[x] = {0.0, 0.0, 0.0};
+    add_angang_gradient(pair, g, false);
 }
 
 void Angles::eangang2(int i)
@@ -170,7 +169,9 @@ void Angles::eangang2(int i)
         } else if (q.c == p.a || q.c == p.c) {
             count = 4;
         }
-        add_forward_difference_rows(*atom, *derivs, i, atoms, count, derivs->g_angang, STEP,
-                                    [this, n] { eangang2b(n); });
+        add_forward_difference_rows(*atom, *derivs, i, atoms, count, STEP,
+                                    [this, n, i](const Eigen::Vector3d& x, GradientArray& g) {
+                                        eangang2b(n, {i, x}, g);
+                                    });
     }
 }

@@ -46,7 +46,12 @@ struct Angles::Measured {
     double t;
 };
 
-bool Angles::measure(int k, Measured* m) const
+Eigen::Vector3d Angles::coord(int x, const Moved& moved) const
+{
+    return x == moved.atom ? moved.at : atom->get_coord(x);
+}
+
+bool Angles::measure(int k, Measured* m, const Moved& moved) const
 {
     const QUAD q = i13[k];
     m->a = q.a;
@@ -54,13 +59,13 @@ bool Angles::measure(int k, Measured* m) const
     m->c = q.c;
     m->d = q.d;
     m->inplane = angin[k] == 1 && forcefield->get_type() != MMFF94 && q.d >= 0;
-    const Eigen::Vector3d a = atom->get_coord(q.a);
-    const Eigen::Vector3d b = atom->get_coord(q.b);
-    const Eigen::Vector3d c = atom->get_coord(q.c);
+    const Eigen::Vector3d a = coord(q.a, moved);
+    const Eigen::Vector3d b = coord(q.b, moved);
+    const Eigen::Vector3d c = coord(q.c, moved);
     if (!m->inplane) {
         m->p = b;
     } else {
-        const Eigen::Vector3d d = atom->get_coord(q.d);
+        const Eigen::Vector3d d = coord(q.d, moved);
         m->n = (a - d).cross(c - d);
         const double n2 = m->n.squaredNorm();
         if (n2 == 0.0)
@@ -290,7 +295,7 @@ void add_hessian_rows(Derivs* derivs, int i, int a, int b, int c, const Eigen::M
 {
     const int at[3] = {a, b, c};
     const int row = i == a ? 0 : i == b ? 3 : 6;
-    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    const std::array<HessianRows*, 3> rows = derivs->rows();
     for (int u = 0; u < 3; ++u)
         for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 3; ++k)
@@ -307,19 +312,18 @@ void Angles::add_analytic_hessian(int i, int a, int b, int c, double dedd, doubl
     add_hessian_rows(derivs, i, a, b, c, dedd * t.second + d2edd2 * t.first * t.first.transpose());
 }
 
-void Angles::eangle2b(int n)
+void Angles::eangle2b(int n, const Moved& moved, GradientArray& grad) const
 {
-    GradientArray& grad = derivs->g_angle;
     const QUAD q = i13[n];
     for (int x : {q.a, q.b, q.c, q.d})
         grad[x] = {0.0, 0.0, 0.0};
     Measured m;
-    if (!measure(n, &m) || m.rc.cross(m.ra).norm() <= HESSIAN_CROSS)
+    if (!measure(n, &m, moved) || m.rc.cross(m.ra).norm() <= HESSIAN_CROSS)
         return;
     const BendValue v = bend(n, bond_angle(m.ra, m.rc), bend_form(*forcefield));
     Eigen::Vector3d g[4];
-    inplane_gradient(atom->get_coord(m.a), atom->get_coord(m.b), atom->get_coord(m.c),
-                     atom->get_coord(m.d), m.ra, m.rc, m.n, m.t, v.dedd, g);
+    inplane_gradient(coord(m.a, moved), coord(m.b, moved), coord(m.c, moved), coord(m.d, moved),
+                     m.ra, m.rc, m.n, m.t, v.dedd, g);
     const int at[4] = {m.a, m.b, m.c, m.d};
     for (int k = 0; k < 4; ++k)
         add_row(grad, at[k], g[k]);
@@ -352,8 +356,10 @@ void Angles::eangle2(int i)
             continue;
         }
         const int at[4] = {q.a, q.b, q.c, q.d};
-        add_forward_difference_rows(*atom, *derivs, i, at, 4, derivs->g_angle, INPLANE_STEP,
-                                    [this, n] { eangle2b(n); });
+        add_forward_difference_rows(*atom, *derivs, i, at, 4, INPLANE_STEP,
+                                    [this, n, i](const Eigen::Vector3d& x, GradientArray& g) {
+                                        eangle2b(n, {i, x}, g);
+                                    });
     }
     const BendForm harmonic = harmonic_form(*forcefield);
     for (const Restraint& r : restraints(*fixed, *atom)) {

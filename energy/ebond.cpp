@@ -124,7 +124,7 @@ void Bonds::add_hessian_block(int i, int j, double r0, double k, const StretchFo
     const double de = s.dedr / r;
     const double d2e = (s.d2edr2 - de) / r2;
     const Eigen::Matrix3d block = d2e * d * d.transpose() + de * Eigen::Matrix3d::Identity();
-    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    const std::array<HessianRows*, 3> rows = derivs->rows();
     for (int c = 0; c < 3; ++c)
         for (int m = 0; m < 3; ++m) {
             (*rows[c])[i][m] += block(m, c);

@@ -88,7 +88,7 @@ void CBond::ecoord_bond1()
 void CBond::ecoord_bond2(int a)
 {
     const CoordBond term = coord_bond(*forcefield);
-    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    const std::array<HessianRows*, 3> rows = derivs->rows();
     auto atoms_of = [this](int k) {
         return std::array<int, 3>{entries[k].a, entries[k].b, entries[k].c};
     };

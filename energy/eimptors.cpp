@@ -80,7 +80,7 @@ void Angles::eimptors1()
 
 void Angles::eimptors2(int i)
 {
-    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    const std::array<HessianRows*, 3> rows = derivs->rows();
     auto add = [&](int, const QUAD& q, double, const TorsionValue& v) {
         const DihedralDerivatives t =
             dihedral_derivatives(atom->get_coord(q.a), atom->get_coord(q.b),

@@ -77,20 +77,20 @@ void Angles::eopbend1()
     });
 }
 
-void Angles::eopbend2b(int n)
+void Angles::eopbend2b(int n, const Moved& moved, GradientArray& g) const
 {
     const QUAD q = i13[n];
     const int at[4] = {q.a, q.b, q.c, q.d};
     for (int x : at)
-        derivs->g_opbend[x] = {0.0, 0.0, 0.0};
-    const OopAngle w = oop_angle(atom->get_coord(q.a), atom->get_coord(q.b), atom->get_coord(q.c),
-                                 atom->get_coord(q.d), ENERGY_GUARD, true);
+        g[x] = {0.0, 0.0, 0.0};
+    const OopAngle w = oop_angle(coord(q.a, moved), coord(q.b, moved), coord(q.c, moved),
+                                 coord(q.d, moved), ENERGY_GUARD, true);
     if (!w.valid)
         return;
     const double dedd = angle_bend(w.theta, copb[n], opbend_form(*forcefield)).dedd;
     for (int k = 0; k < 4; ++k)
         for (int m = 0; m < 3; ++m)
-            derivs->g_opbend[at[k]][m] += DEGREES_PER_RADIAN * dedd * w.g[k][m];
+            g[at[k]][m] += DEGREES_PER_RADIAN * dedd * w.g[k][m];
 }
 
 void Angles::eopbend2(int i)
@@ -100,8 +100,10 @@ void Angles::eopbend2(int i)
         if (angin[n] != 1 || (q.a != i && q.b != i && q.c != i && q.d != i))
             continue;
         const int at[4] = {q.a, q.b, q.c, q.d};
-        add_forward_difference_rows(*atom, *derivs, i, at, 4, derivs->g_opbend, HESSIAN_STEP,
-                                    [this, n] { eopbend2b(n); });
+        add_forward_difference_rows(*atom, *derivs, i, at, 4, HESSIAN_STEP,
+                                    [this, n, i](const Eigen::Vector3d& x, GradientArray& g) {
+                                        eopbend2b(n, {i, x}, g);
+                                    });
     }
 }
 

@@ -79,7 +79,7 @@ void Angles::eopbend_wilson1()
 void Angles::eopbend_wilson2(int i)
 {
     const double unit = forcefield->angleunit;
-    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    const std::array<HessianRows*, 3> rows = derivs->rows();
     for (int n : angle_entries_of(i)) {
         const QUAD q = i13[n];
         const int at[4] = {q.a, q.b, q.c, q.d};

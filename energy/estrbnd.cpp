@@ -89,7 +89,7 @@ void Angles::estrbnd1()
 void Angles::estrbnd2(int p)
 {
     const double unit = forcefield->strbndunit;
-    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    const std::array<HessianRows*, 3> rows = derivs->rows();
     for (int e : strbnd_entries_of(p)) {
         const TRIPLE sb = isb[e];
         const QUAD q = i13[sb.a];

@@ -72,7 +72,7 @@ void Torsions::estrtor1()
 
 void Torsions::estrtor2(int p)
 {
-    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    const std::array<HessianRows*, 3> rows = derivs->rows();
     auto add = [&](int, const QUAD& q, const StretchTorsionValue& v) {
         const int at[4] = {q.a, q.b, q.c, q.d};
         const int row = 3 * (p == q.a ? 0 : p == q.b ? 1 : p == q.c ? 2 : 3);

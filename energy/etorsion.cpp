@@ -152,7 +152,7 @@ void Torsions::add_hessian_rows(int p, const QUAD& q, double dedphi, double d2ed
         coord(*atom, q.a), coord(*atom, q.b), coord(*atom, q.c), coord(*atom, q.d), true);
     const int at[4] = {q.a, q.b, q.c, q.d};
     const int row = 3 * (p == q.a ? 0 : p == q.b ? 1 : p == q.c ? 2 : 3);
-    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    const std::array<HessianRows*, 3> rows = derivs->rows();
     for (int u = 0; u < 3; ++u) {
         const Eigen::Matrix<double, 1, 12> h =
             dedphi * t.second.row(row + u) + d2edphi2 * t.first[row + u] * t.first.transpose();

@@ -214,7 +214,7 @@ void HBond::ehbond1()
 
 void HBond::ehbond2(int a)
 {
-    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    const std::array<HessianRows*, 3> rows = derivs->rows();
     for_pairs_of(a, [&](int, const int* ids, const PairGeometry& g, const HBondValue& v) {
         // Unit vectors and signs: h and l move r along +u and -u, A and D
         // move L along +v and -v.

@@ -143,7 +143,7 @@ void Nonbond::mark_14(PairMarks& m, int i) const
         m.mark(k, one_four);
 }
 
-void Nonbond::mark_hbond_pairs(int i) { mark_hbond_partners(i, i + 1); }
+void Nonbond::mark_hbond_pairs(int i) { mark_hbond_partners(marks, i, i + 1); }
 
 void Nonbond::find_hbond_atoms()
 {
@@ -158,7 +158,7 @@ void Nonbond::find_hbond_atoms()
     }
 }
 
-void Nonbond::mark_hbond_partners(int i, int from)
+void Nonbond::mark_hbond_partners(PairMarks& m, int i, int from) const
 {
     // Only a polar hydrogen and a lone pair make a pair, so each looks
     // through the atoms of the other kind alone.
@@ -171,7 +171,7 @@ void Nonbond::mark_hbond_partners(int i, int from)
     const int excluded = atom->get_natom() + 1;
     for (auto j = std::lower_bound(others->begin(), others->end(), from); j != others->end(); ++j)
         if (*j != i && ishbond(i, *j))
-            set_mark(*j, excluded);
+            m.mark(*j, excluded);
 }
 
 void Nonbond::set_metal_angles(const std::vector<TRIPLE>& triples)
@@ -250,9 +250,17 @@ const PairList* Nonbond::charge_pair_list(const ChargeRule& rule, double* reach)
     return &list;
 }
 
-void Nonbond::begin_rows(double charge_reach)
+void Nonbond::begin_rows(double charge_reach, int blocks)
 {
     end_rows();
+    const int n = atom->get_natom();
+    block_marks.resize(static_cast<std::size_t>(std::max(blocks - 1, 0)));
+    for (PairMarks& m : block_marks)
+        if (static_cast<int>(m.value.size()) != n)
+            m.resize(n);
+    // Filled here, not by the first row that needs them, so that the rows
+    // of several blocks only read them.
+    find_hb_lengths();
     if (atom->get_natom() <= PairList::SMALL_ATOMS)
         return;
     rows.active = true;
@@ -264,6 +272,12 @@ void Nonbond::begin_rows(double charge_reach)
 }
 
 void Nonbond::end_rows() { rows = Rows(); }
+
+PairMarks& Nonbond::row_marks()
+{
+    const int block = derivs->row_block();
+    return block == 0 ? marks : block_marks[static_cast<std::size_t>(block - 1)];
+}
 
 void Nonbond::begin_far(int blocks, bool gradient, bool atom_energy)
 {
@@ -400,24 +414,24 @@ void Nonbond::buck_positions(bool mm3, std::vector<double>& p) const
     }
 }
 
-void Nonbond::mark_buck(int i, bool both_sides, bool mm3)
+void Nonbond::mark_buck(PairMarks& m, int i, bool both_sides, bool mm3) const
 {
     const int n = atom->get_natom();
-    mark_reset();
+    m.reset();
     if (both_sides)
-        set_mark(i, n + 1);
-    mark_bonded(i);
-    mark_13(i);
-    mark_14(i);
+        m.mark(i, n + 1);
+    mark_bonded(m, i);
+    mark_13(m, i);
+    mark_14(m, i);
     if (!mm3)
-        mark_hbond_partners(i, both_sides ? 0 : i + 1);
-    mark_metal_angles(i);
-    mark_coord_partners(marks, i, both_sides ? 0 : i + 1);
+        mark_hbond_partners(m, i, both_sides ? 0 : i + 1);
+    mark_metal_angles(m, i);
+    mark_coord_partners(m, i, both_sides ? 0 : i + 1);
 }
 
 void Nonbond::add_row_block(int q, const Eigen::Matrix3d& block, double w)
 {
-    HessianRows* rows[3] = {&derivs->hess_x, &derivs->hess_y, &derivs->hess_z};
+    const std::array<HessianRows*, 3> rows = derivs->rows();
     for (int k = 0; k < 3; ++k)
         for (int l = 0; l < 3; ++l)
             (*rows[k])[q][l] += w * block(k, l);

@@ -189,8 +189,9 @@ public:
     // each row visits the atoms in the cells near its atom, found once, not
     // every atom. The charge rows go as far as charge_reach: the cut-off
     // for the Hessian of the normal modes; a minimiser's Hessian, which only
-    // steers its steps, may leave out the weak couplings of far pairs.
-    void begin_rows(double charge_reach);
+    // steers its steps, may leave out the weak couplings of far pairs. The
+    // rows may be built in as many blocks at once (Derivs::BlockRows).
+    void begin_rows(double charge_reach, int blocks = 1);
     void end_rows();
 
     // Coulomb energy between the atoms' partial charges, with the same four
@@ -262,7 +263,7 @@ private:
     // The polar hydrogens and lone pairs (MMX types), in atom order; and the
     // marks of the hydrogen-bond partners of i from atom `from` on.
     void find_hbond_atoms();
-    void mark_hbond_partners(int i, int from);
+    void mark_hbond_partners(PairMarks& m, int i, int from) const;
     // The pairs of the exp-6 terms, MMX (mm3 false) or MM3: visit(i, j, d,
     // r2, cell, one_four) with d between the placed positions and cell the
     // type-pair cell.
@@ -282,7 +283,7 @@ private:
     // Marks of atom i for the exp-6 terms; both_sides also marks the
     // excluded partners before i (Hessian rows). Only MMX leaves out the
     // pairs of its hydrogen-bond term.
-    void mark_buck(int i, bool both_sides, bool mm3);
+    void mark_buck(PairMarks& m, int i, bool both_sides, bool mm3) const;
     // Weight of atom i in its placed position: below 1 only for a hydrogen
     // that has a parent, which takes the rest. MMX places types 5 and 36 at
     // 0.915, MM3 every atom of atomic number 1 at 0.923.
@@ -447,6 +448,10 @@ private:
         std::vector<std::vector<int>> dipoles;
     };
     Rows rows;
+    // The pair marks of the rows of blocks 1 and on; block 0 uses marks.
+    std::vector<PairMarks> block_marks;
+    // The marks of the rows the calling thread builds.
+    PairMarks& row_marks();
     // Calls visit(k) for the atoms that the row of atom a may meet within
     // the pass's reach: the cells' neighbours during a Hessian's rows, else
     // every atom but a (of n).

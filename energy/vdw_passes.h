@@ -135,9 +135,10 @@ void Nonbond::vdw_gradient(bool with_metal_angles)
 template <class Pair>
 void Nonbond::vdw_hessian(int a, bool with_metal_angles)
 {
+    PairMarks& marks = row_marks();
     const int n = atom->get_natom();
     mark_vdw(marks, a, with_metal_angles);
-    set_mark(a, n + 1);
+    marks.mark(a, n + 1);
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const CutoffSwitch cut(vdw_cutoff);
     const int row = atom->get_type(a) * ntypes;

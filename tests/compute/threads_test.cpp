@@ -2,12 +2,14 @@
 // energies to 1e-8 relative, gradients to rounding, in every force field and
 // with GB/SA solvation. A given number of threads gives the same bits
 // however the threads were scheduled, even when the passes have to run on
-// the calling thread alone.
+// the calling thread alone. The Hessian's rows give the same bits on any
+// number of threads.
 
 #include "compute/compute.h"
 #include "energy/derivs.h"
 #include "energy/energy_threads.h"
 #include "energy/thread_team.h"
+#include "energy/pair_list.h"
 #include "tests/compute/compute_job.h"
 
 #include <Eigen/Core>
@@ -132,5 +134,51 @@ INSTANTIATE_TEST_SUITE_P(Fields, ThreadCounts,
                                          Case{"Mm3", 3, false}, Case{"Mm3WithGbsa", 3, true},
                                          Case{"Mmx", 1, false}, Case{"OplsAa", 9, false}),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// The stored Hessian, rows of the whole store and the entries in use, on
+// 1, 2, 3 and 8 threads: the same bits, with every block and with a
+// minimiser's cut-off and charge reach. The fields cover the rows formed by
+// differences of gradients (MM3's in-plane angles, MMX's out-of-plane and
+// angle-angle terms) and the placed hydrogens of the exp-6 terms.
+class HessianThreadCounts : public testing::TestWithParam<int> {
+protected:
+    void TearDown() override { set_energy_threads(0); }
+};
+
+TEST_P(HessianThreadCounts, StoredHessianIsTheSameOnAnyNumberOfThreads)
+{
+    Job job;
+    job.read("peptide.sdf");
+    repeat_model(job.atom, 1);
+    ASSERT_GT(job.n(), PairList::SMALL_ATOMS);
+    ASSERT_TRUE(job.setup(GetParam()));
+    for (const double cutoff : {0.0, 0.1}) {
+        const double reach = cutoff > 0.0 ? 10.0 : 100.0;
+        Sparse one;
+        set_energy_threads(1);
+        job.compute.hessian(one, cutoff, reach);
+        ASSERT_GT(one.stored(), 9 * job.n());
+        for (const int threads : {2, 3, 8}) {
+            Sparse many;
+            set_energy_threads(threads);
+            job.compute.hessian(many, cutoff, reach);
+            ASSERT_EQ(many.stored(), one.stored()) << threads << " threads";
+            EXPECT_EQ(many.hdiag, one.hdiag) << threads << " threads";
+            EXPECT_EQ(many.hinit, one.hinit) << threads << " threads";
+            EXPECT_EQ(many.hstop, one.hstop) << threads << " threads";
+            EXPECT_TRUE(std::equal(one.h.begin(), one.h.begin() + one.stored(), many.h.begin()))
+                << threads << " threads";
+            EXPECT_TRUE(std::equal(one.hindex.begin(), one.hindex.begin() + one.stored(),
+                                   many.hindex.begin()))
+                << threads << " threads";
+        }
+    }
+    job.compute.end_calculation();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, HessianThreadCounts, testing::Values(7, 3, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return field_case_name(info.param);
+                         });
 
 }  // namespace
