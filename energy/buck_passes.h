@@ -186,7 +186,7 @@ void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
         p.i = i;
         p.row = i == a ? 0 : 1;
         const int row = atom->get_type(i) * ntypes;
-        row_partners(i, n, grid, [&](int j) {
+        rows.partners(i, n, grid, [&](int j) {
             if (marks.value[j] == n + 1)
                 return;
             for (int k = 0; k < 3; ++k)

@@ -188,7 +188,7 @@ void Nonbond::charge_hessian(int a, const ChargeRule& rule)
     const double reach = rows.active ? rows.charge_reach : chrg_cutoff;
     const double cut2 = reach * reach;
     const CutoffSwitch cut(chrg_cutoff);
-    row_partners(a, n, rows.charge, [&](int k) {
+    rows.partners(a, n, rows.charge, [&](int k) {
         const double qk = atom->get_charge(k);
         if (marks.value[k] == n + 1 || qk == 0.0)
             return;

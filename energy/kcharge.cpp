@@ -4,7 +4,7 @@
 // paths of their own (kcharge_opls.cpp, kcharge_gasteiger.cpp).
 
 #include "energy/bonds.h"
-#include "energy/nonbond.h"
+#include "energy/partial_charges.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
@@ -62,7 +62,14 @@ int mmx_key_type(int type, int other)
 
 }  // namespace
 
-void Nonbond::kcharge()
+PartialCharges::PartialCharges(Atom* a, Parameters* p, ForceField* f, Bonds* b)
+    : atom(a), parameters(p), forcefield(f), bonds(b)
+{
+    formal_charge.assign(atom->get_natom(), 0.0);
+    sigma_charge.assign(atom->get_natom(), 0.0);
+}
+
+void PartialCharges::kcharge()
 {
     const int n = atom->get_natom();
     for (int i = 0; i < n; ++i) {
@@ -93,7 +100,7 @@ void Nonbond::kcharge()
 // structure file states for its ions (an amide anion has the charges of an
 // amine): the difference goes to the atoms the file states charged, so that
 // the molecule carries its charge. Metals and charges the user set stand.
-void Nonbond::settle_stated_charge()
+void PartialCharges::settle_stated_charge()
 {
     if (atom->get_nuser_charge() > 0)
         return;
@@ -117,7 +124,7 @@ void Nonbond::settle_stated_charge()
         atom->set_charge(i, atom->get_charge(i) + rest / static_cast<double>(charged.size()));
 }
 
-void Nonbond::mmff_charges()
+void PartialCharges::mmff_charges()
 {
     const int n = atom->get_natom();
     const Charge_k& c = *parameters->charge_k;
@@ -167,7 +174,7 @@ void Nonbond::mmff_charges()
     }
 }
 
-void Nonbond::compute_fcharge()
+void PartialCharges::compute_fcharge()
 {
     const int n = atom->get_natom();
     const Charge_k& c = *parameters->charge_k;
@@ -307,7 +314,7 @@ void Nonbond::compute_fcharge()
     }
 }
 
-void Nonbond::mmx_charges()
+void PartialCharges::mmx_charges()
 {
     const int n = atom->get_natom();
     const Bond_k& bk = *parameters->bond_k;
@@ -393,7 +400,7 @@ void Nonbond::mmx_charges()
 }
 
 // Every atom whose type has a charge row takes the first row's charge.
-void Nonbond::type_charges()
+void PartialCharges::type_charges()
 {
     const Charge_k& c = *parameters->charge_k;
     std::unordered_map<int, double> first;

@@ -3,7 +3,7 @@
 // for at most six passes. Atoms are classified by their MMX type.
 
 #include "energy/gastype.h"
-#include "energy/nonbond.h"
+#include "energy/partial_charges.h"
 #include "model/atom.h"
 
 #include <algorithm>
@@ -71,7 +71,7 @@ const std::array<Gastype, NGASTYPE>& Gastchrg()
     return table;
 }
 
-void Nonbond::assign_gast_charge()
+void PartialCharges::assign_gast_charge()
 {
     const int n = atom->get_natom();
     std::vector<Gastype> g(n, Gastype{0, 0.0, 0.0, 0.0, 0.0});

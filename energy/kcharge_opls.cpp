@@ -9,7 +9,7 @@
 // a molecule always carries the formal charges of its published types,
 // whichever rows its atoms find.
 
-#include "energy/nonbond.h"
+#include "energy/partial_charges.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
 #include "model/atomflags.h"
@@ -86,7 +86,7 @@ std::string shared_ring_size(const Rings& rings, int a, int b)
 
 }  // namespace
 
-void Nonbond::ksortr(std::vector<int>& key, std::vector<int>& a, std::vector<int>& b)
+void PartialCharges::ksortr(std::vector<int>& key, std::vector<int>& a, std::vector<int>& b)
 {
     bool exchanged = true;
     while (exchanged) {
@@ -108,7 +108,7 @@ void Nonbond::ksortr(std::vector<int>& key, std::vector<int>& a, std::vector<int
 // ring's). A cation and an anion bonded to each other only by one another
 // (nitro, N-oxide, a sulfoxide drawn charge-separated) lose their marks and
 // their bond reads as a double bond, so both ways of drawing read alike.
-void Nonbond::opls_prepare()
+void PartialCharges::opls_prepare()
 {
     const int n = atom->get_natom();
     opls_marks.assign(n, "");
@@ -166,7 +166,7 @@ void Nonbond::opls_prepare()
 // The order of the bond i-j as the descriptions read it: 1 between two
 // aromatic atoms (whatever Kekule structure the file drew), 2 for a paired
 // charge-separated bond, else the stored order.
-int Nonbond::opls_order(int i, int j, int stored) const
+int PartialCharges::opls_order(int i, int j, int stored) const
 {
     if (opls_paired[i] == j)
         return 2;
@@ -175,7 +175,7 @@ int Nonbond::opls_order(int i, int j, int stored) const
     return stored;
 }
 
-void Nonbond::get_first_level(int i, int* count, std::vector<int>& atoms,
+void PartialCharges::get_first_level(int i, int* count, std::vector<int>& atoms,
                               std::vector<int>& numbers, std::vector<int>& classes)
 {
     atoms.clear();
@@ -192,7 +192,7 @@ void Nonbond::get_first_level(int i, int* count, std::vector<int>& atoms,
     *count = static_cast<int>(atoms.size());
 }
 
-void Nonbond::get_second_level(int i, int j, int* count, std::vector<int>& atoms,
+void PartialCharges::get_second_level(int i, int j, int* count, std::vector<int>& atoms,
                                std::vector<int>& numbers, std::vector<int>& orders)
 {
     atoms.clear();
@@ -209,21 +209,21 @@ void Nonbond::get_second_level(int i, int j, int* count, std::vector<int>& atoms
     *count = static_cast<int>(atoms.size());
 }
 
-void Nonbond::check_pistatus(int i, std::string& symbol)
+void PartialCharges::check_pistatus(int i, std::string& symbol)
 {
     if (atom->get_flags(i) & AROMATIC_ATOM)
         std::transform(symbol.begin(), symbol.end(), symbol.begin(),
                        [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
 }
 
-std::string Nonbond::opls_token(int i)
+std::string PartialCharges::opls_token(int i)
 {
     std::string s = get_element_name(atom->get_atomnum(i));
     check_pistatus(i, s);
     return s + opls_marks[i];
 }
 
-void Nonbond::index_opls_rows()
+void PartialCharges::index_opls_rows()
 {
     const Charge_k& c = *parameters->charge_k;
     opls_first.clear();
@@ -241,7 +241,7 @@ void Nonbond::index_opls_rows()
     opls_indexed = true;
 }
 
-bool Nonbond::get_oplsconst(int i, int type, std::string description)
+bool PartialCharges::get_oplsconst(int i, int type, std::string description)
 {
     const Charge_k& c = *parameters->charge_k;
     if (description == "ALL") {
@@ -261,7 +261,7 @@ bool Nonbond::get_oplsconst(int i, int type, std::string description)
     return true;
 }
 
-bool Nonbond::opls_published(int i, const std::vector<std::string>& descriptions,
+bool PartialCharges::opls_published(int i, const std::vector<std::string>& descriptions,
                              int* published, double* formal) const
 {
     const int type = atom->get_type(i);
@@ -282,7 +282,7 @@ bool Nonbond::opls_published(int i, const std::vector<std::string>& descriptions
 
 // 3, 5 or 6: the size of the smallest listed ring of atom i that counts
 // (three-membered rings only when asked); 0 for none.
-int Nonbond::opls_ring_size(int i, bool three) const
+int PartialCharges::opls_ring_size(int i, bool three) const
 {
     for (int size : {3, 5, 6})
         if ((size != 3 || three) && atom->rings->get_num_ring_size(i, size) > 0)
@@ -292,7 +292,7 @@ int Nonbond::opls_ring_size(int i, bool three) const
 
 // The heavy neighbours of j other than i, each with its bond mark, in one
 // run or each in parentheses of its own.
-std::string Nonbond::opls_second(int i, int j, bool each)
+std::string PartialCharges::opls_second(int i, int j, bool each)
 {
     int n2 = 0;
     std::vector<int> second, numbers, orders;
@@ -307,7 +307,7 @@ std::string Nonbond::opls_second(int i, int j, bool each)
 
 // Neighbour j of i: its symbol, and in the long form its own heavy
 // neighbours (in the medium form only when j is not a saturated carbon).
-std::string Nonbond::opls_piece(int i, int j, OplsDepth depth, bool each)
+std::string PartialCharges::opls_piece(int i, int j, OplsDepth depth, bool each)
 {
     const std::string token = opls_token(j);
     if (depth == OplsDepth::Short)
@@ -326,7 +326,7 @@ std::string Nonbond::opls_piece(int i, int j, OplsDepth depth, bool each)
 
 // The chain cases: a triple bond, a double bond, or neither; each written
 // long, medium and short (the short forms are those without second levels).
-std::vector<std::string> Nonbond::opls_chain(int i, const std::string& centre, bool each)
+std::vector<std::string> PartialCharges::opls_chain(int i, const std::string& centre, bool each)
 {
     int count = 0;
     std::vector<int> atoms, numbers, classes;
@@ -357,7 +357,7 @@ std::vector<std::string> Nonbond::opls_chain(int i, const std::string& centre, b
 
 // The chain cases of oxygen: a double-bonded oxygen lists the neighbours of
 // its partner each in parentheses of its own, without bond marks.
-std::vector<std::string> Nonbond::opls_oxygen(int i)
+std::vector<std::string> PartialCharges::opls_oxygen(int i)
 {
     int count = 0;
     std::vector<int> atoms, numbers, classes;
@@ -393,7 +393,7 @@ std::vector<std::string> Nonbond::opls_oxygen(int i)
 // neighbours outside the ring, in parentheses, and every neighbour outside
 // the ring in the medium form, one that shares another ring with its ring
 // atom after that ring's size; the second writes symbols alone.
-std::vector<std::string> Nonbond::opls_rings(int x, int size, const std::string& head)
+std::vector<std::string> PartialCharges::opls_rings(int x, int size, const std::string& head)
 {
     std::string best[2];
     std::vector<int> ring(size, -1);
@@ -451,7 +451,7 @@ std::vector<std::string> Nonbond::opls_rings(int x, int size, const std::string&
 }
 
 // "H" followed by each description of the atom it sits on.
-std::vector<std::string> Nonbond::opls_hydrogen(int h)
+std::vector<std::string> PartialCharges::opls_hydrogen(int h)
 {
     const int x = atom->get_iat(h, 0);
     std::vector<std::string> of_x;
@@ -469,7 +469,7 @@ std::vector<std::string> Nonbond::opls_hydrogen(int h)
     return of_x;
 }
 
-std::vector<std::string> Nonbond::opls_descriptions(int i)
+std::vector<std::string> PartialCharges::opls_descriptions(int i)
 {
     if (!opls_prepared)
         opls_prepare();
@@ -499,7 +499,7 @@ std::vector<std::string> Nonbond::opls_descriptions(int i)
     }
 }
 
-void Nonbond::compute_opls()
+void PartialCharges::compute_opls()
 {
     const int n = atom->get_natom();
     // The pi flags are perceived afresh for the descriptions and given back
@@ -551,7 +551,7 @@ void Nonbond::compute_opls()
     opls_prepared = false;
 }
 
-void Nonbond::opls_share_stated()
+void PartialCharges::opls_share_stated()
 {
     if (atom->get_nuser_charge() > 0)
         return;

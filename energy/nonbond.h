@@ -6,26 +6,25 @@
 // picks its pairs, the van der Waals parameters of every pair of atom types
 // present, and the van der Waals terms that read them (MMFF94 buffered 14-7,
 // OPLS Lennard-Jones, MMX Buckingham, MM3 exp-6 with its hydrogen bonds) and
-// the charge terms between partial charges (plain and buffered Coulomb), with
-// the partial charges of every force field that those terms read.
+// the charge terms between partial charges (plain and buffered Coulomb). The
+// partial charges those terms read are assigned by PartialCharges.
 //
 // Pair marks, relative to the atom a pair loop starts from (n atoms):
 // -1 no relation, n + 1 excluded, -(n + 1) a 1-4 partner.
 
+#include "energy/charge_rule.h"
 #include "energy/derivs.h"
 #include "energy/far_charges.h"
+#include "energy/nonbond_rows.h"
 #include "energy/pair_grid.h"
 #include "energy/pair_list.h"
 #include "energy/pair_value.h"
+#include "energy/partial_charges.h"
 #include "energy/pass_share.h"
 #include "model/records.h"
 
 #include <Eigen/Core>
-#include <array>
-#include <optional>
-
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class Atom;
@@ -36,15 +35,6 @@ struct Exp6;
 struct HBondDirection;
 class ForceField;
 class Parameters;
-
-// How a charge term picks and scales its pairs.
-struct ChargeRule {
-    double electric = 0.0;       // electrostatic constant over the dielectric
-    double scale14 = 1.0;        // factor of a 1-4 pair
-    // Coordination bonds exclude through the molecule's list of them rather
-    // than through the bond slots.
-    bool coord_list = false;
-};
 
 class Nonbond {
 public:
@@ -109,49 +99,12 @@ public:
     // bonded, 1-3, 1-4 and excluded pair of a molecule is far closer.
     static constexpr double FAR_CHARGES_FROM = 10.0;
 
-    // Partial charges of the current force field into the atoms, user
-    // charges first; each final charge is also kept as the sigma charge,
-    // which the pi-system calculation adds its pi charges to.
-    void kcharge();
-    double get_sigma_charge(int i) const { return sigma_charge[i]; }
-    // MMFF94 formal charges by type, shared over groups of like atoms.
-    void compute_fcharge();
-    double get_formal_charge(int i) const { return formal_charge[i]; }
-    // Gasteiger-Marsili charges from the MMX types (OPLS united atom).
-    void assign_gast_charge();
-
-    // OPLS-AA charges from the environment descriptions of every atom: an
-    // "oplschrg" row of the atom's type and description gives its charge;
-    // otherwise an "oplstype" row (or the type's "ALL" row) tells which
-    // published type the atom is, and the atom's charge is that type's formal
-    // charge plus the increments of its bonds to the published types of its
-    // neighbours ("bndchrg" rows keyed by the two published types; an atom
-    // with an "oplschrg" row still has its published type for its
-    // neighbours' increments); an atom without either takes the plain charge
-    // row of its type.
-    void compute_opls();
-    // The charge of the first row of the type with the description ("ALL":
-    // the type's plain charge row) into atom i; false when none matches.
-    bool get_oplsconst(int i, int type, std::string description);
-    // The heavy neighbours of atom i, sorted by atomic number, highest
-    // first: atoms, atomic numbers and bond classes (2 double, 3 triple, 1
-    // other; a bond between two aromatic atoms is of class 1, a single bond
-    // between a cationic and an anionic atom of class 2).
-    void get_first_level(int i, int* count, std::vector<int>& atoms, std::vector<int>& numbers,
-                         std::vector<int>& classes);
-    // The heavy neighbours of neighbour j other than i, sorted likewise, with
-    // their bond orders read as for the classes.
-    void get_second_level(int i, int j, int* count, std::vector<int>& atoms,
-                          std::vector<int>& numbers, std::vector<int>& orders);
-    // Sorts key from highest to lowest, ties in their order, and moves the
-    // entries of a and b with it.
-    static void ksortr(std::vector<int>& key, std::vector<int>& a, std::vector<int>& b);
-    // Writes the symbol in lower case when atom i is aromatic.
-    void check_pistatus(int i, std::string& symbol);
-    // The OPLS-AA environment descriptions of atom i, in the order they are
-    // tried (after the conjugation perception of a run; the charge marks and
-    // bond readings of compute_opls are made on the first call).
-    std::vector<std::string> opls_descriptions(int i);
+    // Partial charges of the current force field into the atoms
+    // (partial_charges.h); the sigma charges the pi-system calculation adds
+    // its pi charges to; the OPLS-AA environment descriptions of atom i.
+    void kcharge() { charges.kcharge(); }
+    double get_sigma_charge(int i) const { return charges.get_sigma_charge(i); }
+    std::vector<std::string> opls_descriptions(int i) { return charges.opls_descriptions(i); }
 
     // MMFF94 buffered 14-7: energy; energy and gradient; the Hessian rows of
     // atom a; energy with the listing.
@@ -264,6 +217,9 @@ private:
     // marks of the hydrogen-bond partners of i from atom `from` on.
     void find_hbond_atoms();
     void mark_hbond_partners(PairMarks& m, int i, int from) const;
+    // True for a polar hydrogen or a lone pair, the atoms of the MMX
+    // hydrogen-bond term.
+    bool is_mmx_hbond_atom(int i) const;
     // The pairs of the exp-6 terms, MMX (mm3 false) or MM3: visit(i, j, d,
     // r2, cell, one_four) with d between the placed positions and cell the
     // type-pair cell.
@@ -321,9 +277,6 @@ private:
     PairValue buck_value(const Exp6& pair, double r2, int cell, bool one_four) const;
     // The vector from atom k to atom a into d; returns its squared length.
     double separation(int a, int k, double* d) const;
-    // Adds f d to the gradient of i and takes it from that of j, with the
-    // virial sums; f is dE/dr / r and d the vector from j to i.
-    void add_pair_gradient(GradientArray& g, int i, int j, const double* d, double f);
     // Adds the second derivatives of the pair (a, k) to the Hessian rows of a.
     void add_pair_hessian(int a, int k, const double* d, double r2, const PairValue& v);
     // Adds a pair's energy to its sum and to both atoms' energy shares.
@@ -378,32 +331,6 @@ private:
     // Adds a pair's energy to the electrostatic sum and to both atoms' shares.
     void add_charge_energy(int i, int j, double e);
 
-    // The charge paths of kcharge.
-    void mmff_charges();
-    void mmx_charges();
-    void type_charges();
-    void settle_stated_charge();
-    // The pieces of the OPLS-AA descriptions (kcharge_opls.cpp).
-    enum class OplsDepth { Long, Medium, Short };
-    void opls_prepare();
-    int opls_order(int i, int j, int stored) const;
-    std::string opls_token(int i);
-    std::string opls_second(int i, int j, bool each);
-    std::string opls_piece(int i, int j, OplsDepth depth, bool each);
-    std::vector<std::string> opls_chain(int i, const std::string& centre, bool each);
-    std::vector<std::string> opls_oxygen(int i);
-    std::vector<std::string> opls_rings(int x, int size, const std::string& head);
-    std::vector<std::string> opls_hydrogen(int h);
-    int opls_ring_size(int i, bool three) const;
-    // The published OPLS-AA type of atom i and its formal charge; false when
-    // no row gives one.
-    bool opls_published(int i, const std::vector<std::string>& descriptions, int* published,
-                        double* formal) const;
-    // The charge a structure file states for an ion whose group has no
-    // published types goes to the charged atom and to its like partners on
-    // the same centre, so that it is not left on one atom of a symmetric group.
-    void opls_share_stated();
-
     // True when the charge of atom i and the dipole of bond n interact (the
     // in-use test only when asked); then their geometry and energy factor.
     bool charge_dipole_pair(int i, int n, bool use_test, ChargeDipoleGeometry* g,
@@ -422,6 +349,7 @@ private:
     Derivs* derivs;
     Bonds* bonds;
     std::string logname;
+    PartialCharges charges;
     std::vector<TRIPLE> metal_angles;
     std::vector<std::vector<int>> metal_angles_of;  // by atom, its metal angles
     std::vector<int> polar_hydrogens;
@@ -435,37 +363,12 @@ private:
     PairList charge_lists[2];
     // Pairs of the MMX and the MM3 exp-6 terms.
     PairList buck_lists[2];
-    // The cells of the rows of a Hessian (begin_rows): of the atoms within
-    // the van der Waals and the charge rows' reach, and of the exp-6 terms'
-    // placed positions (MMX, MM3), with those positions; and the charged
-    // atoms and each atom's dipoles for the charge-dipole rows.
-    struct Rows {
-        bool active = false;
-        double charge_reach = 0.0;
-        std::optional<PairGrid> vdw, charge, buck[2];
-        std::vector<double> placed[2];
-        std::vector<int> charged;
-        std::vector<std::vector<int>> dipoles;
-    };
-    Rows rows;
+    // The cells of a Hessian's rows while begin_rows holds them.
+    NonbondRows rows;
     // The pair marks of the rows of blocks 1 and on; block 0 uses marks.
     std::vector<PairMarks> block_marks;
     // The marks of the rows the calling thread builds.
     PairMarks& row_marks();
-    // Calls visit(k) for the atoms that the row of atom a may meet within
-    // the pass's reach: the cells' neighbours during a Hessian's rows, else
-    // every atom but a (of n).
-    template <class Visit>
-    void row_partners(int a, int n, const std::optional<PairGrid>& grid, Visit visit) const
-    {
-        if (rows.active && grid) {
-            grid->for_each_neighbour(a, visit);
-            return;
-        }
-        for (int k = 0; k < n; ++k)
-            if (k != a)
-                visit(k);
-    }
     // The far charge pairs of a pass and what each block adds to them.
     FarCharges far_charges;
     std::vector<FarShare> far_shares;
@@ -488,23 +391,6 @@ private:
     // Natural length of each hydrogen's bond to its parent, looked up when
     // the hydrogen first makes an MM3 hydrogen bond; -1 until then.
     std::vector<double> hb_length;
-
-    std::vector<double> formal_charge;
-    std::vector<double> sigma_charge;
-    // The charge of the first environment row of every type and description
-    // ("type description"), made once per OPLS-AA run from the live rows;
-    // likewise the first published-type row, and the first increment of
-    // every pair of published types.
-    std::unordered_map<std::string, double> opls_first;
-    std::unordered_map<std::string, std::pair<int, double>> opls_types_first;
-    std::unordered_map<int, double> opls_increments;
-    bool opls_indexed = false;
-    void index_opls_rows();
-    // Per run: each atom's charge mark ("+", "-" or none) and the partner
-    // whose charge-separated single bond reads as a double bond (-1 none).
-    std::vector<std::string> opls_marks;
-    std::vector<int> opls_paired;
-    bool opls_prepared = false;
 };
 
 #endif

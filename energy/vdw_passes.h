@@ -142,7 +142,7 @@ void Nonbond::vdw_hessian(int a, bool with_metal_angles)
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const CutoffSwitch cut(vdw_cutoff);
     const int row = atom->get_type(a) * ntypes;
-    row_partners(a, n, rows.vdw, [&](int k) {
+    rows.partners(a, n, rows.vdw, [&](int k) {
         if (marks.value[k] == n + 1)
             return;
         double d[3];

@@ -6,7 +6,7 @@
 #include "energy/bonds.h"
 #include "energy/derivs.h"
 #include "energy/gastype.h"
-#include "energy/nonbond.h"
+#include "energy/partial_charges.h"
 #include "model/atomflags.h"
 #include "perception/atomtyper.h"
 #include "tests/checks/mmff_suite.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-// A molecule of the kit with its bond list (lengths as given) and Nonbond.
+// A molecule of the kit with its bond list (lengths as given) and its charges.
 struct ChargeRun {
     ChargeRun(const std::string& params, const std::vector<KitAtom>& atoms,
               const std::vector<ModelBond>& bonds, const std::vector<std::pair<int, int>>& user = {},
@@ -40,21 +40,21 @@ struct ChargeRun {
         list->get_bonds();
         for (int n = 0; n < list->get_nbnd(); ++n)
             list->set_bl(n, length);
-        nonbond = std::make_unique<Nonbond>(&kit.atom(), &kit.parameters(), &kit.forcefield(),
-                                            kit.derivs.get(), list.get(), kit.logname);
-        nonbond->kcharge();
+        charges = std::make_unique<PartialCharges>(&kit.atom(), &kit.parameters(),
+                                                   &kit.forcefield(), list.get());
+        charges->kcharge();
     }
     double q(int i) { return kit.atom().get_charge(i); }
-    double formal(int i) { return nonbond->get_formal_charge(i); }
+    double formal(int i) { return charges->get_formal_charge(i); }
     // Every kept charge equals the charge kcharge left.
     void expect_kept()
     {
         for (int i = 0; i < kit.atom().get_natom(); ++i)
-            EXPECT_EQ(nonbond->get_sigma_charge(i), q(i)) << i;
+            EXPECT_EQ(charges->get_sigma_charge(i), q(i)) << i;
     }
     TermFixture kit;
     std::unique_ptr<Bonds> list;
-    std::unique_ptr<Nonbond> nonbond;
+    std::unique_ptr<PartialCharges> charges;
 };
 
 KitAtom at(const std::string& symbol, int type, double x = 0.0, int flags = 0, int mmx = 0)
@@ -231,7 +231,7 @@ TEST(KchargeMmff, UserChargeIsAddedAndTheLaterEntryWins)
     EXPECT_DOUBLE_EQ(r.q(1), 1.0 + 0.1);
     r.expect_kept();
     // A second assignment starts again from the user charges.
-    r.nonbond->kcharge();
+    r.charges->kcharge();
     EXPECT_DOUBLE_EQ(r.q(0), 2.0 - 0.1);
     EXPECT_DOUBLE_EQ(r.q(1), 1.0 + 0.1);
 }
@@ -508,7 +508,7 @@ TEST(Gasteiger, MetalKeepsItsUserChargeAndTakesNoPart)
     EXPECT_EQ(r.q(1), 0.0);
     r.expect_kept();
     // Repeated, the metal's charge is still the user's, not doubled again.
-    r.nonbond->kcharge();
+    r.charges->kcharge();
     EXPECT_EQ(r.q(0), 2.0);
 }
 

@@ -433,7 +433,7 @@ TEST(Ksortr, SortsHighestFirstAndKeepsTiesInOrder)
     std::vector<int> key = {6, 8, 6, 17, 8};
     std::vector<int> a = {0, 1, 2, 3, 4};
     std::vector<int> b = {10, 11, 12, 13, 14};
-    Nonbond::ksortr(key, a, b);
+    PartialCharges::ksortr(key, a, b);
     EXPECT_EQ(key, (std::vector<int>{17, 8, 8, 6, 6}));
     EXPECT_EQ(a, (std::vector<int>{3, 1, 4, 0, 2}));
     EXPECT_EQ(b, (std::vector<int>{13, 11, 14, 10, 12}));
