@@ -238,6 +238,31 @@ MMX_FITTED = {
     # plane of the carbonyl group.
     **{("torsion", (x, 3, o, 20)): ("0.0", "1", "1.0", "-2", "0.0", "3")
        for x in (1, 2, 3, 5, 6, 7, 8, 9, 40, 56, 66) for o in (7, 66)},
+    # Esters about their C-O bond: MM2's rows (O=C-O-C V1 -1.66, C-C(=O)-O-C V1 -2.5) give
+    # the E ester, alkyl cis to the carbonyl oxygen, 0.8 kcal/mol less torsion energy than
+    # the Z ester, and methyl acetate's E form came out 2.2 kcal/mol above the Z form (4.2
+    # with the charges of the ether oxygen's lone-pair dipoles, which MM2 has and which
+    # make none here; ab initio about 8.5, methyl formate 4.8 by experiment), so that
+    # gamma-butyrolactone, an E ester held by its ring, lay 13.9 kcal/mol below its heat of
+    # formation. The published MM3 rows of the ester C-O bond give methyl acetate's E form
+    # 6.3 and methyl formate's 2.8 kcal/mol above the Z form (MM3 itself 8.7 and 4.2).
+    **_variants("torsion", [(1, 3, 6, 1), (1, 3, 6, 56), (56, 3, 6, 1), (56, 3, 6, 56)],
+                ("1.05", "1", "7.5", "-2", "-0.2", "3")),
+    **_variants("torsion", [(5, 3, 6, 1), (5, 3, 6, 56)], ("-0.3", "1", "7.5", "-2", "0.0", "3")),
+    **_variants("torsion", [(7, 3, 6, 1), (7, 3, 6, 56), (66, 3, 6, 1), (66, 3, 6, 56)],
+                ("-2.66", "1", "7.5", "-2", "0.2", "3")),
+    # Anhydrides: MM2 has no rows about the C-O bond between two acyl groups, so it turned
+    # freely, and the charges of the two carbonyls twisted acetic anhydride until each
+    # carbonyl oxygen lay 2.45 A from the other acyl carbon. These are the published MM3
+    # anhydride rows, which are MM2's ester rows.
+    ("torsion", (1, 3, 6, 3)): ("-2.5", "1", "1.39", "-2", "0.0", "3"),
+    ("torsion", (7, 3, 6, 3)): ("-1.66", "1", "8.98", "-2", "0.0", "3"),
+    # A carbonyl in a pi system: the pi calculation gives its atoms their pi charges,
+    # about +-0.45 e, which are the C=O bond's moment (2.6 D) by themselves; the bond's
+    # dipole on top of them doubled it (acrolein's and benzaldehyde's carbonyl atoms
+    # +-0.9 e, acetone's +-0.45, acetic anhydride a charge energy of -86.6 kcal/mol), so
+    # the pi-bond row carries no moment.
+    **_variants("pibond", [(3, 7), (3, 66)], ("10.800", "1.2080", "0.0")),
     # Hydrogen on sulfur (thiols), which MM2 lacks: the MM3 rows of its thiol hydrogen 44.
     ("bond", (15, 21)): ("3.870", "1.3420"),
     ("angle", (1, 15, 21)): ("0.650", "96.00"),

@@ -27,6 +27,10 @@ struct Case {
     // rows as forward differences of the gradient by the row's atom, and a
     // block between two atoms comes from the row of the lower-numbered one.
     double renumbered;
+    // Largest difference of the energy under renumbering, relative to it: the
+    // SCF of a pi system stops at its convergence limit, which the atom order
+    // moves a little.
+    double energy = 1e-9;
 };
 
 class BondedHessian : public testing::TestWithParam<Case> {};
@@ -125,7 +129,8 @@ TEST_P(BondedHessian, SameWhenMadeAgainAndForTheReversedAtomOrder)
     }
     ASSERT_TRUE(reversed.setup(GetParam().field));
     ASSERT_EQ(reversed.n(), job.n());
-    ASSERT_NEAR(reversed.compute.energy(), energy, 1e-9 * std::max(1.0, std::fabs(energy)));
+    ASSERT_NEAR(reversed.compute.energy(), energy,
+                GetParam().energy * std::max(1.0, std::fabs(energy)));
     const Eigen::MatrixXd h = hessian(reversed);
     reversed.compute.end_calculation();
     // Atom i of the model is the atom at its place in the reversed one;
@@ -155,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, BondedHessian,
                                          Case{"cyclopropane.sdf", 1, "CyclopropaneMmx", 1e-6},
                                          Case{"cyclopropane.sdf", 3, "CyclopropaneMm3", 1e-6},
                                          Case{"cyclopropane.sdf", 7, "CyclopropaneMmff94", 1e-10},
-                                         Case{"cyclopropane.sdf", 9, "CyclopropaneOplsAa", 1e-10}),
+                                         Case{"cyclopropane.sdf", 9, "CyclopropaneOplsAa", 1e-10},
+                                         Case{"acetic_anhydride.sdf", 1, "AceticAnhydrideMmx", 1e-6, 1e-7},
+                                         Case{"methyl_acetate_e.sdf", 1, "EMethylAcetateMmx", 1e-6}),
                          [](const testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });
