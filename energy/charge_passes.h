@@ -105,10 +105,13 @@ FarCharges::Range Nonbond::far_range(const ChargeRule& rule, double near) const
     return range;
 }
 
-template <class Pair>
-void Nonbond::charge_energy(const ChargeRule& rule)
+// The near pairs come from the kept list or the cells; in a large model the
+// pairs beyond the list's reach are far rows. The threads' energies go to
+// the electrostatic sum.
+template <class Pair, class Near, class Far>
+void Nonbond::charge_pass(const ChargeRule& rule, GradientArray* g, bool atom_energy, Near near,
+                          Far far_row)
 {
-    const CutoffSwitch cut(chrg_cutoff);
     double reach = chrg_cutoff;
     const PairList* list = charge_pair_list(rule, &reach);
     std::optional<PairGrid> grid;
@@ -116,61 +119,59 @@ void Nonbond::charge_energy(const ChargeRule& rule)
         grid.emplace(*atom, chrg_cutoff);
     const bool far = reach < chrg_cutoff;
     const FarCharges::Range range = far_range<Pair>(rule, reach);
-    ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true);
+    ParallelPass pass(shares, atom->get_natom(), {g, nullptr}, atom_energy);
     if (far)
-        begin_far(pass.blocks(), false, true);
+        begin_far(pass.blocks(), g != nullptr, atom_energy);
     pass.run([&](PassShare& s, int a) {
         charge_pairs_of(a, list, grid ? &*grid : nullptr, rule, reach, s.marks,
-                        [&](int i, int j, const double*, double r2, double k) {
-                            s.add_energy(0, i, j, cut.energy(Pair::value(r2, k).energy, r2));
+                        [&](int i, int j, const double* d, double r2, double k) {
+                            near(s, i, j, d, r2, k);
                         });
-        if (far) {
-            const FarRow row = far_charges.energy_row(a, range, far_shares[&s - shares.data()]);
-            s.energy[0] += row.energy;
-            s.atom_energy[a] += row.energy;
-        }
+        if (far)
+            far_row(s, a, range, far_shares[&s - shares.data()]);
     });
     derivs->e_elec += pass.energy(0);
     pass.finish(derivs, [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
     if (far)
-        finish_far(pass.blocks(), nullptr, true);
+        finish_far(pass.blocks(), g, atom_energy);
+}
+
+template <class Pair>
+void Nonbond::charge_energy(const ChargeRule& rule)
+{
+    const CutoffSwitch cut(chrg_cutoff);
+    charge_pass<Pair>(
+        rule, nullptr, true,
+        [&](PassShare& s, int i, int j, const double*, double r2, double k) {
+            s.add_energy(0, i, j, cut.energy(Pair::value(r2, k).energy, r2));
+        },
+        [&](PassShare& s, int a, const FarCharges::Range& range, FarShare& share) {
+            const FarRow row = far_charges.energy_row(a, range, share);
+            s.energy[0] += row.energy;
+            s.atom_energy[a] += row.energy;
+        });
 }
 
 template <class Pair>
 void Nonbond::charge_gradient(const ChargeRule& rule)
 {
     const CutoffSwitch cut(chrg_cutoff);
-    double reach = chrg_cutoff;
-    const PairList* list = charge_pair_list(rule, &reach);
-    std::optional<PairGrid> grid;
-    if (!list)
-        grid.emplace(*atom, chrg_cutoff);
-    const bool far = reach < chrg_cutoff;
-    const FarCharges::Range range = far_range<Pair>(rule, reach);
-    ParallelPass pass(shares, atom->get_natom(), {&derivs->g_elec, nullptr}, false);
-    if (far)
-        begin_far(pass.blocks(), true, false);
-    pass.run([&](PassShare& s, int a) {
-        charge_pairs_of(a, list, grid ? &*grid : nullptr, rule, reach, s.marks,
-                        [&](int i, int j, const double* d, double r2, double k) {
-                            const double r = std::sqrt(r2);
-                            const PairValue v = cut.apply_first(Pair::first(r2, r, k), r2, r);
-                            s.energy[0] += v.energy;
-                            s.add_gradient(0, i, j, d, v.dedr / r);
-                        });
-        if (far) {
-            const FarRow row = far_charges.gradient_row(a, range, far_shares[&s - shares.data()]);
+    charge_pass<Pair>(
+        rule, &derivs->g_elec, false,
+        [&](PassShare& s, int i, int j, const double* d, double r2, double k) {
+            const double r = std::sqrt(r2);
+            const PairValue v = cut.apply_first(Pair::first(r2, r, k), r2, r);
+            s.energy[0] += v.energy;
+            s.add_gradient(0, i, j, d, v.dedr / r);
+        },
+        [&](PassShare& s, int a, const FarCharges::Range& range, FarShare& share) {
+            const FarRow row = far_charges.gradient_row(a, range, share);
             s.energy[0] += row.energy;
             for (int m = 0; m < 3; ++m) {
                 (*s.gradient[0])[a][m] += row.gradient[m];
                 s.virial[m] += row.virial[m];
             }
-        }
-    });
-    derivs->e_elec += pass.energy(0);
-    pass.finish(derivs, [](int, double) {});
-    if (far)
-        finish_far(pass.blocks(), &derivs->g_elec, false);
+        });
 }
 
 template <class Pair>

@@ -24,6 +24,7 @@
 #include "model/records.h"
 
 #include <Eigen/Core>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,13 @@ private:
     // energy (Pair::energy), its energy and first derivative (Pair::first,
     // from r as well) or its energy and derivatives (Pair::value) from r^2,
     // the pair radius and the well depth.
+    // The set-up and close that the energy and gradient passes share: a
+    // parallel pass into the gradients of ordinary and 1-4 pairs (when not
+    // null) and the atoms' energies (when asked); pair(s, i, j, d, r2,
+    // radius, eps, one_four) adds a pair.
+    template <class Visit>
+    void vdw_pass(bool metal_angles, std::array<GradientArray*, 2> gradients, bool atom_energy,
+                  Visit pair);
     template <class Pair>
     void vdw_energy(bool metal_angles);
     template <class Pair>
@@ -319,6 +327,13 @@ private:
     // The far pairs' distances and constants for the charge term Pair.
     template <class Pair>
     FarCharges::Range far_range(const ChargeRule& rule, double near) const;
+    // The set-up and close that the energy and gradient passes share: a
+    // parallel pass into the gradient g (when not null) and the atoms'
+    // energies (when asked); near(s, i, j, d, r2, k) adds a pair within the
+    // kept list's reach, far_row(s, a, range, share) atom a's far row.
+    template <class Pair, class Near, class Far>
+    void charge_pass(const ChargeRule& rule, GradientArray* g, bool atom_energy, Near near,
+                     Far far_row);
     // The atoms gathered for the far rows of a pass of the given blocks, and
     // the blocks' shares cleared for a gradient, atom energies or both.
     void begin_far(int blocks, bool gradient, bool atom_energy);

@@ -18,6 +18,7 @@
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -84,22 +85,21 @@ void Nonbond::for_each_vdw_pair(bool with_metal_angles, Visit visit)
         vdw_pairs_of(i, list, grid ? &*grid : nullptr, with_metal_angles, marks, visit);
 }
 
-template <class Pair>
-void Nonbond::vdw_energy(bool with_metal_angles)
+// The pairs come from the kept list or the cells; the threads' energies go
+// to the van der Waals sums, 1-4 pairs' to their own.
+template <class Visit>
+void Nonbond::vdw_pass(bool with_metal_angles, std::array<GradientArray*, 2> gradients,
+                       bool atom_energy, Visit pair)
 {
-    const CutoffSwitch cut(vdw_cutoff);
     const PairList* list = vdw_pair_list(with_metal_angles);
     std::optional<PairGrid> grid;
     if (!list)
         grid.emplace(*atom, vdw_cutoff);
-    ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true);
+    ParallelPass pass(shares, atom->get_natom(), gradients, atom_energy);
     pass.run([&](PassShare& s, int k) {
         vdw_pairs_of(k, list, grid ? &*grid : nullptr, with_metal_angles, s.marks,
-                     [&](int i, int j, const double*, double r2, double radius, double eps,
-                         bool one_four) {
-                         s.add_energy(one_four ? 1 : 0, i, j,
-                                      cut.energy(Pair::energy(r2, radius, eps), r2));
-                     });
+                     [&](int i, int j, const double* d, double r2, double radius, double eps,
+                         bool one_four) { pair(s, i, j, d, r2, radius, eps, one_four); });
     });
     derivs->e_vdw += pass.energy(0);
     derivs->e_vdw14 += pass.energy(1);
@@ -107,29 +107,30 @@ void Nonbond::vdw_energy(bool with_metal_angles)
 }
 
 template <class Pair>
+void Nonbond::vdw_energy(bool with_metal_angles)
+{
+    const CutoffSwitch cut(vdw_cutoff);
+    vdw_pass(with_metal_angles, {nullptr, nullptr}, true,
+             [&](PassShare& s, int i, int j, const double*, double r2, double radius, double eps,
+                 bool one_four) {
+                 s.add_energy(one_four ? 1 : 0, i, j,
+                              cut.energy(Pair::energy(r2, radius, eps), r2));
+             });
+}
+
+template <class Pair>
 void Nonbond::vdw_gradient(bool with_metal_angles)
 {
     const CutoffSwitch cut(vdw_cutoff);
-    const PairList* list = vdw_pair_list(with_metal_angles);
-    std::optional<PairGrid> grid;
-    if (!list)
-        grid.emplace(*atom, vdw_cutoff);
-    ParallelPass pass(shares, atom->get_natom(), {&derivs->g_vdw, &derivs->g_vdw14}, false);
-    pass.run([&](PassShare& s, int k) {
-        vdw_pairs_of(k, list, grid ? &*grid : nullptr, with_metal_angles, s.marks,
-                     [&](int i, int j, const double* d, double r2, double radius, double eps,
-                         bool one_four) {
-                         const double r = std::sqrt(r2);
-                         const PairValue v =
-                             cut.apply_first(Pair::first(r2, r, radius, eps), r2, r);
-                         const int which = one_four ? 1 : 0;
-                         s.energy[which] += v.energy;
-                         s.add_gradient(which, i, j, d, v.dedr / r);
-                     });
-    });
-    derivs->e_vdw += pass.energy(0);
-    derivs->e_vdw14 += pass.energy(1);
-    pass.finish(derivs, [](int, double) {});
+    vdw_pass(with_metal_angles, {&derivs->g_vdw, &derivs->g_vdw14}, false,
+             [&](PassShare& s, int i, int j, const double* d, double r2, double radius,
+                 double eps, bool one_four) {
+                 const double r = std::sqrt(r2);
+                 const PairValue v = cut.apply_first(Pair::first(r2, r, radius, eps), r2, r);
+                 const int which = one_four ? 1 : 0;
+                 s.energy[which] += v.energy;
+                 s.add_gradient(which, i, j, d, v.dedr / r);
+             });
 }
 
 template <class Pair>
