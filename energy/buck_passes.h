@@ -49,7 +49,7 @@ void Nonbond::buck_pairs_of(int i, const PairList* list, const std::vector<doubl
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const bool use_i = atom->get_use(i);
     const double* pi = &placed[3 * i];
-    const int row = atom->get_type(i) * ntypes;
+    const int row = atom->get_type(i) * vdw_types.get_ntypes();
     auto offer = [&](int j, bool one_four) {
         if (!(use_i || atom->get_use(j)))
             return;
@@ -185,7 +185,7 @@ void Nonbond::buck_hessian(int a, bool mm3, Pair pair)
         BuckRowPair p;
         p.i = i;
         p.row = i == a ? 0 : 1;
-        const int row = atom->get_type(i) * ntypes;
+        const int row = atom->get_type(i) * vdw_types.get_ntypes();
         rows.partners(i, n, grid, [&](int j) {
             if (marks.value[j] == n + 1)
                 return;

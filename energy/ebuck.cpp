@@ -26,8 +26,10 @@ Exp6 buckingham(const ForceField& ff)
 PairValue Nonbond::buck_value(const Exp6& pair, double r2, int cell, bool one_four) const
 {
     if (one_four)
-        return pair.value(r2, vdw_rad14[cell], vdw_eps14[cell] / forcefield->vdwscale, 1.0);
-    return pair.value(r2, vdw_rad[cell], vdw_eps[cell], double(vdw_attract[cell]));
+        return pair.value(r2, vdw_types.rad14(cell),
+                          vdw_types.eps14(cell) / forcefield->vdwscale, 1.0);
+    return pair.value(r2, vdw_types.rad(cell), vdw_types.eps(cell),
+                      double(vdw_types.attract(cell)));
 }
 
 void Nonbond::ebuck()
@@ -69,8 +71,9 @@ void Nonbond::ebuck3()
         const double e = cut.energy(buck_value(pair, r2, c, one_four).energy, r2);
         add_vdw_energy(i, j, e, one_four);
         if (e > LISTING_THRESHOLD || e < -LISTING_THRESHOLD) {
-            const double radius = one_four ? vdw_rad14[c] : vdw_rad[c];
-            const double eps = one_four ? vdw_eps14[c] / forcefield->vdwscale : vdw_eps[c];
+            const double radius = one_four ? vdw_types.rad14(c) : vdw_types.rad(c);
+            const double eps =
+                one_four ? vdw_types.eps14(c) / forcefield->vdwscale : vdw_types.eps(c);
             listing.line("VDW: ", {i, j}, {std::sqrt(r2), radius, eps}, e);
         }
     });

@@ -45,23 +45,15 @@ struct Nonbond::Mm3Pair {
     int h, x, a; // hydrogen, its parent (-1 when none), acceptor
 };
 
-int Nonbond::is_hbondmm3(int i, int j) const
-{
-    const int ti = atom->get_type(i), tj = atom->get_type(j);
-    if (atom->get_atomnum(i) == 1)
-        return hb_pair[cell(ti, tj)];
-    if (atom->get_atomnum(j) == 1)
-        return hb_pair[cell(tj, ti)];
-    return 0;
-}
-
 // The hydrogen of a pair of two hydrogens is the one with the lower index,
 // seen from either atom.
 Nonbond::Mm3Pair Nonbond::mm3_pair(int i, int j, int c, bool one_four) const
 {
     if (one_four)
-        return {vdw_rad14[c], vdw_eps14[c] / forcefield->vdwscale, 1.0, false, -1, -1, -1};
-    Mm3Pair p{vdw_rad[c], vdw_eps[c], double(vdw_attract[c]), false, -1, -1, -1};
+        return {vdw_types.rad14(c), vdw_types.eps14(c) / forcefield->vdwscale, 1.0, false,
+                -1, -1, -1};
+    Mm3Pair p{vdw_types.rad(c), vdw_types.eps(c), double(vdw_types.attract(c)), false,
+              -1, -1, -1};
     const int lo = std::min(i, j), hi = std::max(i, j);
     if (!is_hbondmm3(lo, hi))
         return p;
@@ -98,7 +90,7 @@ void Nonbond::find_hb_lengths()
         if (atom->get_atomnum(h) != 1 || x < 0 || hb_length[h] >= 0.0)
             continue;
         const int t = atom->get_type(h);
-        if (std::find(hb_htype.begin(), hb_htype.end(), t) != hb_htype.end())
+        if (vdw_types.is_hbond_hydrogen_type(t))
             hb_length[h] = bonds->get_bondlength(h, x);
     }
 }

@@ -23,13 +23,13 @@ Exp6 high_coord(const ForceField& ff)
 bool Nonbond::high_coord_pair(const TRIPLE& t, const Exp6& pair, double* d, double* r2,
                               PairValue* v) const
 {
-    const int c = cell(atom->get_type(t.a), atom->get_type(t.c));
-    const double radius = vdw_rad[c];
-    const double eps = forcefield->pos13scale * vdw_eps[c];
+    const int c = vdw_types.cell(atom->get_type(t.a), atom->get_type(t.c));
+    const double radius = vdw_types.rad(c);
+    const double eps = forcefield->pos13scale * vdw_types.eps(c);
     *r2 = separation(t.a, t.c, d);
     if (radius == 0.0 || eps == 0.0 || *r2 == 0.0)
         return false;
-    *v = pair.value(*r2, radius, eps, double(vdw_attract[c]));
+    *v = pair.value(*r2, radius, eps, double(vdw_types.attract(c)));
     return true;
 }
 
@@ -88,9 +88,11 @@ void Nonbond::ehigh_coord3()
     for_each_high_coord_pair([&](const TRIPLE& t, const double*, double r2, const PairValue& v) {
         add_vdw_energy(t.a, t.c, v.energy, false);
         if (v.energy > LISTING_THRESHOLD || v.energy < -LISTING_THRESHOLD) {
-            const int c = cell(atom->get_type(t.a), atom->get_type(t.c));
+            const int c = vdw_types.cell(atom->get_type(t.a), atom->get_type(t.c));
             listing.line("High Coord 1,3: ", {t.a, t.c},
-                         {std::sqrt(r2), vdw_rad[c], vdw_eps[c], forcefield->pos13scale}, v.energy);
+                         {std::sqrt(r2), vdw_types.rad(c), vdw_types.eps(c),
+                          forcefield->pos13scale},
+                         v.energy);
         }
     });
 }

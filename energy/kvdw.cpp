@@ -3,7 +3,7 @@
 // or the combining rules that the force field's rule words name, then the
 // pair rows, then MMX's hydrogen-bond radius reduction.
 
-#include "energy/nonbond.h"
+#include "energy/vdw_type_pairs.h"
 
 #include "energy/typekey.h"
 #include "forcefield/parameters.h"
@@ -59,18 +59,35 @@ bool is_mmx_nonattracting(int type) { return type == 2 || type == 4 || type == 4
 
 }  // namespace
 
-void Nonbond::set_pair(std::vector<double>& table, int x, int y, double v)
+VdwTypePairs::VdwTypePairs(Atom* a, Parameters* p, ForceField* f)
+    : atom(a), parameters(p), forcefield(f)
+{
+    int largest = 0;
+    for (int i = 0; i < atom->get_natom(); ++i)
+        largest = std::max(largest, atom->get_type(i));
+    ntypes = 1 + largest;
+    const size_t cells = static_cast<size_t>(ntypes) * ntypes;
+    vdw_done.assign(cells, 0);
+    vdw_attract.assign(cells, 0);
+    vdw_rad.assign(cells, 0.0);
+    vdw_eps.assign(cells, 0.0);
+    vdw_rad14.assign(cells, 0.0);
+    vdw_eps14.assign(cells, 0.0);
+    hb_pair.assign(cells, 0);
+}
+
+void VdwTypePairs::set_pair(std::vector<double>& table, int x, int y, double v)
 {
     table[cell(x, y)] = v;
     table[cell(y, x)] = v;
 }
 
-bool Nonbond::is_polar_hydrogen(int i) const
+bool VdwTypePairs::is_polar_hydrogen(int i) const
 {
     return atom->get_atomnum(i) == 1 && atom->get_type(i) != 5;
 }
 
-int Nonbond::kvdw()
+int VdwTypePairs::kvdw()
 {
     const int field = forcefield->get_type();
     if (field == MM3)
@@ -120,7 +137,7 @@ int Nonbond::kvdw()
 // of a loop over i and then j > i: i is the first atom of either type with
 // an atom of the other type after it, j the first such atom.
 template <class Visit>
-void Nonbond::for_each_first_type_pair(Visit visit)
+void VdwTypePairs::for_each_first_type_pair(Visit visit)
 {
     const int n = atom->get_natom();
     std::vector<std::vector<int>> atoms_of(ntypes);
@@ -156,7 +173,7 @@ void Nonbond::for_each_first_type_pair(Visit visit)
         }
 }
 
-void Nonbond::build_hbond_pairs()
+void VdwTypePairs::build_hbond_pairs()
 {
     hb_htype.clear();
     hb_atype.clear();
@@ -181,7 +198,7 @@ void Nonbond::build_hbond_pairs()
 }
 
 // MMFF94's rule; false, with both values 0, when a type has no "vdwmmff" row.
-bool Nonbond::mmff_pair(int i, int j, double* r, double* eps) const
+bool VdwTypePairs::mmff_pair(int i, int j, double* r, double* eps) const
 {
     const Vdw_k& table = *parameters->vdw_k;
     const int x = atom->get_type(i);
@@ -213,7 +230,7 @@ bool Nonbond::mmff_pair(int i, int j, double* r, double* eps) const
 }
 
 // The combining rules of the other force fields from the per-type rows.
-void Nonbond::rule_pair(int i, int j, double* r, double* eps) const
+void VdwTypePairs::rule_pair(int i, int j, double* r, double* eps) const
 {
     const Vdw_k& table = *parameters->vdw_k;
     const int x = atom->get_type(i);
@@ -243,7 +260,7 @@ void Nonbond::rule_pair(int i, int j, double* r, double* eps) const
 
 // The first pair row for the two types (smaller type first in its key)
 // replaces the combined values.
-void Nonbond::override_pair(int i, int j)
+void VdwTypePairs::override_pair(int i, int j)
 {
     const Vdw_k& table = *parameters->vdw_k;
     const int x = atom->get_type(i);
@@ -267,7 +284,7 @@ void Nonbond::override_pair(int i, int j)
 
 // MMX: a pair one of whose atoms is a hydrogen-bonding atom or lone pair and
 // whose other atom carries such an atom has its radius cut by 0.25.
-void Nonbond::reduce_hbond_radius(int i, int j)
+void VdwTypePairs::reduce_hbond_radius(int i, int j)
 {
     auto qualifies = [this](int a) {
         return (atom->get_flags(a) & HBOND_MARK) || atom->get_mmx_type(a) == LONE_PAIR;
@@ -286,4 +303,19 @@ void Nonbond::reduce_hbond_radius(int i, int j)
         const int y = atom->get_type(j);
         set_pair(vdw_rad, x, y, vdw_rad[cell(x, y)] - 0.25);
     }
+}
+
+bool VdwTypePairs::is_hbond_hydrogen_type(int t) const
+{
+    return std::find(hb_htype.begin(), hb_htype.end(), t) != hb_htype.end();
+}
+
+int VdwTypePairs::is_hbondmm3(int i, int j) const
+{
+    const int ti = atom->get_type(i), tj = atom->get_type(j);
+    if (atom->get_atomnum(i) == 1)
+        return hb_pair[cell(ti, tj)];
+    if (atom->get_atomnum(j) == 1)
+        return hb_pair[cell(tj, ti)];
+    return 0;
 }

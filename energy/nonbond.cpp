@@ -21,24 +21,12 @@ constexpr int CROWDED = 7;
 
 Nonbond::Nonbond(Atom* a, Parameters* p, ForceField* f, Derivs* d, Bonds* b, std::string log)
     : atom(a), parameters(p), forcefield(f), derivs(d), bonds(b), logname(std::move(log)),
-      charges(a, p, f, b)
+      charges(a, p, f, b), vdw_types(a, p, f)
 {
     const int n = atom->get_natom();
     marks.resize(n);
     list13.assign(n, {});
     list14.assign(n, {});
-    int largest = 0;
-    for (int i = 0; i < n; ++i)
-        largest = std::max(largest, atom->get_type(i));
-    ntypes = 1 + largest;
-    const size_t cells = static_cast<size_t>(ntypes) * ntypes;
-    vdw_done.assign(cells, 0);
-    vdw_attract.assign(cells, 0);
-    vdw_rad.assign(cells, 0.0);
-    vdw_eps.assign(cells, 0.0);
-    vdw_rad14.assign(cells, 0.0);
-    vdw_eps14.assign(cells, 0.0);
-    hb_pair.assign(cells, 0);
     hb_length.assign(n, -1.0);
     find_hbond_atoms();
 }

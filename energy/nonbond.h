@@ -3,11 +3,11 @@
 
 // The non-bonded interactions of one calculation: the atoms two and three
 // bonds away from every atom, the per-atom marks with which every pair loop
-// picks its pairs, the van der Waals parameters of every pair of atom types
-// present, and the van der Waals terms that read them (MMFF94 buffered 14-7,
-// OPLS Lennard-Jones, MMX Buckingham, MM3 exp-6 with its hydrogen bonds) and
-// the charge terms between partial charges (plain and buffered Coulomb). The
-// partial charges those terms read are assigned by PartialCharges.
+// picks its pairs, the van der Waals terms (MMFF94 buffered 14-7, OPLS
+// Lennard-Jones, MMX Buckingham, MM3 exp-6 with its hydrogen bonds) and the
+// charge terms between partial charges (plain and buffered Coulomb). The
+// parameters of every pair of atom types that the van der Waals terms read
+// are VdwTypePairs'; the partial charges, PartialCharges'.
 //
 // Pair marks, relative to the atom a pair loop starts from (n atoms):
 // -1 no relation, n + 1 excluded, -(n + 1) a 1-4 partner.
@@ -21,6 +21,7 @@
 #include "energy/pair_value.h"
 #include "energy/partial_charges.h"
 #include "energy/pass_share.h"
+#include "energy/vdw_type_pairs.h"
 #include "model/records.h"
 
 #include <Eigen/Core>
@@ -73,25 +74,12 @@ public:
     void mark_coord_bonds(int i);
     int get_pair_mark(int j) const { return marks.value[j]; }
 
-    // Van der Waals parameters of every type pair present, by the rules of
-    // the current force field and its pair rows. 1 when every type had its
-    // parameters; 0 when some had none (one message names them; their pairs
-    // get radius and well depth 0 and add nothing).
-    int kvdw();
-    int get_ntypes() const { return ntypes; }
-    double get_vdw_rad(int x, int y) const { return vdw_rad[cell(x, y)]; }
-    double get_vdw_eps(int x, int y) const { return vdw_eps[cell(x, y)]; }
-    double get_vdw_rad14(int x, int y) const { return vdw_rad14[cell(x, y)]; }
-    double get_vdw_eps14(int x, int y) const { return vdw_eps14[cell(x, y)]; }
-    int get_vdw_attract(int x, int y) const { return vdw_attract[cell(x, y)]; }
-    int get_vdw_done(int x, int y) const { return vdw_done[cell(x, y)]; }
-    // MM3 hydrogen-bond pairs: hydrogen type and partner type of each entry.
-    int get_nhb_pairs() const { return static_cast<int>(hb_htype.size()); }
-    int get_hb_htype(int k) const { return hb_htype[k]; }
-    int get_hb_atype(int k) const { return hb_atype[k]; }
-    // 1 when i and j are a hydrogen and a partner whose types make an MM3
-    // hydrogen-bond pair (the key with i first when both are hydrogens).
-    int is_hbondmm3(int i, int j) const;
+    // Van der Waals parameters of every type pair present
+    // (vdw_type_pairs.h); 1 when every type had its parameters.
+    int kvdw() { return vdw_types.kvdw(); }
+    const VdwTypePairs& get_vdw_types() const { return vdw_types; }
+    // 1 when i and j make an MM3 hydrogen-bond pair.
+    int is_hbondmm3(int i, int j) const { return vdw_types.is_hbondmm3(i, j); }
 
     double vdw_cutoff = 10.0;
     double chrg_cutoff = 100.0;
@@ -170,17 +158,6 @@ public:
     void echrg_dipole3();
 
 private:
-    int cell(int x, int y) const { return x * ntypes + y; }
-    void set_pair(std::vector<double>& table, int x, int y, double v);
-    bool is_polar_hydrogen(int i) const;
-    void build_hbond_pairs();
-    bool mmff_pair(int i, int j, double* r, double* eps) const;
-    void rule_pair(int i, int j, double* r, double* eps) const;
-    void override_pair(int i, int j);
-    template <class Visit>
-    void for_each_first_type_pair(Visit visit);
-    void reduce_hbond_radius(int i, int j);
-
     // The pair passes shared by the van der Waals terms: Pair gives a pair's
     // energy (Pair::energy), its energy and first derivative (Pair::first,
     // from r as well) or its energy and derivatives (Pair::value) from r^2,
@@ -365,12 +342,12 @@ private:
     Bonds* bonds;
     std::string logname;
     PartialCharges charges;
+    VdwTypePairs vdw_types;
     std::vector<TRIPLE> metal_angles;
     std::vector<std::vector<int>> metal_angles_of;  // by atom, its metal angles
     std::vector<int> polar_hydrogens;
     std::vector<int> lone_pairs;
 
-    int ntypes = 0;
     PairMarks marks;
     // Pairs of the van der Waals terms without and with the metal angles,
     // and of the charge terms without and with the coordination-bond list.
@@ -391,18 +368,6 @@ private:
     std::vector<PassShare> shares;
     std::vector<std::vector<int>> list13;
     std::vector<std::vector<int>> list14;
-    // Type-pair tables, [x * ntypes + y], both orientations always equal.
-    std::vector<int> vdw_done;
-    std::vector<int> vdw_attract;
-    std::vector<double> vdw_rad;
-    std::vector<double> vdw_eps;
-    std::vector<double> vdw_rad14;
-    std::vector<double> vdw_eps14;
-    std::vector<int> hb_htype;
-    std::vector<int> hb_atype;
-    // [hydrogen type * ntypes + partner type]: 1 for the pairs of the MM3
-    // hydrogen-bond list.
-    std::vector<char> hb_pair;
     // Natural length of each hydrogen's bond to its parent, looked up when
     // the hydrogen first makes an MM3 hydrogen bond; -1 until then.
     std::vector<double> hb_length;

@@ -33,7 +33,7 @@ void Nonbond::vdw_pairs_of(int k, const PairList* list, const PairGrid* grid,
     const double scale14 = forcefield->vdwscale;
     const bool use_k = atom->get_use(k);
     const double xk = atom->get_x(k), yk = atom->get_y(k), zk = atom->get_z(k);
-    const int row = atom->get_type(k) * ntypes;
+    const int row = atom->get_type(k) * vdw_types.get_ntypes();
     if (list) {
         for (int p = list->begin(k); p < list->end(k); ++p) {
             const int j = list->partner(p);
@@ -45,8 +45,8 @@ void Nonbond::vdw_pairs_of(int k, const PairList* list, const PairGrid* grid,
             if (!(r2 < cut2))
                 continue;
             const int c = row + atom->get_type(j);
-            visit(k, j, d, r2, vdw_rad[c], one_four ? vdw_eps[c] / scale14 : vdw_eps[c],
-                  one_four);
+            visit(k, j, d, r2, vdw_types.rad(c),
+                  one_four ? vdw_types.eps(c) / scale14 : vdw_types.eps(c), one_four);
         }
         return;
     }
@@ -61,13 +61,13 @@ void Nonbond::vdw_pairs_of(int k, const PairList* list, const PairGrid* grid,
             return;
         const int c = row + atom->get_type(j);
         const bool one_four = mark == -excluded;
-        const double eps = one_four ? vdw_eps[c] / scale14 : vdw_eps[c];
+        const double eps = one_four ? vdw_types.eps(c) / scale14 : vdw_types.eps(c);
         if (j < k) {
             for (double& x : d)
                 x = -x;
-            visit(j, k, d, r2, vdw_rad[c], eps, one_four);
+            visit(j, k, d, r2, vdw_types.rad(c), eps, one_four);
         } else {
-            visit(k, j, d, r2, vdw_rad[c], eps, one_four);
+            visit(k, j, d, r2, vdw_types.rad(c), eps, one_four);
         }
     });
 }
@@ -142,7 +142,7 @@ void Nonbond::vdw_hessian(int a, bool with_metal_angles)
     marks.mark(a, n + 1);
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const CutoffSwitch cut(vdw_cutoff);
-    const int row = atom->get_type(a) * ntypes;
+    const int row = atom->get_type(a) * vdw_types.get_ntypes();
     rows.partners(a, n, rows.vdw, [&](int k) {
         if (marks.value[k] == n + 1)
             return;
@@ -151,8 +151,9 @@ void Nonbond::vdw_hessian(int a, bool with_metal_angles)
         if (!(r2 < cut2))
             return;
         const int c = row + atom->get_type(k);
-        const double eps = marks.value[k] == -(n + 1) ? vdw_eps[c] / forcefield->vdwscale : vdw_eps[c];
-        add_pair_hessian(a, k, d, r2, cut.apply(Pair::value(r2, vdw_rad[c], eps), r2));
+        const double eps = marks.value[k] == -(n + 1) ? vdw_types.eps(c) / forcefield->vdwscale
+                                                      : vdw_types.eps(c);
+        add_pair_hessian(a, k, d, r2, cut.apply(Pair::value(r2, vdw_types.rad(c), eps), r2));
     });
 }
 

@@ -56,11 +56,11 @@ struct HighCoordFixture {
     {
         const Atom& m = vdw.kit.atom();
         const int tp = m.get_type(p), tq = m.get_type(q);
-        const double radius = vdw.nonbond->get_vdw_rad(tp, tq);
-        const double eps = POS13 * vdw.nonbond->get_vdw_eps(tp, tq);
+        const double radius = vdw.nonbond->get_vdw_types().get_vdw_rad(tp, tq);
+        const double eps = POS13 * vdw.nonbond->get_vdw_types().get_vdw_eps(tp, tq);
         const double r = (m.get_coord(p) - m.get_coord(q)).norm();
         const double p6 = std::pow(radius / r, 6);
-        return eps * (A * std::exp(-B * r / radius) - vdw.nonbond->get_vdw_attract(tp, tq) * C * p6);
+        return eps * (A * std::exp(-B * r / radius) - vdw.nonbond->get_vdw_types().get_vdw_attract(tp, tq) * C * p6);
     }
     VdwFixture vdw;
     std::unique_ptr<MiniDriver> driver;
@@ -105,7 +105,7 @@ TEST(HighCoord, NonAttractingTypesGetOnlyTheRepulsion)
     atoms[1] = typed("C", 2, 1.9, 0.2, 0.1);
     atoms[2] = typed("C", 40, -0.3, 1.4, 0.3);
     HighCoordFixture f(atoms, CENTRE_BONDS, {{1, 0, 2}});
-    ASSERT_EQ(f.vdw.nonbond->get_vdw_attract(2, 40), 0);
+    ASSERT_EQ(f.vdw.nonbond->get_vdw_types().get_vdw_attract(2, 40), 0);
     const double radius = 1.94 + 1.96, eps = POS13 * std::sqrt(0.056 * 0.060);
     const double r = (f.vdw.kit.atom().get_coord(1) - f.vdw.kit.atom().get_coord(2)).norm();
     EXPECT_NEAR(f.driver->energy(), eps * A * std::exp(-B * r / radius), 1e-12);

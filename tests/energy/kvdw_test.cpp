@@ -14,7 +14,7 @@ std::vector<KitAtom> two_atoms(const std::string& sa, int ta, const std::string&
 }
 
 // Every computed type pair is the same in both orientations of all tables.
-void expect_symmetric(const Nonbond& nb)
+void expect_symmetric(const VdwTypePairs& nb)
 {
     for (int x = 0; x < nb.get_ntypes(); ++x)
         for (int y = 0; y < nb.get_ntypes(); ++y) {
@@ -80,7 +80,7 @@ TEST(Kvdw, CombiningRulesByTheirWords)
                      row.erule + " " + std::to_string(row.ta) + "-" + std::to_string(row.tb));
         VdwFixture f(rule_params(row.field, row.rtype, row.rsize, row.rrule, row.erule),
                      two_atoms(row.sa, row.ta, row.sb, row.tb), {});
-        const Nonbond& nb = *f.nonbond;
+        const VdwTypePairs& nb = f.nonbond->get_vdw_types();
         EXPECT_NEAR(nb.get_vdw_rad(row.ta, row.tb), row.radius, 1e-12);
         EXPECT_NEAR(nb.get_vdw_eps(row.ta, row.tb), row.eps, 1e-12);
         EXPECT_EQ(nb.get_vdw_rad14(row.ta, row.tb), nb.get_vdw_rad(row.ta, row.tb));
@@ -113,10 +113,10 @@ TEST(Kvdw, MmffRuleWithDonorAcceptorScaling)
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.ta) + "-" + std::to_string(row.tb));
         VdwFixture f(mmff_vdw_params(), two_atoms(row.sa, row.ta, row.sb, row.tb), {});
-        EXPECT_NEAR(f.nonbond->get_vdw_rad(row.ta, row.tb), row.radius, 1e-12);
-        EXPECT_NEAR(f.nonbond->get_vdw_eps(row.ta, row.tb), row.eps, 1e-12);
-        EXPECT_EQ(f.nonbond->get_vdw_attract(row.ta, row.tb), 1);
-        expect_symmetric(*f.nonbond);
+        EXPECT_NEAR(f.nonbond->get_vdw_types().get_vdw_rad(row.ta, row.tb), row.radius, 1e-12);
+        EXPECT_NEAR(f.nonbond->get_vdw_types().get_vdw_eps(row.ta, row.tb), row.eps, 1e-12);
+        EXPECT_EQ(f.nonbond->get_vdw_types().get_vdw_attract(row.ta, row.tb), 1);
+        expect_symmetric(f.nonbond->get_vdw_types());
     }
 }
 
@@ -130,8 +130,8 @@ TEST(Kvdw, MissingMmffRowIsReportedAndAddsNothing)
     EXPECT_EQ(out.text(), "kvdw: no vdwmmff row for atom types 8\n");
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_TRUE(recorder.saw_text("atom types: 8"));
-    EXPECT_EQ(f.nonbond->get_vdw_rad(1, 8), 0.0);
-    EXPECT_EQ(f.nonbond->get_vdw_eps(8, 8), 0.0);
+    EXPECT_EQ(f.nonbond->get_vdw_types().get_vdw_rad(1, 8), 0.0);
+    EXPECT_EQ(f.nonbond->get_vdw_types().get_vdw_eps(8, 8), 0.0);
     // Only the C-C pair counts: the same energy as without the nitrogen.
     VdwFixture carbons(mmff_vdw_params(), {{"C", 0, 0, 0, 1}, {"C", 0, 3.8, 0, 1}}, {});
     const double e_cc = carbons.hal().energy();
@@ -159,7 +159,7 @@ TEST(Kvdw, PairRowsReplaceTheRuleOnlyWithTheSmallerTypeFirst)
                              "vdwpr 40 1 3.0 0.07\n";  // larger type first: never found
     VdwFixture f(rule_params("MM3-1996", "R-MIN", "RADIUS", "ARITHMETIC", "ARITHMETIC", rows),
                  {{"C", 0, 0, 0, 2}, {"C", 5, 0, 0, 1}, {"H", 0, 5, 0, 5}, {"C", 0, 0, 5, 40}}, {});
-    const Nonbond& nb = *f.nonbond;
+    const VdwTypePairs& nb = f.nonbond->get_vdw_types();
     // Two carbons: the row's well depth over the dielectric 1.5; 1-4 values
     // keep the rule.
     EXPECT_EQ(nb.get_vdw_rad(1, 2), 3.3);
@@ -185,15 +185,15 @@ TEST(Kvdw, Mm3HydrogenBondListFromPairRows)
                  two_atoms("C", 1, "C", 2), {}, false);
     for (int pass = 0; pass < 2; ++pass) {
         f.nonbond->kvdw();
-        ASSERT_EQ(f.nonbond->get_nhb_pairs(), 2);
-        EXPECT_EQ(f.nonbond->get_hb_htype(0), 5);
-        EXPECT_EQ(f.nonbond->get_hb_atype(0), 1);
-        EXPECT_EQ(f.nonbond->get_hb_htype(1), 21);
-        EXPECT_EQ(f.nonbond->get_hb_atype(1), 1);
+        ASSERT_EQ(f.nonbond->get_vdw_types().get_nhb_pairs(), 2);
+        EXPECT_EQ(f.nonbond->get_vdw_types().get_hb_htype(0), 5);
+        EXPECT_EQ(f.nonbond->get_vdw_types().get_hb_atype(0), 1);
+        EXPECT_EQ(f.nonbond->get_vdw_types().get_hb_htype(1), 21);
+        EXPECT_EQ(f.nonbond->get_vdw_types().get_hb_atype(1), 1);
     }
     VdwFixture mmx(rule_params("MMX", "R-MIN", "RADIUS", "ARITHMETIC", "ARITHMETIC", rows),
                    two_atoms("C", 1, "C", 2), {});
-    EXPECT_EQ(mmx.nonbond->get_nhb_pairs(), 0);
+    EXPECT_EQ(mmx.nonbond->get_vdw_types().get_nhb_pairs(), 0);
 }
 
 TEST(Kvdw, MmxHydrogenBondRadiusFollowsTheFirstPair)
@@ -212,7 +212,7 @@ TEST(Kvdw, MmxHydrogenBondRadiusFollowsTheFirstPair)
         f.kit.forcefield().set_use_hbond(hbond_on ? 1 : 0);
         for (int pass = 0; pass < 2; ++pass) {
             f.nonbond->kvdw();
-            const Nonbond& nb = *f.nonbond;
+            const VdwTypePairs& nb = f.nonbond->get_vdw_types();
             // First pair of types 1 and 1 is (0, 2): atom 0 qualifies, atom
             // 2's neighbour does not, so no reduction.
             EXPECT_EQ(nb.get_vdw_rad(1, 1), 3.8);
@@ -232,10 +232,10 @@ TEST(Kvdw, FewerThanTwoAtomsLeaveTheTablesEmpty)
 {
     VdwFixture f(rule_params("MMX", "R-MIN", "RADIUS", "ARITHMETIC", "ARITHMETIC"),
                  {{"C", 0, 0, 0, 2}}, {});
-    EXPECT_EQ(f.nonbond->get_ntypes(), 3);
+    EXPECT_EQ(f.nonbond->get_vdw_types().get_ntypes(), 3);
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y) {
-            EXPECT_EQ(f.nonbond->get_vdw_done(x, y), 0);
-            EXPECT_EQ(f.nonbond->get_vdw_rad(x, y), 0.0);
+            EXPECT_EQ(f.nonbond->get_vdw_types().get_vdw_done(x, y), 0);
+            EXPECT_EQ(f.nonbond->get_vdw_types().get_vdw_rad(x, y), 0.0);
         }
 }

@@ -236,5 +236,5 @@ TEST(Nonbond, RelationsDoNotDependOnNumbering)
 TEST(Nonbond, EmptyMoleculeHasOneTypeRow)
 {
     VdwFixture f(plain_params(), {}, {}, true);
-    EXPECT_EQ(f.nonbond->get_ntypes(), 1);
+    EXPECT_EQ(f.nonbond->get_vdw_types().get_ntypes(), 1);
 }
