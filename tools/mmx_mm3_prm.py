@@ -253,10 +253,12 @@ MMX_FITTED = {
                 ("-2.66", "1", "7.5", "-2", "0.2", "3")),
     # Anhydrides: MM2 has no rows about the C-O bond between two acyl groups, so it turned
     # freely, and the charges of the two carbonyls twisted acetic anhydride until each
-    # carbonyl oxygen lay 2.45 A from the other acyl carbon. These are the published MM3
-    # anhydride rows, which are MM2's ester rows.
-    ("torsion", (1, 3, 6, 3)): ("-2.5", "1", "1.39", "-2", "0.0", "3"),
-    ("torsion", (7, 3, 6, 3)): ("-1.66", "1", "8.98", "-2", "0.0", "3"),
+    # carbonyl oxygen lay 2.45 A from the other acyl carbon. The published MM3 rows of its
+    # anhydride oxygen (148): C-C(=O)-O-C(=O) costs the ring-held E form 1.4 kcal/mol where
+    # the ester rows of MM2 gave it -2.5, and O=C-O-C(=O) has no barrier of its own.
+    ("torsion", (1, 3, 6, 3)): ("2.3", "1", "3.5", "-2", "-0.9", "3"),
+    ("torsion", (5, 3, 6, 3)): ("-0.2", "1", "2.6", "-2", "0.3", "3"),
+    ("torsion", (7, 3, 6, 3)): ("0.0", "1", "0.0", "-2", "0.0", "3"),
     # A carbonyl in a pi system: the pi calculation gives its atoms their pi charges,
     # about +-0.45 e, which are the C=O bond's moment (2.6 D) by themselves; the bond's
     # dipole on top of them doubled it (acrolein's and benzaldehyde's carbonyl atoms
