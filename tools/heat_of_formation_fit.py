@@ -16,6 +16,8 @@ the BDHF, BDPI, EVHF and EVPI rows at the end of data/mmxconst.prm and data/mm3.
                                              of the committed table writes, 1 when not,
                                              77 when numpy or the reference table is absent
     --report                                 print the error tables of data/README.md
+    --field MMX                              with --run or --verify: that field only; the
+                                             other keeps its lines of the table of terms
     --verify --keep DIR                      run the minima of an earlier --run --keep DIR
                                              through the program with the rows written and
                                              compare its increments and its word on
@@ -81,7 +83,8 @@ TABLE_TEST = ["3,4-Dimethylhexane", "methylcyclohexane", "trans-2-butene", "tolu
               "acetonitrile", "3-Methyl-2-butanone", "acetic acid", "trimethylamine",
               "chloroethane", "phenol", "propanamide", "ethyl acetate", "2-nitropropane",
               "1-propanethiol", "pyridine", "3-Methylthiophene", "propylene oxide",
-              "n-butylamine", "Tetrahydrofurfuryl alcohol"]
+              "n-butylamine", "Tetrahydrofurfuryl alcohol", "Acetic anhydride",
+              "Succinic anhydride"]
 FIXTURES = os.path.join(ROOT, "tests", "data", "compute", "heat")
 
 
@@ -469,7 +472,7 @@ def lowest(job, field, confs, folder):
     return best
 
 
-def run_all(binary, workers, keep):
+def run_all(binary, workers, keep, fields):
     from rdkit import Chem  # noqa: F401  (fails early without RDKit)
     refs = read_reference()
     top = tempfile.mkdtemp(prefix="hof_fit_") if not keep else keep
@@ -481,7 +484,7 @@ def run_all(binary, workers, keep):
         os.makedirs(folder, exist_ok=True)
         confs = embed(r["smiles"], folder)
         rows = []
-        for field in FIELDS:
+        for field in fields:
             best = lowest(job, field, confs, folder)
             if best is None:
                 print("  %s: no minimum under %s" % (r["name"], field), file=sys.stderr)
@@ -500,21 +503,30 @@ def run_all(binary, workers, keep):
 BOND_SIGNS = {1: "-", 2: "=", 3: "#"}
 
 
-def write_terms(table):
+def write_terms(table, fields):
     """One line per molecule and field: SE, EE and the minimum's atom types, pi atoms and
     bonds with their orders (atoms counted from 0), from which the fit counts the bond
-    types and features."""
+    types and features. The lines of a field not in fields stay as committed."""
     lines = ["# Steric energy (SE) and pi electronic energy (EE) of each molecule at the lowest",
              "# minimum found under each field, with the minimum's atom types, pi atoms and",
              "# bonds (a-b single, a=b double, a#b triple); written by",
              "# tools/heat_of_formation_fit.py --run.",
              "name\tfield\tse\tee\ttypes\tpi\tbonds"]
+    made = {}
     for name, field, se, ee, (types, pi, partners, orders), _ in table:
         bonds = ["%d%s%d" % (a, BOND_SIGNS.get(orders[(a, b)], "-"), b)
                  for a, ps in enumerate(partners) for b in ps if a < b]
-        lines.append("%s\t%s\t%.3f\t%.3f\t%s\t%s\t%s" % (
+        made[(name, field)] = "%s\t%s\t%.3f\t%.3f\t%s\t%s\t%s" % (
             name, field, se, ee, ",".join(map(str, types)),
-            ",".join(str(a) for a, p in enumerate(pi) if p), ",".join(bonds)))
+            ",".join(str(a) for a, p in enumerate(pi) if p), ",".join(bonds))
+    if set(fields) != set(FIELDS):
+        with open(TERMS) as f:
+            for line in f:
+                cells = line.rstrip("\n").split("\t")
+                if not line.startswith("#") and cells[0] != "name" and cells[1] not in fields:
+                    made[(cells[0], cells[1])] = line.rstrip("\n")
+    lines += [made[(r["name"], field)] for r in read_reference() for field in FIELDS
+              if (r["name"], field) in made]
     os.makedirs(os.path.dirname(TERMS), exist_ok=True)
     with open(TERMS, "w", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
@@ -615,12 +627,13 @@ NOTES = {
                          "bond and the carbonyl, shares PI C(2)-O(6) and the C=C-O angle with "
                          "the phenols, whose oxygen holds no carbonyl, and no other molecule "
                          "parts the two",
-        "gamma-butyrolactone": "MMX steric energy 3.6 kcal/mol against MM3's 14.6 (within "
-                               "1.5): MMX's torsion terms give the ester group held cis in the "
-                               "ring -2.8 kcal/mol, MM3's +9.1; the esters that fit the rows "
-                               "are open chains, trans about the C-O bond",
-        "Acetic anhydride": "MMX charge energy -86.6 kcal/mol between the two acyl groups "
-                            "(MM3 -0.5, within 0.5) beside a pi electronic energy of +135",
+        "gamma-butyrolactone": "MMX steric energy 6.9 kcal/mol against MM3's 14.6 (within "
+                               "1.4): MM3 gives the ring its five-membered-ring torsion rows "
+                               "(the torsions of the ring's heavy atoms +6.1 kcal/mol, "
+                               "C(=O)-O-C-C +1.1), MMX, which has none, its general rows "
+                               "(-0.8; C(=O)-O-C-C -2.4, the open-chain row's V1 of -2.0); the "
+                               "other esters of the table are open chains or four-membered "
+                               "rings, and the other five-membered rings hold no ester",
         "cyclobutanone": "MMX has no cyclobutanone carbonyl carbon (MM3 58): the open-chain "
                          "carbonyl's angle rows give the ring 17.9 kcal/mol of bending energy, "
                          "MM3's 23.3, and MM3 comes within 0.2",
@@ -630,6 +643,15 @@ NOTES = {
                              "one carbon (MM3 +2.2)",
         "Succinonitrile": "MMX charge energy -9.2 kcal/mol between the two cyano groups (MM3 "
                           "+6.1, within 0.2; hexanedinitrile, three carbons apart, -2.0)",
+        "Triethanolamine": "its lowest minimum holds two hydrogen bonds between its hydroxyl "
+                           "groups (MMX -7.6 kcal/mol), and the alcohols with such bonds come "
+                           "out low in both fields (1,3-butanediol, one bond of -3.3, MMX -5.7 "
+                           "and MM3 -3.0; triethanolamine MM3 -4.9)",
+        "benzonitrile": "benzonitrile, acrylonitrile (+5.8) and 3-cyanopyridine (-4.2) share "
+                        "every row of the conjugated cyano group, and MMX gives 3-cyanopyridine "
+                        "a charge energy of -12.0 kcal/mol, 7.2 more than pyridine (-4.4) and "
+                        "benzonitrile (-0.4) together, between the ring nitrogen and the cyano "
+                        "group (MM3 within 1.5 for all three)",
         "Succinic acid": "MMX charge energy -15.7 kcal/mol, 2.5 times butanoic acid's -6.3, "
                          "between the two carboxyls (MM3 -4.9 and -3.0, within 0.2)",
         "3-Nitroaniline": "MMX charge energy between the amino and nitro groups: -6.2 kcal/mol "
@@ -1087,14 +1109,15 @@ def write_fixtures(binary, top):
         shutil.copyfile(os.path.join(folder, best[1]), os.path.join(FIXTURES, fixture_name(name)))
 
 
-def verify(binary, top, results, workers):
+def verify(binary, top, results, workers, fields):
     """Runs the minima kept in top through the program with the rows written, and compares,
     for every molecule and field, the program's increments (heat of formation - SE - EE -
     PFC at the lowest minimum) with the fit's, and the program's word on completeness with
     the fit's coverage."""
     job = private_program(binary, os.path.join(top, "program"))
     index = {r["name"]: i for i, r in enumerate(read_reference())}
-    cases = [(field, m, values) for field, (mols, values, *_rest) in results.items() for m in mols]
+    cases = [(field, m, values) for field, (mols, values, *_rest) in results.items()
+             if field in fields for m in mols]
 
     def one(k):
         field, m, values = cases[k]
@@ -1144,6 +1167,9 @@ def main():
     parser.add_argument("--ref-dir", default=REFERENCE_DIR, help="folder of the reference data")
     parser.add_argument("--workers", type=int, default=3)
     parser.add_argument("--keep", help="folder for the conformers and minima (default: temporary)")
+    parser.add_argument("--field", action="append", choices=sorted(FIELDS),
+                        help="with --run or --verify: this field only (may be given twice); "
+                             "the table of terms keeps the other field's lines")
     args = parser.parse_args()
     try:
         import numpy  # noqa: F401
@@ -1155,9 +1181,10 @@ def main():
     if not os.path.isfile(REFERENCE):
         print("heat_of_formation_fit: no %s; nothing to do" % REFERENCE)
         return SKIP
+    fields = args.field or list(FIELDS)
     if args.run:
-        table, top = run_all(args.job, args.workers, args.keep)
-        write_terms(table)
+        table, top = run_all(args.job, args.workers, args.keep, fields)
+        write_terms(table, fields)
     if args.run or args.fixtures:
         write_fixtures(args.job, top if args.run else args.keep)
     results = fit_all()
@@ -1178,7 +1205,7 @@ def main():
     if args.report or args.run:
         print(tables)
     if args.run or args.verify:
-        verify(args.job, top if args.run else args.keep, results, args.workers)
+        verify(args.job, top if args.run else args.keep, results, args.workers, fields)
     return 0
 
 

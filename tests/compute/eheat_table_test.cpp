@@ -1,5 +1,5 @@
-// Heats of formation against experiment: molecules of twenty classes,
-// minimised under MMX and MM3 from an RDKit conformer
+// Heats of formation against experiment: molecules of twenty classes and two
+// anhydrides, minimised under MMX and MM3 from an RDKit conformer
 // (tools/heat_of_formation_fit.py writes them), come within 3 kcal/mol of the
 // experimental gas-phase value at 298 K, with every increment they need.
 
@@ -25,6 +25,7 @@ const Molecule table[] = {
     {"1_propanethiol.sdf", -16.20},      {"pyridine.sdf", 33.56},
     {"3_methylthiophene.sdf", 19.72},    {"propylene_oxide.sdf", -22.79},
     {"n_butylamine.sdf", -21.96},        {"tetrahydrofurfuryl_alcohol.sdf", -88.22},
+    {"acetic_anhydride.sdf", -136.83},   {"succinic_anhydride.sdf", -126.17},
 };
 
 }  // namespace
