@@ -9,6 +9,7 @@
 #include "energy/energy_threads.h"
 #include "energy/energylisting.h"
 #include "energy/pair_grid.h"
+#include "energy/parallel_pass.h"
 #include "energy/thread_team.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -77,7 +78,7 @@ template <class Row>
 void for_each_row_block(size_t n, int blocks, Row row)
 {
     const size_t step = ROW_CHUNK * static_cast<size_t>(blocks);
-    run_blocks(blocks, [&](int b) {
+    run_blocks(blocks, pass_threads(blocks), [&](int b) {
         for (size_t c = ROW_CHUNK * static_cast<size_t>(b); c < n; c += step)
             for (size_t x = c; x < std::min(c + ROW_CHUNK, n); ++x)
                 row(b, x);
@@ -111,7 +112,7 @@ DipolePairRows pair_rows(const std::vector<Site>& sites)
 
 int dipole_blocks(const std::vector<Site>& sites)
 {
-    return sites.size() < PARALLEL_LEAST_DIPOLES ? 1 : energy_threads();
+    return sites.size() < PARALLEL_LEAST_DIPOLES ? 1 : PASS_BLOCKS;
 }
 
 std::array<int, 4> pair_atoms(const Site& i, const Site& k)

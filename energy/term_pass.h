@@ -2,13 +2,14 @@
 #define QUARVEX_TERM_PASS_H
 
 // A pass over the list of one bonded term split between the energy threads:
-// each thread takes one block of consecutive terms and adds into its own
-// share; after the pass the shares are added into the store in thread
-// order, so that a given number of threads always adds in the same order
-// and one thread adds as a plain loop does. The first thread adds straight
-// into the store's gradient; the others into arrays of their own, of which
-// only the stretch of atoms they touched is added and cleared again: the
-// terms of a list come in the order of their atoms, so a block touches few.
+// the list is cut into a fixed number of blocks of consecutive terms, whatever
+// the number of threads, each adding into its own share; after the pass the
+// shares are added into the store in block order, so that a model gives the
+// same sums on any number of threads, and a short list adds as a plain loop
+// does. The first block adds straight into the store's gradient; the others
+// into arrays of their own, of which only the stretch of atoms they touched
+// is added and cleared again: the terms of a list come in the order of their
+// atoms, so a block touches few.
 
 #include "energy/derivs.h"
 #include "energy/energy_threads.h"
@@ -32,7 +33,7 @@ public:
     {
         // A short list stays on one thread: a term costs far less than a
         // pair search, so only a long list pays for the threads' meeting.
-        threads = natom < PARALLEL_LEAST_ATOMS || count < PARALLEL_LEAST_TERMS ? 1 : energy_threads();
+        threads = natom < PARALLEL_LEAST_ATOMS || count < PARALLEL_LEAST_TERMS ? 1 : PASS_BLOCKS;
         if (static_cast<int>(shares.size()) < threads)
             shares.resize(threads);
         const std::array<double, 3> zero{0.0, 0.0, 0.0};
@@ -68,7 +69,7 @@ public:
                 body(shares[0], n);
             return;
         }
-        run_blocks(nt, [&](int t) {
+        run_blocks(nt, pass_threads(nt), [&](int t) {
             TermShare& s = shares[t];
             const int first = static_cast<int>(static_cast<long long>(c) * t / nt);
             const int last = static_cast<int>(static_cast<long long>(c) * (t + 1) / nt);
@@ -77,8 +78,8 @@ public:
         });
     }
 
-    // Adds the energies, virial sums and the other threads' gradients into
-    // the store, in thread order.
+    // Adds the energies, virial sums and the other blocks' gradients into
+    // the store, in block order.
     void finish(Derivs* derivs, double* energy)
     {
         finish(derivs, energy, [](int, double) {});

@@ -1,5 +1,6 @@
 #include "energy/thread_team.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -20,10 +21,14 @@ constexpr std::chrono::microseconds SPIN_TIME{200};
 constexpr int MOST_BLOCKS = 256;
 
 // The pass in progress, published as one word so that a thread always reads
-// a pass number with its own count of blocks: the number (which only grows)
-// above, the blocks below.
-std::uint64_t pack(std::uint64_t pass, int blocks) { return pass << 16 | static_cast<std::uint64_t>(blocks); }
-std::uint64_t pass_of(std::uint64_t word) { return word >> 16; }
+// a pass number with its own counts of blocks and threads: the number
+// (which only grows) above, the threads in the middle, the blocks below.
+std::uint64_t pack(std::uint64_t pass, int threads, int blocks)
+{
+    return pass << 32 | static_cast<std::uint64_t>(threads) << 16 | static_cast<std::uint64_t>(blocks);
+}
+std::uint64_t pass_of(std::uint64_t word) { return word >> 32; }
+int threads_of(std::uint64_t word) { return static_cast<int>(word >> 16 & 0xffff); }
 int blocks_of(std::uint64_t word) { return static_cast<int>(word & 0xffff); }
 
 thread_local bool inside_block = false;
@@ -42,18 +47,18 @@ public:
     }
 
     // False when another thread's pass holds the team.
-    bool run(int blocks, const std::function<void(int)>& block)
+    bool run(int blocks, int workers, const std::function<void(int)>& block)
     {
         std::unique_lock<std::mutex> hold(pass_mutex, std::try_to_lock);
         if (!hold.owns_lock())
             return false;
-        while (static_cast<int>(threads.size()) < blocks - 1) {
+        while (static_cast<int>(threads.size()) < workers - 1) {
             const int home = static_cast<int>(threads.size()) + 1;
             threads.emplace_back([this, home] { work(home); });
         }
         job.store(&block);
         done.store(0);
-        const std::uint64_t word = pack(pass_of(state.load()) + 1, blocks);
+        const std::uint64_t word = pack(pass_of(state.load()) + 1, workers, blocks);
         state.store(word);
         if (sleepers.load() > 0) {
             { std::lock_guard<std::mutex> lock(sleep_mutex); }
@@ -70,10 +75,13 @@ private:
     // Runs the block numbered home if it is still free, then any other
     // block of the pass nobody has taken yet: a thread that comes late finds
     // its block done by another, one that comes early does not wait for it.
+    // A thread beyond the pass's count of threads takes none.
     void take_blocks(std::uint64_t word, int home)
     {
         const std::uint64_t pass = pass_of(word);
         const int blocks = blocks_of(word);
+        if (home >= threads_of(word))
+            return;
         for (int k = 0; k < blocks; ++k) {
             const int b = (home + k) % blocks;
             std::uint64_t seen = claimed[b].load();
@@ -128,10 +136,13 @@ private:
 
 }  // namespace
 
-void run_blocks(int blocks, const std::function<void(int)>& block)
+void run_blocks(int blocks, const std::function<void(int)>& block) { run_blocks(blocks, blocks, block); }
+
+void run_blocks(int blocks, int threads, const std::function<void(int)>& block)
 {
     static ThreadTeam team;
-    if (blocks > 1 && blocks <= MOST_BLOCKS && !inside_block && team.run(blocks, block))
+    const int workers = std::min(threads, blocks);
+    if (workers > 1 && blocks <= MOST_BLOCKS && !inside_block && team.run(blocks, workers, block))
         return;
     for (int b = 0; b < blocks; ++b)
         block(b);

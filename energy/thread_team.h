@@ -24,5 +24,8 @@
 // block is done. A pass started from within a block, or while another
 // thread's pass holds the team, runs its blocks on the calling thread.
 void run_blocks(int blocks, const std::function<void(int)>& block);
+// The same on at most `threads` threads, the calling one included: one
+// thread runs the blocks in order.
+void run_blocks(int blocks, int threads, const std::function<void(int)>& block);
 
 #endif

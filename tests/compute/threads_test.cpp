@@ -1,15 +1,14 @@
-// The energy terms' loops on several threads give what one thread gives:
-// energies to 1e-8 relative, gradients to rounding, in every force field and
-// with GB/SA solvation. A given number of threads gives the same bits
-// however the threads were scheduled, even when the passes have to run on
-// the calling thread alone. The Hessian's rows give the same bits on any
-// number of threads.
+// The energy terms' loops on several threads give the bits one thread
+// gives, in every force field and with GB/SA solvation, however the threads
+// were scheduled, even when the passes have to run on the calling thread
+// alone. The Hessian's rows give the same bits on any number of threads.
 
 #include "compute/compute.h"
 #include "energy/derivs.h"
 #include "energy/energy_threads.h"
 #include "energy/thread_team.h"
 #include "energy/pair_list.h"
+#include "energy/parallel_pass.h"
 #include "tests/compute/compute_job.h"
 
 #include <Eigen/Core>
@@ -51,32 +50,33 @@ protected:
     void TearDown() override { set_energy_threads(0); }
 };
 
-TEST_P(ThreadCounts, OneAndEightThreadsAgree)
+// The passes cut a model into the same blocks on any number of threads and
+// add them in the same order: one thread gives the bits that two, three or
+// eight give, on a model just large enough for the threads and on one large
+// enough that every bonded list, the bonds' too, goes on them.
+TEST_P(ThreadCounts, AnyNumberOfThreadsGivesTheSameBits)
 {
-    Job job;
-    job.read("peptide.sdf");
-    // Long enough that every bonded list, the bonds' too, goes on the threads.
-    repeat_model(job.atom, 13);
-    ASSERT_GT(job.n(), 4200);
-    job.forcefield.set_use_gbsa(GetParam().gbsa ? 1 : 0);
-    ASSERT_TRUE(job.setup(GetParam().field));
+    for (const int copies : {3, 14}) {
+        Job job;
+        job.read("peptide.sdf");
+        repeat_model(job.atom, copies - 1);
+        ASSERT_GT(job.n(), PARALLEL_LEAST_ATOMS);
+        job.forcefield.set_use_gbsa(GetParam().gbsa ? 1 : 0);
+        ASSERT_TRUE(job.setup(GetParam().field));
 
-    set_energy_threads(1);
-    const Evaluation one = evaluate(job);
-    set_energy_threads(8);
-    const Evaluation eight = evaluate(job);
-    job.compute.end_calculation();
-
-    ASSERT_GT(std::fabs(one.energies[0]), 1.0);
-    for (size_t k = 0; k < one.energies.size(); ++k)
-        EXPECT_NEAR(eight.energies[k], one.energies[k], 1e-8 * std::fabs(one.energies[0]))
-            << "energy " << k;
-    const double scale = one.gradient.cwiseAbs().maxCoeff();
-    EXPECT_LE((eight.gradient - one.gradient).cwiseAbs().maxCoeff(), 1e-10 * scale);
-    for (size_t i = 0; i < one.atom_energies.size(); ++i)
-        ASSERT_NEAR(eight.atom_energies[i], one.atom_energies[i],
-                    1e-10 * std::max(1.0, std::fabs(one.atom_energies[i])))
-            << "atom " << i;
+        set_energy_threads(1);
+        const Evaluation one = evaluate(job);
+        ASSERT_GT(std::fabs(one.energies[0]), 1.0);
+        for (const int threads : {2, 3, 8}) {
+            set_energy_threads(threads);
+            const Evaluation many = evaluate(job);
+            EXPECT_EQ(many.energies, one.energies) << job.n() << " atoms, " << threads << " threads";
+            EXPECT_EQ(many.gradient, one.gradient) << job.n() << " atoms, " << threads << " threads";
+            EXPECT_EQ(many.atom_energies, one.atom_energies)
+                << job.n() << " atoms, " << threads << " threads";
+        }
+        job.compute.end_calculation();
+    }
 }
 
 TEST_P(ThreadCounts, EightThreadsGiveTheSameBitsWhereverTheyRun)
