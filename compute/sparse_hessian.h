@@ -16,17 +16,16 @@ struct SparseHessian {
     std::vector<int> hstop;
     std::vector<double> hdiag;
 
-    // q = H d over the first n rows and columns.
-    void multiply(const std::vector<double>& d, std::vector<double>& q, int n) const
-    {
-        for (int i = 0; i < n; ++i)
-            q[i] = hdiag[i] * d[i];
-        for (int i = 0; i < n; ++i)
-            for (int e = hinit[i]; e < hstop[i]; ++e) {
-                q[i] += h[e] * d[hindex[e]];
-                q[hindex[e]] += h[e] * d[i];
-            }
-    }
+    // q = H d over the first n rows and columns. A large matrix is cut into
+    // a fixed number of blocks of rows on the thread team, each adding what
+    // its entries give the later columns into an array of its own; those
+    // are added in block order, so q has the same bits on any number of
+    // threads.
+    void multiply(const std::vector<double>& d, std::vector<double>& q, int n) const;
+
+private:
+    // The blocks' sums for the later columns, kept for the next product.
+    mutable std::vector<std::vector<double>> block_columns;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "compute/preconditioner.h"
 #include "compute/refinement.h"
 #include "compute/truncated_newton.h"
+#include "energy/energy_threads.h"
 #include "tests/compute/analytic.h"
 #include "tests/compute/compute_job.h"
 
@@ -297,6 +298,53 @@ TEST(ConjugateGradientStep, ProductThatIsNotANumberGivesTheDirection)
 
 // Entries (0,2), (0,3), (1,3), (2,3): columns 0 and 1 are empty, column 3
 // lists rows 0, 1, 2 in order with their positions in the rows.
+// A product of a large sparse Hessian, spread over the thread team, is the
+// matrix's product (summed here in another order, in long double) and has
+// the same bits on 1, 2, 3 and 8 threads; the rows' entries are uneven, a
+// stretch of rows has none, and some reach far to the right.
+TEST(SparseHessian, LargeProductIsTheSameOnAnyNumberOfThreads)
+{
+    const int n = 9001;
+    SparseHessian s;
+    s.hinit.resize(n);
+    s.hstop.resize(n);
+    s.hdiag.resize(n);
+    for (int i = 0; i < n; ++i) {
+        s.hdiag[i] = 3.0 + std::sin(0.37 * i);
+        s.hinit[i] = static_cast<int>(s.h.size());
+        const bool empty = i > 4000 && i < 4500;
+        for (int j = i + 1; j < n && !empty; j += 1 + (i * 7 + j) % 11)
+            if (j - i < 40 || (i + j) % 997 == 0) {
+                s.h.push_back(std::cos(0.11 * i + 0.07 * j));
+                s.hindex.push_back(j);
+            }
+        s.hstop[i] = static_cast<int>(s.h.size());
+    }
+    std::vector<double> d(n);
+    for (int i = 0; i < n; ++i)
+        d[i] = std::sin(0.013 * i) + 0.5;
+    std::vector<long double> exact(n);
+    for (int i = 0; i < n; ++i) {
+        exact[i] += static_cast<long double>(s.hdiag[i]) * d[i];
+        for (int e = s.hinit[i]; e < s.hstop[i]; ++e) {
+            exact[i] += static_cast<long double>(s.h[e]) * d[s.hindex[e]];
+            exact[s.hindex[e]] += static_cast<long double>(s.h[e]) * d[i];
+        }
+    }
+    std::vector<double> one(n);
+    set_energy_threads(1);
+    s.multiply(d, one, n);
+    for (int i = 0; i < n; ++i)
+        ASSERT_NEAR(one[i], static_cast<double>(exact[i]), 1e-12 * (1.0 + std::fabs(static_cast<double>(exact[i])))) << i;
+    for (const int threads : {2, 3, 8}) {
+        std::vector<double> many(n, NaN);
+        set_energy_threads(threads);
+        s.multiply(d, many, n);
+        EXPECT_EQ(many, one) << threads << " threads";
+    }
+    set_energy_threads(0);
+}
+
 TEST(ColumnIndex, ListsEachColumnsRowsInIncreasingOrder)
 {
     SparseHessian s;
