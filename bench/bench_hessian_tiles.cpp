@@ -1,10 +1,10 @@
 // One sparse Hessian, as the truncated-Newton minimiser makes it every
 // iteration, of copies of the 306-atom cluster of
 // tests/data/compute/cluster.sdf tiled into structures of 4,896 and 19,890
-// atoms, under MMFF94 and MM3, on one thread: the charge pairs within the
-// minimiser's reach, blocks below its cut-off for a large structure left
-// out. The set-up is outside the time; the counters give the atoms and the
-// stored entries.
+// atoms, under MMFF94 and MM3, on one thread and on eight (the second
+// argument): the charge pairs within the minimiser's reach, blocks below its
+// cut-off for a large structure left out. The set-up is outside the time;
+// the counters give the atoms, the threads and the stored entries.
 
 #include "compute/compute.h"
 #include "energy/energy_threads.h"
@@ -37,7 +37,8 @@ void BM_HessianTiles(benchmark::State& state, int field)
     }
     t.atom.atomtyper->type();
     t.use_field(field);
-    set_energy_threads(1);
+    const int threads = static_cast<int>(state.range(1));
+    set_energy_threads(threads);
     {
         CoutCapture quiet;
         if (!t.compute.setup_calculation()) {
@@ -58,12 +59,13 @@ void BM_HessianTiles(benchmark::State& state, int field)
     t.compute.end_calculation();
     set_energy_threads(0);
     state.counters["atoms"] = t.atom.get_natom();
+    state.counters["threads"] = threads;
     state.counters["entries"] = rows.hstop.empty() ? 0 : rows.hstop.back();
 }
 
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_HessianTiles, mmff94, 7)
-    ->Arg(16)->Arg(65)->Iterations(1)->Unit(benchmark::kSecond);
+    ->ArgsProduct({{16, 65}, {1, 8}})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HessianTiles, mm3, 3)
-    ->Arg(16)->Arg(65)->Iterations(1)->Unit(benchmark::kSecond);
+    ->ArgsProduct({{16, 65}, {1, 8}})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
