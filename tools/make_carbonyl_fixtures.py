@@ -8,6 +8,7 @@ into tests/data/compute/:
   acetic_anhydride.sdf                          acetic anhydride, and the same structure
   acetic_anhydride_renumbered.sdf               with its atoms in reverse order
   acrolein.sdf, acetone.sdf                     a conjugated and an isolated carbonyl
+  gamma_butyrolactone.sdf                       a lactone, an E ester held by its ring
 
 RDKit (Debian's python3-rdkit) embeds each with a fixed seed and optimises it under MMFF94,
 the ester torsions held at their angle. Run from the project root.
@@ -28,6 +29,7 @@ MOLECULES = [
     ("acetic_anhydride", "CC(=O)OC(C)=O", None, None),
     ("acrolein", "C=CC=O", "C=C-C=O", 180.0),
     ("acetone", "CC(C)=O", None, None),
+    ("gamma_butyrolactone", "O=C1CCCO1", None, None),
 ]
 
 

@@ -251,6 +251,15 @@ MMX_FITTED = {
     **_variants("torsion", [(5, 3, 6, 1), (5, 3, 6, 56)], ("-0.3", "1", "7.5", "-2", "0.0", "3")),
     **_variants("torsion", [(7, 3, 6, 1), (7, 3, 6, 56), (66, 3, 6, 1), (66, 3, 6, 56)],
                 ("-2.66", "1", "7.5", "-2", "0.2", "3")),
+    # Lactones of five-membered rings: MM2, and so MMX, has no torsion rows of its own for
+    # five-membered rings, and its general rows gave gamma-butyrolactone's C(=O)-O-C-C
+    # -2.4 kcal/mol (the open-chain V1 of -2.03, which prefers the gauche ester) where the
+    # published MM3 five-ring row gives +1.1; its ring's ester torsions came to -1.2
+    # kcal/mol, MM3's to +3.7. The published MM3 five-ring rows of the torsions about the
+    # ring's C(=O)-O and O-C bonds and C-C(=O)-O.
+    ("torsion5", (1, 1, 6, 3)): ("1.05", "1", "0.44", "-2", "0.0", "3"),
+    ("torsion5", (1, 3, 6, 1)): ("1.55", "1", "6.0", "-2", "0.0", "3"),
+    ("torsion5", (1, 1, 3, 6)): ("1.05", "1", "1.106", "-2", "0.0", "3"),
     # Anhydrides: MM2 has no rows about the C-O bond between two acyl groups, so it turned
     # freely, and the charges of the two carbonyls twisted acetic anhydride until each
     # carbonyl oxygen lay 2.45 A from the other acyl carbon. The published MM3 rows of its

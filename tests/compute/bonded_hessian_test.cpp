@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, BondedHessian,
                                          Case{"cyclopropane.sdf", 7, "CyclopropaneMmff94", 1e-10},
                                          Case{"cyclopropane.sdf", 9, "CyclopropaneOplsAa", 1e-10},
                                          Case{"acetic_anhydride.sdf", 1, "AceticAnhydrideMmx", 1e-6, 1e-7},
-                                         Case{"methyl_acetate_e.sdf", 1, "EMethylAcetateMmx", 1e-6}),
+                                         Case{"methyl_acetate_e.sdf", 1, "EMethylAcetateMmx", 1e-6},
+                                         Case{"gamma_butyrolactone.sdf", 1, "LactoneMmx", 1e-6}),
                          [](const testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });

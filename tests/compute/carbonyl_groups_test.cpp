@@ -66,6 +66,25 @@ TEST_P(EsterConformers, TheEFormLiesAboveTheZForm)
 INSTANTIATE_TEST_SUITE_P(Fields, EsterConformers, testing::ValuesIn(ester_cases),
                          ester_case_name);
 
+// Gamma-butyrolactone holds its ester E in a five-membered ring. MMX took the
+// general rows of its ring torsions, whose C(=O)-O-C-C prefers an open-chain
+// ester gauche, and its torsion energy came to 0.6 kcal/mol against MM3's 9.1
+// (MM3 with its five-ring rows comes within 1.4 of the heat of formation).
+TEST(Lactone, RingTorsionsCostWhatTheyDoUnderMm3)
+{
+    double torsion[2] = {0.0, 0.0};
+    for (int k = 0; k < 2; ++k) {
+        const int field = k == 0 ? 1 : 3;
+        Job job;
+        job.minimise("gamma_butyrolactone.sdf", field);
+        ASSERT_TRUE(job.setup(field));
+        job.compute.energy();
+        torsion[k] = job.compute.get_derivs()->e_torsion;
+        job.compute.end_calculation();
+    }
+    EXPECT_NEAR(torsion[0], torsion[1], 4.0);
+}
+
 // The charges of acetic anhydride's two acyl groups, one bond apart across
 // their oxygen, drew the molecule to -86.6 kcal/mol of charge energy, each
 // carbonyl oxygen 2.45 A from the other acyl carbon (MM3 -0.5). Renumbered,
