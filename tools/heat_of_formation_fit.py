@@ -627,13 +627,6 @@ NOTES = {
                          "bond and the carbonyl, shares PI C(2)-O(6) and the C=C-O angle with "
                          "the phenols, whose oxygen holds no carbonyl, and no other molecule "
                          "parts the two",
-        "gamma-butyrolactone": "MMX steric energy 6.9 kcal/mol against MM3's 14.6 (within "
-                               "1.4): MM3 gives the ring its five-membered-ring torsion rows "
-                               "(the torsions of the ring's heavy atoms +6.1 kcal/mol, "
-                               "C(=O)-O-C-C +1.1), MMX, which has none, its general rows "
-                               "(-0.8; C(=O)-O-C-C -2.4, the open-chain row's V1 of -2.0); the "
-                               "other esters of the table are open chains or four-membered "
-                               "rings, and the other five-membered rings hold no ester",
         "cyclobutanone": "MMX has no cyclobutanone carbonyl carbon (MM3 58): the open-chain "
                          "carbonyl's angle rows give the ring 17.9 kcal/mol of bending energy, "
                          "MM3's 23.3, and MM3 comes within 0.2",
@@ -645,7 +638,7 @@ NOTES = {
                           "+6.1, within 0.2; hexanedinitrile, three carbons apart, -2.0)",
         "Triethanolamine": "its lowest minimum holds two hydrogen bonds between its hydroxyl "
                            "groups (MMX -7.6 kcal/mol), and the alcohols with such bonds come "
-                           "out low in both fields (1,3-butanediol, one bond of -3.3, MMX -5.7 "
+                           "out low in both fields (1,3-butanediol, one bond of -3.3, MMX -5.6 "
                            "and MM3 -3.0; triethanolamine MM3 -4.9)",
         "benzonitrile": "benzonitrile, acrylonitrile (+5.8) and 3-cyanopyridine (-4.2) share "
                         "every row of the conjugated cyano group, and MMX gives 3-cyanopyridine "
