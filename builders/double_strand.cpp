@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,11 @@ constexpr double CLASH_DISTANCE = 2.8;
 constexpr double APART_DISTANCE = 3.1;
 // Angstrom, between the nitrogen of a Watson-Crick bond and its acceptor.
 constexpr double DONOR_ACCEPTOR_TARGET = 2.95;
+// A torsion restraint fades out where its angle is undefined: below this
+// sine squared of either bond angle (30 degrees from a straight line) and
+// below this distance of its middle atoms (angstrom).
+constexpr double TORSION_FULL_SIN2 = 0.25;
+constexpr double TORSION_FULL_MIDDLE = 1.0;
 
 double clamp1(double v) { return std::max(-1.0, std::min(1.0, v)); }
 
@@ -81,6 +87,61 @@ const PairRule* pair_rule(int code)
 }
 
 bool purine(QChar c) { return c == 'A' || c == 'G'; }
+
+// A factor that fades a term out smoothly, with its gradient by the
+// coordinates it was made from.
+struct Fade {
+    double w;
+    Eigen::Matrix<double, 12, 1> dw;
+};
+
+// The quintic 1 - 10 y^3 + 15 y^4 - 6 y^5 of y = 1 - x / full, clamped to
+// [0, 1]: 1 from x = full upwards, 0 at x = 0, flat at both ends; dx is the
+// gradient of x.
+Fade fade(double x, double full, const Eigen::Matrix<double, 12, 1>& dx)
+{
+    const double y = std::min(1.0, std::max(0.0, 1.0 - x / full));
+    const double w = 1.0 - y * y * y * (10.0 - 15.0 * y + 6.0 * y * y);
+    const double dwdy = -30.0 * y * y * (1.0 - y) * (1.0 - y);
+    return {w, dwdy * (-1.0 / full) * dx};
+}
+
+// The sine squared of the angle at the atom in slot `vertex` (of four
+// positions) between the atoms in the slots beside it, with its gradient.
+std::pair<double, Eigen::Matrix<double, 12, 1>> sine_squared(const Eigen::Vector3d p[4], int vertex)
+{
+    const Eigen::Vector3d ra = p[vertex - 1] - p[vertex], rc = p[vertex + 1] - p[vertex];
+    const double la = ra.norm(), lc = rc.norm();
+    const Eigen::Vector3d ua = ra / la, uc = rc / lc;
+    const double cosine = ua.dot(uc);
+    const Eigen::Vector3d da = (uc - cosine * ua) / la, dc = (ua - cosine * uc) / lc;
+    Eigen::Matrix<double, 12, 1> g = Eigen::Matrix<double, 12, 1>::Zero();
+    g.segment<3>(3 * (vertex - 1)) = -2.0 * cosine * da;
+    g.segment<3>(3 * vertex) = 2.0 * cosine * (da + dc);
+    g.segment<3>(3 * (vertex + 1)) = -2.0 * cosine * dc;
+    return {1.0 - cosine * cosine, g};
+}
+
+// The torsion restraint's weight: 1 while the torsion angle is well
+// defined, falling smoothly to 0 as either bond angle straightens or the
+// middle atoms meet. Unweighted, the restraint would jump by up to
+// k 180^2 across such a line, with a gradient growing without bound near
+// it: a wall the rigid fit stops at wherever the strands, passing through
+// each other, happen to meet it.
+Fade torsion_weight(const Eigen::Vector3d p[4])
+{
+    const auto [s1, ds1] = sine_squared(p, 1);
+    const auto [s2, ds2] = sine_squared(p, 2);
+    const Eigen::Vector3d bc = p[2] - p[1];
+    const double r = bc.norm();
+    Eigen::Matrix<double, 12, 1> dr = Eigen::Matrix<double, 12, 1>::Zero();
+    dr.segment<3>(3) = -bc / r;
+    dr.segment<3>(6) = bc / r;
+    const Fade f1 = fade(s1, TORSION_FULL_SIN2, ds1);
+    const Fade f2 = fade(s2, TORSION_FULL_SIN2, ds2);
+    const Fade f3 = fade(r, TORSION_FULL_MIDDLE, dr);
+    return {f1.w * f2.w * f3.w, f1.dw * f2.w * f3.w + f1.w * f2.dw * f3.w + f1.w * f2.w * f3.dw};
+}
 
 // The backbone of a DNA residue, offsets from its P: P, O5', C5', C4', O4',
 // C1', C3', C2', O3'.
@@ -708,10 +769,13 @@ void dlgNucleosides::egeom1()
                       << " " << t[3] << std::endl;
             continue;
         }
-        const Eigen::Vector3d pa = atom->get_coord(t[0]), pb = atom->get_coord(t[1]);
-        const Eigen::Vector3d pc = atom->get_coord(t[2]), pd = atom->get_coord(t[3]);
-        const Dihedral dih = dihedral(pa, pb, pc, pd);
+        const Eigen::Vector3d p[4] = {atom->get_coord(t[0]), atom->get_coord(t[1]), atom->get_coord(t[2]),
+                                      atom->get_coord(t[3])};
+        const Dihedral dih = dihedral(p[0], p[1], p[2], p[3]);
         if (dih.rtru == 0)
+            continue;
+        const Fade weight = torsion_weight(p);
+        if (weight.w == 0)
             continue;
         double phi = 57.29577951308 * std::acos(clamp1(dih.cosine));
         if (dih.sine < 0)
@@ -722,10 +786,11 @@ void dlgNucleosides::egeom1()
         if (delta < -180)
             delta += 360;
         const double k = fixtor_k[i];
-        restraint_energy += k * delta * delta;
-        const double dedphi = 114.59155902616 * k * delta;
-        const DihedralDerivatives der = dihedral_derivatives(pa, pb, pc, pd, false);
+        restraint_energy += k * delta * delta * weight.w;
+        const double dedphi = 114.59155902616 * k * delta * weight.w;
+        const DihedralDerivatives der = dihedral_derivatives(p[0], p[1], p[2], p[3], false);
+        const Eigen::Matrix<double, 12, 1> de = dedphi * der.first + k * delta * delta * weight.dw;
         for (int j = 0; j < 4; ++j)
-            add(t[j], dedphi * der.first.segment<3>(3 * j));
+            add(t[j], de.segment<3>(3 * j));
     }
 }

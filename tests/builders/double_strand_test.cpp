@@ -375,33 +375,77 @@ TEST(DoubleStrand, RestraintTermCases)
     }
 }
 
+// The restraint terms against central differences: a plain geometry, and
+// torsions fading out as a bond angle straightens (165 degrees) or the
+// middle atoms meet (0.6 A), each alone and both at once.
 TEST(DoubleStrand, RestraintGradientMatchesDifferences)
 {
-    Terms t({{"C", 0.1, 0.2, 0.3}, {"N", 1.4, 0.1, -0.2}, {"C", 2.0, 1.3, 0.4}, {"O", 3.1, 1.5, 1.6}});
+    const double c = std::cos(165 * M_PI / 180), s = std::sin(165 * M_PI / 180);
+    const std::vector<std::vector<ModelAtom>> geometries = {
+        {{"C", 0.1, 0.2, 0.3}, {"N", 1.4, 0.1, -0.2}, {"C", 2.0, 1.3, 0.4}, {"O", 3.1, 1.5, 1.6}},
+        {{"C", 1.3 * c, 1.3 * s, 0.1}, {"N", 0, 0, 0}, {"C", 1.5, 0, 0}, {"O", 2.0, 1.2, 0.7}},
+        {{"C", -0.5, 1.2, 0.1}, {"N", 0, 0, 0}, {"C", 0.6, 0, 0}, {"O", 1.0, 1.1, 0.8}},
+        {{"C", 1.3 * c, 1.3 * s, 0.1}, {"N", 0, 0, 0}, {"C", 0.6, 0, 0}, {"O", 1.0, 1.1, 0.8}},
+    };
+    for (const std::vector<ModelAtom>& atoms : geometries) {
+        Terms t(atoms);
+        dlgNucleosides& d = t.panel;
+        d.nfixdis = 2;
+        d.fixdis_atoms = {{0, 3}, {1, 2}};
+        d.fixdis_target = {1.9, 1.0};
+        d.fixdis_k = {100, 380};
+        d.nfixtor = 1;
+        d.fixtor_atoms = {{0, 1, 2, 3}};
+        d.fixtor_target = {5};
+        d.fixtor_k = {2.5};
+        d.ocvm_grad();
+        const auto g = d.gradient;
+        Atom& m = t.model->atom;
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const Eigen::Vector3d r = m.get_coord(i);
+                Eigen::Vector3d e = Eigen::Vector3d::Zero();
+                e[k] = 1e-6;
+                m.set_coord(i, r + e);
+                const double ep = d.ocvm_grad();
+                m.set_coord(i, r - e);
+                const double em = d.ocvm_grad();
+                m.set_coord(i, r);
+                EXPECT_NEAR(g[i][k], (ep - em) / 2e-6, 1e-4 * std::max(1.0, std::fabs(g[i][k])))
+                    << atoms[0].x << " " << atoms[2].x << " atom " << i << " " << k;
+            }
+    }
+}
+
+// An atom carried straight through the line of the torsion's middle bond:
+// where the angle is undefined the restraint has faded out, so the energy
+// moves in small steps and the gradient stays bounded. Without the fade
+// the energy jumps by nearly k 180^2 there and the gradient grows without
+// bound, a wall that ended the strands' fit wherever it happened to meet it.
+TEST(DoubleStrand, TorsionRestraintFadesWhereItsAngleIsUndefined)
+{
+    Terms t({{"C", -1.3, -0.2, -0.06}, {"N", 0, 0, 0}, {"C", 1.5, 0, 0}, {"O", 2.0, 1.2, 0.0}});
     dlgNucleosides& d = t.panel;
-    d.nfixdis = 2;
-    d.fixdis_atoms = {{0, 3}, {1, 2}};
-    d.fixdis_target = {1.9, 1.0};
-    d.fixdis_k = {100, 380};
+    d.nfixdis = 0;
     d.nfixtor = 1;
     d.fixtor_atoms = {{0, 1, 2, 3}};
     d.fixtor_target = {5};
-    d.fixtor_k = {2.5};
-    d.ocvm_grad();
-    const auto g = d.gradient;
+    d.fixtor_k = {1.0};
     Atom& m = t.model->atom;
-    for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 3; ++k) {
-            const Eigen::Vector3d r = m.get_coord(i);
-            Eigen::Vector3d e = Eigen::Vector3d::Zero();
-            e[k] = 1e-6;
-            m.set_coord(i, r + e);
-            const double ep = d.ocvm_grad();
-            m.set_coord(i, r - e);
-            const double em = d.ocvm_grad();
-            m.set_coord(i, r);
-            EXPECT_NEAR(g[i][k], (ep - em) / 2e-6, 1e-4 * std::max(1.0, std::fabs(g[i][k])));
-        }
+    double previous = d.ocvm_grad();
+    double steepest = 0;
+    for (int step = 1; step <= 400; ++step) {
+        const double y = -0.2 + 0.001 * step;
+        m.set_coord(0, Eigen::Vector3d(-1.3, y, 0.3 * y));
+        const double e = d.ocvm_grad();
+        EXPECT_LT(std::fabs(e - previous), 50.0) << y;
+        previous = e;
+        steepest = std::max(steepest, Eigen::Vector3d(d.gradient[0][0], d.gradient[0][1], d.gradient[0][2]).norm());
+    }
+    EXPECT_LT(steepest, 1e4);
+    // Far from the line the restraint is whole: the torsion here is -90 degrees.
+    m.set_coord(0, Eigen::Vector3d(-1.3, 0, 1.0));
+    EXPECT_NEAR(d.ocvm_grad(), 95.0 * 95.0, 1e-6);
 }
 
 TEST(DoubleStrand, RoteulerInvertsTheRotation)
