@@ -12,6 +12,7 @@
 #include "forcefield/parameters.h"
 #include "model/atom.h"
 #include "model/atomflags.h"
+#include "model/eigensolvers.h"
 #include "model/fixed.h"
 
 #include <benchmark/benchmark.h>
@@ -40,10 +41,10 @@ void BM_PiDiagRing(benchmark::State& state)
         a[i][i] = -0.41 + 0.001 * i;
         a[i][(i + 1) % n] = a[(i + 1) % n][i] = -0.09;
     }
-    PiMatrix v(n, std::vector<double>(n));
-    std::vector<double> e(n);
+    PiMatrix v;
+    std::vector<double> e;
     for (auto _ : state) {
-        Picalc::diag(n, a, v, e);
+        jacobi(a, e, v);
         benchmark::DoNotOptimize(e.data());
     }
 }

@@ -624,12 +624,13 @@ void dlgNucleosides::xyz_rigid()
                 const Eigen::Vector3d r = atom->get_coord(i) - c;
                 sum += atom->get_atomwt(i) * r * r.transpose();
             }
-        double a[3][3], d[3], v[3][3];
+        std::vector<std::vector<double>> a(3, std::vector<double>(3)), v;
+        std::vector<double> d;
         const double trace = sum.trace();
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 a[i][j] = (i == j ? trace : 0.0) - sum(i, j);
-        jacobi(3, a, d, v);
+        jacobi(a, d, v);
         Eigen::Matrix3d axes;  // rows V0, V1, V2
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)

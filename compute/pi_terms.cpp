@@ -2,6 +2,7 @@
 
 #include "compute/slater.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -12,6 +13,10 @@ namespace {
 constexpr double ETHYLENE_DEPTH = 129.37, ETHYLENE_STEEP = 2.309, ETHYLENE_LENGTH = 1.338;
 constexpr double BENZENE_DEPTH = 117.58, BENZENE_STEEP = 2.142, BENZENE_LENGTH = 1.397;
 constexpr double CARBON_CORE = -0.41012244174996504;
+// Hartree: orbital energies closer than this form one level. The solver
+// gives them to about 1e-15; a bond twisted 90 degrees to within 1e-5
+// degrees still splits its pair by more.
+constexpr double EQUAL_LEVELS = 1e-8;
 
 double morse(double depth, double steep, double length, double r)
 {
@@ -95,11 +100,33 @@ ScfEnergies scf_energies(const PiMatrix& d, const PiMatrix& hcore, const PiMatri
     return e;
 }
 
+std::vector<double> level_occupations(const std::vector<double>& energies, int filled)
+{
+    const int n = static_cast<int>(energies.size());
+    filled = std::max(0, std::min(filled, n));
+    std::vector<double> share(n, 0.0);
+    std::fill(share.begin(), share.begin() + filled, 1.0);
+    auto equal = [&](int k) { return energies[k] - energies[k - 1] <= EQUAL_LEVELS; };
+    if (filled == 0 || filled == n || !equal(filled))
+        return share;
+    int low = filled - 1;
+    int high = filled + 1;
+    while (low > 0 && equal(low))
+        --low;
+    while (high < n && equal(high))
+        ++high;
+    std::fill(share.begin() + low, share.begin() + high, static_cast<double>(filled - low) / (high - low));
+    return share;
+}
+
 void write_pi_rows(std::ostream& log, const PiMatrix& m, int n)
 {
+    // An element that shows as zero is written without a sign, which would
+    // show only the rounding of a quantity that is zero by symmetry.
+    const double shows_as_zero = 0.5 * std::pow(10.0, -static_cast<double>(log.precision()));
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j)
-            log << std::setw(9) << m[i][j];
+            log << std::setw(9) << (std::fabs(m[i][j]) < shows_as_zero ? 0.0 : m[i][j]);
         log << "\n";
     }
 }

@@ -5,11 +5,12 @@
 // from, in hartree with distances in angstrom, and the parts of their
 // listings they share.
 
-#include "compute/pi_jacobi.h"
-
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+// Square matrices of a fragment, row by row.
+using PiMatrix = std::vector<std::vector<double>>;
 
 constexpr double HARTREE_KCAL = 627.5094743;
 constexpr double ANGSTROM2_PER_BOHR2 = 0.28002850899984;
@@ -41,13 +42,22 @@ struct ScfEnergies {
 ScfEnergies scf_energies(const PiMatrix& d, const PiMatrix& hcore, const PiMatrix& gamma,
                          const std::vector<double>& q);
 
+// The share of each orbital (energies ascending) that the electrons of the
+// lowest `filled` orbitals take: 1 for the orbitals below the highest
+// filled level and 0 above it. Where that level holds orbitals of equal
+// energy beyond the last filled one (the two p orbitals of a bond twisted by
+// 90 degrees, the pair of a square ring), each of them takes the same
+// share: the solver's choice of vectors within such a level is arbitrary,
+// the density they give together is not.
+std::vector<double> level_occupations(const std::vector<double>& energies, int filled);
+
 // The head of a converged SCF listing: title, energies, orbital energies,
 // and the orbital, Fock and density matrices, row by row; fixed notation
 // with 4 decimals stays set on the stream.
 void write_scf_head(std::ostream& log, const std::string& title, int npi, const ScfEnergies& e,
                     const std::vector<double>& eorb, const PiMatrix& coef, const PiMatrix& fock,
                     const PiMatrix& dens);
-// The n rows of m, each value in a field of 9.
+// The n rows of m, each value in a field of 9 in fixed notation.
 void write_pi_rows(std::ostream& log, const PiMatrix& m, int n);
 
 // Diagnostic dumps to standard output, fixed notation.

@@ -61,11 +61,6 @@ void Picalc::dircos()
     }
 }
 
-void Picalc::diag(int n, const PiMatrix& a, PiMatrix& vectors, std::vector<double>& values)
-{
-    threshold_jacobi(n, a, 1e8, VectorLayout::ROWS, vectors, values);
-}
-
 std::vector<Eigen::Vector3d> Picalc::get_dc1() const
 {
     std::vector<Eigen::Vector3d> d;

@@ -28,8 +28,6 @@ public:
     // Orbital directions of every atom pair of the fragment under
     // calculation: pfactor and the pair lists.
     void dircos();
-    // Eigenvalues ascending, eigenvector i as row i of vectors.
-    static void diag(int n, const PiMatrix& a, PiMatrix& vectors, std::vector<double>& values);
 
     // The whole pi calculation: every fragment through both SCF passes, its
     // bond and torsion constants altered, then the pi charges. Each call
@@ -45,8 +43,8 @@ public:
     // resonance integral over the reference one into pbeta. Both passes
     // put the populations into pipop.
     void border(int pass);
-    // out = sum over the first nocc rows k of v of v[k][i] v[k][j].
-    void densty(int nocc, PiMatrix v, PiMatrix& out) const;
+    // out = sum over the rows k of v of share[k] v[k][i] v[k][j].
+    void densty(const std::vector<double>& share, const PiMatrix& v, PiMatrix& out) const;
     // 2-fold constants of the fragment's torsions from pbeta, stretching
     // constants and lengths of its bonds from bondord.
     void picon();

@@ -8,6 +8,7 @@
 #include "compute/pi_terms.h"
 #include "compute/slater.h"
 #include "model/atom.h"
+#include "model/eigensolvers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,13 +96,14 @@ void Picalc::nonbonded_betas()
     }
 }
 
-void Picalc::densty(int nocc, PiMatrix v, PiMatrix& out) const
+void Picalc::densty(const std::vector<double>& share, const PiMatrix& v, PiMatrix& out) const
 {
     for (int i = 0; i < npi; ++i)
         for (int j = 0; j <= i; ++j) {
             double s = 0.0;
-            for (int k = 0; k < nocc; ++k)
-                s += v[k][i] * v[k][j];
+            for (int k = 0; k < npi; ++k)
+                if (share[k] > 0.0)
+                    s += share[k] * v[k][i] * v[k][j];
             out[i][j] = out[j][i] = s;
         }
 }
@@ -142,16 +144,18 @@ void Picalc::vescf()
 
     double previous = 0.0;
     for (int it = 0; it < MAX_ITERATIONS; ++it) {
-        diag(npi, fock, coef, eorb);
+        jacobi(fock, eorb, coef);
         if (fragradical) {
-            if (it == 1)
+            if (it == 1) {
                 coefb = coef;
+                eorbb = eorb;
+            }
             if (it > 10)
-                diag(npi, fockb, coefb, eorbb);
+                jacobi(fockb, eorbb, coefb);
         }
-        densty(nocc, coef, densa);
+        densty(level_occupations(eorb, nocc), coef, densa);
         if (fragradical && it >= 1) {
-            densty(nbeta, coefb, densb);
+            densty(level_occupations(eorbb, nbeta), coefb, densb);
             for (int i = 0; i < npi; ++i)
                 for (int j = 0; j < npi; ++j)
                     dens[i][j] = densa[i][j] + densb[i][j];
@@ -186,7 +190,7 @@ void Picalc::vescf()
 
         // Energies over the doubly occupied orbitals.
         PiMatrix d(npi, std::vector<double>(npi, 0.0));
-        densty(nd, coef, d);
+        densty(level_occupations(eorb, nd), coef, d);
         const ScfEnergies e = scf_energies(d, hcore, gamma, charges);
         const double v0 = e.total;
         const double diff = v0 - previous;
@@ -224,13 +228,14 @@ void Picalc::write_listing(std::ostream& log, const ScfEnergies& e, double dv) c
 
 void Picalc::border(int pass)
 {
-    const int nd = std::min(nelec / 2, npi);
+    const std::vector<double> share = level_occupations(eorb, std::min(nelec / 2, npi));
     for (std::size_t b = 0; b < fragbond.size(); ++b) {
         const int a = fragbond[b].ia;
         const int c = fragbond[b].ja;
         double p = 0.0;
-        for (int k = 0; k < nd; ++k)
-            p += 2.0 * coef[k][a] * coef[k][c];
+        for (int k = 0; k < npi; ++k)
+            if (share[k] > 0.0)
+                p += 2.0 * share[k] * coef[k][a] * coef[k][c];
         if (pass == 0)
             pbeta[b] = p * hcore[a][c] / REFERENCE_BETA;
         else

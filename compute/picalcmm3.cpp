@@ -34,8 +34,3 @@ void PicalcMM3::korbit()
 }
 
 void PicalcMM3::dircos() { pair_frames(); }
-
-void PicalcMM3::diag(int n, const PiMatrix& a, PiMatrix& vectors, std::vector<double>& values)
-{
-    threshold_jacobi(n, a, 1e9, VectorLayout::COLUMNS, vectors, values);
-}

@@ -24,9 +24,6 @@ public:
     void korbit();
     // Orbital direction factors of every atom pair of the fragment under calculation.
     void dircos();
-    // Eigenvalues ascending, eigenvector i as column i of vectors.
-    static void diag(int n, const PiMatrix& a, PiMatrix& vectors, std::vector<double>& values);
-
     // The whole pi calculation: every fragment through both SCF passes and
     // its bond and torsion constants altered. Each call starts from the
     // constants korbit loaded; no charges are set.
@@ -64,10 +61,14 @@ protected:
 private:
     // One SCF pass from the current Fock matrix; the total energy.
     double scf_pass(int pass, std::ostream* log);
-    // P_ab summed over the doubly occupied orbitals.
+    // The Fock matrix solved: eorb ascending, eigenvector k as column k of
+    // coef, and the share of each orbital its electron pairs take.
+    void solve_fock();
+    // P_ab summed over the occupied orbitals.
     double bond_order(int a, int b) const;
 
     PiMatrix fock, hcore, coef, gamma, dens;
+    std::vector<double> share;
     int nelec = 0;
     double totsb = 0.0;
     double tepi = 0.0;

@@ -9,6 +9,7 @@
 #include "energy/bonds.h"
 #include "energy/torsions.h"
 #include "model/atom.h"
+#include "model/eigensolvers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,11 +51,22 @@ void PicalcMM3::piseq()
     }
 }
 
+void PicalcMM3::solve_fock()
+{
+    PiMatrix rows;
+    jacobi(fock, eorb, rows);
+    for (int i = 0; i < npi; ++i)
+        for (int k = 0; k < npi; ++k)
+            coef[i][k] = rows[k][i];
+    share = level_occupations(eorb, nelec);
+}
+
 double PicalcMM3::bond_order(int a, int b) const
 {
     double p = 0.0;
-    for (int k = 0; k < nelec; ++k)
-        p += 2.0 * coef[a][k] * coef[b][k];
+    for (int k = 0; k < npi; ++k)
+        if (share[k] > 0.0)
+            p += 2.0 * share[k] * coef[a][k] * coef[b][k];
     return p;
 }
 
@@ -125,12 +137,13 @@ double PicalcMM3::scf_pass(int pass, std::ostream* log)
     double previous = 0.0;
     double change = 0.0;
     for (int it = 1; it <= MAX_ITERATIONS; ++it) {
-        diag(npi, fock, coef, eorb);
+        solve_fock();
         for (int i = 0; i < npi; ++i)
             for (int j = 0; j < npi; ++j) {
                 double s = 0.0;
-                for (int k = 0; k < nelec; ++k)
-                    s += coef[i][k] * coef[j][k];
+                for (int k = 0; k < npi; ++k)
+                    if (share[k] > 0.0)
+                        s += share[k] * coef[i][k] * coef[j][k];
                 d[i][j] = s;
             }
         for (int i = 0; i < npi; ++i) {

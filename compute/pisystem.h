@@ -9,7 +9,7 @@
 // field's pi calculation on when at least two atoms take part. One object
 // serves one calculation; the pointed-to objects are not owned.
 
-#include "compute/pi_jacobi.h"
+#include "compute/pi_terms.h"
 #include "compute/pirecords.h"
 
 #include <Eigen/Core>

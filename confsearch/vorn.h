@@ -158,8 +158,6 @@ public:
                          double factor, double start_best, const std::function<void(int, double, double)>& on_turn);
     // (x, y, z) turned about axis 0 (y), 1 (x) or 2 (z) as axis_fit turns it.
     static std::array<double, 3> axis_turn(int axis, const std::array<double, 3>& p, double c, double s);
-    // Cyclic Jacobi on the upper triangle of a; eigenvector k in column k of v.
-    static int eigen(int n, double a[3][3], double d[3], double v[3][3]);
 
     // The conformer file: one record per conformer, loaded back by position.
     // read_vorn gives 1 when record n was loaded, 0 (nothing changed) when it

@@ -1,6 +1,6 @@
 // Superposition of one coordinate set onto another: the closed-form least-
-// squares rotation (always a proper rotation), its Jacobi eigen-solver, and
-// the iterative fit about the three axes used for second tries.
+// squares rotation (always a proper rotation), and the iterative fit about
+// the three axes used for second tries.
 
 #include "confsearch/vorn.h"
 #include "model/eigensolvers.h"
@@ -9,21 +9,6 @@
 #include <cmath>
 #include <functional>
 #include <utility>
-
-int Vorn::eigen(int n, double a[3][3], double d[3], double v[3][3])
-{
-    JacobiOptions options;
-    options.max_sweeps = 50;
-    options.stop_sum = 0.0;
-    options.triangle = JacobiTriangle::UPPER;
-    options.sort_ascending = false;
-    double rows[3][3];
-    const int rotations = jacobi(n, a, d, rows, options);
-    for (int p = 0; p < n; ++p)
-        for (int q = 0; q < n; ++q)
-            v[p][q] = rows[q][p];
-    return rotations >= 0 ? 1 : 0;
-}
 
 int Vorn::fndumt(int n, const PairList& pairs, const Coords& first, Coords& second) const
 {
@@ -35,26 +20,18 @@ int Vorn::fndumt(int n, const PairList& pairs, const Coords& first, Coords& seco
             for (int k = 0; k < 3; ++k)
                 u[j][k] += 0.1 * f[j] * s[k];
     }
-    double m[3][3];
+    std::vector<std::vector<double>> m(3, std::vector<double>(3));
     for (int j = 0; j < 3; ++j)
         for (int k = 0; k < 3; ++k)
             m[j][k] = u[0][j] * u[0][k] + u[1][j] * u[1][k] + u[2][j] * u[2][k];
-    double d[3], v[3][3];
-    if (!eigen(3, m, d, v))
-        return 0;
-    for (int i = 0; i < 2; ++i) {
-        for (int j = i + 1; j < 3; ++j) {
-            if (d[j] > d[i]) {
-                std::swap(d[i], d[j]);
-                for (int r = 0; r < 3; ++r)
-                    std::swap(v[r][i], v[r][j]);
-            }
-        }
-    }
+    std::vector<double> d;
+    std::vector<std::vector<double>> v;
+    jacobi(m, d, v);
     const Eigen::Map<const Eigen::Matrix<double, 3, 3, Eigen::RowMajor>> um(&u[0][0]);
     Eigen::Vector3d e[3], b[3];
+    // The axes of the two largest values.
     for (int k = 0; k < 2; ++k)
-        e[k] = Eigen::Vector3d(v[0][k], v[1][k], v[2][k]);
+        e[k] = Eigen::Vector3d(v[2 - k][0], v[2 - k][1], v[2 - k][2]);
     // The third axes are made from the first two, so that R is a proper
     // rotation even when the sets are mirror images.
     e[2] = e[0].cross(e[1]);

@@ -575,94 +575,112 @@ int tqli(std::vector<double>& d, std::vector<double>& e, int n,
 
 namespace {
 
-// One Jacobi rotation of the pair (x, y).
-void rotate(double& x, double& y, double s, double tau)
+using Matrix = std::vector<std::vector<double>>;
+
+// A stage converges within a few sweeps; the cap ends one whose rotations
+// cannot push an element below the threshold in floating point (a tiny
+// off-diagonal part beside a huge diagonal).
+constexpr int MAX_SWEEPS_PER_STAGE = 100;
+// Components within this fraction of the largest count as equal in size
+// for the sign of a vector.
+constexpr double EQUAL_COMPONENTS = 1e-9;
+
+// Rotates the pair (m, l), m < l, of a and the columns m and l of v.
+void rotate_pair(int n, int m, int l, Matrix& a, Matrix& v)
 {
-    const double g = x;
-    const double h = y;
-    x = g - s * (h + g * tau);
-    y = h + s * (g - h * tau);
+    const double y0 = -a[m][l];
+    const double x = 0.5 * (a[m][m] - a[l][l]);
+    double y = y0 / std::sqrt(y0 * y0 + x * x);
+    if (x < 0.0)
+        y = -y;
+    const double sn = y / std::sqrt(2.0 * (1.0 + std::sqrt(std::max(0.0, 1.0 - y * y))));
+    const double cs = std::sqrt(1.0 - sn * sn);
+    for (int p = 0; p < n; ++p) {
+        const double am = a[p][m];
+        const double al = a[p][l];
+        a[p][m] = am * cs - al * sn;
+        a[p][l] = am * sn + al * cs;
+        const double vm = v[p][m];
+        const double vl = v[p][l];
+        v[p][m] = vm * cs - vl * sn;
+        v[p][l] = vm * sn + vl * cs;
+    }
+    const double all = a[l][l];
+    a[m][m] = a[m][m] * cs - a[l][m] * sn;
+    a[l][l] = a[l][l] * cs + a[m][l] * sn;
+    a[m][l] = a[m][l] * cs - all * sn;
+    a[l][m] = a[m][l];
+    for (int p = 0; p < n; ++p) {
+        a[m][p] = a[p][m];
+        a[l][p] = a[p][l];
+    }
+}
+
+void diagonalise(int n, Matrix& a, Matrix& v)
+{
+    double off = 0.0;
+    double whole = 0.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            whole += a[i][j] * a[i][j];
+            if (i != j)
+                off += a[i][j] * a[i][j];
+        }
+    off = std::sqrt(off);
+    // Without off-diagonal elements every threshold would be 0 and every
+    // sweep would rotate by a zero angle for ever.
+    if (n < 2 || !(off > 0.0))
+        return;
+    // Rounding has already made errors of this size everywhere.
+    const double negligible = std::numeric_limits<double>::epsilon() * std::sqrt(whole);
+    double t = off;
+    do {
+        t /= n;
+        bool rotated = true;
+        for (int sweep = 0; rotated && sweep < MAX_SWEEPS_PER_STAGE; ++sweep) {
+            rotated = false;
+            for (int l = 1; l < n; ++l)
+                for (int m = 0; m < l; ++m)
+                    if (std::fabs(a[m][l]) >= t && std::fabs(a[m][l]) > negligible) {
+                        rotate_pair(n, m, l, a, v);
+                        rotated = true;
+                    }
+        }
+    } while (t > negligible);
 }
 
 }  // namespace
 
-int jacobi(int n, double a[3][3], double d[3], double v[3][3], const JacobiOptions& options)
+void jacobi(const std::vector<std::vector<double>>& input, std::vector<double>& values,
+            std::vector<std::vector<double>>& vectors)
 {
-    const bool upper = options.triangle == JacobiTriangle::UPPER;
-    // The off-diagonal element of the pair (i, j), i != j, in the triangle used.
-    auto off = [&](int i, int j) -> double& {
-        const int lo = std::min(i, j), hi = std::max(i, j);
-        return upper ? a[lo][hi] : a[hi][lo];
-    };
-    double b[3], z[3];
+    const int n = static_cast<int>(input.size());
+    Matrix a(n, std::vector<double>(n));
+    Matrix v(n, std::vector<double>(n, 0.0));
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j)
-            v[i][j] = i == j ? 1.0 : 0.0;
-        b[i] = d[i] = a[i][i];
-        z[i] = 0.0;
+        std::copy_n(input[i].begin(), n, a[i].begin());
+        v[i][i] = 1.0;
     }
+    diagonalise(n, a, v);
 
-    int rotations = 0;
-    bool converged = false;
-    for (int sweep = 0; sweep < options.max_sweeps; ++sweep) {
-        double sum = 0.0;
-        for (int k = 0; k < n - 1; ++k)
-            for (int l = k + 1; l < n; ++l)
-                sum += std::fabs(off(k, l));
-        if (sum == 0.0 || sum < options.stop_sum) {
-            converged = true;
-            break;
-        }
-        const double threshold = sweep < 3 ? 0.2 * sum / (n * n) : 0.0;
-        for (int k = 0; k < n - 1; ++k) {
-            for (int l = k + 1; l < n; ++l) {
-                double& akl = off(k, l);
-                const double g = 100.0 * std::fabs(akl);
-                if (sweep >= 4 && std::fabs(d[k]) + g == std::fabs(d[k])
-                    && std::fabs(d[l]) + g == std::fabs(d[l])) {
-                    akl = 0.0;
-                    continue;
-                }
-                if (std::fabs(akl) <= threshold)
-                    continue;
-                double h = d[l] - d[k];
-                double t;
-                if (std::fabs(h) + g == std::fabs(h)) {
-                    t = akl / h;
-                } else {
-                    const double theta = 0.5 * h / akl;
-                    t = 1.0 / (std::fabs(theta) + std::sqrt(1.0 + theta * theta));
-                    if (theta < 0.0)
-                        t = -t;
-                }
-                const double c = 1.0 / std::sqrt(1.0 + t * t);
-                const double s = t * c;
-                const double tau = s / (1.0 + c);
-                h = t * akl;
-                z[k] -= h;
-                z[l] += h;
-                d[k] -= h;
-                d[l] += h;
-                akl = 0.0;
-                for (int j = 0; j < n; ++j)
-                    if (j != k && j != l)
-                        rotate(off(j, k), off(j, l), s, tau);
-                for (int j = 0; j < n; ++j)
-                    rotate(v[k][j], v[l][j], s, tau);
-                ++rotations;
-            }
-        }
-        for (int i = 0; i < n; ++i) {
-            b[i] += z[i];
-            d[i] = b[i];
-            z[i] = 0.0;
-        }
+    values.assign(n, 0.0);
+    vectors.assign(n, std::vector<double>(n, 0.0));
+    for (int p = 0; p < n; ++p) {
+        // The place of eigenvalue p: the number of values below it, equal
+        // values keeping the order of their diagonal positions.
+        int target = 0;
+        for (int k = 0; k < n; ++k)
+            if (a[k][k] < a[p][p] || (a[k][k] == a[p][p] && k < p))
+                ++target;
+        values[target] = a[p][p];
+        double largest = 0.0;
+        for (int k = 0; k < n; ++k)
+            largest = std::max(largest, std::fabs(v[k][p]));
+        int first = 0;
+        while (first < n - 1 && std::fabs(v[first][p]) < (1.0 - EQUAL_COMPONENTS) * largest)
+            ++first;
+        const double sign = v[first][p] < 0.0 ? -1.0 : 1.0;
+        for (int k = 0; k < n; ++k)
+            vectors[target][k] = sign * v[k][p];
     }
-
-    if (options.sort_ascending) {
-        // Among equal values the first one stays first.
-        selection_sort(d, n, [](double x, double y) { return x < y; },
-                       [&](int i, int k) { std::swap(v[i], v[k]); });
-    }
-    return converged ? rotations : -1;
 }

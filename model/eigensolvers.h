@@ -34,21 +34,25 @@ void tred2(std::vector<std::vector<double>>& a, int n, std::vector<double>& d,
 int tqli(std::vector<double>& d, std::vector<double>& e, int n,
          std::vector<std::vector<double>>& z);
 
-// Cyclic Jacobi for a symmetric n x n matrix, n from 1 to 3. The diagonal and
-// one triangle of `a` are read (that triangle is destroyed). d receives the
-// eigenvalues and row k of v the eigenvector of d[k]. The callers' variants
-// differ only in these options.
-enum class JacobiTriangle { LOWER, UPPER };
-struct JacobiOptions {
-    int max_sweeps = 100;
-    // A sweep starts only while the off-diagonal sum is at least this (and not 0).
-    double stop_sum = 0.001;
-    JacobiTriangle triangle = JacobiTriangle::LOWER;
-    // Ascending, equal values in their first order; otherwise as the sweeps leave them.
-    bool sort_ascending = true;
-};
-// Returns the number of rotations made, or -1 when the sweep cap was reached
-// before the off-diagonal sum fell below the stop.
-int jacobi(int n, double a[3][3], double d[3], double v[3][3], const JacobiOptions& options = {});
+// The Jacobi method for a real symmetric matrix of any order, the one used
+// wherever a Jacobi solution is wanted: cyclic sweeps of plane rotations
+// over every off-diagonal element above a threshold, the threshold lowered
+// by the order of the matrix after each stage, until it reaches rounding
+// level of the whole matrix. Elements at that level are left alone:
+// rotating them would only stir rounding noise, and would leave the vectors
+// of a repeated eigenvalue to chance.
+//
+// a is read in full (n = a.size() rows of n); values and vectors are
+// resized. The results follow one convention, so that they depend on the
+// matrix alone and not on the course of the rotations:
+// - values ascending, equal ones in the order of their diagonal positions;
+// - vectors[k] the normalised eigenvector of values[k], its largest
+//   component positive (the first of those equal in size to rounding).
+// The vectors of a repeated eigenvalue are one orthonormal basis of its
+// space; a result that must not depend on which should weigh them alike.
+// A matrix without off-diagonal elements gives its diagonal with unit
+// vectors; one holding a value that is not a number is left unrotated.
+void jacobi(const std::vector<std::vector<double>>& a, std::vector<double>& values,
+            std::vector<std::vector<double>>& vectors);
 
 #endif

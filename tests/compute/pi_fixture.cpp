@@ -160,6 +160,22 @@ PiMolecule benzene(int type)
     return m;
 }
 
+PiMolecule square_cyclobutadiene()
+{
+    PiMolecule m;
+    for (int k = 0; k < 4; ++k) {
+        const double a = M_PI / 2.0 * k + M_PI / 4.0;
+        m.atoms.push_back({"C", 1.004 * std::cos(a), 1.004 * std::sin(a), 0.0, 2, true});
+    }
+    for (int k = 0; k < 4; ++k) {
+        const double a = M_PI / 2.0 * k + M_PI / 4.0;
+        m.atoms.push_back({"H", 2.084 * std::cos(a), 2.084 * std::sin(a), 0.0, 5});
+        m.bonds.push_back({k, (k + 1) % 4, k % 2 ? 1 : 2});
+        m.bonds.push_back({k, 4 + k});
+    }
+    return m;
+}
+
 PiMolecule allyl(int end_type)
 {
     return {{{"C", 0.0, 0.0, 0.0, 2, true},

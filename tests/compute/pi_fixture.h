@@ -130,6 +130,8 @@ PiMolecule butadiene(int t0 = 2, int t1 = 2, int t2 = 2, int t3 = 2);
 PiMolecule diphenylmethane(int field);
 // Planar benzene, carbons 0-5 of the given type, then hydrogens 6-11.
 PiMolecule benzene(int type);
+// Square cyclobutadiene, carbons 0-3 of type 2 with sides 1.42 A, then hydrogens.
+PiMolecule square_cyclobutadiene();
 // Allyl CH2=CH-CH2 with the given type on the end carbon 2.
 PiMolecule allyl(int end_type);
 // Acrolein CH2=CH-CH=O: carbons 0-2, oxygen 3, then hydrogens.

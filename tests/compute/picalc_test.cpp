@@ -281,6 +281,41 @@ TYPED_TEST(PiSystems, TorsionOffsetOnlyForPlainAlkeneCarbons)
         EXPECT_EQ(t.v2off, 0.0);
 }
 
+// The molecule turned as a whole by r.
+PiMolecule turned(PiMolecule m, const Eigen::Matrix3d& r)
+{
+    for (PiAtom& a : m.atoms) {
+        const Eigen::Vector3d p = r * Eigen::Vector3d(a.x, a.y, a.z);
+        a.x = p.x();
+        a.y = p.y();
+        a.z = p.z();
+    }
+    return m;
+}
+
+// Orbitals of one energy that the electrons fill only in part take equal
+// shares: the four bonds of square cyclobutadiene, whose second pair of
+// electrons falls on a pair of equal orbitals, have one order, and every
+// carbon one electron, however the ring is numbered or turned. Filling one
+// orbital of the pair would leave the bonds to the solver's choice of
+// vectors within it.
+TYPED_TEST(PiSystems, PartlyFilledLevelIsSharedAlike)
+{
+    const Eigen::Matrix3d r = Eigen::AngleAxisd(0.9, Eigen::Vector3d(0.3, -1.0, 2.0).normalized()).toRotationMatrix();
+    const std::vector<int> order = {6, 2, 4, 0, 3, 7, 1, 5};
+    for (const PiMolecule& m : {square_cyclobutadiene(), renumbered(square_cyclobutadiene(), order),
+                                turned(renumbered(square_cyclobutadiene(), order), r)}) {
+        LoadedPi<TypeParam, Field<TypeParam>::code> ring(m);
+        ring.pi->piseq();
+        const std::vector<double>& p = ring.pi->get_bondord();
+        ASSERT_EQ(p.size(), 4u);
+        for (double order_k : p)
+            EXPECT_NEAR(order_k, 0.5, 1e-6);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(ring.pi->get_dens()[i][i], 1.0, 1e-9) << i;
+    }
+}
+
 TYPED_TEST(PiSystems, TwistedEthyleneGivesTheCosineOfTheTwist)
 {
     for (double theta : {0.0, 30.0, 60.0, 90.0, 150.0}) {

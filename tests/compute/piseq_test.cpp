@@ -11,6 +11,7 @@
 #include "tests/support/cout_capture.h"
 #include "tests/support/refdata.h"
 
+#include <Eigen/Geometry>
 #include <QTemporaryDir>
 #include <cmath>
 #include <iomanip>
@@ -82,6 +83,39 @@ TEST(Piseq, TwistChangesBondOrderButNotTheTorsionFactor)
     EXPECT_NEAR(right.pi->get_bondord()[0], 0.0, 1e-6);
     EXPECT_NEAR(right.job.bonds->get_bl(pb.ibond), pb.bl + pb.tslop, 1e-4);
     EXPECT_NEAR(right.job.bonds->get_bk(pb.ibond), pb.bk - pb.sslop, 1e-4);
+}
+
+// At 90 degrees the two p orbitals are uncoupled and of one energy, and two
+// electrons share them: no pi bond order and one electron on each carbon in
+// every numbering and frame, whichever vectors the solver returns for the pair.
+TEST(Piseq, PerpendicularBondKeepsNoOrderInAnyNumberingOrFrame)
+{
+    const std::vector<int> reversed = {5, 4, 3, 2, 1, 0};
+    std::vector<PiMolecule> cases = {twisted_ethylene(90.0), twisted_ethylene(-90.0), twisted_ethylene(270.0),
+                                     renumbered(twisted_ethylene(90.0), reversed)};
+    for (int k = 1; k <= 4; ++k) {
+        PiMolecule m = renumbered(twisted_ethylene(90.0), k % 2 ? reversed : std::vector<int>{0, 1, 2, 3, 4, 5});
+        const Eigen::Matrix3d r =
+            Eigen::AngleAxisd(0.3 * k, Eigen::Vector3d(1.0, -2.0, 0.5 + k).normalized()).toRotationMatrix();
+        for (PiAtom& a : m.atoms) {
+            const Eigen::Vector3d p = r * Eigen::Vector3d(a.x, a.y, a.z);
+            a.x = p.x();
+            a.y = p.y();
+            a.z = p.z();
+        }
+        cases.push_back(m);
+    }
+    double tepi = 0.0;
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        MmxPi e(cases[c]);
+        e.pi->piseq();
+        EXPECT_NEAR(e.pi->get_bondord()[0], 0.0, 1e-12) << c;
+        EXPECT_NEAR(e.pi->get_dens()[0][0], 1.0, 1e-12) << c;
+        EXPECT_NEAR(e.pi->get_dens()[1][1], 1.0, 1e-12) << c;
+        if (c == 0)
+            tepi = e.pi->get_tepi(0);
+        EXPECT_NEAR(e.pi->get_tepi(0), tepi, 1e-9) << c;
+    }
 }
 
 TEST(Piseq, RepeatingOrRenumberingGivesTheSameResults)

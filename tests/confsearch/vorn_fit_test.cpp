@@ -1,6 +1,5 @@
 #include "tests/confsearch/vorn_kit.h"
 
-#include <Eigen/Eigenvalues>
 #include <Eigen/Geometry>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -133,53 +132,6 @@ TEST(Fndumt, IdenticalSetsStayAndCollinearSetsAreNotTurned)
     const Coords before = turned;
     EXPECT_EQ(m.vorn.fndumt(3, identity_pairs(3), line, turned), 1);
     EXPECT_EQ(turned, before);
-}
-
-TEST(Eigen, AgreesWithEigenOnRandomSymmetricMatrices)
-{
-    std::mt19937 rng(99);
-    std::uniform_real_distribution<double> u(-10.0, 10.0);
-    for (int trial = 0; trial < 3000; ++trial) {
-        Eigen::Matrix3d a;
-        for (int i = 0; i < 3; ++i)
-            for (int j = i; j < 3; ++j)
-                a(i, j) = a(j, i) = u(rng);
-        if (trial % 10 == 0)
-            a(0, 1) = a(1, 0) = 0.0;  // some with a zero off-diagonal element
-        if (trial % 50 == 1)
-            a = 3.0 * Eigen::Matrix3d::Identity() + 1e-3 * a;  // nearly degenerate
-        double work[3][3], d[3], v[3][3];
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                work[i][j] = a(i, j);
-        ASSERT_EQ(Vorn::eigen(3, work, d, v), 1);
-        Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> ref(a);
-        std::vector<double> mine(d, d + 3);
-        std::sort(mine.begin(), mine.end());
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(mine[k], ref.eigenvalues()[k], 1e-10) << trial;
-        Eigen::Matrix3d vec;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                vec(i, j) = v[i][j];
-        // Vectors may differ in sign or within a degenerate subspace: each is
-        // an eigenvector of its value, and together they are orthonormal.
-        for (int k = 0; k < 3; ++k)
-            EXPECT_LT((a * vec.col(k) - d[k] * vec.col(k)).norm(), 1e-10) << trial;
-        EXPECT_LT((vec.transpose() * vec - Eigen::Matrix3d::Identity()).norm(), 1e-10);
-    }
-}
-
-TEST(Eigen, DiagonalMatrixReturnsAtOnce)
-{
-    double a[3][3] = {{3, 0, 0}, {0, -1, 0}, {0, 0, 2}}, d[3], v[3][3];
-    EXPECT_EQ(Vorn::eigen(3, a, d, v), 1);
-    EXPECT_EQ(d[0], 3.0);
-    EXPECT_EQ(d[1], -1.0);
-    EXPECT_EQ(d[2], 2.0);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            EXPECT_EQ(v[i][j], i == j ? 1.0 : 0.0);
 }
 
 TEST(SlowCompare, UndoesANinetyDegreeTurnAboutZInItsFirstLevel)

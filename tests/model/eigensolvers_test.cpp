@@ -138,18 +138,47 @@ Solution solve_tred2_tqli(const MatrixXd& a)
 
 Solution solve_jacobi(const MatrixXd& m)
 {
-    double a[3][3], d[3], v[3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            a[i][j] = i >= j ? m(i, j) : 99.0;  // the upper triangle is never read
-    EXPECT_GE(jacobi(3, a, d, v), 0);
+    const int n = static_cast<int>(m.rows());
+    std::vector<std::vector<double>> a(n, std::vector<double>(n));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            a[i][j] = m(i, j);
+    std::vector<double> d;
+    std::vector<std::vector<double>> v;
+    jacobi(a, d, v);
     Solution s;
-    s.values = Eigen::Map<Eigen::Vector3d>(d);
-    s.vectors.resize(3, 3);
-    for (int k = 0; k < 3; ++k)
-        for (int j = 0; j < 3; ++j)
+    s.values = Eigen::Map<VectorXd>(d.data(), n);
+    s.vectors.resize(n, n);
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
             s.vectors(j, k) = v[k][j];
     return s;
+}
+
+MatrixXd huckel_ring(int n, double alpha, double beta)
+{
+    MatrixXd m = MatrixXd::Identity(n, n) * alpha;
+    for (int i = 0; i < n; ++i)
+        m(i, (i + 1) % n) = m((i + 1) % n, i) = beta;
+    return m;
+}
+
+// The projector onto the space of each group of equal values agrees with
+// Eigen's, whatever basis the solver chose within it.
+void expect_same_spaces(const MatrixXd& m, const Solution& s, double tol)
+{
+    Eigen::SelfAdjointEigenSolver<MatrixXd> ref(m);
+    const int n = static_cast<int>(m.rows());
+    for (int k = 0; k < n;) {
+        int e = k + 1;
+        while (e < n && std::fabs(ref.eigenvalues()[e] - ref.eigenvalues()[k]) < 1e-6)
+            ++e;
+        const MatrixXd ours = s.vectors.middleCols(k, e - k) * s.vectors.middleCols(k, e - k).transpose();
+        const MatrixXd theirs =
+            ref.eigenvectors().middleCols(k, e - k) * ref.eigenvectors().middleCols(k, e - k).transpose();
+        EXPECT_LT((ours - theirs).cwiseAbs().maxCoeff(), tol) << "values " << k << " to " << e;
+        k = e;
+    }
 }
 
 MatrixXd from_packed(std::initializer_list<double> packed)
@@ -424,79 +453,118 @@ TEST(Tqli, ReportsAnEigenvalueThatDoesNotConverge)
     EXPECT_EQ(tqli(d, e, 3, z), 0);
 }
 
-// Jacobi stops once the off-diagonal sum is below 0.001, an absolute
-// threshold: that bounds each residual, while the rotations keep the
-// vectors orthonormal to rounding.
-TEST(Jacobi, RandomThreeByThreeAreSolvedToItsStopThreshold)
+TEST(Jacobi, AgreesWithEigenIncludingRepeatedValues)
 {
-    std::mt19937 rng(99u);
-    double worst_residual = 0;
-    double worst_orthogonality = 0;
-    for (int t = 0; t < 3000; ++t) {
-        const MatrixXd a = random_symmetric(3, rng);
-        const Solution s = solve_jacobi(a);
+    std::mt19937 rng(7u);
+    std::vector<MatrixXd> cases = {huckel_ring(6, -0.4, -0.09), huckel_ring(5, 0.0, -1.0),
+                                   huckel_ring(8, 0.2, -0.1), huckel_ring(3, 0.0, 1.0)};
+    for (int n : {1, 2, 3, 4, 7, 12, 20})
+        cases.push_back(random_symmetric(n, rng));
+    // Three equal values of five; a nearly repeated pair; a zero element.
+    VectorXd d(5);
+    d << 1.0, -2.0, 1.0, 3.0, 1.0;
+    cases.push_back(with_spectrum(d, rng));
+    cases.push_back(3.0 * MatrixXd::Identity(3, 3) + 1e-3 * random_symmetric(3, rng));
+    MatrixXd zero = 10.0 * random_symmetric(3, rng);
+    zero(0, 1) = zero(1, 0) = 0.0;
+    cases.push_back(zero);
+    for (const MatrixXd& m : cases) {
+        SCOPED_TRACE(::testing::Message() << "order " << m.rows() << "\n" << m);
+        const Solution s = solve_jacobi(m);
         EXPECT_TRUE(is_descending(-s.values));
-        const Errors err = errors_of(a, s);
-        worst_residual = std::max(worst_residual, err.residual * a.norm());
-        worst_orthogonality = std::max(worst_orthogonality, err.orthogonality);
+        expect_within(errors_of(m, s), 1e-12);
+        expect_same_spaces(m, s, 1e-9);
     }
-    EXPECT_LE(worst_residual, 1e-3);
-    EXPECT_LE(worst_orthogonality, 1e-14);
-
-    // The same threshold is relatively finer for a larger matrix.
-    const MatrixXd big = 100.0 * random_symmetric(3, rng);
-    expect_within(errors_of(big, solve_jacobi(big)), 1e-5);
+    expect_within(worst_over_random(3, 3000, 99u, solve_jacobi), 1e-12);
 }
 
-TEST(Jacobi, DiagonalInputSortsAscendingKeepingTheFirstOfEqualValues)
+// Every vector has its largest component positive, the first of equal ones
+// where they tie: the bond and antibond of two equal centres come out as
+// (1, 1) and (1, -1) over root 2 however the rotations ran.
+TEST(Jacobi, VectorsHaveTheirLargestComponentPositive)
 {
-    double a[3][3] = {{3, 0, 0}, {0, 1, 0}, {0, 0, 2}}, d[3], v[3][3];
-    EXPECT_EQ(jacobi(3, a, d, v), 0);
-    EXPECT_EQ(std::vector<double>(d, d + 3), (std::vector<double>{1, 2, 3}));
-    const double rows[3][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            EXPECT_EQ(v[i][j], rows[i][j]);
+    MatrixXd pair(2, 2);
+    pair << -0.4, -0.1, -0.1, -0.4;
+    const Solution s = solve_jacobi(pair);
+    EXPECT_NEAR(s.values(0), -0.5, 1e-15);
+    EXPECT_NEAR(s.values(1), -0.3, 1e-15);
+    const double h = std::sqrt(0.5);
+    EXPECT_NEAR(s.vectors(0, 0), h, 1e-15);
+    EXPECT_NEAR(s.vectors(1, 0), h, 1e-15);
+    EXPECT_NEAR(s.vectors(0, 1), h, 1e-15);
+    EXPECT_NEAR(s.vectors(1, 1), -h, 1e-15);
 
-    const Solution s = solve_jacobi(Eigen::Vector3d(2, 1, 2).asDiagonal());
-    EXPECT_EQ(s.values, Eigen::Vector3d(1, 2, 2));
-    EXPECT_EQ(s.vectors(1, 0), 1.0);
-    EXPECT_EQ(s.vectors(0, 1), 1.0);
-    EXPECT_EQ(s.vectors(2, 2), 1.0);
-}
-
-// The upper-triangle variant without sorting reads nothing below the diagonal
-// and gives the lower variant's values and vectors in the sweeps' order.
-TEST(Jacobi, UpperTriangleUnsortedMatchesTheLowerTriangle)
-{
-    std::mt19937 rng(5u);
-    JacobiOptions upper;
-    upper.triangle = JacobiTriangle::UPPER;
-    upper.sort_ascending = false;
-    JacobiOptions lower = upper;
-    lower.triangle = JacobiTriangle::LOWER;
+    std::mt19937 rng(3u);
     for (int t = 0; t < 200; ++t) {
-        const MatrixXd m = random_symmetric(3, rng);
-        double au[3][3], al[3][3], du[3], dl[3], vu[3][3], vl[3][3];
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) {
-                au[i][j] = i <= j ? m(i, j) : 99.0;
-                al[i][j] = i >= j ? m(i, j) : 99.0;
-            }
-        EXPECT_EQ(jacobi(3, au, du, vu, upper), jacobi(3, al, dl, vl, lower));
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(du[i], dl[i]);
-            for (int j = 0; j < 3; ++j)
-                EXPECT_EQ(vu[i][j], vl[i][j]);
+        const Solution r = solve_jacobi(random_symmetric(2 + t % 9, rng));
+        for (int k = 0; k < r.vectors.cols(); ++k) {
+            Eigen::Index at = 0;
+            r.vectors.col(k).cwiseAbs().maxCoeff(&at);
+            EXPECT_GT(r.vectors(at, k), 0.0) << t << " " << k;
         }
     }
 }
 
-TEST(Jacobi, ReportsASweepCapReachedBeforeTheStop)
+// The eigenpairs belong to the matrix, not to its numbering: a matrix with
+// its rows and columns permuted gives the same values and the same vectors
+// with their components permuted alike, signs included.
+TEST(Jacobi, PermutedMatrixGivesThePermutedEigenpairs)
 {
-    double a[3][3] = {{1, 0, 0}, {0.5, 2, 0}, {0.25, 0.75, 3}}, d[3], v[3][3];
-    JacobiOptions once;
-    once.max_sweeps = 1;
-    once.stop_sum = 0.0;
-    EXPECT_EQ(jacobi(3, a, d, v, once), -1);
+    std::mt19937 rng(11u);
+    for (int n : {3, 5, 8, 13}) {
+        const MatrixXd m = random_symmetric(n, rng);
+        std::vector<int> order(n);
+        for (int i = 0; i < n; ++i)
+            order[i] = i;
+        std::shuffle(order.begin(), order.end(), rng);
+        Eigen::PermutationMatrix<Eigen::Dynamic> p(n);
+        for (int i = 0; i < n; ++i)
+            p.indices()[i] = order[i];
+        const MatrixXd permuted = p * m * p.transpose();
+        const Solution a = solve_jacobi(m);
+        const Solution b = solve_jacobi(permuted);
+        EXPECT_LT((a.values - b.values).cwiseAbs().maxCoeff(), 1e-14) << n;
+        EXPECT_LT((p * a.vectors - b.vectors).cwiseAbs().maxCoeff(), 1e-12) << n;
+    }
+}
+
+TEST(Jacobi, DiagonalInputsEndWithUnitVectorsInOrder)
+{
+    // Without off-diagonal elements the sweeps would never end; equal
+    // values keep the order of their diagonal positions.
+    struct Case {
+        std::vector<double> diagonal;
+        std::vector<double> values;
+        std::vector<int> positions;  // diagonal position of each sorted value
+    };
+    for (const Case& c : {Case{{-0.3}, {-0.3}, {0}}, Case{{2.0, 1.0, 2.0}, {1.0, 2.0, 2.0}, {1, 0, 2}},
+                          Case{{0.0, 0.0}, {0.0, 0.0}, {0, 1}},
+                          Case{{5.0, -1.0, 3.0, -7.0}, {-7.0, -1.0, 3.0, 5.0}, {3, 1, 2, 0}}}) {
+        const int n = static_cast<int>(c.diagonal.size());
+        std::vector<std::vector<double>> a(n, std::vector<double>(n, 0.0)), v;
+        for (int i = 0; i < n; ++i)
+            a[i][i] = c.diagonal[i];
+        std::vector<double> values;
+        jacobi(a, values, v);
+        EXPECT_EQ(values, c.values);
+        for (int k = 0; k < n; ++k)
+            for (int p = 0; p < n; ++p)
+                EXPECT_EQ(v[k][p], p == c.positions[k] ? 1.0 : 0.0);
+    }
+}
+
+TEST(Jacobi, EndsOnBadlyScaledAndUndefinedInput)
+{
+    // Beside a huge diagonal, rounding leaves off-diagonal elements above
+    // every threshold: sweeps that always rotate must still end.
+    MatrixXd m(3, 3);
+    m << 1e16 + 2, 1.0, 0.0, 1.0, 1e16, 0.5, 0.0, 0.5, 1e16 + 4;
+    const Solution s = solve_jacobi(m);
+    Eigen::SelfAdjointEigenSolver<MatrixXd> ref(m);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(s.values(k) / ref.eigenvalues()(k), 1.0, 1e-12);
+
+    MatrixXd nan = huckel_ring(4, 0.0, -1.0);
+    nan(1, 2) = nan(2, 1) = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(solve_jacobi(nan).values.size(), 4);
 }
