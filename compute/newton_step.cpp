@@ -50,7 +50,6 @@ void NewtonStep::solve(int n, const std::vector<double>& x, std::vector<double>&
         r[i] = -g[i];
     }
     const double r0 = norm(g, n);
-    last_products = 0;
     // At a stationary point the step is zero.
     if (r0 > 0.0) {
         preconditioner.prepare(options.preconditioner, hessian, n);
@@ -58,8 +57,7 @@ void NewtonStep::solve(int n, const std::vector<double>& x, std::vector<double>&
         d = z;
         double rho = dot(r, z, n);
         const double root_n = std::sqrt(static_cast<double>(n));
-        const double eps = options.forcing > 0.0 ? options.forcing
-                                                 : std::min(1.0 / options.outer_iteration, r0 / root_n);
+        const double eps = std::min(1.0 / options.outer_iteration, r0 / root_n);
         // Near the minimum of a structure of many molecules the soft motions
         // of the molecules against each other need more products than the
         // usual cap: there the cap is the variables' count.
@@ -67,7 +65,6 @@ void NewtonStep::solve(int n, const std::vector<double>& x, std::vector<double>&
         const int usual_cap = static_cast<int>(10.0 * root_n);
         const int cap = near_minimum ? std::max(usual_cap, n) : usual_cap;
         for (int j = 1;; ++j) {
-            ++last_products;
             if (stored) {
                 hessian.multiply(d, q, n);
             } else {

@@ -3,11 +3,10 @@
 
 // The step of one truncated-Newton iteration: an approximate solution p of
 // H p = -g by preconditioned linear conjugate gradients. It stops once the
-// residual has fallen by a factor (the forcing term, or one that tightens
-// with the outer iterations), after about 10 sqrt(n) products, or at a
-// direction of non-positive curvature. The products H d come from the
-// stored sparse Hessian (after a diagonal scaling of the system) or from a
-// difference of gradients along d.
+// residual has fallen by a factor that tightens with the outer iterations,
+// after about 10 sqrt(n) products, or at a direction of non-positive
+// curvature. The products H d come from the stored sparse Hessian (after a
+// diagonal scaling of the system) or from a difference of gradients along d.
 
 #include "compute/objective.h"
 #include "compute/preconditioner.h"
@@ -25,8 +24,6 @@ public:
         // The count of the outer iteration, from 1: the residual must fall
         // below the smaller of 1/k and the RMS gradient.
         int outer_iteration = 1;
-        // When above 0, the factor the residual must fall by instead.
-        double forcing = 0.0;
     };
 
     explicit NewtonStep(Objective& objective) : objective(objective) {}
@@ -36,15 +33,12 @@ public:
     // rounding; gradient differences move the atoms.
     void solve(int n, const std::vector<double>& x, std::vector<double>& g,
                SparseHessian& hessian, const Options& options, std::vector<double>& p);
-    // The products the last step formed.
-    int products() const { return last_products; }
 
 private:
     Objective& objective;
     Preconditioner preconditioner;
     // Work vectors, kept for the next step.
     std::vector<double> c, r, z, d, q, xp, gp;
-    int last_products = 0;
 };
 
 #endif

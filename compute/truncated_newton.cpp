@@ -26,24 +26,6 @@ constexpr double DIAGONAL_PRECONDITIONER_ABOVE = 10.0;
 constexpr int SMALL_PROBLEM = 10;
 constexpr int REPORT_PERIOD = 2;
 
-// The factor by which a step's residual must fall, after Eisenstat and
-// Walker's second choice: 0.9 (|g| / |g before|)^2, loose while the
-// gradient falls slowly and tightening as its fall quickens, never below
-// what takes the gradient to the target. A step far from the minimum then
-// takes a few dozen products where a residual tied to the gradient's size
-// took hundreds, and the last steps still converge fast. At most 0.05:
-// looser steps left the soft motions of a cluster of molecules unsolved,
-// and its runs took seven times the steps. before and now are the
-// gradient's norms at the step before (0 at the first) and now, target
-// the norm at the target.
-double forcing(double before, double now, double target)
-{
-    constexpr double GAMMA = 0.9;
-    constexpr double MOST = 0.05;
-    const double eta = before > 0.0 ? std::min(MOST, GAMMA * (now / before) * (now / before)) : MOST;
-    return std::max(eta, std::min(MOST, 0.5 * target / now));
-}
-
 }  // namespace
 
 MinimizerResult TruncatedNewton::run(std::vector<double>& x, int n)
@@ -75,22 +57,12 @@ MinimizerResult TruncatedNewton::run(std::vector<double>& x, int n)
         return result;
     run.keep(x, f);
 
-    const double target_norm = options.target * std::sqrt(n / 3.0);
-    double gnorm_before = 0.0;
     for (bool done = false; !done;) {
         const int k = ++result.iterations;
         NewtonStep::Options step;
         step.outer_iteration = k;
-        const double gnorm = norm(g, n);
-        const double eta = forcing(gnorm_before, gnorm, target_norm);
-        gnorm_before = gnorm;
         step.products = rms > STORED_PRODUCTS_ABOVE ? NewtonStep::Products::StoredHessian
                                                     : NewtonStep::Products::GradientDifferences;
-        // Products from gradient differences cost an evaluation each: they
-        // stop at the forcing term. A few variables take their products as
-        // the step prescribes: they need but a few.
-        if (step.products == NewtonStep::Products::GradientDifferences && n >= SMALL_PROBLEM)
-            step.forcing = eta;
         // Far from the minimum the diagonal serves, over the whole Hessian;
         // nearer, Gauss-Seidel sweeps for a few variables, else the
         // incomplete factor over the blocks that reach its cut-off.

@@ -414,49 +414,6 @@ TEST(TruncatedNewton, RosenbrockReachesTheTarget)
 // does. The search after every other Hessian build meets a NaN at its
 // second trial (products of the step lie next to the point and are no
 // trials).
-// A long, soft chain of springs with a quartic stiffening, whose stored
-// Hessian has only its diagonal (as a large model's leaves out the weak
-// couplings): the Newton steps take their products from gradient
-// differences, and each stops once its residual has fallen by the forcing
-// term instead of by the gradient's size. The run reaches the target with
-// 221 evaluations where a residual tied to the gradient's size took 311.
-TEST(TruncatedNewton, StepsStopAtTheForcingTerm)
-{
-    Job job;
-    job.compute.set_output_level(false);
-    const int n = 400;
-    auto chain = [n](const std::vector<double>& x, std::vector<double>& g) {
-        double f = 0.0;
-        for (int i = 0; i < n; ++i) {
-            f += 0.0001 * x[i] * x[i] + 0.25 * std::pow(x[i], 4);
-            g[i] = 0.0002 * x[i] + std::pow(x[i], 3);
-        }
-        for (int i = 0; i + 1 < n; ++i) {
-            const double d = x[i + 1] - x[i];
-            f += 0.5 * d * d;
-            g[i] -= d;
-            g[i + 1] += d;
-        }
-        return f;
-    };
-    auto diagonal = [n](const std::vector<double>& x, int) {
-        Eigen::MatrixXd h = Eigen::MatrixXd::Zero(n, n);
-        for (int i = 0; i < n; ++i)
-            h(i, i) = 0.0002 + 3.0 * x[i] * x[i] + (i == 0 || i + 1 == n ? 1.0 : 2.0);
-        return h;
-    };
-    Analytic fn(chain, diagonal);
-    fn.n_variables = n;
-    std::vector<double> x(n), g(n);
-    for (int i = 0; i < n; ++i)
-        x[i] = 0.3 * std::sin(0.1 * i) + 0.1;
-    const MinimizerResult run = run_newton(job, fn, x, 1e-4);
-    fn.minimiz1(x, g);
-    EXPECT_EQ(run.status, MinimizerStatus::Converged);
-    EXPECT_LE(rms_of(g, n), 1e-4);
-    EXPECT_LT(fn.calls, 265) << run.iterations << " steps";
-}
-
 TEST(TruncatedNewton, FailedSearchesEndTheRunOnlyWhenFourComeInARow)
 {
     Job job;
