@@ -277,7 +277,8 @@ TYPED_TEST(PiSystems, TorsionOffsetOnlyForPlainAlkeneCarbons)
 
     PiJob job(Field<TypeParam>::code);
     job.build(butadiene(2, 2, 3, 2));
-    for (const PITOR& t : job.make_pi<TypeParam>()->get_pitor())
+    const auto plain = job.make_pi<TypeParam>();
+    for (const PITOR& t : plain->get_pitor())
         EXPECT_EQ(t.v2off, 0.0);
 }
 
