@@ -12,33 +12,25 @@
 #include "compute/minimizer_run.h"
 #include "compute/objective.h"
 
-#include <utility>
 #include <vector>
 
-class LimitedMemory {
-public:
-    struct Options {
-        double target = 0.1;  // the RMS gradient to reach, kcal/mol/angstrom
-        double scale = 1.0;   // variables to the angstrom
-        // Three steps in a row that lower the energy by less than this, and
-        // the RMS gradient not at all, end the run.
-        double flat_floor = 1e-7;
-        bool preconditioned = false;
-    };
+struct LimitedMemoryOptions {
+    double target = 0.1;  // the RMS gradient to reach, kcal/mol/angstrom
+    double scale = 1.0;   // variables to the angstrom
+    // Three steps in a row that lower the energy by less than this, and
+    // the RMS gradient not at all, end the run.
+    double flat_floor = 1e-7;
+    bool preconditioned = false;
+};
 
-    LimitedMemory(Objective& objective, MinimizerProgress progress, Options options)
-        : objective(objective), progress(std::move(progress)), options(options)
-    {
-    }
+class LimitedMemory : public Minimizer<LimitedMemoryOptions> {
+public:
+    using Options = LimitedMemoryOptions;
+    using Minimizer::Minimizer;
 
     // Moves the first n entries of x downhill; reports every tenth
     // iteration and the last.
     MinimizerResult run(std::vector<double>& x, int n);
-
-private:
-    Objective& objective;
-    MinimizerProgress progress;
-    Options options;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 // How a minimiser run ended.
@@ -48,6 +49,22 @@ struct MinimizerResult {
     int iterations = 0;
     double energy = 0.0;
     double rms = 0.0;  // the RMS gradient where the run ended
+};
+
+// What every minimiser is given: the objective it moves downhill, where it
+// reports, and its own options. Each minimiser adds its `run`.
+template <class Options>
+class Minimizer {
+public:
+    Minimizer(Objective& objective, MinimizerProgress progress, Options options)
+        : objective(objective), progress(std::move(progress)), options(options)
+    {
+    }
+
+protected:
+    Objective& objective;
+    MinimizerProgress progress;
+    Options options;
 };
 
 class MinimizerRun {

@@ -10,27 +10,19 @@
 #include "compute/minimizer_run.h"
 #include "compute/objective.h"
 
-#include <utility>
 #include <vector>
 
-class TruncatedNewton {
-public:
-    struct Options {
-        double target = 0.0001;  // the RMS gradient to reach, kcal/mol/angstrom
-    };
+struct TruncatedNewtonOptions {
+    double target = 0.0001;  // the RMS gradient to reach, kcal/mol/angstrom
+};
 
-    TruncatedNewton(Objective& objective, MinimizerProgress progress, Options options)
-        : objective(objective), progress(std::move(progress)), options(options)
-    {
-    }
+class TruncatedNewton : public Minimizer<TruncatedNewtonOptions> {
+public:
+    using Options = TruncatedNewtonOptions;
+    using Minimizer::Minimizer;
 
     // Moves the first n entries of x downhill; reports every second iteration.
     MinimizerResult run(std::vector<double>& x, int n);
-
-private:
-    Objective& objective;
-    MinimizerProgress progress;
-    Options options;
 };
 
 #endif

@@ -9,29 +9,21 @@
 #include "compute/minimizer_run.h"
 #include "compute/objective.h"
 
-#include <utility>
 #include <vector>
 
-class VariableMetric {
-public:
-    struct Options {
-        double target = 0.1;  // the RMS gradient to reach, kcal/mol/angstrom
-        double scale = 1.0;   // variables to the angstrom
-    };
+struct VariableMetricOptions {
+    double target = 0.1;  // the RMS gradient to reach, kcal/mol/angstrom
+    double scale = 1.0;   // variables to the angstrom
+};
 
-    VariableMetric(Objective& objective, MinimizerProgress progress, Options options)
-        : objective(objective), progress(std::move(progress)), options(options)
-    {
-    }
+class VariableMetric : public Minimizer<VariableMetricOptions> {
+public:
+    using Options = VariableMetricOptions;
+    using Minimizer::Minimizer;
 
     // Moves the first n entries of x downhill; reports every tenth
     // iteration and the last.
     MinimizerResult run(std::vector<double>& x, int n);
-
-private:
-    Objective& objective;
-    MinimizerProgress progress;
-    Options options;
 };
 
 #endif
