@@ -1,6 +1,10 @@
 #include "compute/preconditioner.h"
 
+#include "energy/energy_threads.h"
+#include "energy/thread_team.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -9,6 +13,11 @@ constexpr double SSOR_RELAXATION = 1.0;
 constexpr double SMALLEST_PIVOT = 1e-7;
 constexpr double FIRST_SHIFT = 0.001;
 constexpr double LARGEST_SHIFT = 2.1;
+// Fewer variables try one shift at a time.
+constexpr int PARALLEL_LEAST_VARIABLES = 1536;
+// Shifts tried at once: the least that succeeds usually comes within the
+// first five or six.
+constexpr int MOST_ATTEMPTS_AT_ONCE = 8;
 
 // A variable along which the energy does not curve has nothing to scale
 // or divide by: it is taken with unit curvature.
@@ -69,11 +78,43 @@ void Preconditioner::prepare(Kind k, SparseHessian& s, int size)
     if (kind != Kind::IncompleteCholesky)
         return;
     columns.build(s, n);
-    ic_diag.resize(n);
-    ic_value.resize(s.h.size());
-    for (double shift = 0.0; shift <= LARGEST_SHIFT && !stable;
+    sorted_rows = true;
+    for (int i = 0; i < n && sorted_rows; ++i)
+        for (int e = s.hinit[i] + 1; e < s.hstop[i]; ++e)
+            sorted_rows = sorted_rows && s.hindex[e - 1] < s.hindex[e];
+    std::vector<double> shifts;
+    for (double shift = 0.0; shift <= LARGEST_SHIFT;
          shift = shift > 0.0 ? 2.0 * shift : FIRST_SHIFT)
-        stable = factorise(shift);
+        shifts.push_back(shift);
+    const int count = static_cast<int>(shifts.size());
+    // A large factor tries several shifts at once on the thread team, each
+    // in its own arrays: a failed attempt often ends only deep into the
+    // rows. The least shift that succeeds is the one the attempts made one
+    // after the other would have found, with the same bits; an attempt
+    // stops once a lesser shift has succeeded.
+    const int at_once =
+        n < PARALLEL_LEAST_VARIABLES ? 1 : std::min(energy_threads(), MOST_ATTEMPTS_AT_ONCE);
+    attempts.resize(at_once);
+    for (int first = 0; first < count && !stable; first += at_once) {
+        const int wave = std::min(at_once, count - first);
+        std::atomic<int> least{wave};  // the least attempt of the wave that succeeded
+        run_blocks(wave, wave, [&](int a) {
+            Factor& f = attempts[a];
+            f.diag.resize(n);
+            f.value.resize(s.h.size());
+            const auto abandon = [&]() { return least.load(std::memory_order_relaxed) < a; };
+            if (factorise(shifts[first + a], f, abandon)) {
+                int seen = least.load();
+                while (a < seen && !least.compare_exchange_weak(seen, a)) {
+                }
+            }
+        });
+        if (least < wave) {
+            stable = true;
+            ic_diag.swap(attempts[least].diag);
+            ic_value.swap(attempts[least].value);
+        }
+    }
     if (!stable)
         for (int i = 0; i < n; ++i)
             if (s.hdiag[i] != 0.0 && std::fabs(s.hdiag[i]) < SMALLEST_PIVOT)
@@ -81,36 +122,47 @@ void Preconditioner::prepare(Kind k, SparseHessian& s, int size)
 }
 
 // The incomplete factor of the stored Hessian with its diagonal raised by
-// the factor 1 + shift; false when a pivot is not positive.
-bool Preconditioner::factorise(double shift)
+// the factor 1 + shift, into f; false when a pivot is not positive or when
+// abandon() tells a row that the factor is no longer wanted.
+template <class Abandon>
+bool Preconditioner::factorise(double shift, Factor& f, Abandon abandon) const
 {
     const SparseHessian& s = *hessian;
     const ColumnIndex& c = columns;
+    std::vector<double>& ic_diag = f.diag;
+    std::vector<double>& ic_value = f.value;
+    std::vector<int>& place = f.place;
+    place.assign(n, -1);
     for (int i = 0; i < n; ++i) {
+        if (abandon())
+            return false;
         double d = (1.0 + shift) * curvature(s.hdiag[i]);
         for (int k = c.first[i]; k <= c.last[i]; ++k)
             d -= ic_value[c.pos[k]] * ic_value[c.pos[k]] * ic_diag[c.row[k]];
         if (!(d > 0.0))
             return false;
         ic_diag[i] = 1.0 / std::max(d, SMALLEST_PIVOT);
+        // Each entry (i, j) loses the shares of the rows k with entries in
+        // both column i and column j, in increasing k: every row k of
+        // column i passes its entries right of column i to the entries of
+        // row i, found through where row i holds each column.
         for (int e = s.hinit[i]; e < s.hstop[i]; ++e) {
-            const int j = s.hindex[e];
-            double v = s.h[e];
-            // The rows with entries in both column i and column j.
-            int a = c.first[i], b = c.first[j];
-            while (a <= c.last[i] && b <= c.last[j]) {
-                if (c.row[a] < c.row[b]) {
-                    ++a;
-                } else if (c.row[b] < c.row[a]) {
-                    ++b;
-                } else {
-                    v -= ic_value[c.pos[a]] * ic_value[c.pos[b]] * ic_diag[c.row[a]];
-                    ++a;
-                    ++b;
-                }
-            }
-            ic_value[e] = v;
+            ic_value[e] = s.h[e];
+            place[s.hindex[e]] = e;
         }
+        for (int a = c.first[i]; a <= c.last[i]; ++a) {
+            const int k = c.row[a];
+            const double lki = ic_value[c.pos[a]];
+            const double dk = ic_diag[k];
+            // Sorted rows hold the columns right of i after the entry (k, i).
+            for (int b = sorted_rows ? c.pos[a] + 1 : s.hinit[k]; b < s.hstop[k]; ++b) {
+                const int e = place[s.hindex[b]];
+                if (e >= 0)
+                    ic_value[e] -= lki * ic_value[b] * dk;
+            }
+        }
+        for (int e = s.hinit[i]; e < s.hstop[i]; ++e)
+            place[s.hindex[e]] = -1;
     }
     return true;
 }

@@ -4,7 +4,8 @@
 // The preconditioners of the Newton steps over the sparse Hessian: the
 // diagonal, symmetric Gauss-Seidel sweeps, or an incomplete Cholesky factor
 // with the sparsity of the stored Hessian. A factor that no diagonal shift
-// up to 2.048 makes stable gives way to the diagonal.
+// up to 2.048 makes stable gives way to the diagonal. A large factor tries
+// its shifts several at a time on the energy threads.
 
 #include "compute/sparse_hessian.h"
 
@@ -36,15 +37,24 @@ public:
     bool factored() const { return kind == Kind::IncompleteCholesky && stable; }
 
 private:
-    bool factorise(double shift);
+    // The reciprocal pivots and off-diagonal entries of one factor, and
+    // while it is made, where the row at hand holds each column (else -1).
+    struct Factor {
+        std::vector<double> diag, value;
+        std::vector<int> place;
+    };
+    template <class Abandon>
+    bool factorise(double shift, Factor& f, Abandon abandon) const;
 
     Kind kind = Kind::Diagonal;
     int n = 0;
     const SparseHessian* hessian = nullptr;
     ColumnIndex columns;
+    bool sorted_rows = true;  // every row's columns ascending
     // The factor: reciprocal pivots, and the off-diagonal entries at the
     // positions of the stored Hessian.
     std::vector<double> ic_diag, ic_value;
+    std::vector<Factor> attempts;  // the factors being tried, kept for the next
     bool stable = false;
 };
 

@@ -1,9 +1,11 @@
 // The energy terms' loops on several threads give the bits one thread
 // gives, in every force field and with GB/SA solvation, however the threads
 // were scheduled, even when the passes have to run on the calling thread
-// alone. The Hessian's rows give the same bits on any number of threads.
+// alone. The Hessian's rows and the incomplete Cholesky factor give the same
+// bits on any number of threads.
 
 #include "compute/compute.h"
+#include "compute/preconditioner.h"
 #include "energy/derivs.h"
 #include "energy/energy_threads.h"
 #include "energy/thread_team.h"
@@ -180,5 +182,90 @@ INSTANTIATE_TEST_SUITE_P(Fields, HessianThreadCounts, testing::Values(7, 3, 1),
                          [](const testing::TestParamInfo<int>& info) {
                              return field_case_name(info.param);
                          });
+
+// The preconditioner of n variables applied to a fixed vector, and whether
+// it used a factor.
+std::pair<std::vector<double>, bool> preconditioned(SparseHessian& s, int n)
+{
+    Preconditioner p;
+    p.prepare(Preconditioner::Kind::IncompleteCholesky, s, n);
+    std::vector<double> r(n), z(n);
+    for (int i = 0; i < n; ++i)
+        r[i] = std::sin(0.37 * i) + 0.1;
+    p.apply(r, z);
+    return {z, p.factored()};
+}
+
+// A chain of variables coupled to the next by 0.5015 against a diagonal of
+// 1: the pivots of the shifts 0, 0.001 and 0.002 fall below zero within 70
+// rows, and the fourth shift, 0.004, is the first whose pivots stay
+// positive.
+SparseHessian chain(int n)
+{
+    SparseHessian s;
+    for (int i = 0; i < n; ++i) {
+        s.hdiag.push_back(1.0);
+        s.hinit.push_back(static_cast<int>(s.h.size()));
+        if (i + 1 < n) {
+            s.h.push_back(-0.5015);
+            s.hindex.push_back(i + 1);
+        }
+        s.hstop.push_back(static_cast<int>(s.h.size()));
+    }
+    return s;
+}
+
+class FactorThreadCounts : public testing::Test {
+protected:
+    void TearDown() override { set_energy_threads(0); }
+};
+
+// The shifts tried at once on the threads find the factor the shifts tried
+// one after the other find, with the same bits: on the 4,864-atom tiles'
+// Hessian far from a minimum (no shift makes it stable, the diagonal takes
+// over), with its diagonal raised towards dominance, and on a chain whose
+// fourth shift is the first to succeed.
+TEST_F(FactorThreadCounts, FactorIsTheSameOnAnyNumberOfThreads)
+{
+    Job job;
+    job.read("peptide.sdf");
+    repeat_model(job.atom, 15);
+    ASSERT_TRUE(job.setup(7));
+    const int n = 3 * job.n();
+    SparseHessian tiles;
+    job.compute.hessian(tiles, Preconditioner::factor_cutoff(n), 10.0);
+    job.compute.end_calculation();
+    // The diagonal raised to half the sum of the row's and column's entries
+    // in size: close enough to dominant for a factor.
+    SparseHessian raised = tiles;
+    for (double& d : raised.hdiag)
+        d = std::fabs(d);
+    for (int i = 0; i < n; ++i)
+        for (int e = tiles.hinit[i]; e < tiles.hstop[i]; ++e) {
+            raised.hdiag[i] += 0.5 * std::fabs(tiles.h[e]);
+            raised.hdiag[tiles.hindex[e]] += 0.5 * std::fabs(tiles.h[e]);
+        }
+    struct Case {
+        const char* name;
+        SparseHessian hessian;
+        bool factored;
+    };
+    std::vector<Case> cases{
+        {"tiles", tiles, false}, {"raised", raised, true}, {"chain", chain(6000), true}};
+    for (Case& c : cases) {
+        const int size = static_cast<int>(c.hessian.hdiag.size());
+        set_energy_threads(1);
+        SparseHessian s = c.hessian;
+        const auto one = preconditioned(s, size);
+        EXPECT_EQ(one.second, c.factored) << c.name;
+        for (const int threads : {2, 3, 8}) {
+            set_energy_threads(threads);
+            SparseHessian again = c.hessian;
+            const auto many = preconditioned(again, size);
+            EXPECT_EQ(many.second, one.second) << c.name << ", " << threads << " threads";
+            EXPECT_EQ(many.first, one.first) << c.name << ", " << threads << " threads";
+        }
+    }
+}
 
 }  // namespace
