@@ -34,13 +34,17 @@ inline int pass_threads(int blocks) { return std::min(blocks, energy_threads());
 // that only a large model pays for the threads' meeting; on a busy machine a
 // meeting waits for the threads to be scheduled.
 constexpr int PARALLEL_LEAST_PLAIN_ATOMS = 8192;
+// Adding the blocks' shares of a pass reads every block's array, fifteen
+// times what a plain loop does: at 4,864 atoms the sums of one evaluation
+// took 0.9 ms on one thread, 0.5 ms on eight at a load of 5.
+constexpr int PARALLEL_LEAST_SUM_ATOMS = 2048;
 
 // body(i) for every atom i: on the energy threads in fixed blocks for a
-// large model, else as a plain loop.
+// model of at least `least` atoms, else as a plain loop.
 template <class Body>
-void for_each_atom(int natom, Body body)
+void for_each_atom(int natom, Body body, int least = PARALLEL_LEAST_PLAIN_ATOMS)
 {
-    const int threads = natom < PARALLEL_LEAST_PLAIN_ATOMS ? 1 : energy_threads();
+    const int threads = natom < least ? 1 : energy_threads();
     if (threads == 1) {
         for (int i = 0; i < natom; ++i)
             body(i);
@@ -141,7 +145,7 @@ public:
             }
         };
         if (nt > 1 || atom_energy)
-            for_each_atom(n, add);
+            for_each_atom(n, add, nt > 1 ? PARALLEL_LEAST_SUM_ATOMS : PARALLEL_LEAST_PLAIN_ATOMS);
     }
 
 private:
