@@ -131,8 +131,8 @@ bool Preconditioner::factorise(double shift, Factor& f, Abandon abandon) const
     const ColumnIndex& c = columns;
     std::vector<double>& ic_diag = f.diag;
     std::vector<double>& ic_value = f.value;
-    std::vector<int>& place = f.place;
-    place.assign(n, -1);
+    std::vector<double>& work = f.work;
+    work.resize(n);
     for (int i = 0; i < n; ++i) {
         if (abandon())
             return false;
@@ -144,25 +144,20 @@ bool Preconditioner::factorise(double shift, Factor& f, Abandon abandon) const
         ic_diag[i] = 1.0 / std::max(d, SMALLEST_PIVOT);
         // Each entry (i, j) loses the shares of the rows k with entries in
         // both column i and column j, in increasing k: every row k of
-        // column i passes its entries right of column i to the entries of
-        // row i, found through where row i holds each column.
-        for (int e = s.hinit[i]; e < s.hstop[i]; ++e) {
-            ic_value[e] = s.h[e];
-            place[s.hindex[e]] = e;
-        }
+        // column i passes its entries right of column i to a full row of
+        // work, of which only row i's columns are kept.
+        for (int e = s.hinit[i]; e < s.hstop[i]; ++e)
+            work[s.hindex[e]] = s.h[e];
         for (int a = c.first[i]; a <= c.last[i]; ++a) {
             const int k = c.row[a];
             const double lki = ic_value[c.pos[a]];
             const double dk = ic_diag[k];
             // Sorted rows hold the columns right of i after the entry (k, i).
-            for (int b = sorted_rows ? c.pos[a] + 1 : s.hinit[k]; b < s.hstop[k]; ++b) {
-                const int e = place[s.hindex[b]];
-                if (e >= 0)
-                    ic_value[e] -= lki * ic_value[b] * dk;
-            }
+            for (int b = sorted_rows ? c.pos[a] + 1 : s.hinit[k]; b < s.hstop[k]; ++b)
+                work[s.hindex[b]] -= lki * ic_value[b] * dk;
         }
         for (int e = s.hinit[i]; e < s.hstop[i]; ++e)
-            place[s.hindex[e]] = -1;
+            ic_value[e] = work[s.hindex[e]];
     }
     return true;
 }

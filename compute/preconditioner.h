@@ -38,10 +38,9 @@ public:
 
 private:
     // The reciprocal pivots and off-diagonal entries of one factor, and
-    // while it is made, where the row at hand holds each column (else -1).
+    // while it is made, the row at hand over all columns.
     struct Factor {
-        std::vector<double> diag, value;
-        std::vector<int> place;
+        std::vector<double> diag, value, work;
     };
     template <class Abandon>
     bool factorise(double shift, Factor& f, Abandon abandon) const;

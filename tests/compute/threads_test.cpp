@@ -196,6 +196,69 @@ std::pair<std::vector<double>, bool> preconditioned(SparseHessian& s, int n)
     return {z, p.factored()};
 }
 
+// The same by the plain algorithm, one shift after the other, each entry
+// (i, j) of the factor walking columns i and j together: what the
+// preconditioner must give to the bit.
+std::pair<std::vector<double>, bool> plain_preconditioned(const SparseHessian& s, int n)
+{
+    ColumnIndex c;
+    c.build(s, n);
+    std::vector<double> diag(n), value(s.h.size()), r(n), z(n);
+    auto curvature = [](double d) { return d != 0.0 ? d : 1.0; };
+    auto factorise = [&](double shift) {
+        for (int i = 0; i < n; ++i) {
+            double d = (1.0 + shift) * curvature(s.hdiag[i]);
+            for (int k = c.first[i]; k <= c.last[i]; ++k)
+                d -= value[c.pos[k]] * value[c.pos[k]] * diag[c.row[k]];
+            if (!(d > 0.0))
+                return false;
+            diag[i] = 1.0 / std::max(d, 1e-7);
+            for (int e = s.hinit[i]; e < s.hstop[i]; ++e) {
+                const int j = s.hindex[e];
+                double v = s.h[e];
+                for (int a = c.first[i], b = c.first[j]; a <= c.last[i] && b <= c.last[j];) {
+                    if (c.row[a] < c.row[b]) {
+                        ++a;
+                    } else if (c.row[b] < c.row[a]) {
+                        ++b;
+                    } else {
+                        v -= value[c.pos[a]] * value[c.pos[b]] * diag[c.row[a]];
+                        ++a;
+                        ++b;
+                    }
+                }
+                value[e] = v;
+            }
+        }
+        return true;
+    };
+    bool stable = false;
+    for (double shift = 0.0; shift <= 2.1 && !stable; shift = shift > 0.0 ? 2.0 * shift : 0.001)
+        stable = factorise(shift);
+    for (int i = 0; i < n; ++i)
+        r[i] = std::sin(0.37 * i) + 0.1;
+    if (!stable) {
+        for (int i = 0; i < n; ++i) {
+            const double d = std::fabs(s.hdiag[i]) < 1e-7 && s.hdiag[i] != 0.0 ? 1e-7 : s.hdiag[i];
+            z[i] = r[i] / std::fabs(curvature(d));
+        }
+        return {z, false};
+    }
+    z = r;
+    for (int i = 0; i < n; ++i) {
+        z[i] *= diag[i];
+        for (int e = s.hinit[i]; e < s.hstop[i]; ++e)
+            z[s.hindex[e]] -= value[e] * z[i];
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        z[i] /= diag[i];
+        for (int e = s.hinit[i]; e < s.hstop[i]; ++e)
+            z[i] -= value[e] * z[s.hindex[e]];
+        z[i] *= diag[i];
+    }
+    return {z, true};
+}
+
 // A chain of variables coupled to the next by 0.5015 against a diagonal of
 // 1: the pivots of the shifts 0, 0.001 and 0.002 fall below zero within 70
 // rows, and the fourth shift, 0.004, is the first whose pivots stay
@@ -220,9 +283,9 @@ protected:
     void TearDown() override { set_energy_threads(0); }
 };
 
-// The shifts tried at once on the threads find the factor the shifts tried
-// one after the other find, with the same bits: on the 4,864-atom tiles'
-// Hessian far from a minimum (no shift makes it stable, the diagonal takes
+// The shifts tried at once on the threads find the factor the plain
+// algorithm finds, trying the shifts one after the other, with the same bits
+// on any number of threads: on the 4,864-atom tiles' Hessian far from a minimum (no shift makes it stable, the diagonal takes
 // over), with its diagonal raised towards dominance, and on a chain whose
 // fourth shift is the first to succeed.
 TEST_F(FactorThreadCounts, FactorIsTheSameOnAnyNumberOfThreads)
@@ -258,6 +321,9 @@ TEST_F(FactorThreadCounts, FactorIsTheSameOnAnyNumberOfThreads)
         SparseHessian s = c.hessian;
         const auto one = preconditioned(s, size);
         EXPECT_EQ(one.second, c.factored) << c.name;
+        const auto plain = plain_preconditioned(c.hessian, size);
+        EXPECT_EQ(one.second, plain.second) << c.name;
+        EXPECT_EQ(one.first, plain.first) << c.name;
         for (const int threads : {2, 3, 8}) {
             set_energy_threads(threads);
             SparseHessian again = c.hessian;
