@@ -8,6 +8,7 @@
 #include "energy/thread_team.h"
 #include "energy/hbond.h"
 #include "energy/nonbond.h"
+#include "energy/parallel_pass.h"
 #include "energy/solvation.h"
 #include "energy/torsions.h"
 #include "forcefield/forcefield.h"
@@ -182,6 +183,10 @@ double Compute::energy()
 
 void Compute::gradient()
 {
+    // Between evaluations the threads have slept; they wake while the
+    // arrays are cleared.
+    if (atom->get_natom() >= PARALLEL_LEAST_ATOMS && energy_threads() > 1)
+        wake_team();
     derivs->zero_energies();
     derivs->zero_gradient();
     for (int i = 0; i < atom->get_natom(); ++i)

@@ -96,12 +96,17 @@ void Derivs::zero_gradient()
         g_born.assign(natom, 0.0);
         return;
     }
-    for_each_atom(natom, [&](int i) {
-        for (GradientArray* g : terms)
-            (*g)[i] = zero;
-        g_total[i] = zero;
-        g_born[i] = 0.0;
-    });
+    // Sixteen arrays to clear: the threads pay from fewer atoms than for
+    // a plain loop.
+    for_each_atom(
+        natom,
+        [&](int i) {
+            for (GradientArray* g : terms)
+                (*g)[i] = zero;
+            g_total[i] = zero;
+            g_born[i] = 0.0;
+        },
+        PARALLEL_LEAST_SUM_ATOMS);
 }
 
 void Derivs::compute_total_gradient()

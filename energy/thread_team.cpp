@@ -71,6 +71,18 @@ public:
         return true;
     }
 
+    // Wakes the sleeping threads to look for a pass again: one is coming.
+    void wake_up()
+    {
+        if (sleepers.load() == 0)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(sleep_mutex);
+            ++alarms;
+        }
+        wake.notify_all();
+    }
+
 private:
     // Runs the block numbered home if it is still free, then any other
     // block of the pass nobody has taken yet: a thread that comes late finds
@@ -109,12 +121,18 @@ private:
             }
             if (pass_of(word) == seen) {
                 std::unique_lock<std::mutex> lock(sleep_mutex);
+                const unsigned rung = alarms;
                 sleepers.fetch_add(1);
-                wake.wait(lock, [&] { return stopping || pass_of(state.load()) != seen; });
+                wake.wait(lock, [&] {
+                    return stopping || pass_of(state.load()) != seen || alarms != rung;
+                });
                 sleepers.fetch_sub(1);
                 if (stopping)
                     return;
                 word = state.load();
+                // Woken ahead of a pass: look for it again.
+                if (pass_of(word) == seen)
+                    continue;
             }
             seen = pass_of(word);
             take_blocks(word, home);
@@ -131,8 +149,15 @@ private:
     std::mutex sleep_mutex;
     std::condition_variable wake;
     std::atomic<int> sleepers{0};
+    unsigned alarms = 0;  // wake_up calls, under sleep_mutex
     bool stopping = false;
 };
+
+ThreadTeam& the_team()
+{
+    static ThreadTeam team;
+    return team;
+}
 
 }  // namespace
 
@@ -140,10 +165,16 @@ void run_blocks(int blocks, const std::function<void(int)>& block) { run_blocks(
 
 void run_blocks(int blocks, int threads, const std::function<void(int)>& block)
 {
-    static ThreadTeam team;
     const int workers = std::min(threads, blocks);
-    if (workers > 1 && blocks <= MOST_BLOCKS && !inside_block && team.run(blocks, workers, block))
+    if (workers > 1 && blocks <= MOST_BLOCKS && !inside_block &&
+        the_team().run(blocks, workers, block))
         return;
     for (int b = 0; b < blocks; ++b)
         block(b);
+}
+
+void wake_team()
+{
+    if (!inside_block)
+        the_team().wake_up();
 }

@@ -27,5 +27,8 @@ void run_blocks(int blocks, const std::function<void(int)>& block);
 // The same on at most `threads` threads, the calling one included: one
 // thread runs the blocks in order.
 void run_blocks(int blocks, int threads, const std::function<void(int)>& block);
+// Wakes the team's sleeping threads ahead of a pass the caller is about to
+// start, so that they come while it finishes its own serial work.
+void wake_team();
 
 #endif

@@ -1,10 +1,12 @@
 // The energy threads' team: every block of a pass runs once, passes nested
 // in a block or started from several threads at once finish on the calling
-// thread, and the team survives many short passes in a row.
+// thread, the team survives many short passes in a row, and waking it ahead
+// of a pass loses none.
 
 #include "energy/thread_team.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -64,4 +66,34 @@ TEST(ThreadTeam, PassesFromSeveralThreadsAtOnceAllFinish)
         t.join();
     for (long long s : sums)
         EXPECT_EQ(s, 21LL * PASSES);
+}
+
+// Threads woken ahead of a pass, asleep or not, from the calling thread, from
+// other threads and from within a block, neither lose a pass nor run a block
+// twice.
+TEST(ThreadTeam, WakingTheTeamAheadLosesNoPass)
+{
+    std::vector<std::thread> wakers;
+    std::atomic<bool> done{false};
+    for (int w = 0; w < 2; ++w)
+        wakers.emplace_back([&] {
+            while (!done.load())
+                wake_team();
+        });
+    for (int pass = 0; pass < 40; ++pass) {
+        // Long enough for the threads to fall asleep between some passes.
+        if (pass % 8 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        wake_team();
+        std::vector<std::atomic<int>> runs(8);
+        run_blocks(8, [&](int b) {
+            wake_team();
+            runs[b].fetch_add(1);
+        });
+        for (auto& r : runs)
+            ASSERT_EQ(r.load(), 1) << "pass " << pass;
+    }
+    done = true;
+    for (std::thread& t : wakers)
+        t.join();
 }
