@@ -18,6 +18,9 @@ constexpr int PARALLEL_LEAST_VARIABLES = 1536;
 // Shifts tried at once: the least that succeeds usually comes within the
 // first five or six.
 constexpr int MOST_ATTEMPTS_AT_ONCE = 8;
+// The memory the factors tried at once may take together: 8 of the 4,864-atom
+// peptide tiles' factor (11 MB each), 5 of a structure four times as large.
+constexpr long long MOST_ATTEMPT_BYTES = 256LL << 20;
 
 // A variable along which the energy does not curve has nothing to scale
 // or divide by: it is taken with unit curvature.
@@ -92,8 +95,11 @@ void Preconditioner::prepare(Kind k, SparseHessian& s, int size)
     // rows. The least shift that succeeds is the one the attempts made one
     // after the other would have found, with the same bits; an attempt
     // stops once a lesser shift has succeeded.
-    const int at_once =
-        n < PARALLEL_LEAST_VARIABLES ? 1 : std::min(energy_threads(), MOST_ATTEMPTS_AT_ONCE);
+    const long long bytes = static_cast<long long>(sizeof(double)) * (s.h.size() + 2 * n);
+    const long long most = std::min(energy_threads(), MOST_ATTEMPTS_AT_ONCE);
+    const int at_once = n < PARALLEL_LEAST_VARIABLES
+                            ? 1
+                            : static_cast<int>(std::clamp(MOST_ATTEMPT_BYTES / bytes, 1LL, most));
     attempts.resize(at_once);
     for (int first = 0; first < count && !stable; first += at_once) {
         const int wave = std::min(at_once, count - first);
