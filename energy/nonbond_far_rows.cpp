@@ -4,30 +4,38 @@
 
 #include "energy/nonbond.h"
 
+#include "energy/parallel_pass.h"
+#include "energy/thread_team.h"
 #include "model/atom.h"
 
 void Nonbond::begin_far(int blocks, bool gradient, bool atom_energy)
 {
     far_charges.gather(*atom);
     far_shares.resize(blocks);
-    for (FarShare& f : far_shares)
-        f.clear(atom->get_natom(), gradient, atom_energy);
+    // Each block's arrays are cleared on the threads: sixteen of them for a
+    // large model, more than the rest of the set-up.
+    const int n = atom->get_natom();
+    const int least = PARALLEL_LEAST_SUM_ATOMS;
+    run_blocks(blocks, n < least ? 1 : pass_threads(blocks),
+               [&](int b) { far_shares[b].clear(n, gradient, atom_energy); });
 }
 
 void Nonbond::finish_far(int blocks, GradientArray* g, bool atom_energy)
 {
-    const int n = atom->get_natom();
-    for (int t = 0; t < blocks; ++t) {
-        const FarShare& f = far_shares[t];
-        if (g)
-            for (int i = 0; i < n; ++i) {
-                (*g)[i][0] += f.gx[i];
-                (*g)[i][1] += f.gy[i];
-                (*g)[i][2] += f.gz[i];
-            }
-        if (atom_energy)
-            for (int i = 0; i < n; ++i)
-                if (f.energy[i] != 0.0)
+    // Each atom takes the blocks' shares in block order, on whichever thread.
+    for_each_atom(
+        atom->get_natom(),
+        [&](int i) {
+            for (int t = 0; t < blocks; ++t) {
+                const FarShare& f = far_shares[t];
+                if (g) {
+                    (*g)[i][0] += f.gx[i];
+                    (*g)[i][1] += f.gy[i];
+                    (*g)[i][2] += f.gz[i];
+                }
+                if (atom_energy && f.energy[i] != 0.0)
                     atom->set_energy(i, atom->get_energy(i) + f.energy[i]);
-    }
+            }
+        },
+        PARALLEL_LEAST_SUM_ATOMS);
 }
