@@ -111,15 +111,20 @@ void Derivs::zero_gradient()
 
 void Derivs::compute_total_gradient()
 {
+    // Fourteen arrays to read: the threads pay from as few atoms as for
+    // clearing them.
     const auto terms = term_gradients();
-    for_each_atom(natom, [&](int i) {
-        for (int k = 0; k < 3; ++k) {
-            double sum = 0.0;
-            for (const GradientArray* g : terms)
-                sum += (*g)[i][k];
-            g_total[i][k] = sum;
-        }
-    });
+    for_each_atom(
+        natom,
+        [&](int i) {
+            for (int k = 0; k < 3; ++k) {
+                double sum = 0.0;
+                for (const GradientArray* g : terms)
+                    sum += (*g)[i][k];
+                g_total[i][k] = sum;
+            }
+        },
+        PARALLEL_LEAST_SUM_ATOMS);
 }
 
 void Derivs::add_pair_hessian(int a, int k, const double* d, double t, double o)
