@@ -15,8 +15,7 @@ void Nonbond::begin_far(int blocks, bool gradient, bool atom_energy)
     // Each block's arrays are cleared on the threads: sixteen of them for a
     // large model, more than the rest of the set-up.
     const int n = atom->get_natom();
-    const int least = PARALLEL_LEAST_SUM_ATOMS;
-    run_blocks(blocks, n < least ? 1 : pass_threads(blocks),
+    run_blocks(blocks, n < PARALLEL_LEAST_SUM_ATOMS ? 1 : pass_threads(blocks),
                [&](int b) { far_shares[b].clear(n, gradient, atom_energy); });
 }
 

@@ -60,10 +60,7 @@ public:
         done.store(0);
         const std::uint64_t word = pack(pass_of(state.load()) + 1, workers, blocks);
         state.store(word);
-        if (sleepers.load() > 0) {
-            { std::lock_guard<std::mutex> lock(sleep_mutex); }
-            wake.notify_all();
-        }
+        wake_up();
         take_blocks(word, 0);
         while (done.load(std::memory_order_acquire) < blocks)
             std::this_thread::yield();

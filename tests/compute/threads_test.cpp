@@ -8,6 +8,7 @@
 #include "compute/preconditioner.h"
 #include "energy/derivs.h"
 #include "energy/energy_threads.h"
+#include "energy/nonbond.h"
 #include "energy/thread_team.h"
 #include "energy/pair_list.h"
 #include "energy/parallel_pass.h"
@@ -47,10 +48,14 @@ struct Case {
     bool gbsa;
 };
 
-class ThreadCounts : public testing::TestWithParam<Case> {
+// A test that sets the energy threads gives the machine's count back.
+template <class Base>
+class ThreadsRestored : public Base {
 protected:
     void TearDown() override { set_energy_threads(0); }
 };
+
+class ThreadCounts : public ThreadsRestored<testing::TestWithParam<Case>> {};
 
 // The passes cut a model into the same blocks on any number of threads and
 // add them in the same order: one thread gives the bits that two, three or
@@ -142,10 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, ThreadCounts,
 // minimiser's cut-off and charge reach. The fields cover the rows formed by
 // differences of gradients (MM3's in-plane angles, MMX's out-of-plane and
 // angle-angle terms) and the placed hydrogens of the exp-6 terms.
-class HessianThreadCounts : public testing::TestWithParam<int> {
-protected:
-    void TearDown() override { set_energy_threads(0); }
-};
+class HessianThreadCounts : public ThreadsRestored<testing::TestWithParam<int>> {};
 
 TEST_P(HessianThreadCounts, StoredHessianIsTheSameOnAnyNumberOfThreads)
 {
@@ -278,16 +280,14 @@ SparseHessian chain(int n)
     return s;
 }
 
-class FactorThreadCounts : public testing::Test {
-protected:
-    void TearDown() override { set_energy_threads(0); }
-};
+class FactorThreadCounts : public ThreadsRestored<testing::Test> {};
 
 // The shifts tried at once on the threads find the factor the plain
 // algorithm finds, trying the shifts one after the other, with the same bits
-// on any number of threads: on the 4,864-atom tiles' Hessian far from a minimum (no shift makes it stable, the diagonal takes
-// over), with its diagonal raised towards dominance, and on a chain whose
-// fourth shift is the first to succeed.
+// on any number of threads: on the 4,864-atom tiles' Hessian far from a
+// minimum (no shift makes it stable, the diagonal takes over), with its
+// diagonal raised towards dominance, and on a chain whose fourth shift is
+// the first to succeed.
 TEST_F(FactorThreadCounts, FactorIsTheSameOnAnyNumberOfThreads)
 {
     Job job;
@@ -296,7 +296,7 @@ TEST_F(FactorThreadCounts, FactorIsTheSameOnAnyNumberOfThreads)
     ASSERT_TRUE(job.setup(7));
     const int n = 3 * job.n();
     SparseHessian tiles;
-    job.compute.hessian(tiles, Preconditioner::factor_cutoff(n), 10.0);
+    job.compute.hessian(tiles, Preconditioner::factor_cutoff(n), Nonbond::FAR_CHARGES_FROM);
     job.compute.end_calculation();
     // The diagonal raised to half the sum of the row's and column's entries
     // in size: close enough to dominant for a factor.
