@@ -17,6 +17,11 @@
 // times are CPU times of the whole process: OMP_NUM_THREADS=1 gives the
 // one-thread cost that the figures compare.
 //
+// A long minimisation of many molecules takes a path that any change of
+// rounding alters, and its counters with it. QUARVEX_TILES_JIGGLE=seed moves
+// every starting atom by at most 1e-5 angstrom (the same moves for a seed),
+// so that a few seeds show how far the counters of one build spread.
+//
 // Beside it in the same run, RDKit (bench/rdkit_minimize.py in Debian's
 // python3-rdkit) minimises the structures of three copies with its MMFF94,
 // the pairs between the molecules counted: the peptides to its own RMS
@@ -50,6 +55,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +85,19 @@ double budget_seconds()
 {
     const char* text = std::getenv("QUARVEX_TILES_BUDGET");
     return text ? std::atof(text) : 1800.0;
+}
+
+// The starting atoms moved as QUARVEX_TILES_JIGGLE asks; unmoved when unset.
+void jiggle(std::vector<Eigen::Vector3d>& xyz)
+{
+    const char* text = std::getenv("QUARVEX_TILES_JIGGLE");
+    if (!text)
+        return;
+    std::mt19937 random(static_cast<unsigned>(std::atol(text)));
+    std::uniform_real_distribution<double> move(-1e-5, 1e-5);
+    for (Eigen::Vector3d& p : xyz)
+        for (int m = 0; m < 3; ++m)
+            p[m] += move(random);
 }
 
 double peak_megabytes()
@@ -112,6 +131,7 @@ struct Tiles : TiledCluster {
         atom.atomtyper->type();
         for (int i = 0; i < atom.get_natom(); ++i)
             start.push_back(atom.get_coord(i));
+        jiggle(start);
         use_field(field);
     }
 };
