@@ -66,12 +66,16 @@ void gradient_kernel(const RowInput& row, double* gx, double* gy, double* gz, do
 #pragma omp simd reduction(+ : e_sum, ga0, ga1, ga2, v0, v1, v2)
     for (int j = in.begin; j < in.end; ++j) {
         const FarPair p = far_pair(in, j);
+        // One division gives both 1/u and 1/r: the divider, not the
+        // arithmetic, bounds how fast a row runs.
         const double u = p.r + in.buffer;
-        const double e0 = in.ka * in.q[j] / u;
-        const double dedr = -e0 / u * p.s + e0 * p.ds;
+        const double inverse_ur = 1.0 / (u * p.r);
+        const double inverse_u = p.r * inverse_ur;
+        const double e0 = in.ka * in.q[j] * inverse_u;
+        const double dedr = -e0 * inverse_u * p.s + e0 * p.ds;
         const bool inside = p.r2 >= in.near2 && p.r2 < in.cut2;
         const double e = inside ? e0 * p.s : 0.0;
-        const double f = inside ? dedr / p.r : 0.0;
+        const double f = inside ? dedr * u * inverse_ur : 0.0;
         e_sum += e;
         ga0 += f * p.dx;
         ga1 += f * p.dy;
