@@ -78,6 +78,7 @@ void Preconditioner::prepare(Kind k, SparseHessian& s, int size)
     n = size;
     hessian = &s;
     stable = false;
+    blocks.clear();
     if (kind != Kind::IncompleteCholesky)
         return;
     columns.build(s, n);
@@ -119,6 +120,7 @@ void Preconditioner::prepare(Kind k, SparseHessian& s, int size)
             stable = true;
             ic_diag.swap(attempts[least].diag);
             ic_value.swap(attempts[least].value);
+            blocks.build(s, ic_value, ic_diag, n);
         }
     }
     if (!stable)
@@ -197,6 +199,10 @@ void Preconditioner::apply(const std::vector<double>& r, std::vector<double>& z)
     }
     for (int i = 0; i < n; ++i)
         z[i] = r[i];
+    if (blocks.ready()) {
+        blocks.solve(z);
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         z[i] *= ic_diag[i];
         for (int e = s.hinit[i]; e < s.hstop[i]; ++e)

@@ -7,6 +7,7 @@
 // up to 2.048 makes stable gives way to the diagonal. A large factor tries
 // its shifts several at a time on the energy threads.
 
+#include "compute/block_solve.h"
 #include "compute/sparse_hessian.h"
 
 #include <vector>
@@ -53,6 +54,7 @@ private:
     // The factor: reciprocal pivots, and the off-diagonal entries at the
     // positions of the stored Hessian.
     std::vector<double> ic_diag, ic_value;
+    BlockSolve blocks;  // the factor by atoms, for its solves
     std::vector<Factor> attempts;  // the factors being tried, kept for the next
     bool stable = false;
 };

@@ -199,8 +199,9 @@ std::pair<std::vector<double>, bool> preconditioned(SparseHessian& s, int n)
 }
 
 // The same by the plain algorithm, one shift after the other, each entry
-// (i, j) of the factor walking columns i and j together: what the
-// preconditioner must give to the bit.
+// (i, j) of the factor walking columns i and j together, and the solves one
+// row at a time: what the preconditioner must give, up to the rounding of
+// its solves by atoms.
 std::pair<std::vector<double>, bool> plain_preconditioned(const SparseHessian& s, int n)
 {
     ColumnIndex c;
@@ -283,8 +284,8 @@ SparseHessian chain(int n)
 class FactorThreadCounts : public ThreadsRestored<testing::Test> {};
 
 // The shifts tried at once on the threads find the factor the plain
-// algorithm finds, trying the shifts one after the other, with the same bits
-// on any number of threads: on the 4,864-atom tiles' Hessian far from a
+// algorithm finds, trying the shifts one after the other (the solves agree
+// to rounding), with the same bits on any number of threads: on the 4,864-atom tiles' Hessian far from a
 // minimum (no shift makes it stable, the diagonal takes over), with its
 // diagonal raised towards dominance, and on a chain whose fourth shift is
 // the first to succeed.
@@ -323,7 +324,12 @@ TEST_F(FactorThreadCounts, FactorIsTheSameOnAnyNumberOfThreads)
         EXPECT_EQ(one.second, c.factored) << c.name;
         const auto plain = plain_preconditioned(c.hessian, size);
         EXPECT_EQ(one.second, plain.second) << c.name;
-        EXPECT_EQ(one.first, plain.first) << c.name;
+        ASSERT_EQ(one.first.size(), plain.first.size()) << c.name;
+        double largest = 0.0;
+        for (double z : plain.first)
+            largest = std::max(largest, std::fabs(z));
+        for (size_t i = 0; i < plain.first.size(); ++i)
+            ASSERT_NEAR(one.first[i], plain.first[i], 1e-13 * largest) << c.name << ", " << i;
         for (const int threads : {2, 3, 8}) {
             set_energy_threads(threads);
             SparseHessian again = c.hessian;
