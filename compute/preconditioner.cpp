@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cmath>
 
 namespace {
@@ -60,6 +61,27 @@ void ColumnIndex::build(const SparseHessian& s, int n)
     }
 }
 
+bool Preconditioner::atom_groups() const
+{
+    if (!sorted_rows || n % 3 != 0)
+        return false;
+    for (int i0 = 0; i0 < n; i0 += 3) {
+        const int shared = columns.last[i0] - columns.first[i0] + 1;
+        for (int a = 1; a < 3; ++a) {
+            const int i = i0 + a;
+            if (columns.last[i] - columns.first[i] + 1 < shared)
+                return false;
+            for (int p = 0; p < shared; ++p)
+                if (columns.row[columns.first[i] + p] != columns.row[columns.first[i0] + p])
+                    return false;
+            for (int p = columns.first[i] + shared; p <= columns.last[i]; ++p)
+                if (columns.row[p] < i0)
+                    return false;
+        }
+    }
+    return true;
+}
+
 double Preconditioner::factor_cutoff(int n)
 {
     // The incomplete Cholesky factor is built on the Hessian blocks whose
@@ -86,6 +108,7 @@ void Preconditioner::prepare(Kind k, SparseHessian& s, int size)
     for (int i = 0; i < n && sorted_rows; ++i)
         for (int e = s.hinit[i] + 1; e < s.hstop[i]; ++e)
             sorted_rows = sorted_rows && s.hindex[e - 1] < s.hindex[e];
+    group = atom_groups() ? 3 : 1;
     std::vector<double> shifts;
     for (double shift = 0.0; shift <= LARGEST_SHIFT;
          shift = shift > 0.0 ? 2.0 * shift : FIRST_SHIFT)
@@ -131,41 +154,71 @@ void Preconditioner::prepare(Kind k, SparseHessian& s, int size)
 
 // The incomplete factor of the stored Hessian with its diagonal raised by
 // the factor 1 + shift, into f; false when a pivot is not positive or when
-// abandon() tells a row that the factor is no longer wanted.
+// abandon() tells a group of rows that the factor is no longer wanted.
 template <class Abandon>
 bool Preconditioner::factorise(double shift, Factor& f, Abandon abandon) const
+{
+    return group == 3 ? factorise_groups<3>(shift, f, abandon)
+                      : factorise_groups<1>(shift, f, abandon);
+}
+
+template <int g, class Abandon>
+bool Preconditioner::factorise_groups(double shift, Factor& f, Abandon abandon) const
 {
     const SparseHessian& s = *hessian;
     const ColumnIndex& c = columns;
     std::vector<double>& ic_diag = f.diag;
     std::vector<double>& ic_value = f.value;
-    std::vector<double>& work = f.work;
-    work.resize(n);
-    for (int i = 0; i < n; ++i) {
+    f.work.resize(static_cast<std::size_t>(g) * n);
+    double* work[g];
+    for (int a = 0; a < g; ++a)
+        work[a] = f.work.data() + static_cast<std::size_t>(a) * n;
+    for (int i0 = 0; i0 < n; i0 += g) {
         if (abandon())
             return false;
-        double d = (1.0 + shift) * curvature(s.hdiag[i]);
-        for (int k = c.first[i]; k <= c.last[i]; ++k)
-            d -= ic_value[c.pos[k]] * ic_value[c.pos[k]] * ic_diag[c.row[k]];
-        if (!(d > 0.0))
-            return false;
-        ic_diag[i] = 1.0 / std::max(d, SMALLEST_PIVOT);
         // Each entry (i, j) loses the shares of the rows k with entries in
         // both column i and column j, in increasing k: every row k of
         // column i passes its entries right of column i to a full row of
-        // work, of which only row i's columns are kept.
-        for (int e = s.hinit[i]; e < s.hstop[i]; ++e)
-            work[s.hindex[e]] = s.h[e];
-        for (int a = c.first[i]; a <= c.last[i]; ++a) {
-            const int k = c.row[a];
-            const double lki = ic_value[c.pos[a]];
-            const double dk = ic_diag[k];
-            // Sorted rows hold the columns right of i after the entry (k, i).
-            for (int b = sorted_rows ? c.pos[a] + 1 : s.hinit[k]; b < s.hstop[k]; ++b)
-                work[s.hindex[b]] -= lki * ic_value[b] * dk;
+        // work, of which only row i's columns are kept. The rows of a group
+        // share the earlier rows k of their columns: each such row k is read
+        // once for all of them.
+        double d[g], l[g];
+        for (int a = 0; a < g; ++a) {
+            d[a] = (1.0 + shift) * curvature(s.hdiag[i0 + a]);
+            for (int e = s.hinit[i0 + a]; e < s.hstop[i0 + a]; ++e)
+                work[a][s.hindex[e]] = s.h[e];
         }
-        for (int e = s.hinit[i]; e < s.hstop[i]; ++e)
-            ic_value[e] = work[s.hindex[e]];
+        for (int p = c.first[i0]; p <= c.last[i0]; ++p) {
+            const int k = c.row[p];
+            const double dk = ic_diag[k];
+            for (int a = 0; a < g; ++a) {
+                l[a] = ic_value[c.pos[p] + a];
+                d[a] -= l[a] * l[a] * dk;
+            }
+            // Sorted rows hold the columns right of i0 after the entry (k, i0).
+            for (int b = sorted_rows ? c.pos[p] + 1 : s.hinit[k]; b < s.hstop[k]; ++b)
+                for (int a = 0; a < g; ++a)
+                    work[a][s.hindex[b]] -= l[a] * ic_value[b] * dk;
+        }
+        // Then each row of the group in turn, with the shares of the rows
+        // of the group before it.
+        const int shared = c.last[i0] - c.first[i0] + 1;
+        for (int a = 0; a < g; ++a) {
+            const int i = i0 + a;
+            for (int p = c.first[i] + shared; p <= c.last[i]; ++p) {
+                const int k = c.row[p];
+                const double lki = ic_value[c.pos[p]];
+                const double dk = ic_diag[k];
+                d[a] -= lki * lki * dk;
+                for (int b = c.pos[p] + 1; b < s.hstop[k]; ++b)
+                    work[a][s.hindex[b]] -= lki * ic_value[b] * dk;
+            }
+            if (!(d[a] > 0.0))
+                return false;
+            ic_diag[i] = 1.0 / std::max(d[a], SMALLEST_PIVOT);
+            for (int e = s.hinit[i]; e < s.hstop[i]; ++e)
+                ic_value[e] = work[a][s.hindex[e]];
+        }
     }
     return true;
 }

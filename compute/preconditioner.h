@@ -39,18 +39,24 @@ public:
 
 private:
     // The reciprocal pivots and off-diagonal entries of one factor, and
-    // while it is made, the row at hand over all columns.
+    // while it is made, the rows at hand over all columns.
     struct Factor {
         std::vector<double> diag, value, work;
     };
     template <class Abandon>
     bool factorise(double shift, Factor& f, Abandon abandon) const;
+    template <int g, class Abandon>
+    bool factorise_groups(double shift, Factor& f, Abandon abandon) const;
 
     Kind kind = Kind::Diagonal;
     int n = 0;
     const SparseHessian* hessian = nullptr;
     ColumnIndex columns;
     bool sorted_rows = true;  // every row's columns ascending
+    // Rows factorised together: 3 where each atom's three rows have the
+    // same earlier rows in their columns (whole 3x3 blocks stored), else 1.
+    int group = 1;
+    bool atom_groups() const;
     // The factor: reciprocal pivots, and the off-diagonal entries at the
     // positions of the stored Hessian.
     std::vector<double> ic_diag, ic_value;
