@@ -110,43 +110,52 @@ void FarShare::clear(int n, bool gradient, bool atom_energy)
 void FarCharges::gather(const Atom& atom)
 {
     const int n = atom.get_natom();
-    x.resize(n);
-    y.resize(n);
-    z.resize(n);
-    charge.resize(n);
-    used_charge.resize(n);
-    use.resize(n);
-    for (int i = 0; i < n; ++i) {
-        x[i] = atom.get_x(i);
-        y[i] = atom.get_y(i);
-        z[i] = atom.get_z(i);
-        charge[i] = atom.get_charge(i);
-        use[i] = atom.get_use(i) ? 1 : 0;
-        used_charge[i] = use[i] ? charge[i] : 0.0;
+    place_of.assign(n, -1);
+    atom_at.clear();
+    for (int i = 0; i < n; ++i)
+        if (atom.get_charge(i) != 0.0) {
+            place_of[i] = static_cast<int>(atom_at.size());
+            atom_at.push_back(i);
+        }
+    const int m = charged();
+    x.resize(m);
+    y.resize(m);
+    z.resize(m);
+    charge.resize(m);
+    used_charge.resize(m);
+    use.resize(m);
+    for (int p = 0; p < m; ++p) {
+        const int i = atom_at[p];
+        x[p] = atom.get_x(i);
+        y[p] = atom.get_y(i);
+        z[p] = atom.get_z(i);
+        charge[p] = atom.get_charge(i);
+        use[p] = atom.get_use(i) ? 1 : 0;
+        used_charge[p] = use[p] ? charge[p] : 0.0;
     }
 }
 
-const double* FarCharges::partner_charges(int a) const
+const double* FarCharges::partner_charges(int p) const
 {
-    return use[a] ? charge.data() : used_charge.data();
+    return use[p] ? charge.data() : used_charge.data();
 }
 
 namespace {
 
-RowInput row_input(int a, const FarCharges::Range& range, const std::vector<double>& x,
+RowInput row_input(int p, const FarCharges::Range& range, const std::vector<double>& x,
                    const std::vector<double>& y, const std::vector<double>& z, const double* q,
                    double qa)
 {
     RowInput in;
-    in.xa = x[a];
-    in.ya = y[a];
-    in.za = z[a];
+    in.xa = x[p];
+    in.ya = y[p];
+    in.za = z[p];
     in.ka = range.electric * qa;
     in.x = x.data();
     in.y = y.data();
     in.z = z.data();
     in.q = q;
-    in.begin = a + 1;
+    in.begin = p + 1;
     in.end = static_cast<int>(x.size());
     in.near2 = range.near * range.near;
     in.cut2 = range.cut * range.cut;
@@ -161,9 +170,10 @@ RowInput row_input(int a, const FarCharges::Range& range, const std::vector<doub
 FarRow FarCharges::energy_row(int a, const Range& range, FarShare& share) const
 {
     FarRow row;
-    if (charge[a] == 0.0)
+    const int p = place_of[a];
+    if (p < 0)
         return row;
-    const RowInput in = row_input(a, range, x, y, z, partner_charges(a), charge[a]);
+    const RowInput in = row_input(p, range, x, y, z, partner_charges(p), charge[p]);
     row.energy = energy_kernel(in, share.energy.data());
     return row;
 }
@@ -171,9 +181,10 @@ FarRow FarCharges::energy_row(int a, const Range& range, FarShare& share) const
 FarRow FarCharges::gradient_row(int a, const Range& range, FarShare& share) const
 {
     FarRow row;
-    if (charge[a] == 0.0)
+    const int p = place_of[a];
+    if (p < 0)
         return row;
-    const RowInput in = row_input(a, range, x, y, z, partner_charges(a), charge[a]);
+    const RowInput in = row_input(p, range, x, y, z, partner_charges(p), charge[p]);
     double sums[7];
     gradient_kernel(in, share.gx.data(), share.gy.data(), share.gz.data(), sums);
     row.energy = sums[0];

@@ -9,7 +9,10 @@
 // or excluded otherwise (the caller checks that once per pair list), so they
 // need no marks: a row of them is a plain loop over the later atoms'
 // positions and charges, gathered once per pass, which the processor runs
-// several pairs at a time.
+// several pairs at a time. Only the charged atoms are gathered: an atom
+// without a charge has no far pairs, and under MMFF94 more than a third of a
+// protein's atoms (the hydrogens and carbons of its alkyl groups) carry
+// none.
 
 #include <vector>
 
@@ -24,11 +27,12 @@ struct FarRow {
 };
 
 // What a block of a pass adds to the later atoms of its rows, one array per
-// coordinate (and the atoms' energies), added into the store after the pass.
+// coordinate (and the atoms' energies), by the charged atoms' places (see
+// FarCharges::place), added into the store after the pass.
 struct FarShare {
     std::vector<double> gx, gy, gz, energy;
 
-    // Sized for n atoms and set to 0: gradients, energies or both.
+    // Sized for n charged atoms and set to 0: gradients, energies or both.
     void clear(int n, bool gradient, bool atom_energy);
 };
 
@@ -46,26 +50,36 @@ public:
         double electric = 0.0;
     };
 
-    // Positions, charges and use flags of every atom, read for one pass.
+    // Positions, charges and use flags of the charged atoms, read for one
+    // pass.
     void gather(const Atom& atom);
+    // The number of charged atoms, and the place of an atom among them (-1
+    // for an atom without a charge).
+    int charged() const { return static_cast<int>(atom_at.size()); }
+    int place(int atom) const { return place_of[atom]; }
 
     // The far pairs (a, j), j > a: the row's energy and, into share, what
-    // they add to the energies of the atoms j.
+    // they add to the energies of the atoms j (nothing for an atom a
+    // without a charge).
     FarRow energy_row(int a, const Range& range, FarShare& share) const;
     // The same with the gradient of a in the row's sums and that of the
     // atoms j into share.
     FarRow gradient_row(int a, const Range& range, FarShare& share) const;
 
 private:
-    // The charges of the row's partners: every partner's when a is in use,
-    // else only those of the partners in use (a pair of two fixed atoms
-    // adds nothing to what the minimiser moves).
-    const double* partner_charges(int a) const;
+    // The charges of the row's partners, by the place p of the row's atom:
+    // every partner's when it is in use, else only those of the partners in
+    // use (a pair of two fixed atoms adds nothing to what the minimiser
+    // moves).
+    const double* partner_charges(int p) const;
 
+    // By place among the charged atoms.
     std::vector<double> x, y, z;
-    std::vector<double> charge;       // every atom's
+    std::vector<double> charge;
     std::vector<double> used_charge;  // 0 for an atom not in use
     std::vector<char> use;
+    std::vector<int> atom_at;   // the atom at each place
+    std::vector<int> place_of;  // by atom
 };
 
 #endif

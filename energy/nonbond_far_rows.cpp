@@ -14,9 +14,9 @@ void Nonbond::begin_far(int blocks, bool gradient, bool atom_energy)
     far_shares.resize(blocks);
     // Each block's arrays are cleared on the threads: sixteen of them for a
     // large model, more than the rest of the set-up.
-    const int n = atom->get_natom();
-    run_blocks(blocks, n < PARALLEL_LEAST_SUM_ATOMS ? 1 : pass_threads(blocks),
-               [&](int b) { far_shares[b].clear(n, gradient, atom_energy); });
+    const int m = far_charges.charged();
+    run_blocks(blocks, m < PARALLEL_LEAST_SUM_ATOMS ? 1 : pass_threads(blocks),
+               [&](int b) { far_shares[b].clear(m, gradient, atom_energy); });
 }
 
 void Nonbond::finish_far(int blocks, GradientArray* g, bool atom_energy)
@@ -25,15 +25,18 @@ void Nonbond::finish_far(int blocks, GradientArray* g, bool atom_energy)
     for_each_atom(
         atom->get_natom(),
         [&](int i) {
+            const int p = far_charges.place(i);
+            if (p < 0)
+                return;
             for (int t = 0; t < blocks; ++t) {
                 const FarShare& f = far_shares[t];
                 if (g) {
-                    (*g)[i][0] += f.gx[i];
-                    (*g)[i][1] += f.gy[i];
-                    (*g)[i][2] += f.gz[i];
+                    (*g)[i][0] += f.gx[p];
+                    (*g)[i][1] += f.gy[p];
+                    (*g)[i][2] += f.gz[p];
                 }
-                if (atom_energy && f.energy[i] != 0.0)
-                    atom->set_energy(i, atom->get_energy(i) + f.energy[i]);
+                if (atom_energy && f.energy[p] != 0.0)
+                    atom->set_energy(i, atom->get_energy(i) + f.energy[p]);
             }
         },
         PARALLEL_LEAST_SUM_ATOMS);

@@ -326,8 +326,9 @@ struct ClusterRow {
     std::vector<bool> use;
 
     // stretched: the last atom of the first copy pulled 14 angstrom from
-    // the atom it is bonded to, beyond the kept list's reach.
-    ClusterRow(bool reversed, bool stretched)
+    // the atom it is bonded to, beyond the kept list's reach; uncharged: two
+    // atoms of most copies without a charge, as many atoms of a protein are.
+    ClusterRow(bool reversed, bool stretched, bool uncharged)
     {
         constexpr int COPIES = 32;
         for (int c = 0; c < COPIES; ++c) {
@@ -343,6 +344,8 @@ struct ClusterRow {
             for (const ModelBond& b : CLUSTER_BONDS)
                 bonds.push_back({first + b.i, first + b.j});
             charges.insert(charges.end(), CLUSTER_CHARGES.begin(), CLUSTER_CHARGES.end());
+            if (uncharged && c % 3 != 0)
+                charges[first + 1] = charges[first + 3] = 0.0;
             for (int k = 0; k < 6; ++k)
                 use.push_back(c % 5 != 2 || k % 2 == 0);
         }
@@ -413,14 +416,20 @@ struct ClusterRow {
 // rows: every pass still gives the energy of every pair (those of fixed
 // atoms and past the cut-off left out), the gradient and the Hessian rows
 // are its derivatives, and the numbering does not matter. A bonded pair
-// stretched beyond that reach stays left out.
+// stretched beyond that reach stays left out; atoms without a charge, which
+// the far rows skip, change nothing of that.
 TEST(ChargeTerms, ModelOfManyAtomsCountsEveryPairOnceToTheCutoff)
 {
-    for (const auto& [buffered, stretched] :
-         {std::pair(false, false), std::pair(true, false), std::pair(true, true)}) {
-        SCOPED_TRACE(std::string(buffered ? "buffered" : "plain") + (stretched ? ", stretched" : ""));
+    struct Case {
+        bool buffered, stretched, uncharged;
+    };
+    for (const auto& [buffered, stretched, uncharged] :
+         {Case{false, false, false}, Case{true, false, false}, Case{true, true, false},
+          Case{false, false, true}, Case{true, true, true}}) {
+        SCOPED_TRACE(std::string(buffered ? "buffered" : "plain") + (stretched ? ", stretched" : "") +
+                     (uncharged ? ", uncharged atoms" : ""));
         const double scale14 = buffered ? 0.75 : 2.0;
-        const ClusterRow row(false, stretched);
+        const ClusterRow row(false, stretched, uncharged);
         ChargeFixture f(row.atoms, row.bonds, row.charges, 1.0, scale14, buffered);
         for (size_t i = 0; i < row.use.size(); ++i)
             f.vdw.kit.atom().set_use(static_cast<int>(i), row.use[i]);
@@ -432,7 +441,7 @@ TEST(ChargeTerms, ModelOfManyAtomsCountsEveryPairOnceToTheCutoff)
         EXPECT_NEAR(d.gradient(&g), expected, 1e-10 * std::fabs(expected)) << buffered;
         EXPECT_NEAR(d.listing(), expected, 1e-10 * std::fabs(expected)) << buffered;
 
-        const ClusterRow back(true, stretched);
+        const ClusterRow back(true, stretched, uncharged);
         ChargeFixture r(back.atoms, back.bonds, back.charges, 1.0, scale14, buffered);
         for (size_t i = 0; i < back.use.size(); ++i)
             r.vdw.kit.atom().set_use(static_cast<int>(i), back.use[i]);
