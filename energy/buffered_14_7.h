@@ -54,10 +54,17 @@ struct Buffered147 {
     static PairValue first(double r2, double r, double radius, double eps)
     {
         const Parts p = parts(r2, r, radius);
-        const double t = 1.12 * p.rad7 / p.d;
+        // One division gives both 1/D and 1/rho: the divider, not the
+        // arithmetic, bounds how fast a row of pairs runs (vdw_rows.cpp).
+        const double inverse_d_rho = 1.0 / (p.d * p.rho);
+        const double inverse_d = p.rho * inverse_d_rho;
+        const double inverse_rho = p.d * inverse_d_rho;
+        const double t = 1.12 * p.rad7 * inverse_d;
         const double g = t - 2.0;
-        const double a = eps * k7() * p.rad7 / p.rho7;
-        return {a * g, -7.0 * a * (g / p.rho + t * p.r6 / p.d), 0.0};
+        const double inverse_rho2 = inverse_rho * inverse_rho;
+        const double inverse_rho7 = inverse_rho2 * inverse_rho2 * inverse_rho2 * inverse_rho;
+        const double a = eps * k7() * p.rad7 * inverse_rho7;
+        return {a * g, -7.0 * a * (g * inverse_rho + t * p.r6 * inverse_d), 0.0};
     }
 
     static PairValue value(double r2, double radius, double eps)

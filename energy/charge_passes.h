@@ -146,7 +146,7 @@ void Nonbond::charge_energy(const ChargeRule& rule)
             s.add_energy(0, i, j, cut.energy(Pair::value(r2, k).energy, r2));
         },
         [&](PassShare& s, int a, const FarCharges::Range& range, FarShare& share) {
-            const FarRow row = far_charges.energy_row(a, range, share);
+            const RowSums row = far_charges.energy_row(a, range, share);
             s.energy[0] += row.energy;
             s.atom_energy[a] += row.energy;
         });
@@ -165,7 +165,7 @@ void Nonbond::charge_gradient(const ChargeRule& rule)
             s.add_gradient(0, i, j, d, v.dedr / r);
         },
         [&](PassShare& s, int a, const FarCharges::Range& range, FarShare& share) {
-            const FarRow row = far_charges.gradient_row(a, range, share);
+            const RowSums row = far_charges.gradient_row(a, range, share);
             s.energy[0] += row.energy;
             for (int m = 0; m < 3; ++m) {
                 (*s.gradient[0])[a][m] += row.gradient[m];

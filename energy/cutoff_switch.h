@@ -11,6 +11,7 @@
 // pass; closer than on a pair is untouched.
 
 #include "energy/pair_value.h"
+#include "energy/row_loops.h"
 
 #include <cmath>
 
@@ -30,20 +31,27 @@ struct CutoffSwitch {
     bool tapers(double r2) const { return r2 > on * on; }
 
     // S, dS/dr and d2S/dr2 at r; 1, 0, 0 before the taper and 0, 0, 0 past
-    // the cut-off.
-    PairValue taper(double r) const
+    // the cut-off. x is clamped to [0, 1] rather than tested, so that the
+    // pair rows that run several pairs at a time (vdw_rows.cpp) take the
+    // same taper.
+    ROW_INLINE PairValue taper(double r) const
     {
-        if (!(r > on))
-            return {1.0, 0.0, 0.0};
-        if (!(r < off))
-            return {0.0, 0.0, 0.0};
-        const double x = (r - on) * inverse_width;
+        double x = (r - on) * inverse_width;
+        x = x < 0.0 ? 0.0 : x;
+        x = x > 1.0 ? 1.0 : x;
         const double x2 = x * x;
         const double s = 1.0 - x2 * x * (10.0 - 15.0 * x + 6.0 * x2);
         const double ds = -30.0 * x2 * (1.0 - x) * (1.0 - x) * inverse_width;
         const double d2s =
             -60.0 * x * (1.0 - x) * (1.0 - 2.0 * x) * inverse_width * inverse_width;
         return {s, ds, d2s};
+    }
+
+    // The switched energy and dE/dr of a pair from its energy and dE/dr and
+    // the taper s at its distance.
+    static ROW_INLINE PairValue switch_first(const PairValue& v, const PairValue& s)
+    {
+        return {v.energy * s.energy, v.dedr * s.energy + v.energy * s.dedr, 0.0};
     }
 
     // The switched energy of a pair at r^2.
@@ -56,10 +64,7 @@ struct CutoffSwitch {
     // energy and dE/dr (a gradient pass).
     PairValue apply_first(const PairValue& v, double r2, double r) const
     {
-        if (!tapers(r2))
-            return v;
-        const PairValue s = taper(r);
-        return {v.energy * s.energy, v.dedr * s.energy + v.energy * s.dedr, 0.0};
+        return tapers(r2) ? switch_first(v, taper(r)) : v;
     }
 
     // The switched energy with its derivatives by r.

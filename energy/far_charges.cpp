@@ -167,9 +167,9 @@ RowInput row_input(int p, const FarCharges::Range& range, const std::vector<doub
 
 }  // namespace
 
-FarRow FarCharges::energy_row(int a, const Range& range, FarShare& share) const
+RowSums FarCharges::energy_row(int a, const Range& range, FarShare& share) const
 {
-    FarRow row;
+    RowSums row;
     const int p = place_of[a];
     if (p < 0)
         return row;
@@ -178,9 +178,9 @@ FarRow FarCharges::energy_row(int a, const Range& range, FarShare& share) const
     return row;
 }
 
-FarRow FarCharges::gradient_row(int a, const Range& range, FarShare& share) const
+RowSums FarCharges::gradient_row(int a, const Range& range, FarShare& share) const
 {
-    FarRow row;
+    RowSums row;
     const int p = place_of[a];
     if (p < 0)
         return row;

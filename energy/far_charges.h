@@ -14,17 +14,11 @@
 // protein's atoms (the hydrogens and carbons of its alkyl groups) carry
 // none.
 
+#include "energy/row_sums.h"
+
 #include <vector>
 
 class Atom;
-
-// The sums of one row of far pairs: the energy, the gradient of the row's
-// atom and the virial sums.
-struct FarRow {
-    double energy = 0.0;
-    double gradient[3] = {0.0, 0.0, 0.0};
-    double virial[3] = {0.0, 0.0, 0.0};
-};
 
 // What a block of a pass adds to the later atoms of its rows, one array per
 // coordinate (and the atoms' energies), by the charged atoms' places (see
@@ -61,10 +55,10 @@ public:
     // The far pairs (a, j), j > a: the row's energy and, into share, what
     // they add to the energies of the atoms j (nothing for an atom a
     // without a charge).
-    FarRow energy_row(int a, const Range& range, FarShare& share) const;
+    RowSums energy_row(int a, const Range& range, FarShare& share) const;
     // The same with the gradient of a in the row's sums and that of the
     // atoms j into share.
-    FarRow gradient_row(int a, const Range& range, FarShare& share) const;
+    RowSums gradient_row(int a, const Range& range, FarShare& share) const;
 
 private:
     // The charges of the row's partners, by the place p of the row's atom:

@@ -21,6 +21,7 @@
 #include "energy/pair_value.h"
 #include "energy/partial_charges.h"
 #include "energy/pass_share.h"
+#include "energy/vdw_rows.h"
 #include "energy/vdw_type_pairs.h"
 #include "model/records.h"
 
@@ -165,10 +166,11 @@ private:
     // The set-up and close that the energy and gradient passes share: a
     // parallel pass into the gradients of ordinary and 1-4 pairs (when not
     // null) and the atoms' energies (when asked); pair(s, i, j, d, r2,
-    // radius, eps, one_four) adds a pair.
-    template <class Visit>
+    // radius, eps, one_four) adds a pair, row(s, row) the ordinary pairs of
+    // a row of a kept list (vdw_rows.h).
+    template <class Visit, class Row>
     void vdw_pass(bool metal_angles, std::array<GradientArray*, 2> gradients, bool atom_energy,
-                  Visit pair);
+                  Visit pair, Row row);
     template <class Pair>
     void vdw_energy(bool metal_angles);
     template <class Pair>
@@ -188,6 +190,11 @@ private:
     template <class Visit>
     void vdw_pairs_of(int k, const PairList* list, const PairGrid* grid, bool metal_angles,
                       PairMarks& m, Visit visit) const;
+    // The same for entry p of atom k's row of a kept list.
+    template <class Visit>
+    void vdw_list_pair(int k, const PairList& list, int p, Visit visit) const;
+    // The well depth of a van der Waals pair from its type-pair cell.
+    double vdw_eps(int c, bool one_four) const;
     template <class Visit>
     void for_each_vdw_pair(bool metal_angles, Visit visit);
     void mark_vdw(PairMarks& m, int i, bool metal_angles) const;
@@ -361,6 +368,8 @@ private:
     std::vector<PairMarks> block_marks;
     // The marks of the rows the calling thread builds.
     PairMarks& row_marks();
+    // The atoms' columns that the van der Waals rows of a pass read.
+    VdwRows vdw_rows;
     // The far charge pairs of a pass and what each block adds to them.
     FarCharges far_charges;
     std::vector<FarShare> far_shares;

@@ -80,8 +80,13 @@ public:
 
     int begin(int i) const { return start[i]; }
     int end(int i) const { return start[i + 1]; }
-    int partner(int p) const { return entries[p] >> 1; }
-    bool one_four(int p) const { return entries[p] & 1; }
+    int partner(int p) const { return entry_partner(entries[p]); }
+    bool one_four(int p) const { return entry_one_four(entries[p]); }
+    // The entries of atom i's row as they are kept, for the loops that run
+    // several pairs at a time; the partner and the 1-4 flag of one.
+    const int* row_entries(int i) const { return entries.data() + start[i]; }
+    static int entry_partner(int e) { return e >> 1; }
+    static bool entry_one_four(int e) { return (e & 1) != 0; }
 
 private:
     template <class Mark, class Keep>

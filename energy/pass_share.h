@@ -3,9 +3,10 @@
 
 // What one thread of a parallel pass over the atoms (parallel_pass.h) works
 // with and adds into: pair marks, energy and virial sums, gradient arrays and
-// atom energies.
+// atom energies, and the van der Waals pairs of the row at hand.
 
 #include "energy/derivs.h"
+#include "energy/vdw_rows.h"
 
 #include <vector>
 
@@ -45,6 +46,7 @@ struct alignas(64) PassShare {
     GradientArray* gradient[2] = {nullptr, nullptr};
     GradientArray own_gradient[2];
     std::vector<double> atom_energy;
+    VdwRowShare vdw_row;
 
     void add_gradient(int k, int i, int j, const double* d, double f)
     {

@@ -39,6 +39,9 @@ public:
     double rad14(int c) const { return vdw_rad14[c]; }
     double eps14(int c) const { return vdw_eps14[c]; }
     int attract(int c) const { return vdw_attract[c]; }
+    // The radii and well depths of type x with every type, by the other's.
+    const double* rads_of(int x) const { return &vdw_rad[cell(x, 0)]; }
+    const double* epss_of(int x) const { return &vdw_eps[cell(x, 0)]; }
 
     // MM3 hydrogen-bond pairs: hydrogen type and partner type of each entry.
     int get_nhb_pairs() const { return static_cast<int>(hb_htype.size()); }

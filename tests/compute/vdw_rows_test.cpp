@@ -1,0 +1,134 @@
+// The van der Waals passes of a model large enough to keep its pair list,
+// which run a row of pairs at a time, give the energies and gradients of
+// the plain sum over every pair one at a time to rounding: MMFF94's
+// buffered 14-7 and OPLS-AA's Lennard-Jones, with their 1-4 pairs and with
+// fixed atoms, whose pairs with one another are left out.
+
+#include "compute/compute.h"
+#include "energy/buffered_14_7.h"
+#include "energy/cutoff_switch.h"
+#include "energy/derivs.h"
+#include "energy/lennard_jones.h"
+#include "energy/nonbond.h"
+#include "energy/pair_list.h"
+#include "tests/compute/compute_job.h"
+
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// A sum with the sum of its terms' sizes, which bounds its rounding.
+struct Sum {
+    double value = 0.0;
+    double size = 0.0;
+
+    void add(double x)
+    {
+        value += x;
+        size += std::fabs(x);
+    }
+};
+
+// The van der Waals energies and gradients of every pair taken one at a
+// time: ordinary [0] and 1-4 [1].
+struct PairSums {
+    Sum energy[2];
+    std::vector<std::array<Sum, 3>> gradient[2];
+};
+
+template <class Pair>
+PairSums sum_pairs(Job& job, bool metal_angles)
+{
+    Nonbond& nonbond = *job.compute.get_nonbond();
+    const VdwTypePairs& types = nonbond.get_vdw_types();
+    const int n = job.n();
+    const CutoffSwitch cut(nonbond.vdw_cutoff);
+    PairSums sums;
+    for (auto& g : sums.gradient)
+        g.resize(n);
+    for (int i = 0; i < n; ++i) {
+        nonbond.mark_reset();
+        nonbond.mark_bonded(i);
+        nonbond.mark_13(i);
+        nonbond.mark_14(i);
+        if (metal_angles)
+            nonbond.mark_metal_angles(i);
+        const Eigen::Vector3d a = job.atom.get_coord(i);
+        for (int j = i + 1; j < n; ++j) {
+            const int mark = nonbond.get_pair_mark(j);
+            if (mark == n + 1 || !(job.atom.get_use(i) || job.atom.get_use(j)))
+                continue;
+            const Eigen::Vector3d d = a - job.atom.get_coord(j);
+            const double r2 = d.squaredNorm();
+            if (!(r2 < cut.off * cut.off))
+                continue;
+            const int c = types.cell(job.atom.get_type(i), job.atom.get_type(j));
+            const int which = mark == -(n + 1) ? 1 : 0;
+            const double eps = which == 1 ? types.eps(c) / job.forcefield.vdwscale : types.eps(c);
+            const double r = std::sqrt(r2);
+            const PairValue v = cut.apply_first(Pair::first(r2, r, types.rad(c), eps), r2, r);
+            sums.energy[which].add(v.energy);
+            for (int m = 0; m < 3; ++m) {
+                sums.gradient[which][i][m].add(v.dedr / r * d[m]);
+                sums.gradient[which][j][m].add(-v.dedr / r * d[m]);
+            }
+        }
+    }
+    nonbond.mark_reset();
+    return sums;
+}
+
+void expect_sum(double found, const Sum& expected, const std::string& what)
+{
+    EXPECT_NEAR(found, expected.value, 1e-12 * expected.size + 1e-300) << what;
+}
+
+struct Case {
+    const char* name;
+    int field;
+};
+
+class VdwRows : public testing::TestWithParam<Case> {};
+
+TEST_P(VdwRows, KeptListRowsGiveThePairByPairSums)
+{
+    Job job;
+    job.read("peptide.sdf");
+    repeat_model(job.atom, 13);
+    ASSERT_GT(job.n(), PairList::SMALL_ATOMS);
+    // A block of fixed atoms and scattered ones: pairs of two fixed atoms
+    // drop out, pairs of a fixed atom with a free one stay.
+    for (int i = 0; i < job.n(); ++i)
+        if (i < 40 || i % 7 == 3)
+            job.fixed.set_fixed_atoms(i);
+    ASSERT_TRUE(job.setup(GetParam().field));
+    const bool lj = GetParam().field == 9;
+    const PairSums expected =
+        lj ? sum_pairs<LennardJones>(job, true) : sum_pairs<Buffered147>(job, false);
+    ASSERT_GT(expected.energy[1].size, 0.0);
+
+    const Derivs& d = *job.compute.get_derivs();
+    job.compute.gradient();
+    expect_sum(d.e_vdw, expected.energy[0], "gradient pass, energy");
+    expect_sum(d.e_vdw14, expected.energy[1], "gradient pass, 1-4 energy");
+    const GradientArray* found[2] = {&d.g_vdw, &d.g_vdw14};
+    for (int which = 0; which < 2; ++which)
+        for (int i = 0; i < job.n(); ++i)
+            for (int m = 0; m < 3; ++m)
+                expect_sum((*found[which])[i][m], expected.gradient[which][i][m],
+                           "gradient " + std::to_string(which) + " of atom " + std::to_string(i));
+
+    job.compute.energy();
+    expect_sum(d.e_vdw, expected.energy[0], "energy pass");
+    expect_sum(d.e_vdw14, expected.energy[1], "energy pass, 1-4");
+    job.compute.end_calculation();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, VdwRows,
+                         testing::Values(Case{"Mmff94", 7}, Case{"OplsAa", 9}),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+}  // namespace
