@@ -99,7 +99,6 @@ FarCharges::Range Nonbond::far_range(const ChargeRule& rule, double near) const
     FarCharges::Range range;
     range.near = near;
     range.cut = chrg_cutoff;
-    range.taper_on = CutoffSwitch(chrg_cutoff).on;
     range.buffer = Pair::BUFFER;
     range.electric = rule.electric;
     return range;

@@ -1,5 +1,6 @@
 #include "energy/far_charges.h"
 
+#include "energy/cutoff_switch.h"
 #include "energy/row_loops.h"
 #include "model/atom.h"
 
@@ -11,12 +12,12 @@ struct RowInput {
     double xa, ya, za, ka;
     const double *x, *y, *z, *q;
     int begin, end;
-    double near2, cut2, on, inverse_width, buffer;
+    double near2, cut2, buffer;
+    CutoffSwitch cut;
 };
 
 // The row atom's separation from partner j, its length, and the pair's
-// taper S(t) and dS/dr, t = (r - on) / width clamped to [0, 1]: 1 and 0
-// before the taper, as in CutoffSwitch.
+// taper S and dS/dr (1 and 0 before the taper).
 struct FarPair {
     double dx, dy, dz, r2, r, s, ds;
 };
@@ -29,12 +30,9 @@ inline FarPair far_pair(const RowInput& in, int j)
     p.dz = in.za - in.z[j];
     p.r2 = p.dx * p.dx + p.dy * p.dy + p.dz * p.dz;
     p.r = std::sqrt(p.r2);
-    double t = (p.r - in.on) * in.inverse_width;
-    t = t < 0.0 ? 0.0 : t;
-    t = t > 1.0 ? 1.0 : t;
-    const double t2 = t * t;
-    p.s = 1.0 - t2 * t * (10.0 - 15.0 * t + 6.0 * t2);
-    p.ds = -30.0 * t2 * (1.0 - t) * (1.0 - t) * in.inverse_width;
+    const PairValue taper = in.cut.taper(p.r);
+    p.s = taper.energy;
+    p.ds = taper.dedr;
     return p;
 }
 
@@ -146,23 +144,20 @@ RowInput row_input(int p, const FarCharges::Range& range, const std::vector<doub
                    const std::vector<double>& y, const std::vector<double>& z, const double* q,
                    double qa)
 {
-    RowInput in;
-    in.xa = x[p];
-    in.ya = y[p];
-    in.za = z[p];
-    in.ka = range.electric * qa;
-    in.x = x.data();
-    in.y = y.data();
-    in.z = z.data();
-    in.q = q;
-    in.begin = p + 1;
-    in.end = static_cast<int>(x.size());
-    in.near2 = range.near * range.near;
-    in.cut2 = range.cut * range.cut;
-    in.on = range.taper_on;
-    in.inverse_width = 1.0 / (range.cut - range.taper_on);
-    in.buffer = range.buffer;
-    return in;
+    return {x[p],
+            y[p],
+            z[p],
+            range.electric * qa,
+            x.data(),
+            y.data(),
+            z.data(),
+            q,
+            p + 1,
+            static_cast<int>(x.size()),
+            range.near * range.near,
+            range.cut * range.cut,
+            range.buffer,
+            CutoffSwitch(range.cut)};
 }
 
 }  // namespace

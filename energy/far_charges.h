@@ -32,14 +32,13 @@ struct FarShare {
 
 class FarCharges {
 public:
-    // The distances of a pass: pairs with near <= r < cut are far pairs;
-    // from taper_on to cut they are tapered as CutoffSwitch tapers them.
-    // buffer is added to r in the denominator (0 plain Coulomb, 0.05 the
-    // MMFF94 buffered form); electric is the constant over the dielectric.
+    // The distances of a pass: pairs with near <= r < cut are far pairs,
+    // tapered as CutoffSwitch(cut) tapers them. buffer is added to r in the
+    // denominator (0 plain Coulomb, 0.05 the MMFF94 buffered form);
+    // electric is the constant over the dielectric.
     struct Range {
         double near = 0.0;
         double cut = 0.0;
-        double taper_on = 0.0;
         double buffer = 0.0;
         double electric = 0.0;
     };
