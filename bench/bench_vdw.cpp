@@ -83,5 +83,10 @@ BENCHMARK_TEMPLATE(BM_VdwPass, &Nonbond::ebuckmm31, true, MM3)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_VdwPass, &Nonbond::ebuckmm3, false, MM3)
+    ->Name("Mm3ExpSixEnergy")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

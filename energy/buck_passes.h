@@ -12,6 +12,7 @@
 
 #include "energy/cutoff_switch.h"
 #include "energy/derivs.h"
+#include "energy/exp6_rows.h"
 #include "energy/nonbond.h"
 #include "energy/pair_value.h"
 #include "energy/parallel_pass.h"
@@ -38,37 +39,62 @@ struct BuckRowPair {
     int row;
 };
 
+// Entry p of atom i's row of the kept list, when it takes part.
+template <class Visit>
+void Nonbond::buck_list_pair(int i, const PairList& list, int p,
+                             const std::vector<double>& placed, Visit visit) const
+{
+    const int j = list.partner(p);
+    if (!(atom->get_use(i) || atom->get_use(j)))
+        return;
+    const double* pi = &placed[3 * i];
+    const double* pj = &placed[3 * j];
+    const double d[3] = {pi[0] - pj[0], pi[1] - pj[1], pi[2] - pj[2]};
+    const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    if (!(r2 < vdw_cutoff * vdw_cutoff) || r2 == 0.0)
+        return;
+    visit(i, j, d, r2, vdw_types.cell(atom->get_type(i), atom->get_type(j)), list.one_four(p));
+}
+
 // The pairs (i, j > i) of atom i: from the list when there is one, else
 // from the marks of mark_buck, which only one thread may use.
 template <class Visit>
 void Nonbond::buck_pairs_of(int i, const PairList* list, const std::vector<double>& placed,
                             bool mm3, Visit visit)
 {
+    if (list) {
+        for (int p = list->begin(i); p < list->end(i); ++p)
+            buck_list_pair(i, *list, p, placed, visit);
+        return;
+    }
     const int n = atom->get_natom();
     const int excluded = n + 1;
     const double cut2 = vdw_cutoff * vdw_cutoff;
     const bool use_i = atom->get_use(i);
     const double* pi = &placed[3 * i];
     const int row = atom->get_type(i) * vdw_types.get_ntypes();
-    auto offer = [&](int j, bool one_four) {
-        if (!(use_i || atom->get_use(j)))
-            return;
+    mark_buck(marks, i, false, mm3);
+    for (int j = i + 1; j < n; ++j) {
+        if (marks.value[j] == excluded || !(use_i || atom->get_use(j)))
+            continue;
         const double* pj = &placed[3 * j];
         const double d[3] = {pi[0] - pj[0], pi[1] - pj[1], pi[2] - pj[2]};
         const double r2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         if (!(r2 < cut2) || r2 == 0.0)
-            return;
-        visit(i, j, d, r2, row + atom->get_type(j), one_four);
-    };
-    if (list) {
-        for (int p = list->begin(i); p < list->end(i); ++p)
-            offer(list->partner(p), list->one_four(p));
-        return;
+            continue;
+        visit(i, j, d, r2, row + atom->get_type(j), marks.value[j] == -excluded);
     }
-    mark_buck(marks, i, false, mm3);
-    for (int j = i + 1; j < n; ++j)
-        if (marks.value[j] != excluded)
-            offer(j, marks.value[j] == -excluded);
+}
+
+// The row of atom i of the kept list for the exp-6 rows: the hydrogen bonds
+// that MM3 sets aside by the types of the pair.
+inline Exp6Rows::Row Nonbond::exp6_row(int i, const PairList& list, bool mm3) const
+{
+    const int t = atom->get_type(i);
+    return {{i, list.row_entries(i), list.end(i) - list.begin(i), vdw_types.rads_of(t),
+             vdw_types.epss_of(t)},
+            vdw_types.attracts_of(t),
+            mm3 ? vdw_types.hbonds_of(t, atom->get_atomnum(i) == 1) : nullptr};
 }
 
 template <class Visit>
@@ -81,18 +107,36 @@ void Nonbond::for_each_buck_pair(bool mm3, Visit visit)
         buck_pairs_of(i, list, placed, mm3, visit);
 }
 
+// A row of the kept list goes to the exp-6 rows (exp6_rows.h) whole, the
+// pairs it sets aside to pair one by one as the pairs without a list.
 template <class Pair>
-void Nonbond::buck_energy(bool mm3, Pair pair)
+void Nonbond::buck_energy(bool mm3, const Exp6& exp6, Pair pair)
 {
     std::vector<double> placed;
     buck_positions(mm3, placed);
     const PairList* list = buck_pair_list(mm3, placed);
+    const CutoffSwitch cut(vdw_cutoff);
+    if (list) {
+        std::vector<double> weight;
+        std::vector<int> parent;
+        buck_weights(mm3, weight, parent);
+        exp6_rows.gather(*atom, placed, weight, parent);
+    }
     ParallelPass pass(shares, atom->get_natom(), {nullptr, nullptr}, true, !list);
     pass.run([&](PassShare& s, int i) {
-        buck_pairs_of(i, list, placed, mm3,
-                      [&](int, int j, const double*, double r2, int c, bool one_four) {
-                          s.add_energy(one_four ? 1 : 0, i, j, pair(i, j, r2, c, one_four));
-                      });
+        auto one = [&](int, int j, const double*, double r2, int c, bool one_four) {
+            s.add_energy(one_four ? 1 : 0, i, j, pair(i, j, r2, c, one_four));
+        };
+        if (!list) {
+            buck_pairs_of(i, nullptr, placed, mm3, one);
+            return;
+        }
+        const double e =
+            exp6_rows.energy_row(exp6_row(i, *list, mm3), exp6, cut, s.vdw_row, s.atom_energy);
+        s.energy[0] += e;
+        s.atom_energy[i] += e;
+        for (int f = 0; f < s.vdw_row.asides; ++f)
+            buck_list_pair(i, *list, list->begin(i) + s.vdw_row.aside_at[f], placed, one);
     });
     derivs->e_vdw += pass.energy(0);
     derivs->e_vdw14 += pass.energy(1);
@@ -100,44 +144,56 @@ void Nonbond::buck_energy(bool mm3, Pair pair)
 }
 
 template <class Pair>
-void Nonbond::buck_gradient(bool mm3, Pair pair)
+void Nonbond::buck_gradient(bool mm3, const Exp6& exp6, Pair pair)
 {
     std::vector<double> placed;
     buck_positions(mm3, placed);
     const PairList* list = buck_pair_list(mm3, placed);
     const int n = atom->get_natom();
-    // Each atom's weight and the atom that takes the rest (itself when the
-    // weight is 1), found once rather than for every pair.
-    std::vector<double> weight(n);
-    std::vector<int> parent(n);
-    for (int i = 0; i < n; ++i) {
-        weight[i] = buck_weight(i, mm3);
-        parent[i] = weight[i] != 1.0 ? atom->get_iat(i, 0) : i;
-    }
+    const CutoffSwitch cut(vdw_cutoff);
+    // Found once rather than for every pair.
+    std::vector<double> weight;
+    std::vector<int> parent;
+    buck_weights(mm3, weight, parent);
+    if (list)
+        exp6_rows.gather(*atom, placed, weight, parent);
     ParallelPass pass(shares, n, {&derivs->g_vdw, &derivs->g_vdw14}, false, !list);
     pass.run([&](PassShare& s, int i) {
         // Every pair of the row starts from i: its share is summed apart and
         // added once.
         double own[2][3] = {};
-        buck_pairs_of(i, list, placed, mm3,
-                      [&](int, int j, const double* d, double r2, int c, bool one_four) {
-                          const double r = std::sqrt(r2);
-                          const double inverse_r = 1.0 / r;
-                          const PairValue v = pair(s, i, j, r2, r, inverse_r, c, one_four);
-                          const int which = one_four ? 1 : 0;
-                          s.energy[which] += v.energy;
-                          const double t = v.dedr * inverse_r;
-                          const double fj = weight[j];
-                          std::array<double, 3>& gj = (*s.gradient[which])[j];
-                          std::array<double, 3>& gp = (*s.gradient[which])[parent[j]];
-                          for (int m = 0; m < 3; ++m) {
-                              const double gm = t * d[m];
-                              own[which][m] += gm;
-                              gj[m] -= fj * gm;
-                              gp[m] -= (1.0 - fj) * gm;
-                              s.virial[m] += d[m] * gm;
-                          }
-                      });
+        auto one = [&](int, int j, const double* d, double r2, int c, bool one_four) {
+            const double r = std::sqrt(r2);
+            const double inverse_r = 1.0 / r;
+            const PairValue v = pair(s, i, j, r2, r, inverse_r, c, one_four);
+            const int which = one_four ? 1 : 0;
+            s.energy[which] += v.energy;
+            const double t = v.dedr * inverse_r;
+            const double fj = weight[j];
+            std::array<double, 3>& gj = (*s.gradient[which])[j];
+            std::array<double, 3>& gp = (*s.gradient[which])[parent[j]];
+            for (int m = 0; m < 3; ++m) {
+                const double gm = t * d[m];
+                own[which][m] += gm;
+                gj[m] -= fj * gm;
+                gp[m] -= (1.0 - fj) * gm;
+                s.virial[m] += d[m] * gm;
+            }
+        };
+        if (list) {
+            const RowSums row =
+                exp6_rows.gradient_row(exp6_row(i, *list, mm3), exp6, cut, s.vdw_row,
+                                       *s.gradient[0]);
+            s.energy[0] += row.energy;
+            for (int m = 0; m < 3; ++m) {
+                own[0][m] += row.gradient[m];
+                s.virial[m] += row.virial[m];
+            }
+            for (int f = 0; f < s.vdw_row.asides; ++f)
+                buck_list_pair(i, *list, list->begin(i) + s.vdw_row.aside_at[f], placed, one);
+        } else {
+            buck_pairs_of(i, nullptr, placed, mm3, one);
+        }
         for (int which = 0; which < 2; ++which) {
             GradientArray& g = *s.gradient[which];
             for (int m = 0; m < 3; ++m) {

@@ -36,7 +36,7 @@ void Nonbond::ebuck()
 {
     const Exp6 pair = buckingham(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
-    buck_energy(false, [&](int, int, double r2, int c, bool one_four) {
+    buck_energy(false, pair, [&](int, int, double r2, int c, bool one_four) {
         return cut.energy(buck_value(pair, r2, c, one_four).energy, r2);
     });
 }
@@ -45,10 +45,10 @@ void Nonbond::ebuck1()
 {
     const Exp6 pair = buckingham(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
-    buck_gradient(false, [&](PassShare&, int, int, double r2, double, double, int c,
-                             bool one_four) {
-        return cut.apply(buck_value(pair, r2, c, one_four), r2);
-    });
+    buck_gradient(false, pair,
+                  [&](PassShare&, int, int, double r2, double, double, int c, bool one_four) {
+                      return cut.apply(buck_value(pair, r2, c, one_four), r2);
+                  });
 }
 
 void Nonbond::ebuck2(int a)

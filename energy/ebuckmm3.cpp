@@ -100,7 +100,7 @@ void Nonbond::ebuckmm3()
     const Exp6 pair = mm3_exp6(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
     find_hb_lengths();
-    buck_energy(true, [&](int i, int j, double r2, int c, bool one_four) {
+    buck_energy(true, pair, [&](int i, int j, double r2, int c, bool one_four) {
         return cut.energy(mm3_energy(pair, mm3_pair(i, j, c, one_four), r2), r2);
     });
 }
@@ -110,8 +110,8 @@ void Nonbond::ebuckmm31()
     const Exp6 pair = mm3_exp6(*forcefield);
     const CutoffSwitch cut(vdw_cutoff);
     find_hb_lengths();
-    buck_gradient(true, [&](PassShare& s, int i, int j, double r2, double r, double inverse_r,
-                            int c, bool one_four) {
+    buck_gradient(true, pair, [&](PassShare& s, int i, int j, double r2, double r,
+                                  double inverse_r, int c, bool one_four) {
         const Mm3Pair p = mm3_pair(i, j, c, one_four);
         if (!p.hbond)
             return cut.apply_first(pair.first(r, inverse_r, p.radius, p.eps, p.attract), r2, r);

@@ -8,6 +8,8 @@
 // forms do not meet at the switch, so the energy jumps there.
 
 #include "energy/pair_value.h"
+#include "energy/row_loops.h"
+#include "energy/vector_exp.h"
 
 #include <cmath>
 
@@ -24,7 +26,8 @@ struct Exp6 {
     }
 
     // The energy and dE/dr alone, at r with its inverse (a gradient pass).
-    PairValue first(double r, double inverse_r, double radius, double eps, double attract) const
+    ROW_INLINE PairValue first(double r, double inverse_r, double radius, double eps,
+                               double attract) const
     {
         return derivatives<false>(r, inverse_r, radius, eps, attract);
     }
@@ -42,24 +45,28 @@ struct Exp6 {
     double switch2;
 
 private:
+    // Both forms are found and the one that holds taken, without a branch,
+    // and the exponential is vector_exp's: the rows that run several pairs
+    // at a time (exp6_rows.cpp) take the same formulas as one pair alone.
     template <bool SECOND>
-    PairValue derivatives(double r, double inverse_r, double radius, double eps,
-                          double attract) const
+    ROW_INLINE PairValue derivatives(double r, double inverse_r, double radius, double eps,
+                                     double attract) const
     {
         // One division by r and one by the radius: the divider is what a
         // pair loop waits on.
         const double p = radius * inverse_r;
         const double p2 = p * p;
         const double p6 = p2 * p2 * p2;
-        if (p2 >= switch2) {
-            const double e = eps * w * p6 * p6;
-            return {e, -12.0 * e * inverse_r, SECOND ? 156.0 * e * inverse_r * inverse_r : 0.0};
-        }
+        const double near = eps * w * p6 * p6;
         const double k = b / radius;
-        const double rep = eps * a * std::exp(-k * r);
+        const double rep = eps * a * vector_exp(-k * r);
         const double att = eps * attract * c * p6;
-        return {rep - att, -k * rep + 6.0 * att * inverse_r,
-                SECOND ? k * k * rep - 42.0 * att * inverse_r * inverse_r : 0.0};
+        const bool close = p2 >= switch2;
+        return {close ? near : rep - att,
+                close ? -12.0 * near * inverse_r : -k * rep + 6.0 * att * inverse_r,
+                !SECOND  ? 0.0
+                : close ? 156.0 * near * inverse_r * inverse_r
+                        : k * k * rep - 42.0 * att * inverse_r * inverse_r};
     }
 };
 

@@ -74,6 +74,7 @@ VdwTypePairs::VdwTypePairs(Atom* a, Parameters* p, ForceField* f)
     vdw_rad14.assign(cells, 0.0);
     vdw_eps14.assign(cells, 0.0);
     hb_pair.assign(cells, 0);
+    hb_partner.assign(cells, 0);
 }
 
 void VdwTypePairs::set_pair(std::vector<double>& table, int x, int y, double v)
@@ -192,9 +193,13 @@ void VdwTypePairs::build_hbond_pairs()
     }
     // The same list as a table of the types present, for the pair loops.
     std::fill(hb_pair.begin(), hb_pair.end(), 0);
+    std::fill(hb_partner.begin(), hb_partner.end(), 0);
     for (size_t k = 0; k < hb_htype.size(); ++k)
-        if (hb_htype[k] >= 0 && hb_htype[k] < ntypes && hb_atype[k] >= 0 && hb_atype[k] < ntypes)
+        if (hb_htype[k] >= 0 && hb_htype[k] < ntypes && hb_atype[k] >= 0 &&
+            hb_atype[k] < ntypes) {
             hb_pair[cell(hb_htype[k], hb_atype[k])] = 1;
+            hb_partner[cell(hb_atype[k], hb_htype[k])] = 1;
+        }
 }
 
 // MMFF94's rule; false, with both values 0, when a type has no "vdwmmff" row.

@@ -14,6 +14,7 @@
 
 #include "energy/charge_rule.h"
 #include "energy/derivs.h"
+#include "energy/exp6_rows.h"
 #include "energy/far_charges.h"
 #include "energy/nonbond_rows.h"
 #include "energy/pair_grid.h"
@@ -34,7 +35,6 @@ class Atom;
 class Bonds;
 struct BuckRowPair;
 struct ChargeDipoleGeometry;
-struct Exp6;
 struct HBondDirection;
 class ForceField;
 class Parameters;
@@ -220,11 +220,18 @@ private:
     template <class Visit>
     void buck_pairs_of(int i, const PairList* list, const std::vector<double>& placed, bool mm3,
                        Visit visit);
-    // The energy pass of an exp-6 term: pair(i, j, r2, cell, one_four) gives
-    // a pair's switched energy; the pass sums the energies and the atoms'
+    // The same for entry p of atom i's row of a kept list.
+    template <class Visit>
+    void buck_list_pair(int i, const PairList& list, int p, const std::vector<double>& placed,
+                        Visit visit) const;
+    // Atom i's row of a kept list for the exp-6 rows (exp6_rows.h).
+    Exp6Rows::Row exp6_row(int i, const PairList& list, bool mm3) const;
+    // The energy pass of an exp-6 term: the rows of a kept list take their
+    // plain pairs by exp6; pair(i, j, r2, cell, one_four) gives the switched
+    // energy of the others; the pass sums the energies and the atoms'
     // shares.
     template <class Pair>
-    void buck_energy(bool mm3, Pair pair);
+    void buck_energy(bool mm3, const Exp6& exp6, Pair pair);
     // The exp-6 pairs between the placed positions, found again when stale;
     // null when the list is not kept.
     const PairList* buck_pair_list(bool mm3, const std::vector<double>& placed);
@@ -236,14 +243,18 @@ private:
     // that has a parent, which takes the rest. MMX places types 5 and 36 at
     // 0.915, MM3 every atom of atomic number 1 at 0.923.
     double buck_weight(int i, bool mm3) const;
+    // Each atom's weight and the atom that takes the rest (itself when the
+    // weight is 1).
+    void buck_weights(bool mm3, std::vector<double>& weight, std::vector<int>& parent) const;
     // The placed positions of all atoms, x, y, z of each in turn.
     void buck_positions(bool mm3, std::vector<double>& p) const;
-    // The gradient pass of an exp-6 term: pair(s, i, j, r2, r, 1 / r, cell,
-    // one_four) gives a pair's switched energy and dE/dr (and may add terms of
-    // its own to s's gradient); the pass sums the energies and the radial
+    // The gradient pass of an exp-6 term: the rows of a kept list take their
+    // plain pairs by exp6; pair(s, i, j, r2, r, 1 / r, cell, one_four) gives
+    // the switched energy and dE/dr of the others (and may add terms of its
+    // own to s's gradient); the pass sums the energies and the radial
     // gradients, each placed atom's shared with a hydrogen's parent.
     template <class Pair>
-    void buck_gradient(bool mm3, Pair pair);
+    void buck_gradient(bool mm3, const Exp6& exp6, Pair pair);
     // The natural lengths of the bonds of the hydrogens that may make MM3
     // hydrogen bonds, before the threads read them.
     void find_hb_lengths();
@@ -368,8 +379,10 @@ private:
     std::vector<PairMarks> block_marks;
     // The marks of the rows the calling thread builds.
     PairMarks& row_marks();
-    // The atoms' columns that the van der Waals rows of a pass read.
+    // The atoms' columns that the van der Waals and exp-6 rows of a pass
+    // read.
     VdwRows vdw_rows;
+    Exp6Rows exp6_rows;
     // The far charge pairs of a pass and what each block adds to them.
     FarCharges far_charges;
     std::vector<FarShare> far_shares;

@@ -23,6 +23,17 @@ double Nonbond::buck_weight(int i, bool mm3) const
     return t == 5 || t == 36 ? HYDROGEN_REDUCTION : 1.0;
 }
 
+void Nonbond::buck_weights(bool mm3, std::vector<double>& weight, std::vector<int>& parent) const
+{
+    const int n = atom->get_natom();
+    weight.resize(n);
+    parent.resize(n);
+    for (int i = 0; i < n; ++i) {
+        weight[i] = buck_weight(i, mm3);
+        parent[i] = weight[i] != 1.0 ? atom->get_iat(i, 0) : i;
+    }
+}
+
 void Nonbond::buck_positions(bool mm3, std::vector<double>& p) const
 {
     const int n = atom->get_natom();

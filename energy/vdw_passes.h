@@ -122,8 +122,8 @@ void Nonbond::vdw_pass(bool with_metal_angles, std::array<GradientArray*, 2> gra
         row(s, VdwRows::Row{k, list->row_entries(k), list->end(k) - list->begin(k),
                             vdw_types.rads_of(type), vdw_types.epss_of(type)});
         const VdwRowShare& gathered = s.vdw_row;
-        for (int f = 0; f < gathered.fours; ++f)
-            vdw_list_pair(k, *list, list->begin(k) + gathered.four_at[f], one);
+        for (int f = 0; f < gathered.asides; ++f)
+            vdw_list_pair(k, *list, list->begin(k) + gathered.aside_at[f], one);
     });
     derivs->e_vdw += pass.energy(0);
     derivs->e_vdw14 += pass.energy(1);

@@ -18,14 +18,16 @@
 #include "energy/derivs.h"
 #include "energy/row_sums.h"
 
+#include <algorithm>
 #include <vector>
 
 class Atom;
 
 // A batch of the row at hand, gathered, and what the batch gives each pair:
-// the energy or dE/dr / r; and where the row's 1-4 entries are. Arrays of
-// a fixed size, at fixed places from one another, leave the gathering loop
-// enough registers.
+// the energy or dE/dr / r; and where the row's entries are that the caller
+// takes one by one (1-4 pairs, and the hydrogen bonds of the exp-6 rows,
+// exp6_rows.h). Arrays of a fixed size, at fixed places from one another,
+// leave the gathering loop enough registers.
 struct VdwRowShare {
     static constexpr int BATCH = 256;
     int count = 0;
@@ -34,10 +36,63 @@ struct VdwRowShare {
     alignas(64) double dz[BATCH];
     alignas(64) double radius[BATCH];
     alignas(64) double eps[BATCH];
+    alignas(64) double attract[BATCH];  // the exp-6 rows' attraction flag
     alignas(64) double value[BATCH];
     int partner[BATCH];
-    int fours = 0;
-    std::vector<int> four_at;
+    int placed[BATCH];  // the exp-6 rows' pairs with a placed hydrogen
+    int asides = 0;
+    std::vector<int> aside_at;
+
+    // Writes place p of the batch: the partner j at (ex, ey, ez), the row's
+    // atom minus the partner, with the pair's radius r and well depth e.
+    void put(int p, int j, double ex, double ey, double ez, double r, double e)
+    {
+        partner[p] = j;
+        dx[p] = ex;
+        dy[p] = ey;
+        dz[p] = ez;
+        radius[p] = r;
+        eps[p] = e;
+    }
+
+    // What a gathered entry asks: to be set aside (1-4 and the like), to be
+    // taken (counted into the batch).
+    struct Entry {
+        int aside;
+        int take;
+    };
+    // Gathers a batch from entry `from` of a row's n entries on, without a
+    // branch: entry(e, p) writes entry e at place p of the batch and says
+    // what it asks. The entry after the last one read.
+    template <class Write>
+    int gather(const int* entries, int n, int from, Write entry)
+    {
+        // Each entry is written in the next place and kept by counting it. A
+        // batch ends after as many pairs taken, not entries, so that a list
+        // found at other positions, with other pairs in its skin, gives the
+        // same batches.
+        int* at = aside_at.data();
+        int taken = 0;
+        int set_aside = asides;
+        int q = from;
+        for (; q < n && taken < BATCH; ++q) {
+            const Entry asks = entry(entries[q], taken);
+            at[set_aside] = q;
+            set_aside += asks.aside;
+            taken += asks.take;
+        }
+        count = taken;
+        asides = set_aside;
+        return q;
+    }
+
+    // The places set aside cleared, with room for a row of n entries.
+    void start_row(int n)
+    {
+        if (static_cast<int>(aside_at.size()) < n)
+            aside_at.resize(std::max<size_t>(n, 2 * aside_at.size()));
+        asides = 0;
+    }
 };
 
 class VdwRows {
@@ -49,7 +104,7 @@ public:
     // partners later atoms; the row's radii and well depths by the
     // partner's type. Pairs are taken closer than cut.off with an atom in
     // use; 1-4 pairs are left to the caller, who finds their places in the
-    // row in share.four_at. The pair form Pair is Buffered147 or
+    // row in share.aside_at. The pair form Pair is Buffered147 or
     // LennardJones.
     struct Row {
         int k;
@@ -75,8 +130,6 @@ private:
         double x, y, z;
         int type, use;
     };
-    // The 1-4 places of the row cleared, with room for all of them.
-    static void start_row(const Row& row, VdwRowShare& share);
     // Gathers the pairs of the row's entries from `from` on that take part,
     // a batch of them at most, into share, and the places of 1-4 entries;
     // the entry after the last one read.

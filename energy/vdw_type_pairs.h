@@ -42,6 +42,7 @@ public:
     // The radii and well depths of type x with every type, by the other's.
     const double* rads_of(int x) const { return &vdw_rad[cell(x, 0)]; }
     const double* epss_of(int x) const { return &vdw_eps[cell(x, 0)]; }
+    const int* attracts_of(int x) const { return &vdw_attract[cell(x, 0)]; }
 
     // MM3 hydrogen-bond pairs: hydrogen type and partner type of each entry.
     int get_nhb_pairs() const { return static_cast<int>(hb_htype.size()); }
@@ -52,6 +53,13 @@ public:
     // 1 when i and j are a hydrogen and a partner whose types make an MM3
     // hydrogen-bond pair (the key with i first when both are hydrogens).
     int is_hbondmm3(int i, int j) const;
+    // By the other's type, 1 where an atom of type x makes an MM3
+    // hydrogen-bond pair with it: as the hydrogen when `hydrogen`, else as
+    // the partner of a hydrogen.
+    const char* hbonds_of(int x, bool hydrogen) const
+    {
+        return hydrogen ? &hb_pair[cell(x, 0)] : &hb_partner[cell(x, 0)];
+    }
 
 private:
     void set_pair(std::vector<double>& table, int x, int y, double v);
@@ -79,6 +87,8 @@ private:
     // [hydrogen type * ntypes + partner type]: 1 for the pairs of the MM3
     // hydrogen-bond list.
     std::vector<char> hb_pair;
+    // The same by [partner type * ntypes + hydrogen type].
+    std::vector<char> hb_partner;
 };
 
 #endif

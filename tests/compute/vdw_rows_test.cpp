@@ -12,6 +12,7 @@
 #include "energy/nonbond.h"
 #include "energy/pair_list.h"
 #include "tests/compute/compute_job.h"
+#include "tests/compute/pair_sums.h"
 
 #include <array>
 #include <cmath>
@@ -20,25 +21,6 @@
 
 namespace {
 
-// A sum with the sum of its terms' sizes, which bounds its rounding.
-struct Sum {
-    double value = 0.0;
-    double size = 0.0;
-
-    void add(double x)
-    {
-        value += x;
-        size += std::fabs(x);
-    }
-};
-
-// The van der Waals energies and gradients of every pair taken one at a
-// time: ordinary [0] and 1-4 [1].
-struct PairSums {
-    Sum energy[2];
-    std::vector<std::array<Sum, 3>> gradient[2];
-};
-
 template <class Pair>
 PairSums sum_pairs(Job& job, bool metal_angles)
 {
@@ -46,9 +28,7 @@ PairSums sum_pairs(Job& job, bool metal_angles)
     const VdwTypePairs& types = nonbond.get_vdw_types();
     const int n = job.n();
     const CutoffSwitch cut(nonbond.vdw_cutoff);
-    PairSums sums;
-    for (auto& g : sums.gradient)
-        g.resize(n);
+    PairSums sums(n);
     for (int i = 0; i < n; ++i) {
         nonbond.mark_reset();
         nonbond.mark_bonded(i);
@@ -81,11 +61,6 @@ PairSums sum_pairs(Job& job, bool metal_angles)
     return sums;
 }
 
-void expect_sum(double found, const Sum& expected, const std::string& what)
-{
-    EXPECT_NEAR(found, expected.value, 1e-12 * expected.size + 1e-300) << what;
-}
-
 struct Case {
     const char* name;
     int field;
@@ -96,34 +71,14 @@ class VdwRows : public testing::TestWithParam<Case> {};
 TEST_P(VdwRows, KeptListRowsGiveThePairByPairSums)
 {
     Job job;
-    job.read("peptide.sdf");
-    repeat_model(job.atom, 13);
-    ASSERT_GT(job.n(), PairList::SMALL_ATOMS);
-    // A block of fixed atoms and scattered ones: pairs of two fixed atoms
-    // drop out, pairs of a fixed atom with a free one stay.
-    for (int i = 0; i < job.n(); ++i)
-        if (i < 40 || i % 7 == 3)
-            job.fixed.set_fixed_atoms(i);
+    read_fixed_tiles(job, 14);
     ASSERT_TRUE(job.setup(GetParam().field));
     const bool lj = GetParam().field == 9;
     const PairSums expected =
         lj ? sum_pairs<LennardJones>(job, true) : sum_pairs<Buffered147>(job, false);
     ASSERT_GT(expected.energy[1].size, 0.0);
 
-    const Derivs& d = *job.compute.get_derivs();
-    job.compute.gradient();
-    expect_sum(d.e_vdw, expected.energy[0], "gradient pass, energy");
-    expect_sum(d.e_vdw14, expected.energy[1], "gradient pass, 1-4 energy");
-    const GradientArray* found[2] = {&d.g_vdw, &d.g_vdw14};
-    for (int which = 0; which < 2; ++which)
-        for (int i = 0; i < job.n(); ++i)
-            for (int m = 0; m < 3; ++m)
-                expect_sum((*found[which])[i][m], expected.gradient[which][i][m],
-                           "gradient " + std::to_string(which) + " of atom " + std::to_string(i));
-
-    job.compute.energy();
-    expect_sum(d.e_vdw, expected.energy[0], "energy pass");
-    expect_sum(d.e_vdw14, expected.energy[1], "energy pass, 1-4");
+    expect_pair_sums(job, expected);
     job.compute.end_calculation();
 }
 
