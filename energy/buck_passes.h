@@ -16,6 +16,7 @@
 #include "energy/nonbond.h"
 #include "energy/pair_value.h"
 #include "energy/parallel_pass.h"
+#include "forcefield/forcefield.h"
 #include "model/atom.h"
 
 #include <algorithm>
@@ -94,6 +95,9 @@ inline Exp6Rows::Row Nonbond::exp6_row(int i, const PairList& list, bool mm3) co
     return {{i, list.row_entries(i), list.end(i) - list.begin(i), vdw_types.rads_of(t),
              vdw_types.epss_of(t)},
             vdw_types.attracts_of(t),
+            vdw_types.rad14s_of(t),
+            vdw_types.eps14s_of(t),
+            forcefield->vdwscale,
             mm3 ? vdw_types.hbonds_of(t, atom->get_atomnum(i) == 1) : nullptr};
 }
 
@@ -108,7 +112,8 @@ void Nonbond::for_each_buck_pair(bool mm3, Visit visit)
 }
 
 // A row of the kept list goes to the exp-6 rows (exp6_rows.h) whole, the
-// pairs it sets aside to pair one by one as the pairs without a list.
+// hydrogen bonds it sets aside to pair one by one as the pairs without a
+// list.
 template <class Pair>
 void Nonbond::buck_energy(bool mm3, const Exp6& exp6, Pair pair)
 {
@@ -131,10 +136,11 @@ void Nonbond::buck_energy(bool mm3, const Exp6& exp6, Pair pair)
             buck_pairs_of(i, nullptr, placed, mm3, one);
             return;
         }
-        const double e =
+        const std::array<double, 2> e =
             exp6_rows.energy_row(exp6_row(i, *list, mm3), exp6, cut, s.vdw_row, s.atom_energy);
-        s.energy[0] += e;
-        s.atom_energy[i] += e;
+        s.energy[0] += e[0];
+        s.energy[1] += e[1];
+        s.atom_energy[i] += e[0] + e[1];
         for (int f = 0; f < s.vdw_row.asides; ++f)
             buck_list_pair(i, *list, list->begin(i) + s.vdw_row.aside_at[f], placed, one);
     });
@@ -181,13 +187,14 @@ void Nonbond::buck_gradient(bool mm3, const Exp6& exp6, Pair pair)
             }
         };
         if (list) {
-            const RowSums row =
-                exp6_rows.gradient_row(exp6_row(i, *list, mm3), exp6, cut, s.vdw_row,
-                                       *s.gradient[0]);
-            s.energy[0] += row.energy;
-            for (int m = 0; m < 3; ++m) {
-                own[0][m] += row.gradient[m];
-                s.virial[m] += row.virial[m];
+            const Exp6Rows::Sums rows = exp6_rows.gradient_row(
+                exp6_row(i, *list, mm3), exp6, cut, s.vdw_row, {s.gradient[0], s.gradient[1]});
+            for (int which = 0; which < 2; ++which) {
+                s.energy[which] += rows[which].energy;
+                for (int m = 0; m < 3; ++m) {
+                    own[which][m] += rows[which].gradient[m];
+                    s.virial[m] += rows[which].virial[m];
+                }
             }
             for (int f = 0; f < s.vdw_row.asides; ++f)
                 buck_list_pair(i, *list, list->begin(i) + s.vdw_row.aside_at[f], placed, one);

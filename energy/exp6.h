@@ -22,14 +22,19 @@ struct Exp6 {
     PairValue value(double r2, double radius, double eps, double attract) const
     {
         const double r = std::sqrt(r2);
-        return derivatives<true>(r, 1.0 / r, radius, eps, attract);
+        return derivatives<true, false>(r, 1.0 / r, radius, eps, attract);
     }
 
     // The energy and dE/dr alone, at r with its inverse (a gradient pass).
-    ROW_INLINE PairValue first(double r, double inverse_r, double radius, double eps,
-                               double attract) const
+    PairValue first(double r, double inverse_r, double radius, double eps, double attract) const
     {
-        return derivatives<false>(r, inverse_r, radius, eps, attract);
+        return derivatives<false, false>(r, inverse_r, radius, eps, attract);
+    }
+    // The same in a loop that runs several pairs at a time (exp6_rows.cpp).
+    ROW_INLINE PairValue row_first(double r, double inverse_r, double radius, double eps,
+                                   double attract) const
+    {
+        return derivatives<false, true>(r, inverse_r, radius, eps, attract);
     }
 
     // eps c P^6, the attraction before its flag, below the switch; 0 from
@@ -46,9 +51,11 @@ struct Exp6 {
 
 private:
     // Both forms are found and the one that holds taken, without a branch,
-    // and the exponential is vector_exp's: the rows that run several pairs
-    // at a time (exp6_rows.cpp) take the same formulas as one pair alone.
-    template <bool SECOND>
+    // so that the rows that run several pairs at a time take the same
+    // formulas as one pair alone. Their exponential is vector_exp's, which
+    // the compiler runs several at once; one pair alone takes the
+    // library's, quicker one at a time. The two differ by an ulp at most.
+    template <bool SECOND, bool ROW>
     ROW_INLINE PairValue derivatives(double r, double inverse_r, double radius, double eps,
                                      double attract) const
     {
@@ -59,7 +66,7 @@ private:
         const double p6 = p2 * p2 * p2;
         const double near = eps * w * p6 * p6;
         const double k = b / radius;
-        const double rep = eps * a * vector_exp(-k * r);
+        const double rep = eps * a * (ROW ? vector_exp(-k * r) : std::exp(-k * r));
         const double att = eps * attract * c * p6;
         const bool close = p2 >= switch2;
         return {close ? near : rep - att,

@@ -8,11 +8,11 @@
 // A row gathers the pairs that take part a batch at a time, between the
 // placed positions (a hydrogen moved towards its parent) read once per
 // pass, and without a branch; one loop gives the batch's energies and
-// slopes by exp6.h's formulas under the cut-off's taper. The pairs whose
-// formula is not the plain one, 1-4 pairs and MM3's hydrogen bonds (whose
-// attraction follows an angle), are left to the caller. A row's sums are
-// added in another order than one pair at a time, which changes them only
-// by rounding.
+// slopes by exp6.h's formulas under the cut-off's taper. The row's 1-4
+// pairs, with their own radii and well depths, follow in batches of their
+// own; MM3's hydrogen bonds, whose attraction follows an angle, are left to
+// the caller. A row's sums are added in another order than one pair at a
+// time, which changes them only by rounding.
 
 #include "energy/cutoff_switch.h"
 #include "energy/derivs.h"
@@ -20,6 +20,7 @@
 #include "energy/row_sums.h"
 #include "energy/vdw_rows.h"
 
+#include <array>
 #include <vector>
 
 class Atom;
@@ -35,24 +36,30 @@ public:
 
     // The row of atom k: n entries of a kept pair list (pair_list.h), their
     // partners later atoms; the row's radii, well depths and attraction
-    // flags by the partner's type, and 1 by the partner's type where the
-    // pair is an MM3 hydrogen bond (VdwTypePairs::hbonds_of, null for
-    // none). Pairs are taken closer than cut.off and apart, with an atom in
-    // use; 1-4 pairs and hydrogen bonds are left to the caller, who finds
-    // their places in the row in share.aside_at.
+    // flags by the partner's type, those of 1-4 pairs, whose well depth is
+    // divided by scale14 and which always attract, and 1 by the partner's
+    // type where the pair is an MM3 hydrogen bond (VdwTypePairs::hbonds_of,
+    // null for none). Pairs are taken closer than cut.off and apart, with an
+    // atom in use; hydrogen bonds that are not 1-4 are left to the caller,
+    // who finds their places in the row in share.aside_at.
     struct Row : VdwRows::Row {
         const int* attract;
+        const double* radius14;
+        const double* eps14;
+        double scale14;
         const char* hbond;
     };
-    // The row's energy; each pair's added to its partner's entry of
+    // The sums of a row's ordinary pairs [0] and 1-4 pairs [1].
+    using Sums = std::array<RowSums, 2>;
+    // The row's energies; each pair's added to its partner's entry of
     // atom_energy.
-    double energy_row(const Row& row, const Exp6& pair, const CutoffSwitch& cut,
-                      VdwRowShare& share, std::vector<double>& atom_energy) const;
+    std::array<double, 2> energy_row(const Row& row, const Exp6& pair, const CutoffSwitch& cut,
+                                     VdwRowShare& share, std::vector<double>& atom_energy) const;
     // The row's sums by the placed position of its atom; each pair's
     // gradient by the partner's placed position shared between the partner
-    // and its parent in g.
-    RowSums gradient_row(const Row& row, const Exp6& pair, const CutoffSwitch& cut,
-                         VdwRowShare& share, GradientArray& g) const;
+    // and its parent in g[0] (ordinary pairs) or g[1] (1-4 pairs).
+    Sums gradient_row(const Row& row, const Exp6& pair, const CutoffSwitch& cut,
+                      VdwRowShare& share, const std::array<GradientArray*, 2>& g) const;
 
 private:
     // The columns of one atom that the gathering reads, side by side in
@@ -70,8 +77,17 @@ private:
     };
     // Gathers the pairs of the row's entries from `from` on that take part,
     // a batch of them at most, into share, and the places of the entries
-    // set aside; the entry after the last one read.
+    // set aside (1-4 pairs and hydrogen bonds); the entry after the last one
+    // read.
     int gather_batch(const Row& row, int from, double cut2, VdwRowShare& share) const;
+    // The 1-4 pairs among the entries set aside, which take part, a batch at
+    // a time into share, each batch then to batch(); the hydrogen bonds
+    // stay set aside.
+    template <class Batch>
+    void one_four_batches(const Row& row, double cut2, VdwRowShare& share, Batch batch) const;
+    // Adds each gathered pair's gradient by the partner's placed position
+    // to g.
+    void scatter(const VdwRowShare& share, GradientArray& g) const;
 
     std::vector<Column> columns;
     std::vector<Placement> placements;

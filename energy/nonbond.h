@@ -227,9 +227,9 @@ private:
     // Atom i's row of a kept list for the exp-6 rows (exp6_rows.h).
     Exp6Rows::Row exp6_row(int i, const PairList& list, bool mm3) const;
     // The energy pass of an exp-6 term: the rows of a kept list take their
-    // plain pairs by exp6; pair(i, j, r2, cell, one_four) gives the switched
-    // energy of the others; the pass sums the energies and the atoms'
-    // shares.
+    // pairs by exp6, all but MM3's hydrogen bonds; pair(i, j, r2, cell,
+    // one_four) gives the switched energy of those and of the pairs without
+    // a list; the pass sums the energies and the atoms' shares.
     template <class Pair>
     void buck_energy(bool mm3, const Exp6& exp6, Pair pair);
     // The exp-6 pairs between the placed positions, found again when stale;
@@ -249,10 +249,11 @@ private:
     // The placed positions of all atoms, x, y, z of each in turn.
     void buck_positions(bool mm3, std::vector<double>& p) const;
     // The gradient pass of an exp-6 term: the rows of a kept list take their
-    // plain pairs by exp6; pair(s, i, j, r2, r, 1 / r, cell, one_four) gives
-    // the switched energy and dE/dr of the others (and may add terms of its
-    // own to s's gradient); the pass sums the energies and the radial
-    // gradients, each placed atom's shared with a hydrogen's parent.
+    // pairs by exp6, all but MM3's hydrogen bonds; pair(s, i, j, r2, r,
+    // 1 / r, cell, one_four) gives the switched energy and dE/dr of those
+    // and of the pairs without a list (and may add terms of its own to s's
+    // gradient); the pass sums the energies and the radial gradients, each
+    // placed atom's shared with a hydrogen's parent.
     template <class Pair>
     void buck_gradient(bool mm3, const Exp6& exp6, Pair pair);
     // The natural lengths of the bonds of the hydrogens that may make MM3

@@ -39,7 +39,6 @@ struct VdwRowShare {
     alignas(64) double attract[BATCH];  // the exp-6 rows' attraction flag
     alignas(64) double value[BATCH];
     int partner[BATCH];
-    int placed[BATCH];  // the exp-6 rows' pairs with a placed hydrogen
     int asides = 0;
     std::vector<int> aside_at;
 

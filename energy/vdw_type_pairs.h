@@ -43,6 +43,8 @@ public:
     const double* rads_of(int x) const { return &vdw_rad[cell(x, 0)]; }
     const double* epss_of(int x) const { return &vdw_eps[cell(x, 0)]; }
     const int* attracts_of(int x) const { return &vdw_attract[cell(x, 0)]; }
+    const double* rad14s_of(int x) const { return &vdw_rad14[cell(x, 0)]; }
+    const double* eps14s_of(int x) const { return &vdw_eps14[cell(x, 0)]; }
 
     // MM3 hydrogen-bond pairs: hydrogen type and partner type of each entry.
     int get_nhb_pairs() const { return static_cast<int>(hb_htype.size()); }

@@ -32,20 +32,18 @@ ROW_INLINE double vector_exp(double x)
     const double shifted = xc * LOG2E + SHIFT;
     const double k = shifted - SHIFT;
     const double r = (xc - k * LN2_HIGH) - k * LN2_LOW;
-    // 1 + r + r^2/2 + ... + r^13/13!, by Horner's rule.
-    double q = 1.0 / 6227020800.0;
-    q = q * r + 1.0 / 479001600.0;
-    q = q * r + 1.0 / 39916800.0;
-    q = q * r + 1.0 / 3628800.0;
-    q = q * r + 1.0 / 362880.0;
-    q = q * r + 1.0 / 40320.0;
-    q = q * r + 1.0 / 5040.0;
-    q = q * r + 1.0 / 720.0;
-    q = q * r + 1.0 / 120.0;
-    q = q * r + 1.0 / 24.0;
-    q = q * r + 1.0 / 6.0;
-    q = q * r + 0.5;
-    const double e = 1.0 + (r + r * r * q);
+    // 1 + r + r^2/2 + ... + r^13/13!, the terms from r^2/2 on in pairs by
+    // powers of r^2 (Estrin's scheme): five steps wait on one another
+    // rather than Horner's twelve, which a loop of one pair at a time feels.
+    const double r2 = r * r, r4 = r2 * r2;
+    const double a0 = 0.5 + r * (1.0 / 6.0);
+    const double a1 = 1.0 / 24.0 + r * (1.0 / 120.0);
+    const double a2 = 1.0 / 720.0 + r * (1.0 / 5040.0);
+    const double a3 = 1.0 / 40320.0 + r * (1.0 / 362880.0);
+    const double a4 = 1.0 / 3628800.0 + r * (1.0 / 39916800.0);
+    const double a5 = 1.0 / 479001600.0 + r * (1.0 / 6227020800.0);
+    const double q = (a0 + r2 * a1) + r4 * ((a2 + r2 * a3) + r4 * (a4 + r2 * a5));
+    const double e = 1.0 + (r + r2 * q);
     // The low bits of `shifted` hold k: 2^k is k + 1023 in the exponent.
     std::uint64_t bits;
     std::memcpy(&bits, &shifted, sizeof bits);

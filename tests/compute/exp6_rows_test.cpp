@@ -146,6 +146,9 @@ TEST_P(Exp6Rows, KeptListRowsGiveThePairByPairSums)
     Job job;
     read_fixed_tiles(job, GetParam().copies);
     ASSERT_TRUE(job.setup(GetParam().field));
+    // MM3 and MMX take 1-4 pairs whole; a scale of their own shows that the
+    // rows divide the well depth by it.
+    job.forcefield.set_field_vdwscale(2.0);
     Sums expected(job.n());
     sum_pairs(job, GetParam().mm3, expected);
     ASSERT_GT(expected.one_fours, 0);
