@@ -7,9 +7,9 @@
 // A row dipole's data and the later dipoles' arrays.
 struct DipoleRowInput {
     int a, b;
-    double ux, uy, uz, uu, inverse_uu, mx, my, mz, c;  // c: f times the row's moment
+    double ux, uy, uz, inverse_uu, inverse_u, mx, my, mz, c;  // c: f times the row's moment
     const int *ta, *tb;
-    const double *vx, *vy, *vz, *vv, *inverse_vv, *wx, *wy, *wz, *moment;
+    const double *vx, *vy, *vz, *inverse_vv, *inverse_v, *wx, *wy, *wz, *moment;
     int begin, end;
 };
 
@@ -22,9 +22,9 @@ using RowInput = DipoleRowInput;
 // q = v.w, the squared separation s and its inverse, the factor c, the
 // numerator n and h = 1 / N with N = |u| |v| r^3 held at 1 below 1
 // (bond_dipole.h); the energy is n h. A pair that shares an atom, or whose
-// midpoints coincide, has c = 0 and adds nothing. Divisions are the slowest
-// steps of the loop, so a pair takes only two and the inverse squared
-// lengths of the vectors come ready.
+// midpoints coincide, has c = 0 and adds nothing. Square roots and
+// divisions are the slowest steps of the loop, so a pair takes one of each:
+// 1 / r gives 1 / s and, with the vectors' inverse lengths ready, 1 / N.
 struct PairCore {
     double dx, dy, dz, vx, vy, vz;
     double s, inverse_s, c, p, q, h, n;
@@ -44,14 +44,15 @@ ROW_INLINE PairCore pair_core(const RowInput& in, int y)
     const bool taken = in.ta[y] != in.a && in.ta[y] != in.b && in.tb[y] != in.a &&
                        in.tb[y] != in.b && s0 > 0.0;
     t.s = taken ? s0 : 1.0;
-    t.inverse_s = 1.0 / t.s;
+    const double inverse_r = 1.0 / std::sqrt(t.s);
+    t.inverse_s = inverse_r * inverse_r;
     t.c = taken ? in.c * in.moment[y] : 0.0;
     const double a = in.ux * t.vx + in.uy * t.vy + in.uz * t.vz;
     t.p = in.ux * t.dx + in.uy * t.dy + in.uz * t.dz;
     t.q = t.vx * t.dx + t.vy * t.dy + t.vz * t.dz;
-    const double d = std::sqrt(in.uu * in.vv[y] * t.s) * t.s;
-    t.far = d >= 1.0;
-    t.h = 1.0 / (t.far ? d : 1.0);
+    const double h = in.inverse_u * in.inverse_v[y] * t.inverse_s * inverse_r;
+    t.far = h <= 1.0;
+    t.h = t.far ? h : 1.0;
     t.n = t.c * (a - 3.0 * t.p * t.q * t.inverse_s);
     return t;
 }
@@ -140,8 +141,9 @@ void DipolePairRows::add(int a, int b, double m, bool used, const Eigen::Vector3
     ux.push_back(vec.x());
     uy.push_back(vec.y());
     uz.push_back(vec.z());
-    uu.push_back(vec.squaredNorm());
-    inverse_uu.push_back(1.0 / uu.back());
+    const double uu = vec.squaredNorm();
+    inverse_uu.push_back(1.0 / uu);
+    inverse_u.push_back(1.0 / std::sqrt(uu));
     mx.push_back(mid.x());
     my.push_back(mid.y());
     mz.push_back(mid.z());
@@ -163,8 +165,8 @@ DipoleRowInput DipolePairRows::row_input(std::size_t x, double f) const
     in.ux = ux[x];
     in.uy = uy[x];
     in.uz = uz[x];
-    in.uu = uu[x];
     in.inverse_uu = inverse_uu[x];
+    in.inverse_u = inverse_u[x];
     in.mx = mx[x];
     in.my = my[x];
     in.mz = mz[x];
@@ -174,8 +176,8 @@ DipoleRowInput DipolePairRows::row_input(std::size_t x, double f) const
     in.vx = ux.data();
     in.vy = uy.data();
     in.vz = uz.data();
-    in.vv = uu.data();
     in.inverse_vv = inverse_uu.data();
+    in.inverse_v = inverse_u.data();
     in.wx = mx.data();
     in.wy = my.data();
     in.wz = mz.data();

@@ -56,8 +56,8 @@ private:
     DipoleRowInput row_input(std::size_t x, double f) const;
 
     std::vector<int> atom_a, atom_b;
-    // vectors, their squared lengths and the inverses of those
-    std::vector<double> ux, uy, uz, uu, inverse_uu;
+    // vectors, the inverses of their squared lengths and of their lengths
+    std::vector<double> ux, uy, uz, inverse_uu, inverse_u;
     std::vector<double> mx, my, mz;      // midpoints
     std::vector<double> moment, used_moment;
     std::vector<char> use;
