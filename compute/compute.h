@@ -183,6 +183,9 @@ public:
     double minimiz1(std::vector<double>& x, std::vector<double>& g) override;
     // The Hessian over the active variables at x.
     void newton2(std::vector<double>& x, double cutoff, SparseHessian& hessian) override;
+    // The molecule of each active variable: atoms joined by bonds, through
+    // inactive atoms too, are one molecule.
+    std::vector<int> molecules() override;
     // Where the minimisers report: with the output on, to the window, the
     // view, the backup file and the output log; the stop button ends them.
     MinimizerProgress minimizer_progress();

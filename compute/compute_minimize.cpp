@@ -15,6 +15,7 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -116,6 +117,39 @@ void Compute::newton2(std::vector<double>& x, double cutoff, SparseHessian& s)
         }
     }
     fill_variables(x);
+}
+
+std::vector<int> Compute::molecules()
+{
+    const int natom = atom->get_natom();
+    // Joined sets of atoms, each pointing on to its first atom.
+    std::vector<int> root(natom);
+    for (int i = 0; i < natom; ++i)
+        root[i] = i;
+    const auto find = [&](int i) {
+        while (root[i] != i)
+            i = root[i] = root[root[i]];
+        return i;
+    };
+    for (int i = 0; i < natom; ++i)
+        for (int k = 0; k < MAXBOND; ++k) {
+            const int j = atom->get_iat(i, k);
+            if (j >= 0 && j < natom) {
+                const int a = find(i), b = find(j);
+                root[std::max(a, b)] = std::min(a, b);
+            }
+        }
+    std::vector<int> number(natom, -1), molecule;
+    int count = 0;
+    for (int i = 0; i < natom; ++i) {
+        if (!atom->get_use(i))
+            continue;
+        int& m = number[find(i)];
+        if (m < 0)
+            m = count++;
+        molecule.insert(molecule.end(), 3, m);
+    }
+    return molecule;
 }
 
 void Compute::piseq()

@@ -1,6 +1,7 @@
 #include "compute/limited_memory.h"
 
 #include "compute/line_search.h"
+#include "compute/molecule_factors.h"
 #include "compute/preconditioner.h"
 #include "compute/vector_sums.h"
 
@@ -54,17 +55,19 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
     const double max_step = MAX_ATOM_STEP * options.scale;
     MinimizerResult result;
 
-    // The sparse Hessian at a point and its incomplete factor; building it
-    // leaves the atoms at x and the model's energy and gradient as they were.
+    // The sparse Hessian at a point and its incomplete factors by molecules;
+    // building it leaves the atoms at x and the model's energy and gradient as they were.
     SparseHessian hessian;
-    Preconditioner factor;
+    MoleculeFactors factor;
+    const std::vector<int> molecules =
+        options.preconditioned ? objective.molecules() : std::vector<int>();
     int age = 0;  // iterations since the build
     auto build = [&]() {
         hessian.hdiag.resize(size);
         hessian.hinit.resize(size);
         hessian.hstop.resize(size);
         objective.newton2(x, Preconditioner::factor_cutoff(n), hessian);
-        factor.prepare(Preconditioner::Kind::IncompleteCholesky, hessian, n);
+        factor.prepare(hessian, n, molecules);
         age = 0;
     };
 

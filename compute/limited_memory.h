@@ -6,8 +6,8 @@
 // is low enough and where the slope has eased, so that most iterations cost
 // one evaluation. No atom moves farther than 0.3 angstrom in a step.
 // Preconditioned, its starting estimate of the inverse Hessian is the
-// incomplete Cholesky factor of the sparse Hessian, rebuilt as the atoms
-// move, instead of a scaled identity.
+// incomplete Cholesky factor of the sparse Hessian, taken molecule by
+// molecule and rebuilt as the atoms move, instead of a scaled identity.
 
 #include "compute/minimizer_run.h"
 #include "compute/objective.h"

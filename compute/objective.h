@@ -18,6 +18,9 @@ public:
     // The Hessian at x over the n variables, with the off-diagonal blocks
     // of two atoms whose largest entry is below the cut-off left out.
     virtual void newton2(std::vector<double>& x, double cutoff, SparseHessian& hessian) = 0;
+    // The molecule of each variable, numbered from 0, for the minimisers
+    // that take molecules apart; empty where the variables are one whole.
+    virtual std::vector<int> molecules() { return {}; }
 
 protected:
     ~Objective() = default;

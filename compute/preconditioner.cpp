@@ -94,7 +94,7 @@ double Preconditioner::factor_cutoff(int n)
     return std::min(0.001 * n, LARGEST_CUTOFF);
 }
 
-void Preconditioner::prepare(Kind k, SparseHessian& s, int size)
+void Preconditioner::prepare(Kind k, SparseHessian& s, int size, bool alone, int first_rung)
 {
     kind = k;
     n = size;
@@ -121,11 +121,11 @@ void Preconditioner::prepare(Kind k, SparseHessian& s, int size)
     // stops once a lesser shift has succeeded.
     const long long bytes = static_cast<long long>(sizeof(double)) * (s.h.size() + 2 * n);
     const long long most = std::min(energy_threads(), MOST_ATTEMPTS_AT_ONCE);
-    const int at_once = n < PARALLEL_LEAST_VARIABLES
+    const int at_once = alone || n < PARALLEL_LEAST_VARIABLES
                             ? 1
                             : static_cast<int>(std::clamp(MOST_ATTEMPT_BYTES / bytes, 1LL, most));
     attempts.resize(at_once);
-    for (int first = 0; first < count && !stable; first += at_once) {
+    for (int first = std::max(first_rung, 0); first < count && !stable; first += at_once) {
         const int wave = std::min(at_once, count - first);
         std::atomic<int> least{wave};  // the least attempt of the wave that succeeded
         run_blocks(wave, wave, [&](int a) {
@@ -141,6 +141,7 @@ void Preconditioner::prepare(Kind k, SparseHessian& s, int size)
         });
         if (least < wave) {
             stable = true;
+            used_rung = first + least;
             ic_diag.swap(attempts[least].diag);
             ic_value.swap(attempts[least].value);
             blocks.build(s, ic_value, ic_diag, n);

@@ -30,12 +30,19 @@ public:
 
     // Readies the preconditioner for the first n rows of the Hessian, which
     // must stay in place while it is applied. Where no factor is stable the
-    // diagonal's entries below 1e-7 in size are raised to that.
-    void prepare(Kind kind, SparseHessian& hessian, int n);
+    // diagonal's entries below 1e-7 in size are raised to that. The factor
+    // takes the least diagonal shift that makes it stable, from the ladder
+    // 0, 0.001, 0.002, ... 2.048, starting at rung `first_rung`. `alone`
+    // tries one shift at a time, as a factor made within a pass of the
+    // energy threads must.
+    void prepare(Kind kind, SparseHessian& hessian, int n, bool alone = false,
+                 int first_rung = 0);
     // z = the preconditioner applied to r. A zero diagonal element counts as 1.
     void apply(const std::vector<double>& r, std::vector<double>& z) const;
     // Whether an incomplete factor is in use (and not the diagonal in its place).
     bool factored() const { return kind == Kind::IncompleteCholesky && stable; }
+    // The rung of the shift ladder whose factor is in use; -1 without one.
+    int rung() const { return factored() ? used_rung : -1; }
 
 private:
     // The reciprocal pivots and off-diagonal entries of one factor, and
@@ -63,6 +70,7 @@ private:
     BlockSolve blocks;  // the factor by atoms, for its solves
     std::vector<Factor> attempts;  // the factors being tried, kept for the next
     bool stable = false;
+    int used_rung = -1;
 };
 
 #endif

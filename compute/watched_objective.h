@@ -26,6 +26,7 @@ struct WatchedObjective : Objective {
         ++hessians;
         compute->newton2(x, cutoff, hessian);
     }
+    std::vector<int> molecules() override { return compute->molecules(); }
 };
 
 #endif
