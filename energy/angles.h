@@ -160,6 +160,8 @@ private:
     template <class Visit>
     void for_each_opbend(double guard, Visit visit) const;
     template <class Visit>
+    void visit_opbend(int n, double guard, Visit visit) const;
+    template <class Visit>
     void for_each_wilson(bool first, bool second, Visit visit) const;
     template <class Visit>
     void visit_wilson(int n, bool first, bool second, Visit visit) const;
@@ -180,8 +182,8 @@ private:
     void add_square_planar_angles(int metal, double con);
     struct AngAngPair;
     AngAngPair angang_pair(int n, const Moved& moved = Moved()) const;
-    // Adds the pair's gradient to g, and its virial to the store's when asked.
-    void add_angang_gradient(const AngAngPair& pair, GradientArray& g, bool virial) const;
+    // The pair's gradient at its four ends; false where an angle is near linear.
+    bool angang_gradient(const AngAngPair& pair, Eigen::Vector3d g[4]) const;
     template <class Visit>
     void for_each_angang(double guard, Visit visit) const;
     // Atom i's entries of the angle list (with the fourth atoms), the

@@ -6,6 +6,7 @@
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
 #include "energy/forward_difference.h"
+#include "energy/term_pass.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
@@ -99,58 +100,61 @@ void Angles::eangang3()
     });
 }
 
-// Adds the pair's gradient when its angles are not linear.
-void Angles::add_angang_gradient(const AngAngPair& pair, GradientArray& grad, bool virial) const
+// The pair's gradient at its four ends (the centre takes minus their sum);
+// false where an angle is too near linear for one.
+bool Angles::angang_gradient(const AngAngPair& pair, Eigen::Vector3d g[4]) const
 {
     const Eigen::Vector3d p = pair.arm[1].cross(pair.arm[0]);
     const Eigen::Vector3d q = pair.arm[3].cross(pair.arm[2]);
     if (p.norm() * q.norm() <= GRADIENT_CROSS)
-        return;
+        return false;
     const double unit = DEGREES_PER_RADIAN * forcefield->angangunit * pair.f;
     const double gp = unit * pair.dq;
     const double gq = unit * pair.dp;
     const Eigen::Vector3d* r = pair.arm;
-    const Eigen::Vector3d g[4] = {-gp / (r[0].squaredNorm() * p.norm()) * r[0].cross(p),
-                                  gp / (r[1].squaredNorm() * p.norm()) * r[1].cross(p),
-                                  -gq / (r[2].squaredNorm() * q.norm()) * r[2].cross(q),
-                                  gq / (r[3].squaredNorm() * q.norm()) * r[3].cross(q)};
+    g[0] = -gp / (r[0].squaredNorm() * p.norm()) * r[0].cross(p);
+    g[1] = gp / (r[1].squaredNorm() * p.norm()) * r[1].cross(p);
+    g[2] = -gq / (r[2].squaredNorm() * q.norm()) * r[2].cross(q);
+    g[3] = gq / (r[3].squaredNorm() * q.norm()) * r[3].cross(q);
+    return true;
+}
+
+void Angles::eangang1()
+{
+    TermPass pass(shares, atom->get_natom(), get_nangang(), &derivs->g_angang);
+    pass.run([&](TermShare& s, int n) {
+        const AngAngPair pair = angang_pair(n);
+        bool used = false;
+        for (int x : pair.atoms)
+            used = used || atom->get_use(x);
+        Eigen::Vector3d g[4];
+        if (!used || !angang_gradient(pair, g))
+            return;
+        s.energy += forcefield->angangunit * pair.f * pair.dp * pair.dq;
+        const int ends[4] = {pair.atoms[0], pair.atoms[2], pair.atoms[3], pair.atoms[4]};
+        for (int k = 0; k < 4; ++k) {
+            s.add_gradient(ends[k], g[k]);
+            s.add_gradient(pair.atoms[1], -g[k]);
+            s.add_virial(pair.arm[k], g[k]);
+        }
+    });
+    pass.finish(derivs, &derivs->e_angang);
+}
+
+void Angles::eangang2b(int n, const Moved& moved, GradientArray& grad) const
+{
+    const AngAngPair pair = angang_pair(n, moved);
+    for (int x : pair.atoms)
+        grad[x] = {0.0, 0.0, 0.0};
+    Eigen::Vector3d g[4];
+    if (!angang_gradient(pair, g))
+        return;
     const int ends[4] = {pair.atoms[0], pair.atoms[2], pair.atoms[3], pair.atoms[4]};
     for (int k = 0; k < 4; ++k)
         for (int m = 0; m < 3; ++m) {
             grad[ends[k]][m] += g[k][m];
             grad[pair.atoms[1]][m] -= g[k][m];
         }
-    if (!virial)
-        return;
-    for (int k = 0; k < 4; ++k) {
-        derivs->virial_x += r[k].x() * g[k].x();
-        derivs->virial_y += r[k].y() * g[k].y();
-        derivs->virial_z += r[k].z() * g[k].z();
-    }
-}
-
-void Angles::eangang1()
-{
-    for (int n = 0; n < get_nangang(); ++n) {
-        const AngAngPair pair = angang_pair(n);
-        bool used = false;
-        for (int x : pair.atoms)
-            used = used || atom->get_use(x);
-        const Eigen::Vector3d p = pair.arm[1].cross(pair.arm[0]);
-        const Eigen::Vector3d q = pair.arm[3].cross(pair.arm[2]);
-        if (!used || p.norm() * q.norm() <= GRADIENT_CROSS)
-            continue;
-        derivs->e_angang += forcefield->angangunit * pair.f * pair.dp * pair.dq;
-        add_angang_gradient(pair, derivs->g_angang, true);
-    }
-}
-
-void Angles::eangang2b(int n, const Moved& moved, GradientArray& g) const
-{
-    const AngAngPair pair = angang_pair(n, moved);
-    for (int x : pair.atoms)
-        g[x] = {0.0, 0.0, 0.0};
-    add_angang_gradient(pair, g, false);
 }
 
 void Angles::eangang2(int i)

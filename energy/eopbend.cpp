@@ -10,6 +10,7 @@
 #include "energy/energylisting.h"
 #include "energy/forward_difference.h"
 #include "energy/oop_angle.h"
+#include "energy/term_pass.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
 
@@ -39,23 +40,26 @@ void Angles::add_quad_shares(const QUAD& q, double e) const
         atom->set_energy(x, atom->get_energy(x) + e);
 }
 
-// Calls visit(n, q, angle, bend) for every marked angle with an atom in use
-// whose out-of-plane angle passes the guard.
+// Calls visit(n, q, angle, bend) for angle n when it is marked, has an atom
+// in use and its out-of-plane angle passes the guard.
+template <class Visit>
+void Angles::visit_opbend(int n, double guard, Visit visit) const
+{
+    if (!opbend_counts(n))
+        return;
+    const QUAD q = i13[n];
+    const OopAngle w = oop_angle(atom->get_coord(q.a), atom->get_coord(q.b), atom->get_coord(q.c),
+                                 atom->get_coord(q.d), guard, guard == GRADIENT_GUARD);
+    if (w.valid)
+        visit(n, q, w, angle_bend(w.theta, copb[n], opbend_form(*forcefield)));
+}
+
+// The same for every angle.
 template <class Visit>
 void Angles::for_each_opbend(double guard, Visit visit) const
 {
-    const BendForm form = opbend_form(*forcefield);
-    const bool gradient = guard == GRADIENT_GUARD;
-    for (int n = 0; n < get_nang(); ++n) {
-        if (!opbend_counts(n))
-            continue;
-        const QUAD q = i13[n];
-        const OopAngle w = oop_angle(atom->get_coord(q.a), atom->get_coord(q.b),
-                                     atom->get_coord(q.c), atom->get_coord(q.d), guard, gradient);
-        if (!w.valid)
-            continue;
-        visit(n, q, w, angle_bend(w.theta, copb[n], form));
-    }
+    for (int n = 0; n < get_nang(); ++n)
+        visit_opbend(n, guard, visit);
 }
 
 void Angles::eopbend()
@@ -68,13 +72,17 @@ void Angles::eopbend()
 
 void Angles::eopbend1()
 {
-    for_each_opbend(GRADIENT_GUARD, [this](int, const QUAD& q, const OopAngle& w, const BendValue& b) {
-        derivs->e_opbend += b.energy;
-        const int at[4] = {q.a, q.b, q.c, q.d};
-        for (int k = 0; k < 4; ++k)
-            for (int m = 0; m < 3; ++m)
-                derivs->g_opbend[at[k]][m] += DEGREES_PER_RADIAN * b.dedd * w.g[k][m];
+    TermPass pass(shares, atom->get_natom(), get_nang(), &derivs->g_opbend);
+    pass.run([&](TermShare& s, int n) {
+        auto add = [&s](int, const QUAD& q, const OopAngle& w, const BendValue& b) {
+            s.energy += b.energy;
+            const int at[4] = {q.a, q.b, q.c, q.d};
+            for (int k = 0; k < 4; ++k)
+                s.add_gradient(at[k], DEGREES_PER_RADIAN * b.dedd * w.g[k]);
+        };
+        visit_opbend(n, GRADIENT_GUARD, add);
     });
+    pass.finish(derivs, &derivs->e_opbend);
 }
 
 void Angles::eopbend2b(int n, const Moved& moved, GradientArray& g) const

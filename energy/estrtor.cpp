@@ -4,6 +4,7 @@
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
 #include "energy/stretch_torsion.h"
+#include "energy/term_pass.h"
 #include "energy/torsions.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -54,20 +55,22 @@ void Torsions::estrtor()
 
 void Torsions::estrtor1()
 {
-    for_each_strtor(1, [this](int, const QUAD& q, const StretchTorsionValue& v) {
-        derivs->e_strtor += v.energy;
-        const int at[4] = {q.a, q.b, q.c, q.d};
-        Eigen::Vector3d w = Eigen::Vector3d::Zero();
-        for (int k = 0; k < 4; ++k) {
-            const Eigen::Vector3d g = v.gradient.segment<3>(3 * k);
-            for (int m = 0; m < 3; ++m)
-                derivs->g_strtor[at[k]][m] += g[m];
-            w += atom->get_coord(at[k]).cwiseProduct(g);
-        }
-        derivs->virial_x += w.x();
-        derivs->virial_y += w.y();
-        derivs->virial_z += w.z();
+    TermPass pass(shares, atom->get_natom(), get_nstrtor(), &derivs->g_strtor);
+    pass.run([&](TermShare& s, int e) {
+        auto add = [&](int, const QUAD& q, const StretchTorsionValue& v) {
+            s.energy += v.energy;
+            const int at[4] = {q.a, q.b, q.c, q.d};
+            Eigen::Vector3d w = Eigen::Vector3d::Zero();
+            for (int k = 0; k < 4; ++k) {
+                const Eigen::Vector3d g = v.gradient.segment<3>(3 * k);
+                s.add_gradient(at[k], g);
+                w += atom->get_coord(at[k]).cwiseProduct(g);
+            }
+            s.add_virial(Eigen::Vector3d::Ones(), w);
+        };
+        visit_strtor(e, -1, 1, add);
     });
+    pass.finish(derivs, &derivs->e_strtor);
 }
 
 void Torsions::estrtor2(int p)

@@ -142,6 +142,54 @@ INSTANTIATE_TEST_SUITE_P(Fields, ThreadCounts,
                                          Case{"Mmx", 1, false}, Case{"OplsAa", 9, false}),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+// A model large enough that its bonded lists go on the threads in blocks
+// adds, copy by copy, the bonded energies and gradients that models of two
+// and three copies get from the plain loops: the copies are the same
+// molecule moved along x, and every copy after the first is made alike.
+// (MMX adds its lone pairs after the last copy, so its copies do not line
+// up.)
+class BondedBlocks : public ThreadsRestored<testing::TestWithParam<int>> {};
+
+TEST_P(BondedBlocks, AddWhatThePlainLoopsAdd)
+{
+    using Terms = std::vector<std::pair<double, GradientArray>>;
+    const auto bonded = [&](int copies, int threads) {
+        Job job;
+        job.read("peptide.sdf");
+        repeat_model(job.atom, copies - 1);
+        EXPECT_TRUE(job.setup(GetParam()));
+        set_energy_threads(threads);
+        job.gradient();
+        const Derivs& d = *job.compute.get_derivs();
+        Terms terms{{d.e_bond, d.g_bond},       {d.e_angle, d.g_angle},
+                    {d.e_strbnd, d.g_strbnd},   {d.e_opbend, d.g_opbend},
+                    {d.e_torsion, d.g_torsion}, {d.e_angang, d.g_angang},
+                    {d.e_strtor, d.g_strtor},   {d.e_imptor, d.g_imptor}};
+        job.compute.end_calculation();
+        return terms;
+    };
+    const Terms two = bonded(2, 1), three = bonded(3, 1);
+    constexpr int COPIES = 14;
+    const Terms blocks = bonded(COPIES, 8);
+    const int n = static_cast<int>(two[0].second.size()) / 2;
+    for (std::size_t t = 0; t < two.size(); ++t) {
+        const double copy = three[t].first - two[t].first;  // each copy after the first
+        const double e = two[t].first + (COPIES - 2) * copy;
+        EXPECT_NEAR(blocks[t].first, e, 1e-9 * (1.0 + std::fabs(e))) << "term " << t;
+        for (int c = 0; c < COPIES; ++c)
+            for (int i = 0; i < n; ++i)
+                for (int m = 0; m < 3; ++m)
+                    ASSERT_NEAR(blocks[t].second[c * n + i][m],
+                                two[t].second[std::min(c, 1) * n + i][m], 1e-9)
+                        << "term " << t << ", copy " << c << ", atom " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, BondedBlocks, testing::Values(7, 3, 9),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return field_case_name(info.param);
+                         });
+
 // The stored Hessian, rows of the whole store and the entries in use, on
 // 1, 2, 3 and 8 threads: the same bits, with every block and with a
 // minimiser's cut-off and charge reach. The fields cover the rows formed by
