@@ -9,10 +9,18 @@
 
 inline double dot(const std::vector<double>& a, const std::vector<double>& b, int n)
 {
-    double s = 0.0;
-    for (int i = 0; i < n; ++i)
-        s += a[i] * b[i];
-    return s;
+    // Eight running sums side by side: a single one waits for each addition
+    // to finish before the next, and the limited-memory steps of a large
+    // structure take 32 such products each.
+    constexpr int WAYS = 8;
+    double s[WAYS] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    int i = 0;
+    for (; i + WAYS <= n; i += WAYS)
+        for (int k = 0; k < WAYS; ++k)
+            s[k] += a[i + k] * b[i + k];
+    for (; i < n; ++i)
+        s[0] += a[i] * b[i];
+    return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
 }
 
 inline double norm(const std::vector<double>& a, int n)
