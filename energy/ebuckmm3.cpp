@@ -86,6 +86,9 @@ double Nonbond::mm3_energy(const Exp6& pair, const Mm3Pair& p, double r2)
 void Nonbond::find_hb_lengths()
 {
     for (int h = 0; h < atom->get_natom(); ++h) {
+        if (hb_looked_at[h])
+            continue;
+        hb_looked_at[h] = 1;
         const int x = atom->get_iat(h, 0);
         if (atom->get_atomnum(h) != 1 || x < 0 || hb_length[h] >= 0.0)
             continue;

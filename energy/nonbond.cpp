@@ -28,6 +28,7 @@ Nonbond::Nonbond(Atom* a, Parameters* p, ForceField* f, Derivs* d, Bonds* b, std
     list13.assign(n, {});
     list14.assign(n, {});
     hb_length.assign(n, -1.0);
+    hb_looked_at.assign(n, 0);
     find_hbond_atoms();
 }
 

@@ -394,6 +394,9 @@ private:
     // Natural length of each hydrogen's bond to its parent, looked up when
     // the hydrogen first makes an MM3 hydrogen bond; -1 until then.
     std::vector<double> hb_length;
+    // The atoms find_hb_lengths has looked at: types and bonds stay the
+    // same through a calculation, so once is enough.
+    std::vector<char> hb_looked_at;
 };
 
 #endif
