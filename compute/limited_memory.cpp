@@ -56,7 +56,8 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
     MinimizerResult result;
 
     // The sparse Hessian at a point and its incomplete factors by molecules;
-    // building it leaves the atoms at x and the model's energy and gradient as they were.
+    // building them leaves the atoms at x and the model's energy and
+    // gradient as they were.
     SparseHessian hessian;
     MoleculeFactors factor;
     const std::vector<int> molecules =

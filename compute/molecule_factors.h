@@ -4,12 +4,11 @@
 // The incomplete Cholesky factor of the sparse Hessian taken molecule by
 // molecule: each molecule's own rows and columns get a factor of their own,
 // all with one diagonal shift, and the couplings between molecules are left
-// out. A factor of the whole
-// Hessian is made and applied one row after another on one thread; the
-// molecules' factors are made and applied on the energy threads at once.
-// Each molecule's share depends on that molecule alone, so the result has
-// the same bits on any number of threads. A single molecule takes the
-// whole Hessian's factor.
+// out. A factor of the whole Hessian is made and applied one row after
+// another on one thread; the molecules' factors are made and applied on the
+// energy threads at once. Each molecule's share depends on that molecule
+// and the shift alone, so the result has the same bits on any number of
+// threads. A single molecule takes the whole Hessian's factor.
 
 #include "compute/preconditioner.h"
 #include "compute/sparse_hessian.h"
