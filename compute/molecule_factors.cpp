@@ -73,7 +73,20 @@ void MoleculeFactors::prepare(SparseHessian& s, int n, const std::vector<int>& m
     int rung = 0;
     std::vector<int> order = largest_first;
     while (!order.empty()) {
-        each_piece(pieces, order, [rung](Piece& p) {
+        // A large molecule tries its shifts several at a time on the
+        // threads, as the whole Hessian's factor does; the others are made
+        // side by side, each trying one shift at a time.
+        std::vector<int> side_by_side;
+        for (int k : order) {
+            Piece& p = pieces[k];
+            const int size = static_cast<int>(p.variable.size());
+            if (size >= Preconditioner::SHIFTS_AT_ONCE_LEAST_VARIABLES)
+                p.factor.prepare(Preconditioner::Kind::IncompleteCholesky, p.hessian, size, false,
+                                 rung);
+            else
+                side_by_side.push_back(k);
+        }
+        each_piece(pieces, side_by_side, [rung](Piece& p) {
             p.factor.prepare(Preconditioner::Kind::IncompleteCholesky, p.hessian,
                              static_cast<int>(p.variable.size()), true, rung);
         });

@@ -14,8 +14,6 @@ constexpr double SSOR_RELAXATION = 1.0;
 constexpr double SMALLEST_PIVOT = 1e-7;
 constexpr double FIRST_SHIFT = 0.001;
 constexpr double LARGEST_SHIFT = 2.1;
-// Fewer variables try one shift at a time.
-constexpr int PARALLEL_LEAST_VARIABLES = 1536;
 // Shifts tried at once: the least that succeeds usually comes within the
 // first five or six.
 constexpr int MOST_ATTEMPTS_AT_ONCE = 8;
@@ -121,7 +119,7 @@ void Preconditioner::prepare(Kind k, SparseHessian& s, int size, bool alone, int
     // stops once a lesser shift has succeeded.
     const long long bytes = static_cast<long long>(sizeof(double)) * (s.h.size() + 2 * n);
     const long long most = std::min(energy_threads(), MOST_ATTEMPTS_AT_ONCE);
-    const int at_once = alone || n < PARALLEL_LEAST_VARIABLES
+    const int at_once = alone || n < SHIFTS_AT_ONCE_LEAST_VARIABLES
                             ? 1
                             : static_cast<int>(std::clamp(MOST_ATTEMPT_BYTES / bytes, 1LL, most));
     attempts.resize(at_once);

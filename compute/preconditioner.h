@@ -23,6 +23,8 @@ struct ColumnIndex {
 class Preconditioner {
 public:
     enum class Kind { Diagonal, GaussSeidel, IncompleteCholesky };
+    // A factor of fewer variables tries one shift at a time.
+    static constexpr int SHIFTS_AT_ONCE_LEAST_VARIABLES = 1536;
 
     // The entry a block of the sparse Hessian must reach to be kept for the
     // incomplete Cholesky factor of a problem of n variables.

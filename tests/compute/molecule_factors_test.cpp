@@ -19,7 +19,8 @@
 namespace {
 
 // A symmetric matrix of atoms * 3 variables: every atom coupled to a few
-// others in its molecule and, weakly, to atoms of other molecules; each
+// others in its molecule (about four in a large one) and, weakly, to atoms
+// of other molecules; each
 // molecule's diagonal is raised by `lift[m]` times its size (a small lift
 // leaves the block indefinite, so its factor needs a shift).
 struct Model {
@@ -37,11 +38,16 @@ Model random_model(const std::vector<int>& atom_molecule, const std::vector<doub
     for (int a = 0; a < atoms; ++a)
         m.molecule.insert(m.molecule.end(), 3, atom_molecule[a]);
     const int n = 3 * atoms;
+    std::vector<int> size(lift.size(), 0);
+    for (int mol : atom_molecule)
+        ++size[mol];
     m.dense = Eigen::MatrixXd::Zero(n, n);
     for (int a = 0; a < atoms; ++a)
         for (int b = a; b < atoms; ++b) {
             const bool same = atom_molecule[a] == atom_molecule[b];
-            if (a != b && pick(rng) > (same ? 0.4 : 0.15))
+            const double chance =
+                same ? std::min(0.4, 4.0 / size[atom_molecule[a]]) : std::min(0.15, 10.0 / atoms);
+            if (a != b && pick(rng) > chance)
                 continue;
             const double size = same ? 1.0 : 0.1;
             for (int i = 0; i < 3; ++i)
@@ -108,6 +114,15 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+// A molecule of 520 atoms, large enough to try its shifts several at a
+// time, beside two small ones.
+std::vector<int> one_large()
+{
+    std::vector<int> atoms(520, 0);
+    atoms.insert(atoms.begin() + 100, {1, 1, 2});
+    return atoms;
+}
+
 std::vector<Case> cases()
 {
     return {
@@ -115,6 +130,7 @@ std::vector<Case> cases()
         {"ThreeInterleaved", {0, 1, 2, 0, 1, 2, 0, 1, 2, 2, 0}, {4.0, 4.0, 4.0}, false},
         {"OneNeedsShift", {0, 0, 1, 1, 0, 1, 0, 1, 1}, {0.6, 4.0}, true},
         {"LoneAtoms", {2, 0, 1, 0, 0, 3}, {4.0, 0.6, 4.0, 4.0}, true},
+        {"OneLarge", one_large(), {4.0, 4.0, 4.0}, false},
     };
 }
 
