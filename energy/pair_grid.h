@@ -66,18 +66,29 @@ public:
     template <class Visit>
     void for_each_neighbour(int i, Visit visit) const
     {
+        for_each_neighbour_range(i, [&](int first, int end) {
+            for (int k = first; k < end; ++k)
+                if (cell_atoms[k] != i)
+                    visit(cell_atoms[k]);
+        });
+    }
+    // The same cells, i's own among them, as ranges [first, end) of
+    // atoms_by_cell(): the cells of one row along x lie next to one another.
+    template <class Visit>
+    void for_each_neighbour_range(int i, Visit visit) const
+    {
         const int c = atom_cell[i];
         const int home[3] = {c % cells[0], (c / cells[0]) % cells[1], c / (cells[0] * cells[1])};
         const int r = reach;
         for (int z = std::max(0, home[2] - r); z <= std::min(cells[2] - 1, home[2] + r); ++z)
             for (int y = std::max(0, home[1] - r); y <= std::min(cells[1] - 1, home[1] + r); ++y) {
                 const int row = cells[0] * (y + cells[1] * z);
-                const int end = cell_start[row + std::min(cells[0] - 1, home[0] + r) + 1];
-                for (int k = cell_start[row + std::max(0, home[0] - r)]; k < end; ++k)
-                    if (cell_atoms[k] != i)
-                        visit(cell_atoms[k]);
+                visit(cell_start[row + std::max(0, home[0] - r)],
+                      cell_start[row + std::min(cells[0] - 1, home[0] + r) + 1]);
             }
     }
+    // The atoms by cell, ascending within a cell.
+    const std::vector<int>& atoms_by_cell() const { return cell_atoms; }
 
 private:
     int cell_of(int axis, double v) const;

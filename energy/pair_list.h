@@ -6,8 +6,8 @@
 // cells nor marks the bonded partners of every atom again. A model of at
 // most SMALL_ATOMS atoms keeps every pair the marks let through, whatever
 // the distance; a larger one keeps the pairs closer than the cut-off plus
-// SKIN, and finds them again once an atom has moved SKIN / 2 or more from
-// where it was then, since no pair can have come within the cut-off before.
+// SKIN, and finds them again once the two longest moves of atoms since then
+// add up to SKIN, since no pair can have come within the cut-off before.
 // The passes test the distance themselves. Atom i's partners are the later
 // atoms j of its row, in ascending order, so that the pairs are summed in
 // the same order whenever the list was found. A list that would hold more
@@ -89,6 +89,10 @@ public:
     static bool entry_one_four(int e) { return (e & 1) != 0; }
 
 private:
+    // Blocks of atoms per energy thread while a large model's pairs are
+    // found: rows differ in cost, and a thread that is done takes the next.
+    static constexpr int BLOCKS_PER_THREAD = 4;
+
     template <class Mark, class Keep>
     bool find(const std::vector<double>& p, double cutoff, PairMarks& marks, Mark mark, Keep keep)
     {
@@ -96,94 +100,116 @@ private:
         natom = n;
         found_cutoff = cutoff;
         all = n <= SMALL_ATOMS;
-        kept = true;
         farthest = 0.0;
         const size_t most = std::max(MOST_PAIRS, MOST_PAIRS_PER_ATOM * n);
-        std::vector<std::array<int, 2>> found;  // lower atom, entry of the pair
         const int excluded = n + 1;
-        auto take = [&](const PairMarks& m, std::vector<std::array<int, 2>>& into, int i, int j) {
-            const int v = m.value[j];
-            if (v != excluded && keep(std::min(i, j), std::max(i, j)))
-                into.push_back({std::min(i, j), 2 * std::max(i, j) + (v == -excluded ? 1 : 0)});
+        // Appends atom i's row: those of the `count` later atoms at `later`
+        // that the marks and keep let through, in ascending order.
+        auto add_row = [&](const PairMarks& m, int i, const int* later, int count,
+                           std::vector<int>& into) {
+            const auto from = static_cast<std::ptrdiff_t>(into.size());
+            for (int c = 0; c < count; ++c) {
+                const int j = later[c];
+                const int v = m.value[j];
+                if (v != excluded && keep(i, j))
+                    into.push_back(2 * j + (v == -excluded ? 1 : 0));
+            }
+            std::sort(into.begin() + from, into.end());
         };
+        start.assign(n + 1, 0);
         if (all) {
+            entries.clear();
+            std::vector<int> later(n);
             for (int i = 0; i < n; ++i) {
                 marks.reset();
                 mark(marks, i);
                 for (int j = i + 1; j < n; ++j)
-                    take(marks, found, i, j);
+                    later[j - i - 1] = j;
+                add_row(marks, i, later.data(), n - i - 1, entries);
+                start[i + 1] = static_cast<int>(entries.size());
             }
-        } else {
-            const double reach = cutoff + SKIN;
-            const double reach2 = reach * reach;
-            const PairGrid grid(p, reach);
-            // The atoms in fixed blocks, each with its own marks and finds,
-            // joined in block order: the rows come out the same on any
-            // number of threads.
-            const int blocks = n < PARALLEL_LEAST_ATOMS ? 1 : energy_threads();
-            block_found.resize(blocks);
-            block_marks.resize(blocks);
-            std::vector<double> block_farthest(blocks, 0.0);
-            std::vector<char> block_kept(blocks, 1);
-            run_blocks(blocks, [&](int b) {
-                std::vector<std::array<int, 2>>& f = b == 0 ? found : block_found[b];
-                f.clear();
-                PairMarks& m = b == 0 ? marks : block_marks[b];
-                if (b > 0 && static_cast<int>(m.value.size()) != n)
-                    m.resize(n);
-                const int first = static_cast<int>(static_cast<long long>(n) * b / blocks);
-                const int last = static_cast<int>(static_cast<long long>(n) * (b + 1) / blocks);
-                for (int i = first; i < last && block_kept[b]; ++i) {
-                    m.reset();
-                    mark(m, i);
-                    for (const int j : m.set)
-                        block_farthest[b] = std::max(block_farthest[b], distance2(p, i, j));
-                    grid.for_each_partner(i, [&](int j) {
-                        if (distance2(p, i, j) < reach2)
-                            take(m, f, i, j);
-                    });
-                    block_kept[b] = f.size() <= most;
-                }
-                m.reset();
-            });
-            size_t total = found.size();
-            for (int b = 1; b < blocks; ++b)
-                total += block_found[b].size();
-            kept = total <= most && std::all_of(block_kept.begin(), block_kept.end(),
-                                                [](char k) { return k != 0; });
-            if (kept)
-                for (int b = 1; b < blocks; ++b)
-                    found.insert(found.end(), block_found[b].begin(), block_found[b].end());
-            for (int b = 1; b < blocks; ++b)
-                block_found[b] = {};
-            for (double f : block_farthest)
-                farthest = std::max(farthest, f);
-            at = p;
-            farthest = std::sqrt(farthest);
+            marks.reset();
+            kept = true;
+            return true;
         }
-        marks.reset();
+        const double reach = cutoff + SKIN;
+        const double reach2 = reach * reach;
+        const PairGrid grid(p, reach);
+        // The positions in the grid's order, so that the distances to the
+        // atoms of a row of cells are taken from one run of memory.
+        const std::vector<int>& by_cell = grid.atoms_by_cell();
+        std::vector<double> cx(n), cy(n), cz(n);
+        for (int k = 0; k < n; ++k) {
+            cx[k] = p[3 * by_cell[k]];
+            cy[k] = p[3 * by_cell[k] + 1];
+            cz[k] = p[3 * by_cell[k] + 2];
+        }
+        // Each atom's row is found whole by one block, from every cell
+        // within reach, and sorted: the rows do not depend on the blocks.
+        const int blocks = n < PARALLEL_LEAST_ATOMS ? 1 : BLOCKS_PER_THREAD * energy_threads();
+        block_rows.resize(blocks);
+        block_marks.resize(blocks);
+        block_later.resize(blocks);
+        std::vector<double> block_farthest(blocks, 0.0);
+        std::vector<char> block_kept(blocks, 1);
+        auto first_of = [&](int b) { return static_cast<int>(static_cast<long long>(n) * b / blocks); };
+        run_blocks(blocks, [&](int b) {
+            std::vector<int>& rows = block_rows[b];
+            rows.clear();
+            PairMarks& m = b == 0 ? marks : block_marks[b];
+            if (b > 0 && static_cast<int>(m.value.size()) != n)
+                m.resize(n);
+            std::vector<int>& later = block_later[b];
+            later.resize(n);
+            int* out = later.data();
+            for (int i = first_of(b); i < first_of(b + 1) && block_kept[b]; ++i) {
+                m.reset();
+                mark(m, i);
+                for (const int j : m.set)
+                    block_farthest[b] = std::max(block_farthest[b], distance2(p, i, j));
+                const double xi = p[3 * i], yi = p[3 * i + 1], zi = p[3 * i + 2];
+                int count = 0;
+                grid.for_each_neighbour_range(i, [&](int k0, int k1) {
+                    for (int k = k0; k < k1; ++k) {
+                        const double dx = cx[k] - xi, dy = cy[k] - yi, dz = cz[k] - zi;
+                        const int j = by_cell[k];
+                        out[count] = j;
+                        count += (dx * dx + dy * dy + dz * dz < reach2) & (j > i);
+                    }
+                });
+                const size_t before = rows.size();
+                add_row(m, i, out, count, rows);
+                start[i + 1] = static_cast<int>(rows.size() - before);
+                block_kept[b] = rows.size() <= most;
+            }
+            m.reset();
+        });
+        size_t total = 0;
+        for (int b = 0; b < blocks; ++b)
+            total += block_rows[b].size();
+        kept = total <= most &&
+               std::all_of(block_kept.begin(), block_kept.end(), [](char k) { return k != 0; });
+        for (double f : block_farthest)
+            farthest = std::max(farthest, f);
+        farthest = std::sqrt(farthest);
+        at = p;
+        if (kept) {
+            for (int i = 0; i < n; ++i)
+                start[i + 1] += start[i];
+            entries.resize(total);
+            run_blocks(blocks, [&](int b) {
+                std::copy(block_rows[b].begin(), block_rows[b].end(),
+                          entries.begin() + start[first_of(b)]);
+            });
+        }
+        for (int b = 0; b < blocks; ++b)
+            block_rows[b] = {};
         if (!kept) {
             start.clear();
             entries.clear();
             entries.shrink_to_fit();
-            return false;
         }
-        start.assign(n + 1, 0);
-        for (const auto& f : found)
-            ++start[f[0] + 1];
-        for (int i = 0; i < n; ++i)
-            start[i + 1] += start[i];
-        entries.resize(found.size());
-        std::vector<int> next(start.begin(), start.end() - 1);
-        for (const auto& f : found)
-            entries[next[f[0]]++] = f[1];
-        // Sorting the rows of 4,864 atoms took 5.5 ms on one thread, 1.7 ms
-        // on eight.
-        for_each_atom(
-            n,
-            [&](int i) { std::sort(entries.begin() + start[i], entries.begin() + start[i + 1]); },
-            PARALLEL_LEAST_SUM_ATOMS);
-        return true;
+        return kept;
     }
 
     static double distance2(const std::vector<double>& p, int i, int j)
@@ -207,16 +233,22 @@ private:
         // A list too large stays unkept for this calculation and cut-off.
         if (!kept)
             return false;
-        const double limit2 = 0.25 * SKIN * SKIN;
+        // A pair comes closer by at most the two longest moves together.
+        double first = 0.0, second = 0.0;
         for (int i = 0; i < n; ++i) {
             const std::array<double, 3> v = position(i);
             const double dx = v[0] - at[3 * i];
             const double dy = v[1] - at[3 * i + 1];
             const double dz = v[2] - at[3 * i + 2];
-            if (!(dx * dx + dy * dy + dz * dz < limit2))
-                return true;
+            const double d2 = dx * dx + dy * dy + dz * dz;
+            if (!(d2 <= first)) {
+                second = first;
+                first = d2;
+            } else if (d2 > second) {
+                second = d2;
+            }
         }
-        return false;
+        return !(std::sqrt(first) + std::sqrt(second) < SKIN);
     }
 
     int natom = -1;
@@ -228,9 +260,12 @@ private:
     std::vector<double> xyz;      // the atoms' positions, gathered for update
     std::vector<int> start;       // first entry of each atom, then the end
     std::vector<int> entries;     // 2 partner + 1 when 1-4
-    // The marks and finds of the blocks after the first while the pairs are found.
+    // While the pairs are found: the marks of the blocks after the first
+    // (the first uses the caller's), each block's rows and its atoms' later
+    // partners within reach.
     std::vector<PairMarks> block_marks;
-    std::vector<std::vector<std::array<int, 2>>> block_found;
+    std::vector<std::vector<int>> block_rows;
+    std::vector<std::vector<int>> block_later;
 };
 
 #endif

@@ -1,10 +1,11 @@
 // The pair terms keep their pairs between evaluations: after the atoms
-// move, by less and by more than half the list's skin since the pairs were
+// move, by less and by more than the list's skin allows since the pairs were
 // found, the energies and the gradient are those of the calculation set up
 // afresh at the new positions, to the last bit.
 
 #include "compute/compute.h"
 #include "energy/derivs.h"
+#include "energy/nonbond.h"
 #include "energy/pair_list.h"
 #include "tests/compute/compute_job.h"
 
@@ -70,6 +71,47 @@ TEST_P(KeptPairs, MovedAtomsGiveTheFreshCalculation)
             EXPECT_EQ(moved.energies[k], expected.energies[k]) << "step " << step << " energy " << k;
         EXPECT_EQ(moved.gradient, expected.gradient) << "step " << step;
     }
+    kept.compute.end_calculation();
+}
+
+// Two atoms just beyond the list's reach each move a little over half the
+// skin towards each other: neither moved a whole skin, but together they
+// come within the cut-off, so the list must be found again.
+TEST_P(KeptPairs, TwoAtomsMovingTogetherIntoReachAreFound)
+{
+    const int field = GetParam();
+    Job kept;
+    kept.read("peptide.sdf");
+    repeat_model(kept.atom, 1);
+    ASSERT_TRUE(kept.setup(field));
+    const double cutoff = kept.compute.get_nonbond()->vdw_cutoff;
+    const double reach = cutoff + PairList::SKIN;
+    int a = -1, b = -1;
+    for (int i = 0; i < kept.n() && a < 0; ++i)
+        for (int j = i + 1; j < kept.n(); ++j) {
+            const double d = (kept.atom.get_coord(i) - kept.atom.get_coord(j)).norm();
+            if (d > reach + 0.005 && d < reach + 0.05) {
+                a = i;
+                b = j;
+                break;
+            }
+        }
+    ASSERT_GE(a, 0) << "no pair just beyond the reach";
+    evaluate(kept);
+
+    const Eigen::Vector3d pa = kept.atom.get_coord(a), pb = kept.atom.get_coord(b);
+    const Eigen::Vector3d u = (pb - pa).normalized();
+    const double each = 0.5 * ((pb - pa).norm() - (cutoff - 0.05));
+    ASSERT_LT(each, PairList::SKIN);
+    kept.atom.set_coord(a, pa + each * u);
+    kept.atom.set_coord(b, pb - each * u);
+    const Evaluation moved = evaluate(kept);
+    kept.compute.end_calculation();
+    ASSERT_TRUE(kept.setup(field));
+    const Evaluation expected = evaluate(kept);
+    for (size_t k = 0; k < expected.energies.size(); ++k)
+        EXPECT_EQ(moved.energies[k], expected.energies[k]) << "energy " << k;
+    EXPECT_EQ(moved.gradient, expected.gradient);
     kept.compute.end_calculation();
 }
 
