@@ -3,6 +3,7 @@
 #include "compute/line_search.h"
 #include "compute/molecule_factors.h"
 #include "compute/preconditioner.h"
+#include "compute/variable_blocks.h"
 #include "compute/vector_sums.h"
 
 #include <algorithm>
@@ -51,6 +52,11 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
     std::vector<std::vector<double>> s(MEMORY, std::vector<double>(size));
     std::vector<std::vector<double>> y(MEMORY, std::vector<double>(size));
     std::vector<double> rho(MEMORY), alpha(MEMORY);
+    // The newest step and gradient change, swapped into the history when
+    // they are kept.
+    std::vector<double> s_new(size), y_new(size);
+    VariableBlocks blocks(n);
+    double slope = 0.0;
     int stored = 0, newest = -1;
     const double max_step = MAX_ATOM_STEP * options.scale;
     MinimizerResult result;
@@ -87,31 +93,61 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
             build();
         // The direction: the two-loop product of the inverse Hessian
         // estimate with the gradient, steepest descent without a history.
-        d.assign(g.begin(), g.end());
-        for (int k = 0; k < stored; ++k) {
-            const int j = (newest - k + MEMORY) % MEMORY;
-            alpha[j] = rho[j] * dot(s[j], d, n);
-            for (int i = 0; i < n; ++i)
-                d[i] -= alpha[j] * y[j][i];
+        // Each pass over the blocks adds the last pair's part and takes the
+        // product with the next pair, so that a loop meets the threads once
+        // a pair.
+        int last = -1;  // the pair whose part is still to be added
+        for (int k = 0; k <= stored; ++k) {
+            const int j = k < stored ? (newest - k + MEMORY) % MEMORY : -1;
+            const double product = blocks.sum([&](int first, int end) {
+                if (last < 0)
+                    std::copy(g.begin() + first, g.begin() + end, d.begin() + first);
+                else
+                    for (int i = first; i < end; ++i)
+                        d[i] -= alpha[last] * y[last][i];
+                return j < 0 ? 0.0 : dot(&s[j][first], &d[first], end - first);
+            });
+            if (j >= 0)
+                alpha[j] = rho[j] * product;
+            last = j;
         }
-        if (options.preconditioned) {
+        double gamma = 1.0;
+        if (options.preconditioned)
             factor.apply(d, xold);
-            std::copy(xold.begin(), xold.begin() + n, d.begin());
-        } else if (stored > 0) {
-            const double gamma = dot(s[newest], y[newest], n) / dot(y[newest], y[newest], n);
-            for (int i = 0; i < n; ++i)
-                d[i] *= gamma;
+        else if (stored > 0)
+            gamma = dot(s[newest], y[newest], n) / dot(y[newest], y[newest], n);
+        bool started = false;
+        double change = 0.0;  // alpha - beta of the pair still to be added
+        for (int k = stored - 1; k >= -1; --k) {
+            const int j = k >= 0 ? (newest - k + MEMORY) % MEMORY : -1;
+            const double product = blocks.sum([&](int first, int end) {
+                if (!started) {
+                    if (options.preconditioned)
+                        std::copy(xold.begin() + first, xold.begin() + end, d.begin() + first);
+                    else
+                        for (int i = first; i < end; ++i)
+                            d[i] *= gamma;
+                } else {
+                    for (int i = first; i < end; ++i)
+                        d[i] += change * s[last][i];
+                }
+                if (j < 0) {
+                    // The last pass turns the product into a step downhill.
+                    for (int i = first; i < end; ++i)
+                        d[i] = -d[i];
+                    return dot(&d[first], &g[first], end - first);
+                }
+                return dot(&y[j][first], &d[first], end - first);
+            });
+            if (j >= 0)
+                change = alpha[j] - rho[j] * product;
+            else
+                slope = product;
+            started = true;
+            last = j;
         }
-        for (int k = stored - 1; k >= 0; --k) {
-            const int j = (newest - k + MEMORY) % MEMORY;
-            const double beta = rho[j] * dot(y[j], d, n);
-            for (int i = 0; i < n; ++i)
-                d[i] += (alpha[j] - beta) * s[j][i];
-        }
-        for (int i = 0; i < n; ++i)
-            d[i] = -d[i];
         bool shaped = options.preconditioned;  // the factor gave the step its length
-        if (!(dot(d, g, n) < 0.0)) {
+        if (!(slope < 0.0)) {
             shaped = false;
             stored = 0;
             for (int i = 0; i < n; ++i)
@@ -145,15 +181,17 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
         }
         // A step without positive curvature along it would spoil the
         // estimate: it is not remembered.
-        double sy = 0.0;
-        for (int i = 0; i < n; ++i)
-            sy += (x[i] - xold[i]) * (g[i] - gold[i]);
+        const double sy = blocks.sum([&](int first, int end) {
+            for (int i = first; i < end; ++i) {
+                s_new[i] = x[i] - xold[i];
+                y_new[i] = g[i] - gold[i];
+            }
+            return dot(&s_new[first], &y_new[first], end - first);
+        });
         if (sy > SMALLEST_CURVATURE) {
             newest = (newest + 1) % MEMORY;
-            for (int i = 0; i < n; ++i) {
-                s[newest][i] = x[i] - xold[i];
-                y[newest][i] = g[i] - gold[i];
-            }
+            s[newest].swap(s_new);
+            y[newest].swap(y_new);
             rho[newest] = 1.0 / sy;
             stored = std::min(stored + 1, MEMORY);
         }

@@ -3,6 +3,7 @@
 
 #include "compute/compute.h"
 #include "compute/limited_memory.h"
+#include "energy/energy_threads.h"
 #include "tests/compute/analytic.h"
 #include "tests/compute/compute_job.h"
 
@@ -99,6 +100,40 @@ TEST(LimitedMemory, RosenbrockConvergesToItsMinimum)
     // The value returned is the one at the point returned.
     std::vector<double> g(3);
     EXPECT_EQ(run.fn.fn(run.x, g), run.value);
+}
+
+// The steps' loops run over fixed blocks of variables on the energy threads:
+// a function of many variables (the Rosenbrock valley in pairs, 5,000
+// variables, four blocks) is minimised to the same bits on 1, 2 and 8.
+TEST(LimitedMemory, ManyVariablesGiveTheSameBitsOnAnyNumberOfThreads)
+{
+    constexpr int n = 5000;
+    const Function valleys = [](const std::vector<double>& x, std::vector<double>& g) {
+        double f = 0.0;
+        for (int i = 0; i + 1 < n; i += 2) {
+            const double a = x[i + 1] - x[i] * x[i], b = 1.0 - x[i];
+            f += 100.0 * a * a + b * b;
+            g[i] = -400.0 * a * x[i] - 2.0 * b;
+            g[i + 1] = 200.0 * a;
+        }
+        return f;
+    };
+    std::vector<double> start(n);
+    for (int i = 0; i < n; ++i)
+        start[i] = i % 2 == 0 ? -1.2 + 0.001 * (i % 7) : 1.0;
+    std::vector<AnalyticRun> runs;
+    for (const int threads : {1, 2, 8}) {
+        set_energy_threads(threads);
+        runs.emplace_back(valleys, start, n, 1e-5);
+    }
+    set_energy_threads(0);
+    EXPECT_EQ(runs[0].status, MinimizerStatus::Converged);
+    EXPECT_NEAR(runs[0].x[0], 1.0, 1e-3);
+    for (size_t k = 1; k < runs.size(); ++k) {
+        EXPECT_EQ(runs[k].iterations, runs[0].iterations);
+        EXPECT_EQ(runs[k].value, runs[0].value);
+        EXPECT_EQ(runs[k].x, runs[0].x);
+    }
 }
 
 // A function that is not a number anywhere but at the start: no step is
