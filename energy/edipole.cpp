@@ -73,12 +73,14 @@ constexpr size_t ROW_CHUNK = 8;
 // The rows of n dipoles cut into blocks: block b takes the rows x of every
 // blocks-th chunk from chunk b, so that the long first rows and the short
 // last ones are spread evenly; row(b, x). What a block adds depends only on
-// its number, so the sums depend only on the number of blocks.
-template <class Row>
-void for_each_row_block(size_t n, int blocks, Row row)
+// its number, so the sums depend only on the number of blocks. start(b)
+// comes first, on the thread that runs the block.
+template <class Start, class Row>
+void for_each_row_block(size_t n, int blocks, Start start, Row row)
 {
     const size_t step = ROW_CHUNK * static_cast<size_t>(blocks);
     run_blocks(blocks, pass_threads(blocks), [&](int b) {
+        start(b);
         for (size_t c = ROW_CHUNK * static_cast<size_t>(b); c < n; c += step)
             for (size_t x = c; x < std::min(c + ROW_CHUNK, n); ++x)
                 row(b, x);
@@ -140,11 +142,10 @@ void Bonds::edipole()
     const int blocks = dipole_blocks(sites);
     std::vector<double> energy(blocks, 0.0);
     std::vector<DipoleShare> share(blocks);
-    for (DipoleShare& s : share)
-        s.clear(sites.size(), false);
     const double f = DIPOLE_DIPOLE / forcefield->dielectric;
-    for_each_row_block(sites.size(), blocks,
-                       [&](int b, size_t x) { energy[b] += rows.energy_row(x, f, share[b]); });
+    for_each_row_block(
+        sites.size(), blocks, [&](int b) { share[b].clear(sites.size(), false); },
+        [&](int b, size_t x) { energy[b] += rows.energy_row(x, f, share[b]); });
     for (int b = 0; b < blocks; ++b) {
         derivs->e_elec += energy[b];
         for (size_t x = 0; x < sites.size(); ++x)
@@ -168,31 +169,47 @@ void Bonds::edipole1()
         DipoleShare share;
     };
     std::vector<Sums> sums(blocks);
-    for (Sums& s : sums)
-        s.share.clear(sites.size(), true);
     const double f = DIPOLE_DIPOLE / forcefield->dielectric;
-    for_each_row_block(sites.size(), blocks, [&](int b, size_t x) {
-        Sums& sum = sums[b];
-        const DipoleRowSums row = rows.gradient_row(x, f, sum.share);
-        sum.energy += row.energy;
-        sum.virial += Eigen::Vector3d(row.virial);
-    });
-    GradientArray& grad = derivs->g_elec;
+    for_each_row_block(
+        sites.size(), blocks, [&](int b) { sums[b].share.clear(sites.size(), true); },
+        [&](int b, size_t x) {
+            Sums& sum = sums[b];
+            const DipoleRowSums row = rows.gradient_row(x, f, sum.share);
+            sum.energy += row.energy;
+            sum.virial += Eigen::Vector3d(row.virial);
+        });
     for (const Sums& sum : sums) {
         derivs->e_elec += sum.energy;
         derivs->virial_x += sum.virial.x();
         derivs->virial_y += sum.virial.y();
         derivs->virial_z += sum.virial.z();
-        const DipoleShare& s = sum.share;
-        for (size_t x = 0; x < sites.size(); ++x) {
-            const Eigen::Vector3d by_vec(s.vx[x], s.vy[x], s.vz[x]);
-            const Eigen::Vector3d by_mid(s.mx[x], s.my[x], s.mz[x]);
-            const Eigen::Vector3d first = 0.5 * by_mid - by_vec;
-            const Eigen::Vector3d second = 0.5 * by_mid + by_vec;
-            for (int m = 0; m < 3; ++m) {
-                grad[sites[x].atoms.a][m] += first[m];
-                grad[sites[x].atoms.b][m] += second[m];
+    }
+    // Each dipole's slopes from the blocks in block order, dipole by dipole
+    // on the threads; then onto its atoms.
+    DipoleShare& total = sums[0].share;
+    for_each_atom(
+        static_cast<int>(sites.size()),
+        [&](int x) {
+            for (int b = 1; b < blocks; ++b) {
+                const DipoleShare& s = sums[b].share;
+                total.vx[x] += s.vx[x];
+                total.vy[x] += s.vy[x];
+                total.vz[x] += s.vz[x];
+                total.mx[x] += s.mx[x];
+                total.my[x] += s.my[x];
+                total.mz[x] += s.mz[x];
             }
+        },
+        PARALLEL_LEAST_SUM_ATOMS);
+    GradientArray& grad = derivs->g_elec;
+    for (size_t x = 0; x < sites.size(); ++x) {
+        const Eigen::Vector3d by_vec(total.vx[x], total.vy[x], total.vz[x]);
+        const Eigen::Vector3d by_mid(total.mx[x], total.my[x], total.mz[x]);
+        const Eigen::Vector3d first = 0.5 * by_mid - by_vec;
+        const Eigen::Vector3d second = 0.5 * by_mid + by_vec;
+        for (int m = 0; m < 3; ++m) {
+            grad[sites[x].atoms.a][m] += first[m];
+            grad[sites[x].atoms.b][m] += second[m];
         }
     }
 }
