@@ -55,7 +55,8 @@ void Torsions::estrtor()
 
 void Torsions::estrtor1()
 {
-    TermPass pass(shares, atom->get_natom(), get_nstrtor(), &derivs->g_strtor);
+    TermPass pass(shares, atom->get_natom(), get_nstrtor(), &derivs->g_strtor,
+                  PARALLEL_LEAST_TERMS / 4);
     pass.run([&](TermShare& s, int e) {
         auto add = [&](int, const QUAD& q, const StretchTorsionValue& v) {
             s.energy += v.energy;

@@ -21,19 +21,21 @@
 #include <array>
 #include <vector>
 
-// Terms below this count run on one thread.
+// Terms below this count run on one thread; a costly term (the stretch-
+// torsion, a torsion and three bond lengths) pays from fewer.
 constexpr int PARALLEL_LEAST_TERMS = 4096;
 
 class TermPass {
 public:
     // count terms; target the store's gradient array of the term (null for
     // an energy pass, whose threads add atom energies instead).
-    TermPass(std::vector<TermShare>& shares, int natom, int count, GradientArray* target)
+    TermPass(std::vector<TermShare>& shares, int natom, int count, GradientArray* target,
+             int least = PARALLEL_LEAST_TERMS)
         : shares(shares), count(count), target(target)
     {
         // A short list stays on one thread: a term costs far less than a
         // pair search, so only a long list pays for the threads' meeting.
-        threads = natom < PARALLEL_LEAST_ATOMS || count < PARALLEL_LEAST_TERMS ? 1 : PASS_BLOCKS;
+        threads = natom < PARALLEL_LEAST_ATOMS || count < least ? 1 : PASS_BLOCKS;
         if (static_cast<int>(shares.size()) < threads)
             shares.resize(threads);
         const std::array<double, 3> zero{0.0, 0.0, 0.0};
