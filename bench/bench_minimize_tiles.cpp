@@ -220,8 +220,11 @@ BENCHMARK_CAPTURE(BM_MinimizeTiles, mm3, 3, CLUSTER_TILES)
 
 // One energy and gradient of the tiled structure at its start, under the
 // field's default cut-offs (charges to 100 angstrom), on the energy threads
-// the process was given: what every minimiser step costs.
-void BM_GradientTiles(benchmark::State& state, int field, const TileSource& source)
+// the process was given: what every minimiser step costs. With a shift, the
+// structure moves that far along x and back between evaluations, so that
+// every evaluation finds its pair lists again, as a minimiser does once the
+// atoms have moved 0.6 angstrom: the difference is what finding them costs.
+void gradient_tiles(benchmark::State& state, int field, const TileSource& source, double shift)
 {
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
     const int copies = static_cast<int>(state.range(0));
@@ -235,11 +238,20 @@ void BM_GradientTiles(benchmark::State& state, int field, const TileSource& sour
         return;
     }
     for (auto _ : state) {
+        if (shift != 0.0)
+            for (int i = 0; i < t.atom.get_natom(); ++i)
+                t.atom.set_x(i, t.atom.get_x(i) + shift);
+        shift = -shift;
         t.compute.gradient();
         benchmark::DoNotOptimize(t.compute.get_derivs()->e_elec);
     }
     state.counters["atoms"] = t.atom.get_natom();
     t.compute.end_calculation();
+}
+
+void BM_GradientTiles(benchmark::State& state, int field, const TileSource& source)
+{
+    gradient_tiles(state, field, source, 0.0);
 }
 BENCHMARK_CAPTURE(BM_GradientTiles, peptides_mmff94, 7, PEPTIDE_TILES)
     ->Arg(3)->Arg(16)->Arg(66)->Unit(benchmark::kMillisecond);
@@ -250,33 +262,9 @@ BENCHMARK_CAPTURE(BM_GradientTiles, mmff94, 7, CLUSTER_TILES)
 BENCHMARK_CAPTURE(BM_GradientTiles, mm3, 3, CLUSTER_TILES)
     ->Arg(3)->Arg(16)->Arg(65)->Unit(benchmark::kMillisecond);
 
-// The same, with the structure moved 0.6 angstrom along x and back between
-// evaluations: every evaluation finds its pair lists again, as a minimiser
-// does once the atoms have moved that far. The difference from the one
-// above is what finding them costs.
 void BM_GradientMovedTiles(benchmark::State& state, int field, const TileSource& source)
 {
-    set_message_handler([](const MessageRequest& r) { return default_answer(r); });
-    const int copies = static_cast<int>(state.range(0));
-    const std::string file = tiles_temp_path(std::to_string(copies) + "m.sdf");
-    write_tiles(file, source, copies);
-    Tiles t(file, field);
-    std::remove(file.c_str());
-    CoutCapture quiet;
-    if (t.atom.get_natom() == 0 || !t.compute.setup_calculation()) {
-        state.SkipWithError("not set up");
-        return;
-    }
-    double shift = 0.6;
-    for (auto _ : state) {
-        for (int i = 0; i < t.atom.get_natom(); ++i)
-            t.atom.set_x(i, t.atom.get_x(i) + shift);
-        shift = -shift;
-        t.compute.gradient();
-        benchmark::DoNotOptimize(t.compute.get_derivs()->e_elec);
-    }
-    state.counters["atoms"] = t.atom.get_natom();
-    t.compute.end_calculation();
+    gradient_tiles(state, field, source, 0.6);
 }
 BENCHMARK_CAPTURE(BM_GradientMovedTiles, peptides_mmff94, 7, PEPTIDE_TILES)
     ->Arg(16)->Unit(benchmark::kMillisecond);
