@@ -56,7 +56,6 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
     // they are kept.
     std::vector<double> s_new(size), y_new(size);
     VariableBlocks blocks(n);
-    double slope = 0.0;
     int stored = 0, newest = -1;
     const double max_step = MAX_ATOM_STEP * options.scale;
     MinimizerResult result;
@@ -118,6 +117,7 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
             gamma = dot(s[newest], y[newest], n) / dot(y[newest], y[newest], n);
         bool started = false;
         double change = 0.0;  // alpha - beta of the pair still to be added
+        double slope = 0.0;   // of the step along the gradient
         for (int k = stored - 1; k >= -1; --k) {
             const int j = k >= 0 ? (newest - k + MEMORY) % MEMORY : -1;
             const double product = blocks.sum([&](int first, int end) {
