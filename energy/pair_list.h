@@ -146,14 +146,15 @@ private:
         }
         // Each atom's row is found whole by one block, from every cell
         // within reach, and sorted: the rows do not depend on the blocks.
-        const int blocks = n < PARALLEL_LEAST_ATOMS ? 1 : BLOCKS_PER_THREAD * energy_threads();
+        const int threads = n < PARALLEL_LEAST_ATOMS ? 1 : energy_threads();
+        const int blocks = BLOCKS_PER_THREAD * threads;
         block_rows.resize(blocks);
         block_marks.resize(blocks);
         block_later.resize(blocks);
         std::vector<double> block_farthest(blocks, 0.0);
         std::vector<char> block_kept(blocks, 1);
         auto first_of = [&](int b) { return static_cast<int>(static_cast<long long>(n) * b / blocks); };
-        run_blocks(blocks, [&](int b) {
+        run_blocks(blocks, threads, [&](int b) {
             std::vector<int>& rows = block_rows[b];
             rows.clear();
             PairMarks& m = b == 0 ? marks : block_marks[b];
@@ -197,7 +198,7 @@ private:
             for (int i = 0; i < n; ++i)
                 start[i + 1] += start[i];
             entries.resize(total);
-            run_blocks(blocks, [&](int b) {
+            run_blocks(blocks, threads, [&](int b) {
                 std::copy(block_rows[b].begin(), block_rows[b].end(),
                           entries.begin() + start[first_of(b)]);
             });
