@@ -54,9 +54,11 @@ Jet<M> over_lengths(const Jet<M>& n, const std::array<Vector3d, M>& x,
 }
 
 // Derivatives by M vectors carried over to N atoms, vector k being
-// sum over t of coef[k][t] times atom t.
+// sum over t of coef[k][t] times atom t; with row >= 0 the second
+// derivatives only in the rows of atom row.
 template <int M, int N>
-DipoleValue<N> on_atoms(const Jet<M>& j, const double (&coef)[M][N], bool with_second)
+DipoleValue<N> on_atoms(const Jet<M>& j, const double (&coef)[M][N], bool with_second,
+                        int row = -1)
 {
     DipoleValue<N> v;
     v.energy = j.value;
@@ -67,7 +69,7 @@ DipoleValue<N> on_atoms(const Jet<M>& j, const double (&coef)[M][N], bool with_s
     if (!with_second)
         return v;
     v.second.setZero();
-    for (int t = 0; t < N; ++t)
+    for (int t = row < 0 ? 0 : row; t < (row < 0 ? N : row + 1); ++t)
         for (int u = 0; u < N; ++u)
             for (int k = 0; k < M; ++k)
                 for (int m = 0; m < M; ++m) {
@@ -149,7 +151,7 @@ double dipole_dipole_energy(const DipolePairGeometry& g, double c)
     return n / std::max(dipole_pair_denominator(g), 1.0);
 }
 
-DipoleValue<4> dipole_dipole(const DipolePairGeometry& g, double c)
+DipoleValue<4> dipole_dipole(const DipolePairGeometry& g, double c, int row)
 {
     const Vector3d& u = g.bi;
     const Vector3d& v = g.bk;
@@ -179,7 +181,7 @@ DipoleValue<4> dipole_dipole(const DipolePairGeometry& g, double c)
     n.second = c * (n.second - 3.0 * t);
     const Jet<3> e =
         over_lengths<3>(n, {u, v, w}, {0.5, 0.5, 1.5}, dipole_pair_denominator(g), 1.0, true);
-    return on_atoms<3, 4>(e, DIPOLE_PAIR_COEF, true);
+    return on_atoms<3, 4>(e, DIPOLE_PAIR_COEF, true, row);
 }
 
 ChargeDipoleGeometry charge_dipole_geometry(const Vector3d& q, const Vector3d& a,

@@ -38,8 +38,10 @@ DipolePairGeometry dipole_pair_geometry(const Eigen::Vector3d& ia, const Eigen::
                                         const Eigen::Vector3d& ka, const Eigen::Vector3d& kb);
 
 double dipole_dipole_energy(const DipolePairGeometry& g, double c);
-// The energy with its first and second derivatives by ia, ib, ka, kb.
-DipoleValue<4> dipole_dipole(const DipolePairGeometry& g, double c);
+// The energy with its first and second derivatives by ia, ib, ka, kb; with
+// row >= 0 (0 for ia, 1 for ib, ...) the second derivatives are filled only
+// in that atom's rows, which is all a Hessian row of the atom needs.
+DipoleValue<4> dipole_dipole(const DipolePairGeometry& g, double c, int row = -1);
 
 // The bond vector and the separation from the bond's midpoint to the charge.
 struct ChargeDipoleGeometry {

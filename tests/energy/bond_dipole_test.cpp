@@ -84,6 +84,28 @@ TEST(BondDipole, DipoleDipoleDerivativesOnBothSidesOfTheHeldDenominator)
     }
 }
 
+// A Hessian row of one atom asks for that atom's rows alone: they are the
+// full second derivatives' rows to the bit, on both sides of the held
+// denominator, and the energy and slopes are unchanged.
+TEST(BondDipole, DipoleDipoleRowsOfOneAtomAreThoseOfTheWhole)
+{
+    for (double spacing : {0.6, 3.0}) {
+        Coordinates<4> x;
+        x << 0, 0, 0, 0.5, 0.15, 0.1, 0.2, spacing, 0.3, 0.35, spacing + 0.45, -0.2;
+        const DipolePairGeometry g =
+            dipole_pair_geometry(x.segment<3>(0), x.segment<3>(3), x.segment<3>(6), x.segment<3>(9));
+        const DipoleValue<4> whole = dipole_dipole(g, 3.1);
+        for (int t = 0; t < 4; ++t) {
+            const DipoleValue<4> rows = dipole_dipole(g, 3.1, t);
+            EXPECT_EQ(rows.energy, whole.energy);
+            EXPECT_EQ(rows.first, whole.first);
+            EXPECT_EQ(Eigen::MatrixXd(rows.second.middleRows<3>(3 * t)),
+                      Eigen::MatrixXd(whole.second.middleRows<3>(3 * t)))
+                << "atom " << t;
+        }
+    }
+}
+
 TEST(BondDipole, ChargeDipoleIsTheChargeTimesTheDipolesFieldPotential)
 {
     // c cos(theta) / r^2, theta between the bond and the midpoint-to-charge line.
