@@ -69,7 +69,9 @@ DipoleValue<N> on_atoms(const Jet<M>& j, const double (&coef)[M][N], bool with_s
     if (!with_second)
         return v;
     v.second.setZero();
-    for (int t = row < 0 ? 0 : row; t < (row < 0 ? N : row + 1); ++t)
+    const int first_row = row < 0 ? 0 : row;
+    const int end_row = row < 0 ? N : row + 1;
+    for (int t = first_row; t < end_row; ++t)
         for (int u = 0; u < N; ++u)
             for (int k = 0; k < M; ++k)
                 for (int m = 0; m < M; ++m) {

@@ -266,11 +266,11 @@ void Bonds::edipole2(int a)
         auto visit = [&](int y) {
             const Site& k = rows.sites[y];
             DipolePairGeometry g;
-            if (!(k.bond != i.bond && !share_atom(i.atoms, k.atoms) && pair_geometry(i, k, &g) &&
-                  g.r.squaredNorm() < rows.reach2))
-                return;
             const int t = i.atoms.a == a ? 0 : 1;
-            add_atom_rows<4>(*derivs, pair_atoms(i, k), t, dipole_dipole(g, f * i.moment * k.moment, t));
+            if (k.bond != i.bond && !share_atom(i.atoms, k.atoms) && pair_geometry(i, k, &g) &&
+                g.r.squaredNorm() < rows.reach2)
+                add_atom_rows<4>(*derivs, pair_atoms(i, k), t,
+                                 dipole_dipole(g, f * i.moment * k.moment, t));
         };
         if (rows.near)
             rows.near->for_each_neighbour(x, visit);

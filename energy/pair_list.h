@@ -153,7 +153,9 @@ private:
         block_later.resize(blocks);
         std::vector<double> block_farthest(blocks, 0.0);
         std::vector<char> block_kept(blocks, 1);
-        auto first_of = [&](int b) { return static_cast<int>(static_cast<long long>(n) * b / blocks); };
+        auto first_of = [&](int b) {
+            return static_cast<int>(static_cast<long long>(n) * b / blocks);
+        };
         run_blocks(blocks, threads, [&](int b) {
             std::vector<int>& rows = block_rows[b];
             rows.clear();
