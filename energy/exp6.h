@@ -65,8 +65,13 @@ private:
         const double p2 = p * p;
         const double p6 = p2 * p2 * p2;
         const double near = eps * w * p6 * p6;
-        const double k = b / radius;
-        const double rep = eps * a * (ROW ? vector_exp(-k * r) : std::exp(-k * r));
+        // A pair of two types without van der Waals parameters has radius
+        // 0: every form then tends to 0, but b / 0 would turn the
+        // repulsion's slope into infinity times 0.
+        const bool sized = radius > 0.0;
+        const double k = b / (sized ? radius : 1.0);
+        const double rep =
+            sized ? eps * a * (ROW ? vector_exp(-k * r) : std::exp(-k * r)) : 0.0;
         const double att = eps * attract * c * p6;
         const bool close = p2 >= switch2;
         return {close ? near : rep - att,

@@ -191,6 +191,24 @@ TEST(Buckingham, TwoAtomsAtOnePointStayFinite)
     EXPECT_TRUE(d.hessian().allFinite());
 }
 
+// Type 9 has no "vdw" row: two such atoms make a pair of radius and well
+// depth 0 under either exp-6 term, which adds nothing. Its slope came out
+// not a number and stopped every minimisation of the molecule at once.
+TEST(Buckingham, PairOfTypesWithoutRowsAddsNothing)
+{
+    for (const bool mm3 : {false, true}) {
+        SCOPED_TRACE(mm3 ? "MM3" : "MMX");
+        VdwFixture f(mm3 ? buck_mm3_params() : buck_mmx_params(),
+                     {atom_of("C", 9, 0, 0, 0), atom_of("C", 9, 2.6, 0.3, 0)}, {});
+        MiniDriver& d = mm3 ? f.buckmm3() : f.buck();
+        EXPECT_EQ(d.energy(), 0.0);
+        Eigen::VectorXd g;
+        d.gradient(&g);
+        EXPECT_EQ(g.norm(), 0.0);
+        EXPECT_EQ(d.hessian().norm(), 0.0);
+    }
+}
+
 TEST(Buckingham, ListingKeepsPairsBeyondTheThreshold)
 {
     VdwFixture f(buck_mmx_params(), {atom_of("C", 1, 0, 0, 0), atom_of("C", 1, 3.0, 0, 0),

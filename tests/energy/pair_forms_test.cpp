@@ -61,4 +61,43 @@ INSTANTIATE_TEST_SUITE_P(
              [](double r2, double r) { return BufferedCoulomb::first(r2, r, 60.0); }}),
     [](const testing::TestParamInfo<Form>& info) { return info.param.name; });
 
+// Two types without van der Waals rows give the pair radius and well depth
+// 0: the pair adds nothing, and no form may turn that into a slope that is
+// not a number.
+class UnsizedPair : public testing::TestWithParam<Form> {};
+
+TEST_P(UnsizedPair, AddsNothing)
+{
+    const Form& f = GetParam();
+    for (const double r : {0.4, 2.6, 7.5}) {
+        const PairValue full = f.value(r * r);
+        const PairValue first = f.first(r * r, r);
+        EXPECT_EQ(full.energy, 0.0) << f.name << " r " << r;
+        EXPECT_EQ(full.dedr, 0.0) << f.name << " r " << r;
+        EXPECT_EQ(full.d2edr2, 0.0) << f.name << " r " << r;
+        EXPECT_EQ(first.energy, 0.0) << f.name << " r " << r;
+        EXPECT_EQ(first.dedr, 0.0) << f.name << " r " << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, UnsizedPair,
+    testing::Values(
+        Form{"Buffered147", [](double r2) { return Buffered147::value(r2, 0.0, 0.0); },
+             [](double r2, double r) { return Buffered147::first(r2, r, 0.0, 0.0); }},
+        Form{"LennardJones", [](double r2) { return LennardJones::value(r2, 0.0, 0.0); },
+             [](double r2, double r) { return LennardJones::first(r2, r, 0.0, 0.0); }},
+        // MMX's constants, with and without the attraction.
+        Form{"Exp6",
+             [](double r2) { return Exp6(290000.0, 12.5, 2.25, 14.0).value(r2, 0.0, 0.0, 1.0); },
+             [](double, double r) {
+                 return Exp6(290000.0, 12.5, 2.25, 14.0).first(r, 1.0 / r, 0.0, 0.0, 1.0);
+             }},
+        Form{"Exp6NoAttraction",
+             [](double r2) { return Exp6(290000.0, 12.5, 2.25, 14.0).value(r2, 0.0, 0.0, 0.0); },
+             [](double, double r) {
+                 return Exp6(290000.0, 12.5, 2.25, 14.0).first(r, 1.0 / r, 0.0, 0.0, 0.0);
+             }}),
+    [](const testing::TestParamInfo<Form>& info) { return info.param.name; });
+
 }  // namespace
