@@ -30,10 +30,14 @@ void Torsions::get_torsions()
     iallene.clear();
     auto metal = [this](int x) { return atom->get_type(x) >= 300; };
     const int natom = atom->get_natom();
+    // A walk is read from its lower-numbered end only, so every test applies
+    // to both ends and both middle atoms alike: a turn about a bond next to
+    // a linear centre has no defined angle, and which end of a walk holds a
+    // metal must not depend on the atoms' numbering.
     for (int a = 0; a < natom; ++a)
         for (const Partner pb : atom->partners(a)) {
             const int b = pb.atom;
-            if (!atom->is_bond(a, b) || metal(b))
+            if (metal(a) || !atom->is_bond(a, b) || is_linear(b) || metal(b))
                 continue;
             for (const Partner pc : atom->partners(b)) {
                 const int c = pc.atom;

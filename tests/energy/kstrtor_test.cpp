@@ -112,8 +112,8 @@ TEST(Kstrtor, EmptyWithoutRowsOrWithoutTorsions)
 TEST(Kstrtor, AlleneTorsionsGetNoEntryForTheyHaveNoCentralBond)
 {
     // H3, H4 on C0; C0=C1=C2; H5, H6 on C2. The allene torsions H-C0...C2-H
-    // have the key of row "2 2"; the four torsions through the centre C1 the
-    // key of row "2 4".
+    // have the key of row "2 2", and no walk turns about a bond of the
+    // linear centre C1, so the list has no other torsion.
     const std::vector<KitAtom> atoms = {
         {"C", 0, 0, 0, 2, 0, 2},          {"C", 1.31, 0, 0, 4, 0, 4},
         {"C", 2.62, 0, 0, 2, 0, 2},       {"H", -0.55, 0.95, 0, 5, 0, 5},
@@ -123,12 +123,7 @@ TEST(Kstrtor, AlleneTorsionsGetNoEntryForTheyHaveNoCentralBond)
                      {{1, 0, 2}, {1, 2, 2}, {0, 3}, {0, 4}, {2, 5}, {2, 6}});
     ASSERT_EQ(f.torsions->get_nallene(), 4);
     f.torsions->kstrtor();
-    ASSERT_EQ(f.torsions->get_nstrtor(), 4);
-    for (int e = 0; e < 4; ++e) {
-        EXPECT_EQ(f.torsions->get_ist(e).a, e);
-        EXPECT_GE(f.torsions->get_ist(e).b, 0);
-        EXPECT_EQ(f.torsions->get_kst(e), 0.24);
-    }
+    EXPECT_EQ(f.torsions->get_nstrtor(), 0);
     // Every pass runs over the list without a central bond to miss.
     f.torsions->estrtor();
     f.torsions->estrtor1();

@@ -43,9 +43,11 @@ TEST(Torsions, ListRulesForChainsRingsMetalsAndLinearCentres)
     const std::vector<ListCase> cases = {
         {"butane", {1, 1, 1, 1}, chain, {{0, 1, 2, 3}}},
         {"read from the lower end", {1, 1, 1, 1}, {{3, 2}, {2, 1}, {1, 0}}, {{0, 1, 2, 3}}},
+        // A walk is read from its lower end, so each pair of cases below
+        // is one molecule numbered both ways: the numbering must not decide.
         {"third atom linear", {1, 1, 4, 1}, chain, {}},
-        {"second atom linear", {1, 4, 1, 1}, chain, {{0, 1, 2, 3}}},
-        {"metal first", {301, 1, 1, 1}, chain, {{0, 1, 2, 3}}},
+        {"second atom linear", {1, 4, 1, 1}, chain, {}},
+        {"metal first", {301, 1, 1, 1}, chain, {}},
         {"metal second", {1, 301, 1, 1}, chain, {}},
         {"metal third", {1, 1, 301, 1}, chain, {}},
         {"metal fourth", {1, 1, 1, 301}, chain, {}},
@@ -85,14 +87,14 @@ TEST(Torsions, PropadieneHasFourAlleneTorsionsAtTheEnd)
     // H3, H4 on C0; C0=C1=C2; H5, H6 on C2.
     const std::vector<ModelBond> bonds = {{1, 0, 2}, {1, 2, 2}, {0, 3}, {0, 4}, {2, 5}, {2, 6}};
     TorsionFixture f(fixture_text("torsion_mmx.prm"), typed({2, 4, 2, 5, 5, 5, 5}), bonds);
+    // No walk turns about a bond of the linear centre C1.
     const std::vector<std::array<int, 4>> expected = {
-        {0, 1, 2, 5}, {0, 1, 2, 6}, {2, 1, 0, 3}, {2, 1, 0, 4},
         {3, 0, 2, 5}, {4, 0, 2, 5}, {3, 0, 2, 6}, {4, 0, 2, 6}};
     EXPECT_EQ(listed(*f.torsions), expected);
     ASSERT_EQ(f.torsions->get_nallene(), 4);
     for (int k = 0; k < 4; ++k) {
         const int n = f.torsions->get_iallene(k);
-        EXPECT_EQ(n, 4 + k);
+        EXPECT_EQ(n, k);
         EXPECT_EQ(f.torsions->get_v1(n), 0.0);
         EXPECT_EQ(f.torsions->get_v2(n), -11.5);
         EXPECT_EQ(f.torsions->get_v3(n), 0.0);
