@@ -2,7 +2,8 @@
 // smaller outer type first), then by the centre's class key. MMFF94 falls
 // back on a table by periodic-table rows, and among rows with the same key
 // takes the one whose stretch-bend class matches the angle's; MMX and MM3
-// choose the constant by the number of hydrogens at the ends.
+// choose the constant by the number of hydrogens at the ends. No field
+// gives an angle at a linear centre a stretch-bend.
 
 #include "energy/angles.h"
 #include "energy/bonds.h"
@@ -127,7 +128,10 @@ void Angles::kstrbnd()
             continue;
         if (field == MMX && (ti == LONE_PAIR || tk == LONE_PAIR))
             continue;
-        if (field == MMFF94 && anat[n] >= LINEAR_ANGLE)
+        // At a linear centre dtheta falls off as the distance from the line,
+        // which has no slope at 180 degrees: under MMX the C-C#N
+        // stretch-bend of nitriles stalled their minimisations there.
+        if (anat[n] >= LINEAR_ANGLE)
             continue;
         const int bond1 = bonds->find_bond(q.a, q.b);
         const int bond2 = bonds->find_bond(q.b, q.c);

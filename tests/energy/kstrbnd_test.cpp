@@ -139,6 +139,23 @@ TEST(Kstrbnd, Mmff94DefaultTableByPeriodicRowsBothWaysRound)
     }
 }
 
+TEST(Kstrbnd, Mm3AndMmxLinearCentresGetNoEntry)
+{
+    // The C-C-O angle of row 1 1 6 with a natural angle of 175.0 and of 174.9.
+    for (const char* field : {"MM3-1996", "MMX"}) {
+        for (const double natural : {175.0, 174.9}) {
+            SCOPED_TRACE(std::string(field) + " " + std::to_string(natural));
+            std::string p = fixture_text("strbnd_mm3.prm");
+            p.replace(p.find("MM3-1996"), 8, field);
+            p.replace(p.find("angle 1 1 6 0.7 107.5"), 21,
+                      "angle 1 1 6 0.7 " + std::to_string(natural));
+            const Entry e = one_angle(
+                p, {at("C", 0, 0, 1), at("C", 1.5, 0, 1), at("O", -1.4, 0.12, 6)});
+            EXPECT_EQ(e.count, natural < 175.0 ? 1 : 0);
+        }
+    }
+}
+
 TEST(Kstrbnd, MetalsAndMmxLonePairsGetNoEntryAndASecondRunReplacesTheList)
 {
     std::string p = fixture_text("strbnd_mm3.prm");
