@@ -224,7 +224,10 @@ BENCHMARK_CAPTURE(BM_MinimizeTiles, mm3, 3, CLUSTER_TILES)
 // structure moves that far along x and back between evaluations, so that
 // every evaluation finds its pair lists again, as a minimiser does once the
 // atoms have moved 0.6 angstrom: the difference is what finding them costs.
-void gradient_tiles(benchmark::State& state, int field, const TileSource& source, double shift)
+// Held, the far bond-dipole pairs are taken once at the start and held
+// (far_hold.h), as an MM3 minimisation evaluates between its takes.
+void gradient_tiles(benchmark::State& state, int field, const TileSource& source, double shift,
+                    FarPairs far = FarPairs::Exact)
 {
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
     const int copies = static_cast<int>(state.range(0));
@@ -237,6 +240,11 @@ void gradient_tiles(benchmark::State& state, int field, const TileSource& source
         state.SkipWithError("not set up");
         return;
     }
+    if (far == FarPairs::Held) {
+        t.compute.get_derivs()->far_pairs = FarPairs::Take;
+        t.compute.gradient();
+    }
+    t.compute.get_derivs()->far_pairs = far;
     for (auto _ : state) {
         if (shift != 0.0)
             for (int i = 0; i < t.atom.get_natom(); ++i)
@@ -261,6 +269,13 @@ BENCHMARK_CAPTURE(BM_GradientTiles, mmff94, 7, CLUSTER_TILES)
     ->Arg(3)->Arg(16)->Arg(65)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GradientTiles, mm3, 3, CLUSTER_TILES)
     ->Arg(3)->Arg(16)->Arg(65)->Unit(benchmark::kMillisecond);
+
+void BM_GradientHeldTiles(benchmark::State& state, int field, const TileSource& source)
+{
+    gradient_tiles(state, field, source, 0.0, FarPairs::Held);
+}
+BENCHMARK_CAPTURE(BM_GradientHeldTiles, peptides_mm3, 3, PEPTIDE_TILES)
+    ->Arg(3)->Arg(16)->Arg(66)->Unit(benchmark::kMillisecond);
 
 void BM_GradientMovedTiles(benchmark::State& state, int field, const TileSource& source)
 {

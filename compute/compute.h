@@ -186,6 +186,12 @@ public:
     // The molecule of each active variable: atoms joined by bonds, through
     // inactive atoms too, are one molecule.
     std::vector<int> molecules() override;
+    // In a minimisation of a large structure the far bond-dipole pairs are held between
+    // takes (far_hold.h): renew takes them again at x when renew_due says
+    // so, that is once an atom has moved far enough since the last take or,
+    // with `now`, at any other point than the take's.
+    bool renew_due(const std::vector<double>& x, const std::vector<double>& g, bool now) const;
+    bool renew(std::vector<double>& x, double& f, std::vector<double>& g, bool now) override;
     // Where the minimisers report: with the output on, to the window, the
     // view, the backup file and the output log; the stop button ends them.
     MinimizerProgress minimizer_progress();
@@ -372,6 +378,17 @@ private:
     bool cutoffs_lifted = false;
     double refine_ceiling = std::numeric_limits<double>::infinity();
     bool limited_memory_start = false;
+    // Whether this minimisation holds the far pairs, and the atoms'
+    // positions x, y, z at the last take.
+    bool hold_far = false;
+    std::vector<double> held_at;
+    // The RMS error of the held gradient per angstrom of the largest move,
+    // as the last take found it.
+    double held_error = 0.0;
+    // The largest move of an atom from x since the last take; the RMS
+    // gradient (kcal/mol/angstrom) of g, or of g - *minus.
+    double held_move(const std::vector<double>& x) const;
+    double rms_gradient(const std::vector<double>& g, const std::vector<double>* minus = nullptr) const;
     bool backup_writes = true;
     double xdipole = 0.0, ydipole = 0.0, zdipole = 0.0, dipole_moment = 0.0;
     std::array<std::array<double, 3>, 3> quadrupole{};

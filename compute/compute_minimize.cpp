@@ -16,6 +16,7 @@
 #include "model/atom.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -35,6 +36,16 @@ constexpr int MAX_PI_PASSES = 11;
 // the limited-memory steps. On copies of a 304-atom peptide (912 atoms) this
 // halves the time under MM3 and cuts it to a third under MMFF94.
 constexpr int LIMITED_MEMORY_FIRST_ATOMS = 500;
+// From this many atoms on, a minimisation holds the far bond-dipole pairs
+// between takes (far_hold.h), and takes them again once an atom has
+// moved this far (angstrom) since the last take.
+constexpr int HOLD_FAR_ATOMS = 500;
+constexpr double HOLD_FAR_MOVE = 0.5;
+// Between takes the RMS error of the held gradient grows about in
+// proportion to the largest move; each take measures the rate, and the next
+// comes before the error would pass this fraction of the RMS gradient.
+constexpr double HOLD_FAR_ERROR = 0.25;
+constexpr double HOLD_FAR_LEAST_MOVE = 0.02;
 
 }  // namespace
 
@@ -66,7 +77,18 @@ void Compute::store_variables(const std::vector<double>& x)
 double Compute::minimiz1(std::vector<double>& x, std::vector<double>& g)
 {
     store_variables(x);
+    const bool take = derivs->far_pairs == FarPairs::Take;
     gradient();
+    if (take) {
+        const int natom = atom->get_natom();
+        held_at.resize(3 * static_cast<size_t>(natom));
+        for (int i = 0; i < natom; ++i) {
+            held_at[3 * i] = atom->get_x(i);
+            held_at[3 * i + 1] = atom->get_y(i);
+            held_at[3 * i + 2] = atom->get_z(i);
+        }
+        derivs->far_pairs = FarPairs::Held;
+    }
     const double e = derivs->get_total_energy();
     int k = 0;
     for (int i = 0; i < atom->get_natom(); ++i) {
@@ -80,6 +102,67 @@ double Compute::minimiz1(std::vector<double>& x, std::vector<double>& g)
         }
     }
     return e;
+}
+
+double Compute::held_move(const std::vector<double>& x) const
+{
+    double largest = 0.0;
+    int k = 0;
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        if (!atom->get_use(i))
+            continue;
+        double d2 = 0.0;
+        for (int m = 0; m < 3; ++m) {
+            const double d = x[k++] / coord_scale - held_at[3 * i + m];
+            d2 += d * d;
+        }
+        largest = std::max(largest, d2);
+    }
+    return std::sqrt(largest);
+}
+
+double Compute::rms_gradient(const std::vector<double>& g, const std::vector<double>* minus) const
+{
+    double sum = 0.0;
+    int k = 0;
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        if (!atom->get_use(i))
+            continue;
+        for (int m = 0; m < 3; ++m, ++k) {
+            const double d = g[k] - (minus ? (*minus)[k] : 0.0);
+            sum += d * d;
+        }
+    }
+    return k == 0 ? 0.0 : coord_scale * std::sqrt(3.0 * sum / k);
+}
+
+bool Compute::renew_due(const std::vector<double>& x, const std::vector<double>& g,
+                        bool now) const
+{
+    if (!hold_far || derivs->far_pairs != FarPairs::Held)
+        return false;
+    const double moved = held_move(x);
+    if (now)
+        return moved > 0.0;
+    return !(moved < HOLD_FAR_MOVE) || held_error * moved > HOLD_FAR_ERROR * rms_gradient(g);
+}
+
+bool Compute::renew(std::vector<double>& x, double& f, std::vector<double>& g, bool now)
+{
+    if (!renew_due(x, g, now))
+        return false;
+    const double moved = held_move(x);
+    const std::vector<double> held_g = g;
+    derivs->far_pairs = FarPairs::Take;
+    f = minimiz1(x, g);
+    held_error = rms_gradient(g, &held_g) / moved;
+    const double rms = rms_gradient(g);
+    // Once the moves the gradient allows between takes are this short, the
+    // takes would come at nearly every step: the far pairs are summed in
+    // full from here on.
+    if (held_error * HOLD_FAR_LEAST_MOVE > HOLD_FAR_ERROR * rms)
+        derivs->far_pairs = FarPairs::Exact;
+    return true;
 }
 
 void Compute::newton2(std::vector<double>& x, double cutoff, SparseHessian& s)
@@ -154,6 +237,10 @@ std::vector<int> Compute::molecules()
 
 void Compute::piseq()
 {
+    // The pi system changes charges and moments: the far pairs are taken
+    // again at the next evaluation.
+    if (hold_far && derivs->far_pairs == FarPairs::Held)
+        derivs->far_pairs = FarPairs::Take;
     if (picalc)
         picalc->piseq();
     if (picalcmm3)
@@ -201,7 +288,12 @@ MinimizerResult Compute::pi_passes(const std::function<MinimizerResult()>& pass,
 void Compute::minimize()
 {
     min_iterations = 0;
+    hold_far = atom->get_natom() >= HOLD_FAR_ATOMS && forcefield->get_use_dipole();
+    held_error = 0.0;
+    derivs->far_pairs = hold_far ? FarPairs::Take : FarPairs::Exact;
     run_stages();
+    hold_far = false;
+    derivs->far_pairs = FarPairs::Exact;
     bool anything = false;
     for (int i = 0; i < atom->get_natom() && !anything; ++i)
         anything = atom->get_use(i);

@@ -80,6 +80,8 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
     double f = run.evaluate(x, g);
     double rms = run.rms(g);
     run.keep(x, f);
+    if (rms < options.target)
+        run.settle(x, f, g, rms);
     int flat_steps = 0;
     bool done = !std::isfinite(f) || MinimizerRun::below_floor(f) || rms < options.target;
     if (done)
@@ -88,6 +90,8 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
         build();
     while (!done) {
         ++result.iterations;
+        if (run.renew(x, f, g))
+            rms = run.rms(g);
         if (options.preconditioned && ++age > HESSIAN_PERIOD)
             build();
         // The direction: the two-loop product of the inverse Hessian
@@ -207,6 +211,8 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
         // it still cuts the gradient: only steps that do neither count.
         flat_steps = fold - f < options.flat_floor && rms >= rms_before ? flat_steps + 1 : 0;
         result.status = S::Going;
+        if (rms < options.target)
+            run.settle(x, f, g, rms);
         if (rms < options.target || MinimizerRun::below_floor(f)) {
             result.status = S::Converged;
             done = true;
@@ -220,6 +226,7 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
             run.report(result.iterations, f, rms);
     }
     run.back_to_best(x, f, g);
+    run.settle(x, f, g, rms);
     result.energy = f;
     result.rms = run.rms(g);
     return result;

@@ -26,6 +26,24 @@ double MinimizerRun::move(const std::vector<double>& s) const
     return norm(s, n) / (scale * atoms);
 }
 
+bool MinimizerRun::renew(std::vector<double>& x, double& f, std::vector<double>& g)
+{
+    if (!objective.renew(x, f, g, false))
+        return false;
+    kept = false;
+    keep(x, f);
+    return true;
+}
+
+void MinimizerRun::settle(std::vector<double>& x, double& f, std::vector<double>& g, double& r)
+{
+    if (!objective.renew(x, f, g, true))
+        return;
+    r = rms(g);
+    kept = false;
+    keep(x, f);
+}
+
 void MinimizerRun::keep(const std::vector<double>& x, double f)
 {
     if (kept && !(f < best_f) && !(std::isnan(best_f) && !std::isnan(f)))

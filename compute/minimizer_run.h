@@ -82,6 +82,14 @@ public:
     static bool below_floor(double f) { return f <= ENERGY_FLOOR; }
     bool stop_requested() const { return progress.stop(); }
 
+    // Between steps: the objective's held parts worked out again when due
+    // (Objective::renew), true when f and g changed. The lowest point kept
+    // so far was measured on the old function and is forgotten.
+    bool renew(std::vector<double>& x, double& f, std::vector<double>& g);
+    // Where a run meets its target or ends: f, g and rms made those of the
+    // objective's full function at x.
+    void settle(std::vector<double>& x, double& f, std::vector<double>& g, double& rms);
+
     // Keeps x as the lowest point when f is below every point kept so far.
     void keep(const std::vector<double>& x, double f);
     // Back to the lowest point kept when f lies above it (or is not a

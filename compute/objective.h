@@ -21,6 +21,16 @@ public:
     // The molecule of each variable, numbered from 0, for the minimisers
     // that take molecules apart; empty where the variables are one whole.
     virtual std::vector<int> molecules() { return {}; }
+    // A value may hold parts of itself fixed from an earlier point (the far
+    // pairs of a large structure, far_hold.h). Between steps the minimisers
+    // ask for them to be worked out again at x: when they are due, or, with
+    // `now`, whenever x is not the point they were taken at. Then f and g
+    // are the value and gradient at x, and the call returns true.
+    virtual bool renew(std::vector<double>& /*x*/, double& /*f*/, std::vector<double>& /*g*/,
+                       bool /*now*/)
+    {
+        return false;
+    }
 
 protected:
     ~Objective() = default;

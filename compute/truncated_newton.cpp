@@ -51,6 +51,8 @@ MinimizerResult TruncatedNewton::run(std::vector<double>& x, int n)
     double fold = f;
     double expected = 0.75 * norm(g, n);
     double rms = run.rms(g);
+    if (rms <= options.target)
+        run.settle(x, f, g, rms);
     result.energy = f;
     result.rms = rms;
     if (rms <= options.target || MinimizerRun::below_floor(f))
@@ -59,6 +61,10 @@ MinimizerResult TruncatedNewton::run(std::vector<double>& x, int n)
 
     for (bool done = false; !done;) {
         const int k = ++result.iterations;
+        if (run.renew(x, f, g)) {
+            rms = run.rms(g);
+            fold = f;
+        }
         NewtonStep::Options step;
         step.outer_iteration = k;
         step.products = rms > STORED_PRODUCTS_ABOVE ? NewtonStep::Products::StoredHessian
@@ -92,6 +98,8 @@ MinimizerResult TruncatedNewton::run(std::vector<double>& x, int n)
         // by only a quarter.
         const bool progress_made = found == LineSearch::Status::Accepted && expected > 0.0
                                    && rms < rms_before;
+        if (rms <= options.target)
+            run.settle(x, f, g, rms);
         if (rms <= options.target || MinimizerRun::below_floor(f)) {
             result.status = S::Converged;
             done = true;
@@ -111,6 +119,7 @@ MinimizerResult TruncatedNewton::run(std::vector<double>& x, int n)
             done = true;
     }
     run.back_to_best(x, f, g);
+    run.settle(x, f, g, rms);
     result.energy = f;
     result.rms = run.rms(g);
     return result;

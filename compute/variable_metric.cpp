@@ -36,12 +36,18 @@ MinimizerResult VariableMetric::run(std::vector<double>& x, int n)
     double expected = norm(g, n);
     double rms = run.rms(g);
     run.keep(x, f);
+    if (rms < options.target)
+        run.settle(x, f, g, rms);
 
     bool done = MinimizerRun::below_floor(f) || rms < options.target;
     while (!done) {
         ++result.iterations;
         if (result.iterations > MAX_ITERATIONS)
             done = true;
+        if (run.renew(x, f, g)) {
+            rms = run.rms(g);
+            gold = g;
+        }
         double sg = 0.0, yg = 0.0, yy = 0.0, sy = 0.0;
         if (!restart) {
             for (int i = 0; i < n; ++i) {
@@ -95,6 +101,10 @@ MinimizerResult VariableMetric::run(std::vector<double>& x, int n)
             else
                 restart = true;
         }
+        if (rms < options.target) {
+            run.settle(x, f, g, rms);
+            gold = g;
+        }
         if (MinimizerRun::below_floor(f) || rms < options.target) {
             result.status = S::Converged;
             done = true;
@@ -103,6 +113,7 @@ MinimizerResult VariableMetric::run(std::vector<double>& x, int n)
             done = true;
         if (done) {
             run.back_to_best(x, f, g);
+            run.settle(x, f, g, rms);
             rms = run.rms(g);
         }
         if (done || result.iterations % REPORT_PERIOD == 0)

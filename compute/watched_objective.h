@@ -27,6 +27,14 @@ struct WatchedObjective : Objective {
         compute->newton2(x, cutoff, hessian);
     }
     std::vector<int> molecules() override { return compute->molecules(); }
+    bool renew(std::vector<double>& x, double& f, std::vector<double>& g, bool now) override
+    {
+        if (!compute->renew_due(x, g, now))
+            return false;
+        if (before)
+            before();
+        return compute->renew(x, f, g, now);
+    }
 };
 
 #endif

@@ -10,6 +10,7 @@
 // A bond number is the 0-based position of a bond in this list; the other
 // terms refer to bonds by it.
 
+#include "energy/far_hold.h"
 #include "energy/row_index.h"
 #include "energy/term_share.h"
 #include "model/records.h"
@@ -24,6 +25,7 @@ class Fixed;
 class ForceField;
 class Parameters;
 struct DipoleRowSites;
+struct NearDipoles;
 struct StretchForm;
 
 class Bonds {
@@ -154,6 +156,10 @@ private:
     // and the distance restraints.
     std::shared_ptr<const DipoleRowSites> dipole_rows;
     std::shared_ptr<const std::vector<DistanceRestraint>> restraint_rows;
+    // The near dipole pairs of the last take and the far ones held since
+    // (far_hold.h).
+    std::shared_ptr<const NearDipoles> near_dipoles_held;
+    FarHold dipole_hold;
 };
 
 #endif

@@ -14,6 +14,11 @@
 
 using GradientArray = std::vector<std::array<double, 3>>;
 
+// How a gradient pass takes the far bond-dipole pairs (far_hold.h): all
+// worked out (Exact), worked out and held from this point on (Take), or held
+// where a take is at hand (Held).
+enum class FarPairs { Exact, Take, Held };
+
 class Derivs {
 public:
     explicit Derivs(int natom);
@@ -37,6 +42,7 @@ public:
     double virial_x = 0.0;
     double virial_y = 0.0;
     double virial_z = 0.0;
+    FarPairs far_pairs = FarPairs::Exact;
 
     GradientArray g_total;
     GradientArray g_bond;

@@ -72,8 +72,10 @@ double energy_kernel(const RowInput& row, double* energy)
     return sum;
 }
 
-ROW_CLONES
-void gradient_kernel(const RowInput& row, DipoleShare& share, double* sums)
+// The pairs of the row with the partners y = at(k), k from in.begin to
+// in.end.
+template <class At>
+ROW_INLINE void gradient_pairs(const RowInput& row, At at, DipoleShare& share, double* sums)
 {
     // A copy of its own, which the stores below cannot touch, lets the
     // compiler keep the row's values in registers across the loop.
@@ -87,7 +89,8 @@ void gradient_kernel(const RowInput& row, DipoleShare& share, double* sums)
     double e = 0.0, bu0 = 0.0, bu1 = 0.0, bu2 = 0.0, bw0 = 0.0, bw1 = 0.0, bw2 = 0.0;
     double v0 = 0.0, v1 = 0.0, v2 = 0.0;
 #pragma omp simd reduction(+ : e, bu0, bu1, bu2, bw0, bw1, bw2, v0, v1, v2)
-    for (int y = in.begin; y < in.end; ++y) {
+    for (int k = in.begin; k < in.end; ++k) {
+        const int y = at(k);
         const PairCore t = pair_core(in, y);
         // The slopes by u: hc v + kq w + ku u; by v: hc u + kp w + kv v;
         // by w: kq u + kp v + kw w.
@@ -121,6 +124,20 @@ void gradient_kernel(const RowInput& row, DipoleShare& share, double* sums)
     const double out[10] = {e, bu0, bu1, bu2, bw0, bw1, bw2, v0, v1, v2};
     for (int m = 0; m < 10; ++m)
         sums[m] = out[m];
+}
+
+ROW_CLONES
+void gradient_kernel(const RowInput& row, DipoleShare& share, double* sums)
+{
+    gradient_pairs(row, [](int k) ROW_INLINE_LAMBDA { return k; }, share, sums);
+}
+
+ROW_CLONES
+void listed_gradient_kernel(const RowInput& row, const int* partners, DipoleShare& share,
+                            double* sums)
+{
+    gradient_pairs(row, [partners](int k) ROW_INLINE_LAMBDA { return partners[k]; }, share,
+                   sums);
 }
 
 }  // namespace
@@ -198,6 +215,22 @@ DipoleRowSums DipolePairRows::gradient_row(std::size_t x, double f, DipoleShare&
 {
     double sums[10];
     gradient_kernel(row_input(x, f), share, sums);
+    return row_sums(x, sums, share);
+}
+
+DipoleRowSums DipolePairRows::gradient_row(std::size_t x, const int* partners, int count,
+                                           double f, DipoleShare& share) const
+{
+    RowInput in = row_input(x, f);
+    in.begin = 0;
+    in.end = count;
+    double sums[10];
+    listed_gradient_kernel(in, partners, share, sums);
+    return row_sums(x, sums, share);
+}
+
+DipoleRowSums DipolePairRows::row_sums(std::size_t x, const double* sums, DipoleShare& share)
+{
     share.vx[x] += sums[1];
     share.vy[x] += sums[2];
     share.vz[x] += sums[3];

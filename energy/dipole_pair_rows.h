@@ -48,12 +48,17 @@ public:
     // The same with the slopes of both dipoles of each pair added into
     // share; the row's energy and virial sums come back.
     DipoleRowSums gradient_row(std::size_t x, double f, DipoleShare& share) const;
+    // The same for the count later dipoles listed at partners only.
+    DipoleRowSums gradient_row(std::size_t x, const int* partners, int count, double f,
+                               DipoleShare& share) const;
 
 private:
     // Every later dipole's moment when x is in use, else only those of the
     // dipoles in use.
     const double* partner_moments(std::size_t x) const;
     DipoleRowInput row_input(std::size_t x, double f) const;
+    // Adds a row's slopes of dipole x to share and returns its sums.
+    static DipoleRowSums row_sums(std::size_t x, const double* sums, DipoleShare& share);
 
     std::vector<int> atom_a, atom_b;
     // vectors, the inverses of their squared lengths and of their lengths

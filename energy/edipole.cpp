@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -154,41 +155,43 @@ void Bonds::edipole()
     }
 }
 
-// The slopes by each dipole's vector and midpoint are summed per dipole,
-// then handed to its two atoms.
-void Bonds::edipole1()
+namespace {
+
+// Dipoles whose midpoints lie closer than this at a take are near pairs,
+// summed in every evaluation; the others are held (far_hold.h).
+constexpr double NEAR_DIPOLES = 10.0;
+// Any fixed split of the pairs holds the same function: the near pairs are
+// found again only once a midpoint has moved this far (angstrom) since.
+constexpr double NEAR_DIPOLES_SKIN = 1.0;
+
+// What each block of a gradient pass adds: the energy, the virial sums and
+// the slopes of every dipole by its vector and midpoint.
+struct DipoleSums {
+    double energy = 0.0;
+    Eigen::Vector3d virial = Eigen::Vector3d::Zero();
+    DipoleShare share;
+};
+
+// A gradient pass over the dipoles' rows, row(x, f, share) giving each
+// row's sums. The blocks' slopes are added into those of the first, dipole
+// by dipole in block order on the threads; its energy, virial and the
+// summed slopes come back in the first.
+template <class Row>
+DipoleSums dipole_gradient_pass(std::size_t sites, double f, Row row)
 {
-    const std::vector<Site> sites = dipole_sites(*this, *atom);
-    const DipolePairRows rows = pair_rows(sites);
-    const int blocks = dipole_blocks(sites);
-    // What each block adds: the energy, the virial sums and the slopes of
-    // every dipole.
-    struct Sums {
-        double energy = 0.0;
-        Eigen::Vector3d virial = Eigen::Vector3d::Zero();
-        DipoleShare share;
-    };
-    std::vector<Sums> sums(blocks);
-    const double f = DIPOLE_DIPOLE / forcefield->dielectric;
+    const int blocks = sites < PARALLEL_LEAST_DIPOLES ? 1 : PASS_BLOCKS;
+    std::vector<DipoleSums> sums(blocks);
     for_each_row_block(
-        sites.size(), blocks, [&](int b) { sums[b].share.clear(sites.size(), true); },
+        sites, blocks, [&](int b) { sums[b].share.clear(sites, true); },
         [&](int b, size_t x) {
-            Sums& sum = sums[b];
-            const DipoleRowSums row = rows.gradient_row(x, f, sum.share);
-            sum.energy += row.energy;
-            sum.virial += Eigen::Vector3d(row.virial);
+            DipoleSums& sum = sums[b];
+            const DipoleRowSums r = row(x, f, sum.share);
+            sum.energy += r.energy;
+            sum.virial += Eigen::Vector3d(r.virial);
         });
-    for (const Sums& sum : sums) {
-        derivs->e_elec += sum.energy;
-        derivs->virial_x += sum.virial.x();
-        derivs->virial_y += sum.virial.y();
-        derivs->virial_z += sum.virial.z();
-    }
-    // Each dipole's slopes from the blocks in block order, dipole by dipole
-    // on the threads; then onto its atoms.
     DipoleShare& total = sums[0].share;
     for_each_atom(
-        static_cast<int>(sites.size()),
+        static_cast<int>(sites),
         [&](int x) {
             for (int b = 1; b < blocks; ++b) {
                 const DipoleShare& s = sums[b].share;
@@ -201,17 +204,120 @@ void Bonds::edipole1()
             }
         },
         PARALLEL_LEAST_SUM_ATOMS);
-    GradientArray& grad = derivs->g_elec;
+    for (int b = 1; b < blocks; ++b) {
+        sums[0].energy += sums[b].energy;
+        sums[0].virial += sums[b].virial;
+    }
+    return std::move(sums[0]);
+}
+
+// The slopes of each dipole by its vector and midpoint, handed on to its
+// two atoms, times sign.
+void add_to_atoms(const std::vector<Site>& sites, const DipoleShare& total, double sign,
+                  GradientArray& grad)
+{
     for (size_t x = 0; x < sites.size(); ++x) {
         const Eigen::Vector3d by_vec(total.vx[x], total.vy[x], total.vz[x]);
         const Eigen::Vector3d by_mid(total.mx[x], total.my[x], total.mz[x]);
-        const Eigen::Vector3d first = 0.5 * by_mid - by_vec;
-        const Eigen::Vector3d second = 0.5 * by_mid + by_vec;
+        const Eigen::Vector3d first = sign * (0.5 * by_mid - by_vec);
+        const Eigen::Vector3d second = sign * (0.5 * by_mid + by_vec);
         for (int m = 0; m < 3; ++m) {
             grad[sites[x].atoms.a][m] += first[m];
             grad[sites[x].atoms.b][m] += second[m];
         }
     }
+}
+
+}  // namespace
+
+// The near dipole pairs of a take: each dipole's later partners whose
+// midpoints lay within NEAR_DIPOLES when they were found, ascending, and
+// the midpoints then.
+struct NearDipoles {
+    std::vector<int> start;
+    std::vector<int> partners;
+    std::vector<Eigen::Vector3d> mid;
+};
+
+namespace {
+
+NearDipoles near_dipoles(const std::vector<Site>& sites)
+{
+    std::vector<double> mid(3 * sites.size());
+    for (size_t x = 0; x < sites.size(); ++x)
+        for (int m = 0; m < 3; ++m)
+            mid[3 * x + m] = sites[x].mid[m];
+    const PairGrid grid(mid, NEAR_DIPOLES);
+    NearDipoles near;
+    for (const Site& site : sites)
+        near.mid.push_back(site.mid);
+    near.start.assign(sites.size() + 1, 0);
+    for (size_t x = 0; x < sites.size(); ++x) {
+        const auto from = static_cast<std::ptrdiff_t>(near.partners.size());
+        grid.for_each_neighbour(static_cast<int>(x), [&](int y) {
+            if (y > static_cast<int>(x) &&
+                (sites[x].mid - sites[y].mid).squaredNorm() < NEAR_DIPOLES * NEAR_DIPOLES)
+                near.partners.push_back(y);
+        });
+        std::sort(near.partners.begin() + from, near.partners.end());
+        near.start[x + 1] = static_cast<int>(near.partners.size());
+    }
+    return near;
+}
+
+}  // namespace
+
+// The slopes by each dipole's vector and midpoint are summed per dipole,
+// then handed to its two atoms. Held, only the near pairs of the take are
+// summed and the rest is the held plane; a take sums every pair and holds
+// what the near pairs leave over.
+void Bonds::edipole1()
+{
+    const std::vector<Site> sites = dipole_sites(*this, *atom);
+    const DipolePairRows rows = pair_rows(sites);
+    const double f = DIPOLE_DIPOLE / forcefield->dielectric;
+    const int n = atom->get_natom();
+    GradientArray& grad = derivs->g_elec;
+    const auto add_sums = [&](const DipoleSums& sums) {
+        derivs->e_elec += sums.energy;
+        derivs->virial_x += sums.virial.x();
+        derivs->virial_y += sums.virial.y();
+        derivs->virial_z += sums.virial.z();
+    };
+    const auto near_row = [&](size_t x, double c, DipoleShare& share) {
+        const int begin = near_dipoles_held->start[x];
+        return rows.gradient_row(x, near_dipoles_held->partners.data() + begin,
+                                 near_dipoles_held->start[x + 1] - begin, c, share);
+    };
+    if (derivs->far_pairs == FarPairs::Held && near_dipoles_held &&
+        dipole_hold.held(n, sites.size())) {
+        const DipoleSums near = dipole_gradient_pass(sites.size(), f, near_row);
+        add_sums(near);
+        add_to_atoms(sites, near.share, 1.0, grad);
+        derivs->e_elec += dipole_hold.add(*atom, grad);
+        return;
+    }
+    const DipoleSums all = dipole_gradient_pass(
+        sites.size(), f,
+        [&](size_t x, double c, DipoleShare& share) { return rows.gradient_row(x, c, share); });
+    add_sums(all);
+    add_to_atoms(sites, all.share, 1.0, grad);
+    if (derivs->far_pairs == FarPairs::Exact) {
+        near_dipoles_held.reset();
+        dipole_hold.forget();
+        return;
+    }
+    // The far part: every pair less the near ones.
+    bool near_kept = near_dipoles_held && near_dipoles_held->mid.size() == sites.size();
+    for (size_t x = 0; near_kept && x < sites.size(); ++x)
+        near_kept = (sites[x].mid - near_dipoles_held->mid[x]).norm() < NEAR_DIPOLES_SKIN;
+    if (!near_kept)
+        near_dipoles_held = std::make_shared<const NearDipoles>(near_dipoles(sites));
+    const DipoleSums near = dipole_gradient_pass(sites.size(), f, near_row);
+    GradientArray far(n, {0.0, 0.0, 0.0});
+    add_to_atoms(sites, all.share, 1.0, far);
+    add_to_atoms(sites, near.share, -1.0, far);
+    dipole_hold.take(*atom, all.energy - near.energy, std::move(far), sites.size());
 }
 
 namespace {
