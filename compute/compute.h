@@ -186,10 +186,10 @@ public:
     // The molecule of each active variable: atoms joined by bonds, through
     // inactive atoms too, are one molecule.
     std::vector<int> molecules() override;
-    // In a minimisation of a large structure the far bond-dipole pairs are held between
-    // takes (far_hold.h): renew takes them again at x when renew_due says
-    // so, that is once an atom has moved far enough since the last take or,
-    // with `now`, at any other point than the take's.
+    // In a minimisation of a large structure the far bond-dipole pairs are
+    // held between takes (far_hold.h): renew takes them again at x when
+    // renew_due says so, that is once an atom has moved far enough since
+    // the last take or, with `now`, at any other point than the take's.
     bool renew_due(const std::vector<double>& x, const std::vector<double>& g, bool now) const;
     bool renew(std::vector<double>& x, double& f, std::vector<double>& g, bool now) override;
     // Where the minimisers report: with the output on, to the window, the

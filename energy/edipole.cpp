@@ -113,9 +113,9 @@ DipolePairRows pair_rows(const std::vector<Site>& sites)
     return rows;
 }
 
-int dipole_blocks(const std::vector<Site>& sites)
+int dipole_blocks(std::size_t sites)
 {
-    return sites.size() < PARALLEL_LEAST_DIPOLES ? 1 : PASS_BLOCKS;
+    return sites < PARALLEL_LEAST_DIPOLES ? 1 : PASS_BLOCKS;
 }
 
 std::array<int, 4> pair_atoms(const Site& i, const Site& k)
@@ -140,7 +140,7 @@ void Bonds::edipole()
 {
     const std::vector<Site> sites = dipole_sites(*this, *atom);
     const DipolePairRows rows = pair_rows(sites);
-    const int blocks = dipole_blocks(sites);
+    const int blocks = dipole_blocks(sites.size());
     std::vector<double> energy(blocks, 0.0);
     std::vector<DipoleShare> share(blocks);
     const double f = DIPOLE_DIPOLE / forcefield->dielectric;
@@ -179,7 +179,7 @@ struct DipoleSums {
 template <class Row>
 DipoleSums dipole_gradient_pass(std::size_t sites, double f, Row row)
 {
-    const int blocks = sites < PARALLEL_LEAST_DIPOLES ? 1 : PASS_BLOCKS;
+    const int blocks = dipole_blocks(sites);
     std::vector<DipoleSums> sums(blocks);
     for_each_row_block(
         sites, blocks, [&](int b) { sums[b].share.clear(sites, true); },
