@@ -128,7 +128,7 @@ void Angles::kangle()
     for (int n = 0; n < get_nang(); ++n)
         if (!assign_angle(n)) {
             const int b = i13[n].b;
-            acon[n] = 0.2;
+            acon[n] = forcefield->angle_constant_from_mdyn(0.2);
             angle_kind[n] = 0;
             const int z = atom->get_atomnum(b);
             switch (atom->count_attachments(b)) {

@@ -183,7 +183,7 @@ int Bonds::kbond()
                                                                   *parameters->bond_k, &l, &k)) ||
                                guess_bond(i, j, &l, &k);
         if (estimated) {
-            bk[n] = k;
+            bk[n] = forcefield->bond_constant_from_mdyn(k);
             bl[n] = l;
             continue;
         }

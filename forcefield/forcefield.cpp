@@ -2,6 +2,13 @@
 
 namespace {
 int solvation_flag = 0;
+
+constexpr int OPLSUA = 8;
+constexpr int OPLSAA = 9;
+// MMX's units: E = 71.94 k dr^2 with k in mdyn/A, E = 0.02191418 k dtheta^2
+// with k in mdyn A/rad^2 and dtheta in degrees.
+constexpr double MDYN_BOND_UNIT = 71.94;
+constexpr double MDYN_ANGLE_UNIT = 0.02191418;
 }
 
 int use_solvation()
@@ -116,4 +123,14 @@ void ForceField::get_field_units(int code)
         this->*VALUE_MEMBERS[k] = r.values[k];
     for (int k = 0; k < NWORDS; ++k)
         this->*WORD_MEMBERS[k] = r.words[k];
+}
+
+double ForceField::bond_constant_from_mdyn(double k) const
+{
+    return type == OPLSUA || type == OPLSAA ? k * MDYN_BOND_UNIT / bondunit : k;
+}
+
+double ForceField::angle_constant_from_mdyn(double k) const
+{
+    return type == OPLSUA || type == OPLSAA ? k * MDYN_ANGLE_UNIT / angleunit : k;
 }

@@ -38,6 +38,13 @@ public:
     double pos12scale;
     double pos13scale;
 
+    // A bond constant in mdyn/A, or an angle constant in mdyn A/rad^2, in
+    // this field's units. The estimates for missing rows are in the units
+    // of the MMX, MM3 and MMFF94 rows; the OPLS rows are in kcal/mol/A^2
+    // and kcal/mol/rad^2.
+    double bond_constant_from_mdyn(double k) const;
+    double angle_constant_from_mdyn(double k) const;
+
     void set_field(int code);
     void potoff();
     int get_type() const { return type; }

@@ -13,6 +13,8 @@ explicit, embedded but not minimised, so that the minimiser has work to do.
                     heat-of-formation tests
   biphenyl.sdf      a conjugated system whose pi bond orders follow its
                     twist during the minimisation
+  methanesulfonic_acid.sdf, methylphosphonic_acid.sdf: acids whose S-O and
+                    P-O bonds and angles have no OPLS rows
 
 Run from the project root: tools/make_minimize_fixtures.py
 The output does not change between runs (fixed embedding seeds)."""
@@ -60,3 +62,5 @@ write("propane.sdf", Chem.MolFromSmiles("CCC"), "propane")
 write("cyclopropane.sdf", Chem.MolFromSmiles("C1CC1"), "cyclopropane")
 write("ethylene.sdf", Chem.MolFromSmiles("C=C"), "ethylene")
 write("biphenyl.sdf", Chem.MolFromSmiles("c1ccc(-c2ccccc2)cc1"), "biphenyl")
+write("methanesulfonic_acid.sdf", Chem.MolFromSmiles("CS(=O)(=O)O"), "methanesulfonic acid")
+write("methylphosphonic_acid.sdf", Chem.MolFromSmiles("CP(=O)(O)O"), "methylphosphonic acid")

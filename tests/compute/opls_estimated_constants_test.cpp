@@ -1,0 +1,71 @@
+// Bonds and angles without OPLS rows take estimated constants. The
+// estimates are in mdyn/A and mdyn A/rad^2; taken as kcal/mol/A^2 and
+// kcal/mol/rad^2 they were 72 times too soft, and the S-O and P-O bonds of
+// sulfonic and phosphonic acids fell in on themselves under the 1-4
+// charges (an S-O bond of 0.0 A, methylphosphonic acid at -6e6 kcal/mol).
+
+#include "tests/compute/compute_job.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct AcidCase {
+    const char* file;
+    int field;
+};
+
+class OplsEstimatedConstants : public ::testing::TestWithParam<AcidCase> {};
+
+TEST_P(OplsEstimatedConstants, AcidKeepsItsBondsWhenMinimised)
+{
+    const AcidCase c = GetParam();
+    Job job;
+    job.minimise(c.file, c.field);
+    EXPECT_TRUE(job.compute.get_min_converged()) << job.compute.min_shortfall();
+    const int n = job.n();
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const double r = (job.atom.get_coord(i) - job.atom.get_coord(j)).norm();
+            if (job.atom.is_bond(i, j)) {
+                EXPECT_GT(r, 0.9) << "bond " << i << "-" << j;
+                EXPECT_LT(r, 1.9) << "bond " << i << "-" << j;
+            } else {
+                EXPECT_GT(r, 1.6) << "atoms " << i << ", " << j;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acids, OplsEstimatedConstants,
+    ::testing::Values(AcidCase{"methanesulfonic_acid.sdf", 8}, AcidCase{"methanesulfonic_acid.sdf", 9},
+                      AcidCase{"methylphosphonic_acid.sdf", 8},
+                      AcidCase{"methylphosphonic_acid.sdf", 9}),
+    [](const ::testing::TestParamInfo<AcidCase>& info) {
+        const std::string file = info.param.file;
+        return file.substr(0, file.find('_')) + (info.param.field == 8 ? "OplsUa" : "OplsAa");
+    });
+
+// An estimated constant is the same stiffness in every field's units: the
+// OPLS field's energy of a stretch is MMX's energy of it.
+TEST(OplsEstimatedUnits, MdynConstantsKeepTheirStiffnessInOplsUnits)
+{
+    ForceField mmx, opls;
+    mmx.set_field(1);
+    mmx.bondunit = 71.94;
+    mmx.angleunit = 0.02191418;
+    opls.set_field(8);
+    opls.bondunit = 1.0;
+    opls.angleunit = 0.0003046174197867333;
+    const double k = 4.6, dr = 0.05, dtheta = 7.0;  // mdyn/A, A, degrees
+    EXPECT_DOUBLE_EQ(mmx.bond_constant_from_mdyn(k), k);
+    EXPECT_DOUBLE_EQ(opls.bondunit * opls.bond_constant_from_mdyn(k) * dr * dr,
+                     mmx.bondunit * k * dr * dr);
+    EXPECT_DOUBLE_EQ(mmx.angle_constant_from_mdyn(0.2), 0.2);
+    EXPECT_NEAR(opls.angleunit * opls.angle_constant_from_mdyn(0.2) * dtheta * dtheta,
+                mmx.angleunit * 0.2 * dtheta * dtheta, 1e-12);
+}
+
+}  // namespace
