@@ -247,7 +247,7 @@ bool Bonds::assign_metal(int n, int i, int j, int ti, int tj, const std::string&
         return false;
     double k = 0.0, l = 0.0;
     find_metalbond(i, j, ckey, &k, &l);
-    bk[n] = k;
+    bk[n] = forcefield->bond_constant_from_mdyn(k);
     bl[n] = l;
     return true;
 }

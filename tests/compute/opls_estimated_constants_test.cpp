@@ -1,9 +1,11 @@
-// Bonds and angles without OPLS rows take estimated constants. The
-// estimates are in mdyn/A and mdyn A/rad^2; taken as kcal/mol/A^2 and
-// kcal/mol/rad^2 they were 72 times too soft, and the S-O and P-O bonds of
-// sulfonic and phosphonic acids fell in on themselves under the 1-4
-// charges (an S-O bond of 0.0 A, methylphosphonic acid at -6e6 kcal/mol).
+// Bonds and angles without OPLS rows, and the bonds of metals, take
+// estimated constants. These are in mdyn/A and mdyn A/rad^2; taken as
+// kcal/mol/A^2 and kcal/mol/rad^2 they were 72 times too soft, and the S-O
+// and P-O bonds of sulfonic and phosphonic acids fell in on themselves
+// under the 1-4 charges (an S-O bond of 0.0 A, methylphosphonic acid at
+// -6e6 kcal/mol).
 
+#include "energy/bonds.h"
 #include "tests/compute/compute_job.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,28 @@ TEST(OplsEstimatedUnits, MdynConstantsKeepTheirStiffnessInOplsUnits)
     EXPECT_DOUBLE_EQ(mmx.angle_constant_from_mdyn(0.2), 0.2);
     EXPECT_NEAR(opls.angleunit * opls.angle_constant_from_mdyn(0.2) * dtheta * dtheta,
                 mmx.angleunit * 0.2 * dtheta * dtheta, 1e-12);
+}
+
+// A metal's bonds take a constant of 2 mdyn/A in every field: under OPLS
+// as stiff as under MMX, not 2 kcal/mol/A^2.
+TEST(OplsEstimatedUnits, MetalBondIsAsStiffAsUnderMmx)
+{
+    double stiffness[2] = {0.0, 0.0};
+    const int fields[2] = {1, 9};
+    for (int f = 0; f < 2; ++f) {
+        Job job;
+        job.read("mg_complex.qvx");
+        ASSERT_TRUE(job.setup(fields[f]));
+        const Bonds& bonds = *job.compute.get_bonds();
+        for (int n = 0; n < bonds.get_nbnd(); ++n) {
+            const PAIR ends = bonds.get_i12(n);
+            if (job.atom.get_atomnum(ends.a) == 12 || job.atom.get_atomnum(ends.b) == 12)
+                stiffness[f] = job.forcefield.bondunit * bonds.get_bk(n);
+        }
+        job.compute.end_calculation();
+    }
+    EXPECT_GT(stiffness[0], 100.0);
+    EXPECT_NEAR(stiffness[1], stiffness[0], 1e-9 * stiffness[0]);
 }
 
 }  // namespace
