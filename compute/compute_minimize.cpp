@@ -11,6 +11,7 @@
 #include "compute/variable_metric.h"
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
+#include "energy/pair_grid.h"
 #include "forcefield/forcefield.h"
 #include "io/finfo.h"
 #include "model/atom.h"
@@ -80,13 +81,7 @@ double Compute::minimiz1(std::vector<double>& x, std::vector<double>& g)
     const bool take = derivs->far_pairs == FarPairs::Take;
     gradient();
     if (take) {
-        const int natom = atom->get_natom();
-        held_at.resize(3 * static_cast<size_t>(natom));
-        for (int i = 0; i < natom; ++i) {
-            held_at[3 * i] = atom->get_x(i);
-            held_at[3 * i + 1] = atom->get_y(i);
-            held_at[3 * i + 2] = atom->get_z(i);
-        }
+        held_at = PairGrid::positions_of(*atom);
         derivs->far_pairs = FarPairs::Held;
     }
     const double e = derivs->get_total_energy();

@@ -113,6 +113,16 @@ DipolePairRows pair_rows(const std::vector<Site>& sites)
     return rows;
 }
 
+// The dipoles' midpoints, x, y, z of each in turn, for a pair grid.
+std::vector<double> midpoints(const std::vector<Site>& sites)
+{
+    std::vector<double> mid(3 * sites.size());
+    for (size_t x = 0; x < sites.size(); ++x)
+        for (int m = 0; m < 3; ++m)
+            mid[3 * x + m] = sites[x].mid[m];
+    return mid;
+}
+
 int dipole_blocks(std::size_t sites)
 {
     return sites < PARALLEL_LEAST_DIPOLES ? 1 : PASS_BLOCKS;
@@ -243,11 +253,7 @@ namespace {
 
 NearDipoles near_dipoles(const std::vector<Site>& sites)
 {
-    std::vector<double> mid(3 * sites.size());
-    for (size_t x = 0; x < sites.size(); ++x)
-        for (int m = 0; m < 3; ++m)
-            mid[3 * x + m] = sites[x].mid[m];
-    const PairGrid grid(mid, NEAR_DIPOLES);
+    const PairGrid grid(midpoints(sites), NEAR_DIPOLES);
     NearDipoles near;
     for (const Site& site : sites)
         near.mid.push_back(site.mid);
@@ -333,13 +339,8 @@ DipoleRowSites place_row_sites(const Bonds& bonds, const Atom& atom, double reac
         for (const int t : {rows.sites[x].atoms.a, rows.sites[x].atoms.b})
             rows.of_atom[t].push_back(static_cast<int>(x));
     rows.reach2 = reach * reach;
-    if (std::isfinite(reach)) {
-        std::vector<double> mid(3 * rows.sites.size());
-        for (size_t x = 0; x < rows.sites.size(); ++x)
-            for (int m = 0; m < 3; ++m)
-                mid[3 * x + m] = rows.sites[x].mid[m];
-        rows.near.emplace(mid, reach);
-    }
+    if (std::isfinite(reach))
+        rows.near.emplace(midpoints(rows.sites), reach);
     return rows;
 }
 

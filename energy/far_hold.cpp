@@ -1,18 +1,13 @@
 #include "energy/far_hold.h"
 
+#include "energy/pair_grid.h"
 #include "model/atom.h"
 
 #include <utility>
 
 void FarHold::take(const Atom& atom, double e, GradientArray gradient, std::size_t tag)
 {
-    const int n = atom.get_natom();
-    at.resize(3 * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        at[3 * i] = atom.get_x(i);
-        at[3 * i + 1] = atom.get_y(i);
-        at[3 * i + 2] = atom.get_z(i);
-    }
+    at = PairGrid::positions_of(atom);
     energy = e;
     slope = std::move(gradient);
     held_tag = tag;
