@@ -192,6 +192,27 @@ TEST(FarHoldMinimisation, ReportsTheFullGradientWhereItStops)
     job.compute.end_calculation();
 }
 
+// The same two peptides minimised to the end: near the minimum the steps
+// shrink with the gradient and the far pairs stay held over many of them,
+// yet the run converges only where the full sum's gradient meets the
+// criterion, and gives the full sum's energy there.
+TEST(FarHoldMinimisation, ConvergesOnTheFullSum)
+{
+    Job job;
+    side_by_side(job, 2);
+    ASSERT_TRUE(job.setup(3));
+    {
+        CoutCapture quiet;
+        job.compute.minimize();
+    }
+    const double energy = job.compute.energy();
+    const Evaluation exact = evaluate(job, FarPairs::Exact);
+    EXPECT_TRUE(job.compute.get_min_converged());
+    EXPECT_LE(exact.gradient.norm() / std::sqrt(job.n()), 1e-4);
+    EXPECT_NEAR(energy, exact.energy, 1e-9 * std::fabs(exact.energy));
+    job.compute.end_calculation();
+}
+
 // A function of 30 variables with a stiff near part and a softer far part
 // that it holds as a plane between takes, as the driver holds the far
 // dipole pairs: taken again once a variable has moved 0.05 from the take,
