@@ -230,6 +230,10 @@ def key_words(types):
 class FieldWriter:
     """One of the two files: our types, their classes, and the published rows by class."""
 
+    # Pairs of our types -> the published classes of their double bond's row and of their
+    # conjugated single bond's row (None: the pair's own row).
+    double_or_single = {}
+
     def __init__(self, name, title, published, types, elements, settings, borrowed=None):
         self.name, self.title, self.p, self.types = name, title, published, types
         self.borrowed = borrowed
@@ -334,6 +338,8 @@ class FieldWriter:
         pairs = list(itertools.combinations_with_replacement(sorted(self.types), 2))
         missing = []
         for a, b in pairs:
+            if (a, b) in self.double_or_single:
+                continue
             row = by_class.get(tuple(sorted((self.pclass(a), self.pclass(b)))))
             if row:
                 self.out("bond %s %10s %8s" % (key_words((a, b)), row[0], row[1]))
@@ -344,11 +350,26 @@ class FieldWriter:
                      "of the same elements and numbers of attached atoms (for the united-atom "
                      "set, from the all-atom set when its own has none)")
         for a, b in missing:
-            analogs = sorted((self.pclass(self.analog(a)), self.pclass(self.analog(b))))
-            row = (by_class.get(tuple(analogs)) or self.element_bond(a, b, self.p)
-                   or (self.borrowed and self.element_bond(a, b, self.borrowed)))
+            row = self.analog_bond(a, b, by_class)
             if row:
                 self.out("bond %s %10s %8s" % (key_words((a, b)), row[0], row[1]))
+        if not self.double_or_single:
+            return
+        self.section("pairs of types bonded by a double bond in one molecule and by a single "
+                     "bond between two conjugated atoms in another: the double bond's row "
+                     "(bond) and the single bond's (bonddel), from the published classes "
+                     "named, else as above")
+        for (a, b), classes in sorted(self.double_or_single.items()):
+            for keyword, pair in zip(("bond", "bonddel"), classes):
+                row = (by_class[tuple(sorted(pair))] if pair
+                       else by_class.get(tuple(sorted((self.pclass(a), self.pclass(b)))))
+                       or self.analog_bond(a, b, by_class))
+                self.out("%-7s %s %10s %8s" % (keyword, key_words((a, b)), row[0], row[1]))
+
+    def analog_bond(self, a, b, by_class):
+        analogs = sorted((self.pclass(self.analog(a)), self.pclass(self.analog(b))))
+        return (by_class.get(tuple(analogs)) or self.element_bond(a, b, self.p)
+                or (self.borrowed and self.element_bond(a, b, self.borrowed)))
 
     def write_angles(self):
         self.section("angles: end classes, centre type, force constant (kcal/mol/rad^2), "
@@ -491,6 +512,13 @@ class FieldWriter:
 
 
 class AAWriter(FieldWriter):
+    # Our alkene carbon (10, class CM) is bonded double to another or to an imine nitrogen
+    # (57), and single to either where it is conjugated with them. The published set types a
+    # conjugated alkene carbon apart (class C=, "Diene"): its single bond to another (C=-C=,
+    # 1.46 A) and its double bond to the nitrogen (C=-NC, 1.29 A) are rows of that class.
+    # Read as one row each, butadiene's central bond came out 1.35 A and an imine's C=N
+    # 1.45 A.
+    double_or_single = {(10, 10): (None, (50, 50)), (10, 57): ((50, 56), None)}
     ions = AA_ION_OF_ELEMENT
     aromatic_classes = AROMATIC_CLASSES
     angle_checked_impropers = True

@@ -1,0 +1,87 @@
+// OPLS-AA bonds of conjugated alkene carbons: one pair of types holds both
+// the double bond of an imine or a diene and the single bond between two
+// conjugated atoms. Read as one row each, butadiene's central bond came out
+// 1.35 A and an imine's C=N 1.45 A.
+
+#include "tests/compute/compute_job.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int OPLS_AA = 9;
+
+struct Length {
+    int a, b;  // 0-based
+    double low, high;
+};
+
+struct ConjugatedCase {
+    const char* file;
+    std::vector<Length> bonds;
+};
+
+void PrintTo(const ConjugatedCase& c, std::ostream* out) { *out << c.file; }
+
+class OplsConjugatedBonds : public ::testing::TestWithParam<ConjugatedCase> {};
+
+TEST_P(OplsConjugatedBonds, MinimumHasDoubleAndSingleBondLengths)
+{
+    const ConjugatedCase& c = GetParam();
+    Job job;
+    job.minimise(c.file, OPLS_AA);
+    EXPECT_TRUE(job.compute.get_min_converged()) << job.compute.min_shortfall();
+    for (const Length& bond : c.bonds) {
+        ASSERT_TRUE(job.atom.is_bond(bond.a, bond.b));
+        const double r = (job.atom.get_coord(bond.a) - job.atom.get_coord(bond.b)).norm();
+        EXPECT_GT(r, bond.low) << bond.a << "-" << bond.b;
+        EXPECT_LT(r, bond.high) << bond.a << "-" << bond.b;
+    }
+}
+
+constexpr double DOUBLE_CC_LOW = 1.32, DOUBLE_CC_HIGH = 1.36;
+constexpr double DOUBLE_CN_LOW = 1.26, DOUBLE_CN_HIGH = 1.32;
+constexpr double SINGLE_CC_LOW = 1.44, SINGLE_CC_HIGH = 1.49;
+
+INSTANTIATE_TEST_SUITE_P(
+    Molecules, OplsConjugatedBonds,
+    ::testing::Values(
+        ConjugatedCase{"butadiene.sdf",
+                       {{0, 1, DOUBLE_CC_LOW, DOUBLE_CC_HIGH},
+                        {1, 2, SINGLE_CC_LOW, SINGLE_CC_HIGH},
+                        {2, 3, DOUBLE_CC_LOW, DOUBLE_CC_HIGH}}},
+        ConjugatedCase{"conjugated/benzaldimine.sdf", {{0, 1, DOUBLE_CN_LOW, DOUBLE_CN_HIGH}}},
+        ConjugatedCase{"conjugated/acetone_oxime.sdf", {{1, 3, DOUBLE_CN_LOW, DOUBLE_CN_HIGH}}},
+        ConjugatedCase{"conjugated/acetaldehyde_hydrazone.sdf",
+                       {{1, 2, DOUBLE_CN_LOW, DOUBLE_CN_HIGH}}},
+        ConjugatedCase{"conjugated/azadiene.sdf",
+                       {{0, 1, DOUBLE_CC_LOW, DOUBLE_CC_HIGH},
+                        {1, 2, SINGLE_CC_LOW, SINGLE_CC_HIGH},
+                        {2, 3, DOUBLE_CN_LOW, DOUBLE_CN_HIGH}}}),
+    [](const ::testing::TestParamInfo<ConjugatedCase>& info) {
+        std::string name = info.param.file;
+        name = name.substr(name.find('/') + 1);
+        return name.substr(0, name.find('.'));
+    });
+
+// The rows do not depend on the order of the atoms: the azadiene written
+// from the other end minimises to the same energy.
+TEST(OplsConjugatedBonds, ReversedAzadieneHasTheSameMinimum)
+{
+    auto minimum = [](const std::string& file) {
+        Job job;
+        job.minimise(file, OPLS_AA);
+        EXPECT_TRUE(job.setup(OPLS_AA));
+        const double e = job.compute.energy();
+        job.compute.end_calculation();
+        return e;
+    };
+    EXPECT_NEAR(minimum("conjugated/azadiene.sdf"), minimum("conjugated/azadiene_reversed.sdf"),
+                1e-6);
+}
+
+}  // namespace
