@@ -403,10 +403,13 @@ bool Bonds::guess_bond(int i, int j, double* l, double* k) const
     const ElementRow* ej = estimate_element(atom->get_atomnum(j));
     if (!ei || !ej)
         return false;
+    // The radius shrinks by the bonds an atom lacks for its valence; lone
+    // pairs are no bonds (read as bonds, MMX's P=O came out 1.71 A and a
+    // nitroso N=O 1.45 A).
     auto radius = [this](int a, const ElementRow& e) {
         if (e.number >= 10)
             return e.radius;
-        switch (e.valence - atom->count_attachments(a)) {
+        switch (e.valence - atom->count_attachments_nolp(a)) {
         case -1: return e.radius * 1.033;
         case 1: return e.radius * 0.8916;
         case 2: return e.radius * 0.7786;

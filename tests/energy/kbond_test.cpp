@@ -265,6 +265,28 @@ TEST(Kbond, EstimateNeedsKnownElementsAndAtMostFourNeighbours)
     EXPECT_NEAR(k, 10.0 / std::pow(1.72 * (expected - 0.674), 3), 1e-9);
 }
 
+// The oxygen of a P=O bond with and without its two lone pairs: the same
+// estimate, that of an oxygen with one bond (radius x 0.8916). Read as
+// bonds, the lone pairs made it an oxygen with three and the bond 1.71 A.
+TEST(Kbond, EstimateReadsLonePairsAsNoBonds)
+{
+    const double expected = 1.06 + 0.7 * 0.8916 - 0.0739 * std::pow(3.397 - 2.396, 1.344);
+    for (const bool lone_pairs : {false, true}) {
+        BondFixture f(fixture_text("bond_mmx.prm"));
+        std::vector<KitAtom> atoms = {{"P", 0, 0, 0, 80}, {"O", 0, 0, 0, 81}};
+        std::vector<ModelBond> bonds = {{0, 1, 2}};
+        if (lone_pairs)
+            for (int k = 2; k <= 3; ++k) {
+                atoms.push_back({"H", 0, 0, 0, 20, 0, 20});
+                bonds.push_back({1, k});
+            }
+        f.build(atoms, bonds);
+        double l = 0.0, k = 0.0;
+        ASSERT_TRUE(f.list->guess_bond(0, 1, &l, &k));
+        EXPECT_NEAR(l, expected, 1e-12) << (lone_pairs ? "with" : "without") << " lone pairs";
+    }
+}
+
 TEST(Kbond, MetalRuleAdjustsForMarksAndLigands)
 {
     struct Case {
