@@ -161,6 +161,11 @@ MOLECULES = [
      [("[S:1]=[O:2]", 1.431, "MW"), ("[C:1][S:2]", 1.777, "MW"),
       ("[O:1]=[S:2]=[O:3]", 121.0, "MW"), ("[C:1][S:2][C:3]", 103.3, "MW")]),
 
+    ("methyl vinyl sulfide", "sulfur", "C=CSC", ("[C:1]=[C:2][S:3][C:4]", 0.0),
+     [("[CH:1]-[S:2]", None, "MP2"), ("[CH3:1][S:2]", None, "MP2")]),
+    ("trimethylphosphine oxide", "phosphorus", "CP(C)(C)=O", None,
+     [("[P:1]=[O:2]", None, "MP2")]),
+
     ("fluoromethane", "halide", "CF", None, [("[C:1][F:2]", 1.383, "RE")]),
     ("chloromethane", "halide", "CCl", None, [("[C:1][Cl:2]", 1.781, "MW")]),
     ("bromomethane", "halide", "CBr", None, [("[C:1][Br:2]", 1.934, "MW")]),

@@ -217,6 +217,14 @@ MMX_FITTED = {
     # against 121.0).
     # Sulfone S=O: 1.451 A against 1.431.
     **_variants("bond", [(7, 18), (18, 66)], ("8.412", "1.4350")),
+    # Sulfide sulfur on an sp2 carbon (vinyl sulfides, isothioureas, thioimidates, and aryl
+    # sulfides outside the pi calculation): MM2 has no row, and the thiophene sulfur's, a
+    # bond of a pi system, put methyl vinyl sulfide's C-S at 1.46 A (1.745). The published
+    # sulfide constant, with the length fitted to methyl vinyl sulfide.
+    **_variants("bond", [(2, 15), (15, 57), (15, 40)], ("3.213", "1.7450")),
+    # Phosphoryl P=O: MM2 has no row, and the estimate from element data put
+    # trimethylphosphine oxide's at 1.61 A. The published MM3 phosphoryl row (7-153).
+    ("bond", (7, 25)): ("8.900", "1.4870"),
     ("angle", (1, 6, 3)): ("0.800", "106.50"),
     ("angle", (6, 3, 7)): ("0.800", "119.50", "121.50"),
     ("angle", (3, 6, 24)): ("0.300", "114.50"),
@@ -374,8 +382,10 @@ MM3_FITTED_HBONDS = {(6, 28): ("2.2000", "2.5000"), (7, 21): ("2.0700", "6.0000"
 
 # Rows the published set lacks, fitted to the structures of
 # tests/data/params/reference_geometry.tsv: carbon dioxide's C=O (carbonyl oxygen 7 on
-# the sp carbon 68), for which the estimate gave 1.122 A (1.160).
-MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630")}
+# the sp carbon 68), for which the estimate gave 1.122 A (1.160); the sulfide sulfur on
+# an sp2 carbon (the published sulfide constant, the length fitted to methyl vinyl
+# sulfide), for which the estimate gave 1.694 A (1.745).
+MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.000", "1.7400")}
 
 # Ligand counts that differ from the published connection count: charged nitrogens with
 # three neighbours.
