@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Writes the conjugated imines of tests/data/compute/conjugated/: N-methylbenzaldimine,
+"""Writes the conjugated molecules of tests/data/compute/conjugated/: N-methylbenzaldimine,
 acetone oxime, acetaldehyde hydrazone and N-methyl-2-propen-1-imine (a 1-azadiene), the
-last also with its atoms in the reverse order. Each is embedded by RDKit (Debian's
+last also with its atoms in the reverse order; and 2-vinylfuran. Each is embedded by RDKit (Debian's
 python3-rdkit) with a fixed seed and MMFF94-optimised, heavy atoms in the order of the
 SMILES, then the hydrogens.
 
@@ -20,6 +20,7 @@ MOLECULES = {
     "acetaldehyde_hydrazone": "CC=NN",
     "azadiene": "C=CC=NC",
     "azadiene_reversed": "CN=CC=C",
+    "vinylfuran": "C=Cc1ccco1",
 }
 
 

@@ -345,7 +345,8 @@ class FieldWriter:
                 self.out("bond %s %10s %8s" % (key_words((a, b)), row[0], row[1]))
             else:
                 missing.append((a, b))
-        self.section("bonds whose classes have no published row: the row of the two "
+        self.section("bonds whose classes have no published row: with a carbon of an "
+                     "aromatic ring as the benzene carbon, else the row of the two "
                      "elements' saturated types, else the first published bond between atoms "
                      "of the same elements and numbers of attached atoms (for the united-atom "
                      "set, from the all-atom set when its own has none)")
@@ -367,9 +368,18 @@ class FieldWriter:
                 self.out("%-7s %s %10s %8s" % (keyword, key_words((a, b)), row[0], row[1]))
 
     def analog_bond(self, a, b, by_class):
+        """The row of a pair without one of its own: with a carbon of an aromatic ring as
+        the benzene carbon (a vinyl group on a furan is bonded as on a benzene ring, not as
+        an alkane), else as described in the section's heading."""
+        ring = tuple(sorted(self.aromatic_carbon_as_benzene(t) for t in (a, b)))
         analogs = sorted((self.pclass(self.analog(a)), self.pclass(self.analog(b))))
-        return (by_class.get(tuple(analogs)) or self.element_bond(a, b, self.p)
+        return (by_class.get(ring) or by_class.get(tuple(analogs))
+                or self.element_bond(a, b, self.p)
                 or (self.borrowed and self.element_bond(a, b, self.borrowed)))
+
+    def aromatic_carbon_as_benzene(self, atype):
+        c = self.pclass(atype)
+        return BENZENE_CLASS if self.types[atype][0] == "C" and c in self.aromatic_classes else c
 
     def write_angles(self):
         self.section("angles: end classes, centre type, force constant (kcal/mol/rad^2), "

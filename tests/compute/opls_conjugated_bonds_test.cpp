@@ -1,7 +1,9 @@
-// OPLS-AA bonds of conjugated alkene carbons: one pair of types holds both
-// the double bond of an imine or a diene and the single bond between two
-// conjugated atoms. Read as one row each, butadiene's central bond came out
-// 1.35 A and an imine's C=N 1.45 A.
+// OPLS-AA bonds of conjugated atoms. One pair of types holds both the
+// double bond of an imine or a diene and the single bond between two
+// conjugated atoms: read as one row each, butadiene's central bond came out
+// 1.35 A and an imine's C=N 1.45 A. And a carbon of an aromatic ring other
+// than benzene's, where its pair has no row, is bonded as a benzene carbon:
+// as an alkane carbon, 2-vinylfuran's C-C came out 1.54 A.
 
 #include "tests/compute/compute_job.h"
 
@@ -46,6 +48,7 @@ TEST_P(OplsConjugatedBonds, MinimumHasDoubleAndSingleBondLengths)
 constexpr double DOUBLE_CC_LOW = 1.32, DOUBLE_CC_HIGH = 1.36;
 constexpr double DOUBLE_CN_LOW = 1.26, DOUBLE_CN_HIGH = 1.32;
 constexpr double SINGLE_CC_LOW = 1.44, SINGLE_CC_HIGH = 1.49;
+constexpr double RING_VINYL_LOW = 1.40, RING_VINYL_HIGH = 1.47;
 
 INSTANTIATE_TEST_SUITE_P(
     Molecules, OplsConjugatedBonds,
@@ -61,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConjugatedCase{"conjugated/azadiene.sdf",
                        {{0, 1, DOUBLE_CC_LOW, DOUBLE_CC_HIGH},
                         {1, 2, SINGLE_CC_LOW, SINGLE_CC_HIGH},
-                        {2, 3, DOUBLE_CN_LOW, DOUBLE_CN_HIGH}}}),
+                        {2, 3, DOUBLE_CN_LOW, DOUBLE_CN_HIGH}}},
+        ConjugatedCase{"conjugated/vinylfuran.sdf",
+                       {{1, 2, RING_VINYL_LOW, RING_VINYL_HIGH}}}),
     [](const ::testing::TestParamInfo<ConjugatedCase>& info) {
         std::string name = info.param.file;
         name = name.substr(name.find('/') + 1);
