@@ -43,13 +43,19 @@ const RowSet BOND5{&Bond_k::get_nbnd5, &Bond_k::get_kb5, &Bond_k::get_s5, &Bond_
 const RowSet BONDDEL{&Bond_k::get_ndeloc, &Bond_k::get_kbdel, &Bond_k::get_sdel, &Bond_k::get_tdel};
 const RowSet BOND{&Bond_k::get_nbnd, &Bond_k::get_kb, &Bond_k::get_s, &Bond_k::get_t};
 
+// The first row of the set whose key is `key`, -1 for none.
+int row_of(const Bond_k& table, const RowSet& set, const std::string& key, RowIndexCache& cache)
+{
+    return cache.get(&set, (table.*set.count)(), [&](int row) {
+                    return (table.*set.key)(row);
+                }).first(key);
+}
+
 // Constants of the first row of the set whose key is `key`.
 bool first_row(const Bond_k& table, const RowSet& set, const std::string& key, double* k, double* l,
                RowIndexCache& cache)
 {
-    const int r = cache.get(&set, (table.*set.count)(), [&](int row) {
-                           return (table.*set.key)(row);
-                       }).first(key);
+    const int r = row_of(table, set, key, cache);
     if (r < 0)
         return false;
     *k = (table.*set.constant)(r);
@@ -206,6 +212,19 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
     if (forcefield->get_use_picalc() && (atom->get_flags(i) & PI_ATOM) &&
         (atom->get_flags(j) & PI_ATOM) && first_row(table, PIBOND, tkey, k, l, row_index))
         return true;
+    // MM3's rows of a pair of pi atoms are those of a full double bond, which
+    // the pi calculation changes by the bond's pi order. A single bond
+    // outside any pi system has order 0: the C-O of a vinyl ether or an enol
+    // (three pi atoms, no chain of four) took the double bond's 1.22 A.
+    const bool aromatic = (atom->get_flags(i) & AROMATIC_ATOM) || (atom->get_flags(j) & AROMATIC_ATOM);
+    if (forcefield->get_type() == MM3 && atom->bond_order(i, j) == 1 && !aromatic) {
+        const int r = row_of(table, PIBOND, tkey, row_index);
+        if (r >= 0) {
+            *k = table.get_bk(r) - table.get_sslop(r);
+            *l = table.get_bl(r) + table.get_tslop(r);
+            return true;
+        }
+    }
     if (has_rows(table, BOND3) && rings.is_ring31(i) && rings.is_ring31(j) &&
         first_row(table, BOND3, tkey, k, l, row_index))
         return true;
