@@ -1,9 +1,13 @@
-// OPLS-AA bonds of conjugated atoms. One pair of types holds both the
+// Bonds of conjugated atoms. Under OPLS-AA one pair of types holds both the
 // double bond of an imine or a diene and the single bond between two
 // conjugated atoms: read as one row each, butadiene's central bond came out
-// 1.35 A and an imine's C=N 1.45 A. And a carbon of an aromatic ring other
-// than benzene's, where its pair has no row, is bonded as a benzene carbon:
-// as an alkane carbon, 2-vinylfuran's C-C came out 1.54 A.
+// 1.35 A and an imine's C=N 1.45 A. A carbon of an aromatic ring other than
+// benzene's, where its pair has no row, is bonded as a benzene carbon: as an
+// alkane carbon, 2-vinylfuran's C-C came out 1.54 A. Under MM3 the rows of a
+// pair of pi atoms are those of a full double bond, which the pi
+// calculation changes by the bond's pi order; the C=C-O of a vinyl ether or
+// an enol is too short a chain for the pi calculation, and its C-O single
+// bond took the double bond's 1.22 A.
 
 #include "tests/compute/compute_job.h"
 
@@ -15,6 +19,7 @@
 
 namespace {
 
+constexpr int MM3 = 3;
 constexpr int OPLS_AA = 9;
 
 struct Length {
@@ -24,18 +29,19 @@ struct Length {
 
 struct ConjugatedCase {
     const char* file;
+    int field;
     std::vector<Length> bonds;
 };
 
 void PrintTo(const ConjugatedCase& c, std::ostream* out) { *out << c.file; }
 
-class OplsConjugatedBonds : public ::testing::TestWithParam<ConjugatedCase> {};
+class ConjugatedBonds : public ::testing::TestWithParam<ConjugatedCase> {};
 
-TEST_P(OplsConjugatedBonds, MinimumHasDoubleAndSingleBondLengths)
+TEST_P(ConjugatedBonds, MinimumHasDoubleAndSingleBondLengths)
 {
     const ConjugatedCase& c = GetParam();
     Job job;
-    job.minimise(c.file, OPLS_AA);
+    job.minimise(c.file, c.field);
     EXPECT_TRUE(job.compute.get_min_converged()) << job.compute.min_shortfall();
     for (const Length& bond : c.bonds) {
         ASSERT_TRUE(job.atom.is_bond(bond.a, bond.b));
@@ -49,24 +55,31 @@ constexpr double DOUBLE_CC_LOW = 1.32, DOUBLE_CC_HIGH = 1.36;
 constexpr double DOUBLE_CN_LOW = 1.26, DOUBLE_CN_HIGH = 1.32;
 constexpr double SINGLE_CC_LOW = 1.44, SINGLE_CC_HIGH = 1.49;
 constexpr double RING_VINYL_LOW = 1.40, RING_VINYL_HIGH = 1.47;
+constexpr double SINGLE_CO_LOW = 1.33, SINGLE_CO_HIGH = 1.43;
 
 INSTANTIATE_TEST_SUITE_P(
-    Molecules, OplsConjugatedBonds,
+    Molecules, ConjugatedBonds,
     ::testing::Values(
-        ConjugatedCase{"butadiene.sdf",
+        ConjugatedCase{"butadiene.sdf", OPLS_AA,
                        {{0, 1, DOUBLE_CC_LOW, DOUBLE_CC_HIGH},
                         {1, 2, SINGLE_CC_LOW, SINGLE_CC_HIGH},
                         {2, 3, DOUBLE_CC_LOW, DOUBLE_CC_HIGH}}},
-        ConjugatedCase{"conjugated/benzaldimine.sdf", {{0, 1, DOUBLE_CN_LOW, DOUBLE_CN_HIGH}}},
-        ConjugatedCase{"conjugated/acetone_oxime.sdf", {{1, 3, DOUBLE_CN_LOW, DOUBLE_CN_HIGH}}},
-        ConjugatedCase{"conjugated/acetaldehyde_hydrazone.sdf",
+        ConjugatedCase{"conjugated/benzaldimine.sdf", OPLS_AA, {{0, 1, DOUBLE_CN_LOW, DOUBLE_CN_HIGH}}},
+        ConjugatedCase{"conjugated/acetone_oxime.sdf", OPLS_AA, {{1, 3, DOUBLE_CN_LOW, DOUBLE_CN_HIGH}}},
+        ConjugatedCase{"conjugated/acetaldehyde_hydrazone.sdf", OPLS_AA,
                        {{1, 2, DOUBLE_CN_LOW, DOUBLE_CN_HIGH}}},
-        ConjugatedCase{"conjugated/azadiene.sdf",
+        ConjugatedCase{"conjugated/azadiene.sdf", OPLS_AA,
                        {{0, 1, DOUBLE_CC_LOW, DOUBLE_CC_HIGH},
                         {1, 2, SINGLE_CC_LOW, SINGLE_CC_HIGH},
                         {2, 3, DOUBLE_CN_LOW, DOUBLE_CN_HIGH}}},
-        ConjugatedCase{"conjugated/vinylfuran.sdf",
-                       {{1, 2, RING_VINYL_LOW, RING_VINYL_HIGH}}}),
+        ConjugatedCase{"conjugated/vinylfuran.sdf", OPLS_AA,
+                       {{1, 2, RING_VINYL_LOW, RING_VINYL_HIGH}}},
+        ConjugatedCase{"conjugated/ethyl_vinyl_ether.sdf", MM3,
+                       {{0, 1, DOUBLE_CC_LOW, DOUBLE_CC_HIGH},
+                        {1, 2, SINGLE_CO_LOW, SINGLE_CO_HIGH}}},
+        ConjugatedCase{"conjugated/propenol.sdf", MM3,
+                       {{1, 2, DOUBLE_CC_LOW, DOUBLE_CC_HIGH},
+                        {2, 3, SINGLE_CO_LOW, SINGLE_CO_HIGH}}}),
     [](const ::testing::TestParamInfo<ConjugatedCase>& info) {
         std::string name = info.param.file;
         name = name.substr(name.find('/') + 1);
@@ -75,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The rows do not depend on the order of the atoms: the azadiene written
 // from the other end minimises to the same energy.
-TEST(OplsConjugatedBonds, ReversedAzadieneHasTheSameMinimum)
+TEST(ConjugatedBonds, ReversedAzadieneHasTheSameMinimum)
 {
     auto minimum = [](const std::string& file) {
         Job job;
