@@ -2,7 +2,8 @@
 """Writes the conjugated molecules of tests/data/compute/conjugated/: N-methylbenzaldimine,
 acetone oxime, acetaldehyde hydrazone and N-methyl-2-propen-1-imine (a 1-azadiene), the
 last also with its atoms in the reverse order; 2-vinylfuran; ethyl vinyl ether and
-1-propen-1-ol, whose C=C-O is a pi system too short for the pi calculation. Each is embedded by RDKit (Debian's
+1-propen-1-ol, whose C=C-O is a pi system too short for the pi calculation; and
+nitrosobenzene. Each is embedded by RDKit (Debian's
 python3-rdkit) with a fixed seed and MMFF94-optimised, heavy atoms in the order of the
 SMILES, then the hydrogens.
 
@@ -24,6 +25,7 @@ MOLECULES = {
     "vinylfuran": "C=Cc1ccco1",
     "ethyl_vinyl_ether": "C=COCC",
     "propenol": "CC=CO",
+    "nitrosobenzene": "O=Nc1ccccc1",
 }
 
 

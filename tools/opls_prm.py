@@ -233,6 +233,9 @@ class FieldWriter:
     # Pairs of our types -> the published classes of their double bond's row and of their
     # conjugated single bond's row (None: the pair's own row).
     double_or_single = {}
+    # Pairs without a published row whose bond is known -> the published classes whose row
+    # they take.
+    named_bonds = {}
 
     def __init__(self, name, title, published, types, elements, settings, borrowed=None):
         self.name, self.title, self.p, self.types = name, title, published, types
@@ -345,8 +348,9 @@ class FieldWriter:
                 self.out("bond %s %10s %8s" % (key_words((a, b)), row[0], row[1]))
             else:
                 missing.append((a, b))
-        self.section("bonds whose classes have no published row: with a carbon of an "
-                     "aromatic ring as the benzene carbon, else the row of the two "
+        self.section("bonds whose classes have no published row: a named pair's row (the "
+                     "nitroso N=O), else with a carbon of an aromatic ring as the benzene "
+                     "carbon, else the row of the two "
                      "elements' saturated types, else the first published bond between atoms "
                      "of the same elements and numbers of attached atoms (for the united-atom "
                      "set, from the all-atom set when its own has none)")
@@ -371,6 +375,8 @@ class FieldWriter:
         """The row of a pair without one of its own: with a carbon of an aromatic ring as
         the benzene carbon (a vinyl group on a furan is bonded as on a benzene ring, not as
         an alkane), else as described in the section's heading."""
+        if (a, b) in self.named_bonds:
+            return by_class[self.named_bonds[(a, b)]]
         ring = tuple(sorted(self.aromatic_carbon_as_benzene(t) for t in (a, b)))
         analogs = sorted((self.pclass(self.analog(a)), self.pclass(self.analog(b))))
         return (by_class.get(ring) or by_class.get(tuple(analogs))
@@ -529,6 +535,10 @@ class AAWriter(FieldWriter):
     # Read as one row each, butadiene's central bond came out 1.35 A and an imine's C=N
     # 1.45 A.
     double_or_single = {(10, 10): (None, (50, 50)), (10, 57): ((50, 56), None)}
+    # The typer gives a nitroso group's nitrogen the pyridine nitrogen's type (60) and its
+    # oxygen the carbonyl oxygen's (49); the published set has no nitroso group, and the
+    # saturated types' N-O row put N=O at 1.45 A. The published nitro N-O row (1.225 A).
+    named_bonds = {(49, 60): (102, 103)}
     ions = AA_ION_OF_ELEMENT
     aromatic_classes = AROMATIC_CLASSES
     angle_checked_impropers = True

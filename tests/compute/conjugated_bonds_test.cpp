@@ -7,7 +7,8 @@
 // pair of pi atoms are those of a full double bond, which the pi
 // calculation changes by the bond's pi order; the C=C-O of a vinyl ether or
 // an enol is too short a chain for the pi calculation, and its C-O single
-// bond took the double bond's 1.22 A.
+// bond took the double bond's 1.22 A. And OPLS-AA has no nitroso group: its
+// N=O took the N-O single bond's 1.45 A.
 
 #include "tests/compute/compute_job.h"
 
@@ -56,6 +57,7 @@ constexpr double DOUBLE_CN_LOW = 1.26, DOUBLE_CN_HIGH = 1.32;
 constexpr double SINGLE_CC_LOW = 1.44, SINGLE_CC_HIGH = 1.49;
 constexpr double RING_VINYL_LOW = 1.40, RING_VINYL_HIGH = 1.47;
 constexpr double SINGLE_CO_LOW = 1.33, SINGLE_CO_HIGH = 1.43;
+constexpr double DOUBLE_NO_LOW = 1.19, DOUBLE_NO_HIGH = 1.27;
 
 INSTANTIATE_TEST_SUITE_P(
     Molecules, ConjugatedBonds,
@@ -79,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                         {1, 2, SINGLE_CO_LOW, SINGLE_CO_HIGH}}},
         ConjugatedCase{"conjugated/propenol.sdf", MM3,
                        {{1, 2, DOUBLE_CC_LOW, DOUBLE_CC_HIGH},
-                        {2, 3, SINGLE_CO_LOW, SINGLE_CO_HIGH}}}),
+                        {2, 3, SINGLE_CO_LOW, SINGLE_CO_HIGH}}},
+        ConjugatedCase{"conjugated/nitrosobenzene.sdf", OPLS_AA,
+                       {{0, 1, DOUBLE_NO_LOW, DOUBLE_NO_HIGH}}}),
     [](const ::testing::TestParamInfo<ConjugatedCase>& info) {
         std::string name = info.param.file;
         name = name.substr(name.find('/') + 1);
