@@ -216,8 +216,9 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
     // the pi calculation changes by the bond's pi order. A single bond
     // outside any pi system has order 0: the C-O of a vinyl ether or an enol
     // (three pi atoms, no chain of four) took the double bond's 1.22 A.
-    const bool aromatic = (atom->get_flags(i) & AROMATIC_ATOM) || (atom->get_flags(j) & AROMATIC_ATOM);
-    if (forcefield->get_type() == MM3 && atom->bond_order(i, j) == 1 && !aromatic) {
+    const auto aromatic = [this](int a) { return (atom->get_flags(a) & AROMATIC_ATOM) != 0; };
+    if (forcefield->get_type() == MM3 && atom->bond_order(i, j) == 1 && !aromatic(i) &&
+        !aromatic(j)) {
         const int r = row_of(table, PIBOND, tkey, row_index);
         if (r >= 0) {
             *k = table.get_bk(r) - table.get_sslop(r);

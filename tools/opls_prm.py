@@ -343,7 +343,7 @@ class FieldWriter:
         for a, b in pairs:
             if (a, b) in self.double_or_single:
                 continue
-            row = by_class.get(tuple(sorted((self.pclass(a), self.pclass(b)))))
+            row = self.own_bond(a, b, by_class)
             if row:
                 self.out("bond %s %10s %8s" % (key_words((a, b)), row[0], row[1]))
             else:
@@ -367,9 +367,11 @@ class FieldWriter:
         for (a, b), classes in sorted(self.double_or_single.items()):
             for keyword, pair in zip(("bond", "bonddel"), classes):
                 row = (by_class[tuple(sorted(pair))] if pair
-                       else by_class.get(tuple(sorted((self.pclass(a), self.pclass(b)))))
-                       or self.analog_bond(a, b, by_class))
+                       else self.own_bond(a, b, by_class) or self.analog_bond(a, b, by_class))
                 self.out("%-7s %s %10s %8s" % (keyword, key_words((a, b)), row[0], row[1]))
+
+    def own_bond(self, a, b, by_class):
+        return by_class.get(tuple(sorted((self.pclass(a), self.pclass(b)))))
 
     def analog_bond(self, a, b, by_class):
         """The row of a pair without one of its own: with a carbon of an aromatic ring as
@@ -385,7 +387,7 @@ class FieldWriter:
 
     def aromatic_carbon_as_benzene(self, atype):
         c = self.pclass(atype)
-        return BENZENE_CLASS if self.types[atype][0] == "C" and c in self.aromatic_classes else c
+        return self.aromatic_as_benzene(c) if self.types[atype][0] == "C" else c
 
     def write_angles(self):
         self.section("angles: end classes, centre type, force constant (kcal/mol/rad^2), "
