@@ -5,7 +5,8 @@ last also with its atoms in the reverse order; 2-vinylfuran; ethyl vinyl ether a
 1-propen-1-ol, whose C=C-O is a pi system too short for the pi calculation; and
 nitrosobenzene. Each is embedded by RDKit (Debian's
 python3-rdkit) with a fixed seed and MMFF94-optimised, heavy atoms in the order of the
-SMILES, then the hydrogens.
+SMILES, then the hydrogens. 2-Amino-3,5-diiodobenzoic acid is written as embedded, its
+amino group twisted out of conjugation with the ring.
 
 Run from the project root:
   tools/make_conjugated_fixtures.py"""
@@ -27,16 +28,27 @@ MOLECULES = {
     "propenol": "CC=CO",
     "nitrosobenzene": "O=Nc1ccccc1",
 }
+# Written as embedded with the seed given, not optimised.
+AS_EMBEDDED = {
+    "diiodoanthranilic_acid": ("Nc1c(I)cc(I)cc1C(=O)O", 1),
+}
+
+
+def write(name, smiles, seed, optimise):
+    mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
+    AllChem.EmbedMolecule(mol, randomSeed=seed)
+    if optimise:
+        AllChem.MMFFOptimizeMolecule(mol)
+    mol.SetProp("_Name", name)
+    Chem.MolToMolFile(mol, os.path.join(OUT, name + ".sdf"))
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, smiles in MOLECULES.items():
-        mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
-        AllChem.EmbedMolecule(mol, randomSeed=42)
-        AllChem.MMFFOptimizeMolecule(mol)
-        mol.SetProp("_Name", name)
-        Chem.MolToMolFile(mol, os.path.join(OUT, name + ".sdf"))
+        write(name, smiles, 42, True)
+    for name, (smiles, seed) in AS_EMBEDDED.items():
+        write(name, smiles, seed, False)
 
 
 if __name__ == "__main__":

@@ -209,7 +209,15 @@ MMX_FITTED = {
     # double bond (furan C-O 1.474 A against 1.362, pyrrole C-N 1.454 against 1.370,
     # thiophene C-S 1.652 against 1.714, pyridine C-N 1.315 against 1.338).
     **_variants("pibond", [(2, 6), (6, 57), (6, 40)], None),
-    **_variants("pibond", [(2, 9), (9, 57), (9, 40)], None),
+    # The C-N pi bonds of pyrrole and aniline nitrogens take that length too, and a
+    # gentler slope of the force constant: the published one leaves 0.21 mdyn/A at
+    # order 0, where the bond is single. An aniline whose NH2 starts twisted out of conjugation gets a bond of
+    # almost no stiffness, stretches before the group turns back, and the pi order
+    # stays near 0: 2-amino-3,5-diiodobenzoic acid came apart with C-N 2.21 A. The
+    # slope 6.09 keeps the full double bond's 11.09 and leaves, at order 0, the single
+    # bond's 5.00 of the general row.
+    ("pibond", (2, 9)): ("11.090", "1.3000", "1.3", "6.090"),
+    **_variants("pibond", [(9, 57), (9, 40)], ("11.090", "1.3000", "-1.3", "6.090")),
     **_variants("pibond", [(2, 15), (15, 57), (15, 40)], None),
     **_variants("pibond", [(2, 37), (37, 57), (37, 40)], None),
     # Angles: ester C-O-C (methyl formate 117.9 against 114.8) and O=C-O (methyl acetate
@@ -291,8 +299,7 @@ MMX_FITTED = {
 }
 # The pi-bond rows of aromatic heteroatoms: force constant and length of the full double
 # bond (sslop and tslop stay as published).
-MMX_PI_DOUBLE = {6: ("10.000", "1.2500"), 9: ("11.090", "1.3000"), 15: ("6.471", "1.5210"),
-                 37: ("11.090", "1.2830")}
+MMX_PI_DOUBLE = {6: ("10.000", "1.2500"), 15: ("6.471", "1.5210"), 37: ("11.090", "1.2830")}
 for (_kw, _key), _v in list(MMX_FITTED.items()):
     if _kw == "pibond" and _v is None:
         MMX_FITTED[(_kw, _key)] = MMX_PI_DOUBLE[[t for t in _key if t not in (2, 40, 57)][0]]

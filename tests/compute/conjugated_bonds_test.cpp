@@ -7,8 +7,11 @@
 // pair of pi atoms are those of a full double bond, which the pi
 // calculation changes by the bond's pi order; the C=C-O of a vinyl ether or
 // an enol is too short a chain for the pi calculation, and its C-O single
-// bond took the double bond's 1.22 A. And OPLS-AA has no nitroso group: its
-// N=O took the N-O single bond's 1.45 A.
+// bond took the double bond's 1.22 A. Under MMX the C-N pi bond of an
+// aniline whose amino group starts twisted out of conjugation had almost no
+// stiffness at its low pi order: it stretched to 2.2 A before the group
+// could turn back. And OPLS-AA has no nitroso group: its N=O took the N-O
+// single bond's 1.45 A.
 
 #include "tests/compute/compute_job.h"
 
@@ -20,6 +23,7 @@
 
 namespace {
 
+constexpr int MMX = 1;
 constexpr int MM3 = 3;
 constexpr int OPLS_AA = 9;
 
@@ -58,6 +62,7 @@ constexpr double SINGLE_CC_LOW = 1.44, SINGLE_CC_HIGH = 1.49;
 constexpr double RING_VINYL_LOW = 1.40, RING_VINYL_HIGH = 1.47;
 constexpr double SINGLE_CO_LOW = 1.33, SINGLE_CO_HIGH = 1.43;
 constexpr double DOUBLE_NO_LOW = 1.19, DOUBLE_NO_HIGH = 1.27;
+constexpr double ARYL_AMINE_LOW = 1.35, ARYL_AMINE_HIGH = 1.43;
 
 INSTANTIATE_TEST_SUITE_P(
     Molecules, ConjugatedBonds,
@@ -83,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {{1, 2, DOUBLE_CC_LOW, DOUBLE_CC_HIGH},
                         {2, 3, SINGLE_CO_LOW, SINGLE_CO_HIGH}}},
         ConjugatedCase{"conjugated/nitrosobenzene.sdf", OPLS_AA,
-                       {{0, 1, DOUBLE_NO_LOW, DOUBLE_NO_HIGH}}}),
+                       {{0, 1, DOUBLE_NO_LOW, DOUBLE_NO_HIGH}}},
+        ConjugatedCase{"conjugated/diiodoanthranilic_acid.sdf", MMX,
+                       {{0, 1, ARYL_AMINE_LOW, ARYL_AMINE_HIGH}}}),
     [](const ::testing::TestParamInfo<ConjugatedCase>& info) {
         std::string name = info.param.file;
         name = name.substr(name.find('/') + 1);
