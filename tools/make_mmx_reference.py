@@ -132,6 +132,12 @@ MOLECULES = [
     ("nitromethane", "amine/nitrile/nitro", "C[N+](=O)[O-]", None,
      [("[N:1]~[O:2]", 1.224, "MW"), ("[C:1][N:2]", 1.489, "MW"),
       ("[O:1]~[N:2]~[O:3]", 125.3, "MW")]),
+    ("hydrazine", "amine/nitrile/nitro", "NN", None, [("[N:1][N:2]", 1.447, "ED")]),
+    ("formohydrazide", "amine/nitrile/nitro", "NNC=O", None,
+     [("[N:1][N:2]", None, "MP2")]),
+    ("1,2-diformylhydrazine", "amine/nitrile/nitro", "O=CNNC=O", None,
+     [("[N:1][N:2]", None, "MP2")]),
+    ("nitrosomethane", "amine/nitrile/nitro", "CN=O", None, [("[N:1]=[O:2]", None, "MP2")]),
 
     ("pyridine", "heteroaromatic", "c1ccncc1", None,
      [("[n:1]:[c:2]", 1.338, "MW"), ("[n]:[c:1]:[c:2]", 1.394, "MW"),

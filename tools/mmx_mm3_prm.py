@@ -190,6 +190,18 @@ MMX_FITTED = {
     ("bond", (1, 8)): ("5.100", "1.4500"),
     ("bond", (1, 12)): ("3.230", "1.7850"),
     **_variants("bond", [(2, 11), (11, 40)], ("5.400", "1.3530")),
+    # Hydrazine N-N: MM2's length left hydrazine's at 1.376 A (1.447). The N-N bonds of
+    # amide and aniline nitrogens, which MM2 lacks, with its constant: to an amine
+    # nitrogen (hydrazides, aryl hydrazines) fitted to formohydrazide, between two
+    # (diacylhydrazines, hydrazobenzene) to 1,2-diformylhydrazine; the estimate gave
+    # 1.484 A against 1.401 and 1.489 A against 1.380.
+    ("bond", (8, 8)): ("5.600", "1.4520"),
+    ("bond", (8, 9)): ("5.600", "1.4000"),
+    ("bond", (9, 9)): ("5.600", "1.3740"),
+    # Nitroso N=O (pyridine-type nitrogen 37 to carbonyl oxygen 7), which MM2 lacks: the
+    # carbonyl's constant (nitrosomethane's N=O stretch, 1564 cm-1, gives 10.8 too), the
+    # length fitted to nitrosomethane (the estimate gave 1.269 A against 1.219).
+    ("bond", (7, 37)): ("10.800", "1.2170"),
     # Amide C-N: MM2 has no pi-bond row for it, and its general row left formamide's
     # C-N at 1.383 A (1.352).
     ("bond", (3, 9)): ("6.400", "1.3550"),
@@ -391,8 +403,14 @@ MM3_FITTED_HBONDS = {(6, 28): ("2.2000", "2.5000"), (7, 21): ("2.0700", "6.0000"
 # tests/data/params/reference_geometry.tsv: carbon dioxide's C=O (carbonyl oxygen 7 on
 # the sp carbon 68), for which the estimate gave 1.122 A (1.160); the sulfide sulfur on
 # an sp2 carbon (the published sulfide constant, the length fitted to methyl vinyl
-# sulfide), for which the estimate gave 1.694 A (1.745).
-MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.000", "1.7400")}
+# sulfide), for which the estimate gave 1.694 A (1.745); the N-N bonds of hydrazines,
+# hydrazides and diacylhydrazines (MM2's constant, the lengths fitted to hydrazine,
+# formohydrazide and 1,2-diformylhydrazine, where the estimate gave 1.512, 1.492 and
+# 1.483 A against 1.447, 1.401 and 1.380); the nitroso N=O (the carbonyl's constant, the
+# length fitted to nitrosomethane; 1.266 A against 1.219).
+MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.000", "1.7400"),
+              ("bond", (8, 8)): ("5.600", "1.4270"), ("bond", (8, 9)): ("5.600", "1.3920"),
+              ("bond", (9, 9)): ("5.600", "1.3770"), ("bond", (7, 37)): ("10.800", "1.2190")}
 
 # Ligand counts that differ from the published connection count: charged nitrogens with
 # three neighbours.
