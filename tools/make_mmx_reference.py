@@ -169,6 +169,8 @@ MOLECULES = [
 
     ("methyl vinyl sulfide", "sulfur", "C=CSC", ("[C:1]=[C:2][S:3][C:4]", 0.0),
      [("[CH:1]-[S:2]", None, "MP2"), ("[CH3:1][S:2]", None, "MP2")]),
+    ("methyl vinyl sulfoxide", "sulfur", "C=CS(C)=O", None,
+     [("[CH:1]-[S:2]", None, "MP2")]),
     ("trimethylphosphine oxide", "phosphorus", "CP(C)(C)=O", None,
      [("[P:1]=[O:2]", None, "MP2")]),
 
@@ -238,8 +240,11 @@ def psi4_optimise(name, mol):
     conf = mol.GetConformer()
     lines = ["%s %.6f %.6f %.6f" % (a.GetSymbol(), *conf.GetAtomPosition(a.GetIdx()))
              for a in mol.GetAtoms()]
+    # Cartesian steps: the optimiser's internal coordinates failed on the sulfoxide's
+    # pyramid at the first step.
     job = ("memory 2 gb\nmolecule {\n0 1\n%s\nsymmetry c1\nno_reorient\nno_com\n}\n"
            "set basis cc-pvtz\nset freeze_core true\nset mp2_type df\nset scf_type df\n"
+           "set geom_maxiter 200\nset opt_coordinates cartesian\n"
            "optimize('mp2')\nm = get_active_molecule()\nm.save_xyz_file('out.xyz', False)\n"
            % "\n".join(lines))
     with tempfile.TemporaryDirectory() as work:

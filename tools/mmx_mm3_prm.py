@@ -223,11 +223,11 @@ MMX_FITTED = {
     **_variants("pibond", [(2, 6), (6, 57), (6, 40)], None),
     # The C-N pi bonds of pyrrole and aniline nitrogens take that length too, and a
     # gentler slope of the force constant: the published one leaves 0.21 mdyn/A at
-    # order 0, where the bond is single. An aniline whose NH2 starts twisted out of conjugation gets a bond of
-    # almost no stiffness, stretches before the group turns back, and the pi order
-    # stays near 0: 2-amino-3,5-diiodobenzoic acid came apart with C-N 2.21 A. The
-    # slope 6.09 keeps the full double bond's 11.09 and leaves, at order 0, the single
-    # bond's 5.00 of the general row.
+    # order 0, where the bond is single. An aniline whose NH2 starts twisted out of
+    # conjugation gets a bond of almost no stiffness, stretches before the group turns
+    # back, and the pi order stays near 0: 2-amino-3,5-diiodobenzoic acid came apart
+    # with C-N 2.21 A. The slope 6.09 keeps the full double bond's 11.09 and leaves, at
+    # order 0, the single bond's 5.00 of the general row.
     ("pibond", (2, 9)): ("11.090", "1.3000", "1.3", "6.090"),
     **_variants("pibond", [(9, 57), (9, 40)], ("11.090", "1.3000", "-1.3", "6.090")),
     **_variants("pibond", [(2, 15), (15, 57), (15, 40)], None),
@@ -242,6 +242,10 @@ MMX_FITTED = {
     # bond of a pi system, put methyl vinyl sulfide's C-S at 1.46 A (1.745). The published
     # sulfide constant, with the length fitted to methyl vinyl sulfide.
     **_variants("bond", [(2, 15), (15, 57), (15, 40)], ("3.213", "1.7450")),
+    # Sulfoxide sulfur on an sp2 carbon (aryl and vinyl sulfoxides): MM2 has no row, and
+    # the estimate gave 1.691 A against methyl vinyl sulfoxide's 1.787. The constant of the
+    # alkyl sulfoxide, with the length fitted to it.
+    **_variants("bond", [(2, 17), (17, 57), (17, 40)], ("3.213", "1.7840")),
     # Phosphoryl P=O: MM2 has no row, and the estimate from element data put
     # trimethylphosphine oxide's at 1.61 A. The published MM3 phosphoryl row (7-153).
     ("bond", (7, 25)): ("8.900", "1.4870"),
@@ -407,10 +411,13 @@ MM3_FITTED_HBONDS = {(6, 28): ("2.2000", "2.5000"), (7, 21): ("2.0700", "6.0000"
 # hydrazides and diacylhydrazines (MM2's constant, the lengths fitted to hydrazine,
 # formohydrazide and 1,2-diformylhydrazine, where the estimate gave 1.512, 1.492 and
 # 1.483 A against 1.447, 1.401 and 1.380); the nitroso N=O (the carbonyl's constant, the
-# length fitted to nitrosomethane; 1.266 A against 1.219).
+# length fitted to nitrosomethane; 1.266 A against 1.219); the sulfoxide sulfur on an sp2
+# carbon (the alkyl sulfoxide's constant, the length fitted to methyl vinyl sulfoxide;
+# 1.687 A against 1.787).
 MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.000", "1.7400"),
               ("bond", (8, 8)): ("5.600", "1.4270"), ("bond", (8, 9)): ("5.600", "1.3920"),
-              ("bond", (9, 9)): ("5.600", "1.3770"), ("bond", (7, 37)): ("10.800", "1.2190")}
+              ("bond", (9, 9)): ("5.600", "1.3770"), ("bond", (7, 37)): ("10.800", "1.2190"),
+              ("bond", (2, 17)): ("2.950", "1.7880")}
 
 # Ligand counts that differ from the published connection count: charged nitrogens with
 # three neighbours.
