@@ -138,6 +138,8 @@ MOLECULES = [
     ("1,2-diformylhydrazine", "amine/nitrile/nitro", "O=CNNC=O", None,
      [("[N:1][N:2]", None, "MP2")]),
     ("nitrosomethane", "amine/nitrile/nitro", "CN=O", None, [("[N:1]=[O:2]", None, "MP2")]),
+    ("formaldehyde hydrazone", "amine/nitrile/nitro", "C=NN", None,
+     [("[N:1]-[N:2]", None, "MP2")]),
 
     ("pyridine", "heteroaromatic", "c1ccncc1", None,
      [("[n:1]:[c:2]", 1.338, "MW"), ("[n]:[c:1]:[c:2]", 1.394, "MW"),

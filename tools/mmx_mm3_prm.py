@@ -198,6 +198,12 @@ MMX_FITTED = {
     ("bond", (8, 8)): ("5.600", "1.4520"),
     ("bond", (8, 9)): ("5.600", "1.4000"),
     ("bond", (9, 9)): ("5.600", "1.3740"),
+    # The N-N single bond of a hydrazone (amine-type nitrogen 9 on the imine nitrogen 37)
+    # outside the pi calculation, where C=N-N is too short a chain: the published row is
+    # that of pyrazole's ring bond, a bond of the pi system (its pi-bond row keeps it), and
+    # put formaldehyde hydrazone's N-N at 1.229 A against 1.377. MM2's N-N constant, the
+    # length fitted to that hydrazone.
+    ("bond", (9, 37)): ("5.600", "1.3800"),
     # Nitroso N=O (pyridine-type nitrogen 37 to carbonyl oxygen 7), which MM2 lacks: the
     # carbonyl's constant (nitrosomethane's N=O stretch, 1564 cm-1, gives 10.8 too), the
     # length fitted to nitrosomethane (the estimate gave 1.269 A against 1.219).
@@ -413,11 +419,12 @@ MM3_FITTED_HBONDS = {(6, 28): ("2.2000", "2.5000"), (7, 21): ("2.0700", "6.0000"
 # 1.483 A against 1.447, 1.401 and 1.380); the nitroso N=O (the carbonyl's constant, the
 # length fitted to nitrosomethane; 1.266 A against 1.219); the sulfoxide sulfur on an sp2
 # carbon (the alkyl sulfoxide's constant, the length fitted to methyl vinyl sulfoxide;
-# 1.687 A against 1.787).
+# 1.687 A against 1.787); the N-N single bond of hydrazones (MM2's constant, the length
+# fitted to formaldehyde hydrazone; 1.412 A against 1.377).
 MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.000", "1.7400"),
               ("bond", (8, 8)): ("5.600", "1.4270"), ("bond", (8, 9)): ("5.600", "1.3920"),
               ("bond", (9, 9)): ("5.600", "1.3770"), ("bond", (7, 37)): ("10.800", "1.2190"),
-              ("bond", (2, 17)): ("2.950", "1.7880")}
+              ("bond", (2, 17)): ("2.950", "1.7880"), ("bond", (9, 37)): ("5.600", "1.3680")}
 
 # Ligand counts that differ from the published connection count: charged nitrogens with
 # three neighbours.
