@@ -243,7 +243,7 @@ def psi4_optimise(name, mol):
     lines = ["%s %.6f %.6f %.6f" % (a.GetSymbol(), *conf.GetAtomPosition(a.GetIdx()))
              for a in mol.GetAtoms()]
     # Cartesian steps: the optimiser's internal coordinates failed on the sulfoxide's
-    # pyramid at the first step.
+    # pyramid at the first step. Such steps are many more, hence the higher cap on them.
     job = ("memory 2 gb\nmolecule {\n0 1\n%s\nsymmetry c1\nno_reorient\nno_com\n}\n"
            "set basis cc-pvtz\nset freeze_core true\nset mp2_type df\nset scf_type df\n"
            "set geom_maxiter 200\nset opt_coordinates cartesian\n"
