@@ -37,8 +37,8 @@ constexpr int MAX_PI_PASSES = 11;
 // the limited-memory steps. On copies of a 304-atom peptide (912 atoms) this
 // halves the time under MM3 and cuts it to a third under MMFF94.
 constexpr int LIMITED_MEMORY_FIRST_ATOMS = 500;
-// From this many atoms on, a minimisation holds the far bond-dipole pairs
-// between takes (far_hold.h), and takes them again once an atom has
+// From this many atoms on, a minimisation holds the far bond-dipole and
+// charge pairs between takes (far_hold.h), and takes them again once an atom has
 // moved this far (angstrom) since the last take.
 constexpr int HOLD_FAR_ATOMS = 500;
 constexpr double HOLD_FAR_MOVE = 0.5;
@@ -47,6 +47,12 @@ constexpr double HOLD_FAR_MOVE = 0.5;
 // comes before the error would pass this fraction of the RMS gradient.
 constexpr double HOLD_FAR_ERROR = 0.25;
 constexpr double HOLD_FAR_LEAST_MOVE = 0.02;
+// The far charge pairs are held only from this many atoms on. On 20,064
+// atoms of peptide under MMFF94 they were nearly half of a minimisation's
+// time, and held, the run took 870 s instead of 1,450 and ended 0.7 % lower.
+// On 4,864 atoms they are a smaller part: held, three starts ran an eighth
+// faster but settled 3 to 20 % higher.
+constexpr int HOLD_FAR_CHARGES_ATOMS = 10000;
 
 }  // namespace
 
@@ -283,7 +289,10 @@ MinimizerResult Compute::pi_passes(const std::function<MinimizerResult()>& pass,
 void Compute::minimize()
 {
     min_iterations = 0;
-    hold_far = atom->get_natom() >= HOLD_FAR_ATOMS && forcefield->get_use_dipole();
+    const bool charges = forcefield->get_use_charge() || forcefield->get_use_bufcharge();
+    const bool far_charges = charges && atom->get_natom() >= HOLD_FAR_CHARGES_ATOMS &&
+                             nonbond && nonbond->holds_far_charges();
+    hold_far = atom->get_natom() >= HOLD_FAR_ATOMS && (forcefield->get_use_dipole() || far_charges);
     held_error = 0.0;
     derivs->far_pairs = hold_far ? FarPairs::Take : FarPairs::Exact;
     run_stages();

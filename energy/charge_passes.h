@@ -151,10 +151,21 @@ void Nonbond::charge_energy(const ChargeRule& rule)
         });
 }
 
+// A far row's sums added to the block's.
+inline void add_far_row(PassShare& s, int a, const RowSums& row)
+{
+    s.energy[0] += row.energy;
+    for (int m = 0; m < 3; ++m) {
+        (*s.gradient[0])[a][m] += row.gradient[m];
+        s.virial[m] += row.virial[m];
+    }
+}
+
 template <class Pair>
 void Nonbond::charge_gradient(const ChargeRule& rule)
 {
     const CutoffSwitch cut(chrg_cutoff);
+    const ChargeHold hold = charge_hold_for(rule);
     charge_pass<Pair>(
         rule, &derivs->g_elec, false,
         [&](PassShare& s, int i, int j, const double* d, double r2, double k) {
@@ -164,13 +175,33 @@ void Nonbond::charge_gradient(const ChargeRule& rule)
             s.add_gradient(0, i, j, d, v.dedr / r);
         },
         [&](PassShare& s, int a, const FarCharges::Range& range, FarShare& share) {
-            const RowSums row = far_charges.gradient_row(a, range, share);
-            s.energy[0] += row.energy;
-            for (int m = 0; m < 3; ++m) {
-                (*s.gradient[0])[a][m] += row.gradient[m];
-                s.virial[m] += row.virial[m];
-            }
+            add_far_row(s, a,
+                        hold == ChargeHold::Full ? far_charges.gradient_row(a, range, share)
+                                                 : far_charges.gradient_kept_row(a, range, share));
         });
+    if (hold == ChargeHold::Full)
+        return;
+    if (hold == ChargeHold::Take) {
+        GradientArray held(atom->get_natom(), {0.0, 0.0, 0.0});
+        const double e = held_charge_pass<Pair>(rule, held);
+        charge_hold.take(*atom, e, std::move(held), far_charges.charged());
+    }
+    derivs->e_elec += charge_hold.add(*atom, derivs->g_elec);
+}
+
+template <class Pair>
+double Nonbond::held_charge_pass(const ChargeRule& rule, GradientArray& g)
+{
+    const FarCharges::Range range = far_range<Pair>(rule, HELD_CHARGES_FROM);
+    ParallelPass pass(shares, atom->get_natom(), {&g, nullptr}, false);
+    begin_far(pass.blocks(), true, false);
+    pass.run([&](PassShare& s, int a) {
+        add_far_row(s, a, far_charges.gradient_row(a, range, far_shares[&s - shares.data()]));
+    });
+    const double e = pass.energy(0);
+    pass.finish(derivs, [](int, double) {});
+    finish_far(pass.blocks(), &g, false);
+    return e;
 }
 
 template <class Pair>

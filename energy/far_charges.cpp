@@ -4,6 +4,7 @@
 #include "energy/row_loops.h"
 #include "model/atom.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -173,6 +174,21 @@ RowSums FarCharges::energy_row(int a, const Range& range, FarShare& share) const
     return row;
 }
 
+namespace {
+
+RowSums row_sums(const double* sums)
+{
+    RowSums row;
+    row.energy = sums[0];
+    for (int m = 0; m < 3; ++m) {
+        row.gradient[m] = sums[1 + m];
+        row.virial[m] = sums[4 + m];
+    }
+    return row;
+}
+
+}  // namespace
+
 RowSums FarCharges::gradient_row(int a, const Range& range, FarShare& share) const
 {
     RowSums row;
@@ -182,10 +198,62 @@ RowSums FarCharges::gradient_row(int a, const Range& range, FarShare& share) con
     const RowInput in = row_input(p, range, x, y, z, partner_charges(p), charge[p]);
     double sums[7];
     gradient_kernel(in, share.gx.data(), share.gy.data(), share.gz.data(), sums);
-    row.energy = sums[0];
-    for (int m = 0; m < 3; ++m) {
-        row.gradient[m] = sums[1 + m];
-        row.virial[m] = sums[4 + m];
+    return row_sums(sums);
+}
+
+void FarCharges::keep_row(int p, double reach)
+{
+    const double reach2 = reach * reach;
+    std::vector<int>& row = kept[p];
+    row.clear();
+    const int m = charged();
+    for (int q = p + 1; q < m; ++q) {
+        const double dx = x[p] - x[q], dy = y[p] - y[q], dz = z[p] - z[q];
+        if (dx * dx + dy * dy + dz * dz < reach2)
+            row.push_back(q);
+    }
+}
+
+RowSums FarCharges::gradient_kept_row(int a, const Range& range, FarShare& share) const
+{
+    RowSums row;
+    const int p = place_of[a];
+    if (p < 0)
+        return row;
+    const std::vector<int>& partners = kept[p];
+    const double* q = partner_charges(p);
+    for (std::vector<double>* v : {&share.bx, &share.by, &share.bz, &share.bq, &share.bgx,
+                                   &share.bgy, &share.bgz})
+        v->resize(FarShare::BATCH);
+    share.at.resize(FarShare::BATCH);
+    // The batch stands where the row's later atoms stand in a full row: the
+    // row's atom first, its partners after it.
+    for (size_t from = 0; from < partners.size(); from += FarShare::BATCH - 1) {
+        const int count = static_cast<int>(
+            std::min<size_t>(FarShare::BATCH - 1, partners.size() - from));
+        share.bx[0] = x[p];
+        share.by[0] = y[p];
+        share.bz[0] = z[p];
+        for (int k = 0; k < count; ++k) {
+            const int j = partners[from + k];
+            share.at[k + 1] = j;
+            share.bx[k + 1] = x[j];
+            share.by[k + 1] = y[j];
+            share.bz[k + 1] = z[j];
+            share.bq[k + 1] = q[j];
+            share.bgx[k + 1] = share.bgy[k + 1] = share.bgz[k + 1] = 0.0;
+        }
+        RowInput in = row_input(0, range, share.bx, share.by, share.bz, share.bq.data(), charge[p]);
+        in.end = count + 1;
+        double sums[7];
+        gradient_kernel(in, share.bgx.data(), share.bgy.data(), share.bgz.data(), sums);
+        row.add(row_sums(sums));
+        for (int k = 1; k <= count; ++k) {
+            const int j = share.at[k];
+            share.gx[j] += share.bgx[k];
+            share.gy[j] += share.bgy[k];
+            share.gz[j] += share.bgz[k];
+        }
     }
     return row;
 }

@@ -25,6 +25,11 @@ class Atom;
 // FarCharges::place), added into the store after the pass.
 struct FarShare {
     std::vector<double> gx, gy, gz, energy;
+    // A kept row's partners gathered a batch at a time, and what the batch
+    // gives them.
+    static constexpr int BATCH = 256;
+    std::vector<double> bx, by, bz, bq, bgx, bgy, bgz;
+    std::vector<int> at;
 
     // Sized for n charged atoms and set to 0: gradients, energies or both.
     void clear(int n, bool gradient, bool atom_energy);
@@ -59,6 +64,18 @@ public:
     // atoms j into share.
     RowSums gradient_row(int a, const Range& range, FarShare& share) const;
 
+    // A minimiser may hold the farthest pairs (far_hold.h) and sum only the
+    // rest each time: keep_row keeps, for the row of the charged atom at
+    // place p, the later charged atoms closer than reach at the gathered
+    // positions, and gradient_kept_row sums only those of the row's pairs
+    // that lie within the range now. The kept rows stay while the charged
+    // atoms do (kept_for).
+    void keep_rows(int charged) { kept.assign(charged, {}); }
+    void keep_row(int p, double reach);
+    bool kept_for(int charged) const { return static_cast<int>(kept.size()) == charged; }
+    void forget_kept() { kept.clear(); }
+    RowSums gradient_kept_row(int a, const Range& range, FarShare& share) const;
+
 private:
     // The charges of the row's partners, by the place p of the row's atom:
     // every partner's when it is in use, else only those of the partners in
@@ -73,6 +90,7 @@ private:
     std::vector<char> use;
     std::vector<int> atom_at;   // the atom at each place
     std::vector<int> place_of;  // by atom
+    std::vector<std::vector<int>> kept;  // by place, the places kept
 };
 
 #endif

@@ -8,8 +8,10 @@
 // than a few bonds apart give forces that change slowly with small moves: a
 // minimiser that takes them again from time to time, and once more where it
 // meets its target, walks a fixed smooth function between the takes and
-// ends on the full one. (The far charge pairs are not held: their forces
-// change too fast with the moves, and the minimisers took twice the steps.)
+// ends on the full one. The far charge pairs are held only from 15
+// angstrom on (Nonbond::HELD_CHARGES_FROM): held from the near pairs' 10,
+// their forces changed too fast with the moves, and the minimisers took
+// twice the steps.
 
 #include "energy/derivs.h"
 

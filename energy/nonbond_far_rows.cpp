@@ -8,6 +8,8 @@
 #include "energy/thread_team.h"
 #include "model/atom.h"
 
+#include <algorithm>
+
 void Nonbond::begin_far(int blocks, bool gradient, bool atom_energy)
 {
     far_charges.gather(*atom);
@@ -40,4 +42,37 @@ void Nonbond::finish_far(int blocks, GradientArray* g, bool atom_energy)
             }
         },
         PARALLEL_LEAST_SUM_ATOMS);
+}
+
+bool Nonbond::holds_far_charges() const
+{
+    return atom->get_natom() > PairList::SMALL_ATOMS && chrg_cutoff > HELD_CHARGES_FROM;
+}
+
+Nonbond::ChargeHold Nonbond::charge_hold_for(const ChargeRule& rule)
+{
+    double reach = chrg_cutoff;
+    const bool far = charge_pair_list(rule, &reach) && reach < chrg_cutoff;
+    if (!far || !holds_far_charges() || derivs->far_pairs == FarPairs::Exact) {
+        charge_hold.forget();
+        far_charges.forget_kept();
+        return ChargeHold::Full;
+    }
+    const int charged = far_charges.charged();
+    if (derivs->far_pairs == FarPairs::Held && far_charges.kept_for(charged) &&
+        charge_hold.held(atom->get_natom(), charged))
+        return ChargeHold::Held;
+    // The pairs kept are those nearer than the held ones at the take; any
+    // fixed split holds the same function until the next take.
+    far_charges.gather(*atom);
+    const int m = far_charges.charged();
+    far_charges.keep_rows(m);
+    // The rows shorten towards the last atoms: chunks dealt in turn keep
+    // the blocks even.
+    run_blocks(PASS_BLOCKS, [&](int b) {
+        for (int c = b * PASS_CHUNK; c < m; c += PASS_BLOCKS * PASS_CHUNK)
+            for (int p = c; p < std::min(c + PASS_CHUNK, m); ++p)
+                far_charges.keep_row(p, HELD_CHARGES_FROM);
+    });
+    return ChargeHold::Take;
 }

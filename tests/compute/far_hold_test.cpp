@@ -1,7 +1,7 @@
-// The far bond-dipole pairs held between takes in the minimisation of a
-// large structure: a take is the full sum, the held function is smooth with
-// its own gradient and stays close to the full one for small moves, and
-// every minimiser ends on the full function.
+// The far bond-dipole and charge pairs held between takes in the
+// minimisation of a large structure: a take is the full sum, the held
+// function is smooth with its own gradient and stays close to the full one
+// for small moves, and every minimiser ends on the full function.
 
 #include "compute/compute.h"
 #include "compute/limited_memory.h"
@@ -72,19 +72,26 @@ void side_by_side(Job& job, int copies)
     }
 }
 
-// Three peptides under MM3: 912 atoms, 474 bond dipoles.
-class FarHoldDipoles : public testing::Test {
+// Three peptides, 912 atoms and 75 angstrom long: under MM3 their 474 bond
+// dipoles, under MMFF94 their charges, whose pairs are held from 15
+// angstrom on.
+class FarHold : public testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
         side_by_side(job, 3);
-        ASSERT_TRUE(job.setup(3));
+        ASSERT_TRUE(job.setup(GetParam()));
     }
     void TearDown() override { job.compute.end_calculation(); }
     Job job;
 };
 
-TEST_F(FarHoldDipoles, TakeAndHeldAtTheTakeAreTheFullSum)
+INSTANTIATE_TEST_SUITE_P(Fields, FarHold, testing::Values(3, 7),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 3 ? "MM3Dipoles" : "MMFF94Charges";
+                         });
+
+TEST_P(FarHold, TakeAndHeldAtTheTakeAreTheFullSum)
 {
     const Evaluation exact = evaluate(job, FarPairs::Exact);
     const Evaluation take = evaluate(job, FarPairs::Take);
@@ -99,7 +106,7 @@ TEST_F(FarHoldDipoles, TakeAndHeldAtTheTakeAreTheFullSum)
 // held energy's with its square, as for a plane through the far pairs'
 // energy and slope there; a wrong slope or anchor would leave an error of
 // the size of the far field however short the move.
-TEST_F(FarHoldDipoles, HeldErrorGrowsWithTheMoveFromTheTake)
+TEST_P(FarHold, HeldErrorGrowsWithTheMoveFromTheTake)
 {
     const std::vector<Eigen::Vector3d> take_at = [&] {
         std::vector<Eigen::Vector3d> p;
@@ -120,8 +127,10 @@ TEST_F(FarHoldDipoles, HeldErrorGrowsWithTheMoveFromTheTake)
         return Error{std::fabs(held.energy - exact.energy),
                      largest_atom_difference(held.gradient, exact.gradient)};
     };
+    // Every atom moved 0.2 angstrom at once, more than a minimiser moves
+    // them between takes, leaves the held gradient within a few tenths.
     const Error large = error_after(0.2), small = error_after(0.02);
-    EXPECT_LT(large.gradient, 0.1);
+    EXPECT_LT(large.gradient, 0.25);
     EXPECT_GT(large.gradient, 0.0);
     EXPECT_LT(small.gradient, 0.2 * large.gradient);
     EXPECT_LT(small.energy, 0.03 * large.energy);
@@ -130,7 +139,7 @@ TEST_F(FarHoldDipoles, HeldErrorGrowsWithTheMoveFromTheTake)
 // The held function is a function of its own: its gradient is the slope of
 // its energy, by central differences along every coordinate of a few atoms
 // and along one direction of all.
-TEST_F(FarHoldDipoles, HeldGradientIsTheSlopeOfTheHeldEnergy)
+TEST_P(FarHold, HeldGradientIsTheSlopeOfTheHeldEnergy)
 {
     evaluate(job, FarPairs::Take);
     move_atoms(job, 0.1, 11);
