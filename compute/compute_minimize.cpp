@@ -37,8 +37,8 @@ constexpr int MAX_PI_PASSES = 11;
 // the limited-memory steps. On copies of a 304-atom peptide (912 atoms) this
 // halves the time under MM3 and cuts it to a third under MMFF94.
 constexpr int LIMITED_MEMORY_FIRST_ATOMS = 500;
-// From this many atoms on, a minimisation holds the far bond-dipole and
-// charge pairs between takes (far_hold.h), and takes them again once an atom has
+// From this many atoms on, a minimisation holds the far bond-dipole pairs
+// between takes (far_hold.h), and takes them again once an atom has
 // moved this far (angstrom) since the last take.
 constexpr int HOLD_FAR_ATOMS = 500;
 constexpr double HOLD_FAR_MOVE = 0.5;
@@ -293,10 +293,14 @@ void Compute::minimize()
     const bool far_charges = charges && atom->get_natom() >= HOLD_FAR_CHARGES_ATOMS &&
                              nonbond && nonbond->holds_far_charges();
     hold_far = atom->get_natom() >= HOLD_FAR_ATOMS && (forcefield->get_use_dipole() || far_charges);
+    if (nonbond)
+        nonbond->set_hold_charges(far_charges);
     held_error = 0.0;
     derivs->far_pairs = hold_far ? FarPairs::Take : FarPairs::Exact;
     run_stages();
     hold_far = false;
+    if (nonbond)
+        nonbond->set_hold_charges(false);
     derivs->far_pairs = FarPairs::Exact;
     bool anything = false;
     for (int i = 0; i < atom->get_natom() && !anything; ++i)

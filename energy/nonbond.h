@@ -96,8 +96,11 @@ public:
     // On 20,064 atoms of peptide under MMFF94, held from 15 angstrom, the
     // far pairs fell from nearly half of a minimisation's time to a sixth.
     static constexpr double HELD_CHARGES_FROM = 15.0;
-    // Whether a gradient pass of this model can hold far charge pairs.
+    // Whether a gradient pass of this model can hold far charge pairs, and
+    // whether the minimiser's hold (Derivs::far_pairs) takes them in: the
+    // driver decides by the model's size.
     bool holds_far_charges() const;
+    void set_hold_charges(bool hold) { hold_charges = hold; }
 
     // Partial charges of the current force field into the atoms
     // (partial_charges.h); the sigma charges the pi-system calculation adds
@@ -409,6 +412,7 @@ private:
     std::vector<FarShare> far_shares;
     // The far charge pairs held by a minimiser.
     FarHold charge_hold;
+    bool hold_charges = false;
     // What each thread of a parallel pass adds into, kept between passes.
     std::vector<PassShare> shares;
     std::vector<std::vector<int>> list13;

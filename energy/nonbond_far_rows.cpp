@@ -53,7 +53,8 @@ Nonbond::ChargeHold Nonbond::charge_hold_for(const ChargeRule& rule)
 {
     double reach = chrg_cutoff;
     const bool far = charge_pair_list(rule, &reach) && reach < chrg_cutoff;
-    if (!far || !holds_far_charges() || derivs->far_pairs == FarPairs::Exact) {
+    if (!far || !hold_charges || !holds_far_charges() ||
+        derivs->far_pairs == FarPairs::Exact) {
         charge_hold.forget();
         far_charges.forget_kept();
         return ChargeHold::Full;

@@ -9,6 +9,7 @@
 #include "compute/variable_metric.h"
 #include "compute/watched_objective.h"
 #include "energy/derivs.h"
+#include "energy/nonbond.h"
 #include "tests/compute/analytic.h"
 #include "tests/compute/compute_job.h"
 
@@ -81,6 +82,8 @@ protected:
     {
         side_by_side(job, 3);
         ASSERT_TRUE(job.setup(GetParam()));
+        // The minimiser holds the charges only of a far larger model.
+        job.compute.get_nonbond()->set_hold_charges(true);
     }
     void TearDown() override { job.compute.end_calculation(); }
     Job job;
