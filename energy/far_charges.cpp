@@ -225,34 +225,34 @@ RowSums FarCharges::gradient_kept_row(int a, const Range& range, FarShare& share
     for (std::vector<double>* v : {&share.bx, &share.by, &share.bz, &share.bq, &share.bgx,
                                    &share.bgy, &share.bgz})
         v->resize(FarShare::BATCH);
-    share.at.resize(FarShare::BATCH);
-    // The batch stands where the row's later atoms stand in a full row: the
-    // row's atom first, its partners after it.
-    for (size_t from = 0; from < partners.size(); from += FarShare::BATCH - 1) {
-        const int count = static_cast<int>(
-            std::min<size_t>(FarShare::BATCH - 1, partners.size() - from));
-        share.bx[0] = x[p];
-        share.by[0] = y[p];
-        share.bz[0] = z[p];
+    // Each batch of partners is gathered and read as a full row reads the
+    // later atoms.
+    RowInput in = row_input(p, range, x, y, z, q, charge[p]);
+    in.x = share.bx.data();
+    in.y = share.by.data();
+    in.z = share.bz.data();
+    in.q = share.bq.data();
+    in.begin = 0;
+    for (size_t from = 0; from < partners.size(); from += FarShare::BATCH) {
+        const int count =
+            static_cast<int>(std::min<size_t>(FarShare::BATCH, partners.size() - from));
+        const int* batch = partners.data() + from;
         for (int k = 0; k < count; ++k) {
-            const int j = partners[from + k];
-            share.at[k + 1] = j;
-            share.bx[k + 1] = x[j];
-            share.by[k + 1] = y[j];
-            share.bz[k + 1] = z[j];
-            share.bq[k + 1] = q[j];
-            share.bgx[k + 1] = share.bgy[k + 1] = share.bgz[k + 1] = 0.0;
+            const int j = batch[k];
+            share.bx[k] = x[j];
+            share.by[k] = y[j];
+            share.bz[k] = z[j];
+            share.bq[k] = q[j];
+            share.bgx[k] = share.bgy[k] = share.bgz[k] = 0.0;
         }
-        RowInput in = row_input(0, range, share.bx, share.by, share.bz, share.bq.data(), charge[p]);
-        in.end = count + 1;
+        in.end = count;
         double sums[7];
         gradient_kernel(in, share.bgx.data(), share.bgy.data(), share.bgz.data(), sums);
         row.add(row_sums(sums));
-        for (int k = 1; k <= count; ++k) {
-            const int j = share.at[k];
-            share.gx[j] += share.bgx[k];
-            share.gy[j] += share.bgy[k];
-            share.gz[j] += share.bgz[k];
+        for (int k = 0; k < count; ++k) {
+            share.gx[batch[k]] += share.bgx[k];
+            share.gy[batch[k]] += share.bgy[k];
+            share.gz[batch[k]] += share.bgz[k];
         }
     }
     return row;

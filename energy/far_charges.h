@@ -29,7 +29,6 @@ struct FarShare {
     // gives them.
     static constexpr int BATCH = 256;
     std::vector<double> bx, by, bz, bq, bgx, bgy, bgz;
-    std::vector<int> at;
 
     // Sized for n charged atoms and set to 0: gradients, energies or both.
     void clear(int n, bool gradient, bool atom_energy);
