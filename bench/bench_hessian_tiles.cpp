@@ -6,10 +6,12 @@
 // One sparse Hessian, as the truncated-Newton minimiser makes it every
 // iteration, of copies of the 306-atom cluster of
 // tests/data/compute/cluster.sdf tiled into structures of 4,896 and 19,890
-// atoms, under MMFF94 and MM3, on one thread and on eight (the second
-// argument): the charge pairs within the minimiser's reach, blocks below its
-// cut-off for a large structure left out. The set-up is outside the time;
-// the counters give the atoms, the threads and the stored entries.
+// atoms, under MMFF94 and MM3, and of the peptide tiles of 4,864 and 20,064
+// atoms under MM3, whose bond-dipole rows the cluster hardly has, on one
+// thread and on eight (the second argument): the charge pairs within the
+// minimiser's reach, blocks below its cut-off for a large structure left
+// out. The set-up is outside the time; the counters give the atoms, the
+// threads and the stored entries.
 
 #include "compute/compute.h"
 #include "compute/preconditioner.h"
@@ -84,12 +86,12 @@ void BM_FactorTiles(benchmark::State& state, bool solve)
     state.counters["factored"] = factor.factored() ? 1 : 0;
 }
 
-void BM_HessianTiles(benchmark::State& state, int field)
+void BM_HessianTiles(benchmark::State& state, int field, const TileSource& tiles)
 {
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
     const int copies = static_cast<int>(state.range(0));
     const std::string file = tiles_temp_path("hessian" + std::to_string(copies) + ".sdf");
-    write_tiles(file, CLUSTER_TILES, copies);
+    write_tiles(file, tiles, copies);
     TiledCluster t(file);
     std::remove(file.c_str());
     if (t.atom.get_natom() == 0) {
@@ -130,7 +132,9 @@ BENCHMARK_CAPTURE(BM_FactorTiles, factor, false)
     ->ArgsProduct({{16}, {1, 2, 4, 8}})->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FactorTiles, solve, true)
     ->ArgsProduct({{16}, {1, 2, 4, 8}})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HessianTiles, mmff94, 7)
+BENCHMARK_CAPTURE(BM_HessianTiles, mmff94, 7, CLUSTER_TILES)
     ->ArgsProduct({{16, 65}, {1, 8}})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HessianTiles, mm3, 3)
+BENCHMARK_CAPTURE(BM_HessianTiles, mm3, 3, CLUSTER_TILES)
     ->ArgsProduct({{16, 65}, {1, 8}})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HessianTiles, peptides_mm3, 3, PEPTIDE_TILES)
+    ->ArgsProduct({{16, 66}, {1, 8}})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
