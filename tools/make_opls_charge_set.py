@@ -36,6 +36,10 @@ UNPUBLISHED = [
     ("dimethyl methylphosphonate", "COP(C)(=O)OC"), ("isoquinoline", "c1ccc2cnccc2c1"),
     ("acridine", "c1ccc2nc3ccccc3cc2c1"), ("quinoxaline", "c1ccc2nccnc2c1"),
     ("quinazoline", "c1ccc2ncncc2c1"), ("N-methylpyridinium", "C[n+]1ccccc1"),
+    ("methanesulfonic acid", "CS(=O)(=O)O"), ("methylphosphonic acid", "CP(=O)(O)O"),
+    ("methyl dihydrogen phosphate", "COP(=O)(O)O"), ("N-methylethanimine", "CC=NC"),
+    ("N-benzylideneaniline", "C(=Nc1ccccc1)c1ccccc1"), ("acetone oxime", "CC(C)=NO"),
+    ("acetaldehyde hydrazone", "CC=NN"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

@@ -216,7 +216,9 @@ DEFAULT = {
 # pyrimidine, pyridazine), a fusion carbon the type of the CH it stands for, whose charge
 # it carries for want of its hydrogen, and their benzene ring benzene's; acridine, whose
 # rings read as quinoline's, takes quinoline's types on both sides. Pyridinium is
-# pyridine's ring with imidazolium's N-H and the +1 on a nitrogen of its own (909).
+# pyridine's ring with imidazolium's N-H and the +1 on a nitrogen of its own (909). An acid
+# O-H on sulfur or phosphorus is the carboxylic acid's, and the C=N of imines, oximes and
+# hydrazones pyridine's N and C2: without them these polar groups carried no charge.
 DERIVED = [
     ("trimethyl phosphate", "COP(=O)(OC)OC", "1:-(29:- 29:- 29:-) 47:383 66:907 50:382 "
      "47:383 1:-(29:- 29:- 29:-) 47:383 1:-(29:- 29:- 29:-)"),
@@ -236,6 +238,22 @@ DERIVED = [
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:463 7:464(34:467) 7:463 7:-(34:-)"),
     ("pyridinium", "c1cc[nH+]cc1", "7:464(34:467) 7:463(34:466) 7:462(42:465) 61:909(40:454) "
      "7:462(42:465) 7:463(34:466)"),
+    ("methanesulfonic acid", "CS(=O)(=O)O", "1:-(29:- 29:- 29:-) 76:- 77:- 77:- 46:211(36:212)"),
+    ("methylphosphonic acid", "CP(=O)(O)O", "1:-(29:- 29:- 29:-) 66:- 50:- 46:211(36:212) "
+     "46:211(36:212)"),
+    ("N-methylethanimine", "CC=NC", "1:-(29:- 29:- 29:-) 10:462(31:465) 57:461 "
+     "1:-(29:- 29:- 29:-)"),
+    ("N-methylpropan-2-imine", "CC(C)=NC", "1:-(29:- 29:- 29:-) 10:462 1:-(29:- 29:- 29:-) "
+     "57:461 1:-(29:- 29:- 29:-)"),
+    ("N-phenylethanimine", "CC=Nc1ccccc1", "1:-(29:- 29:- 29:-) 10:462(31:465) 57:461 7:- "
+     "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
+    ("N-methyl-1-phenylmethanimine", "CN=Cc1ccccc1", "1:-(29:- 29:- 29:-) 57:461 "
+     "10:462(31:465) 7:- 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
+    ("acetaldehyde hydrazone", "CC=NN", "1:-(29:- 29:- 29:-) 10:462(31:465) 57:461 "
+     "55:-(38:- 38:-)"),
+    ("acetaldehyde oxime", "CC=NO", "1:-(29:- 29:- 29:-) 10:462(31:465) 57:461 44:-(36:-)"),
+    ("acetone oxime", "CC(C)=NO", "1:-(29:- 29:- 29:-) 10:462 1:-(29:- 29:- 29:-) 57:461 "
+     "44:-(36:-)"),
 ]
 NEUTRAL_PHOSPHATE_P = 907
 NEUTRAL_PHOSPHONATE_P = 908

@@ -212,8 +212,10 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 // published group: trimethyl phosphate those of dimethyl phosphate (its P and
 // O were 0), methanesulfonate the sulfone's on all three oxygens alike (its
 // charge stood on the one oxygen the file charged); pyridinium pyridine's
-// ring with imidazolium's N-H (its N-H and C-H hydrogens were 0), and the
-// fused azines their single ring's charges (they took indole's or none).
+// ring with imidazolium's N-H (its N-H and C-H hydrogens were 0), the
+// fused azines their single ring's charges (they took indole's or none), the
+// O-H of sulfonic and phosphorus acids the carboxylic acid's, and the C=N of
+// imines, oximes and hydrazones pyridine's C=N (all were 0).
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
 {
     struct Expected {
@@ -230,6 +232,13 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"acridine", {{5, -0.678}, {4, 0.485}, {11, -0.292}, {12, 0.227}, {22, 0.065}}},
         {"quinoxaline", {{5, -0.468}, {6, 0.192}, {4, 0.234}}},
         {"quinazoline", {{5, -0.839}, {6, 0.874}, {7, -0.839}, {8, 0.653}, {4, 0.664}, {9, -0.492}}},
+        {"methanesulfonic acid", {{5, -0.45}, {9, 0.45}, {2, 1.374}, {3, -0.687}}},
+        {"methylphosphonic acid", {{4, -0.45}, {5, -0.45}, {9, 0.45}, {10, 0.45}, {2, 1.24}}},
+        {"methyl dihydrogen phosphate", {{5, -0.45}, {6, -0.45}, {10, 0.45}, {3, 1.31}}},
+        {"N-methylethanimine", {{2, 0.315}, {3, -0.339}, {8, 0.012}, {1, -0.168}}},
+        {"N-benzylideneaniline", {{1, 0.327}, {2, -0.339}, {15, 0.012}}},
+        {"acetone oxime", {{2, 0.315}, {4, -0.339}, {5, -0.418}, {12, 0.418}}},
+        {"acetaldehyde hydrazone", {{2, 0.315}, {3, -0.339}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
