@@ -175,6 +175,8 @@ MOLECULES = [
      [("[CH:1]-[S:2]", None, "MP2")]),
     ("trimethylphosphine oxide", "phosphorus", "CP(C)(C)=O", None,
      [("[P:1]=[O:2]", None, "MP2")]),
+    ("dimethylvinylphosphine oxide", "phosphorus", "C=CP(C)(C)=O",
+     ("[C:1]=[C:2][P:3]=[O:4]", 0.0), [("[CH:1]-[P:2]", None, "MP2")]),
 
     ("fluoromethane", "halide", "CF", None, [("[C:1][F:2]", 1.383, "RE")]),
     ("chloromethane", "halide", "CCl", None, [("[C:1][Cl:2]", 1.781, "MW")]),

@@ -420,11 +420,14 @@ MM3_FITTED_HBONDS = {(6, 28): ("2.2000", "2.5000"), (7, 21): ("2.0700", "6.0000"
 # length fitted to nitrosomethane; 1.266 A against 1.219); the sulfoxide sulfur on an sp2
 # carbon (the alkyl sulfoxide's constant, the length fitted to methyl vinyl sulfoxide;
 # 1.687 A against 1.787); the N-N single bond of hydrazones (MM2's constant, the length
-# fitted to formaldehyde hydrazone; 1.412 A against 1.377).
+# fitted to formaldehyde hydrazone; 1.412 A against 1.377); the P-C bond of a phosphine
+# oxide's phosphorus to an sp2 carbon (the alkyl row's constant, the length fitted to
+# dimethylvinylphosphine oxide; 1.744 A against 1.804, triphenylphosphine oxide 1.750).
 MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.000", "1.7400"),
               ("bond", (8, 8)): ("5.600", "1.4270"), ("bond", (8, 9)): ("5.600", "1.3920"),
               ("bond", (9, 9)): ("5.600", "1.3770"), ("bond", (7, 37)): ("10.800", "1.2190"),
-              ("bond", (2, 17)): ("2.950", "1.7880"), ("bond", (9, 37)): ("5.600", "1.3680")}
+              ("bond", (2, 17)): ("2.950", "1.7880"), ("bond", (9, 37)): ("5.600", "1.3680"),
+              ("bond", (2, 153)): ("3.300", "1.7990")}
 
 # Ligand counts that differ from the published connection count: charged nitrogens with
 # three neighbours.
