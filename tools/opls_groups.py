@@ -217,8 +217,9 @@ DEFAULT = {
 # it carries for want of its hydrogen, and their benzene ring benzene's; acridine, whose
 # rings read as quinoline's, takes quinoline's types on both sides. Pyridinium is
 # pyridine's ring with imidazolium's N-H and the +1 on a nitrogen of its own (909). An acid
-# O-H on sulfur or phosphorus is the carboxylic acid's, and the C=N of imines, oximes and
-# hydrazones pyridine's N and C2: without them these polar groups carried no charge.
+# O-H on sulfur or phosphorus is the carboxylic acid's, the C=N of imines, oximes and
+# hydrazones pyridine's N and C2, and a hydrazone's NH2 an amine's: without them these
+# polar groups carried no charge.
 DERIVED = [
     ("trimethyl phosphate", "COP(=O)(OC)OC", "1:-(29:- 29:- 29:-) 47:383 66:907 50:382 "
      "47:383 1:-(29:- 29:- 29:-) 47:383 1:-(29:- 29:- 29:-)"),
@@ -250,7 +251,7 @@ DERIVED = [
     ("N-methyl-1-phenylmethanimine", "CN=Cc1ccccc1", "1:-(29:- 29:- 29:-) 57:461 "
      "10:462(31:465) 7:- 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
     ("acetaldehyde hydrazone", "CC=NN", "1:-(29:- 29:- 29:-) 10:462(31:465) 57:461 "
-     "55:-(38:- 38:-)"),
+     "55:730(38:739 38:739)"),
     ("acetaldehyde oxime", "CC=NO", "1:-(29:- 29:- 29:-) 10:462(31:465) 57:461 44:-(36:-)"),
     ("acetone oxime", "CC(C)=NO", "1:-(29:- 29:- 29:-) 10:462 1:-(29:- 29:- 29:-) 57:461 "
      "44:-(36:-)"),

@@ -214,8 +214,9 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 // charge stood on the one oxygen the file charged); pyridinium pyridine's
 // ring with imidazolium's N-H (its N-H and C-H hydrogens were 0), the
 // fused azines their single ring's charges (they took indole's or none), the
-// O-H of sulfonic and phosphorus acids the carboxylic acid's, and the C=N of
-// imines, oximes and hydrazones pyridine's C=N (all were 0).
+// O-H of sulfonic and phosphorus acids the carboxylic acid's, the C=N of
+// imines, oximes and hydrazones pyridine's C=N, and a hydrazone's NH2 an
+// amine's (all were 0).
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
 {
     struct Expected {
@@ -238,7 +239,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"N-methylethanimine", {{2, 0.315}, {3, -0.339}, {8, 0.012}, {1, -0.168}}},
         {"N-benzylideneaniline", {{1, 0.327}, {2, -0.339}, {15, 0.012}}},
         {"acetone oxime", {{2, 0.315}, {4, -0.339}, {5, -0.418}, {12, 0.418}}},
-        {"acetaldehyde hydrazone", {{2, 0.315}, {3, -0.339}}},
+        {"acetaldehyde hydrazone", {{2, 0.315}, {3, -0.339}, {4, -0.72}, {9, 0.36}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
