@@ -201,17 +201,30 @@ RowSums FarCharges::gradient_row(int a, const Range& range, FarShare& share) con
     return row_sums(sums);
 }
 
-void FarCharges::keep_row(int p, double reach)
+PairGrid FarCharges::place_grid(double reach) const
+{
+    const int m = charged();
+    std::vector<double> xyz(3 * static_cast<size_t>(m));
+    for (int p = 0; p < m; ++p) {
+        xyz[3 * p] = x[p];
+        xyz[3 * p + 1] = y[p];
+        xyz[3 * p + 2] = z[p];
+    }
+    return PairGrid(xyz, reach);
+}
+
+void FarCharges::keep_row(int p, double reach, const PairGrid& grid)
 {
     const double reach2 = reach * reach;
     std::vector<int>& row = kept[p];
     row.clear();
-    const int m = charged();
-    for (int q = p + 1; q < m; ++q) {
+    grid.for_each_neighbour(p, [&](int q) {
         const double dx = x[p] - x[q], dy = y[p] - y[q], dz = z[p] - z[q];
-        if (dx * dx + dy * dy + dz * dz < reach2)
+        if (q > p && dx * dx + dy * dy + dz * dz < reach2)
             row.push_back(q);
-    }
+    });
+    // Ascending, as a full row takes its partners.
+    std::sort(row.begin(), row.end());
 }
 
 RowSums FarCharges::gradient_kept_row(int a, const Range& range, FarShare& share) const

@@ -14,6 +14,7 @@
 // protein's atoms (the hydrogens and carbons of its alkyl groups) carry
 // none.
 
+#include "energy/pair_grid.h"
 #include "energy/row_sums.h"
 
 #include <vector>
@@ -66,11 +67,13 @@ public:
     // A minimiser may hold the farthest pairs (far_hold.h) and sum only the
     // rest each time: keep_row keeps, for the row of the charged atom at
     // place p, the later charged atoms closer than reach at the gathered
-    // positions, and gradient_kept_row sums only those of the row's pairs
+    // positions, found through a grid of the places (place_grid) made with
+    // that reach, and gradient_kept_row sums only those of the row's pairs
     // that lie within the range now. The kept rows stay while the charged
     // atoms do (kept_for).
     void keep_rows(int charged) { kept.assign(charged, {}); }
-    void keep_row(int p, double reach);
+    PairGrid place_grid(double reach) const;
+    void keep_row(int p, double reach, const PairGrid& grid);
     bool kept_for(int charged) const { return static_cast<int>(kept.size()) == charged; }
     void forget_kept() { kept.clear(); }
     RowSums gradient_kept_row(int a, const Range& range, FarShare& share) const;

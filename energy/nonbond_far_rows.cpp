@@ -68,12 +68,13 @@ Nonbond::ChargeHold Nonbond::charge_hold_for(const ChargeRule& rule)
     far_charges.gather(*atom);
     const int m = far_charges.charged();
     far_charges.keep_rows(m);
+    const PairGrid grid = far_charges.place_grid(HELD_CHARGES_FROM);
     // The rows shorten towards the last atoms: chunks dealt in turn keep
     // the blocks even.
     run_blocks(PASS_BLOCKS, [&](int b) {
         for (int c = b * PASS_CHUNK; c < m; c += PASS_BLOCKS * PASS_CHUNK)
             for (int p = c; p < std::min(c + PASS_CHUNK, m); ++p)
-                far_charges.keep_row(p, HELD_CHARGES_FROM);
+                far_charges.keep_row(p, HELD_CHARGES_FROM, grid);
     });
     return ChargeHold::Take;
 }
