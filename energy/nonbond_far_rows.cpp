@@ -71,7 +71,7 @@ Nonbond::ChargeHold Nonbond::charge_hold_for(const ChargeRule& rule)
     const PairGrid grid = far_charges.place_grid(HELD_CHARGES_FROM);
     // The rows shorten towards the last atoms: chunks dealt in turn keep
     // the blocks even.
-    run_blocks(PASS_BLOCKS, [&](int b) {
+    run_blocks(PASS_BLOCKS, pass_threads(PASS_BLOCKS), [&](int b) {
         for (int c = b * PASS_CHUNK; c < m; c += PASS_BLOCKS * PASS_CHUNK)
             for (int p = c; p < std::min(c + PASS_CHUNK, m); ++p)
                 far_charges.keep_row(p, HELD_CHARGES_FROM, grid);

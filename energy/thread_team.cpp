@@ -13,9 +13,12 @@
 namespace {
 
 // How long a thread that ran out of blocks looks for the next pass before it
-// sleeps: long enough to bridge the short serial stretches between the
-// passes of one evaluation, short enough to leave a busy machine alone.
-constexpr std::chrono::microseconds SPIN_TIME{200};
+// sleeps: long enough to bridge the serial stretches between the passes of
+// one evaluation, short enough to leave a busy machine alone. On 20,064
+// atoms some stretches outlast 0.2 ms, and at that the team fell asleep and
+// woke late so often that an MM3 minimisation ran 10 % slower; the threads
+// yield while they look, so a busy machine keeps its cores.
+constexpr std::chrono::microseconds SPIN_TIME{2000};
 
 // Passes of more blocks run on the calling thread.
 constexpr int MOST_BLOCKS = 256;
