@@ -150,23 +150,29 @@ void DipoleShare::clear(std::size_t n, bool slopes)
     energy.assign(slopes ? 0 : n, 0.0);
 }
 
-void DipolePairRows::add(int a, int b, double m, bool used, const Eigen::Vector3d& vec,
-                         const Eigen::Vector3d& mid)
+DipolePairRows::DipolePairRows(std::size_t n)
+    : atom_a(n), atom_b(n), ux(n), uy(n), uz(n), inverse_uu(n), inverse_u(n), mx(n), my(n), mz(n),
+      moment(n), used_moment(n), use(n)
 {
-    atom_a.push_back(a);
-    atom_b.push_back(b);
-    ux.push_back(vec.x());
-    uy.push_back(vec.y());
-    uz.push_back(vec.z());
+}
+
+void DipolePairRows::set(std::size_t x, int a, int b, double m, bool used,
+                         const Eigen::Vector3d& vec, const Eigen::Vector3d& mid)
+{
+    atom_a[x] = a;
+    atom_b[x] = b;
+    ux[x] = vec.x();
+    uy[x] = vec.y();
+    uz[x] = vec.z();
     const double uu = vec.squaredNorm();
-    inverse_uu.push_back(1.0 / uu);
-    inverse_u.push_back(1.0 / std::sqrt(uu));
-    mx.push_back(mid.x());
-    my.push_back(mid.y());
-    mz.push_back(mid.z());
-    moment.push_back(m);
-    used_moment.push_back(used ? m : 0.0);
-    use.push_back(used ? 1 : 0);
+    inverse_uu[x] = 1.0 / uu;
+    inverse_u[x] = 1.0 / std::sqrt(uu);
+    mx[x] = mid.x();
+    my[x] = mid.y();
+    mz[x] = mid.z();
+    moment[x] = m;
+    used_moment[x] = used ? m : 0.0;
+    use[x] = used ? 1 : 0;
 }
 
 const double* DipolePairRows::partner_moments(std::size_t x) const

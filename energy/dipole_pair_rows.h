@@ -35,9 +35,12 @@ struct DipoleShare {
 
 class DipolePairRows {
 public:
-    // A dipole from atom a to atom b; used says whether one of its atoms is
-    // in use (a pair of two fixed dipoles adds nothing).
-    void add(int a, int b, double moment, bool used, const Eigen::Vector3d& vec,
+    // Rows of n dipoles, each to be set once before the rows are used.
+    explicit DipolePairRows(std::size_t n);
+    // Dipole x, from atom a to atom b; used says whether one of its atoms is
+    // in use (a pair of two fixed dipoles adds nothing). Threads may set
+    // different dipoles at once.
+    void set(std::size_t x, int a, int b, double moment, bool used, const Eigen::Vector3d& vec,
              const Eigen::Vector3d& mid);
     std::size_t size() const { return moment.size(); }
 

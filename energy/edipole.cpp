@@ -36,19 +36,24 @@ struct Site {
     Eigen::Vector3d vec, mid;
 };
 
-// The bonds whose dipoles the term takes, in list order.
+// The bonds whose dipoles the term takes, in list order. Every evaluation
+// places them anew: on the threads, since in a large structure the team
+// would otherwise wait for it.
 std::vector<Site> dipole_sites(const Bonds& bonds, const Atom& atom)
 {
-    std::vector<Site> sites;
-    for (int n = 0; n < bonds.get_nbnd(); ++n) {
-        const double m = bonds.get_bmom(n);
-        if (!bonds.has_dipole(n) || !(std::fabs(m) > MIN_MOMENT))
-            continue;
+    std::vector<int> taken;
+    for (int n = 0; n < bonds.get_nbnd(); ++n)
+        if (bonds.has_dipole(n) && std::fabs(bonds.get_bmom(n)) > MIN_MOMENT)
+            taken.push_back(n);
+    std::vector<Site> sites(taken.size());
+    for_each_atom(static_cast<int>(taken.size()), [&](int x) {
+        const int n = taken[x];
         const PAIR d = bonds.get_idpl(n);
         const Eigen::Vector3d a = atom.get_coord(d.a);
         const Eigen::Vector3d vec = atom.get_coord(d.b) - a;
-        sites.push_back({n, d, m, atom.get_use(d.a) || atom.get_use(d.b), vec, a + 0.5 * vec});
-    }
+        sites[x] = {n, d, bonds.get_bmom(n), atom.get_use(d.a) || atom.get_use(d.b), vec,
+                    a + 0.5 * vec};
+    });
     return sites;
 }
 
@@ -107,9 +112,11 @@ void for_each_dipole_pair(const std::vector<Site>& sites, double f, Visit visit)
 // The sites as the rows of the energy and gradient passes.
 DipolePairRows pair_rows(const std::vector<Site>& sites)
 {
-    DipolePairRows rows;
-    for (const Site& s : sites)
-        rows.add(s.atoms.a, s.atoms.b, s.moment, s.used, s.vec, s.mid);
+    DipolePairRows rows(sites.size());
+    for_each_atom(static_cast<int>(sites.size()), [&](int x) {
+        const Site& s = sites[x];
+        rows.set(x, s.atoms.a, s.atoms.b, s.moment, s.used, s.vec, s.mid);
+    });
     return rows;
 }
 

@@ -66,9 +66,11 @@ TEST(DipolePairRows, RowsGiveWhatThePairHelpersGiveForEveryDipole)
     const std::vector<Dipole> dipoles = scattered(COUNT);
     const size_t n = dipoles.size();
     const double f = 14.388 / 1.5;
-    DipolePairRows rows;
-    for (const Dipole& d : dipoles)
-        rows.add(d.a, d.b, d.moment, d.used, d.vec, d.mid);
+    DipolePairRows rows(n);
+    for (size_t x = 0; x < n; ++x) {
+        const Dipole& d = dipoles[x];
+        rows.set(x, d.a, d.b, d.moment, d.used, d.vec, d.mid);
+    }
     ASSERT_EQ(rows.size(), n);
 
     // The pair helper, one pair at a time.
