@@ -11,6 +11,7 @@
 // driver is busy in between, and the main window refuses edits, file changes
 // and closing while it is.
 
+#include "compute/far_hold_schedule.h"
 #include "compute/minimizer_run.h"
 #include "compute/objective.h"
 #include "compute/sparse_hessian.h"
@@ -188,8 +189,8 @@ public:
     std::vector<int> molecules() override;
     // In a minimisation of a large structure the far bond-dipole pairs are
     // held between takes (far_hold.h): renew takes them again at x when
-    // renew_due says so, that is once an atom has moved far enough since
-    // the last take or, with `now`, at any other point than the take's.
+    // renew_due says so (far_hold_schedule.h), or with `now` at any other
+    // point than the take's.
     bool renew_due(const std::vector<double>& x, const std::vector<double>& g, bool now) const;
     bool renew(std::vector<double>& x, double& f, std::vector<double>& g, bool now) override;
     // Where the minimisers report: with the output on, to the window, the
@@ -382,9 +383,7 @@ private:
     // positions x, y, z at the last take.
     bool hold_far = false;
     std::vector<double> held_at;
-    // The RMS error of the held gradient per angstrom of the largest move,
-    // as the last take found it.
-    double held_error = 0.0;
+    FarHoldSchedule far_schedule;
     // The largest move of an atom from x since the last take; the RMS
     // gradient (kcal/mol/angstrom) of g, or of g - *minus.
     double held_move(const std::vector<double>& x) const;

@@ -38,15 +38,8 @@ constexpr int MAX_PI_PASSES = 11;
 // halves the time under MM3 and cuts it to a third under MMFF94.
 constexpr int LIMITED_MEMORY_FIRST_ATOMS = 500;
 // From this many atoms on, a minimisation holds the far bond-dipole pairs
-// between takes (far_hold.h), and takes them again once an atom has
-// moved this far (angstrom) since the last take.
+// between takes (far_hold.h) as far_hold_schedule.h says.
 constexpr int HOLD_FAR_ATOMS = 500;
-constexpr double HOLD_FAR_MOVE = 0.5;
-// Between takes the RMS error of the held gradient grows about in
-// proportion to the largest move; each take measures the rate, and the next
-// comes before the error would pass this fraction of the RMS gradient.
-constexpr double HOLD_FAR_ERROR = 0.25;
-constexpr double HOLD_FAR_LEAST_MOVE = 0.02;
 // The far charge pairs are held only from this many atoms on. On 20,064
 // atoms of peptide under MMFF94 they were nearly half of a minimisation's
 // time, and held, the run took 870 s instead of 1,450 and ended 0.7 % lower.
@@ -140,29 +133,25 @@ double Compute::rms_gradient(const std::vector<double>& g, const std::vector<dou
 bool Compute::renew_due(const std::vector<double>& x, const std::vector<double>& g,
                         bool now) const
 {
-    if (!hold_far || derivs->far_pairs != FarPairs::Held)
+    const FarPairs mode = derivs->far_pairs;
+    if (!hold_far || mode == FarPairs::Take)
         return false;
-    const double moved = held_move(x);
-    if (now)
-        return moved > 0.0;
-    return !(moved < HOLD_FAR_MOVE) || held_error * moved > HOLD_FAR_ERROR * rms_gradient(g);
+    return far_schedule.due(mode, mode == FarPairs::Held ? held_move(x) : 0.0, rms_gradient(g), now);
 }
 
 bool Compute::renew(std::vector<double>& x, double& f, std::vector<double>& g, bool now)
 {
     if (!renew_due(x, g, now))
         return false;
-    const double moved = held_move(x);
+    // Summed in full, the gradient is the take's already: the take only
+    // starts the holding again.
+    const bool exact = derivs->far_pairs == FarPairs::Exact;
+    const double moved = exact ? 0.0 : held_move(x);
     const std::vector<double> held_g = g;
     derivs->far_pairs = FarPairs::Take;
     f = minimiz1(x, g);
-    held_error = rms_gradient(g, &held_g) / moved;
-    const double rms = rms_gradient(g);
-    // Once the moves the gradient allows between takes are this short, the
-    // takes would come at nearly every step: the far pairs are summed in
-    // full from here on.
-    if (held_error * HOLD_FAR_LEAST_MOVE > HOLD_FAR_ERROR * rms)
-        derivs->far_pairs = FarPairs::Exact;
+    if (!exact)
+        derivs->far_pairs = far_schedule.after_take(moved, rms_gradient(g, &held_g), rms_gradient(g));
     return true;
 }
 
@@ -295,7 +284,7 @@ void Compute::minimize()
     hold_far = atom->get_natom() >= HOLD_FAR_ATOMS && (forcefield->get_use_dipole() || far_charges);
     if (nonbond)
         nonbond->set_hold_charges(far_charges);
-    held_error = 0.0;
+    far_schedule = FarHoldSchedule();
     derivs->far_pairs = hold_far ? FarPairs::Take : FarPairs::Exact;
     run_stages();
     hold_far = false;
