@@ -144,14 +144,17 @@ bool Compute::renew(std::vector<double>& x, double& f, std::vector<double>& g, b
     if (!renew_due(x, g, now))
         return false;
     // Summed in full, the gradient is the take's already: the take only
-    // starts the holding again.
-    const bool exact = derivs->far_pairs == FarPairs::Exact;
-    const double moved = exact ? 0.0 : held_move(x);
+    // starts the holding again, and there is no held error to measure.
+    if (derivs->far_pairs == FarPairs::Exact) {
+        derivs->far_pairs = FarPairs::Take;
+        f = minimiz1(x, g);
+        return true;
+    }
+    const double moved = held_move(x);
     const std::vector<double> held_g = g;
     derivs->far_pairs = FarPairs::Take;
     f = minimiz1(x, g);
-    if (!exact)
-        derivs->far_pairs = far_schedule.after_take(moved, rms_gradient(g, &held_g), rms_gradient(g));
+    derivs->far_pairs = far_schedule.after_take(moved, rms_gradient(g, &held_g), rms_gradient(g));
     return true;
 }
 
