@@ -39,7 +39,8 @@ UNPUBLISHED = [
     ("methanesulfonic acid", "CS(=O)(=O)O"), ("methylphosphonic acid", "CP(=O)(O)O"),
     ("methyl dihydrogen phosphate", "COP(=O)(O)O"), ("N-methylethanimine", "CC=NC"),
     ("N-benzylideneaniline", "C(=Nc1ccccc1)c1ccccc1"), ("acetone oxime", "CC(C)=NO"),
-    ("acetaldehyde hydrazone", "CC=NN"),
+    ("acetaldehyde hydrazone", "CC=NN"), ("acetamidine", "CC(=N)N"),
+    ("benzamidine", "NC(=N)c1ccccc1"), ("N,N,N'-trimethylformamidine", "CN=CN(C)C"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

@@ -218,8 +218,9 @@ DEFAULT = {
 # rings read as quinoline's, takes quinoline's types on both sides. Pyridinium is
 # pyridine's ring with imidazolium's N-H and the +1 on a nitrogen of its own (909). An acid
 # O-H on sulfur or phosphorus is the carboxylic acid's, the C=N of imines, oximes and
-# hydrazones pyridine's N and C2, and a hydrazone's NH2 an amine's: without them these
-# polar groups carried no charge.
+# hydrazones pyridine's N and C2, a hydrazone's NH2 an amine's, and a neutral amidine's C=N
+# pyridine's with the amide's NH2 or NMe2 on its carbon: without them these polar groups
+# carried no charge.
 DERIVED = [
     ("trimethyl phosphate", "COP(=O)(OC)OC", "1:-(29:- 29:- 29:-) 47:383 66:907 50:382 "
      "47:383 1:-(29:- 29:- 29:-) 47:383 1:-(29:- 29:- 29:-)"),
@@ -255,6 +256,11 @@ DERIVED = [
     ("acetaldehyde oxime", "CC=NO", "1:-(29:- 29:- 29:-) 10:462(31:465) 57:461 44:-(36:-)"),
     ("acetone oxime", "CC(C)=NO", "1:-(29:- 29:- 29:-) 10:462 1:-(29:- 29:- 29:-) 57:461 "
      "44:-(36:-)"),
+    ("acetamidine", "CC(=N)N", "1:-(29:- 29:- 29:-) 9:462 57:461(38:-) 57:179(38:182 38:182)"),
+    ("benzamidine", "NC(=N)c1ccccc1", "57:179(38:182 38:182) 9:462 57:461(38:-) 7:- "
+     "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
+    ("N,N,N'-trimethylformamidine", "CN=CN(C)C", "1:-(29:- 29:- 29:-) 57:461 9:462(31:465) "
+     "57:847 1:848(29:852 29:852 29:852) 1:848(29:852 29:852 29:852)"),
 ]
 NEUTRAL_PHOSPHATE_P = 907
 NEUTRAL_PHOSPHONATE_P = 908

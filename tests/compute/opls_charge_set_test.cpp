@@ -215,8 +215,9 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 // ring with imidazolium's N-H (its N-H and C-H hydrogens were 0), the
 // fused azines their single ring's charges (they took indole's or none), the
 // O-H of sulfonic and phosphorus acids the carboxylic acid's, the C=N of
-// imines, oximes and hydrazones pyridine's C=N, and a hydrazone's NH2 an
-// amine's (all were 0).
+// imines, oximes and hydrazones pyridine's C=N, a hydrazone's NH2 an
+// amine's, and the C=N of neutral amidines pyridine's with an amide's NH2 or
+// NMe2 (all were 0).
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
 {
     struct Expected {
@@ -240,6 +241,9 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"N-benzylideneaniline", {{1, 0.327}, {2, -0.339}, {15, 0.012}}},
         {"acetone oxime", {{2, 0.315}, {4, -0.339}, {5, -0.418}, {12, 0.418}}},
         {"acetaldehyde hydrazone", {{2, 0.315}, {3, -0.339}, {4, -0.72}, {9, 0.36}}},
+        {"acetamidine", {{2, 0.327}, {3, -0.339}, {4, -0.76}, {9, 0.38}, {10, 0.38}}},
+        {"benzamidine", {{1, -0.76}, {2, 0.339}, {3, -0.339}, {10, 0.38}}},
+        {"N,N,N'-trimethylformamidine", {{2, -0.339}, {3, 0.327}, {4, -0.36}, {10, 0.012}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
