@@ -41,6 +41,8 @@ UNPUBLISHED = [
     ("N-benzylideneaniline", "C(=Nc1ccccc1)c1ccccc1"), ("acetone oxime", "CC(C)=NO"),
     ("acetaldehyde hydrazone", "CC=NN"), ("acetamidine", "CC(=N)N"),
     ("benzamidine", "NC(=N)c1ccccc1"), ("N,N,N'-trimethylformamidine", "CN=CN(C)C"),
+    ("guanidine", "NC(=N)N"), ("1,1,3,3-tetramethylguanidine", "CN(C)C(=N)N(C)C"),
+    ("N,N'-diphenylguanidine", "N(c1ccccc1)C(=N)Nc1ccccc1"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

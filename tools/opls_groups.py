@@ -218,9 +218,9 @@ DEFAULT = {
 # rings read as quinoline's, takes quinoline's types on both sides. Pyridinium is
 # pyridine's ring with imidazolium's N-H and the +1 on a nitrogen of its own (909). An acid
 # O-H on sulfur or phosphorus is the carboxylic acid's, the C=N of imines, oximes and
-# hydrazones pyridine's N and C2, a hydrazone's NH2 an amine's, and a neutral amidine's C=N
-# pyridine's with the amide's NH2 or NMe2 on its carbon: without them these polar groups
-# carried no charge.
+# hydrazones pyridine's N and C2, a hydrazone's NH2 an amine's, and a neutral amidine's or
+# guanidine's C=N pyridine's with the amide's NH2 or NMe2 on its carbon: without them these
+# polar groups carried no charge.
 DERIVED = [
     ("trimethyl phosphate", "COP(=O)(OC)OC", "1:-(29:- 29:- 29:-) 47:383 66:907 50:382 "
      "47:383 1:-(29:- 29:- 29:-) 47:383 1:-(29:- 29:- 29:-)"),
@@ -261,6 +261,13 @@ DERIVED = [
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
     ("N,N,N'-trimethylformamidine", "CN=CN(C)C", "1:-(29:- 29:- 29:-) 57:461 9:462(31:465) "
      "57:847 1:848(29:852 29:852 29:852) 1:848(29:852 29:852 29:852)"),
+    ("guanidine", "NC(=N)N", "57:179(38:182 38:182) 8:462 57:461(38:-) 57:179(38:182 38:182)"),
+    ("1,1,3,3-tetramethylguanidine", "CN(C)C(=N)N(C)C", "1:848(29:852 29:852 29:852) 57:847 "
+     "1:848(29:852 29:852 29:852) 8:462 57:461(38:-) 57:847 1:848(29:852 29:852 29:852) "
+     "1:848(29:852 29:852 29:852)"),
+    ("N,N'-diphenylguanidine", "N(c1ccccc1)C(=N)Nc1ccccc1", "54:-(38:-) 7:- 7:-(34:-) "
+     "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 8:462 57:461(38:-) 54:-(38:-) 7:- 7:-(34:-) "
+     "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
 ]
 NEUTRAL_PHOSPHATE_P = 907
 NEUTRAL_PHOSPHONATE_P = 908

@@ -216,8 +216,8 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 // fused azines their single ring's charges (they took indole's or none), the
 // O-H of sulfonic and phosphorus acids the carboxylic acid's, the C=N of
 // imines, oximes and hydrazones pyridine's C=N, a hydrazone's NH2 an
-// amine's, and the C=N of neutral amidines pyridine's with an amide's NH2 or
-// NMe2 (all were 0).
+// amine's, and the C=N of neutral amidines and guanidines pyridine's with an
+// amide's NH2 or NMe2 (all were 0).
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
 {
     struct Expected {
@@ -244,6 +244,9 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"acetamidine", {{2, 0.327}, {3, -0.339}, {4, -0.76}, {9, 0.38}, {10, 0.38}}},
         {"benzamidine", {{1, -0.76}, {2, 0.339}, {3, -0.339}, {10, 0.38}}},
         {"N,N,N'-trimethylformamidine", {{2, -0.339}, {3, 0.327}, {4, -0.36}, {10, 0.012}}},
+        {"guanidine", {{1, -0.76}, {2, 0.339}, {3, -0.339}, {4, -0.76}, {9, 0.38}}},
+        {"1,1,3,3-tetramethylguanidine", {{2, -0.36}, {4, 0.339}, {5, -0.339}, {6, -0.36}}},
+        {"N,N'-diphenylguanidine", {{8, 0.339}, {9, -0.339}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
