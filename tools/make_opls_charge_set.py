@@ -42,7 +42,9 @@ UNPUBLISHED = [
     ("acetaldehyde hydrazone", "CC=NN"), ("acetamidine", "CC(=N)N"),
     ("benzamidine", "NC(=N)c1ccccc1"), ("N,N,N'-trimethylformamidine", "CN=CN(C)C"),
     ("guanidine", "NC(=N)N"), ("1,1,3,3-tetramethylguanidine", "CN(C)C(=N)N(C)C"),
-    ("N,N'-diphenylguanidine", "N(c1ccccc1)C(=N)Nc1ccccc1"),
+    ("N,N'-diphenylguanidine", "N(c1ccccc1)C(=N)Nc1ccccc1"), ("paracetamol", "CC(=O)Nc1ccc(O)cc1"),
+    ("phenyl acetate", "CC(=O)Oc1ccccc1"), ("2-methylpyrimidin-4-ol", "Cc1nccc(O)n1"),
+    ("phthalic anhydride", "O=C1OC(=O)c2ccccc12"), ("methyl benzoate", "COC(=O)c1ccccc1"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

@@ -217,7 +217,10 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 // O-H of sulfonic and phosphorus acids the carboxylic acid's, the C=N of
 // imines, oximes and hydrazones pyridine's C=N, a hydrazone's NH2 an
 // amine's, and the C=N of neutral amidines and guanidines pyridine's with an
-// amide's NH2 or NMe2 (all were 0).
+// amide's NH2 or NMe2 (all were 0); a ring-substituted anilide the published
+// N-phenylacetamide's N-H and ipso carbon (they were 0 beside a substituted
+// ring, whose ipso carbon took aniline's type); an aryl ester's and an
+// aromatic anhydride's C=O keep a charge beside the benzoic acid's rows.
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
 {
     struct Expected {
@@ -247,6 +250,9 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"guanidine", {{1, -0.76}, {2, 0.339}, {3, -0.339}, {4, -0.76}, {9, 0.38}}},
         {"1,1,3,3-tetramethylguanidine", {{2, -0.36}, {4, 0.339}, {5, -0.339}, {6, -0.36}}},
         {"N,N'-diphenylguanidine", {{8, 0.339}, {9, -0.339}}},
+        {"paracetamol", {{4, -0.385}, {5, 0.085}, {15, 0.3}, {3, -0.5}, {9, -0.585}}},
+        {"methyl benzoate", {{3, 0.555}, {4, -0.44}, {2, -0.2}}},
+        {"phthalic anhydride", {{1, -0.47}, {2, 0.47}, {4, 0.47}, {5, -0.47}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
