@@ -282,6 +282,13 @@ NEUTRAL_PHOSPHONATE_P = 908
 ANALOGUE = {371: (ALKANE_CARBON,), NEUTRAL_PHOSPHATE_P: (381,), NEUTRAL_PHOSPHONATE_P: (391,),
             PYRIDINIUM_N: (461, 453)}
 
+# Single pairs taken from another pair: a ring carbon beside an azine nitrogen that no row
+# recognises (a substituted or fused one, which falls back on the benzene carbon) takes the
+# increment of the azine's own alpha carbon with that nitrogen, which otherwise carried no
+# charge (2,6-dibromopyridine's, 2-aminopyrimidines', acridines').
+PAIR_ANALOGUE = {(90, 461): (462, 461), (90, 468): (469, 468), (90, 471): (473, 471),
+                 (90, 478): (479, 478), (90, 582): (583, 582)}
+
 
 def fail(message):
     raise SystemExit("opls_groups: " + message)
@@ -438,7 +445,8 @@ class ChargeRows:
 
 
 def with_analogues(found):
-    """The pairs of the published types without templates, copied from their analogues."""
+    """The pairs of the published types without templates, and the single pairs of
+    PAIR_ANALOGUE, copied from their analogues."""
     out = dict(found)
     for role, likes in ANALOGUE.items():
         for like, ((a, b), value) in ((l, item) for l in likes for item in found.items()):
@@ -448,6 +456,10 @@ def with_analogues(found):
             # What the analogue receives from the other type; the role receives the same.
             received = value if other < like else -value
             out.setdefault(tuple(sorted((role, other))), received if other < role else -received)
+    for (role, other), (like, _) in PAIR_ANALOGUE.items():
+        value = found[tuple(sorted((like, other)))]
+        received = value if other < like else -value
+        out.setdefault(tuple(sorted((role, other))), received if other < role else -received)
     return out
 
 

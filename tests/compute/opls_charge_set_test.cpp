@@ -220,7 +220,9 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 // amide's NH2 or NMe2 (all were 0); a ring-substituted anilide the published
 // N-phenylacetamide's N-H and ipso carbon (they were 0 beside a substituted
 // ring, whose ipso carbon took aniline's type); an aryl ester's and an
-// aromatic anhydride's C=O keep a charge beside the benzoic acid's rows.
+// aromatic anhydride's C=O keep a charge beside the benzoic acid's rows; an
+// azine nitrogen beside a substituted ring carbon the increment of its own
+// alpha carbon (it was 0).
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
 {
     struct Expected {
@@ -253,6 +255,8 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"paracetamol", {{4, -0.385}, {5, 0.085}, {15, 0.3}, {3, -0.5}, {9, -0.585}}},
         {"methyl benzoate", {{3, 0.555}, {4, -0.44}, {2, -0.2}}},
         {"phthalic anhydride", {{1, -0.47}, {2, 0.47}, {4, 0.47}, {5, -0.47}}},
+        {"2,6-dichloropyridine", {{8, -0.678}, {2, 0.339}, {6, 0.339}}},
+        {"2-methylpyrimidin-4-ol", {{3, -0.836}, {8, -0.836}, {6, 0.418}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
