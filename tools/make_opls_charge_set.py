@@ -45,7 +45,8 @@ UNPUBLISHED = [
     ("N,N'-diphenylguanidine", "N(c1ccccc1)C(=N)Nc1ccccc1"), ("paracetamol", "CC(=O)Nc1ccc(O)cc1"),
     ("phenyl acetate", "CC(=O)Oc1ccccc1"), ("2-methylpyrimidin-4-ol", "Cc1nccc(O)n1"),
     ("phthalic anhydride", "O=C1OC(=O)c2ccccc12"), ("methyl benzoate", "COC(=O)c1ccccc1"),
-    ("2,6-dichloropyridine", "Clc1cccc(Cl)n1"),
+    ("2,6-dichloropyridine", "Clc1cccc(Cl)n1"), ("acetohydrazide", "CC(=O)NN"),
+    ("acetone semicarbazone", "CC(C)=NNC(N)=O"), ("melamine", "Nc1nc(N)nc(N)n1"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

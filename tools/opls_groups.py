@@ -223,7 +223,8 @@ DEFAULT = {
 # pyridine's ring with imidazolium's N-H and the +1 on a nitrogen of its own (909). An acid
 # O-H on sulfur or phosphorus is the carboxylic acid's, the C=N of imines, oximes and
 # hydrazones pyridine's N and C2, a hydrazone's NH2 an amine's, and a neutral amidine's or
-# guanidine's C=N pyridine's with the amide's NH2 or NMe2 on its carbon: without them these
+# guanidine's C=N pyridine's with the amide's NH2 or NMe2 on its carbon, a hydrazide's or
+# semicarbazone's N-H an amide's and the NH2 of an aminoazine aniline's: without them these
 # polar groups carried no charge.
 DERIVED = [
     ("trimethyl phosphate", "COP(=O)(OC)OC", "1:-(29:- 29:- 29:-) 47:383 66:907 50:382 "
@@ -260,6 +261,12 @@ DERIVED = [
     ("acetaldehyde oxime", "CC=NO", "1:-(29:- 29:- 29:-) 10:462(31:465) 57:461 44:-(36:-)"),
     ("acetone oxime", "CC(C)=NO", "1:-(29:- 29:- 29:-) 10:462 1:-(29:- 29:- 29:-) 57:461 "
      "44:-(36:-)"),
+    ("acetohydrazide", "CC(=O)NN", "1:-(29:- 29:- 29:-) 5:177 49:178 55:180(38:183) "
+     "53:730(38:739 38:739)"),
+    ("acetone semicarbazone", "CC(C)=NNC(N)=O", "1:-(29:- 29:- 29:-) 10:462 1:-(29:- 29:- 29:-) "
+     "57:461 55:180(38:183) 5:- 55:-(38:- 38:-) 49:-"),
+    ("melamine", "Nc1nc(N)nc(N)n1", "57:730(38:739 38:739) 7:- 60:- 7:- 57:730(38:739 38:739) "
+     "60:- 7:- 57:730(38:739 38:739) 60:-"),
     ("acetamidine", "CC(=N)N", "1:-(29:- 29:- 29:-) 9:462 57:461(38:-) 57:179(38:182 38:182)"),
     ("benzamidine", "NC(=N)c1ccccc1", "57:179(38:182 38:182) 9:462 57:461(38:-) 7:- "
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
