@@ -47,6 +47,7 @@ UNPUBLISHED = [
     ("phthalic anhydride", "O=C1OC(=O)c2ccccc12"), ("methyl benzoate", "COC(=O)c1ccccc1"),
     ("2,6-dichloropyridine", "Clc1cccc(Cl)n1"), ("acetohydrazide", "CC(=O)NN"),
     ("acetone semicarbazone", "CC(C)=NNC(N)=O"), ("melamine", "Nc1nc(N)nc(N)n1"),
+    ("2-pyrrolidone", "O=C1CCCN1"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

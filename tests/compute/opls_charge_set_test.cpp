@@ -223,7 +223,8 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 // aromatic anhydride's C=O keep a charge beside the benzoic acid's rows; an
 // azine nitrogen beside a substituted ring carbon the increment of its own
 // alpha carbon (it was 0); a hydrazide's and a semicarbazone's N-H an amide's,
-// and an aminoazine's NH2 an amine's (they were 0).
+// and an aminoazine's NH2 an amine's (they were 0); a lactam the cyclic
+// imides' ring rows (its C=O and N-H were 0).
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
 {
     struct Expected {
@@ -261,6 +262,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"acetohydrazide", {{4, -0.3}, {9, 0.3}, {5, -0.72}, {10, 0.36}}},
         {"acetone semicarbazone", {{5, -0.3}, {15, 0.3}, {4, -0.339}}},
         {"melamine", {{1, -0.72}, {10, 0.36}, {3, -0.951}, {2, 0.951}}},
+        {"2-pyrrolidone", {{1, -0.42}, {2, 0.42}, {6, -0.43}, {13, 0.37}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
