@@ -297,8 +297,15 @@ ANALOGUE = {371: (ALKANE_CARBON,), NEUTRAL_PHOSPHATE_P: (381,), NEUTRAL_PHOSPHON
 # recognises (a substituted or fused one, which falls back on the benzene carbon) takes the
 # increment of the azine's own alpha carbon with that nitrogen, which otherwise carried no
 # charge (2,6-dibromopyridine's, 2-aminopyrimidines', acridines').
+# Likewise a halogen (which the rows always give its alkyl halide's type) on a benzene-type
+# or azine carbon that is not the halobenzene's ipso type takes the halobenzene's C-X
+# increment: it carried nothing (2-chloropyridines', the nitrobromoquinolines').
+HALOBENZENE_IPSO = {786: 659, 800: 205, 805: 670, 838: 672}
 PAIR_ANALOGUE = {(90, 461): (462, 461), (90, 468): (469, 468), (90, 471): (473, 471),
                  (90, 478): (479, 478), (90, 582): (583, 582)}
+PAIR_ANALOGUE.update({(carbon, halogen): (ipso, halogen)
+                      for halogen, ipso in HALOBENZENE_IPSO.items()
+                      for carbon in (90, 462, 469, 472, 473, 479, 583)})
 
 
 def fail(message):

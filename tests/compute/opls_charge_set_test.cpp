@@ -222,7 +222,8 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 // ring, whose ipso carbon took aniline's type); an aryl ester's and an
 // aromatic anhydride's C=O keep a charge beside the benzoic acid's rows; an
 // azine nitrogen beside a substituted ring carbon the increment of its own
-// alpha carbon (it was 0); a hydrazide's and a semicarbazone's N-H an amide's,
+// alpha carbon (it was 0), and a halogen there chlorobenzene's C-Cl (it was
+// 0); a hydrazide's and a semicarbazone's N-H an amide's,
 // and an aminoazine's NH2 an amine's (they were 0); a lactam the cyclic
 // imides' ring rows (its C=O and N-H were 0).
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
@@ -257,7 +258,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"paracetamol", {{4, -0.385}, {5, 0.085}, {15, 0.3}, {3, -0.5}, {9, -0.585}}},
         {"methyl benzoate", {{3, 0.555}, {4, -0.44}, {2, -0.2}}},
         {"phthalic anhydride", {{1, -0.47}, {2, 0.47}, {4, 0.47}, {5, -0.47}}},
-        {"2,6-dichloropyridine", {{8, -0.678}, {2, 0.339}, {6, 0.339}}},
+        {"2,6-dichloropyridine", {{8, -0.678}, {2, 0.519}, {6, 0.519}, {1, -0.18}, {7, -0.18}}},
         {"2-methylpyrimidin-4-ol", {{3, -0.836}, {8, -0.836}, {6, 0.418}}},
         {"acetohydrazide", {{4, -0.3}, {9, 0.3}, {5, -0.72}, {10, 0.36}}},
         {"acetone semicarbazone", {{5, -0.3}, {15, 0.3}, {4, -0.339}}},
