@@ -232,7 +232,7 @@ DEFAULT = {
 # O-H on sulfur or phosphorus is the carboxylic acid's, the C=N of imines, oximes and
 # hydrazones pyridine's N and C2, a hydrazone's NH2 an amine's, and a neutral amidine's or
 # guanidine's C=N pyridine's with the amide's NH2 or NMe2 on its carbon, a hydrazide's or
-# semicarbazone's N-H an amide's and the NH2 of an aminoazine aniline's: without them these
+# semicarbazone's N-H an amide's and the NH2 of an aminoazine an amine's: without them these
 # polar groups carried no charge.
 DERIVED = [
     ("trimethyl phosphate", "COP(=O)(OC)OC", "1:-(29:- 29:- 29:-) 47:383 66:907 50:382 "
@@ -305,9 +305,9 @@ ANALOGUE = {371: (ALKANE_CARBON,), NEUTRAL_PHOSPHATE_P: (381,), NEUTRAL_PHOSPHON
 # or azine carbon that is not the halobenzene's ipso type takes the halobenzene's C-X
 # increment: it carried nothing (2-chloropyridines', the nitrobromoquinolines').
 HALOBENZENE_IPSO = {786: 659, 800: 205, 805: 670, 838: 672}
-PAIR_ANALOGUE = {(90, 461): (462, 461), (90, 468): (469, 468), (90, 471): (473, 471),
-                 (90, 478): (479, 478), (90, 582): (583, 582)}
-PAIR_ANALOGUE.update({(carbon, halogen): (ipso, halogen)
+# (role, other): like, the role taking the like type's increment with the other.
+PAIR_ANALOGUE = {(90, 461): 462, (90, 468): 469, (90, 471): 473, (90, 478): 479, (90, 582): 583}
+PAIR_ANALOGUE.update({(carbon, halogen): ipso
                       for halogen, ipso in HALOBENZENE_IPSO.items()
                       for carbon in (90, 462, 469, 472, 473, 479, 583)})
 
@@ -470,18 +470,18 @@ def with_analogues(found):
     """The pairs of the published types without templates, and the single pairs of
     PAIR_ANALOGUE, copied from their analogues."""
     out = dict(found)
-    for role, likes in ANALOGUE.items():
-        for like, ((a, b), value) in ((l, item) for l in likes for item in found.items()):
-            if like not in (a, b) or role in (a, b):
-                continue
-            other = b if a == like else a
-            # What the analogue receives from the other type; the role receives the same.
-            received = value if other < like else -value
-            out.setdefault(tuple(sorted((role, other))), received if other < role else -received)
-    for (role, other), (like, _) in PAIR_ANALOGUE.items():
-        value = found[tuple(sorted((like, other)))]
+
+    def copy(role, like, other, value):
+        # What the analogue receives from the other type; the role receives the same.
         received = value if other < like else -value
         out.setdefault(tuple(sorted((role, other))), received if other < role else -received)
+
+    for role, likes in ANALOGUE.items():
+        for like, ((a, b), value) in ((l, item) for l in likes for item in found.items()):
+            if like in (a, b) and role not in (a, b):
+                copy(role, like, b if a == like else a, value)
+    for (role, other), like in PAIR_ANALOGUE.items():
+        copy(role, like, other, found[tuple(sorted((like, other)))])
     return out
 
 

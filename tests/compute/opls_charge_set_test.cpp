@@ -217,15 +217,16 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 // O-H of sulfonic and phosphorus acids the carboxylic acid's, the C=N of
 // imines, oximes and hydrazones pyridine's C=N, a hydrazone's NH2 an
 // amine's, and the C=N of neutral amidines and guanidines pyridine's with an
-// amide's NH2 or NMe2 (all were 0); a ring-substituted anilide the published
-// N-phenylacetamide's N-H and ipso carbon (they were 0 beside a substituted
-// ring, whose ipso carbon took aniline's type); an aryl ester's and an
-// aromatic anhydride's C=O keep a charge beside the benzoic acid's rows; an
-// azine nitrogen beside a substituted ring carbon the increment of its own
-// alpha carbon (it was 0), and a halogen there chlorobenzene's C-Cl (it was
-// 0); a hydrazide's and a semicarbazone's N-H an amide's,
-// and an aminoazine's NH2 an amine's (they were 0); a lactam the cyclic
-// imides' ring rows (its C=O and N-H were 0).
+// amide's NH2 or NMe2 (all were 0). Further groups that carried nothing:
+// - a ring-substituted anilide takes the published N-phenylacetamide's N-H
+//   and ipso carbon (its ipso carbon took aniline's type);
+// - an azine nitrogen beside a substituted ring carbon takes the increment of
+//   its own alpha carbon, and a halogen there chlorobenzene's C-Cl;
+// - a hydrazide's and a semicarbazone's N-H take an amide's, an aminoazine's
+//   NH2 an amine's;
+// - a lactam takes the cyclic imides' ring rows.
+// An aryl ester's and an aromatic anhydride's C=O keep their charge beside
+// the benzoic acid's rows.
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
 {
     struct Expected {
