@@ -47,7 +47,14 @@ UNPUBLISHED = [
     ("phthalic anhydride", "O=C1OC(=O)c2ccccc12"), ("methyl benzoate", "COC(=O)c1ccccc1"),
     ("2,6-dichloropyridine", "Clc1cccc(Cl)n1"), ("acetohydrazide", "CC(=O)NN"),
     ("acetone semicarbazone", "CC(C)=NNC(N)=O"), ("melamine", "Nc1nc(N)nc(N)n1"),
-    ("2-pyrrolidone", "O=C1CCCN1"),
+    ("2-pyrrolidone", "O=C1CCCN1"), ("p-tolyl acetate", "CC(=O)Oc1ccc(C)cc1"),
+    ("4-methylanisole", "COc1ccc(C)cc1"), ("diphenyl ether", "O(c1ccccc1)c1ccccc1"),
+    ("triphenyl phosphate", "O=P(Oc1ccccc1)(Oc1ccccc1)Oc1ccccc1"),
+    ("phenyl benzoate", "O=C(Oc1ccccc1)c1ccccc1"), ("methyl thiocyanate", "CSC#N"),
+    ("cyclohexanone oxime", "ON=C1CCCCC1"), ("acetophenone oxime", "CC(=NO)c1ccccc1"),
+    ("1-methylpyrrole", "Cn1cccc1"), ("1-methylpyrazole", "Cn1nccc1"),
+    ("1-phenylpyrazole", "c1ccc(cc1)-n1cccn1"), ("gamma-butyrolactone", "O=C1CCCO1"),
+    ("thiourea", "NC(N)=S"), ("2-methylthiazole", "Cc1nccs1"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

@@ -284,6 +284,29 @@ DERIVED = [
     ("1,1,3,3-tetramethylguanidine", "CN(C)C(=N)N(C)C", "1:848(29:852 29:852 29:852) 57:847 "
      "1:848(29:852 29:852 29:852) 8:462 57:461(38:-) 57:847 1:848(29:852 29:852 29:852) "
      "1:848(29:852 29:852 29:852)"),
+    ("diphenyl ether", "O(c1ccccc1)c1ccccc1", "47:121 7:141 7:-(34:-) 7:-(34:-) 7:-(34:-) "
+     "7:-(34:-) 7:-(34:-) 7:141 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
+    ("triphenyl phosphate", "O=P(Oc1ccccc1)(Oc1ccccc1)Oc1ccccc1", "50:382 66:907 "
+     "47:383 7:- 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) "
+     "47:383 7:- 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) "
+     "47:383 7:- 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
+    ("phenyl acetate", "CC(=O)Oc1ccccc1", "1:-(29:- 29:- 29:-) 5:406 49:407@210 47:121 "
+     "7:141 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
+    ("phenyl benzoate", "O=C(Oc1ccccc1)c1ccccc1", "49:- 5:- 47:121 7:141 7:-(34:-) "
+     "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:- 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) "
+     "7:-(34:-)"),
+    ("1-methylpyrrole", "Cn1cccc1", "1:-(29:- 29:- 29:-) 58:483 13:484(42:487) 7:485(34:488) "
+     "7:485(34:488) 13:484(42:487)"),
+    ("1-methylpyrazole", "Cn1nccc1", "1:-(29:- 29:- 29:-) 58:489 59:490 13:491(34:495) "
+     "7:492(34:496) 13:493(42:497)"),
+    ("1-phenylpyrazole", "c1ccc(cc1)-n1cccn1", "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:- 7:-(34:-) "
+     "7:-(34:-) 58:489 13:493(42:497) 7:492(34:496) 13:491(34:495) 59:490"),
+    ("gamma-butyrolactone", "O=C1CCCO1", "49:407@210 5:406 1:-(29:- 29:-) 1:-(29:- 29:-) "
+     "1:409(29:- 29:-) 47:408"),
+    ("delta-valerolactone", "O=C1CCCCO1", "49:407@210 5:406 1:-(29:- 29:-) 1:-(29:- 29:-) "
+     "1:-(29:- 29:-) 1:409(29:- 29:-) 47:408"),
+    ("thiourea", "NC(N)=S", "55:191(38:192 38:192) 10:189 55:191(38:192 38:192) 69:190"),
+    ("methyl thiocyanate", "CSC#N", "1:-(29:- 29:- 29:-) 69:- 24:695 72:694"),
     ("N,N'-diphenylguanidine", "N(c1ccccc1)C(=N)Nc1ccccc1", "54:-(38:-) 7:- 7:-(34:-) "
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 8:462 57:461(38:-) 54:-(38:-) 7:- 7:-(34:-) "
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
@@ -307,6 +330,21 @@ ANALOGUE = {371: (ALKANE_CARBON,), NEUTRAL_PHOSPHATE_P: (381,), NEUTRAL_PHOSPHON
 HALOBENZENE_IPSO = {786: 659, 800: 205, 805: 670, 838: 672}
 # (role, other): like, the role taking the like type's increment with the other.
 PAIR_ANALOGUE = {(90, 461): 462, (90, 468): 469, (90, 471): 473, (90, 478): 479, (90, 582): 583}
+# The ring carbon of an aryl ether or ester on a substituted ring reads only as phenol's:
+# with an ether oxygen it takes anisole's ring carbon's increment, with a phosphate ester
+# oxygen the ester's methyl's. An aryl ester's oxygen takes the alkyl ester oxygen's
+# increment with the carbonyl carbon, and a C=N carbon that no row recognises (a ring
+# ketone's oxime, an aryl ketone's hydrazone) pyridine's alpha carbon's with the nitrogen:
+# those oxygens and nitrogens carried no charge.
+PAIR_ANALOGUE.update({(108, 121): 141, (108, 383): ALKANE_CARBON, (121, 406): 408, (121, 411): 211,
+                      (87, 461): 462})
+# The ring nitrogen of an N-alkyl pyrrole or pyrazole takes 1-methylimidazole's increment
+# with its alkyl carbon; a pyrazole's C5 beside a substituted nitrogen that reads as C3
+# gives the nitrogen C5's increment.
+# A thiazole's C2 with a substituent reads as a benzene carbon: it takes C2's increment
+# with the ring's nitrogen. (Not with the sulfur: thiophene's carbons read the same.)
+PAIR_ANALOGUE.update({(90, 576): 575})
+PAIR_ANALOGUE.update({(483, ALKANE_CARBON): 598, (489, ALKANE_CARBON): 598, (491, 489): 493})
 PAIR_ANALOGUE.update({(carbon, halogen): ipso
                       for halogen, ipso in HALOBENZENE_IPSO.items()
                       for carbon in (90, 462, 469, 472, 473, 479, 583)})

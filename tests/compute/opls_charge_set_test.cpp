@@ -224,7 +224,15 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 //   its own alpha carbon, and a halogen there chlorobenzene's C-Cl;
 // - a hydrazide's and a semicarbazone's N-H take an amide's, an aminoazine's
 //   NH2 an amine's;
-// - a lactam takes the cyclic imides' ring rows.
+// - a lactam takes the cyclic imides' ring rows;
+// - an aryl ether's or ester's oxygen on any ring takes anisole's ring
+//   increment, an aryl ester's oxygen also the alkyl ester's with its C=O, an
+//   aryl phosphate's the phosphate ester's; a lactone is the alkyl ester;
+// - a C=N carbon that no row knows (a ring ketone's oxime) takes pyridine's
+//   alpha carbon's increment; a thiocyanate is a nitrile;
+// - N-alkyl and N-aryl pyrroles and pyrazoles keep the published rings with
+//   1-methylimidazole's N-methyl; a 2-substituted thiazole's C2 keeps its
+//   increment with the nitrogen; a thiourea takes urea's charges.
 // An aryl ester's and an aromatic anhydride's C=O keep their charge beside
 // the benzoic acid's rows.
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
@@ -265,6 +273,20 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"acetone semicarbazone", {{5, -0.3}, {15, 0.3}, {4, -0.339}}},
         {"melamine", {{1, -0.72}, {10, 0.36}, {3, -0.951}, {2, 0.951}}},
         {"2-pyrrolidone", {{1, -0.42}, {2, 0.42}, {6, -0.43}, {13, 0.37}}},
+        {"p-tolyl acetate", {{4, -0.165}, {2, 0.51}, {5, 0.085}}},
+        {"4-methylanisole", {{2, -0.285}, {3, 0.085}}},
+        {"diphenyl ether", {{1, -0.17}, {2, 0.085}, {8, 0.085}}},
+        {"triphenyl phosphate", {{3, -0.6}, {4, 0.21}, {2, 2.09}}},
+        {"phenyl benzoate", {{3, -0.165}, {2, 0.635}}},
+        {"methyl thiocyanate", {{3, 0.56}, {4, -0.56}}},
+        {"cyclohexanone oxime", {{2, -0.339}, {3, 0.339}}},
+        {"acetophenone oxime", {{2, 0.339}, {3, -0.339}}},
+        {"1-methylpyrrole", {{2, -0.017}, {3, -0.163}, {4, -0.149}, {10, 0.155}}},
+        {"1-methylpyrazole", {{2, 0.147}, {3, -0.491}, {4, 0.246}, {6, -0.034}}},
+        {"1-phenylpyrazole", {{7, 0.242}, {11, -0.491}, {8, -0.034}}},
+        {"gamma-butyrolactone", {{1, -0.43}, {2, 0.51}, {6, -0.33}}},
+        {"thiourea", {{1, -0.542}, {2, 0.142}, {4, -0.39}, {5, 0.333}}},
+        {"2-methylthiazole", {{3, -0.515}, {2, 0.104}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
