@@ -55,6 +55,10 @@ UNPUBLISHED = [
     ("1-methylpyrrole", "Cn1cccc1"), ("1-methylpyrazole", "Cn1nccc1"),
     ("1-phenylpyrazole", "c1ccc(cc1)-n1cccn1"), ("gamma-butyrolactone", "O=C1CCCO1"),
     ("thiourea", "NC(N)=S"), ("2-methylthiazole", "Cc1nccs1"),
+    ("azobenzene", "c1ccc(cc1)N=Nc1ccccc1"), ("4-methylazobenzene", "Cc1ccc(cc1)N=Nc1ccccc1"),
+    ("S-methylisothiourea", "CSC(N)=N"), ("N,N-diphenylacetamide", "CC(=O)N(c1ccccc1)c1ccccc1"),
+    ("N-methylacetanilide", "CC(=O)N(C)c1ccccc1"), ("diphenylamine", "c1ccccc1Nc1ccccc1"),
+    ("hydantoin", "O=C1NC(=O)CN1"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

@@ -232,8 +232,12 @@ DEFAULT = {
 # O-H on sulfur or phosphorus is the carboxylic acid's, the C=N of imines, oximes and
 # hydrazones pyridine's N and C2, a hydrazone's NH2 an amine's, and a neutral amidine's or
 # guanidine's C=N pyridine's with the amide's NH2 or NMe2 on its carbon, a hydrazide's or
-# semicarbazone's N-H an amide's and the NH2 of an aminoazine an amine's: without them these
-# polar groups carried no charge.
+# semicarbazone's N-H an amide's and the NH2 of an aminoazine an amine's. A diaryl ether's
+# oxygen and ring carbons are anisole's, an aryl ester's oxygen anisole's with the ester's
+# carbonyl, an aryl phosphate's the phosphate ester's, a lactone the alkyl ester, a
+# thiocyanate a nitrile, a thiourea urea, an isothiourea an amidine and a hydantoin the
+# cyclic imide with urea's C=O; N-methyl and N-phenyl pyrroles and pyrazoles keep their
+# ring's types. Without them these polar groups carried no charge.
 DERIVED = [
     ("trimethyl phosphate", "COP(=O)(OC)OC", "1:-(29:- 29:- 29:-) 47:383 66:907 50:382 "
      "47:383 1:-(29:- 29:- 29:-) 47:383 1:-(29:- 29:- 29:-)"),
@@ -306,19 +310,28 @@ DERIVED = [
     ("delta-valerolactone", "O=C1CCCCO1", "49:407@210 5:406 1:-(29:- 29:-) 1:-(29:- 29:-) "
      "1:-(29:- 29:-) 1:409(29:- 29:-) 47:408"),
     ("thiourea", "NC(N)=S", "55:191(38:192 38:192) 10:189 55:191(38:192 38:192) 69:190"),
+    ("azobenzene", "c1ccc(cc1)N=Nc1ccccc1", "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:- 7:-(34:-) "
+     "7:-(34:-) 57:910 57:910 7:- 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
+    ("S-methylisothiourea", "CSC(N)=N", "1:-(29:- 29:- 29:-) 69:- 9:462 57:179(38:182 38:182) "
+     "57:461(38:-)"),
+    ("hydantoin", "O=C1NC(=O)CN1", "49:- 5:189 55:193(38:196) 5:194 49:195@178 "
+     "1:199(29:- 29:-) 55:193(38:196)"),
     ("methyl thiocyanate", "CSC#N", "1:-(29:- 29:- 29:-) 69:- 24:695 72:694"),
     ("N,N'-diphenylguanidine", "N(c1ccccc1)C(=N)Nc1ccccc1", "54:-(38:-) 7:- 7:-(34:-) "
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 8:462 57:461(38:-) 54:-(38:-) 7:- 7:-(34:-) "
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
 ]
 NEUTRAL_PHOSPHATE_P = 907
+# The nitrogens of an azo group: pyridine's nitrogen towards their ring carbon (no published
+# type has this number).
+AZO_N = 910
 NEUTRAL_PHOSPHONATE_P = 908
 
 # Published types without a template that take the increments of others: the carbanion
 # those of the alkane carbon (the published one needs a lone-pair site, which we do not
 # place), the neutral esters' phosphorus those of the anions'.
 ANALOGUE = {371: (ALKANE_CARBON,), NEUTRAL_PHOSPHATE_P: (381,), NEUTRAL_PHOSPHONATE_P: (391,),
-            PYRIDINIUM_N: (461, 453)}
+            PYRIDINIUM_N: (461, 453), AZO_N: (461,)}
 
 # Single pairs taken from another pair: a ring carbon beside an azine nitrogen that no row
 # recognises (a substituted or fused one, which falls back on the benzene carbon) takes the
@@ -344,6 +357,12 @@ PAIR_ANALOGUE.update({(108, 121): 141, (108, 383): ALKANE_CARBON, (121, 406): 40
 # A thiazole's C2 with a substituent reads as a benzene carbon: it takes C2's increment
 # with the ring's nitrogen. (Not with the sulfur: thiophene's carbons read the same.)
 PAIR_ANALOGUE.update({(90, 576): 575})
+# An azo group's ring carbon reads as aniline's: towards the azo nitrogen it is pyridine's
+# alpha carbon.
+PAIR_ANALOGUE.update({(746, AZO_N): 462})
+# An amide nitrogen with two ring carbons (or one and no hydrogen) takes N-phenylacetamide's
+# increment with each.
+PAIR_ANALOGUE.update({(180, 746): 207})
 PAIR_ANALOGUE.update({(483, ALKANE_CARBON): 598, (489, ALKANE_CARBON): 598, (491, 489): 493})
 PAIR_ANALOGUE.update({(carbon, halogen): ipso
                       for halogen, ipso in HALOBENZENE_IPSO.items()
@@ -410,15 +429,19 @@ class ChargeRows:
 
     def role(self, atom):
         """The published type the rows give the atom."""
-        first = atom.published[0]
         if atom.shared:
             return atom.shared
-        if atom.specific or first not in self.p.atoms:
+        return self.role_of(atom.published[0], len(atom.published), atom.specific)
+
+    def role_of(self, first, count=1, specific=False):
+        """The published type the rows give an atom of published type first (count
+        types averaged, kept apart when specific)."""
+        if specific or first not in self.p.atoms:
             return first
         tclass = self.p.tclass(first)
         if tclass == ALKANE_CARBON_CLASS:
             return ALKANE_CARBON
-        if self.p.atoms[first][2] == 1 and len(atom.published) == 1:
+        if self.p.atoms[first][2] == 1 and count == 1:
             # A hydrogen's charge is all its one increment says: hydrogens of one class
             # and charge share the first such type.
             return self.alike_hydrogen[(tclass, Fraction(self.p.charge[first]))]
@@ -432,7 +455,7 @@ class ChargeRows:
         for a in typed:
             a.descriptions = env.descriptions(a.index)
             # An atom without descriptions (a halogen) can only be its type's default.
-            a.role = self.role(a) if a.descriptions else DEFAULT[a.ours]
+            a.role = self.role(a) if a.descriptions else self.role_of(DEFAULT[a.ours])
             a.charge = self.charge(a.published)
             total += a.charge
             self.atoms.append(a)
@@ -519,7 +542,7 @@ def with_analogues(found):
             if like in (a, b) and role not in (a, b):
                 copy(role, like, b if a == like else a, value)
     for (role, other), like in PAIR_ANALOGUE.items():
-        copy(role, like, other, found[tuple(sorted((like, other)))])
+        copy(role, like, other, out[tuple(sorted((like, other)))])
     return out
 
 
@@ -580,9 +603,11 @@ def charge_lines(published, our_types, metals):
     out += ["", "# published types by environment: our type, the published type, its formal "
             "charge, the description (ALL: any environment not listed)"]
     type_rows = rows.type_rows()
+    # The default takes the type whose increments its rows share: a hydrogen on nitrogen
+    # that no row knows took a type without any, and carried no charge.
     for atype in sorted(our_types):
         if atype in DEFAULT:
-            role = DEFAULT[atype]
+            role = rows.role_of(DEFAULT[atype])
             out.append("oplstype %4d %4d %3d ALL" % (atype, role, FORMAL.get(role, 0)))
     for (atype, d), role in sorted(type_rows.items()):
         out.append("oplstype %4d %4d %3d %s" % (atype, role, FORMAL.get(role, 0), d))

@@ -232,7 +232,12 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 //   alpha carbon's increment; a thiocyanate is a nitrile;
 // - N-alkyl and N-aryl pyrroles and pyrazoles keep the published rings with
 //   1-methylimidazole's N-methyl; a 2-substituted thiazole's C2 keeps its
-//   increment with the nitrogen; a thiourea takes urea's charges.
+//   increment with the nitrogen; a thiourea takes urea's charges;
+// - an azo nitrogen is pyridine's towards its ring carbon, an isothiourea an
+//   amidine, a hydantoin the cyclic imide with urea's C=O; an amide nitrogen
+//   on two ring carbons takes N-phenylacetamide's increment with each;
+// - a hydrogen on nitrogen that no row knows (a diarylamine's) takes the
+//   amine's hydrogen's increments.
 // An aryl ester's and an aromatic anhydride's C=O keep their charge beside
 // the benzoic acid's rows.
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
@@ -287,6 +292,13 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"gamma-butyrolactone", {{1, -0.43}, {2, 0.51}, {6, -0.33}}},
         {"thiourea", {{1, -0.542}, {2, 0.142}, {4, -0.39}, {5, 0.333}}},
         {"2-methylthiazole", {{3, -0.515}, {2, 0.104}}},
+        {"azobenzene", {{7, -0.339}, {4, 0.339}}},
+        {"4-methylazobenzene", {{8, -0.339}, {5, 0.339}, {9, -0.339}}},
+        {"S-methylisothiourea", {{4, -0.76}, {9, 0.38}, {5, -0.339}}},
+        {"N,N-diphenylacetamide", {{4, -0.17}, {5, 0.085}}},
+        {"N-methylacetanilide", {{4, -0.285}}},
+        {"diphenylamine", {{7, -0.72}, {19, 0.36}}},
+        {"hydantoin", {{3, -0.43}, {7, -0.37}, {11, 0.37}, {1, -0.39}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
