@@ -58,7 +58,9 @@ UNPUBLISHED = [
     ("azobenzene", "c1ccc(cc1)N=Nc1ccccc1"), ("4-methylazobenzene", "Cc1ccc(cc1)N=Nc1ccccc1"),
     ("S-methylisothiourea", "CSC(N)=N"), ("N,N-diphenylacetamide", "CC(=O)N(c1ccccc1)c1ccccc1"),
     ("N-methylacetanilide", "CC(=O)N(C)c1ccccc1"), ("diphenylamine", "c1ccccc1Nc1ccccc1"),
-    ("hydantoin", "O=C1NC(=O)CN1"),
+    ("hydantoin", "O=C1NC(=O)CN1"), ("N-methylaniline", "CNc1ccccc1"),
+    ("N-methylbenzamide", "CNC(=O)c1ccccc1"), ("N,N'-dimethylurea", "CNC(=O)NC"),
+    ("piperidine", "C1CCNCC1"), ("pyrrolidine", "C1CCNC1"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

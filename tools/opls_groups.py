@@ -18,7 +18,8 @@ published hydrogen of the class and charge for every hydrogen); "!" after a publ
 apart, and "@" after it names the published type whose rows it shares (an amide oxygen
 whose charge its carbon's increment sets); "?" marks an atom whose published charge the
 descriptions cannot tell from another template's, so that it takes what the rows give. Two published types joined by "/" are two
-hydrogens that only the geometry tells apart; both get the mean of the two charges.
+hydrogens that only the geometry tells apart; both get the mean of the two charges. "^" at
+the end keeps an atom to its fullest description, where its shorter ones are another's.
 """
 
 import re
@@ -302,9 +303,9 @@ DERIVED = [
     ("1-methylpyrrole", "Cn1cccc1", "1:-(29:- 29:- 29:-) 58:483 13:484(42:487) 7:485(34:488) "
      "7:485(34:488) 13:484(42:487)"),
     ("1-methylpyrazole", "Cn1nccc1", "1:-(29:- 29:- 29:-) 58:489 59:490 13:491(34:495) "
-     "7:492(34:496) 13:493(42:497)"),
+     "7:492(34:496) 13:493^(42:497)"),
     ("1-phenylpyrazole", "c1ccc(cc1)-n1cccn1", "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:- 7:-(34:-) "
-     "7:-(34:-) 58:489 13:493(42:497) 7:492(34:496) 13:491(34:495) 59:490"),
+     "7:-(34:-) 58:489 13:493^(42:497) 7:492(34:496) 13:491(34:495) 59:490"),
     ("gamma-butyrolactone", "O=C1CCCO1", "49:407@210 5:406 1:-(29:- 29:-) 1:-(29:- 29:-) "
      "1:409(29:- 29:-) 47:408"),
     ("delta-valerolactone", "O=C1CCCCO1", "49:407@210 5:406 1:-(29:- 29:-) 1:-(29:- 29:-) "
@@ -363,6 +364,12 @@ PAIR_ANALOGUE.update({(746, AZO_N): 462})
 # An amide nitrogen with two ring carbons (or one and no hydrogen) takes N-phenylacetamide's
 # increment with each.
 PAIR_ANALOGUE.update({(180, 746): 207})
+# The N-H hydrogen of a secondary amide whose carbonyl no row pairs with it (an N-alkyl
+# benzamide, an N,N'-dialkylurea) reads as a primary amide's, and that of an N-alkyl
+# arylamine as an anilide's, that of a piperidine or pyrrolidine as a cyclic imide's: each
+# takes the increment of the hydrogen of its own nitrogen (N-methylacetamide's, the
+# amine's), which it otherwise lacked.
+PAIR_ANALOGUE.update({(182, 180): 183, (183, 730): 270, (196, 730): 270})
 PAIR_ANALOGUE.update({(483, ALKANE_CARBON): 598, (489, ALKANE_CARBON): 598, (491, 489): 493})
 PAIR_ANALOGUE.update({(carbon, halogen): ipso
                       for halogen, ipso in HALOBENZENE_IPSO.items()
@@ -379,6 +386,10 @@ class TemplateAtom:
         # An atom of a derived template has no charge of its own to reproduce, and one
         # written "-" has no published type in the rows either.
         self.enforced = not published.endswith("?") and not derived
+        # "^": the atom claims only its fullest description, whose shorter ones belong to
+        # another atom of its type.
+        self.fullest = published.endswith("^")
+        published = published.rstrip("^")
         self.claims = published != "-" and (self.enforced or derived)
         if published == "-":
             self.published = []
@@ -392,7 +403,7 @@ class TemplateAtom:
 def read_template(name, smiles, atoms, derived=False):
     """The molecule with its hydrogens, and our and the published types of every atom."""
     mol = read_smiles(smiles)
-    entries = re.findall(r"(\d+):([\d/!@?-]+)(?:\(([^)]*)\))?", atoms)
+    entries = re.findall(r"(\d+):([\d/!@?^-]+)(?:\(([^)]*)\))?", atoms)
     if len(entries) != len(mol):
         fail("%s: %d heavy atoms written for %d" % (name, len(entries), len(mol)))
     typed = [TemplateAtom(name, i, int(ours), published, derived)
@@ -482,7 +493,7 @@ class ChargeRows:
         claims = {}
         described = [a for a in self.atoms if a.descriptions]
         for a in (a for a in described if a.claims):
-            own = a.descriptions[:1] if a.template in FUSED else a.descriptions
+            own = a.descriptions[:1] if a.template in FUSED or a.fullest else a.descriptions
             for d in own:
                 claims.setdefault((a.ours, d), set()).add(a.role)
         rows = {key: next(iter(roles)) for key, roles in claims.items() if len(roles) == 1}

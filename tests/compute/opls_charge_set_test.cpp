@@ -237,7 +237,9 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 //   amidine, a hydantoin the cyclic imide with urea's C=O; an amide nitrogen
 //   on two ring carbons takes N-phenylacetamide's increment with each;
 // - a hydrogen on nitrogen that no row knows (a diarylamine's) takes the
-//   amine's hydrogen's increments.
+//   amine's hydrogen's increments, and the N-H of an N-alkyl benzamide or
+//   urea N-methylacetamide's, that of an N-alkyl arylamine, a piperidine or
+//   a pyrrolidine the amine's.
 // An aryl ester's and an aromatic anhydride's C=O keep their charge beside
 // the benzoic acid's rows.
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
@@ -299,6 +301,11 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"N-methylacetanilide", {{4, -0.285}}},
         {"diphenylamine", {{7, -0.72}, {19, 0.36}}},
         {"hydantoin", {{3, -0.43}, {7, -0.37}, {11, 0.37}, {1, -0.39}}},
+        {"N-methylaniline", {{2, -0.72}, {12, 0.36}}},
+        {"N-methylbenzamide", {{2, -0.5}, {14, 0.3}}},
+        {"N,N'-dimethylurea", {{2, -0.5}, {10, 0.3}, {5, -0.5}, {11, 0.3}}},
+        {"piperidine", {{4, -0.72}, {13, 0.36}}},
+        {"pyrrolidine", {{4, -0.72}, {12, 0.36}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
