@@ -60,7 +60,9 @@ UNPUBLISHED = [
     ("N-methylacetanilide", "CC(=O)N(C)c1ccccc1"), ("diphenylamine", "c1ccccc1Nc1ccccc1"),
     ("hydantoin", "O=C1NC(=O)CN1"), ("N-methylaniline", "CNc1ccccc1"),
     ("N-methylbenzamide", "CNC(=O)c1ccccc1"), ("N,N'-dimethylurea", "CNC(=O)NC"),
-    ("piperidine", "C1CCNCC1"), ("pyrrolidine", "C1CCNC1"),
+    ("piperidine", "C1CCNCC1"), ("pyrrolidine", "C1CCNC1"), ("benzamide", "NC(=O)c1ccccc1"),
+    ("N-phenylmethanesulfonamide", "CS(=O)(=O)Nc1ccccc1"), ("benzoxazole", "c1ccc2ocnc2c1"),
+    ("2-methyloxazole", "Cc1ncco1"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

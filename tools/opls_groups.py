@@ -237,7 +237,8 @@ DEFAULT = {
 # oxygen and ring carbons are anisole's, an aryl ester's oxygen anisole's with the ester's
 # carbonyl, an aryl phosphate's the phosphate ester's, a lactone the alkyl ester, a
 # thiocyanate a nitrile, a thiourea urea, an isothiourea an amidine and a hydantoin the
-# cyclic imide with urea's C=O; N-methyl and N-phenyl pyrroles and pyrazoles keep their
+# cyclic imide with urea's C=O; a benzamide's NH2 is the amide's and a sulfonanilide's N-H
+# N-methylmethanesulfonamide's, and a 2-substituted oxazole's C2 the ring's own; N-methyl and N-phenyl pyrroles and pyrazoles keep their
 # ring's types. Without them these polar groups carried no charge.
 DERIVED = [
     ("trimethyl phosphate", "COP(=O)(OC)OC", "1:-(29:- 29:- 29:-) 47:383 66:907 50:382 "
@@ -317,6 +318,15 @@ DERIVED = [
      "57:461(38:-)"),
     ("hydantoin", "O=C1NC(=O)CN1", "49:- 5:189 55:193(38:196) 5:194 49:195@178 "
      "1:199(29:- 29:-) 55:193(38:196)"),
+    ("benzamide", "NC(=O)c1ccccc1", "55:179(38:182 38:182) 5:- 49:- 7:- 7:-(34:-) 7:-(34:-) "
+     "7:-(34:-) 7:-(34:-) 7:-(34:-)"),
+    ("N-phenylmethanesulfonamide", "CS(=O)(=O)Nc1ccccc1", "1:-(29:- 29:- 29:-) 76:415 77:416 "
+     "77:416 55:421(38:422) 7:- 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
+    ("2-methyloxazole", "Cc1ncco1", "1:-(29:- 29:- 29:-) 14:513 59:514 7:-(34:-) 14:-(34:-) "
+     "47:512"),
+    ("2-aminooxazole", "Nc1ncco1", "57:-(38:- 38:-) 14:513 59:514 7:-(34:-) 14:-(34:-) 47:512"),
+    ("2-phenyloxazole", "c1ccc(cc1)-c1ncco1", "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:- 7:-(34:-) "
+     "7:-(34:-) 14:513 59:514 7:-(34:-) 14:-(34:-) 47:512"),
     ("methyl thiocyanate", "CSC#N", "1:-(29:- 29:- 29:-) 69:- 24:695 72:694"),
     ("N,N'-diphenylguanidine", "N(c1ccccc1)C(=N)Nc1ccccc1", "54:-(38:-) 7:- 7:-(34:-) "
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 8:462 57:461(38:-) 54:-(38:-) 7:- 7:-(34:-) "
@@ -358,12 +368,15 @@ PAIR_ANALOGUE.update({(108, 121): 141, (108, 383): ALKANE_CARBON, (121, 406): 40
 # A thiazole's C2 with a substituent reads as a benzene carbon: it takes C2's increment
 # with the ring's nitrogen. (Not with the sulfur: thiophene's carbons read the same.)
 PAIR_ANALOGUE.update({(90, 576): 575})
+# A ring carbon on an oxazole's nitrogen or oxygen that no row knows (a fused or
+# substituted C4 or C5) is C4 or C5.
+PAIR_ANALOGUE.update({(90, 514): 515, (90, 512): 516})
 # An azo group's ring carbon reads as aniline's: towards the azo nitrogen it is pyridine's
 # alpha carbon.
 PAIR_ANALOGUE.update({(746, AZO_N): 462})
-# An amide nitrogen with two ring carbons (or one and no hydrogen) takes N-phenylacetamide's
-# increment with each.
-PAIR_ANALOGUE.update({(180, 746): 207})
+# An amide nitrogen with two ring carbons (or one and no hydrogen), and a sulfonanilide's,
+# takes N-phenylacetamide's increment with each.
+PAIR_ANALOGUE.update({(180, 746): 207, (421, 746): 207})
 # The N-H hydrogen of a secondary amide whose carbonyl no row pairs with it (an N-alkyl
 # benzamide, an N,N'-dialkylurea) reads as a primary amide's, and that of an N-alkyl
 # arylamine as an anilide's, that of a piperidine or pyrrolidine as a cyclic imide's: each
