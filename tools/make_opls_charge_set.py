@@ -62,7 +62,8 @@ UNPUBLISHED = [
     ("N-methylbenzamide", "CNC(=O)c1ccccc1"), ("N,N'-dimethylurea", "CNC(=O)NC"),
     ("piperidine", "C1CCNCC1"), ("pyrrolidine", "C1CCNC1"), ("benzamide", "NC(=O)c1ccccc1"),
     ("N-phenylmethanesulfonamide", "CS(=O)(=O)Nc1ccccc1"), ("benzoxazole", "c1ccc2ocnc2c1"),
-    ("2-methyloxazole", "Cc1ncco1"),
+    ("2-methyloxazole", "Cc1ncco1"), ("ethyl carbamate", "CCOC(N)=O"),
+    ("tolbutamide", "CCCCNC(=O)NS(=O)(=O)c1ccc(C)cc1"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

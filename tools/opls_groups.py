@@ -238,7 +238,8 @@ DEFAULT = {
 # carbonyl, an aryl phosphate's the phosphate ester's, a lactone the alkyl ester, a
 # thiocyanate a nitrile, a thiourea urea, an isothiourea an amidine and a hydantoin the
 # cyclic imide with urea's C=O; a benzamide's NH2 is the amide's and a sulfonanilide's N-H
-# N-methylmethanesulfonamide's, and a 2-substituted oxazole's C2 the ring's own; N-methyl and N-phenyl pyrroles and pyrazoles keep their
+# N-methylmethanesulfonamide's, as is a sulfonylurea's, a carbamate's NH2 is the amide's, and
+# a 2-substituted oxazole's C2 the ring's own; N-methyl and N-phenyl pyrroles and pyrazoles keep their
 # ring's types. Without them these polar groups carried no charge.
 DERIVED = [
     ("trimethyl phosphate", "COP(=O)(OC)OC", "1:-(29:- 29:- 29:-) 47:383 66:907 50:382 "
@@ -327,6 +328,9 @@ DERIVED = [
     ("2-aminooxazole", "Nc1ncco1", "57:-(38:- 38:-) 14:513 59:514 7:-(34:-) 14:-(34:-) 47:512"),
     ("2-phenyloxazole", "c1ccc(cc1)-c1ncco1", "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:- 7:-(34:-) "
      "7:-(34:-) 14:513 59:514 7:-(34:-) 14:-(34:-) 47:512"),
+    ("methyl carbamate", "COC(N)=O", "1:-(29:- 29:- 29:-) 47:- 5:- 55:179(38:182 38:182) 49:-"),
+    ("1-methyl-3-(methylsulfonyl)urea", "CS(=O)(=O)NC(=O)NC", "1:-(29:- 29:- 29:-) 76:415 "
+     "77:416 77:416 57:421(38:422) 5:- 49:- 55:-(38:-) 1:-(29:- 29:- 29:-)"),
     ("methyl thiocyanate", "CSC#N", "1:-(29:- 29:- 29:-) 69:- 24:695 72:694"),
     ("N,N'-diphenylguanidine", "N(c1ccccc1)C(=N)Nc1ccccc1", "54:-(38:-) 7:- 7:-(34:-) "
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 8:462 57:461(38:-) 54:-(38:-) 7:- 7:-(34:-) "

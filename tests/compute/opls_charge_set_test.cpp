@@ -240,9 +240,9 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 //   amine's hydrogen's increments, and the N-H of an N-alkyl benzamide or
 //   urea N-methylacetamide's, that of an N-alkyl arylamine, a piperidine or
 //   a pyrrolidine the amine's;
-// - a benzamide's NH2 is the amide's, a sulfonanilide's N-H
-//   N-methylmethanesulfonamide's, and an oxazole with a substituent or a
-//   fused ring keeps the published ring.
+// - a benzamide's or a carbamate's NH2 is the amide's, a sulfonanilide's or
+//   a sulfonylurea's N-H N-methylmethanesulfonamide's, and an oxazole with a
+//   substituent or a fused ring keeps the published ring.
 // An aryl ester's and an aromatic anhydride's C=O keep their charge beside
 // the benzoic acid's rows.
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
@@ -313,6 +313,8 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"N-phenylmethanesulfonamide", {{5, -0.615}, {6, 0.085}, {15, 0.41}, {2, 1.48}}},
         {"benzoxazole", {{5, -0.257}, {7, -0.59}, {8, 0.26}, {4, 0.033}}},
         {"2-methyloxazole", {{6, -0.257}, {3, -0.59}, {2, 0.554}}},
+        {"ethyl carbamate", {{5, -0.76}, {12, 0.38}}},
+        {"tolbutamide", {{8, -0.41}, {29, 0.41}, {5, -0.5}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
