@@ -237,10 +237,10 @@ DEFAULT = {
 # oxygen and ring carbons are anisole's, an aryl ester's oxygen anisole's with the ester's
 # carbonyl, an aryl phosphate's the phosphate ester's, a lactone the alkyl ester, a
 # thiocyanate a nitrile, a thiourea urea, an isothiourea an amidine and a hydantoin the
-# cyclic imide with urea's C=O; a benzamide's NH2 is the amide's and a sulfonanilide's N-H
-# N-methylmethanesulfonamide's, as is a sulfonylurea's, a carbamate's NH2 is the amide's, and
-# a 2-substituted oxazole's C2 the ring's own; N-methyl and N-phenyl pyrroles and pyrazoles keep their
-# ring's types. Without them these polar groups carried no charge.
+# cyclic imide with urea's C=O. A benzamide's and a carbamate's NH2 are the amide's, a
+# sulfonanilide's and a sulfonylurea's N-H N-methylmethanesulfonamide's; a 2-substituted
+# oxazole's C2 is the ring's own, and N-methyl and N-phenyl pyrroles and pyrazoles keep
+# their ring's types. Without them these polar groups carried no charge.
 DERIVED = [
     ("trimethyl phosphate", "COP(=O)(OC)OC", "1:-(29:- 29:- 29:-) 47:383 66:907 50:382 "
      "47:383 1:-(29:- 29:- 29:-) 47:383 1:-(29:- 29:- 29:-)"),
@@ -358,17 +358,17 @@ ANALOGUE = {371: (ALKANE_CARBON,), NEUTRAL_PHOSPHATE_P: (381,), NEUTRAL_PHOSPHON
 HALOBENZENE_IPSO = {786: 659, 800: 205, 805: 670, 838: 672}
 # (role, other): like, the role taking the like type's increment with the other.
 PAIR_ANALOGUE = {(90, 461): 462, (90, 468): 469, (90, 471): 473, (90, 478): 479, (90, 582): 583}
+PAIR_ANALOGUE.update({(carbon, halogen): ipso
+                      for halogen, ipso in HALOBENZENE_IPSO.items()
+                      for carbon in (90, 462, 469, 472, 473, 479, 583)})
 # The ring carbon of an aryl ether or ester on a substituted ring reads only as phenol's:
 # with an ether oxygen it takes anisole's ring carbon's increment, with a phosphate ester
 # oxygen the ester's methyl's. An aryl ester's oxygen takes the alkyl ester oxygen's
-# increment with the carbonyl carbon, and a C=N carbon that no row recognises (a ring
-# ketone's oxime, an aryl ketone's hydrazone) pyridine's alpha carbon's with the nitrogen:
-# those oxygens and nitrogens carried no charge.
-PAIR_ANALOGUE.update({(108, 121): 141, (108, 383): ALKANE_CARBON, (121, 406): 408, (121, 411): 211,
-                      (87, 461): 462})
-# The ring nitrogen of an N-alkyl pyrrole or pyrazole takes 1-methylimidazole's increment
-# with its alkyl carbon; a pyrazole's C5 beside a substituted nitrogen that reads as C3
-# gives the nitrogen C5's increment.
+# increment with the carbonyl carbon (an aryl benzoate's the acid O-H's), and a C=N carbon
+# that no row recognises (a ring ketone's oxime, an aryl ketone's hydrazone) pyridine's
+# alpha carbon's with the nitrogen: those oxygens and nitrogens carried no charge.
+PAIR_ANALOGUE.update({(108, 121): 141, (108, 383): ALKANE_CARBON, (121, 406): 408,
+                      (121, 411): 211, (87, 461): 462})
 # A thiazole's C2 with a substituent reads as a benzene carbon: it takes C2's increment
 # with the ring's nitrogen. (Not with the sulfur: thiophene's carbons read the same.)
 PAIR_ANALOGUE.update({(90, 576): 575})
@@ -387,10 +387,10 @@ PAIR_ANALOGUE.update({(180, 746): 207, (421, 746): 207})
 # takes the increment of the hydrogen of its own nitrogen (N-methylacetamide's, the
 # amine's), which it otherwise lacked.
 PAIR_ANALOGUE.update({(182, 180): 183, (183, 730): 270, (196, 730): 270})
+# The ring nitrogen of an N-alkyl pyrrole or pyrazole takes 1-methylimidazole's increment
+# with its alkyl carbon; a pyrazole's C5 beside a substituted nitrogen that reads as C3
+# gives the nitrogen C5's increment.
 PAIR_ANALOGUE.update({(483, ALKANE_CARBON): 598, (489, ALKANE_CARBON): 598, (491, 489): 493})
-PAIR_ANALOGUE.update({(carbon, halogen): ipso
-                      for halogen, ipso in HALOBENZENE_IPSO.items()
-                      for carbon in (90, 462, 469, 472, 473, 479, 583)})
 
 
 def fail(message):
