@@ -64,6 +64,7 @@ UNPUBLISHED = [
     ("N-phenylmethanesulfonamide", "CS(=O)(=O)Nc1ccccc1"), ("benzoxazole", "c1ccc2ocnc2c1"),
     ("2-methyloxazole", "Cc1ncco1"), ("ethyl carbamate", "CCOC(N)=O"),
     ("tolbutamide", "CCCCNC(=O)NS(=O)(=O)c1ccc(C)cc1"),
+    ("celecoxib", "Cc1ccc(cc1)-c1cc(nn1-c1ccc(cc1)S(N)(=O)=O)C(F)(F)F"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

@@ -389,8 +389,11 @@ PAIR_ANALOGUE.update({(180, 746): 207, (421, 746): 207})
 PAIR_ANALOGUE.update({(182, 180): 183, (183, 730): 270, (196, 730): 270})
 # The ring nitrogen of an N-alkyl pyrrole or pyrazole takes 1-methylimidazole's increment
 # with its alkyl carbon; a pyrazole's C5 beside a substituted nitrogen that reads as C3
-# gives the nitrogen C5's increment.
-PAIR_ANALOGUE.update({(483, ALKANE_CARBON): 598, (489, ALKANE_CARBON): 598, (491, 489): 493})
+# gives the nitrogen C5's increment. A ring carbon on a pyrazole's nitrogen that no row
+# knows (a substituted C3 or C5, a fused one, an N-aryl) is C3 to N2 and C5 to N1: N1 of
+# celecoxib took its only increment from N2 (+0.343), N2 lacked C3's.
+PAIR_ANALOGUE.update({(483, ALKANE_CARBON): 598, (489, ALKANE_CARBON): 598, (491, 489): 493,
+                      (90, 489): 493, (90, 490): 491})
 
 
 def fail(message):

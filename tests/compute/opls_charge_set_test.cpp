@@ -231,8 +231,9 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 // - a C=N carbon that no row knows (a ring ketone's oxime) takes pyridine's
 //   alpha carbon's increment; a thiocyanate is a nitrile;
 // - N-alkyl and N-aryl pyrroles and pyrazoles keep the published rings with
-//   1-methylimidazole's N-methyl; a 2-substituted thiazole's C2 keeps its
-//   increment with the nitrogen; a thiourea takes urea's charges;
+//   1-methylimidazole's N-methyl, and a pyrazole's substituted ring carbons
+//   (celecoxib's) the increments of C3 and C5; a 2-substituted thiazole's C2
+//   keeps its increment with the nitrogen; a thiourea takes urea's charges;
 // - an azo nitrogen is pyridine's towards its ring carbon, an isothiourea an
 //   amidine, a hydantoin the cyclic imide with urea's C=O; an amide nitrogen
 //   on two ring carbons takes N-phenylacetamide's increment with each;
@@ -293,7 +294,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"acetophenone oxime", {{2, 0.339}, {3, -0.339}}},
         {"1-methylpyrrole", {{2, -0.017}, {3, -0.163}, {4, -0.149}, {10, 0.155}}},
         {"1-methylpyrazole", {{2, 0.147}, {3, -0.491}, {4, 0.246}, {6, -0.034}}},
-        {"1-phenylpyrazole", {{7, 0.242}, {11, -0.491}, {8, -0.034}}},
+        {"1-phenylpyrazole", {{7, 0.141}, {11, -0.491}, {8, -0.034}}},
         {"gamma-butyrolactone", {{1, -0.43}, {2, 0.51}, {6, -0.33}}},
         {"thiourea", {{1, -0.542}, {2, 0.142}, {4, -0.39}, {5, 0.333}}},
         {"2-methylthiazole", {{3, -0.515}, {2, 0.104}}},
@@ -315,6 +316,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"2-methyloxazole", {{6, -0.257}, {3, -0.59}, {2, 0.554}}},
         {"ethyl carbamate", {{5, -0.76}, {12, 0.38}}},
         {"tolbutamide", {{8, -0.41}, {29, 0.41}, {5, -0.5}}},
+        {"celecoxib", {{11, -0.491}, {12, 0.141}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
