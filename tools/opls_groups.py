@@ -233,7 +233,8 @@ DEFAULT = {
 # O-H on sulfur or phosphorus is the carboxylic acid's, the C=N of imines, oximes and
 # hydrazones pyridine's N and C2, a hydrazone's NH2 an amine's, and a neutral amidine's or
 # guanidine's C=N pyridine's with the amide's NH2 or NMe2 on its carbon, a hydrazide's or
-# semicarbazone's N-H an amide's and the NH2 of an aminoazine an amine's. A diaryl ether's
+# semicarbazone's N-H an amide's and the NH2 or NH-alkyl of an aminoazine or aminoazole an
+# amine's. A diaryl ether's
 # oxygen and ring carbons are anisole's, an aryl ester's oxygen anisole's with the ester's
 # carbonyl, an aryl phosphate's the phosphate ester's, a lactone the alkyl ester, a
 # thiocyanate a nitrile, a thiourea urea, an isothiourea an amidine and a hydantoin the
@@ -331,6 +332,8 @@ DERIVED = [
     ("methyl carbamate", "COC(N)=O", "1:-(29:- 29:- 29:-) 47:- 5:- 55:179(38:182 38:182) 49:-"),
     ("1-methyl-3-(methylsulfonyl)urea", "CS(=O)(=O)NC(=O)NC", "1:-(29:- 29:- 29:-) 76:415 "
      "77:416 77:416 57:421(38:422) 5:- 49:- 55:-(38:-) 1:-(29:- 29:- 29:-)"),
+    ("2-(methylamino)pyrimidine", "CNc1ncccn1", "1:-(29:- 29:- 29:-) 57:730(38:-) 19:- 60:- "
+     "8:-(34:-) 7:-(34:-) 8:-(34:-) 60:-"),
     ("methyl thiocyanate", "CSC#N", "1:-(29:- 29:- 29:-) 69:- 24:695 72:694"),
     ("N,N'-diphenylguanidine", "N(c1ccccc1)C(=N)Nc1ccccc1", "54:-(38:-) 7:- 7:-(34:-) "
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 8:462 57:461(38:-) 54:-(38:-) 7:- 7:-(34:-) "
@@ -372,6 +375,10 @@ PAIR_ANALOGUE.update({(108, 121): 141, (108, 383): ALKANE_CARBON, (121, 406): 40
 # A thiazole's C2 with a substituent reads as a benzene carbon: it takes C2's increment
 # with the ring's nitrogen. (Not with the sulfur: thiophene's carbons read the same.)
 PAIR_ANALOGUE.update({(90, 576): 575})
+# A ring carbon on an imidazole's nitrogen that no row knows (a fused one, a substituted
+# C4 or C5, a substituted C2) is C4 to N3 and C5 to N1, which gives fused and 4-substituted
+# rings the published nitrogens: 2-methylimidazole's and metronidazole's N3 carried nothing.
+PAIR_ANALOGUE.update({(90, 498): 502, (90, 500): 501, (90, 598): 602, (90, 600): 601})
 # A ring carbon on an oxazole's nitrogen or oxygen that no row knows (a fused or
 # substituted C4 or C5) is C4 or C5.
 PAIR_ANALOGUE.update({(90, 514): 515, (90, 512): 516})

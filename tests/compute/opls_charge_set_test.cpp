@@ -243,7 +243,10 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 //   a pyrrolidine the amine's;
 // - a benzamide's or a carbamate's NH2 is the amide's, a sulfonanilide's or
 //   a sulfonylurea's N-H N-methylmethanesulfonamide's, and an oxazole with a
-//   substituent or a fused ring keeps the published ring.
+//   substituent or a fused ring keeps the published ring;
+// - an imidazole's substituted or fused ring carbons take C4's and C5's
+//   increments with the nitrogens (benzimidazole gets imidazole's N1 and N3),
+//   and the NH-alkyl of an aminoazine or aminoazole is an amine's.
 // An aryl ester's and an aromatic anhydride's C=O keep their charge beside
 // the benzoic acid's rows.
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
@@ -317,6 +320,11 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"ethyl carbamate", {{5, -0.76}, {12, 0.38}}},
         {"tolbutamide", {{8, -0.41}, {29, 0.41}, {5, -0.5}}},
         {"celecoxib", {{11, -0.491}, {12, 0.141}}},
+        {"2-methylimidazole", {{3, -0.52}, {6, -0.108}, {12, 0.306}}},
+        {"benzimidazole", {{5, -0.257}, {7, -0.563}}},
+        {"metronidazole", {{3, -0.52}, {9, 0.279}}},
+        {"2-(methylamino)pyrimidine", {{2, -0.54}, {12, 0.36}}},
+        {"N-methylbenzothiazol-2-amine", {{2, -0.54}, {15, 0.36}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
