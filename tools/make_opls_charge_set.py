@@ -67,7 +67,7 @@ UNPUBLISHED = [
     ("celecoxib", "Cc1ccc(cc1)-c1cc(nn1-c1ccc(cc1)S(N)(=O)=O)C(F)(F)F"),
     ("2-methylimidazole", "Cc1ncc[nH]1"), ("benzimidazole", "c1ccc2[nH]cnc2c1"),
     ("metronidazole", "Cc1ncc([N+](=O)[O-])n1CCO"), ("2-(methylamino)pyrimidine", "CNc1ncccn1"),
-    ("N-methylbenzothiazol-2-amine", "CNc1nc2ccccc2s1"),
+    ("N-methylbenzothiazol-2-amine", "CNc1nc2ccccc2s1"), ("1-phenylpyrrole", "c1ccc(cc1)-n1cccc1"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"

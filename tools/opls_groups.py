@@ -305,6 +305,8 @@ DERIVED = [
      "7:-(34:-)"),
     ("1-methylpyrrole", "Cn1cccc1", "1:-(29:- 29:- 29:-) 58:483 13:484(42:487) 7:485(34:488) "
      "7:485(34:488) 13:484(42:487)"),
+    ("1-phenylpyrrole", "c1ccc(cc1)-n1cccc1", "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:- 7:-(34:-) "
+     "7:-(34:-) 58:483 13:484(42:487) 7:485(34:488) 7:485(34:488) 13:484(42:487)"),
     ("1-methylpyrazole", "Cn1nccc1", "1:-(29:- 29:- 29:-) 58:489 59:490 13:491(34:495) "
      "7:492(34:496) 13:493^(42:497)"),
     ("1-phenylpyrazole", "c1ccc(cc1)-n1cccn1", "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:- 7:-(34:-) "
@@ -398,9 +400,10 @@ PAIR_ANALOGUE.update({(182, 180): 183, (183, 730): 270, (196, 730): 270})
 # with its alkyl carbon; a pyrazole's C5 beside a substituted nitrogen that reads as C3
 # gives the nitrogen C5's increment. A ring carbon on a pyrazole's nitrogen that no row
 # knows (a substituted C3 or C5, a fused one, an N-aryl) is C3 to N2 and C5 to N1: N1 of
-# celecoxib took its only increment from N2 (+0.343), N2 lacked C3's.
+# celecoxib took its only increment from N2 (+0.343), N2 lacked C3's. An N-aryl pyrrole's
+# ring carbon on the nitrogen is its N-methyl's.
 PAIR_ANALOGUE.update({(483, ALKANE_CARBON): 598, (489, ALKANE_CARBON): 598, (491, 489): 493,
-                      (90, 489): 493, (90, 490): 491})
+                      (90, 489): 493, (90, 490): 491, (90, 483): ALKANE_CARBON})
 
 
 def fail(message):

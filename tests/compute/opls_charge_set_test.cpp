@@ -325,6 +325,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"metronidazole", {{3, -0.52}, {9, 0.279}}},
         {"2-(methylamino)pyrimidine", {{2, -0.54}, {12, 0.36}}},
         {"N-methylbenzothiazol-2-amine", {{2, -0.54}, {15, 0.36}}},
+        {"1-phenylpyrrole", {{7, -0.017}, {4, 0.095}, {8, -0.163}, {17, 0.155}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
