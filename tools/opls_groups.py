@@ -234,11 +234,10 @@ DEFAULT = {
 # hydrazones pyridine's N and C2, a hydrazone's NH2 an amine's, and a neutral amidine's or
 # guanidine's C=N pyridine's with the amide's NH2 or NMe2 on its carbon, a hydrazide's or
 # semicarbazone's N-H an amide's and the NH2 or NH-alkyl of an aminoazine or aminoazole an
-# amine's. A diaryl ether's
-# oxygen and ring carbons are anisole's, an aryl ester's oxygen anisole's with the ester's
-# carbonyl, an aryl phosphate's the phosphate ester's, a lactone the alkyl ester, a
-# thiocyanate a nitrile, a thiourea urea, an isothiourea an amidine and a hydantoin the
-# cyclic imide with urea's C=O. A benzamide's and a carbamate's NH2 are the amide's, a
+# amine's. A diaryl ether's oxygen and ring carbons are anisole's, an aryl ester's oxygen
+# anisole's with the ester's carbonyl, an aryl phosphate's the phosphate ester's, a lactone
+# the alkyl ester, a thiocyanate a nitrile, a thiourea urea, an isothiourea an amidine and a
+# hydantoin the cyclic imide with urea's C=O. A benzamide's and a carbamate's NH2 are the amide's, a
 # sulfonanilide's and a sulfonylurea's N-H N-methylmethanesulfonamide's; a 2-substituted
 # oxazole's C2 is the ring's own, and N-methyl and N-phenyl pyrroles and pyrazoles keep
 # their ring's types. Without them these polar groups carried no charge.
@@ -342,10 +341,10 @@ DERIVED = [
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
 ]
 NEUTRAL_PHOSPHATE_P = 907
+NEUTRAL_PHOSPHONATE_P = 908
 # The nitrogens of an azo group: pyridine's nitrogen towards their ring carbon (no published
 # type has this number).
 AZO_N = 910
-NEUTRAL_PHOSPHONATE_P = 908
 
 # Published types without a template that take the increments of others: the carbanion
 # those of the alkane carbon (the published one needs a lone-pair site, which we do not

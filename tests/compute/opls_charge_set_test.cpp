@@ -209,46 +209,12 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 }
 
 // Groups without published types take the increments of their nearest
-// published group: trimethyl phosphate those of dimethyl phosphate (its P and
-// O were 0), methanesulfonate the sulfone's on all three oxygens alike (its
-// charge stood on the one oxygen the file charged); pyridinium pyridine's
-// ring with imidazolium's N-H (its N-H and C-H hydrogens were 0), the
-// fused azines their single ring's charges (they took indole's or none), the
-// O-H of sulfonic and phosphorus acids the carboxylic acid's, the C=N of
-// imines, oximes and hydrazones pyridine's C=N, a hydrazone's NH2 an
-// amine's, and the C=N of neutral amidines and guanidines pyridine's with an
-// amide's NH2 or NMe2 (all were 0). Further groups that carried nothing:
-// - a ring-substituted anilide takes the published N-phenylacetamide's N-H
-//   and ipso carbon (its ipso carbon took aniline's type);
-// - an azine nitrogen beside a substituted ring carbon takes the increment of
-//   its own alpha carbon, and a halogen there chlorobenzene's C-Cl;
-// - a hydrazide's and a semicarbazone's N-H take an amide's, an aminoazine's
-//   NH2 an amine's;
-// - a lactam takes the cyclic imides' ring rows;
-// - an aryl ether's or ester's oxygen on any ring takes anisole's ring
-//   increment, an aryl ester's oxygen also the alkyl ester's with its C=O, an
-//   aryl phosphate's the phosphate ester's; a lactone is the alkyl ester;
-// - a C=N carbon that no row knows (a ring ketone's oxime) takes pyridine's
-//   alpha carbon's increment; a thiocyanate is a nitrile;
-// - N-alkyl and N-aryl pyrroles and pyrazoles keep the published rings with
-//   1-methylimidazole's N-methyl, and a pyrazole's substituted ring carbons
-//   (celecoxib's) the increments of C3 and C5; a 2-substituted thiazole's C2
-//   keeps its increment with the nitrogen; a thiourea takes urea's charges;
-// - an azo nitrogen is pyridine's towards its ring carbon, an isothiourea an
-//   amidine, a hydantoin the cyclic imide with urea's C=O; an amide nitrogen
-//   on two ring carbons takes N-phenylacetamide's increment with each;
-// - a hydrogen on nitrogen that no row knows (a diarylamine's) takes the
-//   amine's hydrogen's increments, and the N-H of an N-alkyl benzamide or
-//   urea N-methylacetamide's, that of an N-alkyl arylamine, a piperidine or
-//   a pyrrolidine the amine's;
-// - a benzamide's or a carbamate's NH2 is the amide's, a sulfonanilide's or
-//   a sulfonylurea's N-H N-methylmethanesulfonamide's, and an oxazole with a
-//   substituent or a fused ring keeps the published ring;
-// - an imidazole's substituted or fused ring carbons take C4's and C5's
-//   increments with the nitrogens (benzimidazole gets imidazole's N1 and N3),
-//   and the NH-alkyl of an aminoazine or aminoazole is an amine's.
-// An aryl ester's and an aromatic anhydride's C=O keep their charge beside
-// the benzoic acid's rows.
+// published group, each as tools/opls_groups.py's derived templates and pair
+// analogues say why: before them, a polar atom of each group here carried no
+// charge (trimethyl phosphate's P and O, pyridinium's N-H, the fused azines,
+// amidines, anilides, aryl esters, lactones, N-substituted azoles, the N-H of
+// piperidine and of N-alkyl benzamides, ...). An aryl ester's and an aromatic
+// anhydride's C=O keep their charge beside the benzoic acid's rows.
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
 {
     struct Expected {
