@@ -26,17 +26,26 @@ constexpr double SMALLEST_CURVATURE = 1e-12;
 constexpr int REPORT_PERIOD = 10;
 // Preconditioned, the sparse Hessian and its factor are rebuilt after this
 // many iterations: the atoms of a large soft structure move far enough in
-// that time for the old couplings to mislead, and a rebuild costs a few
-// evaluations.
+// that time for the old couplings to mislead.
 constexpr int HESSIAN_PERIOD = 50;
+// ... but only once some atom has moved this far (angstrom) since the last
+// build, or where a molecule got no factor: a rebuild costs as much as a
+// dozen or more evaluations, and near a minimum, where the atoms creep by
+// thousandths of an angstrom over thousands of iterations, it gave back the
+// factor it replaced. A strained structure's Hessian may have no stable
+// factor at all, and a few steps on, with the atoms hardly moved, it has.
+constexpr double REBUILD_MOVE = 0.3;
 
-// The largest displacement of one atom along d, whose entries run over the
-// atoms three at a time.
-double largest_atom_step(const std::vector<double>& d, int n)
+// The largest length of one atom's three entries, entry(i) giving the
+// entries that run over the atoms three at a time.
+template <class Entry>
+double largest_atom_length(int n, Entry entry)
 {
     double largest = 0.0;
-    for (int i = 0; i + 2 < n; i += 3)
-        largest = std::max(largest, d[i] * d[i] + d[i + 1] * d[i + 1] + d[i + 2] * d[i + 2]);
+    for (int i = 0; i + 2 < n; i += 3) {
+        const double a = entry(i), b = entry(i + 1), c = entry(i + 2);
+        largest = std::max(largest, a * a + b * b + c * c);
+    }
     return std::sqrt(largest);
 }
 
@@ -67,8 +76,10 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
     MoleculeFactors factor;
     const std::vector<int> molecules =
         options.preconditioned ? objective.molecules() : std::vector<int>();
-    int age = 0;  // iterations since the build
+    int age = 0;                   // iterations since the build
+    std::vector<double> built_at;  // the point of the build
     auto build = [&]() {
+        built_at.assign(x.begin(), x.begin() + n);
         hessian.hdiag.resize(size);
         hessian.hinit.resize(size);
         hessian.hstop.resize(size);
@@ -92,7 +103,10 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
         ++result.iterations;
         if (run.renew(x, f, g))
             rms = run.rms(g);
-        if (options.preconditioned && ++age > HESSIAN_PERIOD)
+        if (options.preconditioned && ++age > HESSIAN_PERIOD &&
+            (!factor.factored() ||
+             largest_atom_length(n, [&](int i) { return x[i] - built_at[i]; }) >=
+                 REBUILD_MOVE * options.scale))
             build();
         // The direction: the two-loop product of the inverse Hessian
         // estimate with the gradient, steepest descent without a history.
@@ -157,7 +171,7 @@ MinimizerResult LimitedMemory::run(std::vector<double>& x, int n)
             for (int i = 0; i < n; ++i)
                 d[i] = -g[i];
         }
-        const double longest = largest_atom_step(d, n);
+        const double longest = largest_atom_length(n, [&](int i) { return d[i]; });
         // Without a history the gradient has no length scale: the first
         // step moves the atom of the largest force by a tenth of the cap.
         const double cap = stored == 0 && !shaped ? 0.1 * max_step : max_step;

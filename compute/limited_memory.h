@@ -7,7 +7,9 @@
 // one evaluation. No atom moves farther than 0.3 angstrom in a step.
 // Preconditioned, its starting estimate of the inverse Hessian is the
 // incomplete Cholesky factor of the sparse Hessian, taken molecule by
-// molecule and rebuilt as the atoms move, instead of a scaled identity.
+// molecule and rebuilt as the atoms move (after 50 iterations, once an atom
+// has moved 0.3 angstrom or where a molecule had none), instead of a scaled
+// identity.
 
 #include "compute/minimizer_run.h"
 #include "compute/objective.h"

@@ -99,6 +99,14 @@ void MoleculeFactors::prepare(SparseHessian& s, int n, const std::vector<int>& m
     }
 }
 
+bool MoleculeFactors::factored() const
+{
+    if (pieces.empty())
+        return whole.factored();
+    return std::all_of(pieces.begin(), pieces.end(),
+                       [](const Piece& p) { return p.factor.factored(); });
+}
+
 void MoleculeFactors::apply(const std::vector<double>& r, std::vector<double>& z) const
 {
     if (pieces.empty()) {

@@ -23,6 +23,8 @@ public:
     void prepare(SparseHessian& hessian, int n, const std::vector<int>& molecule);
     // z = the factors applied to r.
     void apply(const std::vector<double>& r, std::vector<double>& z) const;
+    // Whether every molecule has a factor, none its diagonal in its place.
+    bool factored() const;
 
 private:
     struct Piece {

@@ -178,8 +178,10 @@ TEST(LimitedMemory, MinimisationReachesTheSameMinimumInFewerEvaluations)
 // From a minimum of the whole minimisation, every coordinate pushed aside
 // by up to 0.1 angstrom, the limited-memory steps find their way back to the
 // same energy; with the sparse Hessian's factor as their starting estimate,
-// in fewer evaluations (a fraction of them on the 304-atom peptide),
-// rebuilding the factor as they go. The run ends with the atoms at the point
+// in fewer evaluations (a fraction of them on the 304-atom peptide), and
+// with one factor built again at most: the strained start's Hessian may
+// have none that is stable, but no atom moves far enough on the way back
+// for the couplings to change. The run ends with the atoms at the point
 // it returns and the model holding the energy of that point; a second run
 // from there has nothing to do. The ring numbered in the other direction
 // comes back the same way.
@@ -190,12 +192,11 @@ TEST(LimitedMemory, PreconditionedStepsReturnToTheMinimumInFewerEvaluations)
         const char* name;
         int field;
         int fewer;  // how many times fewer evaluations at least
-        bool rebuilt;  // the run lasts long enough to rebuild the factor
     };
-    for (const Case& c : {Case{"compute", "cyclohexane.sdf", 7, 1, false},
-                          Case{"compute", "cyclohexane_reversed.sdf", 7, 1, false},
-                          Case{"confsearch", "lactone12.sdf", 3, 2, false},
-                          Case{"compute", "peptide.sdf", 7, 4, true}}) {
+    for (const Case& c : {Case{"compute", "cyclohexane.sdf", 7, 1},
+                          Case{"compute", "cyclohexane_reversed.sdf", 7, 1},
+                          Case{"confsearch", "lactone12.sdf", 3, 2},
+                          Case{"compute", "peptide.sdf", 7, 4}}) {
         SCOPED_TRACE(std::string(c.name) + " field " + std::to_string(c.field));
         Job job;
         job.finfo.set_read_file(QString::fromStdString(c.name),
@@ -232,7 +233,8 @@ TEST(LimitedMemory, PreconditionedStepsReturnToTheMinimumInFewerEvaluations)
             EXPECT_NEAR(f, minimum, 1e-3) << "preconditioned " << preconditioned;
             if (!preconditioned)
                 continue;
-            EXPECT_GE(counted.builds, c.rebuilt ? 2 : 1);
+            EXPECT_GE(counted.builds, 1);
+            EXPECT_LE(counted.builds, 2) << run.iterations << " iterations";
             for (int i = 0; i < job.n(); ++i)
                 for (int a = 0; a < 3; ++a)
                     ASSERT_DOUBLE_EQ(job.atom.get_coord(i)[a] * scale, x[3 * i + a]);
@@ -249,5 +251,46 @@ TEST(LimitedMemory, PreconditionedStepsReturnToTheMinimumInFewerEvaluations)
         }
         EXPECT_LT(c.fewer * evaluations[1], evaluations[0]);
         job.compute.end_calculation();
+    }
+}
+
+// Preconditioned, the steps build the factor again after 50 iterations only
+// once an atom has moved 0.3 angstrom since the last build. A valley of 100
+// atoms whose curvatures span four decades, with the unit matrix as its
+// Hessian so that the run lasts hundreds of iterations: started 0.02
+// angstrom from its bottom it keeps the first factor to the end; started 2
+// angstrom away it builds again as it goes.
+TEST(LimitedMemory, FactorIsBuiltAgainOnlyOnceAnAtomHasMoved)
+{
+    constexpr int n = 300;
+    const Function valley = [](const std::vector<double>& x, std::vector<double>& g) {
+        double f = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const double k = std::pow(10.0, 4.0 * i / (n - 1)), d = x[i] - 0.01 * i;
+            f += 0.5 * k * d * d;
+            g[i] = k * d;
+        }
+        return f;
+    };
+    for (const double away : {0.02, 2.0}) {
+        SCOPED_TRACE(away);
+        Analytic fn(valley, [](const std::vector<double>&, int m) {
+            return Eigen::MatrixXd::Identity(m, m);
+        });
+        fn.n_variables = n;
+        std::vector<double> x(n);
+        for (int i = 0; i < n; ++i)
+            x[i] = 0.01 * i + away * std::sin(1.3 * i + 0.2);
+        LimitedMemory::Options options;
+        options.target = 1e-6;
+        options.flat_floor = 0.0;
+        options.preconditioned = true;
+        const MinimizerResult run = LimitedMemory(fn, {}, options).run(x, n);
+        EXPECT_EQ(run.status, MinimizerStatus::Converged);
+        EXPECT_GT(run.iterations, 100);
+        if (away < 0.3)
+            EXPECT_EQ(fn.builds, 1);
+        else
+            EXPECT_GE(fn.builds, 2);
     }
 }

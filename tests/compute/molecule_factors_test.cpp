@@ -245,6 +245,28 @@ TEST(MoleculeFactors, AMoleculeNoShiftSteadiesTakesItsDiagonal)
         EXPECT_EQ(z[rest[i]], z_rest[i]) << "variable " << rest[i];
 }
 
+// The factors say whether every molecule got one: not where one molecule's
+// block took its diagonal, whether among others or alone.
+TEST(MoleculeFactors, SayWhetherEveryMoleculeHasAFactor)
+{
+    struct Case {
+        std::vector<int> atoms;
+        std::vector<double> lift;
+        bool factored;
+    };
+    for (const Case& c : {Case{{0, 1, 1, 0, 1, 2, 2}, {4.0, -3.0, 0.6}, false},
+                          Case{{0, 1, 1, 0, 1}, {4.0, 0.6}, true},
+                          Case{{0, 0, 0}, {-3.0}, false},
+                          Case{{0, 0, 0}, {4.0}, true}}) {
+        const Model m = random_model(c.atoms, c.lift, 7);
+        const int n = static_cast<int>(m.molecule.size());
+        SparseHessian s = sparse(m.dense);
+        MoleculeFactors f;
+        f.prepare(s, n, m.molecule);
+        EXPECT_EQ(f.factored(), c.factored) << c.atoms.size() << " atoms, lift " << c.lift[0];
+    }
+}
+
 TEST(MoleculeFactors, OneMoleculeIsTheWholeFactor)
 {
     const Model m = random_model({0, 0, 0, 0, 0, 0}, {4.0}, 5);
