@@ -204,14 +204,24 @@ void Atom::raise_orders_with_hydrogens(int first, int last)
     if (!bump_check())
         return;
 
+    // A carbon takes one C=O, to its closest oxygen: a carboxylate's two
+    // oxygens are both as short, and raising both made the carbon
+    // five-valent.
+    std::vector<std::pair<double, int>> oxygens;
     for (int i = 0; i < natom - 1; ++i) {
         if (atomnum[i] != CARBON)
             continue;
+        oxygens.clear();
         for (const Partner slot : partners(i)) {
             const int p = slot.atom;
             if (atomnum[p] == OXYGEN && distjm(i, p) < 1.25 && is_single(*this, i, p))
-                make_bond(i, p, 1);
+                oxygens.emplace_back(distjm(i, p), p);
         }
+        std::stable_sort(oxygens.begin(), oxygens.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [d, p] : oxygens)
+            if (count_bond_order(i) < 4)
+                make_bond(i, p, 1);
     }
 
     rings->find_small_rings();
@@ -233,7 +243,8 @@ void Atom::raise_orders_with_hydrogens(int first, int last)
     for (int i = 0; i < natom; ++i) {
         const int p = iat[i][0];
         if (atomnum[i] == OXYGEN && count_attachments(i) == 1 && p >= 0 && bo[i][0] != 9 &&
-            distjm(i, p) < 1.26 && bo[i][0] == 1)
+            distjm(i, p) < 1.26 && bo[i][0] == 1 &&
+            (atomnum[p] != CARBON || count_bond_order(p) < 4))
             make_bond(i, p, 1);
     }
 
@@ -288,7 +299,7 @@ void Atom::apply_pair_rules(int m, int n)
     const bool lower = m < n;
     if (d < 1.26 + 0.02) {
         if (elements_are(*this, m, n, CARBON, OXYGEN)) {
-            if (lower && bond_order(m, n) < 2)
+            if (lower && bond_order(m, n) < 2 && count_bond_order(atomnum[m] == CARBON ? m : n) < 4)
                 make_bond(m, n, 1);
         } else if (elements_are(*this, m, n, CARBON, CARBON)) {
             if (lower && is_single(*this, m, n))
