@@ -480,6 +480,7 @@ private:
     void unname(int j, int i);
     void spread_molecule(std::vector<int>& queue, int m);
     void raise_orders_with_hydrogens(int first, int last);
+    void mark_carboxylates(int first, int last);
     void raise_orders_without_hydrogens(int first, int last);
     void raise_ring_bond(int a, int b);
     void apply_pair_rules(int m, int n);

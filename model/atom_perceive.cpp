@@ -3,6 +3,7 @@
 #include "model/coordbonds.h"
 #include "model/elements.h"
 #include "model/messages.h"
+#include "perception/atomtyper.h"
 #include "perception/rings.h"
 
 #include <QCoreApplication>
@@ -214,7 +215,8 @@ void Atom::raise_orders_with_hydrogens(int first, int last)
         oxygens.clear();
         for (const Partner slot : partners(i)) {
             const int p = slot.atom;
-            if (atomnum[p] == OXYGEN && distjm(i, p) < 1.25 && is_single(*this, i, p))
+            if (atomnum[p] == OXYGEN && formal_charge[p] == 0 && distjm(i, p) < 1.25 &&
+                is_single(*this, i, p))
                 oxygens.emplace_back(distjm(i, p), p);
         }
         std::stable_sort(oxygens.begin(), oxygens.end(),
@@ -244,7 +246,7 @@ void Atom::raise_orders_with_hydrogens(int first, int last)
         const int p = iat[i][0];
         if (atomnum[i] == OXYGEN && count_attachments(i) == 1 && p >= 0 && bo[i][0] != 9 &&
             distjm(i, p) < 1.26 && bo[i][0] == 1 &&
-            (atomnum[p] != CARBON || count_bond_order(p) < 4))
+            (atomnum[p] != CARBON || (count_bond_order(p) < 4 && formal_charge[i] == 0)))
             make_bond(i, p, 1);
     }
 
@@ -260,6 +262,34 @@ void Atom::raise_orders_with_hydrogens(int first, int last)
         for (int b : bonded) {
             if (is_single(*this, a, b))
                 apply_pair_rules(a, b);
+        }
+    }
+    mark_carboxylates(first, last);
+}
+
+// With every hydrogen drawn, the oxygen that a carboxyl carbon holds by a
+// single bond, with nothing else on it, is the carboxylate's: it takes the
+// charge and the anion's type that a file stating the charge gives it. A
+// group whose file stated a charge on one of its oxygens keeps it; that
+// oxygen took no double bond above.
+void Atom::mark_carboxylates(int first, int last)
+{
+    for (int i = first; i < last; ++i) {
+        const int c = iat[i][0];
+        if (atomnum[i] != OXYGEN || count_attachments(i) != 1 || c < 0 || atomnum[c] != CARBON ||
+            !is_single(*this, i, c) || formal_charge[i] != 0)
+            continue;
+        bool carboxyl = false, stated = false;
+        for (const Partner p : partners(c)) {
+            carboxyl = carboxyl || (p.atom != i && atomnum[p.atom] == OXYGEN && p.order == 2);
+            stated = stated || (atomnum[p.atom] == OXYGEN && formal_charge[p.atom] != 0);
+        }
+        carboxyl = carboxyl && !stated;
+        int mmx = 0, mmff = 0;
+        if (carboxyl && atomtyper->get_charge_type("O", -1, &mmx, &mmff)) {
+            formal_charge[i] = -1;
+            type[i] = mmx_type[i] = mmx;
+            mmff_type[i] = mmff;
         }
     }
 }
@@ -299,7 +329,9 @@ void Atom::apply_pair_rules(int m, int n)
     const bool lower = m < n;
     if (d < 1.26 + 0.02) {
         if (elements_are(*this, m, n, CARBON, OXYGEN)) {
-            if (lower && bond_order(m, n) < 2 && count_bond_order(atomnum[m] == CARBON ? m : n) < 4)
+            const int c = atomnum[m] == CARBON ? m : n;
+            if (lower && bond_order(m, n) < 2 && count_bond_order(c) < 4 &&
+                formal_charge[c == m ? n : m] == 0)
                 make_bond(m, n, 1);
         } else if (elements_are(*this, m, n, CARBON, CARBON)) {
             if (lower && is_single(*this, m, n))

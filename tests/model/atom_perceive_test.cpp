@@ -1,5 +1,6 @@
 #include "model/atom.h"
 #include "model/elements.h"
+#include "perception/atomtyper.h"
 #include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/model_builder.h"
@@ -156,6 +157,42 @@ TEST(Mopaco, RaisesOrdersOfMoleculesWithHydrogens)
                 EXPECT_EQ(b.order, 1) << c.name;
         }
         EXPECT_EQ(heavy, c.heavy) << c.name;
+    }
+}
+
+// With every hydrogen drawn, the oxygen a carboxyl carbon holds by a single
+// bond alone is the carboxylate's: it takes the charge, and typed, both
+// oxygens are the carboxylate's under MMFF94 (32), as from a file that
+// states the charge. Acetic acid's hydroxyl and methyl acetate's ester
+// oxygen stay neutral.
+TEST(Mopaco, CarboxylateOxygenTakesTheCharge)
+{
+    const std::vector<ModelAtom> methyl = {
+        {"C", 0, 0, 0}, {"C", 1.52, 0, 0}, {"O", 2.14, 1.07, 0}, {"O", 2.145, -1.075, 0},
+        {"H", -0.36, 1.03, 0}, {"H", -0.36, -0.51, 0.89}, {"H", -0.36, -0.51, -0.89}};
+    struct Case {
+        const char* name;
+        std::vector<ModelAtom> extra;  // after the acetyl group
+        std::vector<int> charge;       // of the two oxygens
+        std::vector<int> mmff;
+    };
+    const Case cases[] = {
+        {"acetate", {}, {0, -1}, {32, 32}},
+        {"acetic acid", {{"H", 3.11, -1.1, 0}}, {0, 0}, {7, 6}},
+        {"methyl acetate", {{"C", 2.9, -2.3, 0}, {"H", 3.9, -2.0, 0}, {"H", 2.6, -2.9, 0.87},
+                            {"H", 2.6, -2.9, -0.87}}, {0, 0}, {7, 6}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ModelAtom> atoms = methyl;
+        atoms.insert(atoms.end(), c.extra.begin(), c.extra.end());
+        std::unique_ptr<TestModel> model;
+        perceive(atoms, &model);
+        Atom& m = model->atom;
+        EXPECT_EQ(m.get_formal_charge(2), c.charge[0]) << c.name;
+        EXPECT_EQ(m.get_formal_charge(3), c.charge[1]) << c.name;
+        m.atomtyper->type();
+        EXPECT_EQ(m.get_mmff_type(2), c.mmff[0]) << c.name;
+        EXPECT_EQ(m.get_mmff_type(3), c.mmff[1]) << c.name;
     }
 }
 
