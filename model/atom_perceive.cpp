@@ -50,6 +50,13 @@ bool elements_are(const Atom& m, int a, int b, int p, int q)
     return (ea == p && eb == q) || (ea == q && eb == p);
 }
 
+// Whether the carbon c may raise its bond to the oxygen o to a double bond:
+// it has a valence left, and o carries no charge its file stated.
+bool carbonyl_may_rise(const Atom& m, int c, int o)
+{
+    return m.count_bond_order(c) < 4 && m.get_formal_charge(o) == 0;
+}
+
 bool is_cno(int element)
 {
     return element == CARBON || element == NITROGEN || element == OXYGEN;
@@ -215,14 +222,13 @@ void Atom::raise_orders_with_hydrogens(int first, int last)
         oxygens.clear();
         for (const Partner slot : partners(i)) {
             const int p = slot.atom;
-            if (atomnum[p] == OXYGEN && formal_charge[p] == 0 && distjm(i, p) < 1.25 &&
-                is_single(*this, i, p))
+            if (atomnum[p] == OXYGEN && distjm(i, p) < 1.25 && is_single(*this, i, p))
                 oxygens.emplace_back(distjm(i, p), p);
         }
         std::stable_sort(oxygens.begin(), oxygens.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [d, p] : oxygens)
-            if (count_bond_order(i) < 4)
+            if (carbonyl_may_rise(*this, i, p))
                 make_bond(i, p, 1);
     }
 
@@ -246,7 +252,7 @@ void Atom::raise_orders_with_hydrogens(int first, int last)
         const int p = iat[i][0];
         if (atomnum[i] == OXYGEN && count_attachments(i) == 1 && p >= 0 && bo[i][0] != 9 &&
             distjm(i, p) < 1.26 && bo[i][0] == 1 &&
-            (atomnum[p] != CARBON || (count_bond_order(p) < 4 && formal_charge[i] == 0)))
+            (atomnum[p] != CARBON || carbonyl_may_rise(*this, p, i)))
             make_bond(i, p, 1);
     }
 
@@ -330,8 +336,7 @@ void Atom::apply_pair_rules(int m, int n)
     if (d < 1.26 + 0.02) {
         if (elements_are(*this, m, n, CARBON, OXYGEN)) {
             const int c = atomnum[m] == CARBON ? m : n;
-            if (lower && bond_order(m, n) < 2 && count_bond_order(c) < 4 &&
-                formal_charge[c == m ? n : m] == 0)
+            if (lower && bond_order(m, n) < 2 && carbonyl_may_rise(*this, c, c == m ? n : m))
                 make_bond(m, n, 1);
         } else if (elements_are(*this, m, n, CARBON, CARBON)) {
             if (lower && is_single(*this, m, n))
