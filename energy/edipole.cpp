@@ -46,14 +46,17 @@ std::vector<Site> dipole_sites(const Bonds& bonds, const Atom& atom)
         if (bonds.has_dipole(n) && std::fabs(bonds.get_bmom(n)) > MIN_MOMENT)
             taken.push_back(n);
     std::vector<Site> sites(taken.size());
-    for_each_atom(static_cast<int>(taken.size()), [&](int x) {
-        const int n = taken[x];
-        const PAIR d = bonds.get_idpl(n);
-        const Eigen::Vector3d a = atom.get_coord(d.a);
-        const Eigen::Vector3d vec = atom.get_coord(d.b) - a;
-        sites[x] = {n, d, bonds.get_bmom(n), atom.get_use(d.a) || atom.get_use(d.b), vec,
-                    a + 0.5 * vec};
-    });
+    for_each_atom(
+        static_cast<int>(taken.size()),
+        [&](int x) {
+            const int n = taken[x];
+            const PAIR d = bonds.get_idpl(n);
+            const Eigen::Vector3d a = atom.get_coord(d.a);
+            const Eigen::Vector3d vec = atom.get_coord(d.b) - a;
+            sites[x] = {n, d, bonds.get_bmom(n), atom.get_use(d.a) || atom.get_use(d.b), vec,
+                        a + 0.5 * vec};
+        },
+        PARALLEL_LEAST_SUM_ATOMS);
     return sites;
 }
 
@@ -113,10 +116,13 @@ void for_each_dipole_pair(const std::vector<Site>& sites, double f, Visit visit)
 DipolePairRows pair_rows(const std::vector<Site>& sites)
 {
     DipolePairRows rows(sites.size());
-    for_each_atom(static_cast<int>(sites.size()), [&](int x) {
-        const Site& s = sites[x];
-        rows.set(x, s.atoms.a, s.atoms.b, s.moment, s.used, s.vec, s.mid);
-    });
+    for_each_atom(
+        static_cast<int>(sites.size()),
+        [&](int x) {
+            const Site& s = sites[x];
+            rows.set(x, s.atoms.a, s.atoms.b, s.moment, s.used, s.vec, s.mid);
+        },
+        PARALLEL_LEAST_SUM_ATOMS);
     return rows;
 }
 

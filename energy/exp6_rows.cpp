@@ -1,4 +1,5 @@
 #include "energy/exp6_rows.h"
+#include "energy/parallel_pass.h"
 
 #include "energy/pair_list.h"
 #include "energy/row_batch.h"
@@ -60,15 +61,19 @@ void Exp6Rows::gather(const Atom& atom, const std::vector<double>& placed,
     const int n = atom.get_natom();
     columns.resize(n);
     placements.resize(n);
+    for_each_atom(
+        n,
+        [&](int i) {
+            const unsigned char use = atom.get_use(i) ? 1 : 0;
+            const unsigned char hydrogen = atom.get_atomnum(i) == 1 ? 1 : 0;
+            columns[i] = {placed[3 * i], placed[3 * i + 1], placed[3 * i + 2], atom.get_type(i),
+                          use, hydrogen};
+            placements[i] = {weight[i], parent[i]};
+        },
+        PARALLEL_LEAST_SUM_ATOMS);
     int types = 0;
-    for (int i = 0; i < n; ++i) {
-        const unsigned char use = atom.get_use(i) ? 1 : 0;
-        const unsigned char hydrogen = atom.get_atomnum(i) == 1 ? 1 : 0;
-        columns[i] = {placed[3 * i], placed[3 * i + 1], placed[3 * i + 2], atom.get_type(i), use,
-                      hydrogen};
-        placements[i] = {weight[i], parent[i]};
-        types = std::max(types, atom.get_type(i) + 1);
-    }
+    for (int i = 0; i < n; ++i)
+        types = std::max(types, columns[i].type + 1);
     no_hbonds.assign(types, 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "energy/nonbond.h"
 
+#include "energy/parallel_pass.h"
 #include "model/atom.h"
 
 namespace {
@@ -28,21 +29,27 @@ void Nonbond::buck_weights(bool mm3, std::vector<double>& weight, std::vector<in
     const int n = atom->get_natom();
     weight.resize(n);
     parent.resize(n);
-    for (int i = 0; i < n; ++i) {
-        weight[i] = buck_weight(i, mm3);
-        parent[i] = weight[i] != 1.0 ? atom->get_iat(i, 0) : i;
-    }
+    for_each_atom(
+        n,
+        [&](int i) {
+            weight[i] = buck_weight(i, mm3);
+            parent[i] = weight[i] != 1.0 ? atom->get_iat(i, 0) : i;
+        },
+        PARALLEL_LEAST_SUM_ATOMS);
 }
 
 void Nonbond::buck_positions(bool mm3, std::vector<double>& p) const
 {
     const int n = atom->get_natom();
     p.resize(3 * static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const double f = buck_weight(i, mm3);
-        const int q = f != 1.0 ? atom->get_iat(i, 0) : i;
-        p[3 * i] = f * atom->get_x(i) + (1.0 - f) * atom->get_x(q);
-        p[3 * i + 1] = f * atom->get_y(i) + (1.0 - f) * atom->get_y(q);
-        p[3 * i + 2] = f * atom->get_z(i) + (1.0 - f) * atom->get_z(q);
-    }
+    for_each_atom(
+        n,
+        [&](int i) {
+            const double f = buck_weight(i, mm3);
+            const int q = f != 1.0 ? atom->get_iat(i, 0) : i;
+            p[3 * i] = f * atom->get_x(i) + (1.0 - f) * atom->get_x(q);
+            p[3 * i + 1] = f * atom->get_y(i) + (1.0 - f) * atom->get_y(q);
+            p[3 * i + 2] = f * atom->get_z(i) + (1.0 - f) * atom->get_z(q);
+        },
+        PARALLEL_LEAST_SUM_ATOMS);
 }

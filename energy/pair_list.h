@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 class PairList {
@@ -103,18 +104,16 @@ private:
         farthest = 0.0;
         const size_t most = std::max(MOST_PAIRS, MOST_PAIRS_PER_ATOM * n);
         const int excluded = n + 1;
-        // Appends atom i's row: those of the `count` later atoms at `later`
-        // that the marks and keep let through, in ascending order.
+        // Appends atom i's row: those of the `count` later atoms at `later`,
+        // ascending, that the marks and keep let through.
         auto add_row = [&](const PairMarks& m, int i, const int* later, int count,
                            std::vector<int>& into) {
-            const auto from = static_cast<std::ptrdiff_t>(into.size());
             for (int c = 0; c < count; ++c) {
                 const int j = later[c];
                 const int v = m.value[j];
                 if (v != excluded && keep(i, j))
                     into.push_back(2 * j + (v == -excluded ? 1 : 0));
             }
-            std::sort(into.begin() + from, into.end());
         };
         start.assign(n + 1, 0);
         if (all) {
@@ -151,6 +150,7 @@ private:
         block_rows.resize(blocks);
         block_marks.resize(blocks);
         block_later.resize(blocks);
+        block_seen.resize(blocks);
         std::vector<double> block_farthest(blocks, 0.0);
         std::vector<char> block_kept(blocks, 1);
         auto first_of = [&](int b) {
@@ -165,6 +165,8 @@ private:
             std::vector<int>& later = block_later[b];
             later.resize(n);
             int* out = later.data();
+            std::vector<std::uint64_t>& seen = block_seen[b];
+            seen.assign((static_cast<size_t>(n) + 63) / 64, 0);
             for (int i = first_of(b); i < first_of(b + 1) && block_kept[b]; ++i) {
                 m.reset();
                 mark(m, i);
@@ -180,6 +182,7 @@ private:
                         count += (dx * dx + dy * dy + dz * dz < reach2) & (j > i);
                     }
                 });
+                count = ascending(out, count, seen);
                 const size_t before = rows.size();
                 add_row(m, i, out, count, rows);
                 start[i + 1] = static_cast<int>(rows.size() - before);
@@ -215,6 +218,29 @@ private:
         return kept;
     }
 
+    // Puts the `count` distinct atoms at `atoms` in ascending order through
+    // the bits of seen, all clear before and after: a row's candidates come
+    // cell by cell, and setting and reading bits costs less than a sort.
+    static int ascending(int* atoms, int count, std::vector<std::uint64_t>& seen)
+    {
+        if (count == 0)
+            return 0;
+        int low = atoms[0], high = atoms[0];
+        for (int c = 0; c < count; ++c) {
+            const int j = atoms[c];
+            seen[j >> 6] |= std::uint64_t{1} << (j & 63);
+            low = std::min(low, j);
+            high = std::max(high, j);
+        }
+        int k = 0;
+        for (int w = low >> 6; w <= high >> 6; ++w) {
+            for (std::uint64_t word = seen[w]; word != 0; word &= word - 1)
+                atoms[k++] = (w << 6) + __builtin_ctzll(word);
+            seen[w] = 0;
+        }
+        return k;
+    }
+
     static double distance2(const std::vector<double>& p, int i, int j)
     {
         const double dx = p[3 * i] - p[3 * j];
@@ -236,22 +262,37 @@ private:
         // A list too large stays unkept for this calculation and cut-off.
         if (!kept)
             return false;
-        // A pair comes closer by at most the two longest moves together.
-        double first = 0.0, second = 0.0;
-        for (int i = 0; i < n; ++i) {
-            const std::array<double, 3> v = position(i);
-            const double dx = v[0] - at[3 * i];
-            const double dy = v[1] - at[3 * i + 1];
-            const double dz = v[2] - at[3 * i + 2];
-            const double d2 = dx * dx + dy * dy + dz * dz;
-            if (!(d2 <= first)) {
-                second = first;
-                first = d2;
-            } else if (d2 > second) {
-                second = d2;
+        // A pair comes closer by at most the two longest moves together,
+        // found per block on the threads in a large model and then merged:
+        // the two largest do not depend on the order they were met in.
+        const int threads = n < PARALLEL_LEAST_SUM_ATOMS ? 1 : energy_threads();
+        std::vector<std::array<double, 2>> longest(threads, {0.0, 0.0});
+        run_blocks(threads, [&](int b) {
+            const int last = static_cast<int>(static_cast<long long>(n) * (b + 1) / threads);
+            for (int i = static_cast<int>(static_cast<long long>(n) * b / threads); i < last; ++i) {
+                const std::array<double, 3> v = position(i);
+                const double dx = v[0] - at[3 * i];
+                const double dy = v[1] - at[3 * i + 1];
+                const double dz = v[2] - at[3 * i + 2];
+                two_largest(longest[b], dx * dx + dy * dy + dz * dz);
             }
+        });
+        for (int b = 1; b < threads; ++b) {
+            two_largest(longest[0], longest[b][0]);
+            two_largest(longest[0], longest[b][1]);
         }
-        return !(std::sqrt(first) + std::sqrt(second) < SKIN);
+        return !(std::sqrt(longest[0][0]) + std::sqrt(longest[0][1]) < SKIN);
+    }
+
+    // Keeps in top the two largest of its values and d2, largest first.
+    static void two_largest(std::array<double, 2>& top, double d2)
+    {
+        if (!(d2 <= top[0])) {
+            top[1] = top[0];
+            top[0] = d2;
+        } else if (d2 > top[1]) {
+            top[1] = d2;
+        }
     }
 
     int natom = -1;
@@ -269,6 +310,7 @@ private:
     std::vector<PairMarks> block_marks;
     std::vector<std::vector<int>> block_rows;
     std::vector<std::vector<int>> block_later;
+    std::vector<std::vector<std::uint64_t>> block_seen;
 };
 
 #endif

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 // Terms below this count run on one thread; a costly term (the stretch-
@@ -91,7 +92,7 @@ public:
     template <class AtomEnergy>
     void finish(Derivs* derivs, double* energy, AtomEnergy add_atom_energy)
     {
-        const std::array<double, 3> zero{0.0, 0.0, 0.0};
+        int low = std::numeric_limits<int>::max(), high = -1;
         for (int t = 0; t < threads; ++t) {
             TermShare& s = shares[t];
             *energy += s.energy;
@@ -103,16 +104,30 @@ public:
                     add_atom_energy(i, s.own_energy[i]);
                     s.own_energy[i] = 0.0;
                 }
-                continue;
-            }
-            if (t == 0)
-                continue;
-            for (int i = s.low; i <= s.high; ++i) {
-                for (int m = 0; m < 3; ++m)
-                    (*target)[i][m] += s.own[i][m];
-                s.own[i] = zero;
+            } else if (t > 0 && s.low <= s.high) {
+                low = std::min(low, s.low);
+                high = std::max(high, s.high);
             }
         }
+        if (high < low)
+            return;
+        // Atom by atom on the threads, each atom taking the blocks' shares
+        // in block order, as one thread would.
+        const std::array<double, 3> zero{0.0, 0.0, 0.0};
+        for_each_atom(
+            high - low + 1,
+            [&](int k) {
+                const int i = low + k;
+                for (int t = 1; t < threads; ++t) {
+                    TermShare& s = shares[t];
+                    if (i < s.low || i > s.high)
+                        continue;
+                    for (int m = 0; m < 3; ++m)
+                        (*target)[i][m] += s.own[i][m];
+                    s.own[i] = zero;
+                }
+            },
+            PARALLEL_LEAST_SUM_ATOMS);
     }
 
 private:
