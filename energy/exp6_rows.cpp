@@ -1,7 +1,7 @@
 #include "energy/exp6_rows.h"
-#include "energy/parallel_pass.h"
 
 #include "energy/pair_list.h"
+#include "energy/parallel_pass.h"
 #include "energy/row_batch.h"
 #include "model/atom.h"
 

@@ -265,19 +265,16 @@ private:
         // A pair comes closer by at most the two longest moves together,
         // found per block on the threads in a large model and then merged:
         // the two largest do not depend on the order they were met in.
-        const int threads = n < PARALLEL_LEAST_SUM_ATOMS ? 1 : energy_threads();
-        std::vector<std::array<double, 2>> longest(threads, {0.0, 0.0});
-        run_blocks(threads, [&](int b) {
-            const int last = static_cast<int>(static_cast<long long>(n) * (b + 1) / threads);
-            for (int i = static_cast<int>(static_cast<long long>(n) * b / threads); i < last; ++i) {
-                const std::array<double, 3> v = position(i);
-                const double dx = v[0] - at[3 * i];
-                const double dy = v[1] - at[3 * i + 1];
-                const double dz = v[2] - at[3 * i + 2];
-                two_largest(longest[b], dx * dx + dy * dy + dz * dz);
-            }
+        const int blocks = atom_blocks(n, PARALLEL_LEAST_SUM_ATOMS);
+        std::vector<std::array<double, 2>> longest(blocks, {0.0, 0.0});
+        for_each_atom_in_blocks(n, blocks, [&](int b, int i) {
+            const std::array<double, 3> v = position(i);
+            const double dx = v[0] - at[3 * i];
+            const double dy = v[1] - at[3 * i + 1];
+            const double dz = v[2] - at[3 * i + 2];
+            two_largest(longest[b], dx * dx + dy * dy + dz * dz);
         });
-        for (int b = 1; b < threads; ++b) {
+        for (int b = 1; b < blocks; ++b) {
             two_largest(longest[0], longest[b][0]);
             two_largest(longest[0], longest[b][1]);
         }

@@ -39,22 +39,36 @@ constexpr int PARALLEL_LEAST_PLAIN_ATOMS = 8192;
 // took 0.9 ms on one thread, 0.5 ms on eight at a load of 5.
 constexpr int PARALLEL_LEAST_SUM_ATOMS = 2048;
 
+// The blocks for_each_atom cuts a model of natom atoms into: one per energy
+// thread from `least` atoms on, else one.
+inline int atom_blocks(int natom, int least = PARALLEL_LEAST_PLAIN_ATOMS)
+{
+    return natom < least ? 1 : energy_threads();
+}
+
+// body(b, i) for every atom i, the atoms cut into `blocks` runs of
+// consecutive atoms, b the run of i; the runs on the energy threads.
+template <class Body>
+void for_each_atom_in_blocks(int natom, int blocks, Body body)
+{
+    if (blocks == 1) {
+        for (int i = 0; i < natom; ++i)
+            body(0, i);
+        return;
+    }
+    run_blocks(blocks, [&](int b) {
+        const int last = static_cast<int>(static_cast<long long>(natom) * (b + 1) / blocks);
+        for (int i = static_cast<int>(static_cast<long long>(natom) * b / blocks); i < last; ++i)
+            body(b, i);
+    });
+}
+
 // body(i) for every atom i: on the energy threads in fixed blocks for a
 // model of at least `least` atoms, else as a plain loop.
 template <class Body>
 void for_each_atom(int natom, Body body, int least = PARALLEL_LEAST_PLAIN_ATOMS)
 {
-    const int threads = natom < least ? 1 : energy_threads();
-    if (threads == 1) {
-        for (int i = 0; i < natom; ++i)
-            body(i);
-        return;
-    }
-    run_blocks(threads, [&](int b) {
-        const int last = static_cast<int>(static_cast<long long>(natom) * (b + 1) / threads);
-        for (int i = static_cast<int>(static_cast<long long>(natom) * b / threads); i < last; ++i)
-            body(i);
-    });
+    for_each_atom_in_blocks(natom, atom_blocks(natom, least), [&](int, int i) { body(i); });
 }
 
 // The shares of one pass: what each thread adds into and how the sums come
