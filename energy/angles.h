@@ -182,6 +182,20 @@ private:
     void add_square_planar_angles(int metal, double con);
     struct AngAngPair;
     AngAngPair angang_pair(int n, const Moved& moved = Moved()) const;
+    // An angle of the angle-angle pairs as its gradient pass reads it: the
+    // arms from the centre, the deviation, and the norm N of the arms'
+    // cross product P with the slopes of the angle by its ends (arm x P)
+    // over |arm|^2 N. An angle takes part in several pairs at its centre
+    // and is measured once an evaluation.
+    struct AngAngArms {
+        Eigen::Vector3d arm[2], across[2];
+        double over[2];  // |arm|^2 N
+        double norm;     // N
+        double deviation;
+    };
+    // The angles of the pairs, each once, in list order, and each angle's
+    // place among them by its number (-1 for none).
+    void list_angang_angles();
     // The pair's gradient at its four ends; false where an angle is near linear.
     bool angang_gradient(const AngAngPair& pair, Eigen::Vector3d g[4]) const;
     template <class Visit>
@@ -215,6 +229,8 @@ private:
     std::vector<double> ksb1, ksb2;
     std::vector<PAIR> iaa;
     std::vector<double> fa;
+    std::vector<int> angang_angles, angang_place;
+    std::vector<AngAngArms> angang_arms;
     std::vector<QUAD> iiprop;
     std::vector<double> imptor_v1, imptor_v2, imptor_v3;
     std::vector<int> imptor_s1, imptor_s2, imptor_s3;

@@ -6,6 +6,7 @@
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
 #include "energy/forward_difference.h"
+#include "energy/parallel_pass.h"
 #include "energy/term_pass.h"
 #include "forcefield/forcefield.h"
 #include "model/atom.h"
@@ -119,23 +120,67 @@ bool Angles::angang_gradient(const AngAngPair& pair, Eigen::Vector3d g[4]) const
     return true;
 }
 
+void Angles::list_angang_angles()
+{
+    angang_place.assign(i13.size(), -1);
+    for (const PAIR& pair : iaa)
+        angang_place[pair.a] = angang_place[pair.b] = 0;
+    angang_angles.clear();
+    for (int n = 0; n < get_nang(); ++n)
+        if (angang_place[n] == 0) {
+            angang_place[n] = static_cast<int>(angang_angles.size());
+            angang_angles.push_back(n);
+        }
+    angang_arms.resize(angang_angles.size());
+}
+
+// The same sums as angang_pair() and angang_gradient() give pair by pair,
+// from each angle's arms measured once.
 void Angles::eangang1()
 {
+    const int angles = static_cast<int>(angang_angles.size());
+    for_each_atom(
+        angles,
+        [&](int k) {
+            const QUAD q = i13[angang_angles[k]];
+            AngAngArms& a = angang_arms[k];
+            const Eigen::Vector3d centre = atom->get_coord(q.b);
+            a.arm[0] = atom->get_coord(q.a) - centre;
+            a.arm[1] = atom->get_coord(q.c) - centre;
+            a.deviation = bond_angle(a.arm[0], a.arm[1]) - anat[angang_angles[k]];
+            const Eigen::Vector3d p = a.arm[1].cross(a.arm[0]);
+            a.norm = p.norm();
+            for (int e = 0; e < 2; ++e) {
+                a.over[e] = a.arm[e].squaredNorm() * a.norm;
+                a.across[e] = a.arm[e].cross(p);
+            }
+        },
+        PARALLEL_LEAST_SUM_ATOMS);
     TermPass pass(shares, atom->get_natom(), get_nangang(), &derivs->g_angang);
     pass.run([&](TermShare& s, int n) {
-        const AngAngPair pair = angang_pair(n);
+        const QUAD p = i13[iaa[n].a];
+        const QUAD q = i13[iaa[n].b];
+        const int atoms[5] = {p.a, p.b, p.c, q.a, q.c};
         bool used = false;
-        for (int x : pair.atoms)
+        for (int x : atoms)
             used = used || atom->get_use(x);
-        Eigen::Vector3d g[4];
-        if (!used || !angang_gradient(pair, g))
+        const AngAngArms& ap = angang_arms[angang_place[iaa[n].a]];
+        const AngAngArms& aq = angang_arms[angang_place[iaa[n].b]];
+        if (!used || ap.norm * aq.norm <= GRADIENT_CROSS)
             return;
-        s.energy += forcefield->angangunit * pair.f * pair.dp * pair.dq;
-        const int ends[4] = {pair.atoms[0], pair.atoms[2], pair.atoms[3], pair.atoms[4]};
+        s.energy += forcefield->angangunit * fa[n] * ap.deviation * aq.deviation;
+        const double unit = DEGREES_PER_RADIAN * forcefield->angangunit * fa[n];
+        const double slope[2] = {unit * aq.deviation, unit * ap.deviation};
+        const AngAngArms* arms[2] = {&ap, &aq};
+        const int ends[4] = {p.a, p.c, q.a, q.c};
         for (int k = 0; k < 4; ++k) {
-            s.add_gradient(ends[k], g[k]);
-            s.add_gradient(pair.atoms[1], -g[k]);
-            s.add_virial(pair.arm[k], g[k]);
+            const AngAngArms& a = *arms[k / 2];
+            const int e = k % 2;
+            const double f = e == 0 ? -slope[k / 2] : slope[k / 2];
+            const Eigen::Vector3d g = f / a.over[e] * a.across[e];
+            s.add_gradient(ends[k], g);
+            s.add_gradient(p.b, -g);
+            s.add_virial(a.arm[e], g);
         }
     });
     pass.finish(derivs, &derivs->e_angang);

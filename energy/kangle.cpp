@@ -413,4 +413,5 @@ void Angles::kangang()
             }
         }
     }
+    list_angang_angles();
 }
