@@ -130,9 +130,10 @@ public:
     // cut-off are left out. h and hindex grow as needed and are never
     // written past their end. Charge pairs count as far as charge_reach (or
     // the charge cut-off, when nearer), and bond-dipole pairs whose
-    // midpoints are closer than it.
+    // midpoints are closer than both it and dipole_reach.
     void hessian(SparseHessian& hessian, double cutoff = 0.0,
-                 double charge_reach = std::numeric_limits<double>::infinity());
+                 double charge_reach = std::numeric_limits<double>::infinity(),
+                 double dipole_reach = std::numeric_limits<double>::infinity());
     // Appends the listing of every switched-on term to the output log.
     void print_energy();
     // Appends the energy block of the last evaluation, under the given title

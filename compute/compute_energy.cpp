@@ -222,7 +222,7 @@ struct RowBlock {
 
 }  // namespace
 
-void Compute::hessian(SparseHessian& s, double cutoff, double charge_reach)
+void Compute::hessian(SparseHessian& s, double cutoff, double charge_reach, double dipole_reach)
 {
     const int n = atom->get_natom();
     // The solvation rows fold the lone pairs' charges into the term's own
@@ -231,7 +231,7 @@ void Compute::hessian(SparseHessian& s, double cutoff, double charge_reach)
     if (nonbond)
         nonbond->begin_rows(charge_reach, threads);
     if (bonds)
-        bonds->begin_rows(charge_reach);
+        bonds->begin_rows(std::min(charge_reach, dipole_reach));
     s.hinit.assign(3 * n, 0);
     s.hstop.assign(3 * n, 0);
     s.hdiag.assign(3 * n, 0.0);
