@@ -196,6 +196,14 @@ private:
     // The angles of the pairs, each once, in list order, and each angle's
     // place among them by its number (-1 for none).
     void list_angang_angles();
+    // An angle's arms, the norm of their cross product and its slopes by its
+    // ends, into a (not its deviation).
+    static void measure_arms(const Eigen::Vector3d& arm0, const Eigen::Vector3d& arm1,
+                             AngAngArms& a);
+    // A pair's gradient at its four ends from its two angles' arms, gp and
+    // gq the factors of the slopes of the first angle and the second.
+    static void pair_slopes(const AngAngArms& p, const AngAngArms& q, double gp, double gq,
+                            Eigen::Vector3d g[4]);
     // The pair's gradient at its four ends; false where an angle is near linear.
     bool angang_gradient(const AngAngPair& pair, Eigen::Vector3d g[4]) const;
     template <class Visit>

@@ -101,22 +101,38 @@ void Angles::eangang3()
     });
 }
 
+void Angles::measure_arms(const Eigen::Vector3d& arm0, const Eigen::Vector3d& arm1, AngAngArms& a)
+{
+    a.arm[0] = arm0;
+    a.arm[1] = arm1;
+    const Eigen::Vector3d p = arm1.cross(arm0);
+    a.norm = p.norm();
+    for (int e = 0; e < 2; ++e) {
+        a.over[e] = a.arm[e].squaredNorm() * a.norm;
+        a.across[e] = a.arm[e].cross(p);
+    }
+}
+
+void Angles::pair_slopes(const AngAngArms& p, const AngAngArms& q, double gp, double gq,
+                         Eigen::Vector3d g[4])
+{
+    g[0] = -gp / p.over[0] * p.across[0];
+    g[1] = gp / p.over[1] * p.across[1];
+    g[2] = -gq / q.over[0] * q.across[0];
+    g[3] = gq / q.over[1] * q.across[1];
+}
+
 // The pair's gradient at its four ends (the centre takes minus their sum);
 // false where an angle is too near linear for one.
 bool Angles::angang_gradient(const AngAngPair& pair, Eigen::Vector3d g[4]) const
 {
-    const Eigen::Vector3d p = pair.arm[1].cross(pair.arm[0]);
-    const Eigen::Vector3d q = pair.arm[3].cross(pair.arm[2]);
-    if (p.norm() * q.norm() <= GRADIENT_CROSS)
+    AngAngArms p, q;
+    measure_arms(pair.arm[0], pair.arm[1], p);
+    measure_arms(pair.arm[2], pair.arm[3], q);
+    if (p.norm * q.norm <= GRADIENT_CROSS)
         return false;
     const double unit = DEGREES_PER_RADIAN * forcefield->angangunit * pair.f;
-    const double gp = unit * pair.dq;
-    const double gq = unit * pair.dp;
-    const Eigen::Vector3d* r = pair.arm;
-    g[0] = -gp / (r[0].squaredNorm() * p.norm()) * r[0].cross(p);
-    g[1] = gp / (r[1].squaredNorm() * p.norm()) * r[1].cross(p);
-    g[2] = -gq / (r[2].squaredNorm() * q.norm()) * r[2].cross(q);
-    g[3] = gq / (r[3].squaredNorm() * q.norm()) * r[3].cross(q);
+    pair_slopes(p, q, unit * pair.dq, unit * pair.dp, g);
     return true;
 }
 
@@ -145,15 +161,8 @@ void Angles::eangang1()
             const QUAD q = i13[angang_angles[k]];
             AngAngArms& a = angang_arms[k];
             const Eigen::Vector3d centre = atom->get_coord(q.b);
-            a.arm[0] = atom->get_coord(q.a) - centre;
-            a.arm[1] = atom->get_coord(q.c) - centre;
+            measure_arms(atom->get_coord(q.a) - centre, atom->get_coord(q.c) - centre, a);
             a.deviation = bond_angle(a.arm[0], a.arm[1]) - anat[angang_angles[k]];
-            const Eigen::Vector3d p = a.arm[1].cross(a.arm[0]);
-            a.norm = p.norm();
-            for (int e = 0; e < 2; ++e) {
-                a.over[e] = a.arm[e].squaredNorm() * a.norm;
-                a.across[e] = a.arm[e].cross(p);
-            }
         },
         PARALLEL_LEAST_SUM_ATOMS);
     TermPass pass(shares, atom->get_natom(), get_nangang(), &derivs->g_angang);
@@ -170,17 +179,14 @@ void Angles::eangang1()
             return;
         s.energy += forcefield->angangunit * fa[n] * ap.deviation * aq.deviation;
         const double unit = DEGREES_PER_RADIAN * forcefield->angangunit * fa[n];
-        const double slope[2] = {unit * aq.deviation, unit * ap.deviation};
-        const AngAngArms* arms[2] = {&ap, &aq};
+        Eigen::Vector3d g[4];
+        pair_slopes(ap, aq, unit * aq.deviation, unit * ap.deviation, g);
         const int ends[4] = {p.a, p.c, q.a, q.c};
+        const Eigen::Vector3d arms[4] = {ap.arm[0], ap.arm[1], aq.arm[0], aq.arm[1]};
         for (int k = 0; k < 4; ++k) {
-            const AngAngArms& a = *arms[k / 2];
-            const int e = k % 2;
-            const double f = e == 0 ? -slope[k / 2] : slope[k / 2];
-            const Eigen::Vector3d g = f / a.over[e] * a.across[e];
-            s.add_gradient(ends[k], g);
-            s.add_gradient(p.b, -g);
-            s.add_virial(a.arm[e], g);
+            s.add_gradient(ends[k], g[k]);
+            s.add_gradient(p.b, -g[k]);
+            s.add_virial(arms[k], g[k]);
         }
     });
     pass.finish(derivs, &derivs->e_angang);
