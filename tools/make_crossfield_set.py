@@ -6,9 +6,9 @@ Writes tests/data/checks/crossfield_set.sdf.gz: every common functional group on
 aliphatic, vinylic, aromatic and heteroaromatic carbon, the parent heteroaromatics and
 some of their substituted and fused relatives, small drugs drawn here, and drug-like
 molecules from the public sets that Debian's RDKit ships (python3-rdkit, rdkit-data),
-chosen with a fixed seed. Each molecule has its hydrogens, one ETKDG conformer (fixed
-seed) minimised under RDKit's MMFF94, so that every field starts from one sane
-structure, and is written as a Kekule V2000 record named by its title.
+chosen with a fixed seed. Each molecule has its hydrogens and one ETKDG conformer (fixed
+seed), the start a chemist gets from a drawing, from which every field minimises, and is
+written as a Kekule V2000 record named by its title.
 
 Every REORDER_STRIDE-th molecule is written once more with its atoms in a random order
 (fixed seed), titled "<name> reordered", with the original serial of each atom, in
@@ -200,7 +200,6 @@ def embed(name, smiles):
     params.randomSeed = SEED
     if AllChem.EmbedMolecule(mol, params) != 0:
         return None
-    AllChem.MMFFOptimizeMolecule(mol, maxIters=5000)
     mol.SetProp("_Name", name)
     Chem.Kekulize(mol, clearAromaticFlags=True)
     return mol
