@@ -142,6 +142,14 @@ void expect_same_charges(const Charged& copy, const Charged& first, const std::s
     }
 }
 
+// Whether hydrogen h sits on an N, O or S atom.
+bool polar_partner(Job& job, int h)
+{
+    const int x = job.atom.get_iat(h, 0);
+    const int z = x < 0 ? 0 : job.atom.get_atomnum(x);
+    return z == 7 || z == 8 || z == 16;
+}
+
 }  // namespace
 
 TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
@@ -383,6 +391,67 @@ TEST(OplsChargeSet, SurveyCarriesFormalChargesAndCountsAtomsWithoutAnEnvironment
     EXPECT_EQ(records, 500u);
     // A template whose descriptions take rows from another group shows here.
     EXPECT_LE(fallen, 2928);
+}
+
+// Drug-like molecules (tests/data/compute/opls_druglike_survey.sdf, written by
+// tools/make_opls_druglike_survey.py): the molecules with an N, O or S atom, or
+// a hydrogen on one, at exactly 0 although the published type it takes has a
+// charge (a tetraalkylammonium N has none), are counted and listed by group.
+// Each was a polar group that no row or analogue charged.
+TEST(OplsChargeSet, DrugLikeSurveyLeavesNoPolarAtomUncharged)
+{
+    if (reference_data_dir().empty())
+        GTEST_SKIP() << "no published OPLS-AA set beside the project";
+    const std::map<int, double> published = published_charges();
+    const char* const file = "opls_druglike_survey.sdf";
+    const size_t records = data_items(test_data_dir() + "/compute/" + file).size();
+    Job job;
+    std::map<std::pair<int, std::string>, int> rows;
+    std::map<std::string, int> groups;
+    int uncharged = 0;
+    for (size_t r = 0; r < records; ++r) {
+        const Charged c = charges_of(job, file, static_cast<int>(r) + 1);
+        if (rows.empty()) {
+            const Charge_k& k = *job.parameters.charge_k;
+            for (int row = 0; row < k.get_nopls_type(); ++row)
+                rows.emplace(std::make_pair(k.get_opls_type(row), k.get_opls_environment(row)),
+                             k.get_opls_published(row));
+        }
+        auto polar = [&](int i) {
+            const int z = job.atom.get_atomnum(i);
+            if (z == 1)
+                return polar_partner(job, i);
+            return z == 7 || z == 8 || z == 16;
+        };
+        bool any = false;
+        for (int i = 0; i < static_cast<int>(c.q.size()); ++i) {
+            if (!polar(i) || std::fabs(c.q[i]) > 1e-6)
+                continue;
+            std::vector<std::string> tried = c.environments[i];
+            tried.push_back("ALL");
+            int role = -1;
+            for (const std::string& d : tried)
+                if (const auto row = rows.find({c.type[i], d}); role < 0 && row != rows.end())
+                    role = row->second;
+            const auto q = published.find(role);
+            if (q != published.end() && q->second == 0.0)
+                continue;
+            any = true;
+            const std::string& label = c.descriptions[i];
+            ++groups[label.substr(0, label.find(':')) + " " + c.environments[i].back()];
+        }
+        uncharged += any;
+    }
+    std::vector<std::pair<int, std::string>> ranked;
+    for (const auto& [group, count] : groups)
+        ranked.emplace_back(-count, group);
+    std::sort(ranked.begin(), ranked.end());
+    std::cout << uncharged << " of " << records
+              << " drug-like molecules with a polar atom at 0; the groups:\n";
+    for (const auto& [count, group] : ranked)
+        std::cout << "  " << -count << "  " << group << "\n";
+    EXPECT_EQ(records, 600u);
+    EXPECT_LE(uncharged, 162);
 }
 
 // The added-parameter file has no record for the published type of an
