@@ -25,6 +25,9 @@ constexpr int COORDINATION = 9;
 constexpr int DIAZONIUM_N = 61;    // also the nitrogen of an isonitrile
 constexpr int TERMINAL_NSP = 42;
 constexpr int RING_ANION_N = 76;   // nitrogen of an azolate ring
+constexpr int AMIDINIUM_N = 55;
+constexpr int GUANIDINIUM_N = 56;
+constexpr int AMIDINIUM_C = 57;
 
 // The first increment of every key, so that each bond is one look-up.
 std::unordered_map<int, double> first_increments(const Charge_k& c, bool delocalised)
@@ -256,6 +259,27 @@ void PartialCharges::compute_fcharge()
             } else if (size == 3 || size == 4) {
                 share(g, part);
             }
+        } else if (t == AMIDINIUM_N || t == GUANIDINIUM_N) {
+            // Amidinium and guanidinium units that share a nitrogen share
+            // their charges: one per nitrogen drawn as N+=C, spread evenly
+            // over every nitrogen of the joined units (a bis-amidinium's
+            // three carry 2/3 each; an amidine beside a nitrone none).
+            std::vector<int> g{s};
+            int charges = 0;
+            for (size_t k = 0; k < g.size(); ++k) {
+                charges += atom->count_bond_order(g[k]) == 4;
+                for (const Partner pc : atom->partners(g[k])) {
+                    if (pc.order == COORDINATION || atom->get_type(pc.atom) != AMIDINIUM_C)
+                        continue;
+                    for (const Partner pn : atom->partners(pc.atom)) {
+                        const int tn = atom->get_type(pn.atom);
+                        if ((tn == AMIDINIUM_N || tn == GUANIDINIUM_N) &&
+                            std::find(g.begin(), g.end(), pn.atom) == g.end())
+                            g.push_back(pn.atom);
+                    }
+                }
+            }
+            share(g, static_cast<double>(charges) / static_cast<double>(g.size()));
         } else if (t == 72 && z >= 0) {
             std::vector<int> g = group_on(z, 72);
             // A thiophosphate shares its charge between the sulfur and the
@@ -265,7 +289,18 @@ void PartialCharges::compute_fcharge()
                 if (oxygens.size() == 1)
                     g.push_back(oxygens.front());
             }
-            if (g.size() == 1) {
+            if (atom->get_atomnum(z) == 16) {
+                // The terminal sulfurs and oxygens of a sulfur centre share
+                // the anions among them, those bound singly less the
+                // centre's own positive charge: S=S and S=O carry none.
+                const std::vector<int> oxygens = group_on(z, 32);
+                g.insert(g.end(), oxygens.begin(), oxygens.end());
+                int single = 0;
+                for (const int k : g)
+                    single += atom->bond_order(z, k) == 1;
+                single = std::max(0, single - std::max(0, atom->get_formal_charge(z)));
+                share(g, -static_cast<double>(single) / static_cast<double>(g.size()));
+            } else if (g.size() == 1) {
                 formal_charge[s] = atom->get_atomnum(z) == 15 ? 0.0 : -1.0;
             } else if (g.size() >= 2) {
                 g.resize(2);

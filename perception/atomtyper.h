@@ -91,13 +91,15 @@ private:
     // two nitrogens that share the charge; generic when the ring has no such pair.
     int azolium_type(const int* ring, int i, int generic, int beta, int both_alpha) const;
     // Steps of the carbon rules.
-    int carbanion_mmff(int i, int n, bool r6, bool aromatic);
+    int trivalent_carbon_mmff(int i, int n, bool r6, bool aromatic);
     void carbon_double_bond(int i, AtomTypes& t);
     bool carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t);
     void carbon_in_aromatic_6ring(int i, AtomTypes& t);
     // Steps of the nitrogen rules.
     void nitrogen_two_neighbours(int i, AtomTypes& t);
     bool nitrogen_in_aromatic_5ring(int i, AtomTypes& t);
+    // i lies in an aromatic five-membered ring with a cationic nitrogen.
+    bool in_azolium_ring(int i) const;
     void nitrogen_three_neighbours(int i, AtomTypes& t);
     bool nitrogen_single_bonds(int i, AtomTypes& t);
     // The rules of a hydrogen bound to a carbon c, a nitrogen n or an oxygen o.

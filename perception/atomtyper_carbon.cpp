@@ -98,15 +98,15 @@ void AtomTyper::full_type_carbon(int i, AtomTypes& t)
 
     switch (t.mmx) {
     case 29:
-        t.set(29, 29, 108, 0, 0);
+        t.set(29, 29, trivalent_carbon_mmff(i, n, r6, aromatic), 0, 0);
         return;
     case 30:
-        t.set(30, 30, 109, 0, 0);
+        t.set(30, 30, trivalent_carbon_mmff(i, n, r6, aromatic), 0, 0);
         return;
     case 48:
         // An isonitrile's carbon is drawn as an anion; the triple-bond rules type it.
         if (triples == 0) {
-            t.set(48, 0, carbanion_mmff(i, n, r6, aromatic), 0, 0);
+            t.set(48, 0, trivalent_carbon_mmff(i, n, r6, aromatic), 0, 0);
             return;
         }
         break;
@@ -232,10 +232,10 @@ int AtomTyper::azolium_type(const int* ring, int i, int generic, int beta, int b
     return beside == 2 ? both_alpha : beside == 0 ? beta : generic;
 }
 
-// MMFF94 has no carbanion type: a carbanion takes the type its neighbours
-// give a carbon, that of its aromatic ring, else 2 with three neighbours and
-// 4 (the sp carbon) with fewer.
-int AtomTyper::carbanion_mmff(int i, int n, bool r6, bool aromatic)
+// MMFF94 has no carbanion, carbocation or carbon radical type: such a carbon
+// takes the type of its aromatic ring, else 2 with three neighbours and 4
+// (the sp carbon) with fewer, as RDKit types them.
+int AtomTyper::trivalent_carbon_mmff(int i, int n, bool r6, bool aromatic)
 {
     AtomTypes ring{};
     if (aromatic && rings->is_ring51(i) && carbon_in_aromatic_5ring(i, r6, ring))

@@ -32,35 +32,6 @@ int terminal_oxygens(const Atom& m, int i)
     return n;
 }
 
-// The five-membered ring holds exactly two nitrogens, and the one that is
-// not n is a protonated ring nitrogen: bond orders 4 to neighbours other than
-// lone pairs, a hydrogen, and no terminal oxygen. Slots left at -1 hold no atom.
-bool other_ring_nitrogen_is_cationic(const Atom& m, const int* ring, int n)
-{
-    int nitrogens = 0;
-    int other = -1;
-    for (int r = 0; r < 5; ++r) {
-        if (is_element(m, ring[r], 7)) {
-            ++nitrogens;
-            if (ring[r] != n)
-                other = ring[r];
-        }
-    }
-    if (nitrogens != 2 || other < 0)
-        return false;
-    int sum = 0;
-    int hydrogens = 0;
-    for (int k = 0; k < leading_slots(m, other); ++k) {
-        const int p = m.get_iat(other, k);
-        if (p < 0 || is_lone_pair(m, p))
-            continue;
-        sum += m.get_bo(other, k);
-        if (is_element(m, p, 1))
-            ++hydrogens;
-    }
-    return sum == 4 && hydrogens > 0 && terminal_oxygens(m, other) == 0;
-}
-
 bool double_bond_to_oxygen(const Atom& m, int c)
 {
     for (Partner p : m.partners(c)) {
@@ -197,9 +168,9 @@ void AtomTyper::hydrogen_on_nitrogen(int n, AtomTypes& t)
         return;
     }
     if ((m.get_flags(n) & AROMATIC_ATOM) && rings->is_ring51(n)) {
-        int ring[5] = {-1, -1, -1, -1, -1};
-        rings->get_ring51(n, ring);
-        t.mmff = other_ring_nitrogen_is_cationic(m, ring, n) ? 36 : 23;
+        // The hydrogen on a nitrogen of an azolium ring is the cation's,
+        // whatever the charged nitrogen carries.
+        t.mmff = in_azolium_ring(n) ? 36 : 23;
         return;
     }
     switch (m.get_mmff_type(n)) {

@@ -113,8 +113,10 @@ void AtomTyper::full_type_nitrogen(int i, AtomTypes& t)
             t.set(is_metal(m, m.get_iat(i, 0)) ? 65 : 10, 10, 42, OPLS_NITRILE_N, K);
             return;
         }
+        // MMFF94's terminal =N (47) is an azide's or a diazo group's; the
+        // anionic end of a ketenimine (C=C=N-) is its amine nitrogen.
         if (slot_order(m, i, 0) == 2) {
-            t.set(37, 37, 47, K, K);
+            t.set(37, 37, is_element(m, m.get_iat(i, 0), 7) ? 47 : 8, K, K);
             return;
         }
         fallback(t);
@@ -138,13 +140,16 @@ void AtomTyper::nitrogen_two_neighbours(int i, AtomTypes& t)
     const int n = m.count_attachments_nolp(i);
     int doubles = 0;
     int triples = 0;
-    bool double_to_carbon = false;
+    // A nitrogen doubly bound to carbon or nitrogen (a sulfonyl imine or
+    // azide) is no sulfonamide's: MMFF94's 43 has three neighbours.
+    bool double_to_carbon_or_nitrogen = false;
     for (int k = 0; k < n; ++k) {
         const int order = slot_order(m, i, k);
         doubles += order == 2;
         triples += order == 3;
-        if (order == 2 && is_element(m, m.get_iat(i, k), 6))
-            double_to_carbon = true;
+        const int p = m.get_iat(i, k);
+        if (order == 2 && (is_element(m, p, 6) || is_element(m, p, 7)))
+            double_to_carbon_or_nitrogen = true;
     }
     const bool r5 = rings->is_ring51(i);
     const bool r6 = rings->is_ring61(i);
@@ -198,7 +203,7 @@ void AtomTyper::nitrogen_two_neighbours(int i, AtomTypes& t)
     for (int k = 0; k < leading_slots(m, i); ++k) {
         const int p = m.get_iat(i, k);
         if (slot_order(m, i, k) == 1 && is_sulfur_or_phosphorus(m, p) && oxo_oxygens(m, p) > 1
-            && !double_to_carbon) {
+            && !double_to_carbon_or_nitrogen) {
             t.set(9, 155, 43, K, K);
             return;
         }
@@ -286,6 +291,25 @@ bool AtomTyper::nitrogen_in_aromatic_5ring(int i, AtomTypes& t)
         if (alpha || beta) {
             t.mmff = alpha && beta ? 79 : alpha ? 65 : 66;
             return true;
+        }
+    }
+    return false;
+}
+
+// A nitrogen shared by two five-membered rings (a fused azolium) is the
+// azolium's whichever ring the list names first.
+bool AtomTyper::in_azolium_ring(int i) const
+{
+    const Atom& m = *atom;
+    const int nrings = rings->get_num_ring_size(i, 5);
+    for (int r = 0; r < nrings; ++r) {
+        int ring[5] = {-1, -1, -1, -1, -1};
+        rings->get_rsize(i, 5, r, ring);
+        if (!ring5_aromatic(ring))
+            continue;
+        for (int p : ring) {
+            if (p != i && is_element(m, p, 7) && m.count_bond_order(p) == 4 && !has_oxide(m, p))
+                return true;
         }
     }
     return false;
@@ -404,12 +428,8 @@ bool AtomTyper::nitrogen_single_bonds(int i, AtomTypes& t)
     const Atom& m = *atom;
     if (rings->is_ring51(i) && (m.get_flags(i) & AROMATIC_ATOM)) {
         t.set(9, 40, 39, 58, K);
-        int ring[5] = {-1, -1, -1, -1, -1};
-        rings->get_rsize(i, 5, 0, ring);
-        for (int p : ring) {
-            if (p != i && is_element(m, p, 7) && m.count_bond_order(p) == 4 && !has_oxide(m, p))
-                t.mmff = 81;
-        }
+        if (in_azolium_ring(i))
+            t.mmff = 81;
         return true;
     }
     const int slots = leading_slots(m, i);
@@ -469,7 +489,7 @@ bool AtomTyper::nitrogen_single_bonds(int i, AtomTypes& t)
          9, 8, 40, 54},
         {[&](int p, int) { return is_element(m, p, 6) && has_bond_to(m, p, 2, 7); }, 9, 8, 40, 57},
         {[&](int p, int) {
-             return is_element(m, p, 7) && has_bond_to(m, p, 2, 6) && m.count_bond_order(p) < 4;
+             return is_element(m, p, 7) && has_bond_to(m, p, 2, 6);
          },
          9, 9, hydrazone_mmff(m, i), 55},
         {[&](int p, int) { return is_element(m, p, 7) && has_bond_to(m, p, 2, 7); }, 9, 9, 10, 55},

@@ -36,8 +36,10 @@ void phosphorus(const Atom& m, int i, AtomTypes& t)
     for (Partner p : m.partners(i)) {
         if (p.order != 2)
             continue;
+        // MMFF94's P=C (75) has two neighbours; the four-connected
+        // phosphorus of an ylide R3P=C is its tetracoordinate 25.
         if (is_element(m, p.atom, 6)) {
-            t.set(67, K, 75, 67, K);
+            t.set(67, K, m.count_attachments_nolp(i) > 2 ? 25 : 75, 67, K);
             return;
         }
         if (is_element(m, p.atom, 8))

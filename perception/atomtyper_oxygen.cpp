@@ -75,6 +75,13 @@ int nitrogen_oxide_mm3(const Atom& m, int p)
     return typing::count_slots_of_order(m, p, 2) > 0 ? 7 : 69;
 }
 
+// MMFF94 type of the oxide oxygen on a nitrogen of four bonds: the N-oxide
+// oxygen 32, but a nitrile oxide's (R-C#N+-O-) the anionic oxygen 35.
+int n_oxide_mmff(const Atom& m, int n)
+{
+    return typing::count_slots_of_order(m, n, 3) > 0 ? 35 : 32;
+}
+
 // Oxygen with single bonds only, of MMX type 6, 7 or 66.
 void single_bonded_oxygen(const Atom& m, const Rings& rings, int i, AtomTypes& t)
 {
@@ -98,7 +105,7 @@ void single_bonded_oxygen(const Atom& m, const Rings& rings, int i, AtomTypes& t
         // hydroxyl of an oxime or hydroxylamine still without its hydrogen,
         // or a nitroxide's oxygen with its unpaired electron.
         if (is_element(m, x, 7) && m.count_bond_order(x) >= 4) {
-            t.set(66, nitrogen_oxide_mm3(m, x), 32, 50, K);
+            t.set(66, nitrogen_oxide_mm3(m, x), n_oxide_mmff(m, x), 50, K);
             return;
         }
         if (is_element(m, x, 7)) {
@@ -191,6 +198,12 @@ void double_bonded_oxygen(const Atom& m, int i, int x, AtomTypes& t)
                 t.set(66, 47, 32, 50, K);
                 return;
             }
+            // A thiosulfinate's or thiosulfonate's oxygen shares the charge
+            // of the sulfide end with it (MMFF94's OSMS).
+            if (p != i && is_terminal(m, p, 16) && m.count_bond_order(p) == 1) {
+                t.mmff = 32;
+                return;
+            }
         }
     }
     if (is_element(m, x, 6)) {
@@ -279,7 +292,7 @@ void anionic_oxygen(const Atom& m, int i, AtomTypes& t)
             if (sum < 4)
                 t.set(42, 69, 35, K, K);
             else
-                t.set(66, nitrogen_oxide_mm3(m, p), 32, 50, K);
+                t.set(66, nitrogen_oxide_mm3(m, p), n_oxide_mmff(m, p), 50, K);
             return;
         }
         if (is_element(m, p, 6)) {

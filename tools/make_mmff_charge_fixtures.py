@@ -8,7 +8,8 @@ MMFF94 implementation (Debian's python3-rdkit):
 
 The molecules show the formal-charge groups (carboxylate, sulfonate,
 phosphate, nitro, amidinium, imidazolium, tetrazolide, ammonium; sulfonyl
-groups drawn with charge-separated bonds as well), the
+groups drawn with charge-separated bonds as well; amidinium units sharing a
+nitrogen; terminal sulfurs on sulfur, neutral and anionic), the
 sharing of negative formal charges with neighbours, bond increments of
 both signs and the increments of delocalised single bonds. Each molecule
 follows once more with its atoms in reverse order ("<name> reversed"), so
@@ -47,6 +48,11 @@ MOLECULES = [
     ("aryl sulfone drawn charge-separated", "C[S+2]([O-])([O-])c1ccccc1"),
     ("sulfonate drawn charge-separated", "C[S+2]([O-])([O-])[O-]"),
     ("acyl sulfoximine drawn charge-separated", "C[S+2]([O-])(C)[N-]C(=O)OC"),
+    ("bis-amidinium sharing a nitrogen", "CC1[NH+]=CN(C)C1=[NH2+]"),
+    ("thiosulfonic O-ester: terminal S and O on sulfur", "COS(C)(=O)=S"),
+    ("dithio sulfone: two terminal S on sulfur", "CS(C)(=S)=S"),
+    ("thiosulfinate anion", "CS(=O)[S-]"),
+    ("fused imidazolium", "C[n+]1ccn2ccsc12"),
 ]
 
 

@@ -55,7 +55,8 @@ TEST(FullTypeCarbon, EdgeCases)
     check_full_typing({
         {"MMX type 40 in a five-membered ring", {el("C", 40), C, C, C, C}, ring_bonds(atom_range(0, 5)), 0,
          {40, 113, 37, 7, 9}, complete()},
-        {"MMX type 29 whatever its neighbours", {el("C", 29), O}, {{0, 1, 2}}, 0, {29, 29, 108, 0, 0},
+        // MMFF94 has no radical type: the carbon's three neighbours make it 2.
+        {"MMX type 29 whatever its neighbours", {el("C", 29), O}, {{0, 1, 2}}, 0, {29, 29, 2, 0, 0},
          complete()},
         {"benzene", benzene, six_ring(), 0, {2, 2, 37, 7, 5}, complete()},
         {"pyrimidine carbon between the nitrogens", {C, N, C, C, C, N}, six_ring(), 0, {2, 2, 37, 19, 5},

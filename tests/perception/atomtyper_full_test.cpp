@@ -116,8 +116,9 @@ TEST(FullType, HydrogenOnNitrogen)
         {"imidazolium: the other ring nitrogen carries hydrogen",
          {N, C, N, C, C, H, H}, imidazole_bonds({{2, 6}}), 5, {23, 23, 36, 38, 22},
          set_aromatic({0, 1, 2, 3, 4})},
+        // MMFF94's HIM+ whatever the charged nitrogen carries.
         {"N-methylimidazolium: the other ring nitrogen carries no hydrogen",
-         {N, C, N, C, C, H, C}, imidazole_bonds({{2, 6}}), 5, {23, 23, 23, 38, 22},
+         {N, C, N, C, C, H, C}, imidazole_bonds({{2, 6}}), 5, {23, 23, 36, 38, 22},
          set_aromatic({0, 1, 2, 3, 4})},
         // MMFF94's own aromaticity finds this ring, drawn with one double
         // bond, not aromatic: its MMFF94 column is an enamine hydrogen's.

@@ -211,9 +211,9 @@ TEST(TypingOrder, IonsAndAnionsHaveATypeInEveryField)
         {{"ammonium", {"N"}, {}, {{0, 41, 34}}, {{0, 4}}, 0, 0}, {41, 39, 34, 56, 0}},
         {{"methylammonium", {"C", "N"}, {{0, 1}}, {{1, 41, 34}}, {{1, 3}}, 1, 0}, {41, 39, 34, 56, 0}},
         {{"hydronium", {"O"}, {}, {{0, 46, 49}}, {{0, 3}}, 0, 0}, {79, 163, 49, 89, 0}},
-        // MMFF94 has no carbanion type: three neighbours make it type 2.
+        // MMFF94 has no carbanion or carbocation type: three neighbours make it type 2.
         {{"methyl anion", {"C"}, {}, {{0, 48, -1}}, {{0, 3}}, 0, 0}, {48, 1, 2, 74, 0}},
-        {{"methyl cation", {"C"}, {}, {{0, 30, -1}}, {{0, 3}}, 0, 0}, {30, 30, 109, 73, 0}},
+        {{"methyl cation", {"C"}, {}, {{0, 30, -1}}, {{0, 3}}, 0, 0}, {30, 30, 2, 73, 0}},
     };
     for (const IonCase& c : cases) {
         auto model = build(c.molecule);

@@ -142,3 +142,50 @@ TEST(MmffTypes, NitrogenAndCarbonByRdkit)
          {{0, 1}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5}, {4, 6, 2}, {6, 1}}, {{4, 1}}, 6, 65},
     });
 }
+
+// Rarer groups, each decided by MMFF94's published rules (and where they are
+// silent as RDKit types them), in both numberings.
+TEST(MmffTypes, RarerGroupsByTheRules)
+{
+    const ModelAtom CARBOCATION = el("C", 30), AMIDE_ANION = el("N", 77);
+    // Imidazo[2,1-b]thiazolium: its bridgehead nitrogen lies in the cationic
+    // ring and in the thiazole, whichever of the two the ring list names first.
+    const std::vector<ModelAtom> fused = {C, AMMONIUM, C, C, N, C, C, S, C};
+    const std::vector<ModelBond> fused_bonds = {{0, 1}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5}, {5, 6, 2},
+                                                {6, 7}, {7, 8}, {8, 1, 2}, {8, 4}};
+    // The same ring system with an NH in place of the N-methyl and the
+    // charge drawn on the bridgehead.
+    const std::vector<ModelAtom> fused_nh = {N, C, C, AMMONIUM, C, C, S, C};
+    const std::vector<ModelBond> fused_nh_bonds = {{0, 1}, {1, 2, 2}, {2, 3}, {3, 7, 2}, {3, 4},
+                                                   {4, 5, 2}, {5, 6}, {6, 7}, {7, 0}};
+    // 2-methyl-5-oxo-isoxazolinium-like ring: N-H beside a ring N+=C.
+    const std::vector<ModelAtom> nnc = {O, C, C, AMMONIUM, C, N, O};
+    const std::vector<ModelBond> nnc_bonds = {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {3, 5}, {5, 6}, {6, 1}};
+    check_mmff({
+        {"imidazo[2,1-b]thiazolium: bridgehead nitrogen", fused, fused_bonds, {{1, 1}}, 4, 81},
+        {"imidazo[2,1-b]thiazolium: charged nitrogen", fused, fused_bonds, {{1, 1}}, 1, 81},
+        {"imidazo[2,1-b]thiazolium: carbon between the nitrogens", fused, fused_bonds, {{1, 1}}, 8, 80},
+        {"imidazo[2,1-b]thiazolium, NH: the hydrogen on the azolium nitrogen", fused_nh,
+         fused_nh_bonds, {{3, 1}}, -1, 36},
+        {"N-H beside a ring N+=C (NN=C)", nnc, nnc_bonds, {{3, 1}}, 5, 10},
+        {"N-H beside a ring N+=C: its hydrogen (HNNC)", nnc, nnc_bonds, {{3, 1}}, -6, 28},
+        {"hydrazonium: NH beside N+=C", {C, N, AMMONIUM, C, C, C},
+         {{0, 1}, {1, 2}, {2, 3}, {2, 4, 2}, {4, 5}}, {{2, 1}}, 1, 10},
+        {"acylmethylene trimethylphosphorane: four-connected ylide phosphorus", {C, C, O, C, P, C, C, C},
+         {{0, 1}, {1, 2, 2}, {1, 3}, {3, 4, 2}, {4, 5}, {4, 6}, {4, 7}}, {}, 4, 25},
+        {"phosphaalkene: two-connected P=C", {C, P, C}, {{0, 1, 2}, {1, 2}}, {}, 1, 75},
+        {"ring carbocation with two neighbours", {C, C, C, C, O, C, C, CARBOCATION},
+         {{0, 1}, {1, 2, 2}, {2, 3}, {3, 4, 2}, {3, 5}, {5, 6, 2}, {6, 7}, {7, 1}}, {{7, 1}}, 7, 4},
+        {"tert-butyl cation", {C, CARBOCATION, C, C}, {{0, 1}, {1, 2}, {1, 3}}, {{1, 1}}, 1, 2},
+        {"ketenimine anion: terminal nitrogen", {C, C, AMIDE_ANION}, {{0, 1, 2}, {1, 2, 2}}, {{2, -1}},
+         2, 8},
+        {"diazomethane: terminal nitrogen stays the azide's", {C, AMMONIUM, el("N", 77)},
+         {{0, 1, 2}, {1, 2, 2}}, {{1, 1}, {2, -1}}, 2, 47},
+        {"methanesulfonyl azide: nitrogen on the sulfur", {C, S, O, O, N, AMMONIUM, AMIDE_ANION},
+         {{0, 1}, {1, 2, 2}, {1, 3, 2}, {1, 4}, {4, 5, 2}, {5, 6, 2}}, {{5, 1}, {6, -1}}, 4, 9},
+        {"acetonitrile oxide: the oxygen", {C, C, AMMONIUM, OXIDE}, {{0, 1}, {1, 2, 3}, {2, 3}},
+         {{2, 1}, {3, -1}}, 3, 35},
+        {"amidine beside a nitrone N+ (as the published suite types it)", {N, C, AMMONIUM, C, OXIDE},
+         {{0, 1}, {1, 2, 2}, {2, 3}, {2, 4}}, {{2, 1}, {4, -1}}, 0, 40},
+    });
+}
