@@ -8,9 +8,9 @@
 
 Molecules: gas-phase structures from experiment (microwave r_s/r_0 or electron-diffraction
 r_g values as collected in the compilations named in SOURCES), or, where experiment is
-lacking here, MP2/cc-pVTZ minima from psi4 (Debian's psi4, kept in
-tests/data/params/psi4_minima.xyz; `--psi4` makes them again, about half an hour on two
-cores). Each parameter names its atoms by a SMARTS pattern whose mapped atoms (:1, :2,
+lacking here, MP2/cc-pVTZ minima from psi4 (MP2/cc-pVDZ for the molecules of eight to ten
+heavy atoms; Debian's psi4, kept in tests/data/params/psi4_minima.xyz; `--psi4` makes them
+again, a few hours on two cores). Each parameter names its atoms by a SMARTS pattern whose mapped atoms (:1, :2,
 :3) are the bond or angle; every match is a row, so equivalent bonds are all checked.
 Start structures: RDKit (Debian's python3-rdkit) embedding with a fixed seed,
 MMFF94-optimised, with the conformation that the reference describes set first.
@@ -49,7 +49,11 @@ SOURCES = {
           "(K. Kuchitsu, ed.) and NIST CCCBDB (SRD 101) experimental geometries",
     "RE": "equilibrium r_e, as collected in NIST CCCBDB (SRD 101) experimental geometries",
     "MP2": "psi4 MP2/cc-pVTZ minimum (density-fitted, frozen core)",
+    "MP2DZ": "psi4 MP2/cc-pVDZ minimum (density-fitted, frozen core), for the molecules of "
+             "eight to ten heavy atoms",
 }
+# The basis of each kind of psi4 minimum.
+BASIS = {"MP2": "cc-pvtz", "MP2DZ": "cc-pvdz"}
 
 # name, class, SMILES, conformation (mapped SMARTS of a dihedral and its angle) or None,
 # and the parameters: (mapped SMARTS, value in angstrom or degrees, source).
@@ -188,6 +192,50 @@ MOLECULES = [
     ("chlorobenzene", "halide", "Clc1ccccc1", None, [("[c:1][Cl:2]", 1.737, "MW")]),
 
     ("carbon dioxide", "carbon dioxide", "O=C=O", None, [("[O:1]=[C:2]", 1.160, "RE")]),
+
+    # Heteroatoms on a benzene ring, conjugated carbonyl groups and the groups beside
+    # them: the groups chemists draw every day, outside the fitted molecules.
+    ("phenol", "aryl heteroatom", "Oc1ccccc1", None,
+     [("[c:1][OH:2]", 1.375, "MW"), ("[c:1][O:2][H:3]", 108.8, "MW"),
+      ("[c:1]:[c:2][OH:3]", None, "MP2DZ")]),
+    ("anisole", "aryl heteroatom", "COc1ccccc1", ("[CH3:1][O:2][c:3]:[c:4]", 0.0),
+     [("[c:1][O:2]", None, "MP2DZ"), ("[CH3:1][O:2]", None, "MP2DZ"),
+      ("[CH3:1][O:2][c:3]", None, "MP2DZ"), ("[c:1]:[c:2][O:3]", None, "MP2DZ")]),
+    ("aniline", "aryl heteroatom", "Nc1ccccc1", None,
+     [("[c:1][NH2:2]", 1.402, "MW"), ("[H:1][N:2][H:3]", 113.1, "MW"),
+      ("[c:1][N:2][H:3]", None, "MP2DZ")]),
+    ("N,N-dimethylaniline", "aryl heteroatom", "CN(C)c1ccccc1", None,
+     [("[c:1][N:2]", None, "MP2DZ"), ("[CH3:1][N:2]", None, "MP2DZ"),
+      ("[CH3:1][N:2][CH3:3]", None, "MP2DZ"), ("[c:1][N:2][CH3:3]", None, "MP2DZ")]),
+    ("thioanisole", "aryl heteroatom", "CSc1ccccc1", ("[CH3:1][S:2][c:3]:[c:4]", 0.0),
+     [("[c:1][S:2]", None, "MP2DZ"), ("[CH3:1][S:2]", None, "MP2DZ"),
+      ("[CH3:1][S:2][c:3]", None, "MP2DZ")]),
+    ("benzaldehyde", "conjugated carbonyl", "O=Cc1ccccc1", None,
+     [("[C:1]=[O:2]", 1.212, "ED"), ("[c:1][CH:2]=O", 1.479, "ED"),
+      ("[c:1][C:2]=[O:3]", None, "MP2DZ")]),
+    ("methyl benzoate", "conjugated carbonyl", "COC(=O)c1ccccc1", ("[CH3:1][O:2][C:3]=[O:4]", 0.0),
+     [("[C:1]=[O:2]", None, "MP2DZ"), ("[c:1][C:2]=O", None, "MP2DZ"),
+      ("[C:1](=O)-[O:2]", None, "MP2DZ"), ("[CH3:1][O:2]", None, "MP2DZ"),
+      ("[C:1][O:2][CH3:3]", None, "MP2DZ"), ("[O:1]=[C:2][O:3]", None, "MP2DZ")]),
+    ("benzamide", "conjugated carbonyl", "NC(=O)c1ccccc1", None,
+     [("[C:1]=[O:2]", None, "MP2DZ"), ("[C:1](=O)[N:2]", None, "MP2DZ"),
+      ("[c:1][C:2]=O", None, "MP2DZ"), ("[N:1][C:2]=[O:3]", None, "MP2DZ"),
+      ("[H:1][N:2][H:3]", None, "MP2DZ"), ("[C:1][N:2][H:3]", None, "MP2DZ")]),
+    ("phenyl acetate", "conjugated carbonyl", "CC(=O)Oc1ccccc1", ("[c:1][O:2][C:3]=[O:4]", 0.0),
+     [("[c:1][O:2]", None, "MP2DZ"), ("[C:1](=O)-[O:2]", None, "MP2DZ"),
+      ("[C:1]=[O:2]", None, "MP2DZ"), ("[c:1][O:2][C:3]", None, "MP2DZ"),
+      ("[O:1]=[C:2][O:3]", None, "MP2DZ")]),
+    ("methanesulfonamide", "sulfonamide", "CS(N)(=O)=O", None,
+     [("[S:1]=[O:2]", None, "MP2"), ("[S:1][N:2]", None, "MP2"), ("[C:1][S:2]", None, "MP2"),
+      ("[H:1][N:2][H:3]", None, "MP2"), ("[S:1][N:2][H:3]", None, "MP2"),
+      ("[O:1]=[S:2]=[O:3]", None, "MP2"), ("[C:1][S:2][N:3]", None, "MP2")]),
+    ("isoxazole", "heteroaromatic", "c1cnoc1", None,
+     [("[o:1]:[n:2]", 1.399, "MW"), ("[n:1]:[c:2]", 1.309, "MW"), ("[o:1]:[c:2]", 1.344, "MW"),
+      ("[c:1]:[o:2]:[n:3]", None, "MP2"), ("[o:1]:[n:2]:[c:3]", None, "MP2")]),
+    ("trifluoroacetic acid", "fluorinated", "OC(=O)C(F)(F)F", ("[H:1][O:2][C:3]=[O:4]", 0.0),
+     [("[C:1]=[O:2]", None, "MP2"), ("[C:1]-[OH:2]", None, "MP2"), ("[C:1][C:2]", None, "MP2"),
+      ("[C:1][F:2]", None, "MP2"), ("[C:1][O:2][H:3]", None, "MP2"),
+      ("[O:1]=[C:2][O:3]", None, "MP2")]),
 ]
 
 # S66 complexes: (number, name, donor element, acceptor element, fields checked). The
@@ -239,24 +287,29 @@ def measure(conf, atoms):
     return rdMolTransforms.GetAngleDeg(conf, *atoms)
 
 
-def psi4_optimise(name, mol):
-    """MP2/cc-pVTZ minimum of the embedded structure, as an XYZ block."""
+def psi4_optimise(name, mol, basis):
+    """MP2 minimum of the embedded structure in the basis, as an XYZ block."""
     conf = mol.GetConformer()
     lines = ["%s %.6f %.6f %.6f" % (a.GetSymbol(), *conf.GetAtomPosition(a.GetIdx()))
              for a in mol.GetAtoms()]
-    # Cartesian steps: the optimiser's internal coordinates failed on the sulfoxide's
-    # pyramid at the first step. Such steps are many more, hence the higher cap on them.
-    job = ("memory 2 gb\nmolecule {\n0 1\n%s\nsymmetry c1\nno_reorient\nno_com\n}\n"
-           "set basis cc-pvtz\nset freeze_core true\nset mp2_type df\nset scf_type df\n"
-           "set geom_maxiter 200\nset opt_coordinates cartesian\n"
-           "optimize('mp2')\nm = get_active_molecule()\nm.save_xyz_file('out.xyz', False)\n"
-           % "\n".join(lines))
-    with tempfile.TemporaryDirectory() as work:
-        with open(os.path.join(work, "in.dat"), "w") as f:
-            f.write(job)
-        subprocess.run(["psi4", "-n", "2", "in.dat", "out.dat"], cwd=work, check=True)
-        with open(os.path.join(work, "out.xyz")) as f:
-            xyz = f.read().splitlines()
+    # Internal coordinates first; Cartesian steps where they fail (as on the sulfoxide's
+    # pyramid at the first step). Such steps are many more, hence the higher cap on them.
+    for coordinates in ("redundant", "cartesian"):
+        job = ("memory 2 gb\nmolecule {\n0 1\n%s\nsymmetry c1\nno_reorient\nno_com\n}\n"
+               "set basis %s\nset freeze_core true\nset mp2_type df\nset scf_type df\n"
+               "set geom_maxiter 200\nset opt_coordinates %s\n"
+               "optimize('mp2')\nm = get_active_molecule()\nm.save_xyz_file('out.xyz', False)\n"
+               % ("\n".join(lines), basis, coordinates))
+        with tempfile.TemporaryDirectory() as work:
+            with open(os.path.join(work, "in.dat"), "w") as f:
+                f.write(job)
+            done = subprocess.run(["psi4", "-n", "2", "in.dat", "out.dat"], cwd=work).returncode == 0
+            if done:
+                with open(os.path.join(work, "out.xyz")) as f:
+                    xyz = f.read().splitlines()
+                break
+    else:
+        sys.exit("make_mmx_reference: psi4 found no minimum of %s" % name)
     return "%s\n%s\n%s\n" % (xyz[0].strip(), name, "\n".join(xyz[2:]))
 
 
@@ -367,10 +420,11 @@ def main():
     if args.psi4 is not None:
         blocks = read_psi4_blocks()
         for name, _, smiles, conformation, params in MOLECULES:
-            if any(source == "MP2" for _, _, source in params) and \
-                    (not args.psi4 or name in args.psi4):
+            kinds = {source for _, _, source in params if source in BASIS}
+            if kinds and (not args.psi4 or name in args.psi4):
                 print("psi4:", name, flush=True)
-                blocks[name] = psi4_optimise(name, embedded(smiles, conformation))
+                blocks[name] = psi4_optimise(name, embedded(smiles, conformation),
+                                             BASIS[kinds.pop()])
                 write_psi4_blocks(blocks)
     minima = read_psi4_minima()
 
@@ -385,10 +439,10 @@ def main():
             matches = mapped_matches(mol, smarts)
             if not matches:
                 sys.exit("make_mmx_reference: %s matches nothing in %s" % (smarts, name))
-            if source == "MP2" and qm is None:
+            if source in BASIS and qm is None:
                 continue
             for atoms in matches:
-                ref = value if source != "MP2" else measure(qm, atoms)
+                ref = value if source not in BASIS else measure(qm, atoms)
                 rows.append("%s\t%s\t%s\t%s\t%.3f\t%s" % (
                     name, kind, "bond" if len(atoms) == 2 else "angle",
                     " ".join(str(a + 1) for a in atoms), ref, source))
