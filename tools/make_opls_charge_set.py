@@ -9,7 +9,9 @@ Each molecule comes twice: as its SMILES numbers it, and with its atoms in a shu
 record. The data item OPLS_TYPES gives each atom's published OPLS-AA type ("a/b": the mean
 of two; "-": none published; a trailing "?": the environment words cannot tell it apart).
 
-It also writes tests/data/compute/opls_nci_charges.sdf: every fortieth molecule of the
+It also writes tests/data/compute/opls_methyl_rings.sdf: each aromatic ring template with a
+methyl on each ring carbon in turn, whose other ring atoms must keep their published charges;
+tests/data/compute/opls_nci_charges.sdf: every fortieth molecule of the
 NCI set that RDKit ships (/usr/share/RDKit/Data/NCI/first_5K.smi) of one fragment, 5 to 35
 heavy atoms and the elements the OPLS-AA types cover, in 2D, each with a renumbered copy,
 over which the charges are checked for their net charge and their numbering; and
@@ -43,8 +45,8 @@ UNPUBLISHED = [
     ("benzamidine", "NC(=N)c1ccccc1"), ("N,N,N'-trimethylformamidine", "CN=CN(C)C"),
     ("guanidine", "NC(=N)N"), ("1,1,3,3-tetramethylguanidine", "CN(C)C(=N)N(C)C"),
     ("N,N'-diphenylguanidine", "N(c1ccccc1)C(=N)Nc1ccccc1"), ("paracetamol", "CC(=O)Nc1ccc(O)cc1"),
-    ("phenyl acetate", "CC(=O)Oc1ccccc1"), ("2-methylpyrimidin-4-ol", "Cc1nccc(O)n1"),
-    ("phthalic anhydride", "O=C1OC(=O)c2ccccc12"), ("methyl benzoate", "COC(=O)c1ccccc1"),
+    ("2-methylpyrimidin-4-ol", "Cc1nccc(O)n1"),
+    ("phthalic anhydride", "O=C1OC(=O)c2ccccc12"),
     ("2,6-dichloropyridine", "Clc1cccc(Cl)n1"), ("acetohydrazide", "CC(=O)NN"),
     ("acetone semicarbazone", "CC(C)=NNC(N)=O"), ("melamine", "Nc1nc(N)nc(N)n1"),
     ("2-pyrrolidone", "O=C1CCCN1"), ("p-tolyl acetate", "CC(=O)Oc1ccc(C)cc1"),
@@ -60,7 +62,7 @@ UNPUBLISHED = [
     ("N-methylacetanilide", "CC(=O)N(C)c1ccccc1"), ("diphenylamine", "c1ccccc1Nc1ccccc1"),
     ("hydantoin", "O=C1NC(=O)CN1"), ("N-methylaniline", "CNc1ccccc1"),
     ("N-methylbenzamide", "CNC(=O)c1ccccc1"), ("N,N'-dimethylurea", "CNC(=O)NC"),
-    ("piperidine", "C1CCNCC1"), ("pyrrolidine", "C1CCNC1"), ("benzamide", "NC(=O)c1ccccc1"),
+    ("piperidine", "C1CCNCC1"), ("pyrrolidine", "C1CCNC1"),
     ("N-phenylmethanesulfonamide", "CS(=O)(=O)Nc1ccccc1"), ("benzoxazole", "c1ccc2ocnc2c1"),
     ("2-methyloxazole", "Cc1ncco1"), ("ethyl carbamate", "CCOC(N)=O"),
     ("tolbutamide", "CCCCNC(=O)NS(=O)(=O)c1ccc(C)cc1"),
@@ -68,9 +70,24 @@ UNPUBLISHED = [
     ("2-methylimidazole", "Cc1ncc[nH]1"), ("benzimidazole", "c1ccc2[nH]cnc2c1"),
     ("metronidazole", "Cc1ncc([N+](=O)[O-])n1CCO"), ("2-(methylamino)pyrimidine", "CNc1ncccn1"),
     ("N-methylbenzothiazol-2-amine", "CNc1nc2ccccc2s1"), ("1-phenylpyrrole", "c1ccc(cc1)-n1cccc1"),
+    ("1-methyltetrazole", "Cn1cnnn1"), ("5-phenyl-1H-tetrazole", "c1ccc(cc1)-c1nnn[nH]1"),
+    ("2-methylpyridazin-3-one", "CN1N=CC=CC1=O"), ("2-methyl-2-thiazoline", "CC1=NCCS1"),
+    ("chromone", "O=c1ccoc2ccccc12"), ("3,5-dimethyl-1,2,4-oxadiazole", "Cc1noc(C)n1"),
+    ("triphenylphosphine oxide", "O=P(c1ccccc1)(c1ccccc1)c1ccccc1"),
+    ("1-methyluracil", "CN1C=CC(=O)NC1=O"), ("3,5-dimethylisoxazole", "Cc1cc(C)on1"),
+    ("oxindole", "O=C1Cc2ccccc2N1"), ("quinazolin-4(3H)-one", "O=c1[nH]cnc2ccccc12"),
+    ("thioanisole, 4-methyl", "CSc1ccc(C)cc1"), ("diphenyl sulfide", "c1ccc(Sc2ccccc2)cc1"),
+    ("2-acetylthiophene", "CC(=O)c1cccs1"), ("benzofuran", "c1ccc2occc2c1"),
+    ("1,2,4-triazole", "c1nc[nH]n1"), ("1-methyl-1,2,3-triazole", "Cn1ccnn1"),
+    ("benzotriazole", "c1ccc2[nH]nnc2c1"), ("phthalimide", "O=C1NC(=O)c2ccccc12"),
+    ("nitrosobenzene", "O=Nc1ccccc1"), ("N-nitrosodimethylamine", "CN(C)N=O"),
+    ("vinyl acetate", "CC(=O)OC=C"), ("phenothiazine", "c1ccc2Sc3ccccc3Nc2c1"),
+    ("dibenzofuran", "c1ccc2c(c1)oc1ccccc12"), ("succinic anhydride", "O=C1CCC(=O)O1"),
+    ("2-chlorothiophene", "Clc1cccs1"), ("ethanimine", "CC=N"),
 ]
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"
+METHYL_OUT = "tests/data/compute/opls_methyl_rings.sdf"
 NCI = "/usr/share/RDKit/Data/NCI/first_5K.smi"
 NCI_OUT = "tests/data/compute/opls_nci_charges.sdf"
 NCI_STEP = 40
@@ -127,7 +144,40 @@ def main():
         for record in records(name, mol, ["-"] * mol.GetNumAtoms()):
             writer.write(record)
     writer.close()
+    write_methyl_rings()
     write_nci()
+
+
+def write_methyl_rings():
+    """Every aromatic ring template with a methyl in place of the hydrogen of each ring
+    carbon in turn, in 3D; RING_TYPES gives the published type of each other ring atom
+    ("-" for the rest), whose charge the copy must keep."""
+    writer = Chem.SDWriter(METHYL_OUT)
+    writer.SetKekulize(True)
+    for name, smiles, text in TEMPLATES:
+        parent = Chem.MolFromSmiles(smiles)
+        heavy, _, _ = published_types(text)
+        ring = [a.GetIdx() for a in parent.GetAtoms() if a.GetIsAromatic()]
+        for k in ring:
+            atom = parent.GetAtomWithIdx(k)
+            if atom.GetSymbol() != "C" or atom.GetTotalNumHs() == 0:
+                continue
+            edit = Chem.RWMol(parent)
+            methyl = edit.AddAtom(Chem.Atom(6))
+            edit.AddBond(k, methyl, Chem.BondType.SINGLE)
+            Chem.SanitizeMol(edit)
+            mol = Chem.AddHs(edit.GetMol())
+            if AllChem.EmbedMolecule(mol, randomSeed=SEED) != 0:
+                sys.exit("make_opls_charge_set: cannot embed a methyl copy of " + name)
+            AllChem.MMFFOptimizeMolecule(mol)
+            types = ["-"] * mol.GetNumAtoms()
+            for i in ring:
+                if i != k:
+                    types[i] = heavy[i]
+            mol.SetProp("_Name", "%s, methyl on atom %d" % (name, k + 1))
+            mol.SetProp("RING_TYPES", " ".join(types))
+            writer.write(mol)
+    writer.close()
 
 
 def write_nci():

@@ -27,6 +27,9 @@ from fractions import Fraction
 
 from opls_environment import Environment, read_smiles
 
+# The five CH groups of a monosubstituted benzene ring.
+RING_CH = " ".join(["7:90(34:91)"] * 5)
+
 # Template: name, SMILES of the heavy atoms, and for each heavy atom in SMILES order
 # "our type:published type", followed by its hydrogens the same way in parentheses.
 TEMPLATES = [
@@ -165,6 +168,25 @@ TEMPLATES = [
      "1:735(29:741 29:741 29:741) 1:735(29:741 29:741 29:741)"),
     ("aniline", "Nc1ccccc1", "54:730(38:739 38:739) 7:746 7:90(34:91) 7:90(34:91) 7:90(34:91) "
      "7:90(34:91) 7:90(34:91)"),
+    # Groups on a benzene ring that the published set types apart, with the ring carbon
+    # that carries them where it has a type of its own.
+    ("benzamide", "NC(=O)c1ccccc1", "55:179(38:182 38:182) 5:176 49:178 7:90 " + RING_CH),
+    ("benzaldehyde", "O=Cc1ccccc1", "49:220 5:174(29:221) 7:90 " + RING_CH),
+    ("acetophenone", "CC(=O)c1ccccc1", "1:80(29:85 29:85 29:85) 5:175 49:223 7:90 " + RING_CH),
+    ("benzophenone", "O=C(c1ccccc1)c1ccccc1", "49:223 5:173 7:90 " + RING_CH + " 7:90 " + RING_CH),
+    ("methyl benzoate", "COC(=O)c1ccccc1",
+     "1:409(29:410 29:410 29:410) 47:408 5:412 49:407@223 7:90 " + RING_CH),
+    ("phenyl acetate", "CC(=O)Oc1ccccc1",
+     "1:80(29:85 29:85 29:85) 5:406 49:407@210 47:414 7:413@141 " + RING_CH),
+    ("thioanisole", "CSc1ccccc1", "1:151(29:85 29:85 29:85) 69:164 7:170 " + RING_CH),
+    ("thiophenol", "Sc1ccccc1", "68:675(37:146) 7:676 " + RING_CH),
+    ("trifluorotoluene", "FC(F)(F)c1ccccc1", "62:667 1:666! 62:667 62:667 7:665@90 " + RING_CH),
+    ("benzenesulfonamide", "NS(=O)(=O)c1ccccc1",
+     "55:419(38:420 38:420) 76:415 77:416 77:416 7:429 " + RING_CH),
+    ("N-phenylurea", "NC(=O)Nc1ccccc1",
+     "55:191(38:192 38:192) 5:189 49:190 55:843(38:192) 7:844@746 " + RING_CH),
+    ("benzyl alcohol", "OCc1ccccc1", "44:96(36:97) 1:160!(29:85 29:85) 7:163@90 " + RING_CH),
+    ("ethylbenzene", "CCc1ccccc1", "1:80(29:85 29:85 29:85) 1:94(29:85 29:85) 7:90 " + RING_CH),
     ("acetic acid", "CC(=O)O", "1:80(29:85 29:85 29:85) 5:209 49:210 46:211(36:212)"),
     ("benzoic acid", "OC(=O)c1ccccc1", "46:211(36:212) 5:411 49:210@223 7:90 7:90(34:91) "
      "7:90(34:91) 7:90(34:91) 7:90(34:91) 7:90(34:91)"),
@@ -210,7 +232,13 @@ FORMAL = {213: -1, 229: 1, 230: 1, 231: 1, 252: 1, 770: 1, 245: 1, 683: 1, 450: 
 ALKANE_CARBON_CLASS = 13
 ALKANE_CARBON = 81
 
-# The published type of each of our types where no environment row matches it ("ALL").
+# The phosphorus of the neutral phosphate and phosphonate esters (no published type has
+# these numbers).
+NEUTRAL_PHOSPHATE_P = 907
+NEUTRAL_PHOSPHONATE_P = 908
+
+# The published type of each of our types where no environment row matches it ("ALL"): a
+# phosphorus that no row knows (a phosphine oxide's) is the neutral phosphonate's.
 DEFAULT = {
     1: 81, 4: 757, 5: 222, 7: 90, 8: 90, 9: 90, 10: 87, 12: 90, 13: 90, 14: 90, 15: 90,
     18: 90, 19: 90, 21: 81, 22: 90, 24: 757, 25: 81, 26: 81, 27: 81, 28: 81,
@@ -219,7 +247,7 @@ DEFAULT = {
     44: 96, 46: 211, 47: 122, 48: 122, 49: 223, 50: 214, 51: 63, 52: 362,
     53: 730, 54: 730, 55: 180, 56: 230, 57: 243, 58: 483, 59: 500, 60: 461, 61: PYRIDINIUM_N,
     62: 786, 63: 800, 64: 805, 65: 838, 68: 142, 69: 144, 70: 701, 71: 702, 72: 694,
-    73: 641, 74: 371, 75: 437, 76: 434, 77: 435, 88: 866,
+    66: NEUTRAL_PHOSPHONATE_P, 73: 641, 74: 371, 75: 437, 76: 434, 77: 435, 88: 866,
 }
 # Groups without published types, written with the published types of the nearest group
 # whose increments they take (":-": whatever the rows give): the neutral phosphate and
@@ -237,10 +265,11 @@ DEFAULT = {
 # amine's. A diaryl ether's oxygen and ring carbons are anisole's, an aryl ester's oxygen
 # anisole's with the ester's carbonyl, an aryl phosphate's the phosphate ester's, a lactone
 # the alkyl ester, a thiocyanate a nitrile, a thiourea urea, an isothiourea an amidine and a
-# hydantoin the cyclic imide with urea's C=O. A benzamide's and a carbamate's NH2 are the amide's, a
+# hydantoin the cyclic imide with urea's C=O. A carbamate's NH2 is the amide's, a
 # sulfonanilide's and a sulfonylurea's N-H N-methylmethanesulfonamide's; a 2-substituted
-# oxazole's C2 is the ring's own, and N-methyl and N-phenyl pyrroles and pyrazoles keep
-# their ring's types. Without them these polar groups carried no charge.
+# oxazole's C2 is the ring's own, N-methyl and N-phenyl pyrroles and pyrazoles keep their
+# ring's types, and 1-methyltetrazole takes 1-methylimidazole's N1, C2 and N3 and pyrazole's
+# N2 twice. Without them these polar groups carried no charge.
 DERIVED = [
     ("trimethyl phosphate", "COP(=O)(OC)OC", "1:-(29:- 29:- 29:-) 47:383 66:907 50:382 "
      "47:383 1:-(29:- 29:- 29:-) 47:383 1:-(29:- 29:- 29:-)"),
@@ -297,8 +326,6 @@ DERIVED = [
      "47:383 7:- 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) "
      "47:383 7:- 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) "
      "47:383 7:- 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
-    ("phenyl acetate", "CC(=O)Oc1ccccc1", "1:-(29:- 29:- 29:-) 5:406 49:407@210 47:121 "
-     "7:141 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
     ("phenyl benzoate", "O=C(Oc1ccccc1)c1ccccc1", "49:- 5:- 47:121 7:141 7:-(34:-) "
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:- 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) "
      "7:-(34:-)"),
@@ -321,8 +348,6 @@ DERIVED = [
      "57:461(38:-)"),
     ("hydantoin", "O=C1NC(=O)CN1", "49:- 5:189 55:193(38:196) 5:194 49:195@178 "
      "1:199(29:- 29:-) 55:193(38:196)"),
-    ("benzamide", "NC(=O)c1ccccc1", "55:179(38:182 38:182) 5:- 49:- 7:- 7:-(34:-) 7:-(34:-) "
-     "7:-(34:-) 7:-(34:-) 7:-(34:-)"),
     ("N-phenylmethanesulfonamide", "CS(=O)(=O)Nc1ccccc1", "1:-(29:- 29:- 29:-) 76:415 77:416 "
      "77:416 55:421(38:422) 7:- 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
     ("2-methyloxazole", "Cc1ncco1", "1:-(29:- 29:- 29:-) 14:513 59:514 7:-(34:-) 14:-(34:-) "
@@ -336,12 +361,12 @@ DERIVED = [
     ("2-(methylamino)pyrimidine", "CNc1ncccn1", "1:-(29:- 29:- 29:-) 57:730(38:-) 19:- 60:- "
      "8:-(34:-) 7:-(34:-) 8:-(34:-) 60:-"),
     ("methyl thiocyanate", "CSC#N", "1:-(29:- 29:- 29:-) 69:- 24:695 72:694"),
+    ("1-methyltetrazole", "Cn1cnnn1", "1:-(29:- 29:- 29:-) 58:598 18:599(43:604) 59:600 59:490 "
+     "59:490"),
     ("N,N'-diphenylguanidine", "N(c1ccccc1)C(=N)Nc1ccccc1", "54:-(38:-) 7:- 7:-(34:-) "
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 8:462 57:461(38:-) 54:-(38:-) 7:- 7:-(34:-) "
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-)"),
 ]
-NEUTRAL_PHOSPHATE_P = 907
-NEUTRAL_PHOSPHONATE_P = 908
 # The nitrogens of an azo group: pyridine's nitrogen towards their ring carbon (no published
 # type has this number).
 AZO_N = 910
@@ -350,7 +375,7 @@ AZO_N = 910
 # those of the alkane carbon (the published one needs a lone-pair site, which we do not
 # place), the neutral esters' phosphorus those of the anions'.
 ANALOGUE = {371: (ALKANE_CARBON,), NEUTRAL_PHOSPHATE_P: (381,), NEUTRAL_PHOSPHONATE_P: (391,),
-            PYRIDINIUM_N: (461, 453), AZO_N: (461,)}
+            PYRIDINIUM_N: (461, 453), AZO_N: (461,), 243: (730,)}
 
 # Single pairs taken from another pair: a ring carbon beside an azine nitrogen that no row
 # recognises (a substituted or fused one, which falls back on the benzene carbon) takes the
@@ -403,6 +428,74 @@ PAIR_ANALOGUE.update({(182, 180): 183, (183, 730): 270, (196, 730): 270})
 # ring carbon on the nitrogen is its N-methyl's.
 PAIR_ANALOGUE.update({(483, ALKANE_CARBON): 598, (489, ALKANE_CARBON): 598, (491, 489): 493,
                       (90, 489): 493, (90, 490): 491, (90, 483): ALKANE_CARBON})
+# A pair (like, like's partner) in place of a single type: the role takes from the other
+# what like takes from its partner.
+# A thiophene's or a diaryl sulfide's sulfur reads as thiazole's: its ring carbons are
+# thiazole's C5 to it, and an aryl carbon on a thioanisole sulfur is its ipso carbon. A
+# carbon that no row knows on a thioether sulfur is the alkyl's, on a C=S sulfur urea's
+# carbon. Each sulfur carried nothing.
+PAIR_ANALOGUE.update({(90, 574): 578, (90, 164): 170, (87, 164): 170,
+                      (87, 144): ALKANE_CARBON, (87, 190): 189})
+# A ring C=O carbon that no row knows (an oxindole's, a quinazolinone's, a lactam's on a
+# substituted or fused ring) falls back on the ketone's type: with an amide oxygen or
+# nitrogen it takes the amide carbon's increments, with urea's oxygen urea's, with an acid
+# oxygen the acid's. A benzamide's carbon on a secondary or tertiary amide nitrogen is the
+# amide's carbon to it, on an anilide's N-phenylacetamide's.
+PAIR_ANALOGUE.update({(222, 178): 177, (222, 180): 177, (222, 190): 189, (222, 210): 209,
+                      (176, 180): 177, (176, 847): 845, (176, 207): 177})
+# An amide nitrogen in a ring that no row knows (a substituted uracil's N3, a lactam on a
+# fused ring) is uracil's N3 to its C2, C4 and hydrogen, and to a ring carbon that falls
+# back on the benzene's or alkene's type N-phenylacetamide's nitrogen to its ring carbon:
+# 1-methyluracil's N3 and its hydrogen carried nothing.
+PAIR_ANALOGUE.update({(180, 263): 264, (180, 265): 264, (180, 270): 264,
+                      (90, 180): 746, (87, 180): 746})
+# An aromatic ring oxygen that no row knows is furan's to a ring carbon that falls back
+# on the benzene's type (benzofurans, substituted furans); an ether oxygen on such a
+# carbon or on an alkene carbon (oxadiazoles, chromones, coumarins) takes the alkyl
+# carbon's increment with it.
+PAIR_ANALOGUE.update({(90, 507): 508, (90, 122): ALKANE_CARBON, (87, 122): ALKANE_CARBON})
+# A triazole's or tetrazole's pyridine-like nitrogen on a pyrrole-like one is pyrazole's
+# N2 to its N1; an azo nitrogen on a ring carbon that no row knows is pyridine's
+# nitrogen to its alpha carbon.
+PAIR_ANALOGUE.update({(500, 483): (490, 489), (90, AZO_N): 462})
+# The N-H hydrogen of a triazole or tetrazole is pyrrole's, that of an amidine's or an
+# aldimine's =N-H pyridinium's; a furazan's oxygen is isoxazole's to its nitrogens, a
+# nitroso group's nitrogen the nitro group's to its oxygen, an aminoazine NH2 hydrogen
+# that reads as an amide's the amine's.
+PAIR_ANALOGUE.update({(483, 270): (483, 486), (461, 270): (PYRIDINIUM_N, 330),
+                      (500, 122): (521, 520), (461, 223): (701, 702), (730, 182): (730, 270)})
+# A nitrogen of our sp2 type that no row knows (an N-aryl piperazine's, a hydrazone's
+# N-H, a bridgehead of a fused azole) takes the guanidinium nitrogen's type by default,
+# which has increments with its own group alone: it takes the amine nitrogen's (ANALOGUE),
+# aniline's ring carbon to a ring or alkene carbon, N-methylmethanesulfonamide's nitrogen
+# to a sulfonyl group and its hydrogen, pyridine's to its alpha carbon.
+# A benzylic or alkyl ether oxygen on a benzyl alcohol's carbon takes the alkyl carbon's
+# increment with it; an acyl carbon that falls back on the acid's type on an ether oxygen
+# (an O-acyl oxime) the ester's. The N-H hydrogen of an amide, an imide or an ammonium ion
+# on a nitrogen of our sp2 type that no row knows is the amine's.
+# A phenyl ester's oxygen on a substituted ring's carbon (phenol's type) is phenyl
+# acetate's ipso carbon to it, and on an aryl ester's carbon that falls back on the
+# acid's or the ketone's type the ester carbon's.
+# A phosphine oxide's P=O is the phosphonate's: its oxygen, which falls back on the
+# carboxylate's type, takes the phosphonate oxygen's increment, and a ring carbon on it
+# the P-methyl carbon's. A diaryl sulfide's sulfur takes the dialkyl sulfide's increments.
+PAIR_ANALOGUE.update({(NEUTRAL_PHOSPHONATE_P, 214): (NEUTRAL_PHOSPHONATE_P, 392),
+                      (90, NEUTRAL_PHOSPHONATE_P): ALKANE_CARBON, (90, 144): ALKANE_CARBON,
+                      (574, 676): (164, 170), (222, 121): (406, 408)})
+PAIR_ANALOGUE.update({(108, 414): 141, (411, 414): (406, 414), (222, 414): (406, 414)})
+PAIR_ANALOGUE.update({(160, 122): ALKANE_CARBON, (160, 121): ALKANE_CARBON,
+                      (209, 122): (406, 408), (183, 243): 270, (196, 243): 270,
+                      (243, 233): (230, 233)})
+# 1-Methyltetrazole (DERIVED): N1 to N2 is pyrazole's N1 to N2, N3 to N4 pyrazole's N2 to
+# C3.
+PAIR_ANALOGUE.update({(598, 490): (489, 490), (490, 600): (490, 491)})
+# A 1H-tetrazole's N2 to its N1 is pyrazole's N2 to N1, a benzothiadiazole's sulfur to its
+# nitrogens isoxazole's oxygen, and an ester oxygen on an alkene carbon (a pyranone) takes
+# the alkyl carbon's increment with it.
+PAIR_ANALOGUE.update({(490, 483): (490, 489), (500, 144): (521, 520),
+                      (87, 408): ALKANE_CARBON})
+PAIR_ANALOGUE.update({(90, 243): 746, (87, 243): 746, (415, 243): (415, 421),
+                      (243, 268): (421, 268), (243, 462): (461, 462)})
 
 
 def fail(message):
@@ -572,17 +665,19 @@ def with_analogues(found):
     PAIR_ANALOGUE, copied from their analogues."""
     out = dict(found)
 
-    def copy(role, like, other, value):
-        # What the analogue receives from the other type; the role receives the same.
-        received = value if other < like else -value
+    def copy(role, other, like, like_other, value):
+        # What the analogue receives from its partner; the role receives the same.
+        received = value if like_other < like else -value
         out.setdefault(tuple(sorted((role, other))), received if other < role else -received)
 
     for role, likes in ANALOGUE.items():
         for like, ((a, b), value) in ((l, item) for l in likes for item in found.items()):
             if like in (a, b) and role not in (a, b):
-                copy(role, like, b if a == like else a, value)
+                other = b if a == like else a
+                copy(role, other, like, other, value)
     for (role, other), like in PAIR_ANALOGUE.items():
-        copy(role, like, other, out[tuple(sorted((like, other)))])
+        like, like_other = like if isinstance(like, tuple) else (like, other)
+        copy(role, other, like, like_other, out[tuple(sorted((like, like_other)))])
     return out
 
 

@@ -189,7 +189,47 @@ TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
     }
     // Both copies of each molecule in which every atom has its published charge
     // (benzamidinium's hydrogens the mean of their pair).
-    EXPECT_GE(exact.size(), 2u * 86u);
+    EXPECT_GE(exact.size(), 2u * 99u);
+}
+
+// A methyl in place of the hydrogen of any ring carbon of a group molecule
+// (tests/data/compute/opls_methyl_rings.sdf) should leave the published
+// charges of the ring's other atoms within 0.05 e: a substituent must not
+// cost a ring the rows that give them. The atoms that move further are
+// listed and counted; their number must not grow.
+TEST(OplsChargeSet, MethylOnAnyRingCarbonKeepsTheRingsPublishedCharges)
+{
+    if (reference_data_dir().empty())
+        GTEST_SKIP() << "no published OPLS-AA set beside the project";
+    const std::map<int, double> published = published_charges();
+    const char* const file = "opls_methyl_rings.sdf";
+    const auto items = data_items(test_data_dir() + "/compute/" + file);
+    Job job;
+    int atoms = 0, kept = 0;
+    for (size_t r = 0; r < items.size(); ++r) {
+        const Charged c = charges_of(job, file, static_cast<int>(r) + 1);
+        const std::vector<std::string> types = words(items[r].at("RING_TYPES"));
+        ASSERT_EQ(types.size(), c.q.size()) << c.name;
+        double sum = 0.0;
+        for (size_t i = 0; i < c.q.size(); ++i) {
+            sum += c.q[i];
+            double want = 0.0;
+            if (!expected_charge(types[i], published, &want))
+                continue;
+            ++atoms;
+            if (std::fabs(c.q[i] - want) <= 0.05)
+                ++kept;
+            else
+                std::cout << "  " << c.name << " atom " << i + 1 << " " << c.q[i]
+                          << " (published " << types[i] << " " << want << "), "
+                          << c.descriptions[i] << "\n";
+        }
+        EXPECT_NEAR(sum, c.stated, 1e-6) << c.name;
+    }
+    std::cout << items.size() << " methyl copies: " << kept << " of " << atoms
+              << " ring atoms within 0.05 e of their published charge\n";
+    EXPECT_GE(items.size(), 200u);
+    EXPECT_GE(kept, 1022);
 }
 
 // Varied molecules of the NCI set: every one carries the charge its file
@@ -232,7 +272,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
     const std::vector<Expected> cases = {
         {"trimethyl phosphate", {{3, 2.09}, {4, -0.92}, {2, -0.6}, {1, 0.3}, {9, -0.03}}},
         {"methanesulfonate", {{2, 2.061}, {3, -1.0203333}, {4, -1.0203333}, {5, -1.0203333}}},
-        {"thiophene", {{4, 0.0}, {1, -0.115}, {6, 0.115}}},
+        {"thiophene", {{4, 0.188}, {1, -0.115}, {6, 0.115}}},
         {"pyridinium", {{4, -0.138}, {10, 0.46}, {3, 0.473}, {9, 0.012}, {2, -0.447}, {1, 0.227}}},
         {"N-methylpyridinium", {{2, 0.322}, {3, 0.473}, {5, 0.227}}},
         {"isoquinoline", {{6, -0.678}, {5, 0.473}, {7, 0.473}, {8, -0.447}, {4, -0.292}, {9, 0.292}}},
@@ -246,14 +286,13 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"N-benzylideneaniline", {{1, 0.327}, {2, -0.339}, {15, 0.012}}},
         {"acetone oxime", {{2, 0.315}, {4, -0.339}, {5, -0.418}, {12, 0.418}}},
         {"acetaldehyde hydrazone", {{2, 0.315}, {3, -0.339}, {4, -0.72}, {9, 0.36}}},
-        {"acetamidine", {{2, 0.327}, {3, -0.339}, {4, -0.76}, {9, 0.38}, {10, 0.38}}},
-        {"benzamidine", {{1, -0.76}, {2, 0.339}, {3, -0.339}, {10, 0.38}}},
+        {"acetamidine", {{2, 0.327}, {3, -0.799}, {8, 0.46}, {4, -0.76}, {9, 0.38}, {10, 0.38}}},
+        {"benzamidine", {{1, -0.76}, {2, 0.339}, {3, -0.799}, {10, 0.38}}},
         {"N,N,N'-trimethylformamidine", {{2, -0.339}, {3, 0.327}, {4, -0.36}, {10, 0.012}}},
-        {"guanidine", {{1, -0.76}, {2, 0.339}, {3, -0.339}, {4, -0.76}, {9, 0.38}}},
-        {"1,1,3,3-tetramethylguanidine", {{2, -0.36}, {4, 0.339}, {5, -0.339}, {6, -0.36}}},
-        {"N,N'-diphenylguanidine", {{8, 0.339}, {9, -0.339}}},
+        {"guanidine", {{1, -0.76}, {2, 0.339}, {3, -0.799}, {4, -0.76}, {9, 0.38}}},
+        {"1,1,3,3-tetramethylguanidine", {{2, -0.36}, {4, 0.339}, {5, -0.799}, {6, -0.36}}},
+        {"N,N'-diphenylguanidine", {{8, 0.339}, {9, -0.799}}},
         {"paracetamol", {{4, -0.385}, {5, 0.085}, {15, 0.3}, {3, -0.5}, {9, -0.585}}},
-        {"methyl benzoate", {{3, 0.555}, {4, -0.44}, {2, -0.2}}},
         {"phthalic anhydride", {{1, -0.47}, {2, 0.47}, {4, 0.47}, {5, -0.47}}},
         {"2,6-dichloropyridine", {{8, -0.678}, {2, 0.519}, {6, 0.519}, {1, -0.18}, {7, -0.18}}},
         {"2-methylpyrimidin-4-ol", {{3, -0.836}, {8, -0.836}, {6, 0.418}}},
@@ -261,11 +300,11 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"acetone semicarbazone", {{5, -0.3}, {15, 0.3}, {4, -0.339}}},
         {"melamine", {{1, -0.72}, {10, 0.36}, {3, -0.951}, {2, 0.951}}},
         {"2-pyrrolidone", {{1, -0.42}, {2, 0.42}, {6, -0.43}, {13, 0.37}}},
-        {"p-tolyl acetate", {{4, -0.165}, {2, 0.51}, {5, 0.085}}},
+        {"p-tolyl acetate", {{4, -0.215}, {2, 0.51}, {5, 0.135}}},
         {"4-methylanisole", {{2, -0.285}, {3, 0.085}}},
         {"diphenyl ether", {{1, -0.17}, {2, 0.085}, {8, 0.085}}},
         {"triphenyl phosphate", {{3, -0.6}, {4, 0.21}, {2, 2.09}}},
-        {"phenyl benzoate", {{3, -0.165}, {2, 0.635}}},
+        {"phenyl benzoate", {{3, -0.165}, {2, 0.55}}},
         {"methyl thiocyanate", {{3, 0.56}, {4, -0.56}}},
         {"cyclohexanone oxime", {{2, -0.339}, {3, 0.339}}},
         {"acetophenone oxime", {{2, 0.339}, {3, -0.339}}},
@@ -274,10 +313,10 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"1-phenylpyrazole", {{7, 0.141}, {11, -0.491}, {8, -0.034}}},
         {"gamma-butyrolactone", {{1, -0.43}, {2, 0.51}, {6, -0.33}}},
         {"thiourea", {{1, -0.542}, {2, 0.142}, {4, -0.39}, {5, 0.333}}},
-        {"2-methylthiazole", {{3, -0.515}, {2, 0.104}}},
+        {"2-methylthiazole", {{3, -0.515}, {2, 0.01}}},
         {"azobenzene", {{7, -0.339}, {4, 0.339}}},
         {"4-methylazobenzene", {{8, -0.339}, {5, 0.339}, {9, -0.339}}},
-        {"S-methylisothiourea", {{4, -0.76}, {9, 0.38}, {5, -0.339}}},
+        {"S-methylisothiourea", {{4, -0.76}, {9, 0.38}, {5, -0.799}}},
         {"N,N-diphenylacetamide", {{4, -0.17}, {5, 0.085}}},
         {"N-methylacetanilide", {{4, -0.285}}},
         {"diphenylamine", {{7, -0.72}, {19, 0.36}}},
@@ -292,7 +331,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"benzoxazole", {{5, -0.257}, {7, -0.59}, {8, 0.26}, {4, 0.033}}},
         {"2-methyloxazole", {{6, -0.257}, {3, -0.59}, {2, 0.554}}},
         {"ethyl carbamate", {{5, -0.76}, {12, 0.38}}},
-        {"tolbutamide", {{8, -0.41}, {29, 0.41}, {5, -0.5}}},
+        {"tolbutamide", {{8, -0.53}, {29, 0.41}, {5, -0.5}}},
         {"celecoxib", {{11, -0.491}, {12, 0.141}}},
         {"2-methylimidazole", {{3, -0.52}, {6, -0.108}, {12, 0.306}}},
         {"benzimidazole", {{5, -0.257}, {7, -0.563}}},
@@ -300,6 +339,31 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"2-(methylamino)pyrimidine", {{2, -0.54}, {12, 0.36}}},
         {"N-methylbenzothiazol-2-amine", {{2, -0.54}, {15, 0.36}}},
         {"1-phenylpyrrole", {{7, -0.017}, {4, 0.095}, {8, -0.163}, {17, 0.155}}},
+        {"1-methyltetrazole", {{2, 0.278}, {4, -0.166}, {5, -0.148}, {6, -0.343}}},
+        {"5-phenyl-1H-tetrazole", {{8, -0.118}, {9, -0.148}, {10, -0.343}, {11, -0.069}, {17, 0.317}}},
+        {"2-methylpyridazin-3-one", {{2, -0.2}, {3, -0.18}, {8, -0.5}}},
+        {"2-methyl-2-thiazoline", {{3, -0.36}, {6, -0.435}}},
+        {"chromone", {{1, -0.47}, {5, -0.4}}},
+        {"3,5-dimethyl-1,2,4-oxadiazole", {{3, -0.486}, {4, 0.026}, {7, -0.52}}},
+        {"triphenylphosphine oxide", {{1, -0.97}, {2, 1.78}}},
+        {"1-methyluracil", {{7, -0.51}, {15, 0.36}}},
+        {"oxindole", {{1, -0.5}, {10, -0.445}, {17, 0.36}}},
+        {"quinazolin-4(3H)-one", {{1, -0.5}, {3, -0.445}, {5, -0.36}, {12, 0.36}}},
+        {"diphenyl sulfide", {{5, -0.205}}},
+        {"2-acetylthiophene", {{8, 0.188}}},
+        {"benzofuran", {{5, -0.19}}},
+        {"1,2,4-triazole", {{2, -0.52}, {4, -0.069}, {5, -0.603}, {8, 0.317}}},
+        {"1-methyl-1,2,3-triazole", {{2, 0.153}, {5, -0.26}, {6, -0.343}}},
+        {"benzotriazole", {{5, -0.069}, {6, -0.343}, {7, -0.26}, {13, 0.317}}},
+        {"phthalimide", {{1, -0.5}, {3, -0.36}, {12, 0.36}}},
+        {"nitrosobenzene", {{1, -0.37}, {2, 0.37}}},
+        {"N-nitrosodimethylamine", {{2, -0.36}, {4, 0.37}, {5, -0.37}}},
+        {"vinyl acetate", {{4, -0.2}}},
+        {"phenothiazine", {{5, 0.188}, {12, -0.36}, {22, 0.36}}},
+        {"dibenzofuran", {{7, -0.19}}},
+        {"succinic anhydride", {{1, -0.43}, {7, -0.16}}},
+        {"2-chlorothiophene", {{1, -0.18}, {6, 0.188}}},
+        {"ethanimine", {{3, -0.799}, {8, 0.46}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
@@ -396,8 +460,9 @@ TEST(OplsChargeSet, SurveyCarriesFormalChargesAndCountsAtomsWithoutAnEnvironment
 // Drug-like molecules (tests/data/compute/opls_druglike_survey.sdf, written by
 // tools/make_opls_druglike_survey.py): the molecules with an N, O or S atom, or
 // a hydrogen on one, at exactly 0 although the published type it takes has a
-// charge (a tetraalkylammonium N has none), are counted and listed by group.
-// Each was a polar group that no row or analogue charged.
+// charge (a tetraalkylammonium N has none), are counted, and the atoms listed
+// by group with the pairs of published types on their bonds that have no
+// increment, which is what leaves them at 0.
 TEST(OplsChargeSet, DrugLikeSurveyLeavesNoPolarAtomUncharged)
 {
     if (reference_data_dir().empty())
@@ -407,6 +472,7 @@ TEST(OplsChargeSet, DrugLikeSurveyLeavesNoPolarAtomUncharged)
     const size_t records = data_items(test_data_dir() + "/compute/" + file).size();
     Job job;
     std::map<std::pair<int, std::string>, int> rows;
+    std::set<int> increments;
     std::map<std::string, int> groups;
     int uncharged = 0;
     for (size_t r = 0; r < records; ++r) {
@@ -416,29 +482,35 @@ TEST(OplsChargeSet, DrugLikeSurveyLeavesNoPolarAtomUncharged)
             for (int row = 0; row < k.get_nopls_type(); ++row)
                 rows.emplace(std::make_pair(k.get_opls_type(row), k.get_opls_environment(row)),
                              k.get_opls_published(row));
+            for (int row = 0; row < k.get_nbndchrg(); ++row)
+                increments.insert(k.get_btype(row));
         }
-        auto polar = [&](int i) {
-            const int z = job.atom.get_atomnum(i);
-            if (z == 1)
-                return polar_partner(job, i);
-            return z == 7 || z == 8 || z == 16;
-        };
-        bool any = false;
-        for (int i = 0; i < static_cast<int>(c.q.size()); ++i) {
-            if (!polar(i) || std::fabs(c.q[i]) > 1e-6)
-                continue;
+        const int n = static_cast<int>(c.q.size());
+        std::vector<int> role(n, -1);
+        for (int i = 0; i < n; ++i) {
             std::vector<std::string> tried = c.environments[i];
             tried.push_back("ALL");
-            int role = -1;
             for (const std::string& d : tried)
-                if (const auto row = rows.find({c.type[i], d}); role < 0 && row != rows.end())
-                    role = row->second;
-            const auto q = published.find(role);
-            if (q != published.end() && q->second == 0.0)
+                if (const auto row = rows.find({c.type[i], d}); role[i] < 0 && row != rows.end())
+                    role[i] = row->second;
+        }
+        bool any = false;
+        for (int i = 0; i < n; ++i) {
+            const int z = job.atom.get_atomnum(i);
+            const bool polar = z == 1 ? polar_partner(job, i) : z == 7 || z == 8 || z == 16;
+            const auto q = published.find(role[i]);
+            if (!polar || std::fabs(c.q[i]) > 1e-6 || (q != published.end() && q->second == 0.0))
                 continue;
             any = true;
+            std::string missing;
+            for (const Partner p : job.atom.partners(i)) {
+                const int a = std::min(role[i], role[p.atom]), b = std::max(role[i], role[p.atom]);
+                if (a != b && !increments.count(a * 1000 + b))
+                    missing += " " + std::to_string(role[i]) + "-" + std::to_string(role[p.atom]);
+            }
             const std::string& label = c.descriptions[i];
-            ++groups[label.substr(0, label.find(':')) + " " + c.environments[i].back()];
+            ++groups[label.substr(0, label.find(':')) + " " + c.environments[i].back() + " (" +
+                     std::to_string(role[i]) + "; no increment:" + missing + ")"];
         }
         uncharged += any;
     }
@@ -447,11 +519,11 @@ TEST(OplsChargeSet, DrugLikeSurveyLeavesNoPolarAtomUncharged)
         ranked.emplace_back(-count, group);
     std::sort(ranked.begin(), ranked.end());
     std::cout << uncharged << " of " << records
-              << " drug-like molecules with a polar atom at 0; the groups:\n";
+              << " drug-like molecules with a polar atom at 0; the atoms by group:\n";
     for (const auto& [count, group] : ranked)
         std::cout << "  " << -count << "  " << group << "\n";
     EXPECT_EQ(records, 600u);
-    EXPECT_LE(uncharged, 162);
+    EXPECT_LE(uncharged, 1);
 }
 
 // The added-parameter file has no record for the published type of an
