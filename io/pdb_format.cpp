@@ -222,6 +222,30 @@ void cut_at_digit(std::string& name)
     }
 }
 
+// The element that the name field (columns 13-16, blanks kept) gives a
+// record without an element column, by the convention of the PDB: a
+// one-letter element's name starts in column 14, a two-letter element's in
+// column 13 (" CA " is carbon, "CA  " calcium), and a name of four
+// characters that starts with H is a hydrogen (HD21). Empty when the name
+// gives no element.
+std::string element_of_name_field(const std::string& field)
+{
+    auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    auto upper = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    std::string f = field.substr(0, 4);
+    f.resize(4, ' ');
+    if (f[0] == ' ' || std::isdigit(static_cast<unsigned char>(f[0])))
+        return letter(f[1]) ? std::string(1, upper(f[1])) : "";
+    if (!letter(f[0]))
+        return "";
+    if (upper(f[0]) == 'H' && f[3] != ' ')
+        return "H";
+    if (!letter(f[1]))
+        return std::string(1, upper(f[0]));
+    return std::string{upper(f[0]), lower(f[1])};
+}
+
 // The name field of a label, four columns wide.
 std::string name_field(const std::string& name)
 {
@@ -342,11 +366,14 @@ int process_record(Finfo& f, const std::string& line, bool backbone)
             element[1] = static_cast<char>(std::tolower(static_cast<unsigned char>(element[1])));
         mark = element_mark(element, name);
         name = element;
+        cut_at_digit(name);
     } else {
+        // The residue rules know the names of the standard residues; any
+        // other name gives its element by where it starts.
         int code = 0, mmx = 0;
         f.get_atomtype(name, residue, code, mmx, mark);
+        name = mmx > 0 ? name : element_of_name_field(Finfo::ReadPDBChar(line, 12, 4));
     }
-    cut_at_digit(name);
     a.symbol = name;
     const int before = f.atom->get_natom();
     if (make_file_atom(*f.atom, a)) {
@@ -470,8 +497,10 @@ void Finfo::write_pdb(std::string filename)
     for (int k = 0; k < n; ++k) {
         int listed = 0;
         for (const Partner p : atom->partners(written.atom(k))) {
+            // Coordination bonds are listed too: the reader takes a
+            // CONECT pair with a metal for one.
             const int q = written.position(p.atom);
-            if (q < 0 || p.order == 9)
+            if (q < 0)
                 continue;
             // Four partners a line in five-column fields.
             if (listed % 4 == 0)
@@ -577,9 +606,21 @@ void Finfo::read_pdb(std::string filename, int n)
     atom->initialize_chain();
     std::vector<int> made(static_cast<std::size_t>(positions), -1);  // model atom of each position
     int last_made = -1;
+    // One location of each atom: a residue keeps the atoms of the first
+    // alternate location it names and those without one.
+    std::map<std::string, char> kept_location;
+    int other_locations = 0;
+    std::vector<std::string> no_element;
     for (std::size_t r = 0; r < records.size(); ++r) {
         const std::string& record = records[r];
         const int before = atom->get_natom();
+        if (position_of_record[r] >= 0 && record.size() > 16 && record[16] != ' ') {
+            const char kept = kept_location.emplace(ReadPDBChar(record, 21, 6), record[16]).first->second;
+            if (record[16] != kept) {
+                ++other_locations;
+                continue;
+            }
+        }
         if (starts_with(record, "HETATM") || first_token_is(record, "HETATM")) {
             process_hetatom(record);
         } else if (starts_with(record, "ATOM") || first_token_is(record, "ATOM")) {
@@ -596,6 +637,8 @@ void Finfo::read_pdb(std::string filename, int n)
         if (atom->get_natom() > before) {
             last_made = before;
             made[position_of_record[r]] = before;
+        } else {
+            no_element.push_back(record);
         }
     }
     atom->finalize_chain();
@@ -606,4 +649,20 @@ void Finfo::read_pdb(std::string filename, int n)
             bonds.emplace_back(made[a], made[b]);
     }
     atom->mopaco(first, atom->get_natom(), bonds);
+    if (!no_element.empty()) {
+        std::string text = std::to_string(no_element.size()) +
+                           (no_element.size() == 1 ? " atom record" : " atom records") + " of " + filename +
+                           " name no element and were left out:";
+        for (std::size_t k = 0; k < no_element.size() && k < 10; ++k)
+            text += "\n" + no_element[k];
+        if (no_element.size() > 10)
+            text += "\n...";
+        message_box(MSG_WARNING, "PDB File", text);
+    }
+    if (other_locations > 0)
+        message_box(MSG_INFORMATION, "PDB File",
+                    filename +
+                        " gives some atoms in alternate locations: the first location of each atom was read, and " +
+                        std::to_string(other_locations) + (other_locations == 1 ? " record" : " records") +
+                        " of other locations were left out.");
 }

@@ -4,6 +4,7 @@ file Quarvex wrote of it, and compares what gemmi finds in the first model
 of each: the chains with their residues (name, number, insertion code and
 whether gemmi takes them for a polymer or not) in order, and per atom its
 name, alternate location, element, formal charge, occupancy and B-factor.
+Of atoms in alternate locations both files keep the first location.
 Quarvex centres a structure it reads, so the coordinates are compared to
 0.001 angstrom after one shift of the whole structure.
 
@@ -22,6 +23,8 @@ except ImportError:
 
 def content(path):
     structure = gemmi.read_structure(path)
+    # One location of each atom, the first, as the reader keeps it.
+    structure.remove_alternative_conformations()
     structure.setup_entities()
     rows = []
     for chain in structure[0]:

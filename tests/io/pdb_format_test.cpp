@@ -24,6 +24,17 @@ int backbone_of(const Atom& a, int i)
     return a.get_flags(i) & (BACKBONE_N | BACKBONE_CA | BACKBONE_C | BACKBONE_O);
 }
 
+// The fields of a line of a tab-separated table.
+std::vector<std::string> split_tabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
 // An ATOM or HETATM record of the standard layout, 80 columns.
 std::string record(const char* kind, int serial, const char* name, const char* residue, char chain, int number,
                    double x, double y, double z, const char* element, char altloc = ' ')
@@ -67,8 +78,8 @@ TEST(PdbFormat, WritePdb_EmptyModelWritesHeaderAndEnd)
 
 // The CONECT lines of carbon 1 bonded to `partners` hydrogens (the last by
 // a coordination bond when asked) beside a lone neon atom; every other
-// CONECT line is a hydrogen's, one for each ordinary bond. Partners stand
-// in the five-column fields that PDB readers expect.
+// CONECT line is a hydrogen's, one for each bond. Partners stand in the
+// five-column fields that PDB readers expect.
 std::vector<std::string> conect_lines(int partners, bool coordination)
 {
     std::vector<ModelAtom> atoms{{"C", 0, 0, 0}};
@@ -90,7 +101,7 @@ std::vector<std::string> conect_lines(int partners, bool coordination)
         else if (l.rfind("CONECT", 0) == 0)
             ++others;
     }
-    EXPECT_EQ(others, coordination ? partners - 1 : partners);
+    EXPECT_EQ(others, partners);
     return lines;
 }
 
@@ -102,9 +113,11 @@ TEST(PdbFormat, WritePdb_ConectLinesHoldFourPartnersInFiveColumnFields)
     EXPECT_EQ(conect_lines(11, false),
               std::vector<std::string>({"CONECT    1    2    3    4    5", "CONECT    1    6    7    8    9",
                                         "CONECT    1   10   11   12"}));
-    // The coordination partner is left out; the lone atom has no line.
-    EXPECT_EQ(conect_lines(5, true), std::vector<std::string>({"CONECT    1    2    3    4    5"}));
-    EXPECT_EQ(conect_lines(1, true), std::vector<std::string>());
+    // A coordination partner is listed as the reader takes it back; the
+    // lone atom has no line.
+    EXPECT_EQ(conect_lines(5, true),
+              std::vector<std::string>({"CONECT    1    2    3    4    5", "CONECT    1    6"}));
+    EXPECT_EQ(conect_lines(1, true), std::vector<std::string>({"CONECT    1    2"}));
 }
 
 TEST(PdbFormat, WritePdb_SerialsOfFourDigitsStaySeparated)
@@ -224,7 +237,8 @@ TEST(PdbFormat, ReadPdb_ElementColumnOrNameGivesTheElementAndMark)
         {record("ATOM", 1, "O", "GLY", 'A', 1, 1, 2, 3, "O"), "O", BACKBONE_O},
         {record("ATOM", 1, "OXT", "GLY", 'A', 1, 1, 2, 3, "O"), "O", 0},
         {hg, "Hg", 0},
-        {hg.substr(0, 70), "H", 0},
+        // Without it a two-letter name from column 13 is a two-letter element.
+        {hg.substr(0, 70), "Hg", 0},
         {record("HETATM", 1, "CL1", "LIG", 'A', 1, 1, 2, 3, "CL"), "Cl", 0},
         {record("HETATM", 1, "Cl1", "LIG", 'A', 1, 1, 2, 3, "").substr(0, 54), "Cl", 0},
         {record("HETATM", 1, "C12", "LIG", 'A', 1, 1, 2, 3, "").substr(0, 54), "C", 0},
@@ -236,7 +250,7 @@ TEST(PdbFormat, ReadPdb_ElementColumnOrNameGivesTheElementAndMark)
         {record("ATOM", 1, "1HB", "ALA", 'A', 1, 1, 2, 3, "").substr(0, 54), "H", 0},
         {record("ATOM", 1, "N", "ALA", 'A', 1, 1, 2, 3, "").substr(0, 54), "N", BACKBONE_N},
         {record("HETATM", 1, "O", "HOH", 'A', 1, 1, 2, 3, "").substr(0, 54), "O", 0},
-        {record("ATOM", 1, "CA", "UNK", 'A', 1, 1, 2, 3, "").substr(0, 54), "C", 0},
+        {record("ATOM", 1, "CA", "UNK", 'A', 1, 1, 2, 3, "").substr(0, 54), "Ca", 0},
     };
     QTemporaryDir dir;
     for (const RecordCase& c : cases) {
@@ -282,7 +296,31 @@ TEST(PdbFormat, GetAtomtype_ResidueCodesAndRuleTypes)
     }
 }
 
-TEST(PdbFormat, ReadPdb_TerSplitsChainsAndAlternateLocationsGiveTwoAtoms)
+// Records without element columns, from ions, heme, CHARMM and AMBER
+// histidines and hydrogens of four characters, read as gemmi reads them
+// (tools/make_pdb_name_fixture.py); a record that names no element is left
+// out and named in the box.
+TEST(PdbFormat, ReadPdb_NamesWithoutElementColumnGiveGemmisElements)
+{
+    std::ifstream table(io_fixture("pdb_names.tsv").toStdString());
+    std::vector<std::string> expected, left_out;
+    for (std::string row; std::getline(table, row);) {
+        const std::vector<std::string> f = split_tabs(row);
+        ASSERT_EQ(f.size(), 4u) << row;
+        (f[3].empty() ? left_out : expected).push_back(f[3].empty() ? f[1] + " " + f[2] : f[3]);
+    }
+    ASSERT_EQ(expected.size(), 43u);
+    MessageRecorder recorder;
+    FormatModel m;
+    m.finfo->read_pdb(io_fixture("pdb_names.pdb").toStdString(), 1);
+    EXPECT_EQ(elements_of(m.atom()), expected);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.saw_text("3 atom records"));
+    for (const std::string& name : left_out)
+        EXPECT_TRUE(recorder.saw_text(name)) << name;
+}
+
+TEST(PdbFormat, ReadPdb_TerSplitsChainsAndAlternateLocationsKeepTheFirst)
 {
     std::string text;
     int serial = 1;
@@ -291,19 +329,35 @@ TEST(PdbFormat, ReadPdb_TerSplitsChainsAndAlternateLocationsGiveTwoAtoms)
             text += record("ATOM", serial++, "CA", "GLY", chain, r, 3.8 * r, chain == 'A' ? 0 : 10, 0, "C") + "\n";
         text += "TER\n";
     }
+    // Two locations of alanine's CA and CB (0.2 A apart), then glycine's CA
+    // with B before A: each residue keeps the location it names first.
     text += record("ATOM", serial++, "CA", "ALA", 'C', 1, 0, 20, 0, "C", 'A') + "\n";
-    text += record("ATOM", serial++, "CA", "ALA", 'C', 1, 0.2, 20, 0, "C", 'B') + "\nEND\n";
+    text += record("ATOM", serial++, "CA", "ALA", 'C', 1, 0.2, 20, 0, "C", 'B') + "\n";
+    text += record("ATOM", serial++, "CB", "ALA", 'C', 1, 0, 21.5, 0, "C", 'A') + "\n";
+    text += record("ATOM", serial++, "CB", "ALA", 'C', 1, 0.2, 21.5, 0, "C", 'B') + "\n";
+    text += record("ATOM", serial++, "CA", "GLY", 'C', 2, 3.8, 20.2, 0, "C", 'B') + "\n";
+    text += record("ATOM", serial++, "CA", "GLY", 'C', 2, 3.8, 20, 0, "C", 'A') + "\nEND\n";
     QTemporaryDir dir;
+    MessageRecorder recorder;
     FormatModel m;
-    m.finfo->read_pdb(temp_file(dir, "chains.pdb", text), 1);
+    const std::string path = temp_file(dir, "chains.pdb", text);
+    m.finfo->read_pdb(path, 1);
     Atom& a = m.atom();
-    ASSERT_EQ(a.get_natom(), 7);
+    ASSERT_EQ(a.get_natom(), 8);
     EXPECT_EQ(a.get_ncalpha(), 7);
     ASSERT_EQ(a.get_nchain(), 3);
     EXPECT_EQ(a.get_chain_end(0), 3);
     EXPECT_EQ(a.get_chain_start(1), 4);
     EXPECT_EQ(a.get_chain_end(1), 5);
     EXPECT_EQ(a.get_chain_end(2), 7);
+    EXPECT_DOUBLE_EQ(a.get_y(6), 21.5);
+    EXPECT_DOUBLE_EQ(a.get_y(7), 20.2);
+    EXPECT_TRUE(recorder.saw_text("3 records of other locations were left out"));
+    // Written back, the file holds the locations the model holds.
+    m.finfo->write_pdb(temp_path(dir, "back.pdb"));
+    FormatModel back;
+    back.finfo->read_pdb(temp_path(dir, "back.pdb"), 1);
+    EXPECT_EQ(back.atom().get_natom(), 8);
 }
 
 TEST(PdbFormat, ReadPdb_RecordEndingBeforeItsZLeavesTheModelUnchanged)
@@ -338,11 +392,7 @@ std::map<std::string, std::vector<std::string>> obabel_reading()
     std::map<std::string, std::vector<std::string>> rows;
     std::ifstream in(io_fixture("6c83_obabel.tsv").toStdString());
     for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            fields.push_back(line.substr(start, tab - start));
-        fields.push_back(line.substr(start));
+        const std::vector<std::string> fields = split_tabs(line);
         rows[fields[0]].insert(rows[fields[0]].end(), fields.begin() + 1, fields.end());
     }
     return rows;
@@ -565,6 +615,11 @@ TEST(PdbFormat, ReadPdb_ConectToAMetalIsACoordinationBond)
                 EXPECT_EQ(line.find_first_not_of(' ', 78), std::string::npos) << line;
             }
         }
+        // Read back, the metal keeps its ligand.
+        FormatModel back;
+        back.finfo->read_pdb(written, 1);
+        EXPECT_EQ(bonds_of(back.atom()), c.bonds);
+        EXPECT_TRUE(back.atom().coordbonds->has_coord_pair(2, 4));
     }
 }
 
