@@ -20,6 +20,21 @@ int WrittenAtoms::position(int i) const
     return i >= 0 && i < static_cast<int>(file_position.size()) ? file_position[i] : -1;
 }
 
+namespace {
+// The ions among the MMX types: the charge each names and the bonds (as a
+// sum of orders) its atom has as that ion. A type names the charge of an
+// atom without bonds or of one so bonded, never of one whose bonds say
+// otherwise: an ester oxygen typed as an oxonium has two bonds, not three,
+// and carries no charge.
+struct TypeCharge {
+    int type, charge, valence;
+};
+constexpr TypeCharge TYPE_CHARGES[] = {
+    {41, 1, 4},  {30, 1, 3},  {46, 1, 3},  {42, -1, 1}, {66, -1, 1}, {48, -1, 3},
+    {77, -1, 2}, {81, -1, 0}, {82, -1, 0}, {83, -1, 0}, {84, -1, 0},
+};
+}  // namespace
+
 int WrittenAtoms::charge(int k) const
 {
     // Partial charges never become formal ones: a calculation's charges of
@@ -28,22 +43,19 @@ int WrittenAtoms::charge(int k) const
     const int i = model_index[k];
     if (const int formal = model.get_formal_charge(i); formal != 0)
         return formal;
+    // An atom with an unpaired electron (a nitroxide oxygen) is neutral.
+    if (model.get_flags(i) & RADICAL_MARK)
+        return 0;
     const int t = model.get_mmx_type(i);
-    if (t == 41 || t == 30 || t == 46)
-        return 1;
-    if (t == 42 || t == 48 || t == 77 || (t >= 81 && t <= 84))
-        return -1;
-    if (t == 66 && !(model.get_flags(i) & RADICAL_MARK)) {
-        // An oxide oxygen has one written partner, bonded singly; an oxygen
-        // with an unpaired electron (a nitroxide) is neutral.
-        int partners = 0, order = 0;
+    for (const TypeCharge& c : TYPE_CHARGES) {
+        if (c.type != t)
+            continue;
+        int valence = 0;
         for (const Partner p : model.partners(i)) {
-            if (position(p.atom) >= 0) {
-                ++partners;
-                order = p.order;
-            }
+            if (position(p.atom) >= 0 && p.order >= 1 && p.order <= 3)
+                valence += p.order;
         }
-        return partners == 1 && order == 1 ? -1 : 0;
+        return valence == 0 || valence == c.valence ? c.charge : 0;
     }
     return 0;
 }

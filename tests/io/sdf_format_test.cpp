@@ -33,6 +33,9 @@ std::unique_ptr<TestModel> mixed_model()
                           {"Fe", -3.0, -3.0, 1.0}},
                          {{0, 1, 2}, {0, 2, 1}, {2, 3, 1}});
     m->atom.set_flags(5, METAL_MARK | METAL_E1 | METAL_E2 | METAL_E3);
+    // The nitrogen has no hydrogens drawn: its type alone would not make
+    // it an ion.
+    m->atom.set_formal_charge(2, 1);
     m->atom.set_formal_charge(4, -1);
     m->atom.set_struct_title("mixed bag");
     m->atom.set_struct_forcefield(3);

@@ -197,3 +197,62 @@ TEST(WrittenMolecule, PartialChargesAreNeverWrittenAsFormalCharges)
             EXPECT_EQ(line.find(" Q "), std::string::npos) << line;
     }
 }
+
+// An ion's MMX type names its charge only for an atom bonded as that ion:
+// an ester oxygen typed as an oxonium (two bonds, no hydrogen) is written
+// without a charge in the SD, PDB and native files alike, while an
+// ammonium nitrogen with four bonds and an alkoxide oxygen with one keep
+// theirs.
+TEST(WrittenMolecule, TypeChargesOnlyForAtomsBondedAsTheIon)
+{
+    const struct {
+        const char* name;
+        std::vector<ModelAtom> atoms;
+        std::vector<ModelBond> bonds;
+        int mmx;  // the type given to atom 0
+        std::vector<std::string> charges;  // "M  CHG" entries
+        const char* pdb;                   // columns 79-80 of its PDB record
+    } rows[] = {
+        {"ester oxygen typed oxonium",
+         {{"O", 0, 0, 0}, {"C", 1.43, 0, 0}, {"C", -0.5, 1.3, 0}, {"O", -1.7, 1.4, 0}, {"C", 0.4, 2.5, 0}},
+         {{0, 1, 1}, {0, 2, 1}, {2, 3, 2}, {2, 4, 1}},
+         46,
+         {},
+         "  "},
+        {"oxonium",
+         {{"O", 0, 0, 0}, {"H", 0.97, 0, 0}, {"H", -0.32, 0.92, 0}, {"H", -0.32, -0.46, 0.8}},
+         {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}},
+         46,
+         {"O1"},
+         "1+"},
+        {"ammonium",
+         {{"N", 0, 0, 0},
+          {"H", 1.03, 0, 0},
+          {"H", -0.34, 0.97, 0},
+          {"H", -0.34, -0.49, 0.84},
+          {"H", -0.34, -0.49, -0.84}},
+         {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}},
+         41,
+         {"N1"},
+         "1+"},
+        {"amine typed ammonium", {{"N", 0, 0, 0}, {"C", 1.47, 0, 0}}, {{0, 1, 1}}, 41, {}, "  "},
+        {"methoxide", {{"O", 0, 0, 0}, {"C", 1.41, 0, 0}}, {{0, 1, 1}}, 42, {"O-1"}, "1-"},
+        {"ether oxygen typed alkoxide",
+         {{"O", 0, 0, 0}, {"C", 1.41, 0, 0}, {"C", -0.47, 1.33, 0}},
+         {{0, 1, 1}, {0, 2, 1}},
+         42,
+         {},
+         "  "},
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FormatModel m(build_model(row.atoms, row.bonds));
+        m.atom().set_mmx_type(0, row.mmx);
+        EXPECT_EQ(sdf_entries(m, dir, "M  CHG"), row.charges);
+        const std::string pdb = temp_path(dir, "written.pdb");
+        m.finfo->set_append(false);
+        m.finfo->write_pdb(pdb);
+        EXPECT_EQ(lines_of(pdb)[3].substr(78, 2), row.pdb);
+    }
+}
