@@ -199,23 +199,39 @@ void Finfo::read_cml(std::string filename, int n)
     std::string line;
     if (!my_getline(in, line) || !contains(line, "<?xml")) {
         std::cout << "This does not appear to be an XML file\n";
+        message_box(MSG_WARNING, "CML File",
+                    filename + " cannot be read: it does not begin as an XML file does (<?xml).\n"
+                               "The current structure is unchanged.");
         return;
     }
-    for (int found = 0; n > 1 && found < n && my_getline(in, line);) {
+    int found = 0;
+    while (n > 1 && found < n && my_getline(in, line)) {
         if (contains(line, "<molecule"))
             ++found;
     }
+    if (n > 1 && found < n)
+        return;
     CmlMolecule m;
-    while (m.error.empty() && my_getline(in, line) && !contains(line, "/molecule")) {
-        if (contains(line, "<atomArray>")) {
+    bool bonds_read = false, closed = false;
+    while (m.error.empty() && !closed && my_getline(in, line)) {
+        if (contains(line, "/molecule")) {
+            closed = true;
+        } else if (!bonds_read && contains(line, "<atomArray>")) {
             // Bonds name the atoms of the last array.
             std::fill(m.ids.begin(), m.ids.end(), std::string());
             read_atoms(in, m);
-        } else if (contains(line, "<bondArray>")) {
+        } else if (!bonds_read && contains(line, "<bondArray>")) {
             read_bonds(in, m);
-            break;
+            bonds_read = true;
         }
     }
+    // A molecule without its end was cut short, perhaps inside an atom or
+    // a bond, and would be read as a smaller one.
+    if (m.error.empty() && !closed)
+        m.error = "it ends before the end of its molecule element (</molecule>), after " +
+                  std::to_string(m.atoms.size()) + (m.atoms.size() == 1 ? " atom" : " atoms") +
+                  " and " + std::to_string(m.bonds.size()) + (m.bonds.size() == 1 ? " bond" : " bonds") +
+                  "; the file is cut short";
     // Bonds join the atoms their identifiers name, never others.
     std::vector<std::pair<int, int>> pairs;
     std::vector<int> orders;

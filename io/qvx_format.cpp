@@ -145,6 +145,7 @@ struct QvxTorsion {
 // One block as read, before anything of it enters the model.
 struct QvxBlock {
     int field = 1;
+    int stated = -1;  // the atom count of the "NA" line, -1 without one
     std::vector<QvxAtom> atoms;
     std::vector<QvxBond> bonds;
     std::vector<QvxTorsion> torsions;
@@ -165,8 +166,9 @@ private:
     void read_torsion(const std::vector<std::string>& t);
     bool refuse(const std::string& why) const
     {
-        std::cout << "error in read_qvx: " << file << " line " << lineNumber << ": " << why
-                  << "; the structure is not read" << std::endl;
+        message_box(MSG_WARNING, "Read File",
+                    "error in read_qvx: " + file + " line " + std::to_string(lineNumber) + ": " + why +
+                        "; the structure is not read.\nThe current structure is unchanged.");
         return false;
     }
 
@@ -190,6 +192,10 @@ bool BlockReader::read_line(const std::vector<std::string>& t, int line)
     }
     if (t[0] == "AT")
         return read_atom(t);
+    // The count is checked against the atoms the block holds, so that a
+    // file cut short is not read as a smaller structure.
+    if (t[0] == "NA" && t.size() > 1 && !leading_int(t[1], block.stated))
+        block.stated = -1;
     if (t[0] == "DD")
         read_torsion(t);
     return true;
@@ -398,22 +404,30 @@ void Finfo::read_qvx_block(std::istream& in, const std::string& filename, int n)
         if (!reader.read_line(t, ++lineNumber))
             return;
     }
-    if (!closed)
-        std::cout << "read_qvx: " << filename << ": structure " << n
-                  << " ends without \"}\"; the file may be cut short" << std::endl;
-
     // Every atom of the block is known now: bonds may point forward, but not
     // past the block.
     const QvxBlock& block = reader.block;
     const int count = static_cast<int>(block.atoms.size());
+    auto refuse = [&](const std::string& why) {
+        message_box(MSG_WARNING, "Read File",
+                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename + " cannot be read: " + why +
+                        ".\nThe current structure is unchanged.");
+    };
+    if (!closed) {
+        refuse("it ends without \"}\" after " + std::to_string(count) + (count == 1 ? " atom" : " atoms") +
+               "; the file is cut short");
+        return;
+    }
+    if (block.stated >= 0 && block.stated != count) {
+        refuse("it states " + std::to_string(block.stated) + " atoms (NA) but holds " + std::to_string(count));
+        return;
+    }
     // An atom with more bonds than the model holds would lose some of them.
     std::vector<std::pair<int, int>> pairs;
     for (const QvxBond& b : block.bonds)
         pairs.emplace_back(b.atom - 1, b.partner - 1);
     if (const int over = overbonded_atom(block.atoms.size(), pairs); over >= 0) {
-        message_box(MSG_WARNING, "Read File",
-                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename + " cannot be read: " +
-                        overbonded_reason(over) + ".\nThe current structure is unchanged.");
+        refuse(overbonded_reason(over));
         return;
     }
     const int first_molecule = std::max(m.get_nmolecule(), 0);

@@ -308,10 +308,29 @@ bool ReadSmiles::parse_smiles(const std::string& text, TMPMOLE& m)
             break;
         }
     }
+    note_unfinished(text, branches.size());
     mark_radicals(m);
     record_stereo(m);
     m.complete = true;
     return true;
+}
+
+void ReadSmiles::note_unfinished(const std::string& text, std::size_t branches)
+{
+    std::vector<std::string> open;
+    for (const RINGDATA& r : open_rings)
+        open.push_back("ring bond " + (r.ring < 10 ? std::to_string(r.ring) : "%" + std::to_string(r.ring)) +
+                       " is never closed");
+    if (branches > 0)
+        open.push_back(std::to_string(branches) + (branches == 1 ? " branch is" : " branches are") +
+                       " never closed with \")\"");
+    if (pending_order != 0 || pending_mark != 0)
+        open.push_back("it ends with a bond symbol");
+    if (open.empty())
+        return;
+    unfinished += (unfinished.empty() ? "\"" : "; \"") + text + "\": " + open[0];
+    for (std::size_t k = 1; k < open.size(); ++k)
+        unfinished += ", " + open[k];
 }
 
 bool ReadSmiles::process_atom(const std::string& b, TMPMOLE& m)

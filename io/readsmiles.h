@@ -66,10 +66,15 @@ public:
     // Empty when the line was read or skipped as the reader skips lines,
     // else why nothing was read.
     const std::string& error() const { return problem; }
+    // Empty when the line was whole; else what it leaves open (a ring bond,
+    // a branch, a bond without its second atom). Such a line is read as far
+    // as it goes.
+    const std::string& incomplete() const { return unfinished; }
 
 private:
     bool parse_smiles(const std::string& text, TMPMOLE& mole);
     bool process_atom(const std::string& bracket, TMPMOLE& mole);
+    void note_unfinished(const std::string& text, std::size_t branches);
     void add_atom(TMPMOLE& mole, FileAtom a, bool aromatic);
     int bond_order(const TMPMOLE& mole, int i, int j) const;
     void add_bond(TMPMOLE& mole, int i, int j, int order);
@@ -81,6 +86,7 @@ private:
     Atom* atom;
     Parameters* parameters;
     std::string problem;
+    std::string unfinished;
 
     // Parse state of one component.
     int prev_atom = -1;

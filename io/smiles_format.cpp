@@ -48,4 +48,8 @@ void Finfo::read_smiles(std::string filename, int n)
         message_box(MSG_WARNING, "Smiles File",
                     "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename + " could not be read: " +
                         reader.error() + ".\nThe model is unchanged.");
+    else if (!reader.incomplete().empty())
+        message_box(MSG_WARNING, "Smiles File",
+                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename + " is incomplete: " +
+                        reader.incomplete() + ".\nIt was read as far as it goes.");
 }

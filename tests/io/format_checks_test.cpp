@@ -9,13 +9,14 @@
 #include <gtest/gtest.h>
 #include <clocale>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <locale>
 #include <string>
 #include <vector>
 
-// What the SD and Mol2 readers refuse, what their writers refuse, and numbers
-// read the same in every locale.
+// What the SD and Mol2 readers refuse, what their writers refuse, files cut
+// short, and numbers read the same in every locale.
 
 namespace {
 std::string sdf_with_bond(const std::string& bond_line)
@@ -244,4 +245,86 @@ TEST(TokenNumbers, SdfAndMol2RoundTripsUnderAGermanLocale)
             EXPECT_EQ(back.atom().get_y(1), -2.5);
         }
     }
+}
+
+// Native and CML files of ibuprofen (33 atoms) cut at every 5 % of their
+// length, mid-line and at the line end before: each is refused with a box
+// that names the file, or read whole; the model keeps its nitrogen either way.
+TEST(CutShortFiles, NativeAndCmlAreRefusedOrReadWhole)
+{
+    FormatModel source;
+    source.finfo->read_sdf(io_fixture("rdkit_mols.sdf").toStdString(), 66);
+    const int atoms = source.atom().get_natom();
+    const std::size_t bonds = bonds_of(source.atom()).size();
+    ASSERT_EQ(atoms, 33);
+    struct Format {
+        const char* name;
+        void (Finfo::*write)(std::string);
+        void (Finfo::*read)(std::string, int);
+    };
+    const Format formats[] = {{"cut.qvx", &Finfo::write_qvx, &Finfo::read_qvx},
+                              {"cut.cml", &Finfo::write_cml, &Finfo::read_cml}};
+    QTemporaryDir dir;
+    for (const Format& f : formats) {
+        const std::string whole_path = temp_path(dir, "whole");
+        source.finfo->set_append(false);
+        (source.finfo.get()->*f.write)(whole_path);
+        const std::string whole = read_text(QString::fromStdString(whole_path));
+        int refused = 0;
+        for (int k = 1; k < 20; ++k) {
+            const std::size_t mid_line = whole.size() * k / 20;
+            for (const std::size_t cut : {mid_line, whole.rfind('\n', mid_line) + 1}) {
+                const std::string text = whole.substr(0, cut);
+                SCOPED_TRACE(std::string(f.name) + " cut at " + std::to_string(cut) + " of " +
+                             std::to_string(whole.size()));
+                FormatModel m(build_model({{"N", 5, 5, 5}}));
+                MessageRecorder recorder;
+                (m.finfo.get()->*f.read)(temp_file(dir, f.name, text), 1);
+                if (m.atom().get_natom() == 1) {
+                    ++refused;
+                    ASSERT_EQ(recorder.messages.size(), 1u);
+                    EXPECT_TRUE(recorder.saw_text(f.name));
+                } else {
+                    EXPECT_EQ(m.atom().get_natom(), 1 + atoms);
+                    EXPECT_EQ(bonds_of(m.atom()).size(), bonds);
+                }
+            }
+        }
+        EXPECT_GE(refused, 36) << f.name;
+    }
+}
+
+// SMILES of drugs cut at every 5 % of their length
+// (tools/make_smiles_cut_fixture.py): a cut that RDKit does not read as a
+// SMILES of its own (an open ring bond or branch, a bond symbol without its
+// second atom, a bracket without its end) gets a box, whether the reader
+// refuses it or reads it as far as it goes; one that RDKit reads is read
+// without a word, with RDKit's heavy atoms.
+TEST(CutShortFiles, SmilesCutShortAreToldOrReadWhole)
+{
+    std::ifstream table(io_fixture("smiles_cuts.tsv").toStdString());
+    QTemporaryDir dir;
+    int told = 0;
+    for (std::string row; std::getline(table, row);) {
+        const std::size_t tab = row.find('\t');
+        ASSERT_NE(tab, std::string::npos) << row;
+        const std::string smiles = row.substr(0, tab);
+        const int rdkit_atoms = std::stoi(row.substr(tab + 1));
+        SCOPED_TRACE(smiles);
+        FormatModel m;
+        MessageRecorder recorder;
+        m.finfo->read_smiles(temp_file(dir, "cut.smi", smiles + "\n"), 1);
+        int heavy = 0;
+        for (int i = 0; i < m.atom().get_natom(); ++i)
+            heavy += m.atom().get_atomnum(i) != 1;
+        if (rdkit_atoms < 0) {
+            ++told;
+            EXPECT_EQ(recorder.messages.size(), 1u);
+            EXPECT_TRUE(recorder.saw_text("cut.smi"));
+        } else {
+            EXPECT_TRUE(recorder.messages.empty()) << recorder.messages[0].text;
+            EXPECT_EQ(heavy, rdkit_atoms);
+        }
+    }
+    EXPECT_EQ(told, 121);
 }

@@ -379,13 +379,13 @@ TEST(ReadQvx, MalformedAtomLineLeavesTheModelAsItWas)
     for (const char* bad : lines) {
         QvxModel q;
         add_typed_atoms(q.atom(), {{"O", 6, 9, 9, 9}});
-        const std::string out =
-            read_block(q, std::string("{QVX bad\nAT 1 C 0 0 0 B 2 1\nAT 2 C 1.5 0 0 B 1 1\n") +
-                              bad + "\nDD 0 1 2 3 FROM  1 TO  2 BY 1\n}\n");
+        MessageRecorder recorder;
+        read_block(q, std::string("{QVX bad\nAT 1 C 0 0 0 B 2 1\nAT 2 C 1.5 0 0 B 1 1\n") + bad +
+                          "\nDD 0 1 2 3 FROM  1 TO  2 BY 1\n}\n");
         EXPECT_EQ(q.atom().get_natom(), 1) << bad;
         EXPECT_EQ(q.fixed.get_nfix_dihed(), 0) << bad;
-        EXPECT_NE(out.find("line 4: "), std::string::npos) << bad << out;
-        EXPECT_NE(out.find("the structure is not read"), std::string::npos) << bad;
+        EXPECT_TRUE(recorder.saw_text("line 4: ")) << bad;
+        EXPECT_TRUE(recorder.saw_text("the structure is not read")) << bad;
     }
 }
 
@@ -437,14 +437,21 @@ TEST(ReadQvx, FilesThatCannotBeOpenedOrEndEarly)
         q.finfo.read_qvx("/nonexistent/x.qvx", 1);
         EXPECT_EQ(out.text(), "error opening file: /nonexistent/x.qvx\n");
     }
-    EXPECT_NE(read_block(q, "{QVX cut\nAT 1 C 0 0 0 B\n").find("ends without \"}\""),
-              std::string::npos);
-    EXPECT_EQ(q.atom().get_natom(), 1);
+    // A block cut short, without its "}" or with fewer atoms than its "NA"
+    // line states, is refused and named.
+    const char* cut[] = {"{QVX cut\nAT 1 C 0 0 0 B\n", "{QVX cut\nNA 2\nAT 1 C 0 0 0 B\n}\n"};
+    for (const char* text : cut) {
+        MessageRecorder recorder;
+        read_block(q, text);
+        EXPECT_EQ(q.atom().get_natom(), 0) << text;
+        EXPECT_TRUE(recorder.saw_text("block.qvx cannot be read")) << text;
+    }
+    EXPECT_EQ(q.atom().get_natom(), 0);
     read_block(q, "");
-    EXPECT_EQ(q.atom().get_natom(), 1);
+    EXPECT_EQ(q.atom().get_natom(), 0);
     QTemporaryDir dir;
     q.finfo.read_qvx(write_lines(dir, "one.qvx", "{QVX\nAT 1 C 0 0 0 B\n}\n"), 0);
-    EXPECT_EQ(q.atom().get_natom(), 1);
+    EXPECT_EQ(q.atom().get_natom(), 0);
 }
 
 TEST(WriteQvx, OverwritingReplacesTheFileWholeAndAFailedWriteLeavesItAlone)
