@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,8 @@ private:
     bool pyramidal_centre(int i) const;
     bool stereogenic_centre(int i) const;
     bool tied_ring_centre(int i) const;
+    bool tied_branches_differ(int i) const;
+    std::vector<std::tuple<int, int, bool>> double_bond_senses(int a, int x) const;
     bool ring_pattern(int i, int& a, int& b) const;
     bool connected_without(int a, int b, int x, int y) const;
     bool stereogenic_double_bond(int p, int q) const;

@@ -40,7 +40,66 @@ bool WriteSmiles::stereogenic_centre(int i) const
         return distinct_classes() == 3;
     if (list.size() != 4 || hydrogen_count(i) > 1)
         return false;
-    return distinct_classes() == 4 || tied_ring_centre(i);
+    return distinct_classes() == 4 || tied_ring_centre(i) || tied_branches_differ(i);
+}
+
+// Two neighbours of one class head branches that the bond graph cannot tell
+// apart, yet the branches differ when a double bond of one is E and its
+// counterpart in the other Z: the centre then has four different
+// neighbours (CC=CC[C@H](CC=CC)O with one E and one Z double bond).
+bool WriteSmiles::tied_branches_differ(int i) const
+{
+    std::map<int, std::vector<int>> by_class;
+    for (const int j : neighbours(i))
+        by_class[class_of(j)].push_back(j);
+    if (by_class.size() != 3)
+        return false;
+    std::vector<int> tied;
+    for (const auto& [cls, members] : by_class) {
+        if (members.size() == 2 && cls != 0)
+            tied = members;
+    }
+    if (tied.empty() || connected_without(tied[0], tied[1], i, -1))
+        return false;
+    return double_bond_senses(tied[0], i) != double_bond_senses(tied[1], i);
+}
+
+// The stereogenic double bonds of the branch that starts at a and does not
+// pass x, each as the classes of its ends and whether the highest-class
+// substituents of its two ends are cis, in order.
+std::vector<std::tuple<int, int, bool>> WriteSmiles::double_bond_senses(int a, int x) const
+{
+    std::vector<char> in_branch(mask.size(), 0);
+    in_branch[a] = 1;
+    std::vector<int> stack = {a};
+    std::vector<std::tuple<int, int, bool>> senses;
+    // The substituent of e, other than f, whose class is highest.
+    auto highest = [&](int e, int f) {
+        int best = -1;
+        for (const int j : neighbours(e)) {
+            if (j != f && (best < 0 || class_of(j) > class_of(best)))
+                best = j;
+        }
+        return best;
+    };
+    while (!stack.empty()) {
+        const int c = stack.back();
+        stack.pop_back();
+        for (const int e : neighbours(c)) {
+            if (!heavy(e) || e == x)
+                continue;
+            if (in_branch[e] == 0) {
+                in_branch[e] = 1;
+                stack.push_back(e);
+            }
+            if (c < e && atom->bond_order(c, e) == 2 && stereogenic_double_bond(c, e)) {
+                const bool cis = std::fabs(atom->dihdrl(highest(c, e), c, e, highest(e, c))) < 90.0;
+                senses.emplace_back(std::min(class_of(c), class_of(e)), std::max(class_of(c), class_of(e)), cis);
+            }
+        }
+    }
+    std::sort(senses.begin(), senses.end());
+    return senses;
 }
 
 // A ring atom whose two ring neighbours cannot be told apart is a centre

@@ -15,6 +15,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -104,4 +105,43 @@ TEST(SmilesRoundTrip, BracketsAndHydrogenStereoAsOtherReadersNeedThem)
             EXPECT_NE(write_line(c.other_sense), written);
         }
     }
+}
+
+// Centres whose two branches differ only in the E/Z of their double bonds
+// (tools/make_ez_centre_fixture.py): each line is read, embedded and
+// written, and RDKit reads the written line as the source molecule with the
+// same CIP labels (tools/check_smiles_cip.py; skipped without RDKit); the
+// lines of the two senses of such a centre are written differently.
+TEST(SmilesRoundTrip, CentresOfBranchesThatDifferInEZKeepTheirSense)
+{
+    const SmilesEmbeddingGuard embedding;
+    QTemporaryDir dir;
+    const QString source = io_fixture("smiles_ez_centres.smi");
+    const std::string written = dir.filePath("written.smi").toStdString();
+    const std::vector<std::string> lines = lines_of(source.toStdString());
+    ASSERT_EQ(lines.size(), 27u);
+    FormatModel m;
+    m.finfo->set_read_file("centres", source, 6);
+    std::vector<std::string> centres;  // the written lines of stereocentres
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        m.atom().init();
+        m.finfo->readfile(static_cast<int>(k + 1));
+        m.finfo->set_append(k > 0);
+        m.finfo->write_smiles(written);
+        const std::string line = lines_of(written).back();
+        if (lines[k].find('R') != std::string::npos || lines[k].find('S') != std::string::npos)
+            centres.push_back(line.substr(0, line.find(' ')));
+    }
+    ASSERT_EQ(centres.size(), 16u);
+    std::sort(centres.begin(), centres.end());
+    EXPECT_EQ(std::unique(centres.begin(), centres.end()), centres.end());
+    QProcess check;
+    check.start(QString(QUARVEX_SOURCE_DIR) + "/tools/check_smiles_cip.py",
+                {source, QString::fromStdString(written)});
+    ASSERT_TRUE(check.waitForFinished(120000));
+    const std::string output = check.readAllStandardOutput().toStdString();
+    std::cout << output << check.readAllStandardError().toStdString();
+    if (check.exitCode() == 77)
+        GTEST_SKIP() << "RDKit is not installed";
+    EXPECT_EQ(check.exitCode(), 0) << output;
 }
