@@ -160,6 +160,7 @@ void PartialCharges::mmff_charges()
         if ((z == 15 || z == 16) && atom->get_type(i) != 72)
             formal_charge[i] = 0.0;
     }
+    keep_untyped_ions();
 
     for (int i = 0; i < n; ++i) {
         const int t = atom->get_type(i);
@@ -177,6 +178,58 @@ void PartialCharges::mmff_charges()
     }
 }
 
+// MMFF94 has no type for a carbocation or carbanion, a sulfonium or
+// phosphonium, or an anion on a nitrogen it types as an amine's (the end of
+// a ketenimine). When the types' formal charges miss the charge the structure
+// states, such an atom keeps the charge stated on it, so that the molecule
+// carries its charge. Groups drawn with separated charges (an N+ with its
+// O-, a sulfonyl as S2+ with two O-) are not ions, and their types carry them.
+void PartialCharges::keep_untyped_ions()
+{
+    const int n = atom->get_natom();
+    double stated = 0.0;
+    double typed = 0.0;
+    for (int i = 0; i < n; ++i) {
+        stated += atom->get_formal_charge(i);
+        typed += formal_charge[i];
+    }
+    if (std::fabs(stated - typed) < 1e-9)
+        return;
+    for (int i = 0; i < n; ++i)
+        if (atom->get_formal_charge(i) != 0 && formal_charge[i] == 0.0 && untyped_ion(i))
+            formal_charge[i] = atom->get_formal_charge(i);
+}
+
+bool PartialCharges::untyped_ion(int i) const
+{
+    const int charge = atom->get_formal_charge(i);
+    switch (atom->get_atomnum(i)) {
+    case 6:
+        // A charged carbon of a triple bond is an isonitrile's, typed as one.
+        for (const Partner p : atom->partners(i))
+            if (p.order == 3)
+                return false;
+        return true;
+    case 7:
+        return atom->get_type(i) == 8;
+    case 15:
+    case 16:
+        // A sulfonium, phosphonium or thiopyrylium-like ring cation, not the
+        // centre of an oxo, thioxo or imino group drawn charge-separated or
+        // with double bonds.
+        if (charge != 1)
+            return false;
+        for (const Partner p : atom->partners(i)) {
+            const int z = atom->get_atomnum(p.atom);
+            if ((z == 7 || z == 8 || z == 16) && atom->count_attachments_nolp(p.atom) == 1)
+                return false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 void PartialCharges::compute_fcharge()
 {
     const int n = atom->get_natom();
@@ -186,11 +239,12 @@ void PartialCharges::compute_fcharge()
     for (int i = 0; i < n; ++i) {
         formal_charge[i] = c.get_typechrg(atom->get_type(i));
         // Type 61 carries the charge of a diazonium group (with its terminal
-        // nitrogen) and none in an isonitrile.
+        // nitrogen) and of a nitrile oxide (with its oxide oxygen), none in an
+        // isonitrile.
         if (atom->get_type(i) == DIAZONIUM_N) {
             formal_charge[i] = 0.0;
             for (const Partner p : atom->partners(i))
-                if (atom->get_type(p.atom) == TERMINAL_NSP)
+                if (atom->get_type(p.atom) == TERMINAL_NSP || atom->get_atomnum(p.atom) == 8)
                     formal_charge[i] = 1.0;
         }
     }
@@ -282,14 +336,15 @@ void PartialCharges::compute_fcharge()
             share(g, static_cast<double>(charges) / static_cast<double>(g.size()));
         } else if (t == 72 && z >= 0) {
             std::vector<int> g = group_on(z, 72);
-            // A thiophosphate shares its charge between the sulfur and the
-            // terminal oxygen (type 32) on the phosphorus.
-            if (g.size() == 1 && atom->get_atomnum(z) == 15) {
+            if (atom->get_atomnum(z) == 15) {
+                // A thiophosphate's terminal sulfurs and oxygens (type 32)
+                // share its charge as a phosphate's oxygens do: one fewer
+                // anion than there are of them.
                 const std::vector<int> oxygens = group_on(z, 32);
-                if (oxygens.size() == 1)
-                    g.push_back(oxygens.front());
-            }
-            if (atom->get_atomnum(z) == 16) {
+                g.insert(g.end(), oxygens.begin(), oxygens.end());
+                const double size = static_cast<double>(g.size());
+                share(g, -(size - 1.0) / size);
+            } else if (atom->get_atomnum(z) == 16) {
                 // The terminal sulfurs and oxygens of a sulfur centre share
                 // the anions among them, those bound singly less the
                 // centre's own positive charge: S=S and S=O carry none.
@@ -327,9 +382,13 @@ void PartialCharges::compute_fcharge()
             for (const Partner pm : atom->partners(s)) {
                 if (atom->get_type(pm.atom) != 80)
                     continue;
-                for (const Partner pn : atom->partners(pm.atom))
-                    if (pn.order != COORDINATION && atom->get_atomnum(pn.atom) == 7)
+                // The azolium's own nitrogens and an amidinium's beside it,
+                // not a fused ring's.
+                for (const Partner pn : atom->partners(pm.atom)) {
+                    const int tn = atom->get_type(pn.atom);
+                    if (pn.order != COORDINATION && (tn == 81 || tn == AMIDINIUM_N || tn == GUANIDINIUM_N))
                         g.push_back(pn.atom);
+                }
             }
             // Without a CIM+ carbon between them (a pyrazolium, a
             // tetrazolium) the charge stays on the nitrogen drawn with it,

@@ -73,6 +73,9 @@ private:
     void mmx_charges();
     void type_charges();
     void settle_stated_charge();
+    // MMFF94: ions that no type of the field carries keep their stated charge.
+    void keep_untyped_ions();
+    bool untyped_ion(int i) const;
     // The pieces of the OPLS-AA descriptions (kcharge_opls.cpp).
     enum class OplsDepth { Long, Medium, Short };
     void opls_prepare();

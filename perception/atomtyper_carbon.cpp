@@ -60,6 +60,22 @@ bool cationic_azolium(const Atom& m, const int* ring_n, int count)
     return charged && neutral;
 }
 
+// Carbon c of an aromatic five-membered ring lies in an N-C-N+ group: beside
+// the ring nitrogen n of single bonds, it carries an iminium nitrogen of a
+// ring that is not aromatic (a protonated pyrazolo[1,5-a]pyrimidine's fused
+// carbon), so it is MMFF94's CIM+ as two ring neighbours would make it.
+bool amidinium_carbon(const Atom& m, int c, int n)
+{
+    if (!is_element(m, n, 7) || m.count_bond_order(n) != 3 || !no_double_bond(m, n))
+        return false;
+    for (Partner p : m.partners(c)) {
+        if (p.atom != n && is_element(m, p.atom, 7) && m.count_bond_order(p.atom) == 4
+            && !(m.get_flags(p.atom) & AROMATIC_ATOM) && !typing::has_terminal_neighbour(m, p.atom, 8))
+            return true;
+    }
+    return false;
+}
+
 // The amidine and guanidine tests of a carbon doubly bound to nitrogen x,
 // with y and z its other two neighbours: true when they decide.
 bool amidine_tests(const Atom& m, int c, int x, int y, int z, AtomTypes& t)
@@ -382,6 +398,10 @@ bool AtomTyper::carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t)
         if (is_element(m, a, 7) && is_element(m, b, 7)
             && ((sa == 4 && sb == 3 && no_double_bond(m, b))
                 || (sa == 3 && sb == 4 && no_double_bond(m, a)))) {
+            t.mmff = 80;
+            return true;
+        }
+        if (amidinium_carbon(m, i, a) || amidinium_carbon(m, i, b)) {
             t.mmff = 80;
             return true;
         }

@@ -72,6 +72,23 @@ int hydrazone_mmff(const Atom& m, int i)
     return 10;
 }
 
+// MMFF94 type of a nitrogen that a sulfonyl or phosphoryl group (43) or a
+// carbonyl or thiocarbonyl carbon (10) acylates; `otherwise` when none does.
+int acylated_mmff(const Atom& m, int i, int otherwise)
+{
+    for (int k = 0; k < leading_slots(m, i); ++k) {
+        const int p = m.get_iat(i, k);
+        if (is_sulfur_or_phosphorus(m, p) && oxo_oxygens(m, p) >= 2)
+            return 43;
+    }
+    for (int k = 0; k < leading_slots(m, i); ++k) {
+        const int p = m.get_iat(i, k);
+        if (is_element(m, p, 6) && (has_bond_to(m, p, 2, 8) || has_bond_to(m, p, 2, 16)))
+            return 10;
+    }
+    return otherwise;
+}
+
 // Nitrogen neighbours of p with exactly three attachments.
 int three_bonded_nitrogens(const Atom& m, int p)
 {
@@ -334,7 +351,13 @@ void AtomTyper::nitrogen_three_neighbours(int i, AtomTypes& t)
                 x = m.get_iat(i, k);
         }
     }
-    if (oxygens == 2 && s == 4 && !r5) {
+    // A nitrogen doubly bound to carbon with an oxide and an ether oxygen is
+    // no nitro group's but a nitronic ester's, a nitrone's (C=N+(O-)OR).
+    int terminal = 0;
+    for (int k = 0; k < leading_slots(m, i); ++k)
+        terminal += is_oxide(m, m.get_iat(i, k));
+    const bool nitronic_ester = doubles == 1 && is_element(m, x, 6) && oxygens == 2 && terminal == 1;
+    if (oxygens == 2 && s == 4 && !r5 && !nitronic_ester) {
         t.set(41, 46, 45, OPLS_NITRO_N, K);
         return;
     }
@@ -342,7 +365,7 @@ void AtomTyper::nitrogen_three_neighbours(int i, AtomTypes& t)
         t.set(41, 45, 45, OPLS_NITRO_N, K);
         return;
     }
-    if (oxygens == 1 && doubles == 1 && oxide) {
+    if ((oxygens == 1 || nitronic_ester) && doubles == 1 && oxide) {
         t.set(41, 37, 67, K, K);
         if (r5 && aromatic)
             t.mmff = 82;
@@ -451,10 +474,11 @@ bool AtomTyper::nitrogen_single_bonds(int i, AtomTypes& t)
             return true;
         }
         if (t3 == 2 && is_element(m, z, 7) && m.count_bond_order(z) == 4) {
-            int mmff = has_oxide(m, z) ? 40 : 55;
-            if ((m.get_flags(z) & AROMATIC_ATOM) && rings->is_ring61(z))
-                mmff = 40;
-            t.set(9, 37, mmff, 57, K);
+            // Beside a pyridinium's N+ the nitrogen is no amidinium's: an
+            // amide or sulfonamide nitrogen stays one, an amine nitrogen is
+            // MMFF94's NC=N (40).
+            const bool pyridinium = (m.get_flags(z) & AROMATIC_ATOM) && rings->is_ring61(z);
+            t.set(9, 37, pyridinium ? acylated_mmff(m, i, 40) : has_oxide(m, z) ? 40 : 55, 57, K);
             return true;
         }
     }

@@ -3,7 +3,7 @@
 // term, with the suite's reference listing.
 //
 // Usage: mmff_energycheck [suite folder] [--reference-types] [--parameters]
-//                         [--dative] [--min N]
+//                         [--dative] [--charge-sums MAX] [--min N]
 // The folder (default ../shared/ref/mmff94-suite) holds
 // MMFF94_hypervalent.sdf, energies.tsv, types.tsv and MMFF94_reference.log.
 // Every molecule gets one line: our total, the reference total and our
@@ -18,8 +18,14 @@
 // parameters our look-ups find instead, and the last line is "parameters as
 // listed: N of M interactions". With --dative the molecules come from
 // MMFF94_dative.sdf, where sulfonyl, nitro and like groups are drawn with
-// charge-separated bonds; they must give the same energies. Exits 1 when N is below the --min level, 77
-// when the suite is absent.
+// charge-separated bonds; they must give the same energies. With
+// --charge-sums MAX every molecule's MMFF94 partial charges (with our typing)
+// must also sum to its formal charge, the sum of the charges its file states,
+// within 1e-6 (the suite's files state charges on some neutral groups drawn
+// with double bonds, so only files whose stated charges are the molecules'
+// take it): a molecule that misses is listed, and the line "charges summing
+// to the formal charge: K of M" follows. Exits 1 when N is below the --min
+// level or more than MAX molecules' charges miss, 77 when the suite is absent.
 
 #include "compute/compute.h"
 #include "energy/angles.h"
@@ -43,6 +49,7 @@
 namespace {
 constexpr int SKIPPED = 77;
 constexpr double TOLERANCE = 0.01;
+constexpr double CHARGE_TOLERANCE = 1e-6;
 // The listing prints parameters with three decimals.
 constexpr double PARAMETER_TOLERANCE = 0.0006;
 const char* const TERM_NAMES[SUITE_NTERMS] = {"bond", "angle", "stretch-bend", "out-of-plane",
@@ -52,6 +59,8 @@ struct Options {
     std::string folder = "../shared/ref/mmff94-suite";
     bool reference_types = false;
     bool parameters = false;
+    bool charge_sums = false;
+    int charge_misses = 0;
     std::string molecules = "MMFF94_hypervalent.sdf";
     int minimum = 0;
 };
@@ -217,6 +226,22 @@ int compare_parameters(const std::string& name, const ParameterSets& reference,
     return agreed;
 }
 
+// Whether the molecule's partial charges sum to the charges its file states;
+// prints the molecule when they do not.
+bool charges_sum_to_formal_charge(const std::string& name, const Atom& m)
+{
+    double charges = 0.0;
+    int formal = 0;
+    for (int i = 0; i < m.get_natom(); ++i) {
+        charges += m.get_charge(i);
+        formal += m.get_formal_charge(i);
+    }
+    if (std::fabs(charges - formal) <= CHARGE_TOLERANCE)
+        return true;
+    std::printf("%s charges sum to %.6f, formal charge %d\n", name.c_str(), charges, formal);
+    return false;
+}
+
 Energies energies_of(const Derivs& d)
 {
     Energies e;
@@ -270,6 +295,10 @@ Options parse_options(int argc, char** argv)
             o.reference_types = true;
         else if (arg == "--parameters")
             o.parameters = true;
+        else if (arg == "--charge-sums" && a + 1 < argc) {
+            o.charge_sums = true;
+            o.charge_misses = std::atoi(argv[++a]);
+        }
         else if (arg == "--dative")
             o.molecules = "MMFF94_dative.sdf";
         else if (arg == "--min" && a + 1 < argc)
@@ -296,6 +325,8 @@ int main(int argc, char** argv)
 
     int matched = 0;
     int compared = 0;
+    int summed = 0;
+    int molecules = 0;
     auto wanted = [&](const std::string& name) { return reference.count(name) > 0; };
     for_each_suite_molecule(sdf, wanted, [&](const std::string& name, TestModel& model) {
         Atom& m = model.atom;
@@ -312,6 +343,10 @@ int main(int argc, char** argv)
         {
             CoutCapture quiet;
             ready = compute.setup_calculation();
+        }
+        if (ready && options.charge_sums) {
+            ++molecules;
+            summed += charges_sum_to_formal_charge(name, m);
         }
         if (!ready) {
             std::cout << name << ": no parameters\n";
@@ -338,5 +373,7 @@ int main(int argc, char** argv)
                   << std::endl;
     else
         std::cout << "within 0.01 kcal/mol: " << matched << " of " << compared << std::endl;
-    return matched < options.minimum ? 1 : 0;
+    if (options.charge_sums)
+        std::cout << "charges summing to the formal charge: " << summed << " of " << molecules << std::endl;
+    return matched < options.minimum || molecules - summed > options.charge_misses ? 1 : 0;
 }

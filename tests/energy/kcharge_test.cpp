@@ -170,6 +170,49 @@ TEST(KchargeMmff, FormalChargeGroups)
     }
 }
 
+// MMFF94 has no type for a sulfonium or a carbocation: when the types'
+// formal charges miss the charge the structure states, such an atom keeps
+// the charge stated on it. Groups drawn with separated charges keep their
+// types' charges, and a nitrile oxide's N+ balances its oxide oxygen.
+TEST(KchargeMmff, StatedIonsThatNoTypeCarriesKeepTheirCharge)
+{
+    struct StatedCase {
+        GroupCase group;
+        std::vector<std::pair<int, int>> stated;  // atom, formal charge of the structure
+        double total;                             // the molecule's charge
+    };
+    const std::string extra = atom_record(17, "S", 16, 32.06, 3, 3, 17) +
+                              atom_record(35, "O", 8, 16.0, 1, 1, 35) + "mmffchrg 35 -0.456 0.5 -1.0\n";
+    const std::vector<StatedCase> cases = {
+        {{"trimethylsulfonium", {at("S", 17), at("C", 1, 1), at("C", 1, 2), at("C", 1, 3)},
+          {{0, 1}, {0, 2}, {0, 3}}, {1, 0, 0, 0}},
+         {{0, 1}}, 1},
+        {{"allyl cation typed as an alkene", {at("C", 2), at("C", 2, 1), at("C", 2, 2)},
+          {{0, 1}, {1, 2, 2}}, {1, 0, 0}},
+         {{0, 1}}, 1},
+        {{"sulfone drawn with S2+ and double bonds: neutral", {at("S", 18), at("O", 32, 1), at("O", 32, 2)},
+          {{0, 1, 2}, {0, 2, 2}}, {0, 0, 0}},
+         {{0, 2}}, 0},
+        {{"sulfoxide drawn as S+ O-: no sulfonium", {at("S", 17), at("O", 32, 1), at("C", 1, 2), at("C", 1, 3)},
+          {{0, 1}, {0, 2}, {0, 3}}, {0, 0, 0, 0}},
+         {{0, 1}, {1, -1}}, 0},
+        {{"acetonitrile oxide", {at("C", 1), at("N", 61, 1), at("O", 35, 2)}, {{0, 1, 3}, {1, 2}}, {0, 1, -1}},
+         {{1, 1}, {2, -1}}, 0},
+    };
+    for (const StatedCase& c : cases) {
+        ChargeRun r(mmff_params("0.5 -0.5", extra), c.group.atoms, c.group.bonds);
+        for (const auto& [i, q] : c.stated)
+            r.kit.atom().set_formal_charge(i, q);
+        r.charges->kcharge();
+        double sum = 0.0;
+        for (size_t i = 0; i < c.group.formal.size(); ++i) {
+            EXPECT_NEAR(r.formal(static_cast<int>(i)), c.group.formal[i], 1e-15) << c.group.what << " " << i;
+            sum += r.q(static_cast<int>(i));
+        }
+        EXPECT_NEAR(sum, c.total, 1e-12) << c.group.what;
+    }
+}
+
 TEST(KchargeMmff, TypeWithoutFormalChargeIsNeverGrouped)
 {
     ChargeRun r(mmff_params("0.5 0.0"), {at("C", 41), at("O", 32, 1), at("O", 32, 2)},

@@ -189,3 +189,37 @@ TEST(MmffTypes, RarerGroupsByTheRules)
          {{0, 1}, {1, 2, 2}, {2, 3}, {2, 4}}, {{2, 1}, {4, -1}}, 0, 40},
     });
 }
+
+// Nitrogens beside a ring N+=C or with two oxygens, by the rules and, where
+// they are silent, as RDKit types them.
+TEST(MmffTypes, NitrogensBesideCationsAndOxides)
+{
+    // 2-substituted 1-methylpyridinium: the nitrogen on C2 carries the group.
+    const std::vector<ModelAtom> pyridinium = {AMMONIUM, C, C, C, C, C, C, N};
+    const std::vector<ModelBond> ring = {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}, {0, 6}, {1, 7}};
+    auto with = [&](std::vector<ModelAtom> more, std::vector<ModelBond> bonds) {
+        std::vector<ModelAtom> atoms = pyridinium;
+        atoms.insert(atoms.end(), more.begin(), more.end());
+        std::vector<ModelBond> all = ring;
+        all.insert(all.end(), bonds.begin(), bonds.end());
+        return std::make_pair(atoms, all);
+    };
+    const auto amide = with({C, O, C}, {{7, 8}, {8, 9, 2}, {8, 10}});
+    const auto sulfonamide = with({S, O, O, C}, {{7, 8}, {8, 9, 2}, {8, 10, 2}, {8, 11}});
+    const auto amine = with({}, {});
+    // Protonated pyrazolo[1,5-a]pyrimidine: the fused carbon between the
+    // bridgehead nitrogen and the iminium N+ of the ring that is not aromatic.
+    const std::vector<ModelAtom> fused = {C, C, N, N, C, C, C, AMMONIUM, C, el("H")};
+    const std::vector<ModelBond> fused_bonds = {{0, 1}, {1, 2, 2}, {2, 3}, {3, 4}, {4, 5, 2}, {5, 6},
+                                                {6, 7, 2}, {7, 8}, {8, 0, 2}, {8, 3}, {7, 9}};
+    check_mmff({
+        {"acetamide nitrogen on a pyridinium's C2 (an amide's)", amide.first, amide.second, {{0, 1}}, 7, 10},
+        {"sulfonamide nitrogen on a pyridinium's C2", sulfonamide.first, sulfonamide.second, {{0, 1}}, 7, 43},
+        {"amino nitrogen on a pyridinium's C2 (NC=N)", amine.first, amine.second, {{0, 1}}, 7, 40},
+        {"protonated pyrazolo[1,5-a]pyrimidine: fused carbon", fused, fused_bonds, {{7, 1}}, 8, 80},
+        {"nitronic ester nitrogen (a nitrone's)", {C, C, AMMONIUM, OXIDE, O, C},
+         {{0, 1}, {1, 2, 2}, {2, 3}, {2, 4}, {4, 5}}, {{2, 1}, {3, -1}}, 2, 67},
+        {"nitronate anion nitrogen (a nitro group's)", {C, C, AMMONIUM, OXIDE, OXIDE},
+         {{0, 1}, {1, 2, 2}, {2, 3}, {2, 4}}, {{2, 1}, {3, -1}, {4, -1}}, 2, 45},
+    });
+}
