@@ -232,6 +232,9 @@ bool ReadSmiles::parse_smiles(const std::string& text, TMPMOLE& m)
         case 4:
             if (static_cast<int>(branches.size()) >= MAX_BRANCHES) {
                 std::cout << "Too many branches in Smiles. Ending Routine";
+                add_note(text, "more than " + std::to_string(MAX_BRANCHES) +
+                                   " branches are open at position " + std::to_string(pos) +
+                                   "; it was read up to there");
                 return true;
             }
             branches.push_back(prev_atom);
@@ -239,6 +242,8 @@ bool ReadSmiles::parse_smiles(const std::string& text, TMPMOLE& m)
         case 5:
             if (branches.empty()) {
                 std::cout << "Error parsing branches. Abort!!";
+                add_note(text, "the \")\" at position " + std::to_string(pos) +
+                                   " closes no branch; it was read up to there");
                 return true;
             }
             prev_atom = branches.back();
@@ -328,9 +333,15 @@ void ReadSmiles::note_unfinished(const std::string& text, std::size_t branches)
         open.push_back("it ends with a bond symbol");
     if (open.empty())
         return;
-    unfinished += (unfinished.empty() ? "\"" : "; \"") + text + "\": " + open[0];
+    std::string what = open[0];
     for (std::size_t k = 1; k < open.size(); ++k)
-        unfinished += ", " + open[k];
+        what += ", " + open[k];
+    add_note(text, what);
+}
+
+void ReadSmiles::add_note(const std::string& text, const std::string& what)
+{
+    unfinished += (unfinished.empty() ? "\"" : "; \"") + text + "\": " + what;
 }
 
 bool ReadSmiles::process_atom(const std::string& b, TMPMOLE& m)

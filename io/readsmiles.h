@@ -67,14 +67,15 @@ public:
     // else why nothing was read.
     const std::string& error() const { return problem; }
     // Empty when the line was whole; else what it leaves open (a ring bond,
-    // a branch, a bond without its second atom). Such a line is read as far
-    // as it goes.
+    // a branch, a bond without its second atom) or where its reading was
+    // abandoned. Such a line is read as far as it goes.
     const std::string& incomplete() const { return unfinished; }
 
 private:
     bool parse_smiles(const std::string& text, TMPMOLE& mole);
     bool process_atom(const std::string& bracket, TMPMOLE& mole);
     void note_unfinished(const std::string& text, std::size_t branches);
+    void add_note(const std::string& text, const std::string& what);
     void add_atom(TMPMOLE& mole, FileAtom a, bool aromatic);
     int bond_order(const TMPMOLE& mole, int i, int j) const;
     void add_bond(TMPMOLE& mole, int i, int j, int order);

@@ -328,3 +328,32 @@ TEST(CutShortFiles, SmilesCutShortAreToldOrReadWhole)
     }
     EXPECT_EQ(told, 121);
 }
+
+// A SMILES line left open, or whose reading stops at a ")" that closes no
+// branch, is read as far as it goes, and the box says what it lacks.
+TEST(CutShortFiles, SmilesLeftOpenIsReadAsFarAsItGoesWithABox)
+{
+    const struct {
+        const char* line;
+        int atoms;
+        std::vector<const char*> says;
+    } cases[] = {
+        {"COC1=CC=C(", 6, {"ring bond 1 is never closed", "1 branch is never closed"}},
+        {"CC(C)(", 3, {"1 branch is never closed"}},
+        {"CC=", 2, {"ends with a bond symbol"}},
+        {"CC)CC", 2, {"position 3 closes no branch"}},
+        {"C1CC.CC%12", 5, {"\"C1CC\": ring bond 1", "\"CC%12\": ring bond %12"}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        FormatModel m;
+        MessageRecorder recorder;
+        m.finfo->read_smiles(temp_file(dir, "open.smi", std::string(c.line) + " title\n"), 1);
+        EXPECT_EQ(m.atom().get_natom(), c.atoms);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_TRUE(recorder.saw_text("open.smi is incomplete"));
+        for (const char* fragment : c.says)
+            EXPECT_TRUE(recorder.saw_text(fragment)) << recorder.messages[0].text;
+    }
+}
