@@ -113,18 +113,23 @@ struct CmlMolecule {
     std::string error;  // empty when the molecule can be used
 };
 
+// An atom or bond element may spread its attributes over several lines;
+// it ends at its "/>" or end tag.
 void read_atoms(std::istream& in, CmlMolecule& m)
 {
     std::string line;
+    FileAtom a;
+    std::string id;
+    bool open = false;
     while (my_getline(in, line) && !contains(line, "</atomArray>")) {
-        if (!contains(line, "<atom "))
+        if (!open && !contains(line, "<atom"))
             continue;
         const std::vector<std::string> t = Tokenizer(line, XML_DELIMITERS).split();
-        FileAtom a;
-        std::string id;
         for (std::size_t k = 0; k < t.size(); ++k) {
             const bool next = k + 1 < t.size();
-            if (t[k] == "id=" && next) {
+            if (t[k] == "atom") {
+                open = true;
+            } else if (t[k] == "id=" && next) {
                 id = t[++k];
             } else if (t[k] == "elementType=" && next) {
                 a.symbol = t[++k];
@@ -138,11 +143,12 @@ void read_atoms(std::istream& in, CmlMolecule& m)
                               "\", which is no number";
                     return;
                 }
-            } else if (t[k] == "/" || t[k] == "/atom") {
+            } else if ((t[k] == "/" || t[k] == "/atom") && open) {
                 m.atoms.push_back(a);
                 m.ids.push_back(id);
                 a = FileAtom();
                 id.clear();
+                open = false;
             }
         }
     }
@@ -151,14 +157,17 @@ void read_atoms(std::istream& in, CmlMolecule& m)
 void read_bonds(std::istream& in, CmlMolecule& m)
 {
     std::string line;
+    CmlMolecule::Bond b{{}, 0};
+    bool open = false;
     while (my_getline(in, line) && !contains(line, "</bondArray>")) {
-        if (!contains(line, "<bond"))
+        if (!open && !contains(line, "<bond"))
             continue;
         const std::vector<std::string> t = Tokenizer(line, XML_DELIMITERS).split();
-        CmlMolecule::Bond b{{}, 0};
         for (std::size_t k = 0; k < t.size(); ++k) {
             const bool next = k + 1 < t.size();
-            if (t[k] == "atomRefs2=" && k + 2 < t.size()) {
+            if (t[k] == "bond") {
+                open = true;
+            } else if (t[k] == "atomRefs2=" && k + 2 < t.size()) {
                 b.refs[0] = t[k + 1];
                 b.refs[1] = t[k + 2];
                 k += 2;
@@ -169,9 +178,10 @@ void read_bonds(std::istream& in, CmlMolecule& m)
                 b.refs[which] = t[++k];
             } else if (t[k] == "order=" && next) {
                 b.order = cml_order(t[++k]);
-            } else if (t[k] == "/" || t[k] == "/bond") {
+            } else if ((t[k] == "/" || t[k] == "/bond") && open) {
                 m.bonds.push_back(b);
                 b = CmlMolecule::Bond{{}, 0};
+                open = false;
             }
         }
     }

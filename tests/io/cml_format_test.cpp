@@ -201,6 +201,31 @@ TEST(CmlFormat, ReadCml_ElementFormsReferencesAndOrders)
     }
 }
 
+// Pretty-printed files spread an element's attributes over several lines:
+// every atom and bond is read, none dropped without a word.
+TEST(CmlFormat, ReadCml_ElementsOverSeveralLines)
+{
+    QTemporaryDir dir;
+    const std::string file = temp_file(dir, "lines.cml",
+                                       "<?xml version=\"1.0\"?>\n<cml>\n<molecule id=\"m1\">\n<atomArray>\n"
+                                       "  <atom id=\"a1\"\n        elementType=\"C\"\n"
+                                       "        x3=\"0\" y3=\"0\" z3=\"0\"/>\n"
+                                       "  <atom id=\"a2\" elementType=\"O\"\n        x3=\"1.2\" y3=\"0\" z3=\"0\">\n"
+                                       "  </atom>\n"
+                                       "  <atom id=\"a3\" elementType=\"C\" x3=\"-0.8\" y3=\"1.3\" z3=\"0\"/>\n"
+                                       "</atomArray>\n<bondArray>\n"
+                                       "  <bond atomRefs2=\"a1 a2\"\n        order=\"2\"/>\n"
+                                       "  <bond id=\"b2\"\n        atomRefs2=\"a1 a3\" order=\"1\">\n  </bond>\n"
+                                       "</bondArray>\n</molecule>\n</cml>\n");
+    FormatModel m;
+    MessageRecorder recorder;
+    m.finfo->read_cml(file, 1);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(elements_of(m.atom()), std::vector<std::string>({"C", "O", "C"}));
+    EXPECT_DOUBLE_EQ(m.atom().get_x(1), 1.2);
+    EXPECT_EQ(bonds_of(m.atom()), (Bonds{{0, 1, 2}, {0, 2, 1}}));
+}
+
 TEST(CmlFormat, ReadCml_UnknownElementsTakeNoBondsOfOthers)
 {
     // The Xx element is made into no atom; the bond naming it is dropped and
