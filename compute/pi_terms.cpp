@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
-#include <iostream>
+#include <ostream>
 
 namespace {
 
@@ -36,23 +36,6 @@ double scaled_core(double u, double q, int z)
     default: return u;
     }
 }
-
-// Restores the notation of standard output when a dump is done.
-class CoutFormat {
-public:
-    CoutFormat() : flags(std::cout.flags()), precision(std::cout.precision()) {}
-    ~CoutFormat()
-    {
-        std::cout.flags(flags);
-        std::cout.precision(precision);
-    }
-    CoutFormat(const CoutFormat&) = delete;
-    CoutFormat& operator=(const CoutFormat&) = delete;
-
-private:
-    std::ios::fmtflags flags;
-    std::streamsize precision;
-};
 
 }  // namespace
 
@@ -153,26 +136,4 @@ void write_scf_head(std::ostream& log, const std::string& title, int npi, const 
     write_pi_rows(log, fock, npi);
     log << "\nDensity Matrix \n";
     write_pi_rows(log, dens, npi);
-}
-
-void dump_pi_array(const std::string& label, const std::vector<double>& values, int n, int width,
-                   int precision)
-{
-    CoutFormat keep;
-    std::cout << label << "\n" << std::fixed << std::setprecision(precision);
-    for (int i = 0; i < n && i < static_cast<int>(values.size()); ++i)
-        std::cout << std::setw(width) << values[i];
-    std::cout << std::endl;
-}
-
-void dump_pi_matrix(const std::string& label, const PiMatrix& m, int n, int width, int precision)
-{
-    CoutFormat keep;
-    std::cout << label << "\n" << std::fixed << std::setprecision(precision);
-    for (int i = 0; i < n && i < static_cast<int>(m.size()); ++i) {
-        for (int j = 0; j < n && j < static_cast<int>(m[i].size()); ++j)
-            std::cout << std::setw(width) << m[i][j];
-        std::cout << "\n";
-    }
-    std::cout << std::endl;
 }

@@ -60,9 +60,4 @@ void write_scf_head(std::ostream& log, const std::string& title, int npi, const 
 // The n rows of m, each value in a field of 9 in fixed notation.
 void write_pi_rows(std::ostream& log, const PiMatrix& m, int n);
 
-// Diagnostic dumps to standard output, fixed notation.
-void dump_pi_array(const std::string& label, const std::vector<double>& values, int n, int width,
-                   int precision);
-void dump_pi_matrix(const std::string& label, const PiMatrix& m, int n, int width, int precision);
-
 #endif

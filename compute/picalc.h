@@ -55,10 +55,6 @@ public:
     // other count as equal.
     static void pp_overlaps(int na, int nb, double zeta_i, double zeta_j, double r, double& sigma,
                             double& pi);
-    // Diagnostic dumps to standard output.
-    void printarray(const std::string& label, const std::vector<double>& values) const;
-    void printmatrix(const std::string& label, const PiMatrix& m) const;
-
     // An atom of the pi system is a radical centre (MMX type 29).
     bool has_radical() const { return radical; }
     // Distance in bohr and the directions of the first and second atom of

@@ -244,13 +244,3 @@ void Picalc::border(int pass)
     for (int i = 0; i < npi; ++i)
         pipop[fragatom[i].iatom] = dens[i][i];
 }
-
-void Picalc::printarray(const std::string& label, const std::vector<double>& values) const
-{
-    dump_pi_array(label, values, npi, 8, 4);
-}
-
-void Picalc::printmatrix(const std::string& label, const PiMatrix& m) const
-{
-    dump_pi_matrix(label, m, npi, 8, 4);
-}

@@ -39,10 +39,6 @@ public:
     // (linear in the bond order, no bounds), 2-fold constants of its
     // torsions from pbeta.
     void pialter();
-    // Diagnostic dumps to standard output.
-    void printarray(const std::string& label, const std::vector<double>& values) const;
-    void printmatrix(const std::string& label, const PiMatrix& m) const;
-
     int get_nelec() const { return nelec; }
     const std::vector<double>& get_tilt() const { return tilt; }
     const std::vector<double>& get_bondord() const { return bondord; }

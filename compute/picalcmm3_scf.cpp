@@ -230,13 +230,3 @@ void PicalcMM3::pialter()
                 << std::setprecision(3) << std::setw(8) << t.v2tor << std::setw(8) << v2 << "\n";
     }
 }
-
-void PicalcMM3::printarray(const std::string& label, const std::vector<double>& values) const
-{
-    dump_pi_array(label, values, npi, 10, 6);
-}
-
-void PicalcMM3::printmatrix(const std::string& label, const PiMatrix& m) const
-{
-    dump_pi_matrix(label, m, npi, 10, 6);
-}

@@ -18,12 +18,12 @@
 #include <Eigen/Geometry>
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <string>
 
 namespace {
 
 constexpr int COORDINATION_BOND = 9;
+constexpr int LONE_PAIR = 20;
 constexpr double BOHR_OF_FRAMES = 0.5292;
 
 // Bonded partners in slot order, coordination bonds left out.
@@ -70,11 +70,18 @@ bool one_partner_nitrogen(const Atom& m, int i)
     return m.get_atomnum(i) == 7 && m.count_attachments(i) == 1;
 }
 
-// The plane of pi atom p by the first rule that fits it; false, after a
-// line on standard output, when none gives three atoms.
+// The plane of pi atom p by the first rule that fits it; false when none
+// gives three atoms. Lone pairs take no part: the one MMX leaves on the
+// oxygen of a phenol or the sulfur of a thioanisole stands out of the plane
+// of its atom's neighbours, and a plane through it turned the p orbital
+// away from the ring's, so that the pi calculation held the lone pair in
+// the plane and its angles opened C-O-H to 121 degrees.
 bool plane_of(const Atom& m, int p, PiPlane& plane)
 {
-    const std::vector<int> nb = bonded(m, p);
+    std::vector<int> nb = bonded(m, p);
+    nb.erase(std::remove_if(nb.begin(), nb.end(),
+                            [&m](int a) { return m.get_mmx_type(a) == LONE_PAIR; }),
+             nb.end());
     const int n = static_cast<int>(nb.size());
     const int z = m.get_atomnum(p);
     if (n == 3) {
@@ -86,14 +93,8 @@ bool plane_of(const Atom& m, int p, PiPlane& plane)
         return true;
     }
     if (n == 4) {
-        std::vector<int> real;
-        for (int a : nb)
-            if (m.get_atomnum(a) > 0)
-                real.push_back(a);
-        if (real.size() >= 2) {
-            plane = {p, real[0], real[1]};
-            return true;
-        }
+        plane = {p, nb[0], nb[1]};
+        return true;
     } else if (n == 1 && z == 8) {
         const int d = first_other_partner(m, nb[0], p, p);
         if (d >= 0) {
@@ -103,10 +104,8 @@ bool plane_of(const Atom& m, int p, PiPlane& plane)
     } else if (n == 1 && z == 7) {
         const int a = nb[0];
         const int r = three_partner_pi(m, a, p, p);
-        if (r < 0) {
-            std::cout << "Error finding piplane for sp2 N " << p << std::endl;
+        if (r < 0)
             return false;
-        }
         plane = {a, r, first_other_partner(m, r, a, a)};
         return true;
     } else if (n == 2 && z == 6) {
@@ -120,7 +119,6 @@ bool plane_of(const Atom& m, int p, PiPlane& plane)
             return true;
         }
     }
-    std::cout << "Failure in piplane for atom " << p << std::endl;
     return false;
 }
 
@@ -308,9 +306,13 @@ template <class A>
 void PiSystem<A>::find_piplane()
 {
     piplane.assign(atom->get_natom(), PiPlane{0, 0, 0});
+    std::string unplaced;
     for (const PIFRAG& f : pifrag)
         for (const PIATOM& p : f.atoms)
-            plane_of(*atom, p.iatom, piplane[p.iatom]);
+            if (!plane_of(*atom, p.iatom, piplane[p.iatom]))
+                unplaced += " " + std::to_string(p.iatom);
+    if (!unplaced.empty())
+        open_log() << "\nNo plane for the p orbital of pi atoms" << unplaced << "\n";
 }
 
 template <class A>
@@ -323,6 +325,7 @@ template <class A>
 void PiSystem<A>::load_bond_constants(bool report)
 {
     const Bond_k& table = *parameters->bond_k;
+    std::string unaltered;
     for (PIBOND& pb : pibond) {
         const int b = bonds->find_bond(pb.iatom, pb.jatom);
         if (b >= 0) {
@@ -339,9 +342,11 @@ void PiSystem<A>::load_bond_constants(bool report)
             }
         }
         if (!found && report)
-            std::cout << "pibond not found" << pb.iatom << " " << pb.jatom << " " << key
-                      << std::endl;
+            unaltered += " " + std::to_string(pb.iatom) + "-" + std::to_string(pb.jatom);
     }
+    if (!unaltered.empty())
+        open_log() << "\nNo pi-bond row; these bonds keep their general stretching parameters:"
+                   << unaltered << "\n";
     for (PITOR& pt : pitor)
         pt.v2tor = torsions->get_v2(pt.itor);
 }

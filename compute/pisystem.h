@@ -89,8 +89,8 @@ protected:
     // when that is 0 or above; -1 when none.
     static int piatom_row(const Atom_k& table, int type, int tclass);
     // Stretching constants of the bond list, bond-order slopes of the
-    // pi-bond table (a bond without a row named on standard output when
-    // `report`), and 2-fold constants of the torsion list.
+    // pi-bond table (bonds without a row named in the log when `report`),
+    // and 2-fold constants of the torsion list.
     void load_bond_constants(bool report);
     // Frames of the pairs (0,1), (0,2), ..., (n-2, n-1) of the fragment
     // under calculation, with the pi and sigma factors put into pfactor.

@@ -226,7 +226,18 @@ MMX_FITTED = {
     # ether, amine and sulfide bonds where the bond-order formula needs that of a full
     # double bond (furan C-O 1.474 A against 1.362, pyrrole C-N 1.454 against 1.370,
     # thiophene C-S 1.652 against 1.714, pyridine C-N 1.315 against 1.338).
-    **_variants("pibond", [(2, 6), (6, 57), (6, 40)], None),
+    # Furan's and thiophene's oxygen and sulfur beside the ring's carbons come to pi
+    # orders near 0.5, a phenol's or an aryl ether's oxygen and a thioanisole's sulfur to
+    # 0.1-0.4, and to 0 when the group turns out of the ring's plane. Lengths running from
+    # the full double bond at order 1 (published slopes 0.196 and 0.397) gave these bonds
+    # at order 0 far more than their single bonds: phenyl acetate's O-C(aryl) 1.434 A
+    # (MMFF94 1.399), a twisted thioanisole's S-C(aryl) 1.91 A (about 1.77). The lengths
+    # run instead from the sp2 carbon's single bond at order 0 (C-O 1.409, C-S 1.770) to
+    # the aromatic ring's at its order (furan 1.362, thiophene 1.714: the slopes 0.118 and
+    # 0.124); and the sulfur's force constant from the single bond's 3.213 at order 0,
+    # where the published slope left 1.61 mdyn/A.
+    ("pibond", (2, 6)): ("10.000", "1.2910", "0.001", "5.440", "0.1180"),
+    **_variants("pibond", [(6, 57), (6, 40)], ("10.000", "1.2910", "-0.001", "5.440", "0.1180")),
     # The C-N pi bonds of pyrrole and aniline nitrogens take that length too, and a
     # gentler slope of the force constant: the published one leaves 0.21 mdyn/A at
     # order 0, where the bond is single. An aniline whose NH2 starts twisted out of
@@ -236,7 +247,8 @@ MMX_FITTED = {
     # order 0, the single bond's 5.00 of the general row.
     ("pibond", (2, 9)): ("11.090", "1.3000", "1.3", "6.090"),
     **_variants("pibond", [(9, 57), (9, 40)], ("11.090", "1.3000", "-1.3", "6.090")),
-    **_variants("pibond", [(2, 15), (15, 57), (15, 40)], None),
+    ("pibond", (2, 15)): ("6.471", "1.6460", "1.925", "3.258", "0.1240"),
+    **_variants("pibond", [(15, 57), (15, 40)], ("6.471", "1.6460", "-1.925", "3.258", "0.1240")),
     **_variants("pibond", [(2, 37), (37, 57), (37, 40)], None),
     # Angles: ester C-O-C (methyl formate 117.9 against 114.8) and O=C-O (methyl acetate
     # 125.7 against 123.4), carboxylic C-O-H (formic acid 100 against 106.3), nitro O-N-O (127.3 against 125.3), sulfone O=S=O (117.1
@@ -261,6 +273,22 @@ MMX_FITTED = {
     ("angle", (66, 41, 66)): ("0.600", "126.60"),
     ("angle", (7, 18, 7)): ("0.900", "120.50"),
     ("angle", (66, 18, 66)): ("0.900", "120.50"),
+    # Sulfide sulfur between an alkyl and an sp2 carbon (thioanisoles, vinyl sulfides), which
+    # MM2 lacks: the estimate gave thioanisole's C-S-C 119 degrees (MP2 methyl vinyl
+    # sulfide 100.8). MM2's sulfide constant, the angle fitted to them.
+    **_variants("angle", [(1, 15, 2), (1, 15, 57), (1, 15, 40), (2, 15, 56), (40, 15, 56),
+                          (56, 15, 57)], ("0.720", "100.00")),
+    # An ether or hydroxyl oxygen on an sp2 carbon with one lone pair left (the other joins
+    # the pi system) is a trigonal centre: the out-of-plane rows it takes from MM2's sp2
+    # oxygen hold its lone pair in the plane, where the angles of the tetrahedral lone
+    # pairs (103 and 101 degrees) opened phenol's C-O-H to 121.5 (108.8) and anisole's
+    # C-O-C to 122.2 (117.5). Pi-atom rows, read first for a pi centre: MM2's in-plane
+    # rows of that oxygen, the C-O-C fitted to anisole.
+    **_variants("piangle", [(2, 6, 20), (20, 6, 57), (20, 6, 40)], ("0.350", "122.20")),
+    **_variants("piangle", [(2, 6, 28), (28, 6, 57), (28, 6, 40)], ("0.360", "109.00")),
+    ("piangle", (20, 6, 28)): ("0.360", "128.80"),
+    **_variants("piangle", [(1, 6, 2), (1, 6, 57), (1, 6, 40), (2, 6, 56), (40, 6, 56),
+                            (56, 6, 57)], ("0.770", "113.60")),
     # Five-membered aromatic rings with O, N or S: the general angles of sp2 centres
     # (113.9 degrees at the oxygen of a divinyl ether) squeezed furan's C-O-C to 102.6
     # (106.6). Rows of the 5-ring table for the angles at and beside the heteroatom.
@@ -321,7 +349,7 @@ MMX_FITTED = {
 }
 # The pi-bond rows of aromatic heteroatoms: force constant and length of the full double
 # bond (sslop and tslop stay as published).
-MMX_PI_DOUBLE = {6: ("10.000", "1.2500"), 15: ("6.471", "1.5210"), 37: ("11.090", "1.2830")}
+MMX_PI_DOUBLE = {37: ("11.090", "1.2830")}
 for (_kw, _key), _v in list(MMX_FITTED.items()):
     if _kw == "pibond" and _v is None:
         MMX_FITTED[(_kw, _key)] = MMX_PI_DOUBLE[[t for t in _key if t not in (2, 40, 57)][0]]
@@ -350,10 +378,12 @@ def apply_fitted(lines, fitted):
         if (keyword, key) in done:
             continue
         # A keyword that the file lacks goes after the rows of its family (angle5
-        # after the angles).
+        # and piangle after the angles).
+        base = keyword.rstrip("0123456789")
+        base = base[2:] if base.startswith("pi") and base != "pibond" else base
         family = [i for i, line in enumerate(out) if line.split()[:1] == [keyword]] or \
             [i for i, line in enumerate(out) if line.split()[:1] and
-             line.split()[0].startswith(keyword.rstrip("0123456789"))]
+             line.split()[0].startswith(base)]
         last = max(family)
         out.insert(last + 1, "%-10s %s %s" % (keyword, " ".join("%4s" % key3(t) for t in key),
                                               " ".join("%9s" % v for v in values)))

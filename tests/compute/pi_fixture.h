@@ -45,11 +45,12 @@ public:
     // the pi object is made.
     void assign();
 
+    // The pi object of class P; its listings go to finfo's log when given.
     template <class P>
-    std::unique_ptr<P> make_pi()
+    std::unique_ptr<P> make_pi(Finfo* finfo = nullptr)
     {
         return std::make_unique<P>(&model->atom, bonds.get(), torsions.get(), nullptr,
-                                   &model->parameters, &model->forcefield, nullptr);
+                                   &model->parameters, &model->forcefield, finfo);
     }
 
     Atom& atom() { return model->atom; }

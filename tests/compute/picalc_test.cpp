@@ -2,14 +2,18 @@
 #include "compute/picalcmm3.h"
 
 #include "forcefield/parameters.h"
+#include "io/finfo.h"
 #include "model/atomflags.h"
 #include "tests/compute/pi_fixture.h"
 #include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 
 #include <Eigen/Geometry>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <set>
 #include <tuple>
@@ -223,6 +227,28 @@ TYPED_TEST(PiSystems, PlanesOfCarbonylAndNitrile)
     EXPECT_EQ(nitrile->get_piplane()[1], (PiPlane{0, 2, 6}));
 }
 
+namespace {
+
+// The output log of one pi object, in a directory of its own.
+struct PiLog {
+    explicit PiLog(PiJob& job)
+        : finfo(&job.atom(), &job.model->forcefield, &job.model->parameters, nullptr, nullptr,
+                &job.fixed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)
+    {
+        finfo.set_qvxOutname(dir.filePath("quarv.out").toStdString());
+    }
+    std::string text() const
+    {
+        std::ifstream in(finfo.get_qvxOutname());
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    QTemporaryDir dir;
+    Finfo finfo;
+};
+
+}  // namespace
+
 TYPED_TEST(PiSystems, AtomsWithoutPlaneAreReportedAndKeepZeros)
 {
     struct Case {
@@ -234,9 +260,9 @@ TYPED_TEST(PiSystems, AtomsWithoutPlaneAreReportedAndKeepZeros)
         {"hydrogen cyanide",
          {{{"C", 0, 0, 0, 4, true}, {"N", 1.16, 0, 0, 10, true}, {"H", -1.06, 0, 0, 5}},
           {{0, 1, 3}, {0, 2}}},
-         "Failure in piplane for atom 0\nError finding piplane for sp2 N 1\n"},
+         "\nNo plane for the p orbital of pi atoms 0 1\n"},
         {"diatomic C-O", {{{"C", 0, 0, 0, 4, true}, {"O", 1.13, 0, 0, 7, true}}, {{0, 1, 3}}},
-         "Failure in piplane for atom 0\nFailure in piplane for atom 1\n"},
+         "\nNo plane for the p orbital of pi atoms 0 1\n"},
         {"chain of sp carbons",
          {{{"C", 0, 0, 0, 4, true},
            {"C", 1.2, 0, 0, 4, true},
@@ -245,15 +271,16 @@ TYPED_TEST(PiSystems, AtomsWithoutPlaneAreReportedAndKeepZeros)
            {"H", -1.06, 0, 0, 5},
            {"H", 4.86, 0, 0, 5}},
           {{0, 1, 3}, {1, 2}, {2, 3, 3}, {0, 4}, {3, 5}}},
-         "Failure in piplane for atom 0\nFailure in piplane for atom 1\n"
-         "Failure in piplane for atom 2\nFailure in piplane for atom 3\n"},
+         "\nNo plane for the p orbital of pi atoms 0 1 2 3\n"},
     };
     for (const Case& c : cases) {
         PiJob job(Field<TypeParam>::code);
         job.build(c.molecule);
+        PiLog log(job);
         CoutCapture out;
-        auto pi = job.make_pi<TypeParam>();
-        EXPECT_EQ(out.text(), c.lines) << c.what;
+        auto pi = job.make_pi<TypeParam>(&log.finfo);
+        EXPECT_EQ(out.text(), "") << c.what;
+        EXPECT_EQ(log.text(), c.lines) << c.what;
         for (const PiPlane& p : pi->get_piplane())
             EXPECT_EQ(p, (PiPlane{0, 0, 0})) << c.what;
         // An entry of zeros gives the default direction, never a bad index.
@@ -469,11 +496,14 @@ TEST(PicalcKorbit, IonTypesCountOneElectronAndMissingRowsAreNamed)
     m.atoms[2].type = 2;   // key 002007 has no pi-bond row
     m.atoms[3].type = 42;  // its row gives two electrons
     job.build(m);
-    auto pi = job.make_pi<Picalc>();
+    PiLog log(job);
+    auto pi = job.make_pi<Picalc>(&log.finfo);
     job.assign();
     CoutCapture out;
     pi->korbit();
-    EXPECT_EQ(out.text(), "pibond not found2 3 002042\n");
+    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(log.text(),
+              "\nNo pi-bond row; these bonds keep their general stretching parameters: 2-3\n");
     EXPECT_EQ(pi->get_pifrag()[0].atoms[3].q, 1.0);
     const PIBOND& missing = pi->get_pibond().back();
     EXPECT_EQ(missing.sslop, 0.0);

@@ -173,7 +173,6 @@ Misfit compare(const char* field, const std::vector<Row>& rows,
 // Faults not yet mended, with the minimum against the reference: each must
 // still miss its reference, so that a mend takes its rows off these lists.
 const std::set<std::string> MMX_FAULTS = {
-    "phenol 2 1 8",       // C-O-H 121.5 against 108.8
     "aniline 8 1 9",      // H-N-H 130.6 against 113.1
     "benzaldehyde 3 2",   // ring to carbonyl 1.452 against 1.479
     "isoxazole 4 3",      // N-O 1.353 against 1.399

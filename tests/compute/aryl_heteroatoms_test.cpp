@@ -1,0 +1,80 @@
+// Oxygen and sulfur on sp2 carbons under MMX. One lone pair of a phenol's
+// or an aryl ether's oxygen joins the pi system; the other stays, and the
+// oxygen's out-of-plane rows hold it in the plane of the ring, where the
+// angles of a tetrahedral lone pair opened phenol's C-O-H to 121.5 degrees
+// (108.8 in experiment). A sulfide sulfur between an alkyl and an sp2 carbon
+// had no angle row, and the estimate put thioanisole's C-S-C at 119
+// degrees. Conjugated esters and isoxazole, whose C-O and N-O bonds have no
+// pi-bond rows, wrote raw lines to standard output.
+
+#include "tests/compute/compute_job.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int MMX = 1;
+
+struct AngleCase {
+    const char* file;
+    int a, b, c;  // 0-based, b the centre
+    double low, high;
+};
+
+void PrintTo(const AngleCase& c, std::ostream* out) { *out << c.file; }
+
+class ArylHeteroatomAngles : public ::testing::TestWithParam<AngleCase> {};
+
+TEST_P(ArylHeteroatomAngles, MmxMinimumHasTheAngle)
+{
+    const AngleCase& c = GetParam();
+    Job job;
+    job.minimise(std::string("aryl_heteroatoms/") + c.file, MMX);
+    EXPECT_TRUE(job.compute.get_min_converged()) << job.compute.min_shortfall();
+    ASSERT_TRUE(job.atom.is_bond(c.a, c.b) && job.atom.is_bond(c.b, c.c));
+    const Eigen::Vector3d u = (job.atom.get_coord(c.a) - job.atom.get_coord(c.b)).normalized();
+    const Eigen::Vector3d v = (job.atom.get_coord(c.c) - job.atom.get_coord(c.b)).normalized();
+    const double angle = std::acos(u.dot(v)) * 180.0 / M_PI;
+    EXPECT_GT(angle, c.low);
+    EXPECT_LT(angle, c.high);
+}
+
+// Experiment: phenol C-O-H 108.8; MP2/cc-pVTZ: methyl vinyl sulfide C-S-C
+// 100.8. Thioanisole (103.6 by electron diffraction, planar) turns its
+// methyl out of the ring's plane under MMX, as under MM3 and MMFF94
+// (100.0 and 99.9).
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArylHeteroatomAngles,
+    ::testing::Values(AngleCase{"phenol.sdf", 1, 0, 7, 106.8, 110.8},
+                      AngleCase{"phenol_reversed.sdf", 5, 6, 12, 106.8, 110.8},
+                      AngleCase{"paracetamol.sdf", 7, 8, 17, 106.8, 110.8},
+                      AngleCase{"thioanisole.sdf", 0, 1, 2, 98.0, 104.0},
+                      AngleCase{"methyl_vinyl_sulfide.sdf", 1, 2, 3, 98.8, 102.8}));
+
+class UnrowedPiBonds : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnrowedPiBonds, ListedInTheLogNotOnStandardOutput)
+{
+    Job job;
+    job.read(std::string("aryl_heteroatoms/") + GetParam());
+    job.forcefield.set_field(MMX);
+    job.parameters.get_parameters(MMX);
+    std::string printed;
+    {
+        CoutCapture capture;
+        job.compute.do_minimize();
+        printed = capture.text();
+    }
+    EXPECT_EQ(printed, "");
+    EXPECT_NE(read_text(job.finfo.get_qvxOutname()).find("No pi-bond row"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnrowedPiBonds,
+                         ::testing::Values("methyl_acrylate.sdf", "isoxazole.sdf"));
+
+}  // namespace

@@ -1,0 +1,39 @@
+#!/usr/bin/python3
+"""Writes the molecules of tests/data/compute/aryl_heteroatoms/: phenol (also with its
+atoms in the reverse order), paracetamol, thioanisole, methyl vinyl sulfide, and methyl
+acrylate and isoxazole, whose conjugated C-O and N-O bonds have no pi-bond rows under MMX.
+Each is embedded by RDKit (Debian's python3-rdkit) with a fixed seed and MMFF94-optimised,
+heavy atoms in the order of the SMILES, then the hydrogens.
+
+Run from the project root:
+  tools/make_aryl_heteroatom_fixtures.py"""
+
+import os
+
+from rdkit import Chem
+from rdkit.Chem import AllChem
+
+OUT = "tests/data/compute/aryl_heteroatoms"
+MOLECULES = {
+    "phenol": "Oc1ccccc1",
+    "phenol_reversed": "c1ccccc1O",
+    "paracetamol": "CC(=O)Nc1ccc(O)cc1",
+    "thioanisole": "CSc1ccccc1",
+    "methyl_vinyl_sulfide": "C=CSC",
+    "methyl_acrylate": "C=CC(=O)OC",
+    "isoxazole": "c1cnoc1",
+}
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, smiles in MOLECULES.items():
+        mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
+        AllChem.EmbedMolecule(mol, randomSeed=20261217)
+        AllChem.MMFFOptimizeMolecule(mol, maxIters=2000)
+        mol.SetProp("_Name", name)
+        Chem.MolToMolFile(mol, os.path.join(OUT, name + ".sdf"))
+
+
+if __name__ == "__main__":
+    main()
