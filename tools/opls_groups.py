@@ -213,6 +213,9 @@ TEMPLATES = [
      "1:642(29:643 29:643 29:643) 1:642(29:643 29:643 29:643)"),
 ]
 
+# Our types of aromatic ring carbons.
+AROMATIC_CARBON_TYPES = {7, 8, 9, 12, 13, 14, 15, 18, 19, 22}
+
 # Fused ring systems whose atoms claim only their first, fullest description: the shorter
 # ones, which do not see the second ring, stay with the single rings (pyridine, imidazole,
 # pyrimidine) whose substituted members rely on them.
@@ -508,6 +511,8 @@ class TemplateAtom:
         # An atom of a derived template has no charge of its own to reproduce, and one
         # written "-" has no published type in the rows either.
         self.enforced = not published.endswith("?") and not derived
+        # An atom of a methyl copy of a template, whose rows only add to the templates'.
+        self.copy = False
         # "^": the atom claims only its fullest description, whose shorter ones belong to
         # another atom of its type.
         self.fullest = published.endswith("^")
@@ -556,6 +561,8 @@ class ChargeRows:
             self.add_template(name, smiles, text)
         for name, smiles, text in DERIVED:
             self.add_derived(name, smiles, text)
+        for name, smiles, text in TEMPLATES:
+            self.add_methyl_copies(name, smiles, text)
 
     def charge(self, types):
         return sum(Fraction(self.p.charge[t]) for t in types) / len(types)
@@ -610,10 +617,48 @@ class ChargeRows:
             a.role = self.role(a) if a.published else None
             self.atoms.append(a)
 
+    def add_methyl_copies(self, name, smiles, text):
+        """The template with a methyl in place of the hydrogen of each aromatic ring carbon
+        in turn, its atoms keeping their published types: a substituent must not cost its
+        ring the rows that give its atoms their charges. A copy's rows only add to the
+        templates'."""
+        entries = re.findall(r"(\d+:[\d/!@?^-]+)(?:\(([^)]*)\))?", text)
+        parent = read_smiles(smiles)
+        for k, (_, hydrogens) in enumerate(entries):
+            if parent.symbol[k] != "C" or not parent.aromatic[k] or not hydrogens:
+                continue
+            fewer = [(atom, h.split()[1:] if i == k else h.split())
+                     for i, (atom, h) in enumerate(entries)]
+            copy_text = " ".join(atom + ("(%s)" % " ".join(h) if h else "") for atom, h in fewer)
+            mol, typed = read_template(name, smiles, copy_text, derived=True)
+            carbon = mol.add_atom("C")
+            mol.add_bond(k, carbon, 1)
+            typed.append(TemplateAtom(name, carbon, 1, "-", True))
+            for _ in range(3):
+                h = mol.add_atom("H")
+                mol.add_bond(carbon, h, 1)
+                typed.append(TemplateAtom(name, h, 29, "-", True))
+            env = Environment(mol)
+            for a in typed:
+                a.descriptions = env.descriptions(a.index)
+                a.role = self.role(a) if a.published else None
+                a.copy = True
+                # A charged type's rows stay with its own templates.
+                a.claims = a.claims and a.role not in FORMAL
+            self.atoms += typed
+            # The atom typer gives a ring carbon that carries a substituent a type of its
+            # own choosing among the aromatic carbon types: the row is written for each.
+            for ours in AROMATIC_CARBON_TYPES - {typed[k].ours}:
+                twin = TemplateAtom(name, k, ours, "-", True)
+                twin.claims, twin.copy = typed[k].claims, True
+                twin.descriptions, twin.role = typed[k].descriptions, typed[k].role
+                self.atoms.append(twin)
+
     def type_rows(self):
         """{(our type, description): published type}, each template atom finding its own."""
         claims = {}
-        described = [a for a in self.atoms if a.descriptions]
+        described = [a for a in self.atoms if a.descriptions and not a.copy]
+        copies = [a for a in self.atoms if a.descriptions and a.copy]
         for a in (a for a in described if a.claims):
             own = a.descriptions[:1] if a.template in FUSED or a.fullest else a.descriptions
             for d in own:
@@ -626,6 +671,20 @@ class ChargeRows:
             if a.claims and self.found(a, rows) != a.role:
                 fail("%s atom %d (type %d, %s) cannot be told from another atom of its type"
                      % (a.template, a.index + 1, a.ours, a.descriptions))
+        # The methyl copies' descriptions that no template claims, where the copies agree,
+        # unless a template atom would then find another row first.
+        extra = {}
+        for a in (a for a in copies if a.claims):
+            for d in a.descriptions[:1] if a.template in FUSED or a.fullest else a.descriptions:
+                if (a.ours, d) not in claims:
+                    extra.setdefault((a.ours, d), set()).add(a.role)
+        for key, roles in sorted(extra.items()):
+            if len(roles) != 1:
+                continue
+            rows[key] = next(iter(roles))
+            if any(a.claims and self.found(a, rows) != a.role for a in described
+                   if a.ours == key[0]):
+                del rows[key]
         return rows
 
     @staticmethod

@@ -196,7 +196,8 @@ TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
 // (tests/data/compute/opls_methyl_rings.sdf) should leave the published
 // charges of the ring's other atoms within 0.05 e: a substituent must not
 // cost a ring the rows that give them. The atoms that move further are
-// listed and counted; their number must not grow.
+// listed and counted; their number must not grow (six: 6-methyluracil's and
+// 6-methylthymine's N1 and C2, 2-methylimidazolium's nitrogens).
 TEST(OplsChargeSet, MethylOnAnyRingCarbonKeepsTheRingsPublishedCharges)
 {
     if (reference_data_dir().empty())
@@ -229,7 +230,7 @@ TEST(OplsChargeSet, MethylOnAnyRingCarbonKeepsTheRingsPublishedCharges)
     std::cout << items.size() << " methyl copies: " << kept << " of " << atoms
               << " ring atoms within 0.05 e of their published charge\n";
     EXPECT_GE(items.size(), 200u);
-    EXPECT_GE(kept, 1022);
+    EXPECT_GE(kept, 1170);
 }
 
 // Varied molecules of the NCI set: every one carries the charge its file
@@ -295,7 +296,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"paracetamol", {{4, -0.385}, {5, 0.085}, {15, 0.3}, {3, -0.5}, {9, -0.585}}},
         {"phthalic anhydride", {{1, -0.47}, {2, 0.47}, {4, 0.47}, {5, -0.47}}},
         {"2,6-dichloropyridine", {{8, -0.678}, {2, 0.519}, {6, 0.519}, {1, -0.18}, {7, -0.18}}},
-        {"2-methylpyrimidin-4-ol", {{3, -0.836}, {8, -0.836}, {6, 0.418}}},
+        {"2-methylpyrimidin-4-ol", {{3, -0.839}, {8, -0.839}, {6, 0.418}}},
         {"acetohydrazide", {{4, -0.3}, {9, 0.3}, {5, -0.72}, {10, 0.36}}},
         {"acetone semicarbazone", {{5, -0.3}, {15, 0.3}, {4, -0.339}}},
         {"melamine", {{1, -0.72}, {10, 0.36}, {3, -0.951}, {2, 0.951}}},
@@ -313,7 +314,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"1-phenylpyrazole", {{7, 0.141}, {11, -0.491}, {8, -0.034}}},
         {"gamma-butyrolactone", {{1, -0.43}, {2, 0.51}, {6, -0.33}}},
         {"thiourea", {{1, -0.542}, {2, 0.142}, {4, -0.39}, {5, 0.333}}},
-        {"2-methylthiazole", {{3, -0.515}, {2, 0.01}}},
+        {"2-methylthiazole", {{3, -0.515}, {2, 0.343}}},
         {"azobenzene", {{7, -0.339}, {4, 0.339}}},
         {"4-methylazobenzene", {{8, -0.339}, {5, 0.339}, {9, -0.339}}},
         {"S-methylisothiourea", {{4, -0.76}, {9, 0.38}, {5, -0.799}}},
@@ -333,7 +334,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"ethyl carbamate", {{5, -0.76}, {12, 0.38}}},
         {"tolbutamide", {{8, -0.53}, {29, 0.41}, {5, -0.5}}},
         {"celecoxib", {{11, -0.491}, {12, 0.141}}},
-        {"2-methylimidazole", {{3, -0.52}, {6, -0.108}, {12, 0.306}}},
+        {"2-methylimidazole", {{3, -0.563}, {6, -0.257}, {12, 0.306}}},
         {"benzimidazole", {{5, -0.257}, {7, -0.563}}},
         {"metronidazole", {{3, -0.52}, {9, 0.279}}},
         {"2-(methylamino)pyrimidine", {{2, -0.54}, {12, 0.36}}},
@@ -347,6 +348,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"3,5-dimethyl-1,2,4-oxadiazole", {{3, -0.486}, {4, 0.026}, {7, -0.52}}},
         {"triphenylphosphine oxide", {{1, -0.97}, {2, 1.78}}},
         {"1-methyluracil", {{7, -0.51}, {15, 0.36}}},
+        {"3,5-dimethylisoxazole", {{6, -0.122}, {7, -0.413}}},
         {"oxindole", {{1, -0.5}, {10, -0.445}, {17, 0.36}}},
         {"quinazolin-4(3H)-one", {{1, -0.5}, {3, -0.445}, {5, -0.36}, {12, 0.36}}},
         {"diphenyl sulfide", {{5, -0.205}}},
