@@ -497,6 +497,14 @@ PAIR_ANALOGUE.update({(598, 490): (489, 490), (490, 600): (490, 491)})
 # the alkyl carbon's increment with it.
 PAIR_ANALOGUE.update({(490, 483): (490, 489), (500, 144): (521, 520),
                       (87, 408): ALKANE_CARBON})
+# A halogen on an alkene carbon (a vinyl halide, a chloroquinone) takes the halobenzene's
+# C-X increment, one on phosphorus the alkyl halide's; a triazene's N=N-N and an
+# azodicarboxylate's C(=O)-N=N take pyridine's N to C2: each carried nothing.
+PAIR_ANALOGUE.update({(carbon, halogen): ipso for halogen, ipso in HALOBENZENE_IPSO.items()
+                      for carbon in (87, 88)})
+PAIR_ANALOGUE.update({(NEUTRAL_PHOSPHONATE_P, halogen): ALKANE_CARBON
+                      for halogen in HALOBENZENE_IPSO})
+PAIR_ANALOGUE.update({(AZO_N, 243): (461, 462), (222, 243): (462, 461)})
 PAIR_ANALOGUE.update({(90, 243): 746, (87, 243): 746, (415, 243): (415, 421),
                       (243, 268): (421, 268), (243, 462): (461, 462)})
 

@@ -189,7 +189,7 @@ TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
     }
     // Both copies of each molecule in which every atom has its published charge
     // (benzamidinium's hydrogens the mean of their pair).
-    EXPECT_GE(exact.size(), 2u * 99u);
+    EXPECT_GE(exact.size(), 2u * 105u);
 }
 
 // A methyl in place of the hydrogen of any ring carbon of a group molecule
@@ -366,6 +366,13 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"succinic anhydride", {{1, -0.43}, {7, -0.16}}},
         {"2-chlorothiophene", {{1, -0.18}, {6, 0.188}}},
         {"ethanimine", {{3, -0.799}, {8, 0.46}}},
+        {"vinyl chloride", {{1, -0.18}, {2, 0.065}}},
+        {"2-chloro-1,4-benzoquinone", {{1, -0.18}, {2, 0.18}}},
+        {"phosphorus trichloride", {{1, -0.2}, {2, 0.6}}},
+        {"diethyl azodicarboxylate", {{6, -0.339}, {7, -0.339}}},
+        {"1,1-dimethyl-3-phenyltriazene", {{2, -0.4}, {4, 0.339}, {5, -0.678}}},
+        {"1-ethylimidazole", {{3, 0.122}, {6, -0.58}}},
+        {"dithiooxamide", {{1, -0.805}, {3, -0.39}, {7, 0.36}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
@@ -525,7 +532,7 @@ TEST(OplsChargeSet, DrugLikeSurveyLeavesNoPolarAtomUncharged)
     for (const auto& [count, group] : ranked)
         std::cout << "  " << -count << "  " << group << "\n";
     EXPECT_EQ(records, 600u);
-    EXPECT_LE(uncharged, 1);
+    EXPECT_EQ(uncharged, 0);
 }
 
 // The added-parameter file has no record for the published type of an
