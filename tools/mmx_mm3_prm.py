@@ -278,17 +278,17 @@ MMX_FITTED = {
     # sulfide 100.8). MM2's sulfide constant, the angle fitted to them.
     **_variants("angle", [(1, 15, 2), (1, 15, 57), (1, 15, 40), (2, 15, 56), (40, 15, 56),
                           (56, 15, 57)], ("0.720", "100.00")),
-    # An ether or hydroxyl oxygen on an sp2 carbon with one lone pair left (the other joins
-    # the pi system) is a trigonal centre: the out-of-plane rows it takes from MM2's sp2
-    # oxygen hold its lone pair in the plane, where the angles of the tetrahedral lone
-    # pairs (103 and 101 degrees) opened phenol's C-O-H to 121.5 (108.8) and anisole's
-    # C-O-C to 122.2 (117.5). Pi-atom rows, read first for a pi centre: MM2's in-plane
-    # rows of that oxygen, the C-O-C fitted to anisole.
-    **_variants("piangle", [(2, 6, 20), (20, 6, 57), (20, 6, 40)], ("0.350", "122.20")),
-    **_variants("piangle", [(2, 6, 28), (28, 6, 57), (28, 6, 40)], ("0.360", "109.00")),
-    ("piangle", (20, 6, 28)): ("0.360", "128.80"),
-    **_variants("piangle", [(1, 6, 2), (1, 6, 57), (1, 6, 40), (2, 6, 56), (40, 6, 56),
-                            (56, 6, 57)], ("0.770", "113.60")),
+    # An ether or hydroxyl oxygen on an sp2 carbon keeps one lone pair (the other joins the
+    # pi system) and is a trigonal centre: the out-of-plane rows it takes from MM2's sp2
+    # oxygen 41 hold its lone pair in the plane, where the tetrahedral ether oxygen's rows
+    # (C-O-LP 103.3, LP-O-H 101.1 degrees) opened phenol's and vinyl alcohol's C-O-H to 121.7
+    # (108.8 by experiment). Every such row has an sp2 carbon or the enol hydrogen 28, so
+    # only these oxygens take them: MM2's in-plane rows of its sp2 oxygen 41.
+    **_variants("angle", [(2, 6, 20), (20, 6, 57), (20, 6, 40)], ("0.350", "122.20")),
+    **_variants("angle", [(2, 6, 28), (28, 6, 57), (28, 6, 40)], ("0.360", "109.00")),
+    ("angle", (20, 6, 28)): ("0.360", "128.80"),
+    **_variants("angle", [(1, 6, 2), (1, 6, 57), (1, 6, 40), (2, 6, 56), (40, 6, 56),
+                          (56, 6, 57)], ("0.770", "113.60")),
     # Five-membered aromatic rings with O, N or S: the general angles of sp2 centres
     # (113.9 degrees at the oxygen of a divinyl ether) squeezed furan's C-O-C to 102.6
     # (106.6). Rows of the 5-ring table for the angles at and beside the heteroatom.
@@ -378,12 +378,10 @@ def apply_fitted(lines, fitted):
         if (keyword, key) in done:
             continue
         # A keyword that the file lacks goes after the rows of its family (angle5
-        # and piangle after the angles).
-        base = keyword.rstrip("0123456789")
-        base = base[2:] if base.startswith("pi") and base != "pibond" else base
+        # after the angles).
         family = [i for i, line in enumerate(out) if line.split()[:1] == [keyword]] or \
             [i for i, line in enumerate(out) if line.split()[:1] and
-             line.split()[0].startswith(base)]
+             line.split()[0].startswith(keyword.rstrip("0123456789"))]
         last = max(family)
         out.insert(last + 1, "%-10s %s %s" % (keyword, " ".join("%4s" % key3(t) for t in key),
                                               " ".join("%9s" % v for v in values)))

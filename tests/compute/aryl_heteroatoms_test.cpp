@@ -1,8 +1,8 @@
-// Oxygen and sulfur on sp2 carbons under MMX. One lone pair of a phenol's
-// or an aryl ether's oxygen joins the pi system; the other stays, and the
-// oxygen's out-of-plane rows hold it in the plane of the ring, where the
-// angles of a tetrahedral lone pair opened phenol's C-O-H to 121.5 degrees
-// (108.8 in experiment). A sulfide sulfur between an alkyl and an sp2 carbon
+// Oxygen and sulfur on sp2 carbons under MMX. One lone pair of the oxygen
+// of a phenol, an enol or an aryl ether joins the pi system; the other
+// stays, and the oxygen's out-of-plane rows hold it in the plane of its
+// neighbours, where the angles of a tetrahedral lone pair opened phenol's
+// C-O-H to 121.5 degrees (108.8 in experiment). A sulfide sulfur between an alkyl and an sp2 carbon
 // had no angle row, and the estimate put thioanisole's C-S-C at 119
 // degrees. Conjugated esters and isoxazole, whose C-O and N-O bonds have no
 // pi-bond rows, wrote raw lines to standard output.
@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AngleCase{"phenol.sdf", 1, 0, 7, 106.8, 110.8},
                       AngleCase{"phenol_reversed.sdf", 5, 6, 12, 106.8, 110.8},
                       AngleCase{"paracetamol.sdf", 7, 8, 17, 106.8, 110.8},
+                      AngleCase{"vinyl_alcohol.sdf", 1, 2, 6, 106.8, 110.8},
                       AngleCase{"thioanisole.sdf", 0, 1, 2, 98.0, 104.0},
                       AngleCase{"methyl_vinyl_sulfide.sdf", 1, 2, 3, 98.8, 102.8}));
 
