@@ -25,7 +25,7 @@ the end keeps an atom to its fullest description, where its shorter ones are ano
 import re
 from fractions import Fraction
 
-from opls_environment import Environment, read_smiles
+from opls_environment import Environment, read_smiles, small_rings
 
 # The five CH groups of a monosubstituted benzene ring.
 RING_CH = " ".join(["7:90(34:91)"] * 5)
@@ -626,14 +626,18 @@ class ChargeRows:
             self.atoms.append(a)
 
     def add_methyl_copies(self, name, smiles, text):
-        """The template with a methyl in place of the hydrogen of each aromatic ring carbon
-        in turn, its atoms keeping their published types: a substituent must not cost its
+        """The template with a methyl in place of the hydrogen of each aromatic or ring C=C
+        carbon in turn, its atoms keeping their published types: a substituent must not cost its
         ring the rows that give its atoms their charges. A copy's rows only add to the
         templates'."""
         entries = re.findall(r"(\d+:[\d/!@?^-]+)(?:\(([^)]*)\))?", text)
         parent = read_smiles(smiles)
+        in_ring = {i for ring in small_rings(parent) for i in ring}
         for k, (_, hydrogens) in enumerate(entries):
-            if parent.symbol[k] != "C" or not parent.aromatic[k] or not hydrogens:
+            # Aromatic carbons, and the ring C=C carbons of a ring drawn Kekule (uracil's).
+            ring_sp2 = parent.aromatic[k] or (
+                k in in_ring and any(order == 2 for _, order in parent.bonds[k]))
+            if parent.symbol[k] != "C" or not ring_sp2 or not hydrogens:
                 continue
             fewer = [(atom, h.split()[1:] if i == k else h.split())
                      for i, (atom, h) in enumerate(entries)]
@@ -651,8 +655,6 @@ class ChargeRows:
                 a.descriptions = env.descriptions(a.index)
                 a.role = self.role(a) if a.published else None
                 a.copy = True
-                # A charged type's rows stay with its own templates.
-                a.claims = a.claims and a.role not in FORMAL
             self.atoms += typed
             # The atom typer gives a ring carbon that carries a substituent a type of its
             # own choosing among the aromatic carbon types: the row is written for each.
@@ -683,7 +685,10 @@ class ChargeRows:
         # unless a template atom would then find another row first.
         extra = {}
         for a in (a for a in copies if a.claims):
-            for d in a.descriptions[:1] if a.template in FUSED or a.fullest else a.descriptions:
+            # A charged type claims only its fullest description: the shorter ones do not
+            # show the charge (imidazolium's C2 reads as a neutral imidazole's).
+            fullest = a.template in FUSED or a.fullest or a.role in FORMAL
+            for d in a.descriptions[:1] if fullest else a.descriptions:
                 if (a.ours, d) not in claims:
                     extra.setdefault((a.ours, d), set()).add(a.role)
         for key, roles in sorted(extra.items()):

@@ -193,11 +193,10 @@ TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
 }
 
 // A methyl in place of the hydrogen of any ring carbon of a group molecule
-// (tests/data/compute/opls_methyl_rings.sdf) should leave the published
-// charges of the ring's other atoms within 0.05 e: a substituent must not
-// cost a ring the rows that give them. The atoms that move further are
-// listed and counted; their number must not grow (six: 6-methyluracil's and
-// 6-methylthymine's N1 and C2, 2-methylimidazolium's nitrogens).
+// (tests/data/compute/opls_methyl_rings.sdf) leaves the published charges of
+// the ring's other atoms within 0.05 e: a substituent must not cost a ring
+// the rows that give them (3,5-dimethylisoxazole's O and N had swapped
+// their charges, 3-methylpyridine's C2 and C4 lost C3's increments).
 TEST(OplsChargeSet, MethylOnAnyRingCarbonKeepsTheRingsPublishedCharges)
 {
     if (reference_data_dir().empty())
@@ -218,19 +217,16 @@ TEST(OplsChargeSet, MethylOnAnyRingCarbonKeepsTheRingsPublishedCharges)
             if (!expected_charge(types[i], published, &want))
                 continue;
             ++atoms;
-            if (std::fabs(c.q[i] - want) <= 0.05)
-                ++kept;
-            else
-                std::cout << "  " << c.name << " atom " << i + 1 << " " << c.q[i]
-                          << " (published " << types[i] << " " << want << "), "
-                          << c.descriptions[i] << "\n";
+            kept += std::fabs(c.q[i] - want) <= 0.05;
+            EXPECT_NEAR(c.q[i], want, 0.05)
+                << c.name << " atom " << i + 1 << " (published " << types[i] << "), "
+                << c.descriptions[i];
         }
         EXPECT_NEAR(sum, c.stated, 1e-6) << c.name;
     }
     std::cout << items.size() << " methyl copies: " << kept << " of " << atoms
               << " ring atoms within 0.05 e of their published charge\n";
     EXPECT_GE(items.size(), 200u);
-    EXPECT_GE(kept, 1170);
 }
 
 // Varied molecules of the NCI set: every one carries the charge its file
