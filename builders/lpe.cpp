@@ -32,6 +32,9 @@ constexpr double FLAT = 15.0;
 // The volume of three bond directions of a centre (unit vectors) that gives
 // it a handedness: a regular tetrahedral centre has 0.51.
 constexpr double SURROUNDED = 0.1;
+// The cosine of the widest angle between two bonds of a tetrahedral
+// sulfur or phosphorus centre (145 degrees).
+constexpr double WIDEST_COSINE = -0.819;
 }  // namespace
 
 lpe::lpe(Atom* atom, Parameters* parameters, int first)
@@ -83,7 +86,7 @@ void lpe::set_chirality(int n, std::vector<int> c, std::vector<int> s, std::vect
         const int v[4] = {r.a, r.b, r.c, r.d};
         if (std::min({v[0], v[1], v[2], v[3]}) < 0) {
             std::cout << "error setting up chirality in lpe for center: " << k << std::endl;
-            return;
+            continue;
         }
         int count[4];
         for (int m = 0; m < 4; ++m)
@@ -175,12 +178,15 @@ double lpe::get_angle(int i, int j, int k) const
         doubles += p.order == 2 ? 1 : 0;
         triples += p.order == 3 ? 1 : 0;
     }
+    // Sulphur and phosphorus with double bonds stay tetrahedral with three
+    // or four bonds (sulfoxides, sulfones, sulfoximines, phosphine oxides)
+    // and bent with two (sulfur dioxide, sulfines).
+    const int z = atom->get_atomnum(j);
+    if ((z == 15 || z == 16) && doubles > 0 && triples == 0)
+        return atom->count_attachments(j) > 2 ? 109.5 : 120.0;
     if (triples > 0 || doubles >= 2)
         return 180.0;
-    // Sulphur and phosphorus with a double bond (sulfoxides, phosphine
-    // oxides) stay tetrahedral.
-    const int z = atom->get_atomnum(j);
-    if ((doubles == 1 && z != 15 && z != 16) || (atom->get_flags(j) & PI_ATOM))
+    if (doubles == 1 || (atom->get_flags(j) & PI_ATOM))
         return 120.0;
     return 109.5;
 }
@@ -408,11 +414,21 @@ int lpe::relation(int a, int b, int c, int d) const
 // for none.
 void lpe::find_flat_systems()
 {
+    // An atom with four bonds is tetrahedral whatever its double bonds
+    // (sulfones, sulfoximines, phosphates), and one beyond the first row
+    // with three bonds and a double bond is pyramidal (sulfoxides): held in
+    // a plane, such a stereocentre has no handedness left.
     std::vector<char> planar(N, 0);
     for (int i = 0; i < N; ++i) {
         planar[i] = (atom->get_flags(i + first) & PI_ATOM) != 0;
-        for (int o : orders[i])
+        int valence = 0;
+        for (int o : orders[i]) {
             planar[i] = planar[i] || o == 2 || o == 3;
+            valence += o;
+        }
+        const std::size_t bonds = neighbours[i].size();
+        if (bonds > 3 || (bonds == 3 && valence > 3 && atom->get_atomnum(i + first) > 10))
+            planar[i] = 0;
     }
     std::vector<int> root(N);
     for (int i = 0; i < N; ++i)
@@ -727,6 +743,15 @@ bool lpe::surrounded(int k) const
     }
     const double w[4] = {u[1].dot(u[2].cross(u[3])), -u[0].dot(u[2].cross(u[3])), u[0].dot(u[1].cross(u[3])),
                          -u[0].dot(u[1].cross(u[2]))};
+    // Nor has a sulfur or phosphorus centre whose opposite bonds open
+    // nearly straight: flattened so, it reads as a bipyramid or a square
+    // rather than a tetrahedron (small rings open a carbon's so, and it
+    // stays a tetrahedron).
+    if (atom->get_atomnum(c + first) > 10)
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b)
+                if (u[a].dot(u[b]) < WIDEST_COSINE)
+                    return false;
     return std::all_of(std::begin(w), std::end(w), [](double e) { return e > SURROUNDED; }) ||
            std::all_of(std::begin(w), std::end(w), [](double e) { return e < -SURROUNDED; });
 }
@@ -833,12 +858,12 @@ bool lpe::twist_ring_double_bonds()
 // The centres and double bonds that differ from what was asked, in the
 // final structure: a centre of the opposite or no handedness, a double bond
 // whose torsion lies on the other side of 90 degrees. Centres whose record
-// could not be set up count too.
+// names an atom outside the embedded ones cannot be checked, and count too.
 std::vector<int> lpe::find_mismatches() const
 {
     std::vector<int> atoms;
     for (int k = 0; k < centre_count; ++k) {
-        if (std::min({records[k].a, records[k].b, records[k].c, records[k].d}) >= 0 && inverted(k))
+        if (senses[k] != 0 && (std::min({records[k].a, records[k].b, records[k].c, records[k].d}) < 0 || inverted(k)))
             atoms.push_back(centres[k]);
     }
     for (const STEREO& s : db) {

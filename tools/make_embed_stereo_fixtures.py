@@ -87,6 +87,20 @@ MOLECULES = [
     ("oxa-scopine-renumbered", "[C@H]12[C@@H]3C[C@H](O)C[C@H]([C@@H]2O1)O3"),
     ("carba-scopine-renumbered", "[C@@H]12CC[C@H](C[C@H](C2)O)[C@H]2[C@@H]1O2"),
     ("carba-scopine-renumbered-2", "[C@@H]12[C@H]3C[C@@H](O)C[C@@H]([C@H]2O1)CC3"),
+    # Sulfur(VI), sulfur(IV), phosphorus and ammonium centres in rings and
+    # chains: a ring sulfur with a double bond in a conjugated ring was held
+    # flat with it and lost its handedness without a word.
+    ("benzothiadiazine-S-oxide", "CNC1=NN=[S@](=O)(c2c1cccc2)O"),
+    ("benzothiadiazine-S-oxide-mirror", "CNC1=NN=[S@@](=O)(c2c1cccc2)O"),
+    ("benzothiadiazine-S-oxide-renumbered", "O=[S@@]1(O)=NN=C(NC)c2ccccc12"),
+    ("cyclic-sulfoximine", "CN=[S@@]1(=O)CCc2ccccc21"),
+    ("cyclic-sulfoximine-mirror", "CN=[S@]1(=O)CCc2ccccc21"),
+    ("benzothiepine-sulfoximine", "N=[S@@]1(=O)CCCc2ccccc21"),
+    ("cyclic-sulfoxide", "O=[S@]1CCc2ccccc21"),
+    ("cyclic-phosphinate", "CO[P@@]1(=O)CCc2ccccc21"),
+    ("tetrahydroisoquinolinium", "CC[N@@+]1(C)CCc2ccccc2C1"),
+    ("sulfoximine", "CN=[S@@](=O)(c1ccccc1)C"),
+    ("sulfoxide", "C[S@@](=O)c1ccccc1"),
 ]
 
 OUT = "tests/data/builders/embed_stereo.tsv"

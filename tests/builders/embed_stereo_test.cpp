@@ -5,6 +5,7 @@
 // structure that cannot keep its stereo is reported.
 
 #include "tests/io/smiles_embedding_guard.h"
+#include "tests/builders/template_geometry.h"
 
 #include "builders/lpe.h"
 #include "builders/smiles_embedding.h"
@@ -16,6 +17,7 @@
 #include "tests/support/refdata.h"
 
 #include <Eigen/Dense>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -170,6 +172,41 @@ TEST(EmbedStereo, EveryCentreAndDoubleBondKeepsItsCipLabel)
                 EXPECT_EQ(bond_label(m, heavy, b), b.label) << "bond " << b.b << "=" << b.c;
         }
     }
+}
+
+// Sulfur, phosphorus and ammonium centres, read back by RDKit from the
+// structure written: a sulfur held flat with a conjugated ring reads as a
+// bipyramid, without the label it was written with, whatever the sign of
+// its neighbours' volume.
+TEST(EmbedStereo, HeteroatomCentresKeepTheirLabelForRdkit)
+{
+    const SmilesEmbeddingGuard embedding;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("centres.sdf").toStdString();
+    CipLabels expected;
+    int record = 0;
+    for (const Molecule& mol : read_table()) {
+        if (mol.smiles.find("S@") == std::string::npos && mol.smiles.find("P@") == std::string::npos &&
+            mol.smiles.find("N@") == std::string::npos)
+            continue;
+        SCOPED_TRACE(mol.name + " " + mol.smiles);
+        MessageRecorder recorder;
+        Read r;
+        const ReadSmiles reader(&r.model.atom, &r.model.parameters, mol.smiles);
+        ASSERT_TRUE(reader.error().empty()) << reader.error();
+        EXPECT_TRUE(recorder.messages.empty()) << recorder.messages.front().text;
+        const std::vector<int> heavy = heavy_atoms(r.model.atom);
+        ++record;
+        for (const Centre& c : mol.centres)
+            expected[record][heavy[c.atom]] = std::string(1, c.label);
+        write_sd_record(r.model, path, record > 1);
+    }
+    ASSERT_GE(record, 10);
+    const Oracle oracle = run_template_check({"cip", path});
+    if (oracle.status == 77)
+        GTEST_SKIP() << "RDKit is not installed";
+    ASSERT_EQ(oracle.status, 0) << oracle.output;
+    EXPECT_EQ(parse_cip_labels(oracle.output), expected);
 }
 
 // A trans double bond in a ring of six cannot be built: the structure comes

@@ -57,6 +57,15 @@ TEST(Lpe, FallbacksWithoutParameters)
     EXPECT_DOUBLE_EQ(embedder.get_angle(2, 3, 4), 109.5);
     EXPECT_DOUBLE_EQ(embedder.get_angle(0, 1, 2), 120.0);
     EXPECT_DOUBLE_EQ(embedder.get_angle(3, 4, 5), 180.0);
+
+    // Sulfur with double bonds: tetrahedral with four bonds (a sulfoximine),
+    // bent with two (sulfur dioxide), never straight.
+    auto s = chain({"C", "S", "O", "N", "C", "O", "S", "O"},
+                   {{0, 1, 1}, {1, 2, 2}, {1, 3, 2}, {1, 4, 1}, {5, 6, 2}, {6, 7, 2}});
+    const lpe sulfur(&s->atom, &s->parameters);
+    EXPECT_DOUBLE_EQ(sulfur.get_angle(2, 1, 3), 109.5);
+    EXPECT_DOUBLE_EQ(sulfur.get_angle(0, 1, 4), 109.5);
+    EXPECT_DOUBLE_EQ(sulfur.get_angle(5, 6, 7), 120.0);
 }
 
 // The ring closure of cyclopropane is a bond like the others, and all
@@ -145,8 +154,9 @@ TEST(Lpe, CentresTakeTheirSense)
     }
 }
 
-// A centre with a negative neighbour is not set up, nor any after it; a
-// centre of sense 0 never fails.
+// A centre with a negative neighbour is not set up, and is reported among
+// the mismatches, for nothing kept its stereo; the centres after it are set
+// up all the same. A centre of sense 0 never fails.
 TEST(Lpe, CentresThatCannotBeSetUp)
 {
     auto m = chain({"F", "C", "H", "Cl", "Br"}, {{0, 1, 1}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}});
@@ -156,6 +166,8 @@ TEST(Lpe, CentresThatCannotBeSetUp)
     EXPECT_EQ(out.text(), "error setting up chirality in lpe for center: 0\n");
     embedder.do_lpe();
     EXPECT_TRUE(embedder.chirality_ok());
+    EXPECT_EQ(embedder.stereo_mismatches(), std::vector<int>{1});
+    EXPECT_LT(m->atom.dihdrl(0, 2, 3, 4), -15.0);
 
     lpe neutral(&m->atom, &m->parameters);
     neutral.set_chirality(1, {1}, {0}, {{0, 2, 3, 4}});
