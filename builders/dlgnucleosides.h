@@ -63,6 +63,13 @@ public:
     // the phosphate groups held, first with the pairs' hydrogen bonds
     // restrained, then also with every pair held one screw from the next.
     void relax_duplex(int repeat);
+    // Where the duplex misses the geometry of its helix: heavy atoms of the
+    // two strands closer than 2.6 A, Watson-Crick donors outside 2.8-3.1 A
+    // of their acceptors, steps between base pairs more than 1 degree or
+    // 0.3 A off the single strand's screw (helix_turn, helix_rise), each
+    // with its base pairs counted from 1 along the first strand; empty when
+    // there is nothing to say.
+    std::string duplex_faults(int repeat) const;
     // Rigid-body frames: column b of rigid holds centre x, y, z and the Euler
     // angles phi, theta, psi (radians) of strand b.
     void xyz_rigid();
@@ -93,6 +100,8 @@ public:
     double rigid[6][2] = {};
     std::vector<std::array<double, 3>> gradient;
     double restraint_energy = 0;
+    // The single strand's screw per repeat, degrees and angstrom.
+    double helix_turn = 0, helix_rise = 0;
 
 public slots:
     void setNuc_connect();

@@ -17,6 +17,10 @@
 #include <array>
 #include <cstdlib>
 #include <iostream>
+#include <set>
+#include <tuple>
+#include <sstream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -27,12 +31,26 @@ constexpr double PI_SHORT = 3.14159265;
 constexpr double PHOSPHORUS_TARGET_MIN = 5.0;
 constexpr double HBOND_RESTRAINT_K = 10.0;
 constexpr double STEP_RESTRAINT_K = 20.0;
+constexpr double BOND_HOLD_K = 50.0;
 // Angstrom: heavy atoms of the two strands closer than this after the
 // relaxation are pushed to the second distance.
 constexpr double CLASH_DISTANCE = 2.8;
 constexpr double APART_DISTANCE = 3.1;
-// Angstrom, between the nitrogen of a Watson-Crick bond and its acceptor.
+// Angstrom: the closest heavy atoms of the two strands as they are placed on
+// one axis, and the weight of their overlap against the pairs' misfit.
+constexpr double PLACEMENT_CONTACT = 3.0;
+constexpr double CONTACT_WEIGHT = 10.0;
+// Angstrom, between the nitrogen of a Watson-Crick bond and its acceptor,
+// and the range the built duplex must keep.
 constexpr double DONOR_ACCEPTOR_TARGET = 2.95;
+constexpr double DONOR_ACCEPTOR_MIN = 2.8;
+constexpr double DONOR_ACCEPTOR_MAX = 3.1;
+// What else the built duplex must keep: heavy atoms of its two strands at
+// least so far apart (angstrom), each step between base pairs within so
+// many degrees and angstrom of the single strand's screw.
+constexpr double CONTACT_MIN = 2.6;
+constexpr double STEP_TURN_MISS = 1.0;
+constexpr double STEP_RISE_MISS = 0.3;
 // A torsion restraint fades out where its angle is undefined: below this
 // sine squared of either bond angle (30 degrees from a straight line) and
 // below this distance of its middle atoms (angstrom).
@@ -202,18 +220,33 @@ std::vector<PairRestraint> watson_crick(const Atom& m, const dlgNucleosides& d)
     return bonds;
 }
 
+// Base pair k by its C1' atoms and glycosidic nitrogens (N9 of a purine, N1
+// of a pyrimidine), which the templates place alike on every residue; p1
+// and p2 list the strands' phosphorus atoms.
+std::array<int, 4> base_pair_atoms(const std::vector<int>& p1, const std::vector<int>& p2, std::size_t k)
+{
+    const std::size_t n = p1.size();
+    return {p1[k] + 8, p1[k] + 18, p2[n - 1 - k] + 8, p2[n - 1 - k] + 18};
+}
+
+// The turn (degrees, positive for a right-handed screw) and the rise
+// (angstrom) of a screw.
+std::pair<double, double> turn_and_rise(const Eigen::Isometry3d& t)
+{
+    const Eigen::AngleAxisd turn(t.linear());
+    const double rise = t.translation().dot(turn.axis());
+    const double degrees = turn.angle() * 180.0 / M_PI;
+    return rise < 0 ? std::pair{-degrees, -rise} : std::pair{degrees, rise};
+}
+
 // The restraints that hold every base pair one screw (one repeat of
 // residues of the first strand) from the next two, as the pairs stand now
 // on average; p1 and p2 list the strands' phosphorus atoms.
 std::vector<PairRestraint> screw_steps(const Atom& m, const std::vector<int>& p1, const std::vector<int>& p2,
                                        int repeat, const Eigen::Isometry3d& screw)
 {
-    // Pair k by its C1' atoms and glycosidic nitrogens (N9 of a purine, N1
-    // of a pyrimidine), which the templates place alike on every residue.
     const std::size_t n = p1.size();
-    auto pair_atoms = [&](std::size_t k) {
-        return std::array<int, 4>{p1[k] + 8, p1[k] + 18, p2[n - 1 - k] + 8, p2[n - 1 - k] + 18};
-    };
+    auto pair_atoms = [&](std::size_t k) { return base_pair_atoms(p1, p2, k); };
     // Each place in the repeat: its pairs carried back onto the first repeat
     // and averaged, the end pairs left out where others remain, for they
     // fray; then carried forth again to every pair of that place.
@@ -248,6 +281,65 @@ std::vector<PairRestraint> screw_steps(const Atom& m, const std::vector<int>& p1
                                      STEP_RESTRAINT_K});
     return steps;
 }
+
+// Points in cells of one contact distance, for the sum of the squared
+// overlaps of other points with them.
+class ContactGrid {
+public:
+    ContactGrid(const std::vector<Eigen::Vector3d>& points, double contact) : contact(contact)
+    {
+        if (points.empty())
+            return;
+        low = high = points[0];
+        for (const Eigen::Vector3d& r : points) {
+            low = low.cwiseMin(r);
+            high = high.cwiseMax(r);
+        }
+        for (int k = 0; k < 3; ++k)
+            size[k] = static_cast<int>((high[k] - low[k]) / contact) + 1;
+        cells.resize(static_cast<std::size_t>(size[0]) * size[1] * size[2]);
+        for (const Eigen::Vector3d& r : points)
+            cells[index(cell_of(r))].push_back(r);
+    }
+
+    double overlap(const std::vector<Eigen::Vector3d>& others) const
+    {
+        double sum = 0;
+        for (const Eigen::Vector3d& r : others) {
+            const Eigen::Vector3i c = cell_of(r);
+            for (int x = c[0] - 1; x <= c[0] + 1; ++x)
+                for (int y = c[1] - 1; y <= c[1] + 1; ++y)
+                    for (int z = c[2] - 1; z <= c[2] + 1; ++z) {
+                        if (x < 0 || y < 0 || z < 0 || x >= size[0] || y >= size[1] || z >= size[2])
+                            continue;
+                        for (const Eigen::Vector3d& q : cells[index({x, y, z})]) {
+                            const double d = (q - r).norm();
+                            if (d < contact)
+                                sum += (contact - d) * (contact - d);
+                        }
+                    }
+        }
+        return sum;
+    }
+
+private:
+    Eigen::Vector3i cell_of(const Eigen::Vector3d& r) const
+    {
+        Eigen::Vector3i c;
+        for (int k = 0; k < 3; ++k)
+            c[k] = static_cast<int>(std::floor((r[k] - low[k]) / contact));
+        return c;
+    }
+    std::size_t index(const Eigen::Vector3i& c) const
+    {
+        return (static_cast<std::size_t>(c[0]) * size[1] + c[1]) * size[2] + c[2];
+    }
+
+    double contact;
+    Eigen::Vector3d low = Eigen::Vector3d::Zero(), high = Eigen::Vector3d::Zero();
+    int size[3] = {0, 0, 0};
+    std::vector<std::vector<Eigen::Vector3d>> cells;
+};
 
 // The fit's objective as the minimiser sees it.
 class StrandFit : public OcvmObjective {
@@ -440,18 +532,34 @@ void dlgNucleosides::pair_on_one_axis(int repeat)
         const Eigen::Vector3d q = onto * (r - h[1].point);
         return Eigen::Vector3d(Eigen::AngleAxisd(turn, h[0].axis) * q + h[0].point + along * h[0].axis);
     };
-    auto misfit = [&](double turn, double along) {
+    // The pairs' bonds alone can be met with the second strand's bases slid
+    // between the first's (an A-T pair has two, which reach across the
+    // stack): heavy atoms of the two strands may not come closer than a
+    // contact.
+    std::vector<Eigen::Vector3d> first, second;
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        const int mol = atom->get_molecule(i);
+        if (atom->get_atomnum(i) > 1 && (mol == strand_mol[0] || mol == strand_mol[1]))
+            (mol == strand_mol[0] ? first : second).push_back(atom->get_coord(i));
+    }
+    const ContactGrid contacts(first, PLACEMENT_CONTACT);
+    std::vector<Eigen::Vector3d> moved(second.size());
+    auto misfit = [&](double turn, double along, double below) {
         double sum = 0;
         for (const PairRestraint& b : bonds) {
             const double d = (atom->get_coord(b.a) - place(turn, along, atom->get_coord(b.b))).norm() - b.target;
             sum += d * d;
         }
-        return sum;
+        if (sum >= below)
+            return sum;
+        for (std::size_t k = 0; k < second.size(); ++k)
+            moved[k] = place(turn, along, second[k]);
+        return sum + CONTACT_WEIGHT * contacts.overlap(moved);
     };
-    double best_turn = 0, best_along = 0, best = misfit(0, 0);
+    double best_turn = 0, best_along = 0, best = misfit(0, 0, HUGE_VAL);
     for (int degree = 0; degree < 360; degree += 2)
         for (double along = -12; along <= 12; along += 0.25) {
-            const double f = misfit(degree * M_PI / 180, along);
+            const double f = misfit(degree * M_PI / 180, along, best);
             if (f < best) {
                 best = f;
                 best_turn = degree * M_PI / 180;
@@ -463,7 +571,7 @@ void dlgNucleosides::pair_on_one_axis(int repeat)
         while (moved) {
             moved = false;
             for (const auto& [dt, da] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}}) {
-                const double f = misfit(best_turn + dt * step_turn, best_along + da * step_along);
+                const double f = misfit(best_turn + dt * step_turn, best_along + da * step_along, best);
                 if (f < best) {
                     best = f;
                     best_turn += dt * step_turn;
@@ -510,6 +618,14 @@ void dlgNucleosides::relax_duplex(int repeat)
         paired ? screw_of(*atom, p[0], n > 2u * repeat ? 1 : 0, (n > 2u * repeat ? 1 : 0) + repeat)
                : Eigen::Isometry3d::Identity();
     std::vector<PairRestraint> bonds = watson_crick(*atom, *this);
+    // Every bond is held at its length as built too: the field's own
+    // stretch gives way to the pull of the pairs and the steps at an end
+    // of a strand (MMX's cubic one tore a guanine's N9-C4 to 2.0 A in a Z
+    // form).
+    for (const int i : duplex)
+        for (const Partner q : atom->partners(i))
+            if (q.atom > i)
+                bonds.push_back({i, q.atom, (atom->get_coord(i) - atom->get_coord(q.atom)).norm(), BOND_HOLD_K});
     bool relaxed = relax_atoms(*atom, duplex, bonds, held);
     if (relaxed && paired) {
         const std::vector<PairRestraint> steps = screw_steps(*atom, p[0], p[1], repeat, screw);
@@ -526,13 +642,99 @@ void dlgNucleosides::relax_duplex(int repeat)
                 (atom->get_coord(a) - atom->get_coord(b)).norm() < CLASH_DISTANCE)
                 apart.push_back({a, b, APART_DISTANCE, HBOND_RESTRAINT_K});
     if (relaxed && !apart.empty()) {
+        // A held phosphate group pressed against the other strand (across
+        // the A form's groove) is let go to make way.
+        std::vector<int> released;
+        for (const PairRestraint& r : apart)
+            for (const int a : {r.a, r.b}) {
+                const int group = atom->get_atomnum(a) == 15 ? a : atom->get_iat(a, 0);
+                released.push_back(a);
+                if (group >= 0 && atom->get_atomnum(group) == 15) {
+                    released.push_back(group);
+                    for (const Partner q : atom->partners(group))
+                        released.push_back(q.atom);
+                }
+            }
+        held.erase(std::remove_if(held.begin(), held.end(),
+                                  [&](int h) { return std::count(released.begin(), released.end(), h) > 0; }),
+                   held.end());
         bonds.insert(bonds.end(), apart.begin(), apart.end());
         relaxed = relax_atoms(*atom, duplex, bonds, held);
     }
-    if (!relaxed)
+    if (!relaxed) {
         message_box(MSG_INFORMATION, "Nucleosides",
                     "The double strand could not be set up in the current force field, so it was not relaxed: "
                     "its strands stand as the rigid fit placed them, and may overlap.");
+        return;
+    }
+    std::tie(helix_turn, helix_rise) = turn_and_rise(screw);
+    const std::string faults = duplex_faults(repeat);
+    if (!faults.empty())
+        message_box(MSG_WARNING, "Nucleosides",
+                    "The double strand does not keep the geometry of its helix everywhere: " +
+                        faults.substr(0, faults.size() - 2) + ". It is kept as built.");
+}
+
+std::string dlgNucleosides::duplex_faults(int repeat) const
+{
+    const Atom& m = *atom;
+    std::vector<int> p[2];
+    for (int i = 0; i < m.get_natom(); ++i)
+        for (int s = 0; s < 2; ++s)
+            if (m.get_molecule(i) == strand_mol[s] && m.get_atomnum(i) == 15)
+                p[s].push_back(i);
+    const std::size_t n = p[0].size();
+    if (n != p[1].size() || n <= static_cast<std::size_t>(repeat))
+        return std::string();
+    // The base pair of an atom of strand s, from 1 along the first strand.
+    auto pair_of = [&](int i, int s) {
+        const std::size_t r = static_cast<std::size_t>(
+            std::max<std::ptrdiff_t>(0, std::upper_bound(p[s].begin(), p[s].end(), i) - p[s].begin() - 1));
+        return static_cast<int>(s == 0 ? r + 1 : n - r);
+    };
+    std::set<int> contacts, open;
+    std::vector<std::string> steps;
+    for (int a = 0; a < m.get_natom(); ++a)
+        for (int b = 0; b < m.get_natom(); ++b)
+            if (m.get_molecule(a) == strand_mol[0] && m.get_molecule(b) == strand_mol[1] && m.get_atomnum(a) > 1 &&
+                m.get_atomnum(b) > 1 && (m.get_coord(a) - m.get_coord(b)).norm() < CONTACT_MIN) {
+                contacts.insert(pair_of(a, 0));
+                contacts.insert(pair_of(b, 1));
+            }
+    for (const PairRestraint& r : watson_crick(m, *this)) {
+        const double d = (m.get_coord(r.a) - m.get_coord(r.b)).norm();
+        if (r.target == DONOR_ACCEPTOR_TARGET && (d < DONOR_ACCEPTOR_MIN || d > DONOR_ACCEPTOR_MAX))
+            open.insert(pair_of(r.a, 0));
+    }
+    for (std::size_t k = 0; k + repeat < n; ++k) {
+        Eigen::Matrix3Xd a(3, 4), b(3, 4);
+        for (int j = 0; j < 4; ++j) {
+            a.col(j) = m.get_coord(base_pair_atoms(p[0], p[1], k)[j]);
+            b.col(j) = m.get_coord(base_pair_atoms(p[0], p[1], k + repeat)[j]);
+        }
+        Eigen::Isometry3d t;
+        t.matrix() = Eigen::umeyama(a, b, false);
+        const auto [step_turn, step_rise] = turn_and_rise(t);
+        if (std::fabs(step_turn - helix_turn) > STEP_TURN_MISS || std::fabs(step_rise - helix_rise) > STEP_RISE_MISS)
+            steps.push_back(std::to_string(k + 1) + "-" + std::to_string(k + 1 + repeat));
+    }
+    auto list = [](const auto& items) {
+        std::string text;
+        for (const auto& item : items) {
+            std::ostringstream one;
+            one << item;
+            text += (text.empty() ? "" : ", ") + one.str();
+        }
+        return text;
+    };
+    std::string faults;
+    if (!contacts.empty())
+        faults += "heavy atoms of the two strands closer than 2.6 A at base pairs " + list(contacts) + "; ";
+    if (!open.empty())
+        faults += "Watson-Crick bonds outside 2.8-3.1 A at base pairs " + list(open) + "; ";
+    if (!steps.empty())
+        faults += "steps off the helix by more than 1 degree or 0.3 A between base pairs " + list(steps) + "; ";
+    return faults;
 }
 
 void dlgNucleosides::ocvm(int n, std::vector<double>& x, double* fret, double grdmin)

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <tuple>
 
@@ -558,42 +559,71 @@ Eigen::Matrix3Xd base_pair(const Atom& m, const std::vector<int>& p1, const std:
     return pair;
 }
 
-// Duplexes of GC and mixed sequences in the three forms, each built with
-// its pairs one screw apart (every step measured on the base pairs, which
-// the relaxation moves, within 0.3 A and 5 degrees of the form's single
-// strand), without clashes across the strands, with every Watson-Crick
-// donor 2.8-3.1 A from its acceptor, and saved like a single strand. A Z
-// form of steps that are not purine-pyrimidine is refused with a box.
+struct DuplexCase {
+    std::string sequence;
+    int form;
+    int field;
+};
+
+bool alternating(const std::string& sequence)
+{
+    auto purine = [](char c) { return c == 'A' || c == 'G'; };
+    for (std::size_t i = 1; i < sequence.size(); ++i)
+        if (purine(sequence[i]) == purine(sequence[i - 1]))
+            return false;
+    return true;
+}
+
+// A few duplexes for every run; with QUARVEX_DUPLEX_TABLE set to a field's
+// code (1 MMX, 3 MM3, 7 MMFF94) the whole table of that field: poly-A/T,
+// alternating A/T, A/T blocks and mixed sequences in the A and B forms, and
+// in the Z form where it is allowed.
+std::vector<DuplexCase> duplex_cases()
+{
+    if (const char* field = std::getenv("QUARVEX_DUPLEX_TABLE")) {
+        const std::vector<std::string> sequences = {
+            "AAAAAAAAAA", "TTTTTTTTTT", "ATATATATAT", "TATATATA",     "AAAAATTTTT",
+            "TTTTTAAAAA", "AATTAATTAA", "GCGCGCGCGC", "GCGATCGATC",   "CGCGAATTCGCG",
+            "ACGTACGTAC", "GCATGCATGC", "CACACACACA", "TGTGTGTG"};
+        std::vector<DuplexCase> cases;
+        for (int form : {1, 2, 3})
+            for (const std::string& s : sequences)
+                cases.push_back({s, form, std::atoi(field)});
+        return cases;
+    }
+    return {{"ATATATATAT", 2, 7}, {"AAAAATTTTT", 2, 3}, {"TATATATA", 1, 1},  {"GCGATCGATC", 1, 7},
+            {"GCGCGCGCGC", 2, 7}, {"GCATGCATGC", 3, 7}, {"GCGATCGATC", 3, 7}};
+}
+
+// Each duplex is built with its pairs one screw apart (every step measured
+// on the base pairs, which the relaxation moves, within 1 degree and 0.3 A
+// of the form's single strand), without heavy atoms of the two strands
+// closer than 2.6 A, with every Watson-Crick donor 2.8-3.1 A from its
+// acceptor and every bond within 0.1 A of the strand alone, and is saved
+// like a single strand. A Z form of steps that are not purine-pyrimidine is
+// refused with a box.
 TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
 {
-    struct Case {
-        const char* sequence;
-        int form;
-        std::size_t step;  // base pairs in the helix's repeat
-        double turn, rise;  // of the single strand, per repeat
-        bool built;
-    };
-    const Case cases[] = {
-        {"GCGCGCGCGC", 1, 1, 33.9, 2.09, true},  {"GCGATCGATC", 1, 1, 33.9, 2.09, true},
-        {"GCGCGCGCGC", 2, 1, 34.4, 3.26, true},  {"GCGATCGATC", 2, 1, 34.4, 3.26, true},
-        {"GCGCGCGCGC", 3, 2, -59.7, 8.42, true}, {"GCATGCATGC", 3, 2, -59.7, 8.42, true},
-        {"GCGATCGATC", 3, 2, -59.7, 8.42, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.sequence) + " form " + std::to_string(c.form));
+    // Turn and rise of the single strand per repeat of its helix.
+    const double turn_of[] = {0, 33.9, 34.4, -59.7}, rise_of[] = {0, 2.09, 3.26, 8.42};
+    for (const DuplexCase& c : duplex_cases()) {
+        SCOPED_TRACE(c.sequence + " form " + std::to_string(c.form) + " field " + std::to_string(c.field));
+        const std::size_t step = c.form == 3 ? 2 : 1;
         Panel p;
+        p.model->parameters.get_parameters(c.field);
+        p.model->forcefield.set_field(c.field);
         MessageRecorder messages;
-        p.type(c.sequence, c.form);
+        p.type(QString::fromStdString(c.sequence), c.form);
         CoutCapture out;
         p.panel.nucBuildDouble();
         const Atom& m = p.atom();
-        if (!c.built) {
+        if (c.form == 3 && !alternating(c.sequence)) {
             EXPECT_EQ(m.get_natom(), 0);
             ASSERT_EQ(messages.messages.size(), 1u);
             EXPECT_NE(messages.messages[0].text.find("alternating purine and pyrimidine"), std::string::npos);
             continue;
         }
-        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
         const std::vector<int> s1 = atoms_of_molecule(m, 0), s2 = atoms_of_molecule(m, 1);
         ASSERT_EQ(int(s1.size() + s2.size()), m.get_natom());
         double closest = 1e9;
@@ -601,13 +631,16 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
             for (int j : s2)
                 if (m.get_atomnum(i) > 1 && m.get_atomnum(j) > 1)
                     closest = std::min(closest, dist(m, i, j));
-        EXPECT_GE(closest, 2.5);
+        EXPECT_GE(closest, 2.6);
         // Every bond keeps its length: within 0.1 A of the same bond in the
         // strand built alone, or in that strand minimised alone in the same
         // field (where the templates' lengths differ from the field's).
-        for (auto [atoms, sequence] : {std::pair{s1, QString(c.sequence)}, std::pair{s2, reverse_complement(c.sequence)}}) {
+        const QString first = QString::fromStdString(c.sequence);
+        for (auto [atoms, sequence] : {std::pair{s1, first}, std::pair{s2, reverse_complement(first)}}) {
             Panel built, relaxed;
             for (Panel* alone : {&built, &relaxed}) {
+                alone->model->parameters.get_parameters(c.field);
+                alone->model->forcefield.set_field(c.field);
                 alone->type(sequence, c.form);
                 alone->panel.nucBuildSingle();
             }
@@ -621,7 +654,8 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
                     EXPECT_LT(std::min(std::fabs(d - dist(built.atom(), i, q.atom)),
                                        std::fabs(d - dist(relaxed.atom(), i, q.atom))),
                               0.1)
-                        << sequence.toStdString() << " bond " << i << "-" << q.atom << " " << d;
+                        << sequence.toStdString() << " bond " << m.get_atom_symbol(atoms[i]) << i << "-"
+                        << m.get_atom_symbol(atoms[q.atom]) << q.atom << " " << d;
                 }
         }
         // A hydrogen-bond restraint whose hydrogen sits on a nitrogen is a
@@ -643,17 +677,19 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
             shortest = std::min(shortest, da);
             longest = std::max(longest, da);
         }
-        const int gc = int(std::count_if(c.sequence, c.sequence + 10, [](char b) { return b == 'G' || b == 'C'; }));
-        EXPECT_EQ(wc, 3 * gc + 2 * (10 - gc));
+        const int n = int(c.sequence.size());
+        const int gc = int(std::count_if(c.sequence.begin(), c.sequence.end(),
+                                         [](char b) { return b == 'G' || b == 'C'; }));
+        EXPECT_EQ(wc, 3 * gc + 2 * (n - gc));
         EXPECT_GE(shortest, 2.8);
         EXPECT_LE(longest, 3.1);
         const std::vector<int> p1 = phosphorus_of_molecule(m, 0), p2 = phosphorus_of_molecule(m, 1);
-        ASSERT_EQ(p1.size(), 10u);
-        ASSERT_EQ(p2.size(), 10u);
-        for (std::size_t k = 0; k + c.step < p1.size(); ++k) {
-            const auto [turn, rise] = screw_between(base_pair(m, p1, p2, k), base_pair(m, p1, p2, k + c.step));
-            EXPECT_NEAR(turn, c.turn, 5.0) << "step " << k;
-            EXPECT_NEAR(rise, c.rise, 0.3) << "step " << k;
+        ASSERT_EQ(int(p1.size()), n);
+        ASSERT_EQ(int(p2.size()), n);
+        for (std::size_t k = 0; k + step < p1.size(); ++k) {
+            const auto [turn, rise] = screw_between(base_pair(m, p1, p2, k), base_pair(m, p1, p2, k + step));
+            EXPECT_NEAR(turn, turn_of[c.form], 1.0) << "step " << k;
+            EXPECT_NEAR(rise, rise_of[c.form], 0.3) << "step " << k;
         }
         // The pair stays where the strands were built, so the view centres
         // it and it can be saved as the single strands are.
@@ -669,6 +705,27 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_GT(QFileInfo(QString::fromStdString(path)).size(), 0);
     }
+}
+
+// A duplex that misses its helix says where: a nucleotide moved 1.5 A along
+// the helix opens its pair's Watson-Crick bonds and both steps beside it.
+TEST(DoubleStrand, FaultsNameTheirBasePairs)
+{
+    Panel p;
+    MessageRecorder messages;
+    p.type("ATATATAT");
+    p.panel.nucBuildDouble();
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(p.panel.duplex_faults(1), "");
+    Atom& m = p.atom();
+    const std::vector<int> p1 = phosphorus_of_molecule(m, 0), p2 = phosphorus_of_molecule(m, 1);
+    // Along the helix: base pairs stand near its axis.
+    const Eigen::Vector3d along = (base_pair(m, p1, p2, 7).rowwise().mean() - base_pair(m, p1, p2, 0).rowwise().mean()).normalized();
+    for (int i = p1[2]; i < p1[3]; ++i)
+        m.set_coord(i, m.get_coord(i) + 1.5 * along);
+    const std::string faults = p.panel.duplex_faults(1);
+    EXPECT_NE(faults.find("Watson-Crick bonds outside 2.8-3.1 A at base pairs 3;"), std::string::npos) << faults;
+    EXPECT_NE(faults.find("between base pairs 2-3, 3-4;"), std::string::npos) << faults;
 }
 
 TEST(DoubleStrand, MissingPhosphorusSkipsTheFit)
