@@ -46,13 +46,18 @@ bool skip_lines(std::istream& in, int count)
     return true;
 }
 
+void refuse_structure(const std::string& box, const std::string& filename, int n, const std::string& error)
+{
+    message_box(MSG_WARNING, box,
+                "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename + " cannot be read: " + error +
+                    "\nThe current structure is unchanged.");
+}
+
 void take_atom_lines(Atom& atom, const AtomLines& lines, const std::string& title, const std::string& box,
                      const std::string& filename, int n)
 {
     if (!lines.error.empty()) {
-        message_box(MSG_WARNING, box,
-                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename +
-                        " cannot be read: " + lines.error + "\nThe current structure is unchanged.");
+        refuse_structure(box, filename, n, lines.error);
         return;
     }
     if (!title.empty())

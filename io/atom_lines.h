@@ -28,6 +28,10 @@ AtomLines read_atom_lines(std::istream& in, int count, const std::string& delimi
 // Passes over `count` lines; false when the file ends first.
 bool skip_lines(std::istream& in, int count);
 
+// The box that refuses structure n of a file, saying why; the model stays
+// as it was.
+void refuse_structure(const std::string& box, const std::string& filename, int n, const std::string& error);
+
 // Ends the reading of structure n of a file: with an error, a box titled
 // `box` says why and the model stays as it was; otherwise the model takes
 // the title (unless empty) and the atoms whose symbols are elements, bonded

@@ -99,13 +99,7 @@ bool Finfo::get_readfile_single()
     QString path = get_readfileName("Read Structure File", filters, &code);
     if (path.isEmpty())
         return false;
-    QString name = QFileInfo(path).fileName();
-    set_read_file(name, path, code);
-    if (code == 15) {
-        code = checkFileFormat(path);
-        if (code != 15)
-            set_read_file(name, path, code);
-    }
+    set_read_file(QFileInfo(path).fileName(), path, content_code(path, code));
     check_numstr();
     return true;
 }

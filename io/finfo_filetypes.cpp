@@ -2,6 +2,7 @@
 #include "io/my_getline.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <fstream>
 #include <iostream>
 
@@ -52,6 +53,19 @@ const FileType file_types[] = {
     {99, "Log File (*.out)", "", false},
 };
 
+// The code of each extension of a file named without a filter, where the
+// filters share an extension the first of them.
+const struct {
+    const char* extension;
+    int code;
+} extension_codes[] = {
+    {"qvx", 1},   {"sdf", 2},   {"mol", 2},    {"mol2", 5},  {"xyz", 3},   {"pdb", 4},  {"mm3", 8},
+    {"smi", 6},   {"cml", 7},   {"gjf", 14},   {"com", 14},  {"out", 15},  {"log", 15}, {"fch", 17},
+    {"fchk", 17}, {"cube", 40}, {"cub", 40},   {"mop", 11},  {"inp", 11},  {"dat", 11}, {"arc", 12},
+    {"aux", 13},  {"nw", 43},   {"cif", 33},   {"gctrl", 34}, {"vib", 35}, {"test", 36}, {"cdx", 37},
+    {"cdxml", 39}, {"lammp", 29},
+};
+
 const FileType* find_code(int code)
 {
     for (const FileType& t : file_types) {
@@ -82,6 +96,20 @@ QString Finfo::set_extension(QString name, int code) const
 {
     const FileType* t = find_code(code);
     return t ? name + t->extension : name;
+}
+
+int Finfo::extension_code(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    for (const auto& e : extension_codes)
+        if (extension == e.extension)
+            return e.code;
+    return -1;
+}
+
+int Finfo::content_code(const QString& path, int code) const
+{
+    return code == 15 ? checkFileFormat(path) : code;
 }
 
 // A file chosen as Gaussian output may come from GAMESS or ADF: the first line

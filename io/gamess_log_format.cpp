@@ -1,3 +1,4 @@
+#include "io/atom_lines.h"
 #include "io/finfo.h"
 #include "io/qm_tokens.h"
 #include "io/token_numbers.h"
@@ -70,7 +71,7 @@ void Finfo::read_gamess(std::string file, int)
 {
     const int natom0 = atom->get_natom();
     Lines lines;
-    if (!read_all_lines(file, lines)) {
+    if (!read_all_lines(file, lines, true)) {
         message_box(MSG_INFORMATION, tr("Read Gamess").toStdString(), tr("Error opening Gamess Log File.").toStdString(),
                     MSG_OK);
         return;
@@ -156,6 +157,7 @@ void Finfo::read_gamess(std::string file, int)
     }
 
     // 3. The geometry: the last block in angstrom, else the first in bohr.
+    // A block cut short, or a log without its atom count, is refused whole.
     const char* angs = "COORDINATES OF ALL ATOMS ARE (ANGS)";
     const char* bohr = "COORDINATES (BOHR)";
     std::size_t marker = lines.size();
@@ -167,16 +169,29 @@ void Finfo::read_gamess(std::string file, int)
         for (std::size_t i = 0; i < lines.size() && marker == lines.size(); ++i)
             if (holds(lines[i], bohr))
                 marker = i;
+    std::string missing;
     if (marker == lines.size())
-        return;
+        missing = std::string("the file holds no coordinate block (\"") + angs + "\" or \"" + bohr + "\").";
+    else if (natoms == 0)
+        missing = "the file holds no atom count (\"TOTAL NUMBER OF ATOMS\").";
     const double factor = in_bohr ? 0.529 : 1.0;
-    for (std::size_t i = marker + (in_bohr ? 2 : 3), n = 0; n < static_cast<std::size_t>(natoms) && i < lines.size();
-         ++i, ++n) {
-        const std::vector<std::string> t = qm_tokens(lines[i]);
-        if (t.size() >= 5)
-            atom->make_atom(t[0], double_or_zero(t[2]) * factor, double_or_zero(t[3]) * factor,
-                            double_or_zero(t[4]) * factor);
+    std::vector<FileAtom> block;
+    for (std::size_t i = marker + (in_bohr ? 2 : 3); missing.empty() && block.size() < static_cast<std::size_t>(natoms);
+         ++i) {
+        const std::vector<std::string> t = i < lines.size() ? qm_tokens(lines[i]) : std::vector<std::string>();
+        if (t.size() < 5)
+            missing = "the file ends inside its coordinate block (\"" + std::string(in_bohr ? bohr : angs) +
+                      "\"), after " + std::to_string(block.size()) + " of its " + std::to_string(natoms) + " atoms.";
+        else
+            block.push_back({t[0], double_or_zero(t[2]) * factor, double_or_zero(t[3]) * factor,
+                             double_or_zero(t[4]) * factor});
     }
+    if (!missing.empty()) {
+        refuse_structure(tr("Read Gamess").toStdString(), file, 1, missing);
+        return;
+    }
+    for (const FileAtom& a : block)
+        atom->make_atom(a.symbol, a.x, a.y, a.z);
 
     // 4. The first orbital set (alpha and beta for unrestricted runs).
     if (orbitals) {

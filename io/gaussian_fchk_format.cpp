@@ -1,3 +1,4 @@
+#include "io/atom_lines.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/qm_tokens.h"
@@ -248,16 +249,26 @@ void Finfo::read_gausfchk(std::string file, int)
 
     if (truncated && empty)
         orbdata->clear();
-    if (natoms <= 0 || nbasis == 0)
+    // A file cut before its geometry is whole is refused, as one without it.
+    std::string missing;
+    if (natoms <= 0)
+        missing = "its atom count (\"Number of atoms\")";
+    else if (numbers.size() != static_cast<std::size_t>(natoms))
+        missing = "its atomic numbers (\"Atomic numbers\")";
+    else if (coords.size() != 3 * numbers.size())
+        missing = "its coordinates (\"Current cartesian coordinates\")";
+    if (!missing.empty()) {
+        refuse_structure("Read Fchk", file, 1, "the file holds no whole geometry: " + missing + " is missing or cut short.");
+        return;
+    }
+    if (nbasis == 0)
         return;
     to_panel(PANEL_MO);
-    if (numbers.size() == static_cast<std::size_t>(natoms) && coords.size() == 3 * numbers.size()) {
-        for (int i = 0; i < natoms; ++i) {
-            const std::string symbol = qm_element(numbers[i]);
-            if (!symbol.empty())
-                atom->make_atom(symbol, coords[3 * i] * BOHR_TO_ANGSTROM, coords[3 * i + 1] * BOHR_TO_ANGSTROM,
-                                coords[3 * i + 2] * BOHR_TO_ANGSTROM);
-        }
+    for (int i = 0; i < natoms; ++i) {
+        const std::string symbol = qm_element(numbers[i]);
+        if (!symbol.empty())
+            atom->make_atom(symbol, coords[3 * i] * BOHR_TO_ANGSTROM, coords[3 * i + 1] * BOHR_TO_ANGSTROM,
+                            coords[3 * i + 2] * BOHR_TO_ANGSTROM);
     }
     atom->mopaco(natom0, atom->get_natom());
     if (charges.size() == static_cast<std::size_t>(natoms))

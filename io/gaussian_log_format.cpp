@@ -1,3 +1,4 @@
+#include "io/atom_lines.h"
 #include "io/finfo.h"
 #include "io/qm_tokens.h"
 #include "io/token_numbers.h"
@@ -5,9 +6,9 @@
 #include "model/freqdata.h"
 #include "model/gcontrol.h"
 #include "model/messages.h"
+#include "model/tokenizer.h"
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,11 @@ void per_mode(const std::vector<std::string>& t, std::size_t first, int b, int m
     }
 }
 
+const char* const BOX = "Read GaussLog";
+
 void open_failed(const std::string& file)
 {
-    message_box(MSG_INFORMATION, Finfo::tr("Read GaussLog").toStdString(),
+    message_box(MSG_INFORMATION, Finfo::tr(BOX).toStdString(),
                 Finfo::tr("Error opening Gaussian Log File: ").toStdString() + file, MSG_OK);
 }
 
@@ -79,34 +82,50 @@ void Finfo::read_gauslog(std::string file, int n)
 {
     const int natom0 = atom->get_natom();
     Lines lines;
-    if (!read_all_lines(file, lines)) {
+    if (!read_all_lines(file, lines, true)) {
         open_failed(file);
         return;
     }
-    atom->set_struct_title(get_input_file().toStdString());
-
     const int marker = geometry_block(lines, n);
     if (marker < 0) {
-        std::cout << "No data found in Log file " << std::endl;
+        refuse_structure(BOX, file, n,
+                         "No data found in Log file: it holds no orientation table " + std::to_string(n) +
+                             " (\"Standard orientation:\" or \"Input orientation:\").");
         return;
     }
-    // The model atom of every centre of the block; ghost and dummy centres
-    // make none (-1), and the displacement rows follow the centres.
-    std::vector<int> centre_atom;
-    for (std::size_t i = marker + 5; i < lines.size(); ++i) {
+    // Rule, two header lines and rule, then one line per centre up to the
+    // closing rule: a file that ends first was cut inside the table.
+    std::vector<FileAtom> centres;
+    std::size_t i = marker + 5;
+    for (; i < lines.size(); ++i) {
         const std::vector<std::string> t = qm_tokens(lines[i]);
         if (t.size() != 6 && t.size() != 5)
             break;
         const std::size_t x = t.size() == 6 ? 3 : 2;
-        const std::string symbol = qm_element(int_or_zero(t[1]));
+        centres.push_back(
+            {qm_element(int_or_zero(t[1])), double_or_zero(t[x]), double_or_zero(t[x + 1]), double_or_zero(t[x + 2])});
+    }
+    if (i >= lines.size()) {
+        std::string heading = ftrim(lines[marker]);
+        heading.erase(heading.find_last_not_of(" \t") + 1);
+        refuse_structure(BOX, file, n,
+                         "the file ends inside its orientation table " + std::to_string(n) + " (\"" + heading +
+                             "\"), after " + std::to_string(centres.size()) + " of its centres.");
+        return;
+    }
+    atom->set_struct_title(get_input_file().toStdString());
+    // The model atom of every centre of the block; ghost and dummy centres
+    // make none (-1), and the displacement rows follow the centres.
+    std::vector<int> centre_atom;
+    for (const FileAtom& c : centres) {
         const int before = atom->get_natom();
-        if (!symbol.empty())
-            atom->make_atom(symbol, double_or_zero(t[x]), double_or_zero(t[x + 1]), double_or_zero(t[x + 2]));
+        if (!c.symbol.empty())
+            atom->make_atom(c.symbol, c.x, c.y, c.z);
         centre_atom.push_back(atom->get_natom() > before ? before : -1);
     }
 
     // The first harmonic-frequency section.
-    std::size_t i = 0;
+    i = 0;
     while (i < lines.size() && !holds(lines[i], "reduced masses"))
         ++i;
     if (i < lines.size()) {

@@ -1,3 +1,4 @@
+#include "io/atom_lines.h"
 #include "io/finfo.h"
 #include "io/qm_tokens.h"
 #include "io/token_numbers.h"
@@ -89,37 +90,49 @@ void read_root_blocks(const Lines& lines, std::size_t& i, FreqData& freq)
 void Finfo::read_mopac_log(std::string file, int n)
 {
     Lines lines;
-    if (!read_all_lines(file, lines)) {
+    if (!read_all_lines(file, lines, true)) {
         message_box(MSG_INFORMATION, "Run Mopac", tr("Could not open Mopac Output file.").toStdString(), MSG_YES);
         return;
     }
     // 1. Geometry: the n-th block; its atom lines start at the first line
-    // that reads as atom 1, whatever heading comes before it.
+    // that reads as atom 1, whatever heading comes before it, and end at an
+    // empty line: a file that ends first was cut inside the block, and is
+    // refused whole as one without the block.
+    const char* marker = "CARTESIAN COORDINATES";
     std::size_t i = 0;
     for (int found = 0; i < lines.size(); ++i)
-        if (holds(lines[i], "CARTESIAN COORDINATES") && ++found == std::max(1, n))
+        if (holds(lines[i], marker) && ++found == std::max(1, n))
             break;
-    if (i < lines.size()) {
+    const std::string block = "coordinate block " + std::to_string(std::max(1, n)) + " (\"" + marker + "\")";
+    if (i >= lines.size()) {
+        refuse_structure("Run Mopac", file, n, "the file holds no " + block + ".");
+        return;
+    }
+    ++i;
+    while (i < lines.size() && !atom_line(qm_tokens(lines[i]), 1))
         ++i;
-        while (i < lines.size() && !atom_line(qm_tokens(lines[i]), 1))
-            ++i;
-        std::vector<std::string> symbols;
-        std::vector<double> xyz;
-        for (; i < lines.size() && !qm_tokens(lines[i]).empty(); ++i) {
-            const std::vector<std::string> t = qm_tokens(lines[i]);
-            if (t.size() != 5)
-                continue;
-            symbols.push_back(t[1]);
-            for (int k = 2; k < 5; ++k)
-                xyz.push_back(double_or_zero(t[k]));
-        }
-        for (std::size_t k = 0; k < symbols.size(); ++k)
-            atom->make_atom(symbols[k], xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
-        if (!symbols.empty()) {
-            atom->mopaco(0, atom->get_natom());
-            atom->initialTransform();
-            atom->centerMolecule();
-        }
+    std::vector<std::string> symbols;
+    std::vector<double> xyz;
+    for (; i < lines.size() && !qm_tokens(lines[i]).empty(); ++i) {
+        const std::vector<std::string> t = qm_tokens(lines[i]);
+        if (t.size() != 5)
+            continue;
+        symbols.push_back(t[1]);
+        for (int k = 2; k < 5; ++k)
+            xyz.push_back(double_or_zero(t[k]));
+    }
+    if (i >= lines.size()) {
+        refuse_structure("Run Mopac", file, n,
+                         "the file ends inside its " + block + ", after " + std::to_string(symbols.size()) +
+                             " atoms.");
+        return;
+    }
+    for (std::size_t k = 0; k < symbols.size(); ++k)
+        atom->make_atom(symbols[k], xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+    if (!symbols.empty()) {
+        atom->mopaco(0, atom->get_natom());
+        atom->initialTransform();
+        atom->centerMolecule();
     }
     const int natom = atom->get_natom();
 

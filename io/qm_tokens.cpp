@@ -22,7 +22,7 @@ std::string qm_element(int atomic_number)
     return get_element_name(atomic_number);
 }
 
-bool read_all_lines(const std::string& path, std::vector<std::string>& lines)
+bool read_all_lines(const std::string& path, std::vector<std::string>& lines, bool ended_only)
 {
     std::ifstream in(QFile::encodeName(QString::fromStdString(path)).toStdString(), std::ios::binary);
     if (!in)
@@ -30,6 +30,13 @@ bool read_all_lines(const std::string& path, std::vector<std::string>& lines)
     std::string line;
     while (my_getline(in, line))
         lines.push_back(line);
+    if (ended_only && !lines.empty()) {
+        in.clear();
+        in.seekg(-1, std::ios::end);
+        char last = 0;
+        if (in.get(last) && last != '\n' && last != '\r')
+            lines.pop_back();
+    }
     return true;
 }
 

@@ -42,16 +42,6 @@ int fail(const std::string& text)
     return 1;
 }
 
-// The file-type code whose dialog filter names the file's extension.
-int file_code(const Finfo& finfo, const QString& path)
-{
-    const QString pattern = "*." + QFileInfo(path).suffix().toLower();
-    for (int code = 1; code < 100; ++code)
-        if (finfo.ftype_to_filter(code).split(QRegExp("[ ()]")).contains(pattern))
-            return code;
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -137,7 +127,7 @@ int main(int argc, char** argv)
             return fail("cannot read " + file);
         path = link;
     }
-    const int code = file_code(finfo, path);
+    const int code = finfo.read_code(path);
     if (!QFileInfo(path).isReadable() || code < 0)
         return fail("cannot read " + file);
     finfo.set_read_file(QFileInfo(path).fileName(), QFileInfo(path).absoluteFilePath(), code);
@@ -187,7 +177,7 @@ int main(int argc, char** argv)
         return fail(last_message.empty() ? "missing parameters" : last_message);
     if (!out.empty()) {
         const QString target = QFile::decodeName(out.c_str());
-        const int out_code = file_code(finfo, target);
+        const int out_code = Finfo::extension_code(target);
         if (out_code < 0)
             return fail("cannot write " + out + ": its extension names no file type");
         // Inputs of the quantum-chemistry programs and LAMMPS data files take

@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 struct CodeFilter {
@@ -114,4 +116,38 @@ TEST(FileTypes, GaussianOutputCheckTakesTheFirstLineNamingAProgram)
         }
     }
     EXPECT_EQ(m.finfo.checkFileFormat(dir.filePath("missing.out")), 15);
+}
+
+// A file named without a dialog's filter takes its extension's code, and a
+// Gaussian-output extension is refined by content as the open dialog refines
+// its filter: whole GAMESS logs and ADF outputs then read their atoms.
+TEST(FileTypes, ReadCodeTakesTheExtensionThenTheContent)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int code;
+    };
+    const Case cases[] = {
+        {"a.sdf", "", 2},          {"a.MOL", "", 2},        {"a.mol2", "", 5},       {"a.xyz", "", 3},
+        {"a.gjf", "", 14},         {"a.fchk", "", 17},      {"a.cub", "", 40},       {"a.inp", "", 11},
+        {"a.txt", "", -1},         {"coord", "", -1},       {"a.log", " Gaussian\n", 15},
+        {"a.log", " GAMESS VERSION\n", 20}, {"a.out", " Amsterdam Density Functional\n", 38},
+        {"a.out", "no program named\n", 15},
+    };
+    QTemporaryDir dir;
+    FinfoModel m;
+    for (const Case& c : cases) {
+        const QString path = write_with_line_ends(dir, c.name, c.text, "\n");
+        EXPECT_EQ(Finfo::extension_code(path), c.code == 20 || c.code == 38 ? 15 : c.code) << c.name;
+        EXPECT_EQ(m.finfo.read_code(path), c.code) << c.name << " " << c.text;
+    }
+    for (const auto& [fixture, atoms] : std::vector<std::pair<std::string, int>>{
+             {"gamess/water_rhf_opt.log", 3}, {"gamess/formaldehyde_tddft.log", 4}, {"qm/adf_opt.out", 3}}) {
+        FinfoModel r;
+        const QString path = io_fixture(fixture);
+        r.finfo.set_read_file("log", path, r.finfo.read_code(path));
+        r.finfo.readfile(1);
+        EXPECT_EQ(r.model.atom.get_natom(), atoms) << fixture;
+    }
 }

@@ -60,9 +60,15 @@ TEST(GaussLog, StructureBeyondTheCountReadsNothing)
              {"water_opt.log", 4}, {"ammonia_input.log", 3}, {"water_zmatrix.log", 3}}) {
         QmModel m;
         CoutCapture out;
+        MessageRecorder recorder;
         m.read_log(file, n);
         EXPECT_EQ(m.atom().get_natom(), 0) << file;
-        EXPECT_EQ(out.text(), "No data found in Log file \n") << file;
+        EXPECT_EQ(out.text(), "") << file;
+        ASSERT_EQ(recorder.messages.size(), 1u) << file;
+        EXPECT_EQ(recorder.messages[0].title, "Read GaussLog");
+        EXPECT_TRUE(recorder.saw_text("No data found in Log file")) << file;
+        EXPECT_TRUE(recorder.saw_text(gaussian_fixture(file) + " cannot be read")) << file;
+        EXPECT_TRUE(recorder.saw_text("orientation table " + std::to_string(n))) << file;
         EXPECT_EQ(m.freqdata.get_nvib(), 0);
     }
 }

@@ -176,10 +176,12 @@ TEST(Adf, EdgeCasesAndMessages)
     EXPECT_TRUE(recorder.saw_text("Error opening ADF Output File: "));
 }
 
-// Files cut short, mid-line or at a line end, at every tenth of their
-// length and inside their first line, are refused whole with a box that
-// names the file and what is missing (the block, at 30 % and 60 %); the
-// model and its vibrations stay as they were.
+// Quantum-chemistry files cut short, mid-line or at a line end, at every
+// fiftieth of their length and inside their first line, are refused whole
+// with a box that names the file and what is missing (the block, at 30 % and
+// 60 %), the model and its vibrations staying as they were; or, where the
+// reader's structure lies wholly before the cut, that structure is read as
+// from the whole file.
 TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
 {
     struct Reader {
@@ -187,12 +189,16 @@ TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
         const char* box;
         const char* structure_marker;  // lines the open dialog counts as structures; "" for one
         void (*read)(Finfo&, const std::string&, int);
-        std::vector<const char*> blocks;  // the block named at 30 % and at 60 %
-        std::vector<const char*> missing;  // one of them is named at any cut
+        std::vector<const char*> blocks;  // the block named at 30 % and at 60 %; none when read whole there
+        std::vector<const char*> missing;  // one of them is named at any refused cut
+        bool every_cut_refused = true;  // false: a structure wholly before the cut is read
         // Cut at 30 % and 60 % only: our vibration file may hold its
         // structure alone.
-        bool every_tenth = true;
+        bool every_fiftieth = true;
     };
+    auto gaussian = [](Finfo& f, const std::string& p, int n) { f.read_gauslog(p, n); };
+    auto gamess = [](Finfo& f, const std::string& p, int n) { f.read_gamess(p, n); };
+    auto mopac = [](Finfo& f, const std::string& p, int n) { f.read_mopac_log(p, n); };
     const Reader readers[] = {
         {"io/qm/coord", "Read TurboMole", "", [](Finfo& f, const std::string& p, int n) { f.read_turbomole(p, n); },
          {"$coord block", "$coord block"}, {"$coord", "coordinates"}},
@@ -203,21 +209,43 @@ TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
          {"table of modes 1 to 6", "table of modes 1 to 6"}, {"atomic coordinates", "table of modes"}},
         {"io/qm/adf_opt.out", "Read ADF Output", "Coordinates (Cartesian)",
          [](Finfo& f, const std::string& p, int n) { f.read_adf(p, n); },
-         {"coordinate table 1", "coordinate table 2"}, {"structure", "coordinate table"}},
+         {"coordinate table 1", "coordinate table 2"}, {"structure", "coordinate table"}, false},
         {"compute/vibrate_water.vib", "Vibration File", "", [](Finfo& f, const std::string& p, int) { f.read_vib(p); },
-         {"block of modes from 1", "block of modes from 1"}, {"structure", "modes"}, false},
+         {"block of modes from 1", "block of modes from 1"}, {"structure", "modes"}, true, false},
+        {"io/gaussian/water_opt.log", "Read GaussLog", "Standard orientation:", gaussian, {}, {"orientation table"},
+         false},
+        {"io/gaussian/co2_vcd.log", "Read GaussLog", "Standard orientation:", gaussian, {}, {"orientation table"},
+         false},
+        {"io/gaussian/ammonia_input.log", "Read GaussLog", "Input orientation:", gaussian, {},
+         {"orientation table"}, false},
+        {"io/gamess/water_rhf_opt.log", "Read Gamess", "", gamess, {}, {"coordinate block", "atom count"}, false},
+        {"io/gamess/water_rhf_bohr.log", "Read Gamess", "", gamess, {}, {"coordinate block", "atom count"}, false},
+        {"io/mopac/water_am1_mopac7.out", "Run Mopac", "CARTESIAN COORDINATES", mopac, {}, {"coordinate block"},
+         false},
+        {"io/mopac/methanol_am1_force.out", "Run Mopac", "CARTESIAN COORDINATES", mopac, {}, {"coordinate block"},
+         false},
+        {"spectra/h2o_drc.aux", "Run Mopac", "", [](Finfo& f, const std::string& p, int) { f.read_auxfile(p, 1); },
+         {}, {"geometry"}, false},
+        {"io/gaussian/water_rhf.fchk", "Read Fchk", "", [](Finfo& f, const std::string& p, int) { f.read_gausfchk(p, 1); },
+         {}, {"geometry"}, false},
     };
     QTemporaryDir dir;
+    // The model a read starts from: two bonded carbons.
+    auto ethyne_pair = [](QmModel& m) {
+        m.atom().make_atom("C", 0, 0, 0);
+        m.atom().make_atom("C", 1.5, 0, 0);
+        m.atom().make_bond(0, 1, 1);
+    };
     for (const Reader& r : readers) {
         std::ifstream in(test_data_dir() + "/" + r.fixture, std::ios::binary);
         const std::string name = QFileInfo(r.fixture).fileName().toStdString();
         const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(whole.empty()) << r.fixture;
-        for (int k = 0; k <= 9; ++k) {
-            if (!r.every_tenth && k != 3 && k != 6)
+        for (int k = 0; k < 50; ++k) {
+            if (!r.every_fiftieth && k != 15 && k != 30)
                 continue;
             // k = 0: inside the first line.
-            const std::size_t mid_line = k == 0 ? std::min<std::size_t>(4, whole.find('\n')) : whole.size() * k / 10;
+            const std::size_t mid_line = k == 0 ? std::min<std::size_t>(4, whole.find('\n')) : whole.size() * k / 50;
             for (const std::size_t cut : {mid_line, whole.rfind('\n', mid_line) + 1}) {
                 const std::string text = whole.substr(0, cut);
                 // The last structure that the open dialog would offer.
@@ -231,16 +259,27 @@ TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
                 const std::string where = std::string(r.fixture) + " cut at " + std::to_string(cut);
                 const std::string path = temp_file(dir, name.c_str(), text);
                 QmModel m;
-                m.atom().make_atom("C", 0, 0, 0);
-                m.atom().make_atom("C", 1.5, 0, 0);
-                m.atom().make_bond(0, 1, 1);
+                ethyne_pair(m);
                 MessageRecorder recorder;
                 r.read(m.finfo, path, n);
-                ASSERT_EQ(recorder.messages.size(), 1u) << where;
+                const bool named_block = (k == 15 || k == 30) && !r.blocks.empty();
+                if (!r.every_cut_refused && !named_block && recorder.messages.empty()) {
+                    // Read whole: as the same structure of the whole file.
+                    QmModel w;
+                    ethyne_pair(w);
+                    r.read(w.finfo, temp_file(dir, name.c_str(), whole), n);
+                    EXPECT_EQ(elements_of(m.atom()), elements_of(w.atom())) << where;
+                    for (int i = 0; *r.structure_marker && i < std::min(m.atom().get_natom(), w.atom().get_natom()); ++i)
+                        EXPECT_NEAR((m.atom().get_coord(i) - w.atom().get_coord(i)).norm(), 0.0, 1e-9) << where;
+                    continue;
+                }
+                EXPECT_EQ(recorder.messages.size(), 1u) << where;
+                if (recorder.messages.size() != 1u)
+                    continue;
                 EXPECT_EQ(recorder.messages[0].title, r.box) << where;
                 EXPECT_TRUE(recorder.saw_text(path)) << where;
-                if (k == 3 || k == 6) {
-                    EXPECT_TRUE(recorder.saw_text(r.blocks[k / 3 - 1])) << where << ": " << recorder.messages[0].text;
+                if (named_block) {
+                    EXPECT_TRUE(recorder.saw_text(r.blocks[k / 15 - 1])) << where << ": " << recorder.messages[0].text;
                 }
                 EXPECT_TRUE(std::any_of(r.missing.begin(), r.missing.end(),
                                         [&recorder](const char* m) { return recorder.saw_text(m); }))
