@@ -351,6 +351,8 @@ bool ReadSmiles::process_atom(const std::string& b, TMPMOLE& m)
     std::size_t p = 0;
     while (digit(b, p))
         ++p;
+    if (p > 0 && isotope.empty())
+        isotope = "[" + b + "]";
     if (p >= b.size() || !std::isalpha(static_cast<unsigned char>(b[p]))) {
         problem = "the bracket atom [" + b + "] has no element symbol";
         return false;

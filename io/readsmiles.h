@@ -70,6 +70,9 @@ public:
     // a branch, a bond without its second atom) or where its reading was
     // abandoned. Such a line is read as far as it goes.
     const std::string& incomplete() const { return unfinished; }
+    // The first isotope label of the line ("[2H]"), empty for none: the
+    // model keeps no isotopes, so it was read as the common element.
+    const std::string& isotope_label() const { return isotope; }
 
 private:
     bool parse_smiles(const std::string& text, TMPMOLE& mole);
@@ -88,6 +91,7 @@ private:
     Parameters* parameters;
     std::string problem;
     std::string unfinished;
+    std::string isotope;
 
     // Parse state of one component.
     int prev_atom = -1;

@@ -44,12 +44,22 @@ void Finfo::read_smiles(std::string filename, int n)
     if (offset < 0 || !in.seekg(offset) || !my_getline(in, line))
         line.clear();
     const ReadSmiles reader(atom, parameters, line);
-    if (!reader.error().empty())
+    const std::string structure = "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename;
+    if (!reader.error().empty()) {
         message_box(MSG_WARNING, "Smiles File",
-                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename + " could not be read: " +
-                        reader.error() + ".\nThe model is unchanged.");
-    else if (!reader.incomplete().empty())
-        message_box(MSG_WARNING, "Smiles File",
-                    "Structure " + std::to_string(n < 1 ? 1 : n) + " of " + filename + " is incomplete: " +
-                        reader.incomplete() + ".\nIt was read as far as it goes.");
+                    structure + " could not be read: " + reader.error() + ".\nThe model is unchanged.");
+        return;
+    }
+    std::string notes;
+    if (!reader.incomplete().empty())
+        notes = structure + " is incomplete: " + reader.incomplete() + ".\nIt was read as far as it goes.";
+    if (!reader.isotope_label().empty()) {
+        // A label may be all that tells two neighbours of a centre apart.
+        const bool marked = line.substr(0, line.find_first_of(" \t")).find('@') != std::string::npos;
+        notes += (notes.empty() ? structure : "\nIt") + " holds the isotope label " + reader.isotope_label() +
+                 ", read as the common element: the model keeps no isotopes." +
+                 (marked ? " A stereocentre that only isotope labels make loses its mark." : "");
+    }
+    if (!notes.empty())
+        message_box(MSG_WARNING, "Smiles File", notes);
 }

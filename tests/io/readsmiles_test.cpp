@@ -289,6 +289,43 @@ TEST(ReadSmiles, UnreadableLinesLeaveTheModelAsItWas)
     EXPECT_TRUE(messages.saw_text("needs two digits"));
 }
 
+// The model keeps no isotopes: a label is read as the common element, and
+// the file command says so, and that a centre only the label makes loses
+// its mark; lines without labels read without a word.
+TEST(ReadSmiles, IsotopeLabelsAreReadAsTheCommonElementWithAWarning)
+{
+    struct Line {
+        const char* smiles;
+        int atoms;
+        const char* label;  // named in the box; null for no box
+        bool stereo;        // the box speaks of the lost mark
+    };
+    const Line lines[] = {
+        {"[2H][C@@H](Br)Cl", 5, "[2H]", true}, {"Cl[C@H]([2H])Br", 5, "[2H]", true},
+        {"C[13CH3]", 5, "[13CH3]", false},      {"[C@@H](F)(Cl)Br", 5, nullptr, false},
+        {"CCO", 3, nullptr, false},
+    };
+    QTemporaryDir dir;
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.smiles);
+        const std::string path = temp_file(dir, "iso.smi", std::string(l.smiles) + " labelled\n");
+        FormatModel m;
+        MessageRecorder messages;
+        m.finfo->set_read_file("iso", QString::fromStdString(path), 6);
+        m.finfo->readfile(1);
+        EXPECT_EQ(m.atom().get_natom(), l.atoms);
+        if (!l.label) {
+            EXPECT_TRUE(messages.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, "Smiles File");
+        EXPECT_TRUE(messages.saw_text(path));
+        EXPECT_TRUE(messages.saw_text(std::string("isotope label ") + l.label + ", read as the common element"));
+        EXPECT_EQ(messages.saw_text("loses its mark"), l.stereo);
+    }
+}
+
 // Line n of the file is structure n.
 TEST(ReadSmiles, StructureNIsLineN)
 {
