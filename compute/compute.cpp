@@ -15,6 +15,7 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/coordbonds.h"
+#include "model/elements.h"
 #include "model/fixed.h"
 #include "model/messages.h"
 #include "perception/addhydrogen.h"
@@ -25,6 +26,16 @@
 #include <cmath>
 
 namespace {
+// The box that ends a set-up for an atom the field cannot treat.
+void refuse_atom(const Atom& atom, int i, const std::string& why)
+{
+    const std::string field = atom.get_struct_forcefield();
+    message_box(MSG_WARNING, "Missing Atom Parameters",
+                "Atom " + std::to_string(i + 1) + " (" + get_element_name(atom.get_atomnum(i)) + ") has no " + field +
+                    " " + why + ": the " + field + " calculation cannot be set up.",
+                MSG_OK);
+}
+
 // The non-bonded cut-off when lifted (angstrom): farther than any model reaches.
 constexpr double LIFTED_CUTOFF = 1.0e6;
 }  // namespace
@@ -280,6 +291,16 @@ bool Compute::setup_calculation()
             atom->set_use(i, false);
     }
     set_types(code);
+    // An atom whose type is of another element took the typer's fallback:
+    // the field has no type, so no parameters, for it; so does one the
+    // typer left at 0. Metals, from type 300, have their own rules.
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        const int z = atom->get_atomnum(i), t = atom->get_type(i);
+        if (z > 0 && t < 300 && parameters->atom_k->get_number(t) != z) {
+            refuse_atom(*atom, i, "atom type");
+            return false;
+        }
+    }
 
     const std::string log = outname();
     derivs = new Derivs(atom->get_natom());
@@ -318,8 +339,14 @@ bool Compute::setup_calculation()
     const ForceField& f = *forcefield;
     if (!f.get_use_bond() || bonds->kbond() == 0)
         return false;
-    if (f.get_use_angle())
+    if (f.get_use_angle()) {
         angles->kangle();
+        const int unbendable = angles->unbendable_atom();
+        if (unbendable >= 0) {
+            refuse_atom(*atom, unbendable, "bending parameters for its angles");
+            return false;
+        }
+    }
     if (f.get_use_opbend() || f.get_use_opbend_wilson())
         angles->kopbend();
     if (f.get_use_tors())

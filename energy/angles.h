@@ -78,6 +78,9 @@ public:
 
     // Angle parameters; every angle gets values, by estimate at the last.
     void kangle();
+    // MMFF94: an atom of the first angle left without a bending constant,
+    // whose element the field's empirical rule does not know; -1 for none.
+    int unbendable_atom() const;
     // The natural-angle correction for small rings on the angle's bonds.
     double cycang(int a, int b, int c) const;
     // Angle-angle pairs (MM3).

@@ -253,6 +253,24 @@ const AngleRowSet* const MMFF_ANGLE_SETS[9] = {&ANGLE,  &ANGLEDEL1,  &ANGLEDEL2,
 
 }  // namespace
 
+int Angles::unbendable_atom() const
+{
+    if (forcefield->get_type() != MMFF94)
+        return -1;
+    for (int n = 0; n < get_nang(); ++n) {
+        if (acon[n] != 0.0)
+            continue;
+        const QUAD q = i13[n];
+        // Bends at a metal (types from 300) are the metal's own.
+        if (atom->get_type(q.a) >= 300 || atom->get_type(q.c) >= 300)
+            continue;
+        for (const int x : {q.b, q.a, q.c})
+            if (!bend_element(atom->get_atomnum(x)))
+                return x;
+    }
+    return -1;
+}
+
 // MMFF94: the angle type from the ring (3 or 4) and the bond types of the
 // two bonds; only rows of that type apply, searched by the types, their
 // level-3 and level-4 classes, then the centre alone. A row whose constant

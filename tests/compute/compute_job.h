@@ -12,6 +12,7 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "model/freqdata.h"
+#include "perception/atomtyper.h"
 #include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/refdata.h"
@@ -138,7 +139,8 @@ inline std::string field_case_name(int field)
 }
 
 // Appends `copies` copies of the model, each moved by 9 angstrom along x
-// from the one before, so that the copies meet within the cut-offs.
+// from the one before, so that the copies meet within the cut-offs; the
+// copies are typed as a read model is.
 inline void repeat_model(Atom& atom, int copies)
 {
     const int n = atom.get_natom();
@@ -152,6 +154,7 @@ inline void repeat_model(Atom& atom, int copies)
                 if (b.atom > i)
                     atom.make_bond(i + c * n, b.atom + c * n, b.order);
     }
+    atom.atomtyper->type();
 }
 
 // Newton steps on the analytic gradient and Hessian down to a gradient at

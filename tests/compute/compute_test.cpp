@@ -355,6 +355,77 @@ TEST(ComputeSetup, MissingBondParametersFailAndTheEndFreesEverything)
     EXPECT_EQ(compute.get_derivs(), nullptr);
 }
 
+// An atom the field has no type for, or (MMFF94) no bending parameters for,
+// fails the set-up with a box naming it, under every field, and a
+// minimisation then moves nothing: boron under MMFF94 and the OPLS fields,
+// tellurium, and the heavier main-group elements the OPLS fields lack. The
+// bonds MMFF94 has no rule for fail as before, by their own box.
+TEST(ComputeSetup, AtomsTheFieldCannotTreatFailTheSetupNamingThem)
+{
+    const char* const molecules[] = {"boron trifluoride", "borane", "trimethylborane", "tetramethylsilane",
+                                     "tetramethylgermane", "tetramethyltin", "trimethylaluminium",
+                                     "trimethylarsine", "dimethyl selenide", "dimethyl telluride", "ethanol"};
+    // Per molecule: the element named, "bond" for a bond's box, "" for a set-up.
+    struct Field {
+        int code;
+        const char* name;
+        std::vector<const char*> refused;
+    };
+    const Field fields[] = {
+        {1, "MMX", {"", "", "", "", "", "", "bond", "", "", "", ""}},
+        {3, "MM3", {"", "", "", "", "", "", "Al", "", "", "", ""}},
+        {7, "MMFF94", {"B", "B", "B", "", "", "bond", "bond", "", "bond", "Te", ""}},
+        {9, "OPLSAA", {"B", "B", "B", "", "", "Sn", "Al", "", "Se", "Te", ""}},
+        {8, "United Atom", {"B", "B", "B", "Si", "Ge", "Sn", "Al", "As", "Se", "Te", ""}},
+    };
+    const std::string path = test_data_dir() + "/compute/field_elements.sdf";
+    for (const Field& f : fields)
+        for (int k = 0; k < 11; ++k) {
+            SCOPED_TRACE(std::string(molecules[k]) + " under " + f.name);
+            Job job;
+            job.finfo.set_read_file("field_elements.sdf", QString::fromStdString(path), 2);
+            {
+                CoutCapture quiet;
+                job.finfo.readfile(k + 1);
+            }
+            ASSERT_EQ(job.atom.get_struct_title(), molecules[k]);
+            MessageRecorder boxes;
+            const bool ready = job.setup(f.code);
+            job.compute.end_calculation();
+            const std::string refused = f.refused[k];
+            EXPECT_EQ(ready, refused.empty());
+            if (refused == "bond") {
+                EXPECT_TRUE(boxes.saw_text("Missing bond parameters for atoms: "));
+            } else if (!refused.empty()) {
+                ASSERT_EQ(boxes.messages.size(), 1u);
+                EXPECT_EQ(boxes.messages[0].title, "Missing Atom Parameters");
+                // The first atom of that element, numbered from 1.
+                int first = 0;
+                while (job.atom.get_atom_symbol(first) != refused)
+                    ++first;
+                EXPECT_TRUE(boxes.saw_text("Atom " + std::to_string(first + 1) + " (" + refused + ") has no " +
+                                           f.name + " "))
+                    << boxes.messages[0].text;
+            }
+            if (ready)
+                continue;
+            // Nothing moves: every atom stays where one was (the united-atom
+            // set-up folds hydrogens into their atoms before it refuses).
+            std::vector<Eigen::Vector3d> before;
+            for (int i = 0; i < job.n(); ++i)
+                before.push_back(job.atom.get_coord(i));
+            job.forcefield.set_field(f.code);
+            job.parameters.get_parameters(f.code);
+            CoutCapture quiet;
+            job.compute.do_minimize();
+            if (f.code != 8)
+                EXPECT_EQ(job.n(), static_cast<int>(before.size()));
+            for (int i = 0; i < job.n(); ++i)
+                EXPECT_NE(std::find(before.begin(), before.end(), job.atom.get_coord(i)), before.end()) << i;
+            EXPECT_EQ(job.log().find("Final Energy"), std::string::npos);
+        }
+}
+
 // The united-atom set-up deletes the hydrogens between the heavy atoms:
 // fixed atoms, restraints and user charges still name the same atoms, and
 // those that named a deleted hydrogen are gone.

@@ -395,13 +395,13 @@ TEST(HeatOfFormation, InternalRotorsTakeTheRotorRow)
 TEST(HeatOfFormation, LoneAtomGivesStericEnergyPlusPfc)
 {
     Job job;
-    job.atom.make_atom("Ne", 0.0, 0.0, 0.0);
+    job.atom.make_atom("C", 0.0, 0.0, 0.0);
     job.atom.set_mmx_type(0, 1);
     job.forcefield.set_field(1);
     job.parameters.get_parameters(1);
     {
         CoutCapture quiet;
-        job.compute.setup_calculation();
+        ASSERT_TRUE(job.compute.setup_calculation());
     }
     job.compute.eheat();
     EXPECT_NEAR(job.compute.get_hfo(), job.compute.energy() + 2.4, 1e-12);
