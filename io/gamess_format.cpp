@@ -1,3 +1,4 @@
+#include "io/atom_lines.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/qm_tokens.h"
@@ -14,9 +15,14 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // GAMESS input files: the groups that the set-up dialog composes, then the
 // $DATA group with the Cartesian coordinates in angstrom.
+
+namespace {
+const char* const INPUT_BOX = "Gamess Input";
+}  // namespace
 
 void Finfo::write_gamess(std::string file, Atom* model, QString control, QString system, QString basis,
                          QString guess, QString solvent, QString other, QString title)
@@ -61,24 +67,35 @@ void Finfo::read_gamess_input(std::string file)
     bool found = false;
     while (!found && my_getline(in, line))
         found = holds(line, "$DATA");
-    if (!found)
+    if (!found) {
+        refuse_structure(INPUT_BOX, file, 1, "the file holds no $DATA group.");
         return;
+    }
     // The title and the point group; the blank line after a group such as
     // "Cn 1" only when it is there, so that "C1" followed at once by the
-    // first atom keeps that atom.
+    // first atom keeps that atom. The group closes with $END: a file that
+    // ends first was cut inside it.
     my_getline(in, line);
     my_getline(in, line);
     bool pending = false;
     if (my_getline(in, line))
         pending = !qm_tokens(line).empty();
-    while (pending || my_getline(in, line)) {
+    std::vector<FileAtom> group;
+    bool closed = false;
+    while (!closed && (pending || my_getline(in, line))) {
         pending = false;
-        if (holds(line, "$END"))
-            break;
+        closed = holds(line, "$END");
         const std::vector<std::string> t = qm_tokens(line);
-        if (t.size() < 5)
-            continue;
-        atom->make_atom(t[0], double_or_zero(t[2]), double_or_zero(t[3]), double_or_zero(t[4]));
+        if (!closed && t.size() >= 5)
+            group.push_back({t[0], double_or_zero(t[2]), double_or_zero(t[3]), double_or_zero(t[4])});
     }
+    if (!closed) {
+        refuse_structure(INPUT_BOX, file, 1,
+                         "the file ends inside its $DATA group, after " + std::to_string(group.size()) +
+                             " atoms, without its $END.");
+        return;
+    }
+    for (const FileAtom& a : group)
+        atom->make_atom(a.symbol, a.x, a.y, a.z);
     atom->mopaco(0, atom->get_natom());
 }

@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DataCase{"CommasSeparate", "t\nC1\nO,8.0,0,0,0\nH:1.0:0:0:1\n $END\n", {"O", "H"}},
                     DataCase{"ShortAndEmptyLinesAreSkipped", "t\nC1\nO 8 0 0 0\n\nH 1 0\nH 1 0 0 1\n $END\nC 6 0 0 0\n",
                              {"O", "H"}},
-                    DataCase{"EndsInsideTheGroup", "t\nC1\nO 8 0 0 0\nH 1 0 0 1\n", {"O", "H"}},
+                    // Cut short: GAMESS itself needs the $END.
+                    DataCase{"EndsInsideTheGroup", "t\nC1\nO 8 0 0 0\nH 1 0 0 1\n", {}},
                     DataCase{"UnknownSymbolsAddNothing", "t\nC1\nO1 8 0 0 0\nOXYGEN 8 0 0 1\nH 1 0 0 1\n $END\n", {"H"}},
                     DataCase{"NoDataGroupAtAll", "", {}}),
     [](const testing::TestParamInfo<DataCase>& info) { return std::string(info.param.name); });

@@ -226,6 +226,8 @@ TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
          false},
         {"spectra/h2o_drc.aux", "Run Mopac", "", [](Finfo& f, const std::string& p, int) { f.read_auxfile(p, 1); },
          {}, {"geometry"}, false},
+        {"qm/gamess_default.inp", "Gamess Input", "", [](Finfo& f, const std::string& p, int) { f.read_gamess_input(p); },
+         {}, {"$DATA group"}, false},
         {"io/gaussian/water_rhf.fchk", "Read Fchk", "", [](Finfo& f, const std::string& p, int) { f.read_gausfchk(p, 1); },
          {}, {"geometry"}, false},
     };
