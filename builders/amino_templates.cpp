@@ -3,9 +3,13 @@
 #include "builders/duplex_relaxation.h"
 #include "model/atom.h"
 #include "model/atomflags.h"
+#include "model/messages.h"
 
 #include <Eigen/Geometry>
 #include <cmath>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,49 +58,24 @@ Join find_join(const Atom& m, int number, int connect)
     return join;
 }
 
-// Atoms of one molecule three or more bonds apart that touch (angstrom):
-// two hydrogens, a hydrogen and a heavy atom (a hydrogen bond is closer),
-// two heavy atoms.
-constexpr double HYDROGEN_CONTACT = 1.85;
-constexpr double HYDROGEN_HEAVY_CONTACT = 1.55;
-constexpr double HEAVY_CONTACT = 2.45;
+// Distances (angstrom) of atoms three or more bonds apart: two hydrogens,
+// a hydrogen and a heavy atom (a hydrogen bond is closer), two heavy atoms.
+struct Contact {
+    double hydrogens, hydrogen_heavy, heavy;
+};
+// Atoms of one molecule that touch, and what a built peptide must not hold.
+constexpr Contact TOUCH = {1.85, 1.55, 2.45};
+constexpr Contact LEAST = {1.8, 1.5, 2.5};
+// Holds every bond at its length while the clashes relax: with the backbone
+// held, a clash that only the backbone could ease otherwise stretches a
+// proline's ring (1.77 A in a helix of prolines).
+constexpr double BOND_HOLD_K = 1000.0;
 // Holds each backbone torsion of a peptide at its set value while the
 // clashes relax, through the distance of its two end atoms.
 constexpr double TORSION_HOLD_K = 100.0;
 // Holds each peptide bond at its length.
 constexpr double PEPTIDE_BOND = 1.33;
 constexpr double PEPTIDE_HOLD_K = 1000.0;
-
-double contact(const Atom& m, int a, int b)
-{
-    const int hydrogens = (m.get_atomnum(a) == 1) + (m.get_atomnum(b) == 1);
-    return hydrogens == 2 ? HYDROGEN_CONTACT : hydrogens == 1 ? HYDROGEN_HEAVY_CONTACT : HEAVY_CONTACT;
-}
-
-bool clashes(const Atom& m, const std::vector<int>& atoms)
-{
-    std::vector<char> near(m.get_natom(), 0);
-    for (std::size_t k = 0; k < atoms.size(); ++k) {
-        const int a = atoms[k];
-        // The atoms one and two bonds away.
-        std::vector<int> close{a};
-        for (const Partner p : m.partners(a)) {
-            close.push_back(p.atom);
-            for (const Partner q : m.partners(p.atom))
-                close.push_back(q.atom);
-        }
-        for (const int c : close)
-            near[c] = 1;
-        for (std::size_t l = k + 1; l < atoms.size(); ++l) {
-            const int b = atoms[l];
-            if (!near[b] && (m.get_coord(a) - m.get_coord(b)).norm() < contact(m, a, b))
-                return true;
-        }
-        for (const int c : close)
-            near[c] = 0;
-    }
-    return false;
-}
 
 // The restraints that hold phi, psi and omega of every residue of the
 // atoms: the distances C(i-1)-C(i), N(i)-N(i+1) and CA(i-1)-CA(i) as built,
@@ -278,10 +257,53 @@ void turn_side_chains(Atom& m, const std::vector<int>& atoms)
     }
 }
 
+// The residues (counted from 1 in the order of their C-alpha atoms) of the
+// atoms three or more bonds apart that stand closer than `least`; each atom
+// belongs to its nearest C-alpha along the bonds.
+std::set<std::pair<int, int>> close_residues(const Atom& m, const std::vector<int>& atoms, const Contact& least)
+{
+    std::vector<int> residue(m.get_natom(), -1), open;
+    for (const int i : atoms)
+        if (m.get_flags(i) & BACKBONE_CA) {
+            residue[i] = static_cast<int>(open.size()) + 1;
+            open.push_back(i);
+        }
+    for (std::size_t k = 0; k < open.size(); ++k)
+        for (const Partner p : m.partners(open[k]))
+            if (residue[p.atom] < 0) {
+                residue[p.atom] = residue[open[k]];
+                open.push_back(p.atom);
+            }
+    std::set<std::pair<int, int>> found;
+    std::vector<char> near(m.get_natom(), 0);
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+        const int a = atoms[k];
+        std::vector<int> close{a};
+        for (const Partner p : m.partners(a)) {
+            close.push_back(p.atom);
+            for (const Partner q : m.partners(p.atom))
+                close.push_back(q.atom);
+        }
+        for (const int c : close)
+            near[c] = 1;
+        for (std::size_t l = k + 1; l < atoms.size(); ++l) {
+            const int b = atoms[l];
+            const int hydrogens = (m.get_atomnum(a) == 1) + (m.get_atomnum(b) == 1);
+            const double limit = hydrogens == 2 ? least.hydrogens : hydrogens == 1 ? least.hydrogen_heavy : least.heavy;
+            if (!near[b] && (m.get_coord(a) - m.get_coord(b)).norm() < limit)
+                found.insert(std::minmax(residue[a], residue[b]));
+        }
+        for (const int c : close)
+            near[c] = 0;
+    }
+    return found;
+}
+
 // A peptide whose chosen torsions bring atoms together (turns, large side
 // chains) is relaxed in the current force field with the heavy atoms of its
-// backbone and caps held, so that it comes out without clashes and with
-// the torsions of its code.
+// backbone and caps held and every bond kept at its length, so that it
+// comes out without clashes and with the torsions of its code; where the
+// torsions themselves press atoms together, a message names the residues.
 void relieve_clashes(Atom& m)
 {
     for (int mol = 0; mol <= m.get_nmolecule(); ++mol) {
@@ -292,11 +314,30 @@ void relieve_clashes(Atom& m)
                 atoms.push_back(i);
                 peptide = peptide || (m.get_flags(i) & BACKBONE_CA);
             }
-        if (!peptide || !clashes(m, atoms))
+        if (!peptide)
             continue;
-        turn_side_chains(m, atoms);
-        if (clashes(m, atoms))
-            relax_atoms(m, atoms, backbone_holds(m, atoms), backbone_and_caps(m, atoms));
+        if (!close_residues(m, atoms, TOUCH).empty())
+            turn_side_chains(m, atoms);
+        if (!close_residues(m, atoms, TOUCH).empty()) {
+            std::vector<PairRestraint> holds = backbone_holds(m, atoms);
+            for (const int i : atoms)
+                for (const Partner p : m.partners(i))
+                    if (p.atom > i)
+                        holds.push_back({i, p.atom, (m.get_coord(i) - m.get_coord(p.atom)).norm(), BOND_HOLD_K});
+            relax_atoms(m, atoms, holds, backbone_and_caps(m, atoms));
+        }
+        const std::set<std::pair<int, int>> close = close_residues(m, atoms, LEAST);
+        if (close.empty())
+            continue;
+        std::string pairs;
+        for (const auto& [a, b] : close)
+            pairs += (pairs.empty() ? "" : ", ") +
+                     (a == b ? "within residue " + std::to_string(a)
+                             : "between residues " + std::to_string(a) + " and " + std::to_string(b));
+        message_box(MSG_WARNING, "Amino Acids",
+                    "The torsions of this secondary structure press atoms of the peptide together (" + pairs +
+                        ", residues counted from the first built): closer than 2.5 A for two heavy atoms, 1.8 A "
+                        "for two hydrogens or 1.5 A for a hydrogen and a heavy atom. The peptide is kept as built.");
     }
 }
 

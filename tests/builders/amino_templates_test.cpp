@@ -3,6 +3,7 @@
 #include "builders/ring_templates.h"
 #include "model/atom.h"
 #include "tests/builders/template_geometry.h"
+#include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -510,5 +512,87 @@ TEST(PeptideBuilding, NewPeptideBondsHaveTheirLengthAndNothingClashes)
                     EXPECT_GE(m.distjm(a, b), limit)
                         << m.get_atom_symbol(a) << a << " " << m.get_atom_symbol(b) << b << " " << hops[a][b];
                 }
+        }
+}
+
+namespace {
+
+// Every bond length of the templates used, by its two elements and order.
+std::map<std::tuple<int, int, int>, std::vector<double>> template_bonds(const std::vector<int>& numbers)
+{
+    std::map<std::tuple<int, int, int>, std::vector<double>> lengths;
+    for (const int number : numbers) {
+        auto alone = inserted({{number, 0}});
+        const Atom& t = alone->atom;
+        for (int i = 0; i < t.get_natom(); ++i)
+            for (const Partner p : t.partners(i))
+                if (p.atom > i) {
+                    const int a = t.get_atomnum(i), b = t.get_atomnum(p.atom);
+                    lengths[{std::min(a, b), std::max(a, b), p.order}].push_back(t.distjm(i, p.atom));
+                }
+    }
+    return lengths;
+}
+
+}  // namespace
+
+// Capped chains with prolines, glycines and every residue type, under each
+// conformation code: every bond within 0.05 A of its template (the new
+// peptide bonds at 1.33 A), and no two heavy atoms three or more bonds
+// apart closer than 2.5 A, no two hydrogens closer than 1.8 A, no hydrogen
+// and heavy atom closer than 1.5 A, unless the last join's message names
+// the residues (the torsions of a helix or turn press some chains together).
+TEST(PeptideBuilding, ChainsKeepTheirBondsAndSayWhereTheyClash)
+{
+    const std::vector<std::vector<int>> chains = {{16, 16, 16, 9, 9, 16},
+                                                  {9, 16, 15, 19, 16, 13, 2, 18, 11, 9},
+                                                  {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12},
+                                                  {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}};
+    for (int code = 0; code <= 3; ++code)
+        for (const std::vector<int>& residues : chains) {
+            SCOPED_TRACE("code " + std::to_string(code) + " chain of " + std::to_string(residues.size()) +
+                         " from " + std::to_string(residues[0]));
+            auto model = empty_model();
+            Atom& m = model->atom;
+            MessageRecorder messages;
+            for (const int r : residues)
+                read_amino_data(r, &m, 1, code);
+            read_amino_data(25, &m, 1, code);
+            // What the last join says, of the whole chain.
+            messages.messages.clear();
+            read_amino_data(27, &m, 1, code);
+            std::vector<int> used = residues;
+            used.insert(used.end(), {25, 27});
+            auto lengths = template_bonds(used);
+            lengths[{6, 7, 1}].push_back(1.33);
+            for (int i = 0; i < m.get_natom(); ++i)
+                for (const Partner p : m.partners(i)) {
+                    if (p.atom < i)
+                        continue;
+                    const int a = m.get_atomnum(i), b = m.get_atomnum(p.atom);
+                    double best = 1e9;
+                    for (const double t : lengths[{std::min(a, b), std::max(a, b), p.order}])
+                        best = std::min(best, std::fabs(m.distjm(i, p.atom) - t));
+                    EXPECT_LE(best, 0.05) << m.get_atom_symbol(i) << i << "-" << m.get_atom_symbol(p.atom) << p.atom
+                                          << " " << m.distjm(i, p.atom);
+                }
+            const auto hops = bond_hops(m);
+            std::string close;
+            for (int a = 0; a < m.get_natom(); ++a)
+                for (int b = a + 1; b < m.get_natom(); ++b) {
+                    if (hops[a][b] >= 0 && hops[a][b] < 3)
+                        continue;
+                    const int hydrogens = (m.get_atomnum(a) == 1) + (m.get_atomnum(b) == 1);
+                    if (m.distjm(a, b) < (hydrogens == 2 ? 1.8 : hydrogens == 1 ? 1.5 : 2.5))
+                        close += " " + m.get_atom_symbol(a) + std::to_string(a) + "-" + m.get_atom_symbol(b) +
+                                 std::to_string(b);
+                }
+            if (close.empty()) {
+                EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
+                continue;
+            }
+            ASSERT_FALSE(messages.messages.empty()) << close;
+            EXPECT_EQ(messages.messages.back().kind, MSG_WARNING);
+            EXPECT_NE(messages.messages.back().text.find("residues "), std::string::npos);
         }
 }
