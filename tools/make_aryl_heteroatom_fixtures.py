@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the molecules of tests/data/compute/aryl_heteroatoms/: phenol (also with its
-atoms in the reverse order), paracetamol, vinyl alcohol, thioanisole, methyl vinyl
-sulfide, and methyl
+atoms in the reverse order), paracetamol, vinyl alcohol, furan, thioanisole, methyl
+vinyl sulfide, and methyl
 acrylate and isoxazole, whose conjugated C-O and N-O bonds have no pi-bond rows under MMX.
 Each is embedded by RDKit (Debian's python3-rdkit) with a fixed seed and MMFF94-optimised,
 heavy atoms in the order of the SMILES, then the hydrogens.
@@ -20,6 +20,7 @@ MOLECULES = {
     "phenol_reversed": "c1ccccc1O",
     "paracetamol": "CC(=O)Nc1ccc(O)cc1",
     "vinyl_alcohol": "C=CO",
+    "furan": "c1ccoc1",
     "thioanisole": "CSc1ccccc1",
     "methyl_vinyl_sulfide": "C=CSC",
     "methyl_acrylate": "C=CC(=O)OC",

@@ -289,6 +289,10 @@ MMX_FITTED = {
     ("angle", (20, 6, 28)): ("0.360", "128.80"),
     **_variants("angle", [(1, 6, 2), (1, 6, 57), (1, 6, 40), (2, 6, 56), (40, 6, 56),
                           (56, 6, 57)], ("0.770", "113.60")),
+    # The hydrogen on the sp2 carbon beside such an oxygen or a furan's: the ether oxygen's
+    # row (116.4 degrees) put furan's O-C-H at 121.5 (115.9 by experiment) and vinyl
+    # alcohol's at 115.8 (MM3 110.1, MMFF94 111.5); MM2's in-plane row of 41.
+    **_variants("angle", [(5, 2, 6), (5, 57, 6), (5, 40, 6)], ("0.450", "108.00")),
     # Five-membered aromatic rings with O, N or S: the general angles of sp2 centres
     # (113.9 degrees at the oxygen of a divinyl ether) squeezed furan's C-O-C to 102.6
     # (106.6). Rows of the 5-ring table for the angles at and beside the heteroatom.

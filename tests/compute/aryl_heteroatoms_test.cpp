@@ -2,7 +2,8 @@
 // of a phenol, an enol or an aryl ether joins the pi system; the other
 // stays, and the oxygen's out-of-plane rows hold it in the plane of its
 // neighbours, where the angles of a tetrahedral lone pair opened phenol's
-// C-O-H to 121.5 degrees (108.8 in experiment). A sulfide sulfur between an alkyl and an sp2 carbon
+// C-O-H to 121.5 degrees (108.8 in experiment), and the ether oxygen's
+// H-C-O row put furan's O-C-H at 121.5 (115.9). A sulfide sulfur between an alkyl and an sp2 carbon
 // had no angle row, and the estimate put thioanisole's C-S-C at 119
 // degrees. Conjugated esters and isoxazole, whose C-O and N-O bonds have no
 // pi-bond rows, wrote raw lines to standard output.
@@ -44,7 +45,7 @@ TEST_P(ArylHeteroatomAngles, MmxMinimumHasTheAngle)
     EXPECT_LT(angle, c.high);
 }
 
-// Experiment: phenol C-O-H 108.8; MP2/cc-pVTZ: methyl vinyl sulfide C-S-C
+// Experiment: phenol C-O-H 108.8, furan O-C-H 115.9; MP2/cc-pVTZ: methyl vinyl sulfide C-S-C
 // 100.8. Thioanisole (103.6 by electron diffraction, planar) turns its
 // methyl out of the ring's plane under MMX, as under MM3 and MMFF94
 // (100.0 and 99.9).
@@ -54,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AngleCase{"phenol_reversed.sdf", 5, 6, 12, 106.8, 110.8},
                       AngleCase{"paracetamol.sdf", 7, 8, 17, 106.8, 110.8},
                       AngleCase{"vinyl_alcohol.sdf", 1, 2, 6, 106.8, 110.8},
+                      AngleCase{"furan.sdf", 3, 2, 7, 113.9, 117.9},
                       AngleCase{"thioanisole.sdf", 0, 1, 2, 98.0, 104.0},
                       AngleCase{"methyl_vinyl_sulfide.sdf", 1, 2, 3, 98.8, 102.8}));
 
