@@ -638,6 +638,7 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
         const QString first = QString::fromStdString(c.sequence);
         for (auto [atoms, sequence] : {std::pair{s1, first}, std::pair{s2, reverse_complement(first)}}) {
             Panel built, relaxed;
+            bool minimised = false;
             for (Panel* alone : {&built, &relaxed}) {
                 alone->model->parameters.get_parameters(c.field);
                 alone->model->forcefield.set_field(c.field);
@@ -645,15 +646,16 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
                 alone->panel.nucBuildSingle();
             }
             ASSERT_EQ(built.atom().get_natom(), int(atoms.size()));
-            relax_atoms(relaxed.atom(), atoms_of_molecule(relaxed.atom(), 0), {}, {});
             for (int i = 0; i < built.atom().get_natom(); ++i)
                 for (const Partner q : built.atom().partners(i)) {
-                    if (q.atom < i)
-                        continue;
                     const double d = dist(m, atoms[i], atoms[q.atom]);
-                    EXPECT_LT(std::min(std::fabs(d - dist(built.atom(), i, q.atom)),
-                                       std::fabs(d - dist(relaxed.atom(), i, q.atom))),
-                              0.1)
+                    if (q.atom < i || std::fabs(d - dist(built.atom(), i, q.atom)) < 0.1)
+                        continue;
+                    // The strand minimised alone only where the strand as built differs.
+                    if (!minimised)
+                        relax_atoms(relaxed.atom(), atoms_of_molecule(relaxed.atom(), 0), {}, {});
+                    minimised = true;
+                    EXPECT_LT(std::fabs(d - dist(relaxed.atom(), i, q.atom)), 0.1)
                         << sequence.toStdString() << " bond " << m.get_atom_symbol(atoms[i]) << i << "-"
                         << m.get_atom_symbol(atoms[q.atom]) << q.atom << " " << d;
                 }
