@@ -101,6 +101,8 @@ MOLECULES = [
     ("tetrahydroisoquinolinium", "CC[N@@+]1(C)CCc2ccccc2C1"),
     ("sulfoximine", "CN=[S@@](=O)(c1ccccc1)C"),
     ("sulfoxide", "C[S@@](=O)c1ccccc1"),
+    ("phosphinate", "CO[P@@](=O)(C)c1ccccc1"),
+    ("anilinium", "C[N@@+](CC)(CCC)c1ccccc1"),
 ]
 
 OUT = "tests/data/builders/embed_stereo.tsv"
