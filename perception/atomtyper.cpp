@@ -8,6 +8,8 @@
 #include "perception/atomtyper_slots.h"
 #include "perception/rings.h"
 
+#include <algorithm>
+#include <iterator>
 #include <iostream>
 
 namespace {
@@ -120,7 +122,62 @@ void AtomTyper::type()
     if (full)
         full_type();
     fill_empty_columns();
+    keep_allowed_mmff_types();
     set_atomtypes();
+}
+
+bool AtomTyper::mmff_type_published(int type)
+{
+    return (type >= 1 && type <= 82) || (type >= 87 && type <= 99);
+}
+
+bool AtomTyper::mmff_type_allowed(int z, int type)
+{
+    if (mmff_type_published(type))
+        return true;
+    switch (type) {
+    case 102:
+        return z == 8;
+    case 103:
+        return z == 53;
+    case 104:
+        return z == 50;
+    case 105:
+    case 106:
+        return z == 5;
+    case 107:
+        return z == 1;
+    case 112:
+    case 113:
+        return z == 13;
+    case 114:
+    case 115:
+    case 116:
+    case 117:
+        return z == 34;
+    default:
+        break;
+    }
+    // A metal centre's type is its MMX type.
+    static const int NONMETALS[] = {1, 2, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 33, 34, 35, 36, 52, 53, 54};
+    const bool metal = std::find(std::begin(NONMETALS), std::end(NONMETALS), z) == std::end(NONMETALS);
+    return metal && type >= 300 && type <= 399;
+}
+
+// No rule nor table may leave an MMFF94 type outside the published ones where
+// the published table has a type for the atom (a carbocation's 109 was such).
+void AtomTyper::keep_allowed_mmff_types()
+{
+    Atom& m = *atom;
+    for (int i = 0; i < m.get_natom(); ++i) {
+        const int z = m.get_atomnum(i);
+        const int type = m.get_mmff_type(i);
+        if (z == 0 || type == 0 || (m.get_flags(i) & TYPE_FIXED) || mmff_type_allowed(z, type))
+            continue;
+        const int generic = get_generic_mmff(m.get_atom_symbol(i));
+        m.set_atomtype(i, m.get_mmx_type(i), m.get_mm3_type(i), mmff_type_allowed(z, generic) ? generic : 0,
+                       m.get_opls_type(i), m.get_oplsua_type(i));
+    }
 }
 
 namespace {

@@ -58,12 +58,23 @@ public:
     // that the table does not know.
     bool get_charge_type(std::string symbol, int charge, int* mmx, int* mmff);
 
+    // MMFF94's published atom types: 1 to 82 and 87 to 99.
+    static bool mmff_type_published(int type);
+    // A type the typer may give an atom of atomic number z under MMFF94: a
+    // published one, or the program's own for what the published table has
+    // no type for (boron, aluminium, tin, selenium, metal centres, the iodide
+    // ion, a triply bound oxygen, deuterium; data/README.md).
+    static bool mmff_type_allowed(int z, int type);
+
 private:
     // Every field's default type of the element.
     void element_defaults(const std::string& symbol, int* mmx, int* mm3, int* mmff, int* opls,
                           int* oplsua);
     // Fills the MM3, MMFF94 and OPLS-AA columns that the typers left at 0.
     void fill_empty_columns();
+    // Replaces an MMFF94 type that mmff_type_allowed refuses by the
+    // element's default type.
+    void keep_allowed_mmff_types();
     // Whether the structure goes to the quick typer, and then also to the full one.
     void choose_typer(bool* quick, bool* full) const;
 

@@ -1,7 +1,7 @@
 // Types every molecule of the published MMFF94 validation suite and compares
 // the MMFF94 types with the reference types.
 //
-// Usage: mmff_typecheck [suite folder] [--dative] [--twice] [--filled] [--min N]
+// Usage: mmff_typecheck [suite folder] [--dative] [--twice] [--filled] [--published] [--min N]
 // The folder (default ../shared/ref/mmff94-suite) holds the molecules and
 // types.tsv. The molecules are read from MMFF94_hypervalent.sdf, with
 // sulfonyl and like groups drawn with double bonds as this program draws
@@ -11,7 +11,9 @@
 // the suite is absent. With --twice every molecule is typed a second time and
 // all five type columns must stay as the first typing left them; molecules
 // that change are listed and make the exit 1. With --filled every atom must
-// have a type other than 0 in the MMX, MM3, MMFF94 and OPLS-AA columns.
+// have a type other than 0 in the MMX, MM3, MMFF94 and OPLS-AA columns. With
+// --published every atom's MMFF94 type must be one of the published table's;
+// the atoms outside it are listed and make the exit 1.
 
 #include "perception/atomtyper.h"
 #include "tests/checks/mmff_suite.h"
@@ -79,6 +81,20 @@ bool columns_filled(const std::string& name, const Atom& m)
     return false;
 }
 
+// Prints the atoms whose MMFF94 type is not a published one, and tells
+// whether there are none.
+bool types_published(const std::string& name, const Atom& m)
+{
+    std::ostringstream out;
+    for (int i = 0; i < m.get_natom(); ++i)
+        if (!AtomTyper::mmff_type_published(m.get_mmff_type(i)))
+            out << "  atom " << i + 1 << " " << m.get_atom_symbol(i) << ": " << m.get_mmff_type(i) << "\n";
+    if (out.str().empty())
+        return true;
+    std::cout << name << " has MMFF94 types outside the published table\n" << out.str();
+    return false;
+}
+
 // Types the molecule again; prints the atoms whose columns change, and tells
 // whether none did.
 bool stable_on_retyping(const std::string& name, Atom& m)
@@ -112,6 +128,7 @@ int main(int argc, char** argv)
     int minimum = 0;
     bool twice = false;
     bool filled = false;
+    bool published = false;
     for (int a = 1; a < argc; ++a) {
         const std::string arg = argv[a];
         if (arg == "--dative")
@@ -120,6 +137,8 @@ int main(int argc, char** argv)
             twice = true;
         else if (arg == "--filled")
             filled = true;
+        else if (arg == "--published")
+            published = true;
         else if (arg == "--min" && a + 1 < argc)
             minimum = std::atoi(argv[++a]);
         else
@@ -136,6 +155,7 @@ int main(int argc, char** argv)
     int compared = 0;
     int changed = 0;
     int empty = 0;
+    int unpublished = 0;
     for_each_suite_molecule(
         sdf, [&](const std::string& name) { return reference.count(name) > 0; },
         [&](const std::string& name, TestModel& model) {
@@ -145,6 +165,8 @@ int main(int argc, char** argv)
                 ++exact;
             if (filled && !columns_filled(name, m))
                 ++empty;
+            if (published && !types_published(name, m))
+                ++unpublished;
             if (twice && !stable_on_retyping(name, m))
                 ++changed;
         });
@@ -152,6 +174,9 @@ int main(int argc, char** argv)
         std::cout << "changed when typed again: " << changed << " of " << compared << std::endl;
     if (filled)
         std::cout << "with empty type columns: " << empty << " of " << compared << std::endl;
+    if (published)
+        std::cout << "with MMFF94 types outside the published table: " << unpublished << " of " << compared
+                  << std::endl;
     std::cout << "typed exactly: " << exact << " of " << compared << std::endl;
-    return exact < minimum || changed > 0 || empty > 0 ? 1 : 0;
+    return exact < minimum || changed > 0 || empty > 0 || unpublished > 0 ? 1 : 0;
 }

@@ -169,6 +169,8 @@ TEST(MmffTypes, RarerGroupsByTheRules)
          fused_nh_bonds, {{3, 1}}, -1, 36},
         {"N-H beside a ring N+=C (NN=C)", nnc, nnc_bonds, {{3, 1}}, 5, 10},
         {"N-H beside a ring N+=C: its hydrogen (HNNC)", nnc, nnc_bonds, {{3, 1}}, -6, 28},
+        {"pyrazolinium: ring NH beside the N+=C (its torsions are NN=C's)", {C, C, AMMONIUM, C, N, C, C},
+         {{0, 1}, {1, 2, 2}, {2, 3}, {2, 4}, {4, 5}, {5, 6}, {6, 1}}, {{2, 1}}, 4, 10},
         {"hydrazonium: NH beside N+=C", {C, N, AMMONIUM, C, C, C},
          {{0, 1}, {1, 2}, {2, 3}, {2, 4, 2}, {4, 5}}, {{2, 1}}, 1, 10},
         {"acylmethylene trimethylphosphorane: four-connected ylide phosphorus", {C, C, O, C, P, C, C, C},
@@ -222,4 +224,30 @@ TEST(MmffTypes, NitrogensBesideCationsAndOxides)
         {"nitronate anion nitrogen (a nitro group's)", {C, C, AMMONIUM, OXIDE, OXIDE},
          {{0, 1}, {1, 2, 2}, {2, 3}, {2, 4}}, {{2, 1}, {3, -1}, {4, -1}}, 2, 45},
     });
+}
+
+// The typer gives an MMFF94 type outside the published table only where the
+// table has none for the atom, and a skeleton that the quick typer types
+// (a carbocation, a radical, a carbanion without their hydrogens) gets none.
+TEST(MmffTypes, NoTypeOutsideThePublishedTable)
+{
+    struct Allowed {
+        int z, type;
+        bool allowed;
+    };
+    const Allowed table[] = {{6, 2, true},     {6, 108, false}, {6, 109, false}, {6, 110, false},
+                             {6, 111, false},  {7, 83, false},  {7, 86, false},  {34, 114, true},
+                             {6, 114, false},  {1, 107, true},  {5, 105, true},  {53, 103, true},
+                             {26, 312, true},  {6, 312, false}, {8, 102, true},  {13, 112, true}};
+    for (const Allowed& a : table)
+        EXPECT_EQ(AtomTyper::mmff_type_allowed(a.z, a.type), a.allowed) << a.z << " " << a.type;
+    for (const int mmx : {29, 30, 48}) {
+        auto model = build_model({C, el("C", mmx), C, C}, {{0, 1}, {1, 2}, {1, 3}});
+        Atom& m = model->atom;
+        m.set_formal_charge(1, mmx == 30 ? 1 : mmx == 48 ? -1 : 0);
+        m.atomtyper->type();
+        for (int i = 0; i < m.get_natom(); ++i)
+            EXPECT_TRUE(AtomTyper::mmff_type_allowed(m.get_atomnum(i), m.get_mmff_type(i)))
+                << "MMX " << mmx << ", atom " << i << ": " << m.get_mmff_type(i);
+    }
 }
