@@ -61,10 +61,9 @@ TEST_P(IonTypes, TheChargedAtomKeepsItsTypeAndTheMoleculeItsCharge)
     double net = 0.0;
     for (int k = 0; k < job.n(); ++k)
         net += job.atom.get_charge(k);
-    // MMFF94 has no carbanion type: the carbon takes the type its neighbours
-    // give it (2), which carries no charge, as in RDKit's MMFF94.
-    const bool carbanion_in_mmff94 = field == 7 && ion.mmx == 48;
-    EXPECT_NEAR(net, carbanion_in_mmff94 ? 0.0 : ion.charge, 1e-6);
+    // MMFF94 has no carbanion or carbocation type: the carbon takes type 2,
+    // which carries no charge, and keeps the charge its file states.
+    EXPECT_NEAR(net, ion.charge, 1e-6);
     // No amine angles on an amide anion: the bends stay those of a molecule.
     if (field == 3) {
         EXPECT_LT(job.compute.get_derivs()->e_angle, 10.0);
