@@ -1,6 +1,7 @@
 #include "compute/pi_terms.h"
 
 #include "compute/slater.h"
+#include "model/eigensolvers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,72 @@ double hetero_factor(int za, int zb, double r, double ua, double qa, double ub, 
     if (carbon != 0.0)
         factor = overlap(za, zb, r, &s) / carbon;
     return factor * (scaled_core(ua, qa, za) + scaled_core(ub, qb, zb)) / (2.0 * CARBON_CORE);
+}
+
+std::vector<double> group_orders(const std::vector<PiCentre>& centres,
+                                 const std::vector<std::pair<int, int>>& bonds)
+{
+    const int n = static_cast<int>(centres.size());
+    PiMatrix gamma(n, std::vector<double>(n, 0.0));
+    PiMatrix hcore = gamma;
+    std::vector<double> q, u;
+    int electrons = 0;
+    for (int i = 0; i < n; ++i) {
+        const PiCentre& c = centres[i];
+        gamma[i][i] = c.emz;
+        u.push_back(c.ion + (1.0 - c.q) * c.emz);
+        q.push_back(c.q);
+        electrons += static_cast<int>(c.q);
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (i != j)
+                gamma[i][j] = ohno((centres[i].at - centres[j].at).squaredNorm() / ANGSTROM2_PER_BOHR2,
+                                   0.5 * (gamma[i][i] + gamma[j][j]));
+    for (int i = 0; i < n; ++i) {
+        hcore[i][i] = u[i];
+        for (int j = 0; j < n; ++j)
+            if (j != i)
+                hcore[i][i] -= q[j] * gamma[i][j];
+    }
+    for (const auto& [a, b] : bonds) {
+        const double r = (centres[a].at - centres[b].at).norm();
+        hcore[a][b] = hcore[b][a] =
+            carbon_bond(r, gamma[a][a], gamma[b][b], gamma[a][b]).beta *
+            hetero_factor(centres[a].z, centres[b].z, r, u[a], q[a], u[b], q[b]);
+    }
+    const int filled = std::min(electrons / 2, n);
+    PiMatrix fock = hcore;
+    for (int i = 0; i < n; ++i)
+        fock[i][i] = u[i] / 2.0;
+    PiMatrix d(n, std::vector<double>(n, 0.0));
+    double previous = 0.0;
+    for (int it = 0; it < 100; ++it) {
+        std::vector<double> energies;
+        PiMatrix vectors;
+        jacobi(fock, energies, vectors);
+        const std::vector<double> share = level_occupations(energies, filled);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                d[i][j] = 0.0;
+                for (int k = 0; k < n; ++k)
+                    d[i][j] += share[k] * vectors[k][i] * vectors[k][j];
+            }
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j)
+                fock[i][j] = hcore[i][j] - d[i][j] * gamma[i][j];
+            for (int l = 0; l < n; ++l)
+                fock[i][i] += 2.0 * gamma[i][l] * d[l][l];
+        }
+        const double e = scf_energies(d, hcore, gamma, q).total;
+        if (it > 0 && std::fabs(e - previous) < 1e-10)
+            break;
+        previous = e;
+    }
+    std::vector<double> orders;
+    for (const auto& [a, b] : bonds)
+        orders.push_back(2.0 * d[a][b]);
+    return orders;
 }
 
 ScfEnergies scf_energies(const PiMatrix& d, const PiMatrix& hcore, const PiMatrix& gamma,

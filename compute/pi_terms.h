@@ -5,8 +5,10 @@
 // from, in hartree with distances in angstrom, and the parts of their
 // listings they share.
 
+#include <Eigen/Core>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Square matrices of a fragment, row by row.
@@ -33,6 +35,18 @@ CarbonBond carbon_bond(double r, double gaa, double gbb, double gab);
 // atoms with atomic numbers za and zb (overlap ratio and core terms u with
 // their electron counts q); 1 for two carbons.
 double hetero_factor(int za, int zb, double r, double ua, double qa, double ub, double qb);
+
+// The pi orders of the bonds of a few pi atoms alone, in a closed-shell
+// SCF of the same integrals as the molecule's: each atom with its atomic
+// number z, electrons q, ionisation potential ion and one-centre integral
+// emz (hartree) at its place (angstrom); bonds as pairs of positions.
+struct PiCentre {
+    int z;
+    double q, ion, emz;
+    Eigen::Vector3d at;
+};
+std::vector<double> group_orders(const std::vector<PiCentre>& centres,
+                                 const std::vector<std::pair<int, int>>& bonds);
 
 // Energies of a closed shell over the doubly occupied orbitals, from d_ij,
 // the sum over those orbitals of c_i c_j, with core electron counts q.

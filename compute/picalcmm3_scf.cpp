@@ -209,8 +209,8 @@ void PicalcMM3::pialter()
     for (std::size_t b = 0; b < fragbond.size(); ++b) {
         const PIBOND& pb = fragbond[b];
         const double p = bondord[b];
-        const double k = pb.bk - pb.sslop * (1.0 - p);
-        const double l = pb.bl + pb.tslop * (1.0 - p);
+        const double k = pb.bk - pb.sslop * (pb.order0 - p);
+        const double l = pb.bl + pb.tslop * (pb.order0 - p);
         bonds->set_bk(pb.ibond, k);
         bonds->set_bl(pb.ibond, l);
         if (log)

@@ -41,6 +41,9 @@ struct PIBOND {
     double bl = 0.0;
     double sslop = 0.0;  // bond-order slopes of the constant and of the length
     double tslop = 0.0;
+    // The pi order at which the bond takes bk and bl: that of its two atoms
+    // alone (MM3).
+    double order0 = 1.0;
 };
 
 // One torsion about a pi bond.

@@ -2,8 +2,10 @@
 """Writes the conjugated molecules of tests/data/compute/conjugated/: N-methylbenzaldimine,
 acetone oxime, acetaldehyde hydrazone and N-methyl-2-propen-1-imine (a 1-azadiene), the
 last also with its atoms in the reverse order; 2-vinylfuran; ethyl vinyl ether and
-1-propen-1-ol, whose C=C-O is a pi system too short for the pi calculation; and
-nitrosobenzene. Each is embedded by RDKit (Debian's
+1-propen-1-ol, whose C=C-O is a pi system too short for the pi calculation;
+nitrosobenzene; the conjugated carbonyls benzaldehyde, acrolein and methyl acrylate, the
+last also as the same conformer with its atoms in the reverse order; and isoxazole and
+isothiazole. Each is embedded by RDKit (Debian's
 python3-rdkit) with a fixed seed and MMFF94-optimised, heavy atoms in the order of the
 SMILES, then the hydrogens. 2-Amino-3,5-diiodobenzoic acid is written as embedded, its
 amino group twisted out of conjugation with the ring.
@@ -27,6 +29,11 @@ MOLECULES = {
     "ethyl_vinyl_ether": "C=COCC",
     "propenol": "CC=CO",
     "nitrosobenzene": "O=Nc1ccccc1",
+    "benzaldehyde": "O=Cc1ccccc1",
+    "acrolein": "C=CC=O",
+    "methyl_acrylate": "C=CC(=O)OC",
+    "isoxazole": "c1cnoc1",
+    "isothiazole": "c1cnsc1",
 }
 # Written as embedded with the seed given, not optimised.
 AS_EMBEDDED = {
@@ -41,12 +48,18 @@ def write(name, smiles, seed, optimise):
         AllChem.MMFFOptimizeMolecule(mol)
     mol.SetProp("_Name", name)
     Chem.MolToMolFile(mol, os.path.join(OUT, name + ".sdf"))
+    return mol
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, smiles in MOLECULES.items():
-        write(name, smiles, 42, True)
+        mol = write(name, smiles, 42, True)
+        if name == "methyl_acrylate":
+            reversed_order = list(range(mol.GetNumAtoms()))[::-1]
+            turned = Chem.RenumberAtoms(mol, reversed_order)
+            turned.SetProp("_Name", name + "_reversed")
+            Chem.MolToMolFile(turned, os.path.join(OUT, name + "_reversed.sdf"))
     for name, (smiles, seed) in AS_EMBEDDED.items():
         write(name, smiles, seed, False)
 

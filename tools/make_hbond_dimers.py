@@ -13,14 +13,26 @@ tests/data/compute/methanol_dimer.sdf of the driver's tests (O...O 2.85 angstrom
 first O-H bond, the second molecule turned about its oxygen by the rotation of a grid of
 30-degree steps about x, y and z that keeps its other atoms farthest from the first).
 
+It also writes tests/data/compute/hbond/s22_dimers.sdf: the seven hydrogen-bonded dimers
+of the S22 set (P. Jurecka, J. Sponer, J. Cerny, P. Hobza, Phys. Chem. Chem. Phys. 8, 1985
+(2006)) at their reference geometries as psi4 ships them (databases/S22.py), each followed
+by its two monomers as they sit in the dimer. Bonds are drawn where atoms lie within 1.25
+times their covalent radii and take their orders from each monomer's SMILES. The title of
+a dimer is its name, then the hydrogen bonds as "H...acceptor" pairs of 1-based serials:
+every hydrogen of one monomer within 2.55 angstrom of a nitrogen or oxygen of the other.
+The revised CCSD(T)/CBS binding energies (psi4's S22B) are printed for the test's table.
+
 Run from the project root:
   tools/make_hbond_dimers.py"""
 
 import os
+import re
 
 import numpy as np
 from rdkit import Chem
 from rdkit.Chem import AllChem
+
+from psi4_dimers import dimer_geometry
 
 OUT = "tests/data/compute/hbond"
 DISTANCE = 1.95
@@ -135,6 +147,84 @@ def dimer(donor_smiles, donor_element, acceptor_smiles, acceptor_element):
     return both
 
 
+S22 = "/usr/share/psi4/databases/S22.py"
+# S22 number: (name, SMILES of the first monomer, of the second)
+S22_DIMERS = {
+    1: ("ammonia dimer", "N", "N"),
+    2: ("water dimer", "O", "O"),
+    3: ("formic acid dimer", "OC=O", "OC=O"),
+    4: ("formamide dimer", "NC=O", "NC=O"),
+    5: ("uracil dimer", "O=c1cc[nH]c(=O)[nH]1", "O=c1cc[nH]c(=O)[nH]1"),
+    6: ("2-pyridone and 2-aminopyridine", "O=c1cccc[nH]1", "Nc1ccccn1"),
+    7: ("adenine and thymine", "Nc1ncnc2[nH]cnc12", "Cc1c[nH]c(=O)[nH]c1=O"),
+}
+RADII = {"H": 0.31, "C": 0.76, "N": 0.71, "O": 0.66}
+
+
+def s22_monomer(atoms, smiles):
+    """A monomer at its S22 coordinates, its bond orders from the SMILES."""
+    mol = Chem.RWMol()
+    conf = Chem.Conformer(len(atoms))
+    for i, (element, x, y, z) in enumerate(atoms):
+        mol.AddAtom(Chem.Atom(element))
+        conf.SetAtomPosition(i, (x, y, z))
+    xyz = np.array([a[1:] for a in atoms])
+    for i in range(len(atoms)):
+        for j in range(i + 1, len(atoms)):
+            if np.linalg.norm(xyz[i] - xyz[j]) < 1.25 * (RADII[atoms[i][0]] + RADII[atoms[j][0]]):
+                mol.AddBond(i, j, Chem.BondType.SINGLE)
+    template = Chem.AddHs(Chem.MolFromSmiles(smiles))
+    Chem.Kekulize(template, clearAromaticFlags=True)
+    # Matched as bare graphs, hydrogens included: their places decide the tautomer.
+    bare = Chem.RWMol(template)
+    for bond in bare.GetBonds():
+        bond.SetBondType(Chem.BondType.SINGLE)
+    match = mol.GetMol().GetSubstructMatch(bare.GetMol())
+    assert len(match) == len(atoms) == template.GetNumAtoms()
+    for bond in template.GetBonds():
+        mol.GetBondBetweenAtoms(match[bond.GetBeginAtomIdx()],
+                                match[bond.GetEndAtomIdx()]).SetBondType(bond.GetBondType())
+    for atom in mol.GetAtoms():
+        atom.SetNoImplicit(True)
+    mol = mol.GetMol()
+    mol.AddConformer(conf)
+    Chem.SanitizeMol(mol)
+    Chem.Kekulize(mol, clearAromaticFlags=True)
+    assert Chem.CanonSmiles(Chem.MolToSmiles(Chem.RemoveHs(mol))) == Chem.CanonSmiles(smiles)
+    return mol
+
+
+def s22_dimers():
+    """Each dimer, then its monomers; and the lines of the test's table."""
+    with open(S22, encoding="utf-8") as f:
+        text = f.read()
+    records, rows = [], []
+    for number, (name, smiles_a, smiles_b) in S22_DIMERS.items():
+        a_atoms, b_atoms = dimer_geometry(text, number)
+        a, b = s22_monomer(a_atoms, smiles_a), s22_monomer(b_atoms, smiles_b)
+        both = Chem.CombineMols(a, b)
+        xyz = both.GetConformer().GetPositions()
+        n = a.GetNumAtoms()
+        side = lambda i: i < n
+        pairs = []
+        for h in both.GetAtoms():
+            if h.GetSymbol() != "H":
+                continue
+            for x in both.GetAtoms():
+                if x.GetSymbol() in "NO" and side(x.GetIdx()) != side(h.GetIdx()) and \
+                        np.linalg.norm(xyz[h.GetIdx()] - xyz[x.GetIdx()]) < 2.55:
+                    pairs.append((h.GetIdx() + 1, x.GetIdx() + 1))
+        both.SetProp("_Name", "%s; %s" % (name, " ".join("%d...%d" % p for p in pairs)))
+        a.SetProp("_Name", name + ", first monomer")
+        b.SetProp("_Name", name + ", second monomer")
+        records += [both, a, b]
+        binding = float(re.search(r"BIND_S22B\['%%s-%%s' %% \(dbse, +%d\)\] = +(\S+)" % number,
+                                  text).group(1))
+        rows.append('{"%s", %d, %.3f, {%s}},' % (name, n, binding, ", ".join(
+            "{%d, %d}" % p for p in pairs)))
+    return records, rows
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, spec in DIMERS.items():
@@ -142,6 +232,12 @@ def main():
             f.write(Chem.MolToMolBlock(dimer(*spec)) + "$$$$\n")
     with open(os.path.join(os.path.dirname(OUT), "methanol_dimer.sdf"), "w") as f:
         f.write(Chem.MolToMolBlock(methanol_dimer()) + "$$$$\n")
+    if os.path.isfile(S22):
+        records, rows = s22_dimers()
+        with open(os.path.join(OUT, "s22_dimers.sdf"), "w") as f:
+            for mol in records:
+                f.write(Chem.MolToMolBlock(mol) + "$$$$\n")
+        print("\n".join(rows))
     for name, smiles in MONOMERS.items():
         mol = monomer(smiles)
         mol.SetProp("_Name", name.replace("_", " "))

@@ -38,6 +38,8 @@ import tempfile
 from rdkit import Chem
 from rdkit.Chem import AllChem, rdMolTransforms
 
+from psi4_dimers import dimer_geometry
+
 OUT = "tests/data/params"
 PSI4_MINIMA = os.path.join(OUT, "psi4_minima.xyz")
 S66 = "/usr/share/psi4/databases/S66.py"
@@ -354,16 +356,7 @@ def s66_geometry(number):
     """The two monomers of an S66 complex as (symbol, x, y, z) lists, and its binding."""
     with open(S66) as f:
         text = f.read()
-    block = re.search(r"GEOS\['%%s-%%s-dimer' %% \(dbse, '%d'\)\] = qcdb.Molecule\(\"\"\"(.*?)\"\"\"\)"
-                      % number, text, re.S).group(1)
-    monomers = []
-    for part in block.split("--"):
-        atoms = []
-        for line in part.splitlines():
-            fields = line.split()
-            if len(fields) == 4:
-                atoms.append((fields[0], float(fields[1]), float(fields[2]), float(fields[3])))
-        monomers.append(atoms)
+    monomers = dimer_geometry(text, number)
     binding = float(re.search(r"BIND\['%%s-%%s'\s*%% \(dbse, '%d'\s*\)\] =\s*(\S+)" % number,
                               text).group(1))
     return monomers, binding

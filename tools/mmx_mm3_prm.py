@@ -724,8 +724,8 @@ class Field:
                 return -float(values[0])
         return 0.0
 
-    def bond_of(self, a, b):
-        for (x, y), values in self.rows("bond", 2):
+    def bond_of(self, a, b, keyword="bond"):
+        for (x, y), values in self.rows(keyword, 2):
             if order_pair(x, y) == (a, b):
                 return values[0], values[1]
         return None
@@ -748,6 +748,18 @@ class Field:
             a, b = order_pair(a, b)
             bond = self.bond_of(a, b)
             if (a, b) in seen or bond is None:
+                continue
+            seen.add((a, b))
+            self.emit("pibond     %4s %4s %9s %9s %9s %9s %9s"
+                      % (key3(a), key3(b), bond[0], bond[1], num(self.dipole_of(a, b), 4),
+                         values[0], values[1]))
+        # A pair bonded only in five-membered rings (the N-O of isoxazoles, the N-S of
+        # isothiazoles) has its 5-ring rows alone; without slopes its length stayed the
+        # full double bond's whatever its pi order (isoxazole's N-O 1.28 A against 1.40).
+        for (a, b), values in self.rows("pibond5", 2):
+            a, b = order_pair(a, b)
+            bond = self.bond_of(a, b, "bond5")
+            if (a, b) in seen or self.bond_of(a, b) is not None or bond is None:
                 continue
             seen.add((a, b))
             self.emit("pibond     %4s %4s %9s %9s %9s %9s %9s"
@@ -897,12 +909,19 @@ def write_terms(field, numbers, elements, hydrogen, extra):
 def electro(field):
     """A published row (a, b, c) corrects the bond a-b for a substituent c on b. The set-up
     reads substituents on the lower-class atom from "electroi" rows and on the higher one
-    from "electroj" rows, both keyed by lower x 1000 + higher."""
+    from "electroj" rows, both keyed by lower x 1000 + higher. The set-up adds every row
+    that matches, so a key is written once: an alias row stands in only where the published
+    set has no row of its own (the carboxyl oxygen 75 has rows of its own beside those of
+    the ether oxygen 6 it aliases, and both counted the ester's alkyl C-O twice)."""
     n = 0
+    seen = set()
     for (a, b, c), values in field.rows("electneg", 3):
-        n += 1
         keyword = "electroj" if a < b else "electroi"
         low, high = order_pair(a, b)
+        if (keyword, low, high, c) in seen:
+            continue
+        seen.add((keyword, low, high, c))
+        n += 1
         field.emit("%-10s %4d %7d %4d %9s" % (keyword, n, low * 1000 + high, c, values[0]))
 
 

@@ -72,19 +72,20 @@ struct Job {
         finfo.set_qvxBakname(dir.filePath("quarv.bak").toStdString());
     }
 
-    void read(const std::string& name)
+    // Record `record` (from 1) of the file.
+    void read(const std::string& name, int record = 1)
     {
         const std::string path = test_data_dir() + "/compute/" + name;
         const int type = name.size() > 4 && name.substr(name.size() - 4) == ".qvx" ? 1 : 2;
         finfo.set_read_file(QString::fromStdString(name), QString::fromStdString(path), type);
         CoutCapture quiet;
-        finfo.readfile(1);
+        finfo.readfile(record);
     }
 
     // The file read and minimised under the field, its report kept off the screen.
-    void minimise(const std::string& name, int field)
+    void minimise(const std::string& name, int field, int record = 1)
     {
-        read(name);
+        read(name, record);
         forcefield.set_field(field);
         parameters.get_parameters(field);
         CoutCapture quiet;

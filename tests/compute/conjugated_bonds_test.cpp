@@ -11,7 +11,12 @@
 // aniline whose amino group starts twisted out of conjugation had almost no
 // stiffness at its low pi order: it stretched to 2.2 A before the group
 // could turn back. And OPLS-AA has no nitroso group: its N=O took the N-O
-// single bond's 1.45 A.
+// single bond's 1.45 A. Under MM3 a conjugated C=O is as short as in
+// experiment (1.21-1.22 A; measured against a full double bond it came out
+// 1.25-1.27), an ester's alkyl C-O takes its correction for the carbonyl
+// carbon once (twice it was 1.454 A), and the N-O and N-S bonds of
+// isoxazole and isothiazole follow their pi orders (they kept their double
+// bonds' 1.28 and 1.43 A).
 
 #include "tests/compute/compute_job.h"
 
@@ -63,6 +68,10 @@ constexpr double RING_VINYL_LOW = 1.40, RING_VINYL_HIGH = 1.47;
 constexpr double SINGLE_CO_LOW = 1.33, SINGLE_CO_HIGH = 1.43;
 constexpr double DOUBLE_NO_LOW = 1.19, DOUBLE_NO_HIGH = 1.27;
 constexpr double ARYL_AMINE_LOW = 1.35, ARYL_AMINE_HIGH = 1.43;
+constexpr double DOUBLE_CO_LOW = 1.20, DOUBLE_CO_HIGH = 1.235;
+constexpr double ALKYL_ESTER_LOW = 1.42, ALKYL_ESTER_HIGH = 1.45;
+constexpr double RING_NO_LOW = 1.36, RING_NO_HIGH = 1.44;
+constexpr double RING_NS_LOW = 1.58, RING_NS_HIGH = 1.72;
 
 INSTANTIATE_TEST_SUITE_P(
     Molecules, ConjugatedBonds,
@@ -90,27 +99,40 @@ INSTANTIATE_TEST_SUITE_P(
         ConjugatedCase{"conjugated/nitrosobenzene.sdf", OPLS_AA,
                        {{0, 1, DOUBLE_NO_LOW, DOUBLE_NO_HIGH}}},
         ConjugatedCase{"conjugated/diiodoanthranilic_acid.sdf", MMX,
-                       {{0, 1, ARYL_AMINE_LOW, ARYL_AMINE_HIGH}}}),
+                       {{0, 1, ARYL_AMINE_LOW, ARYL_AMINE_HIGH}}},
+        ConjugatedCase{"conjugated/benzaldehyde.sdf", MM3, {{0, 1, DOUBLE_CO_LOW, DOUBLE_CO_HIGH}}},
+        ConjugatedCase{"conjugated/acrolein.sdf", MM3,
+                       {{0, 1, DOUBLE_CC_LOW, DOUBLE_CC_HIGH},
+                        {1, 2, SINGLE_CC_LOW, SINGLE_CC_HIGH},
+                        {2, 3, DOUBLE_CO_LOW, DOUBLE_CO_HIGH}}},
+        ConjugatedCase{"conjugated/methyl_acrylate.sdf", MM3,
+                       {{2, 3, DOUBLE_CO_LOW, DOUBLE_CO_HIGH},
+                        {4, 5, ALKYL_ESTER_LOW, ALKYL_ESTER_HIGH}}},
+        ConjugatedCase{"conjugated/isoxazole.sdf", MM3, {{2, 3, RING_NO_LOW, RING_NO_HIGH}}},
+        ConjugatedCase{"conjugated/isothiazole.sdf", MM3, {{2, 3, RING_NS_LOW, RING_NS_HIGH}}}),
     [](const ::testing::TestParamInfo<ConjugatedCase>& info) {
         std::string name = info.param.file;
         name = name.substr(name.find('/') + 1);
         return name.substr(0, name.find('.'));
     });
 
-// The rows do not depend on the order of the atoms: the azadiene written
-// from the other end minimises to the same energy.
-TEST(ConjugatedBonds, ReversedAzadieneHasTheSameMinimum)
+// The rows do not depend on the order of the atoms: the azadiene (OPLS-AA)
+// and methyl acrylate (MM3) written from the other end minimise to the
+// same energy.
+TEST(ConjugatedBonds, ReversedMoleculesHaveTheSameMinimum)
 {
-    auto minimum = [](const std::string& file) {
+    auto minimum = [](const std::string& file, int field) {
         Job job;
-        job.minimise(file, OPLS_AA);
-        EXPECT_TRUE(job.setup(OPLS_AA));
+        job.minimise(file, field);
+        EXPECT_TRUE(job.setup(field));
         const double e = job.compute.energy();
         job.compute.end_calculation();
         return e;
     };
-    EXPECT_NEAR(minimum("conjugated/azadiene.sdf"), minimum("conjugated/azadiene_reversed.sdf"),
-                1e-6);
+    EXPECT_NEAR(minimum("conjugated/azadiene.sdf", OPLS_AA),
+                minimum("conjugated/azadiene_reversed.sdf", OPLS_AA), 1e-6);
+    EXPECT_NEAR(minimum("conjugated/methyl_acrylate.sdf", MM3),
+                minimum("conjugated/methyl_acrylate_reversed.sdf", MM3), 1e-6);
 }
 
 }  // namespace

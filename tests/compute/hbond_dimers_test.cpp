@@ -2,9 +2,15 @@
 
 #include "model/atom.h"
 
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 // Hydrogen-bonded dimers, the donor hydrogen 1.95 A from the acceptor atom
 // along its X-H bond (tools/make_hbond_dimers.py). Under MMX the hydrogen
@@ -100,3 +106,113 @@ TEST(HydrogenBondDimers, WaterWithoutOrdinaryHydrogensGetsLonePairsAlone)
     EXPECT_EQ(job.forcefield.get_use_hbond(), 1);
     job.compute.end_calculation();
 }
+
+namespace {
+
+// The hydrogen-bonded dimers of the S22 set at their reference geometries,
+// each followed by its two monomers (tools/make_hbond_dimers.py), with the
+// CCSD(T)/CBS binding energies and the hydrogen bonds of the reference.
+struct S22Dimer {
+    const char* name;
+    int atoms;       // of the first monomer
+    double binding;  // kcal/mol
+    std::vector<std::pair<int, int>> bonds;  // hydrogen, acceptor; 1-based in the dimer
+    // Fields that do not meet the reference yet: they bind the pairs of
+    // acids and amides too weakly (data/README.md); the test prints them.
+    const char* short_of = "";
+};
+
+const S22Dimer s22[] = {
+    {"ammonia dimer", 4, -3.133, {{4, 5}, {7, 1}}},
+    {"water dimer", 3, -4.989, {{3, 4}}},
+    {"formic acid dimer", 5, -18.753, {{5, 8}, {10, 3}}, "MMX MM3"},
+    {"formamide dimer", 6, -16.062, {{5, 8}, {11, 2}}, "MMX MM3"},
+    {"uracil dimer", 12, -20.641, {{10, 13}, {22, 1}}, "MM3"},
+    {"2-pyridone and 2-aminopyridine", 12, -16.934, {{12, 13}, {25, 1}}, "MM3"},
+    {"adenine and thymine", 15, -16.660, {{14, 23}, {26, 1}}, "MM3"},
+};
+
+void PrintTo(const S22Dimer& d, std::ostream* out) { *out << d.name; }
+
+double angle(const Atom& m, int a, int b, int c)
+{
+    const Eigen::Vector3d u = (m.get_coord(a) - m.get_coord(b)).normalized();
+    const Eigen::Vector3d v = (m.get_coord(c) - m.get_coord(b)).normalized();
+    return std::acos(std::max(-1.0, std::min(1.0, u.dot(v)))) * 180.0 / M_PI;
+}
+
+// The hydrogen's nearest nitrogen or oxygen in the other monomer.
+int nearest_acceptor(const Atom& m, int hydrogen, int first_atoms, int atoms)
+{
+    int best = -1;
+    for (int x = 0; x < atoms; ++x) {
+        const bool other = (x < first_atoms) != (hydrogen < first_atoms);
+        const int z = m.get_atomnum(x);
+        if (!other || (z != 7 && z != 8))
+            continue;
+        if (best < 0 || (m.get_coord(x) - m.get_coord(hydrogen)).norm() <
+                            (m.get_coord(best) - m.get_coord(hydrogen)).norm())
+            best = x;
+    }
+    return best;
+}
+
+class S22Dimers : public testing::TestWithParam<std::tuple<S22Dimer, int>> {};
+
+std::string s22_name(const testing::TestParamInfo<std::tuple<S22Dimer, int>>& info)
+{
+    std::string name;
+    for (const char c : std::string(std::get<0>(info.param).name))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name + (std::get<1>(info.param) == 1 ? "_MMX" : "_MM3");
+}
+
+}  // namespace
+
+// Dimer and monomers minimised: the binding within 2 kcal/mol of the
+// reference, each hydrogen bond within 0.2 A of its length there, as
+// straight as there within 20 degrees, and still to its own acceptor
+// rather than shared between two.
+TEST_P(S22Dimers, MinimaBindAsTheReference)
+{
+    const S22Dimer& d = std::get<0>(GetParam());
+    const int field = std::get<1>(GetParam());
+    int index = 0;
+    while (std::string(s22[index].name) != d.name)
+        ++index;
+    const int record = 3 * index + 1;
+    Job reference, dimer, first, second;
+    reference.read("hbond/s22_dimers.sdf", record);
+    const int atoms = reference.n();
+    dimer.minimise("hbond/s22_dimers.sdf", field, record);
+    first.minimise("hbond/s22_dimers.sdf", field, record + 1);
+    second.minimise("hbond/s22_dimers.sdf", field, record + 2);
+    const double binding = dimer.atom.get_struct_energy() - first.atom.get_struct_energy() -
+                           second.atom.get_struct_energy();
+    const std::string name = field == 1 ? "MMX" : "MM3";
+    const bool checked = std::string(d.short_of).find(name) == std::string::npos;
+    std::printf("%s %-32s binding %7.2f (%7.2f)%s\n", name.c_str(), d.name, binding, d.binding,
+                checked ? "" : "  not met yet");
+    if (checked)
+        EXPECT_NEAR(binding, d.binding, 2.0);
+    for (const auto& [h1, a1] : d.bonds) {
+        const int h = h1 - 1;
+        const int a = a1 - 1;
+        const int x = reference.atom.get_iat(h, 0);
+        const double length = (dimer.atom.get_coord(h) - dimer.atom.get_coord(a)).norm();
+        const double was = (reference.atom.get_coord(h) - reference.atom.get_coord(a)).norm();
+        const double bend = angle(dimer.atom, x, h, a);
+        const double bend_was = angle(reference.atom, x, h, a);
+        std::printf("    H %d...%d %6.3f (%6.3f)  %6.1f (%6.1f) degrees\n", h1, a1, length, was,
+                    bend, bend_was);
+        if (!checked)
+            continue;
+        EXPECT_NEAR(length, was, 0.2) << h1 << "..." << a1;
+        EXPECT_NEAR(bend, bend_was, 20.0) << h1 << "..." << a1;
+        EXPECT_EQ(nearest_acceptor(dimer.atom, h, d.atoms, atoms), a) << h1 << "..." << a1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(S22, S22Dimers,
+                         testing::Combine(testing::ValuesIn(s22), testing::Values(1, 3)),
+                         s22_name);

@@ -274,3 +274,25 @@ TEST(PiscfMM3, AlterationListing)
         << log.substr(log.find("Altered"));
     EXPECT_EQ(log.find("PISCF failed"), std::string::npos);
 }
+
+// The pi orders of a few atoms alone: two like atoms make a full double
+// bond, a carbonyl less, and an oxygen giving its lone pair to the carbonyl
+// carbon (an acid's) less again; the order of the atoms does not matter.
+TEST(PiscfMM3, GroupOrdersOfABondInItsOwnGroup)
+{
+    const double hartree = 27.21138583;
+    const PiCentre carbon{6, 1.0, -11.160 / hartree, 11.134 / hartree, {0.0, 0.0, 0.0}};
+    const PiCentre carbon2{6, 1.0, -11.160 / hartree, 11.134 / hartree, {1.34, 0.0, 0.0}};
+    const PiCentre oxo{8, 1.0, -16.646 / hartree, 14.520 / hartree, {1.21, 0.0, 0.0}};
+    const PiCentre hydroxy{8, 2.0, -14.533 / hartree, 19.342 / hartree, {-0.68, 1.17, 0.0}};
+    EXPECT_NEAR(group_orders({carbon, carbon2}, {{0, 1}})[0], 1.0, 1e-9);
+    const double ketone = group_orders({carbon, oxo}, {{0, 1}})[0];
+    const std::vector<double> acid = group_orders({carbon, oxo, hydroxy}, {{0, 1}, {0, 2}});
+    const std::vector<double> turned = group_orders({hydroxy, oxo, carbon}, {{2, 1}, {2, 0}});
+    EXPECT_GT(ketone, 0.85);
+    EXPECT_LT(ketone, 0.97);
+    EXPECT_LT(acid[0], ketone - 0.03);
+    EXPECT_GT(acid[1], 0.1);
+    EXPECT_NEAR(turned[0], acid[0], 1e-9);
+    EXPECT_NEAR(turned[1], acid[1], 1e-9);
+}

@@ -179,8 +179,6 @@ const std::set<std::string> MMX_FAULTS = {
 };
 const std::set<std::string> MM3_FAULTS = {
     "aniline 8 1 9",      // H-N-H 109.4 against 113.1
-    "benzaldehyde 2 1",   // C=O 1.246 against 1.212
-    "isoxazole 4 3",      // N-O 1.284 against 1.399
     "isoxazole 4 5",      // O-C 1.317 against 1.344
 };
 
@@ -192,14 +190,13 @@ TEST(ReferenceGeometry, MmxMinimaMeetTheGasPhaseStructures)
     EXPECT_EQ(m.count, 0) << m.text;
 }
 
-// MM3 as published misses five references by a little (the alkyl C-O of
-// esters, a carboxylic C-O-H, thiophene's C-S); those stay as they are,
-// every other one must hold.
+// MM3 as published misses three references by a little (a carboxylic
+// C-O-H, thiophene's C-S); those stay as they are, every other one must
+// hold.
 TEST(ReferenceGeometry, Mm3MinimaMeetTheGasPhaseStructures)
 {
     const std::vector<Row> rows = reference_rows();
-    const std::set<std::string> published = {"acetic acid 2 4 8", "methyl acetate 1 2",
-                                             "gamma-butyrolactone 5 6", "thiophene 4 3",
+    const std::set<std::string> published = {"acetic acid 2 4 8", "thiophene 4 3",
                                              "thiophene 4 5"};
     const Misfit m = compare("MM3", rows, minimised(3, rows), published, MM3_FAULTS);
     EXPECT_EQ(m.count, 0) << m.text;
