@@ -297,7 +297,8 @@ void MainWindow::delete_owned_objects()
     delete_and_clear(dlgfreqcontrol);
     delete_and_clear(dlgorbcontrol);
     delete_and_clear(dlgcompare);
-    delete_and_clear(vorn->dlgvornabort);
+    set_progress_handler(nullptr);
+    delete_and_clear(dlgvornabort);
     delete_and_clear(dlgpolymer);
     delete_and_clear(dlgorgmet);
     delete_and_clear(dlgnucleosides);

@@ -52,6 +52,7 @@ class dlgPolymer;
 class dlgVornSetup;
 class dlgGridSearch;
 class dlgCompare;
+class dlgVornAbort;
 class dlgFixAtoms;
 class dlgFixDist;
 class dlgFixAngle;
@@ -145,6 +146,9 @@ public:
     // Made for each use and deleted when closed; null once gone.
     QPointer<dlgVornSetup> dlgvornsetup;
     QPointer<dlgGridSearch> dlggridsearch;
+    // The conformer search's progress panel; it answers the search's
+    // progress reports while the window lives.
+    dlgVornAbort* dlgvornabort;
     dlgCompare* dlgcompare;
     dlgFixAtoms* dlgfixatoms;
     dlgFixDist* dlgfixdist;

@@ -13,6 +13,7 @@
 #include "compute/compute_window.h"
 #include "confsearch/dlgcompare.h"
 #include "confsearch/dlgvornabort.h"
+#include "model/messages.h"
 #include "confsearch/vorn.h"
 #include "spectra/dlgfreqcontrol.h"
 #include "spectra/dlggausscontrol.h"
@@ -35,7 +36,8 @@ void MainWindow::createTools()
     dlgnucleosides = new dlgNucleosides(this, atom, glwidget);
     dlgorgmet = new dlgOrgMet(this, atom, glwidget, parameters);
     dlgpolymer = new dlgPolymer(this, atom, glwidget);
-    vorn->dlgvornabort = new dlgVornAbort(this, vorn);
+    dlgvornabort = new dlgVornAbort(this);
+    set_progress_handler([this](const ProgressReport& r) { return dlgvornabort->show_progress(r); });
     dlgcompare = new dlgCompare(this, atom, glwidget);
     dlgorbcontrol = new dlgOrbControl(this, atom, orbdata, displst);
     connect(dlgorbcontrol, &dlgOrbControl::updateScreen, this, &MainWindow::updateGlWidget);
@@ -68,7 +70,7 @@ void MainWindow::createTools()
     toolLayout = new QStackedLayout(toolWidget);
     const std::initializer_list<QWidget*> pages = {
         new QWidget,   dlgringtypes,  dlgatomtypes,   dlgaminotypes,     dlgsugartypes, dlgnucleosides,
-        dlgorgmet,     minimwindow,   vorn->dlgvornabort, dlgcompare,    dlgorbcontrol, dlgfreqcontrol,
+        dlgorgmet,     minimwindow,   dlgvornabort, dlgcompare,    dlgorbcontrol, dlgfreqcontrol,
         dlgproperties, dlgsurface,    dlgmovie,       dlgsupercell,      dlggausscontrol, dlgpolymer};
     for (QWidget* page : pages)
         toolLayout->addWidget(page);

@@ -8,43 +8,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
-namespace {
-
-const char* const kCaptions[13] = {"Jobname",        "Num Minim",   "Num Found",          "Energy Current",
-                                   "Result",         "Energy Minim", "Nsf Low",           "Nsf Found",
-                                   "Method",         "Num Duplicates", "Max Num Duplicates", "Last Found",
-                                   "Rate"};
-
-QString result_text(int code)
+dlgVornAbort::dlgVornAbort(QWidget* parent) : QWidget(parent)
 {
-    static const char* const texts[] = {"Kept",
-                                        "Ident",
-                                        "Rej Energy",
-                                        "R; Epimer",
-                                        "R; Constrained Dist",
-                                        "R; Constrained Tor",
-                                        "R; Double Bond Isomer",
-                                        "R; Numerical Isomer",
-                                        "R; Enantiomer",
-                                        "R; Hybridization",
-                                        "R; Energy too High"};
-    return code >= 0 && code <= 10 ? QString(texts[code]) : QString();
-}
-
-}  // namespace
-
-dlgVornAbort::dlgVornAbort(QWidget* parent, Vorn* vorn_) : QWidget(parent), vorn(vorn_)
-{
-    setWindowTitle("Conformational Search Progress");
-    auto* grid = new QGridLayout;
-    for (int row = 0; row < 13; ++row) {
-        grid->addWidget(new QLabel(kCaptions[row], this), row, 0);
-        values[row] = new QLabel(kCaptions[row], this);
-        grid->addWidget(values[row], row, 1);
-    }
-    if (vorn)
-        values[0]->setText(QString::fromStdString(vorn->job_name));
+    setWindowTitle(Vorn::progress_title);
+    grid = new QGridLayout;
     processButton = new QPushButton("Process Job", this);
     stopButton = new QPushButton("Stop Job", this);
     auto* buttons = new QHBoxLayout;
@@ -60,42 +29,40 @@ dlgVornAbort::dlgVornAbort(QWidget* parent, Vorn* vorn_) : QWidget(parent), vorn
 
 QString dlgVornAbort::value_text(int row) const
 {
-    return row >= 1 && row <= 13 ? values[row - 1]->text() : QString();
+    return row >= 1 && row <= static_cast<int>(values.size()) ? values[row - 1]->text() : QString();
 }
 
-void dlgVornAbort::update_abort()
+int dlgVornAbort::show_progress(const ProgressReport& report)
 {
-    if (!vorn)
-        return;
-    const Vorn& v = *vorn;
-    values[0]->setText(QString::fromStdString(v.job_name));
-    values[1]->setText(QString::number(v.nminim));
-    values[2]->setText(QString::number(v.nfound));
-    values[3]->setText(QString::number(v.ecurrent, 'g', 6));
-    values[4]->setText(result_text(v.conf_status));
-    values[5]->setText(QString::number(v.emin, 'g', 6));
-    values[6]->setText(QString::number(v.nsf_low));
-    const int low = v.nsf_low - 1;
-    values[7]->setText(QString::number(low >= 0 && low < Vorn::MAX_CONF ? v.conf_nfound[low] : 0));
-    values[8]->setText(v.move_type == 1 ? "Bonds" : "Cart");
-    values[9]->setText(QString::number(v.nduplicate));
-    if (vorn->nduplicate > vorn->max_ndup)
-        vorn->max_ndup = vorn->nduplicate;
-    values[10]->setText(QString::number(v.max_ndup) + "/" + QString::number(v.dup_found));
-    values[11]->setText(QString::number(v.last_found));
-    const double rate = v.nminim <= 0 ? 0.0 : static_cast<double>(v.nfound) / v.nminim;
-    values[12]->setText(QString::number(rate * 100.0, 'g', 6));
-    QApplication::processEvents();
+    if (report.title != Vorn::progress_title)
+        return PROGRESS_CONTINUE;
+    for (std::size_t row = values.size(); row < report.values.size(); ++row) {
+        const int r = static_cast<int>(row);
+        grid->addWidget(new QLabel(QString::fromStdString(report.values[row].first), this), r, 0);
+        values.push_back(new QLabel(this));
+        grid->addWidget(values.back(), r, 1);
+    }
+    for (std::size_t row = 0; row < report.values.size(); ++row)
+        values[row]->setText(QString::fromStdString(report.values[row].second));
+    if (report.stage == PROGRESS_START) {
+        // A press before this search began is not meant for it.
+        pressed = PROGRESS_CONTINUE;
+        show();
+        raise();
+        activateWindow();
+    } else if (report.stage == PROGRESS_STEP) {
+        QApplication::processEvents();
+    }
+    // A press is answered once, as a click once set the search's state.
+    return std::exchange(pressed, static_cast<int>(PROGRESS_CONTINUE));
 }
 
 void dlgVornAbort::stop_job()
 {
-    if (vorn)
-        vorn->set_vorn_abort(99);
+    pressed = PROGRESS_STOP;
 }
 
 void dlgVornAbort::process_job()
 {
-    if (vorn)
-        vorn->set_vorn_abort(97);
+    pressed = PROGRESS_FINISH;
 }

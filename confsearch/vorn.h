@@ -6,6 +6,7 @@
 // tables) and the reference data of the structure checks. There is one Vorn,
 // made by the main window; the search dialogs write its members directly.
 
+#include "model/messages.h"
 #include "model/records.h"
 
 #include <QObject>
@@ -18,7 +19,6 @@
 class Atom;
 class Compute;
 class Finfo;
-class dlgVornAbort;
 class minimWindow;
 
 // A three-coordinate stereocentre (centre, three neighbours, side +1/-1) or a
@@ -68,6 +68,11 @@ public:
     double get_ecurrent() const { return ecurrent; }
     void set_vorn_abort(int code) { vorn_abort = code; }
     int get_vorn_abort() const { return vorn_abort; }
+    // Reports the search's values through the progress seam under
+    // progress_title; a step answered with stop or finish ends the search at
+    // its next check, as vorn_abort 99 or 97.
+    void report_progress(ProgressStage stage);
+    static const char* const progress_title;
     void set_vorn_comp(int mode) { vorn_comp = mode; }
     // Set while a search cycle runs; resets and list edits are refused then.
     bool is_running() const { return running; }
@@ -179,7 +184,6 @@ public:
     void bkboltz(std::string file);
 
     // Links.
-    dlgVornAbort* dlgvornabort = nullptr;
     Atom* atom;
     Compute* compute;
     minimWindow* minimwindow;
@@ -344,9 +348,6 @@ private:
     // Parts of the search and its second cycle.
     void load_field_parameters();
     bool follow_renumbering();
-    void show_panel();
-    void refresh_panel();
-    void end_panel();
     void go_back();
     void keep_walk_start(double energy);
     double minimise_current();

@@ -1,7 +1,6 @@
 #include "confsearch/vorn.h"
 
 #include "compute/compute.h"
-#include "confsearch/dlgvornabort.h"
 #include "forcefield/forcefield.h"
 #include "io/finfo.h"
 #include "model/atom.h"
@@ -90,11 +89,11 @@ void Vorn::finish_second_cycle(const std::string& sorted)
 void Vorn::run_vorn2_internal(std::string file)
 {
     second_cycle = true;
-    show_panel();
+    report_progress(PROGRESS_START);
     vorn_abort = 90;
     reset_second_cycle();
     compare_again = 1;
-    show_panel();
+    report_progress(PROGRESS_START);
 
     load_field_parameters();
     if (!compute->setup_calculation()) {
@@ -113,12 +112,12 @@ void Vorn::run_vorn2_internal(std::string file)
         ecurrent = minimise_current();
         ++nminim;
         keep_second_cycle_conformer();
-        refresh_panel();
+        report_progress(PROGRESS_STEP);
         if (check_stop() == 0)
             break;
     }
     compute->end_calculation();
-    end_panel();
+    report_progress(PROGRESS_END);
 
     finish_second_cycle(tmp_file + "2");
     message_box(MSG_INFORMATION, kTitle,
@@ -129,9 +128,7 @@ void Vorn::run_vorn2_internal(std::string file)
 
 void Vorn::run_vorn2_external(std::string)
 {
-    if (!dlgvornabort)
-        dlgvornabort = new dlgVornAbort(nullptr, this);
-    show_panel();
+    report_progress(PROGRESS_START);
     vorn_abort = 90;
     running = true;
     reset_second_cycle();
@@ -163,10 +160,10 @@ void Vorn::run_vorn2_external(std::string)
             atom->set_struct_energy(ecurrent);
             ++nminim;
             keep_second_cycle_conformer();
-            refresh_panel();
+            report_progress(PROGRESS_STEP);
             compute->end_calculation();
         }
-        end_panel();
+        report_progress(PROGRESS_END);
     }
     std::cout << "vorn2 foname " << out_file2 << std::endl;
     finish_second_cycle(tmp_file + "2");

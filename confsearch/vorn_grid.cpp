@@ -5,7 +5,6 @@
 #include "confsearch/vorn.h"
 
 #include "compute/compute.h"
-#include "confsearch/dlgvornabort.h"
 #include "confsearch/work_names.h"
 #include "io/finfo.h"
 #include "model/atom.h"
@@ -48,10 +47,8 @@ void Vorn::grid_search(int resolution)
     pkm_file = with_ending(job_file, ".pkm");
     rst_file = with_ending(job_file, ".rst");
 
-    if (!dlgvornabort)
-        dlgvornabort = new dlgVornAbort(nullptr, this);
     vorn_abort = 90;
-    show_panel();
+    report_progress(PROGRESS_START);
     running = true;
     write_failure.clear();
 
@@ -181,7 +178,7 @@ int Vorn::set_bonds(int* level, std::vector<int> angles, std::vector<int> curren
             }
         }
         emit updateScreen();
-        refresh_panel();
+        report_progress(PROGRESS_STEP);
         atom->centerMolecule();
     }
     --*level;

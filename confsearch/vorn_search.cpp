@@ -1,7 +1,6 @@
 #include "confsearch/vorn.h"
 
 #include "compute/compute.h"
-#include "confsearch/dlgvornabort.h"
 #include "confsearch/work_names.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -111,32 +110,10 @@ bool Vorn::follow_renumbering()
     return kept;
 }
 
-void Vorn::show_panel()
-{
-    if (!dlgvornabort)
-        return;
-    dlgvornabort->update_abort();
-    dlgvornabort->show();
-    dlgvornabort->raise();
-    dlgvornabort->activateWindow();
-}
-
-void Vorn::refresh_panel()
-{
-    if (dlgvornabort)
-        dlgvornabort->update_abort();
-}
-
-void Vorn::end_panel()
-{
-    if (dlgvornabort)
-        dlgvornabort->end_abort();
-}
-
 void Vorn::run_vorn()
 {
     const NoBackups no_backups(compute);
-    show_panel();
+    report_progress(PROGRESS_START);
     vorn_abort = 90;
     running = true;
     write_failure.clear();
@@ -413,7 +390,7 @@ void Vorn::montc()
         if (vorn_abort == 99 && !write_failure.empty())
             break;
         emit updateScreen();
-        refresh_panel();
+        report_progress(PROGRESS_STEP);
         atom->centerMolecule();
         if (check_stop() == 0)
             break;
@@ -431,7 +408,7 @@ int Vorn::check_id()
     int k = -1;
     const int fresh = rmsck(0, &k);
     if (fresh == 0 && vorn_abort == 97) {
-        end_panel();
+        report_progress(PROGRESS_END);
         search_done = 1;
         return 0;
     }
@@ -480,7 +457,7 @@ int Vorn::check_stop()
     const int low = nsf_low - 1;
     if (nminim >= max_minim || (past_minimum && nduplicate > dup_found) ||
         (past_minimum && low >= 0 && low < MAX_CONF && conf_nfound[low] > emin_found)) {
-        end_panel();
+        report_progress(PROGRESS_END);
         search_done = 1;
         return 0;
     }

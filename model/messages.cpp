@@ -29,6 +29,12 @@ PrintDialogHandler& print_dialog_handler()
     return handler;
 }
 
+ProgressHandler& progress_handler()
+{
+    static ProgressHandler handler;
+    return handler;
+}
+
 // The length of the well-formed UTF-8 sequence of a printable character at
 // s[i] (tab counts as printable), 0 when there is none.
 std::size_t printable_at(const std::string& s, std::size_t i)
@@ -176,6 +182,11 @@ bool print_dialog(QPrinter* printer)
     return print_dialog_handler() && print_dialog_handler()(printer);
 }
 
+int progress_report(const ProgressReport& report)
+{
+    return progress_handler() ? progress_handler()(report) : PROGRESS_CONTINUE;
+}
+
 MessageHandler set_message_handler(MessageHandler handler)
 {
     return std::exchange(message_handler(), std::move(handler));
@@ -194,4 +205,9 @@ ListChoiceHandler set_list_choice_handler(ListChoiceHandler handler)
 PrintDialogHandler set_print_dialog_handler(PrintDialogHandler handler)
 {
     return std::exchange(print_dialog_handler(), std::move(handler));
+}
+
+ProgressHandler set_progress_handler(ProgressHandler handler)
+{
+    return std::exchange(progress_handler(), std::move(handler));
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPrinter;
@@ -64,6 +65,23 @@ struct ListChoiceRequest {
     std::vector<std::string> names;
 };
 
+// A long computation (a conformer search, a scan) reports where it is as
+// captioned values: once as it starts, after each step, once as it ends.
+// The answer to a report is how to go on: the stop buttons of a progress
+// panel, or a test's script.
+enum ProgressStage { PROGRESS_START, PROGRESS_STEP, PROGRESS_END };
+enum ProgressAnswer {
+    PROGRESS_CONTINUE = 0,
+    PROGRESS_STOP,    // end now and keep nothing more
+    PROGRESS_FINISH   // end the stepping and go on to the results
+};
+
+struct ProgressReport {
+    ProgressStage stage;
+    std::string title;
+    std::vector<std::pair<std::string, std::string>> values;  // caption, value
+};
+
 using MessageHandler = std::function<int(const MessageRequest&)>;
 using FileDialogHandler = std::function<FileDialogAnswer(const FileDialogRequest&)>;
 // The number of the name chosen, from 1; 0 when the user accepted without
@@ -71,6 +89,9 @@ using FileDialogHandler = std::function<FileDialogAnswer(const FileDialogRequest
 using ListChoiceHandler = std::function<int(const ListChoiceRequest&)>;
 // Sets up the printer (the print dialog); false when the user cancelled.
 using PrintDialogHandler = std::function<bool(QPrinter*)>;
+// Shows a progress report; returns a ProgressAnswer. It is also where a
+// window handles its events while the computation runs.
+using ProgressHandler = std::function<int(const ProgressReport&)>;
 
 // Shows a box and returns the button pressed.
 int message_box(MessageKind kind, const std::string& title, const std::string& text,
@@ -95,6 +116,9 @@ int list_choice(const ListChoiceRequest& request);
 // Asks for a printer; false means the user cancelled and nothing is printed.
 bool print_dialog(QPrinter* printer);
 
+// Reports progress; PROGRESS_CONTINUE when no handler is installed.
+int progress_report(const ProgressReport& report);
+
 // Install a handler and get the previous one back. With no handler installed,
 // boxes are printed to standard error and answered with their default button,
 // a list choice takes the first name, and file and print dialogs are
@@ -103,6 +127,7 @@ MessageHandler set_message_handler(MessageHandler handler);
 FileDialogHandler set_file_dialog_handler(FileDialogHandler handler);
 ListChoiceHandler set_list_choice_handler(ListChoiceHandler handler);
 PrintDialogHandler set_print_dialog_handler(PrintDialogHandler handler);
+ProgressHandler set_progress_handler(ProgressHandler handler);
 
 // The text as a box can show it. A line holding bytes that no box can show
 // (control characters or broken UTF-8, as a line quoted from a binary file

@@ -247,7 +247,7 @@ TEST(MainWindow, ToolDockSitsRightAndCannotBeMovedClosedOrFloated)
     ASSERT_EQ(w->toolLayout->count(), 18);
     EXPECT_EQ(w->toolLayout->widget(2), w->dlgatomtypes);
     EXPECT_EQ(w->toolLayout->widget(7), reinterpret_cast<QWidget*>(w->minimwindow));
-    EXPECT_EQ(w->toolLayout->widget(8), w->vorn->dlgvornabort);
+    EXPECT_EQ(w->toolLayout->widget(8), w->dlgvornabort);
     EXPECT_EQ(w->toolLayout->widget(11), w->dlgfreqcontrol);
     EXPECT_EQ(w->toolLayout->widget(12), w->dlgproperties);
     EXPECT_EQ(w->toolLayout->widget(17), w->dlgpolymer);

@@ -287,8 +287,9 @@ TEST(SearchQueries, QueriesStayWhileASearchRuns)
     j.vorn.search_bonds.push_back({1, 2, 30});
     j.vorn.max_minim = 3;
     j.job.compute.set_output_level(false);
-    dlgVornAbort panel(nullptr, &j.vorn);
-    j.vorn.dlgvornabort = &panel;
+    dlgVornAbort panel(nullptr);
+    const ProgressHandler before =
+        set_progress_handler([&panel](const ProgressReport& r) { return panel.show_progress(r); });
     dlgVornQueries queries(nullptr, &j.job.atom, &j.vorn);
     queries.query_dist();
     dlgQueryDist* dist = queries.dist_dialog();
@@ -318,7 +319,7 @@ TEST(SearchQueries, QueriesStayWhileASearchRuns)
         j.vorn.run_vorn();
     }
     during.stop();
-    j.vorn.dlgvornabort = nullptr;
+    set_progress_handler(before);
     ASSERT_TRUE(tried);
     EXPECT_EQ(stored_rows(j.vorn.dist_queries), QStringList{"0 3"});
     EXPECT_EQ(dist->query_view()->count(), 1);

@@ -242,15 +242,17 @@ TEST(MonteCarloSearch, WorkNamesComeFromTheFileName)
 TEST(SearchPanel, ValuesOfTheRefresh)
 {
     VornJob j;
-    dlgVornAbort panel(nullptr, &j.vorn);
+    dlgVornAbort panel(nullptr);
+    EXPECT_EQ(panel.value_text(1), "");
+    const ProgressHandler before =
+        set_progress_handler([&panel](const ProgressReport& r) { return panel.show_progress(r); });
+    j.vorn.report_progress(PROGRESS_START);
     EXPECT_EQ(panel.value_text(1), "Not Named");
     for (int row = 2; row <= 13; ++row)
         EXPECT_FALSE(panel.value_text(row).isEmpty());
-    EXPECT_EQ(panel.value_text(2), "Num Minim");
-    EXPECT_EQ(panel.value_text(13), "Rate");
 
     j.vorn.nsf_low = 0;
-    panel.update_abort();
+    j.vorn.report_progress(PROGRESS_STEP);
     EXPECT_EQ(panel.value_text(8), "0");
     EXPECT_EQ(panel.value_text(13), "0");
 
@@ -263,7 +265,7 @@ TEST(SearchPanel, ValuesOfTheRefresh)
     j.vorn.conf_status = 11;
     for (const int kind : {1, 2, 3}) {
         j.vorn.move_type = kind;
-        panel.update_abort();
+        j.vorn.report_progress(PROGRESS_STEP);
         EXPECT_EQ(panel.value_text(9), kind == 1 ? "Bonds" : "Cart");
     }
     EXPECT_EQ(panel.value_text(13), "37.5");
@@ -272,13 +274,27 @@ TEST(SearchPanel, ValuesOfTheRefresh)
     EXPECT_EQ(panel.value_text(11), "7/50");
     EXPECT_EQ(j.vorn.max_ndup, 7);
     j.vorn.nduplicate = 2;
-    panel.update_abort();
+    j.vorn.report_progress(PROGRESS_STEP);
     EXPECT_EQ(panel.value_text(11), "7/50");
 
+    // A press is the answer to the next step's report, once; a press before
+    // a search starts is dropped.
+    j.vorn.set_vorn_abort(90);
     panel.process_job();
+    j.vorn.report_progress(PROGRESS_STEP);
     EXPECT_EQ(j.vorn.get_vorn_abort(), 97);
+    j.vorn.set_vorn_abort(90);
+    j.vorn.report_progress(PROGRESS_STEP);
+    EXPECT_EQ(j.vorn.get_vorn_abort(), 90);
     panel.stop_job();
+    j.vorn.report_progress(PROGRESS_STEP);
     EXPECT_EQ(j.vorn.get_vorn_abort(), 99);
+    j.vorn.set_vorn_abort(90);
+    panel.stop_job();
+    j.vorn.report_progress(PROGRESS_START);
+    j.vorn.report_progress(PROGRESS_STEP);
+    EXPECT_EQ(j.vorn.get_vorn_abort(), 90);
+    set_progress_handler(before);
 }
 
 TEST(SecondCycle, OrientMoleculePutsTheFrameOnTheAxes)
@@ -520,7 +536,6 @@ TEST(SecondCycle, ExternalCycleOverTheStructuresOfAFile)
     EXPECT_EQ(j.job.atom.get_natom(), 14);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].text.find("log file which needs to be saved upon exit."), std::string::npos);
-    delete j.vorn.dlgvornabort;
 }
 
 namespace {
