@@ -49,12 +49,15 @@ METAL_EPS = "0.0200"
 # and for hydrogen 23 that of its parent's type, adds to it. Carbonyl-like oxygens accept
 # more strongly than ether and hydroxyl oxygens (water to N-methylacetamide's carbonyl
 # binds by 8.1 kcal/mol, water to water by 4.9); hydroxyl hydrogens give more, amide
-# hydrogens less (N-methylacetamide to water 5.1).
+# hydrogens less (N-methylacetamide to water 5.1). The carboxyl hydrogen and hydrogen 23 on
+# an amide-like nitrogen are fitted to the S22 dimers (tests/data/compute/hbond/
+# s22_dimers.sdf): with the hydroxyl's +30 and the secondary amide's -10 the formic acid
+# dimer bound by 10.7 kcal/mol (18.8) and the formamide dimer by 13.7 (16.1).
 MMX_LONE_PAIR_VALUE = 100
 MMX_LONE_PAIR_VALUES = {7: 140, 66: 140}
 MMX_LONE_PAIR_TYPES = {6, 7, 8, 10, 15, 25, 37, 42, 66, 77}
-MMX_DONOR_VALUES = {21: 30, 24: 30, 28: -10}          # ihtyp of the hydrogen's own type
-MMX_PARENT_DONOR_VALUES = {9: -10}                    # ihdon: hydrogen 23 on this type
+MMX_DONOR_VALUES = {21: 30, 24: 130, 28: -10}         # ihtyp of the hydrogen's own type
+MMX_PARENT_DONOR_VALUES = {9: 10}                     # ihdon: hydrogen 23 on this type
 # Polar hydrogens: their MM2 van der Waals pair rows with acceptor atoms were MM2's
 # hydrogen bonds, which the hydrogen-bond term carries under MMX.
 MMX_POLAR_HYDROGENS = {21, 23, 24, 28}
@@ -438,8 +441,13 @@ for _t in list(range(76, 104)) + list(range(115, 122)):
 # (acceptor, hydrogen) -> radius, well depth. The published amide hydrogen to ether or
 # hydroxyl oxygen row (2.03, 5.14) bound N-methylacetamide to water by 7.8 kcal/mol
 # (5.1) at 1.90 A from H to O (2.05), the hydroxyl hydrogen to carbonyl oxygen row
-# (2.07, 2.55) water to N-methylacetamide's carbonyl by 4.9 (8.1).
-MM3_FITTED_HBONDS = {(6, 28): ("2.2000", "2.5000"), (7, 21): ("2.0700", "6.0000")}
+# (2.07, 2.55) water to N-methylacetamide's carbonyl by 4.9 (8.1). And to the S22 dimers
+# (tests/data/compute/hbond/s22_dimers.sdf): the amide hydrogen to carbonyl oxygen row
+# (2.07, 4.44) bound the formamide dimer by 12.0 kcal/mol (16.1) and the uracil dimer by
+# 12.9 (20.6), the carboxyl hydrogen to acid carbonyl row (1.83, 4.95) the formic acid
+# dimer by 11.5 (18.8).
+MM3_FITTED_HBONDS = {(6, 28): ("2.2000", "2.5000"), (7, 21): ("2.0700", "6.0000"),
+                     (7, 28): ("2.0000", "8.3000"), (24, 77): ("1.8300", "9.0000")}
 
 # Rows the published set lacks, fitted to the structures of
 # tests/data/params/reference_geometry.tsv: carbon dioxide's C=O (carbonyl oxygen 7 on

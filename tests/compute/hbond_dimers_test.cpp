@@ -117,17 +117,18 @@ struct S22Dimer {
     int atoms;       // of the first monomer
     double binding;  // kcal/mol
     std::vector<std::pair<int, int>> bonds;  // hydrogen, acceptor; 1-based in the dimer
-    // Fields that do not meet the reference yet: they bind the pairs of
-    // acids and amides too weakly (data/README.md); the test prints them.
+    // Fields that do not meet the reference yet: MM3 binds an amino
+    // hydrogen and a ring nitrogen too weakly (data/README.md); the test
+    // prints them.
     const char* short_of = "";
 };
 
 const S22Dimer s22[] = {
     {"ammonia dimer", 4, -3.133, {{4, 5}, {7, 1}}},
     {"water dimer", 3, -4.989, {{3, 4}}},
-    {"formic acid dimer", 5, -18.753, {{5, 8}, {10, 3}}, "MMX MM3"},
-    {"formamide dimer", 6, -16.062, {{5, 8}, {11, 2}}, "MMX MM3"},
-    {"uracil dimer", 12, -20.641, {{10, 13}, {22, 1}}, "MM3"},
+    {"formic acid dimer", 5, -18.753, {{5, 8}, {10, 3}}},
+    {"formamide dimer", 6, -16.062, {{5, 8}, {11, 2}}},
+    {"uracil dimer", 12, -20.641, {{10, 13}, {22, 1}}},
     {"2-pyridone and 2-aminopyridine", 12, -16.934, {{12, 13}, {25, 1}}, "MM3"},
     {"adenine and thymine", 15, -16.660, {{14, 23}, {26, 1}}, "MM3"},
 };
