@@ -279,14 +279,7 @@ TEST(SearchQueries, DialogsAreMadeOnceAndKept)
 TEST(SearchQueries, QueriesStayWhileASearchRuns)
 {
     VornJob j;
-    j.job.read("butane.sdf");
-    j.vorn.initialize_vorn();
-    j.vorn.job_file = j.path("job.vorn");
-    j.vorn.out_file1 = j.path("1.sdf");
-    j.vorn.out_file2 = j.path("2.sdf");
-    j.vorn.search_bonds.push_back({1, 2, 30});
-    j.vorn.max_minim = 3;
-    j.job.compute.set_output_level(false);
+    j.butane_search(3);
     dlgVornAbort panel(nullptr);
     const ProgressHandler before =
         set_progress_handler([&panel](const ProgressReport& r) { return panel.show_progress(r); });

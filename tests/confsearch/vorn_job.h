@@ -50,6 +50,19 @@ struct VornJob {
                     a.make_bond(i, p.atom, p.order);
         a.generate_bonds();
     }
+    // A quiet search of butane's central bond in steps of 30 degrees, with
+    // its files in the job's folder, ready to run.
+    void butane_search(int max_minim)
+    {
+        job.read("butane.sdf");
+        vorn.initialize_vorn();
+        vorn.job_file = path("job.vorn");
+        vorn.out_file1 = path("1.sdf");
+        vorn.out_file2 = path("2.sdf");
+        vorn.search_bonds.push_back({1, 2, 30});
+        vorn.max_minim = max_minim;
+        job.compute.set_output_level(false);
+    }
     // Appends the model as a conformer record with this number and energy.
     void write(const std::string& file, int number, double energy, bool append)
     {

@@ -40,14 +40,7 @@ TEST(Windowless, ConformerSearchStopsWhereItsProgressIsAnswered)
 {
     for (const int answer : {PROGRESS_STOP, PROGRESS_FINISH}) {
         VornJob j;
-        j.job.read("butane.sdf");
-        j.vorn.initialize_vorn();
-        j.vorn.job_file = j.path("job.vorn");
-        j.vorn.out_file1 = j.path("1.sdf");
-        j.vorn.out_file2 = j.path("2.sdf");
-        j.vorn.search_bonds.push_back({1, 2, 30});
-        j.vorn.max_minim = 40;
-        j.job.compute.set_output_level(false);
+        j.butane_search(40);
         ProgressRecorder progress;
         progress.answers = {PROGRESS_CONTINUE, PROGRESS_CONTINUE, answer};
         {
