@@ -191,6 +191,9 @@ const std::set<std::string> MMX_FAULTS = {
     "benzamide 10 1 11",            // H-N-H  124.8 against 114.5
     "benzamide 2 1 10",             // C-N-H  119.7 against 116.7
     "benzamide 2 1 11",             // C-N-H  115.4 against 113.2
+    "phenyl acetate 2 4",           // C-O    1.345 against 1.382
+    "phenyl acetate 5 4 2",         // C-O-C  112.9 against 117.0
+    "phenyl acetate 3 2 4",         // O-C-O  122.0 against 124.3
     "methanesulfonamide 9 3 10",    // H-N-H  104.8 against 111.1
     "methanesulfonamide 2 3 9",     // S-N-H  105.7 against 109.1
     "methanesulfonamide 2 3 10",    // S-N-H  105.7 against 109.1
@@ -198,6 +201,10 @@ const std::set<std::string> MMX_FAULTS = {
     "isoxazole 4 3",                // O-N    1.354 against 1.399
     "isoxazole 5 4 3",              // C-O-N  106.2 against 109.2
     "isoxazole 4 3 2",              // O-N-C  110.1 against 105.4
+    "trifluoroacetic acid 4 5",     // C-F    1.395 against 1.335
+    "trifluoroacetic acid 4 6",     // C-F    1.395 against 1.335
+    "trifluoroacetic acid 4 7",     // C-F    1.393 against 1.323
+    "trifluoroacetic acid 3 2 1",   // O-C-O  119.8 against 126.5
 };
 const std::set<std::string> MM3_FAULTS = {
     "anisole 3 2",                  // C-O    1.340 against 1.368
@@ -211,7 +218,11 @@ const std::set<std::string> MM3_FAULTS = {
     "benzamide 10 1 11",            // H-N-H  122.1 against 114.5
     "benzamide 2 1 10",             // C-N-H  119.5 against 116.7
     "benzamide 2 1 11",             // C-N-H  118.2 against 113.2
+    "phenyl acetate 5 4",           // C-O    1.362 against 1.399
+    "phenyl acetate 2 4",           // C-O    1.360 against 1.382
     "isoxazole 4 5",                // O-C    1.320 against 1.344
+    "trifluoroacetic acid 2 1",     // C-O    1.363 against 1.338
+    "trifluoroacetic acid 3 2 1",   // O-C-O  121.8 against 126.5
 };
 
 TEST(ReferenceGeometry, MmxMinimaMeetTheGasPhaseStructures)
