@@ -8,6 +8,7 @@
 #include "restraints/scandialog.h"
 #include "restraints/scangrid.h"
 #include "restraints/scanrun.h"
+#include "restraints/torsion_drive.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -21,8 +22,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <iostream>
-#include <sstream>
 
 namespace {
 
@@ -287,60 +286,13 @@ void dlgDdrive::calculate()
 
 void dlgDdrive::ddriver()
 {
+    DrivenTorsions t;
+    std::copy(&tor[0][0], &tor[0][0] + 8, &t.atoms[0][0]);
+    std::copy(start_ang, start_ang + 2, t.start);
+    std::copy(stop_ang, stop_ang + 2, t.stop);
+    std::copy(step_ang, step_ang + 2, t.step);
+    t.from_original = from_original == 1;
     const int ntor = fixed->get_nfix_dihed();
-    if (ntor < 1 || ntor > 2)
-        return;
-    fixed->clear_ddrive_data();
-
-    int t[2][4];
-    std::copy(&tor[0][0], &tor[0][0] + 8, &t[0][0]);
-    std::vector<int*> watched;
-    for (int k = 0; k < ntor; ++k)
-        for (int n = 0; n < 4; ++n)
-            watched.push_back(&t[k][n]);
-    ScanRun run(atom, compute);
-    if (!run.prepare(watched, "Dihedral Driver"))
-        return;
-    std::vector<double> vx, vy, vz;
-    if (from_original == 1)
-        atom->save_coordinates(vx, vy, vz);
-
-    const long long n1 = driver_grid_count(start_ang[0], stop_ang[0], step_ang[0]);
-    const long long n2 = ntor == 2 ? driver_grid_count(start_ang[1], stop_ang[1], step_ang[1]) : 1;
-    bool stopped = false;
-    for (long long i = 0; i < n1 && !stopped; ++i) {
-        const int angle1 = static_cast<int>(start_ang[0] + i * step_ang[0]);
-        fixed->set_current_ang1(angle1);
-        atom->rotb(t[0][0], t[0][1], t[0][2], t[0][3], angle1);
-        for (long long j = 0; j < n2 && !stopped; ++j) {
-            const int angle2 = static_cast<int>(start_ang[1] + j * step_ang[1]);
-            if (ntor == 2) {
-                fixed->set_current_ang2(angle2);
-                atom->rotb(t[0][0], t[0][1], t[0][2], t[0][3], angle1);
-                atom->rotb(t[1][0], t[1][1], t[1][2], t[1][3], angle2);
-            }
-            double energy = 0.0;
-            stopped = !run.minimize(&energy);
-            if (!stopped) {
-                const double phi1 = atom->dihdrl(t[0][0], t[0][1], t[0][2], t[0][3]);
-                const double phi2 = ntor == 2 ? atom->dihdrl(t[1][0], t[1][1], t[1][2], t[1][3]) : 0.0;
-                fixed->set_ddrive_data(static_cast<int>(phi1), static_cast<int>(phi2), energy);
-                std::ostringstream title;
-                if (ntor == 2) {
-                    title << "dihed " << grid_point(i, j, n2) << ' ' << energy << ' ' << phi1 << ' ' << phi2;
-                } else {
-                    std::cout << " dd " << phi1 << ' ' << fixed->get_current_ang1() << "  " << energy << std::endl;
-                    title << "dihed " << i << ' ' << energy << ' ' << phi1 << " 0";
-                }
-                run.write_point(title.str(), energy, i == 0 && j == 0);
-            }
-            if (from_original == 1)
-                atom->restore_coordinates(vx, vy, vz);
-        }
-    }
-    run.end();
-    emit compute->updateScreen();
-    if (fixed->get_ddrive_npts() == 0)
-        return;
-    show_run_plot(this, fixed, 0, ntor == 2 ? 1 : -1);
+    if (TorsionDrive(atom, compute, fixed).run(t))
+        show_run_plot(this, fixed, 0, ntor == 2 ? 1 : -1);
 }

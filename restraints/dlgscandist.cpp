@@ -4,6 +4,8 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "model/messages.h"
+#include "restraints/angle_scan.h"
+#include "restraints/distance_scan.h"
 #include "restraints/restraint_atoms.h"
 #include "restraints/scandialog.h"
 #include "restraints/scangrid.h"
@@ -18,7 +20,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <sstream>
 
 namespace {
 
@@ -209,64 +210,9 @@ void dlgScanDist::calculate()
 
 void dlgScanDist::drive_scandist()
 {
-    const int n = fixed->get_nscan_dist();
-    if (n == 0)
-        return;
-    fixed->clear_scan_dist_data();
-    SCAN_DIST d[2] = {fixed->get_scan_dist(0), n == 2 ? fixed->get_scan_dist(1) : SCAN_DIST{-1, -1, 0, 0, 0}};
-    const int steps1 = scan_steps(d[0].start, d[0].stop, d[0].step);
-    if (steps1 < 0) {
-        std::cout << "scan dist data problem - nsteps: " << steps1 << " start " << d[0].start << " stop " << d[0].stop
-                  << " step " << d[0].step << std::endl;
-        return;
-    }
-    const int steps2 = n == 2 ? scan_steps(d[1].start, d[1].stop, d[1].step) : 0;
-    if (steps2 < 0) {
-        std::cout << "scan dist data problem 2- nsteps: " << steps2 << " start " << d[1].start << " stop "
-                  << d[1].stop << " step " << d[1].step << std::endl;
-        return;
-    }
-
-    ScanRun run(atom, compute);
-    std::vector<int*> watched = {&d[0].atom1, &d[0].atom2};
-    if (n == 2)
-        watched.insert(watched.end(), {&d[1].atom1, &d[1].atom2});
-    if (!run.prepare(watched, "ScanDistance"))
-        return;
-    const bool in_sync = n == 2 && move_sync;
-    const bool grid = n == 2 && !in_sync;
-    bool stopped = false;
-    for (int i = 0; i <= steps1 && !stopped; ++i) {
-        fixed->set_fixed_dist(d[0].atom1, d[0].atom2, d[0].start + i * d[0].step, 20.0);
-        if (in_sync)
-            fixed->set_fixed_dist(d[1].atom1, d[1].atom2, d[1].start + i * d[1].step, 20.0);
-        for (int j = 0; j <= (grid ? steps2 : 0) && !stopped; ++j) {
-            if (grid)
-                fixed->set_fixed_dist(d[1].atom1, d[1].atom2, d[1].start + j * d[1].step, 20.0);
-            double energy = 0.0;
-            stopped = !run.minimize(&energy);
-            if (stopped)
-                break;
-            const double r1 = atom->distjm(d[0].atom1, d[0].atom2);
-            const double r2 = n == 2 ? atom->distjm(d[1].atom1, d[1].atom2) : 0.0;
-            std::ostringstream title;
-            if (grid) {
-                fixed->set_scan_dist_data(r1, r2, energy);
-                title << "ScanDist " << grid_point(i, j, steps2 + 1) << ' ' << energy << ' ' << r1 << ' ' << r2;
-            } else {
-                fixed->set_scan_dist_data(r1, 0.0, energy);
-                title << "ScanDist " << i << ' ' << energy << ' ' << r1 << "  " << (in_sync ? r2 : 0.0);
-            }
-            run.write_point(title.str(), energy, i == 0 && j == 0);
-        }
-    }
-    run.end();
-    emit compute->updateScreen();
-    if (fixed->get_scan_dist_npts() == 0) {
-        std::cout << "No scan data to plot " << std::endl;
-        return;
-    }
-    show_run_plot(this, fixed, 4, grid ? 5 : -1);
+    DistanceScan scan(atom, compute, fixed);
+    if (scan.run(move_sync))
+        show_run_plot(this, fixed, 4, scan.grid() ? 5 : -1);
 }
 
 dlgScanAngle::dlgScanAngle(QWidget* parent, Atom* atom_, Compute* compute_, Fixed* fixed_)
@@ -370,35 +316,6 @@ void dlgScanAngle::calculate()
 
 void dlgScanAngle::drive_scanangle()
 {
-    if (fixed->get_nscan_angle() == 0)
-        return;
-    fixed->clear_scan_angle_data();
-    SCAN_ANGLE s = fixed->get_scan_angle(0);
-    const int steps = scan_steps(s.start, s.stop, s.step);
-    if (steps < 0) {
-        std::cout << "scan angle data problem - nsteps: " << steps << " start " << s.start << " stop " << s.stop
-                  << " step " << s.step << std::endl;
-        return;
-    }
-    ScanRun run(atom, compute);
-    if (!run.prepare({&s.atom1, &s.atom2, &s.atom3}, "ScanAngle"))
-        return;
-    for (int i = 0; i <= steps; ++i) {
-        fixed->set_fixed_angle(s.atom1, s.atom2, s.atom3, s.start + i * s.step, 20.0);
-        double energy = 0.0;
-        if (!run.minimize(&energy))
-            break;
-        const double alpha = atom->angljm(s.atom1, s.atom2, s.atom3);
-        fixed->set_scan_angle_data(alpha, energy);
-        std::ostringstream title;
-        title << "ScanAngle " << i << ' ' << energy << ' ' << alpha;
-        run.write_point(title.str(), energy, i == 0);
-    }
-    run.end();
-    emit compute->updateScreen();
-    if (fixed->get_scan_angle_npts() == 0) {
-        std::cout << "No scan data to plot " << std::endl;
-        return;
-    }
-    show_run_plot(this, fixed, 6);
+    if (AngleScan(atom, compute, fixed).run())
+        show_run_plot(this, fixed, 6);
 }

@@ -78,13 +78,14 @@ bool ScanRun::minimize(double* energy)
     return true;
 }
 
-void ScanRun::write_point(const std::string& title, double energy, bool first)
+bool ScanRun::write_point(const std::string& run_title, const std::string& title, double energy, bool first)
 {
     atom->set_struct_title(title);
     atom->set_struct_energy(energy);
     Finfo* finfo = compute->get_file_info();
     finfo->set_append(!first);
     finfo->writefile();
+    return progress_report(ProgressReport{PROGRESS_STEP, run_title, {{"Point", title}}}) != PROGRESS_STOP;
 }
 
 void ScanRun::end()

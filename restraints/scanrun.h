@@ -34,8 +34,10 @@ public:
     // a stop request cut the minimisation short.
     bool minimize(double* energy);
     // Titles the structure, stores its energy and writes it to the save
-    // file; the first point starts the file afresh.
-    void write_point(const std::string& title, double energy, bool first);
+    // file; the first point starts the file afresh. The point is then
+    // reported through the progress seam under `run_title`; false when the
+    // report is answered with stop, and the run ends there.
+    bool write_point(const std::string& run_title, const std::string& title, double energy, bool first);
     // Ends the calculation; the destructor does it when the run did not.
     void end();
 

@@ -1,4 +1,8 @@
+#include "model/fixed.h"
+#include "restraints/distance_scan.h"
+#include "restraints/torsion_drive.h"
 #include "tests/confsearch/vorn_job.h"
+#include "tests/restraints/scan_job.h"
 
 #include <deque>
 
@@ -60,5 +64,47 @@ TEST(Windowless, ConformerSearchStopsWhereItsProgressIsAnswered)
         }
         EXPECT_LT(j.vorn.nminim, 10) << answer;
         EXPECT_FALSE(j.vorn.is_running());
+    }
+}
+
+// A distance scan and a torsion drive of butane, run without a window: each
+// point is reported under the run's title, and a stop answered to the
+// second report ends the run with two points stored and written.
+TEST(Windowless, ScansReportEveryPointAndStopWhereAnswered)
+{
+    for (const bool drive : {false, true}) {
+        for (const bool stop : {false, true}) {
+            ScanJob job("butane.sdf");
+            const std::string path = job.dir.filePath("scan.sdf").toStdString();
+            job.finfo.set_write_file("scan.sdf", QString::fromStdString(path), 2);
+            job.compute.set_output_level(false);
+            ProgressRecorder progress;
+            if (stop)
+                progress.answers = {PROGRESS_CONTINUE, PROGRESS_STOP};
+            bool plotted = false;
+            int points = 0;
+            {
+                CoutCapture quiet;
+                if (drive) {
+                    job.fixed.init_fixed_tor();
+                    job.fixed.set_fixed_tor_data(0, 1, 2, 3, 60, 180, 60);
+                    DrivenTorsions t{{{0, 1, 2, 3}, {0, 0, 0, 0}}, {60, 0}, {180, 0}, {60, 0}, false};
+                    plotted = TorsionDrive(&job.atom, &job.compute, &job.fixed).run(t);
+                    points = job.fixed.get_ddrive_npts();
+                } else {
+                    job.fixed.scan_dist_init();
+                    job.fixed.set_scan_dist_info(0, 3, 3.0, 3.5, 0.25);
+                    plotted = DistanceScan(&job.atom, &job.compute, &job.fixed).run(false);
+                    points = job.fixed.get_scan_dist_npts();
+                }
+            }
+            const int expected = stop ? 2 : 3;
+            EXPECT_TRUE(plotted);
+            EXPECT_EQ(points, expected) << drive;
+            EXPECT_EQ(ScanJob::titles(path).size(), static_cast<std::size_t>(expected)) << drive;
+            ASSERT_EQ(progress.count(PROGRESS_STEP), expected) << drive;
+            EXPECT_EQ(progress.reports.front().title, drive ? "Dihedral Driver" : "ScanDistance");
+            EXPECT_TRUE(job.boxes.messages.empty()) << job.boxes.messages[0].text;
+        }
     }
 }
