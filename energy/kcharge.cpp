@@ -25,6 +25,7 @@ constexpr int COORDINATION = 9;
 constexpr int DIAZONIUM_N = 61;    // also the nitrogen of an isonitrile
 constexpr int TERMINAL_NSP = 42;
 constexpr int RING_ANION_N = 76;   // nitrogen of an azolate ring
+constexpr int YLIDE_N = 62;
 constexpr int AMIDINIUM_N = 55;
 constexpr int GUANIDINIUM_N = 56;
 constexpr int AMIDINIUM_C = 57;
@@ -198,6 +199,18 @@ void PartialCharges::keep_untyped_ions()
     for (int i = 0; i < n; ++i)
         if (atom->get_formal_charge(i) != 0 && formal_charge[i] == 0.0 && untyped_ion(i))
             formal_charge[i] = atom->get_formal_charge(i);
+    // An ylide's N- (62) drawn without its charge, as N=S or N=P, has the
+    // balancing S+ or P+ on the partner of its double bond, as when drawn
+    // with separated charges.
+    for (int i = 0; i < n; ++i) {
+        if (atom->get_type(i) != YLIDE_N || atom->get_formal_charge(i) != 0 || formal_charge[i] >= 0.0)
+            continue;
+        for (const Partner p : atom->partners(i)) {
+            const int z = atom->get_atomnum(p.atom);
+            if (p.order == 2 && (z == 15 || z == 16) && atom->get_formal_charge(p.atom) == 0)
+                formal_charge[p.atom] -= formal_charge[i];
+        }
+    }
 }
 
 bool PartialCharges::untyped_ion(int i) const
@@ -205,13 +218,25 @@ bool PartialCharges::untyped_ion(int i) const
     const int charge = atom->get_formal_charge(i);
     switch (atom->get_atomnum(i)) {
     case 6:
-        // A charged carbon of a triple bond is an isonitrile's, typed as one.
+        // A charged carbon triple bound to a nitrogen of type 61 is an
+        // isonitrile's, balanced by it, unless that nitrogen carries a charge
+        // of its own (a fulminate's, beside its oxide).
         for (const Partner p : atom->partners(i))
-            if (p.order == 3)
+            if (p.order == 3 && atom->get_type(p.atom) == DIAZONIUM_N && formal_charge[p.atom] == 0.0)
                 return false;
         return true;
     case 7:
-        return atom->get_type(i) == 8;
+        // An anion on an amine's nitrogen (a ketenimine's end), or a cation
+        // without an anion beside it that its type balances (a protonated
+        // nitro group, an N+=O drawn for a nitrone).
+        if (atom->get_type(i) == 8)
+            return true;
+        if (charge < 0)
+            return false;
+        for (const Partner p : atom->partners(i))
+            if (atom->get_formal_charge(p.atom) < 0)
+                return false;
+        return true;
     case 15:
     case 16:
         // A sulfonium, phosphonium or thiopyrylium-like ring cation, not the
@@ -279,6 +304,16 @@ void PartialCharges::compute_fcharge()
         }
     };
 
+    // The pair of oxygens on a nitrogen carries the charge stated on the
+    // group: none for a nitro group, -1/2 each for a nitronate, however
+    // drawn.
+    auto stated_share = [this](int z, const std::vector<int>& g) {
+        int stated = atom->get_formal_charge(z);
+        for (const int k : g)
+            stated += atom->get_formal_charge(k);
+        return std::min(0.0, static_cast<double>(stated)) / static_cast<double>(g.size());
+    };
+
     // A type-32 or type-72 atom without a centre in its first bond slot, or
     // whose group comes out empty, keeps its type's formal charge.
     for (int s = 0; s < n; ++s) {
@@ -305,7 +340,7 @@ void PartialCharges::compute_fcharge()
                 if (atom->get_type(z) == 73)
                     share(g, -0.5);
                 else if (zn == 7)
-                    share(g, 0.0);
+                    share(g, stated_share(z, g));
                 else if (zn == 15)
                     share(g, -0.5);
                 else

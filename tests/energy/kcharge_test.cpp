@@ -173,7 +173,8 @@ TEST(KchargeMmff, FormalChargeGroups)
 // MMFF94 has no type for a sulfonium or a carbocation: when the types'
 // formal charges miss the charge the structure states, such an atom keeps
 // the charge stated on it. Groups drawn with separated charges keep their
-// types' charges, and a nitrile oxide's N+ balances its oxide oxygen.
+// types' charges, and a nitrile oxide's N+ balances its oxide oxygen; an
+// ylide's N- carries the same charges drawn N=S or N=P as drawn S+ N-.
 TEST(KchargeMmff, StatedIonsThatNoTypeCarriesKeepTheirCharge)
 {
     struct StatedCase {
@@ -182,7 +183,9 @@ TEST(KchargeMmff, StatedIonsThatNoTypeCarriesKeepTheirCharge)
         double total;                             // the molecule's charge
     };
     const std::string extra = atom_record(17, "S", 16, 32.06, 3, 3, 17) +
-                              atom_record(35, "O", 8, 16.0, 1, 1, 35) + "mmffchrg 35 -0.456 0.5 -1.0\n";
+                              atom_record(35, "O", 8, 16.0, 1, 1, 35) + "mmffchrg 35 -0.456 0.5 -1.0\n" +
+                              atom_record(62, "N", 7, 14.0, 2, 2, 62) + "mmffchrg 62 -0.125 0.25 -1.0\n" +
+                              atom_record(6, "O", 8, 16.0, 2, 2, 6);
     const std::vector<StatedCase> cases = {
         {{"trimethylsulfonium", {at("S", 17), at("C", 1, 1), at("C", 1, 2), at("C", 1, 3)},
           {{0, 1}, {0, 2}, {0, 3}}, {1, 0, 0, 0}},
@@ -198,6 +201,27 @@ TEST(KchargeMmff, StatedIonsThatNoTypeCarriesKeepTheirCharge)
          {{0, 1}, {1, -1}}, 0},
         {{"acetonitrile oxide", {at("C", 1), at("N", 61, 1), at("O", 35, 2)}, {{0, 1, 3}, {1, 2}}, {0, 1, -1}},
          {{1, 1}, {2, -1}}, 0},
+        {{"fulminate: the carbon's anion beside a nitrile oxide's N+", {at("C", 60), at("N", 61, 1), at("O", 35, 2)},
+          {{0, 1, 3}, {1, 2}}, {-1, 1, -1}},
+         {{0, -1}, {1, 1}, {2, -1}}, -1},
+        {{"nitronate: the anion shared by both oxygens", {at("C", 2), at("N", 45, 1), at("O", 32, 2), at("O", 32, 3)},
+          {{0, 1, 2}, {1, 2}, {1, 3}}, {0, 0, -0.5, -0.5}},
+         {{1, 1}, {2, -1}, {3, -1}}, -1},
+        {{"nitro group drawn with separated charges: neutral", {at("C", 1), at("N", 45, 1), at("O", 32, 2), at("O", 32, 3)},
+          {{0, 1}, {1, 2, 2}, {1, 3}}, {0, 0, 0, 0}},
+         {{1, 1}, {3, -1}}, 0},
+        {{"protonated nitro group: the N+ keeps its charge", {at("C", 1), at("N", 45, 1), at("O", 32, 2), at("O", 6, 3)},
+          {{0, 1}, {1, 2, 2}, {1, 3}}, {0, 1, 0, 0}},
+         {{1, 1}}, 1},
+        {{"sulfilimine drawn N=S: the sulfur balances the N-", {at("S", 17), at("C", 1, 1), at("C", 1, 2), at("N", 62, 3), at("C", 1, 4)},
+          {{0, 1}, {0, 2}, {0, 3, 2}, {3, 4}}, {1, 0, 0, -1, 0}},
+         {}, 0},
+        {{"sulfilimine drawn S+ N-", {at("S", 17), at("C", 1, 1), at("C", 1, 2), at("N", 62, 3), at("C", 1, 4)},
+          {{0, 1}, {0, 2}, {0, 3}, {3, 4}}, {1, 0, 0, -1, 0}},
+         {{0, 1}, {3, -1}}, 0},
+        {{"iminophosphorane drawn P=N", {at("P", 25), at("C", 1, 1), at("C", 1, 2), at("C", 1, 3), at("N", 62, 4), at("C", 1, 5)},
+          {{0, 1}, {0, 2}, {0, 3}, {0, 4, 2}, {4, 5}}, {1, 0, 0, 0, -1, 0}},
+         {}, 0},
     };
     for (const StatedCase& c : cases) {
         ChargeRun r(mmff_params("0.5 -0.5", extra), c.group.atoms, c.group.bonds);
