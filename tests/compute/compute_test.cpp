@@ -358,8 +358,9 @@ TEST(ComputeSetup, MissingBondParametersFailAndTheEndFreesEverything)
 // An atom the field has no type for, or (MMFF94) no bending parameters for,
 // fails the set-up with a box naming it, under every field, and a
 // minimisation then moves nothing: boron under MMFF94 and the OPLS fields,
-// tellurium, and the heavier main-group elements the OPLS fields lack. The
-// bonds MMFF94 has no rule for fail as before, by their own box.
+// arsenic and tellurium, which MMFF94 has no type for, and the heavier
+// main-group elements the OPLS fields lack. The bonds MMFF94 has no rule for
+// fail as before, by their own box.
 TEST(ComputeSetup, AtomsTheFieldCannotTreatFailTheSetupNamingThem)
 {
     const char* const molecules[] = {"boron trifluoride", "borane", "trimethylborane", "tetramethylsilane",
@@ -374,7 +375,7 @@ TEST(ComputeSetup, AtomsTheFieldCannotTreatFailTheSetupNamingThem)
     const Field fields[] = {
         {1, "MMX", {"", "", "", "", "", "", "bond", "", "", "", ""}},
         {3, "MM3", {"", "", "", "", "", "", "Al", "", "", "", ""}},
-        {7, "MMFF94", {"B", "B", "B", "", "", "bond", "bond", "", "bond", "Te", ""}},
+        {7, "MMFF94", {"B", "B", "B", "", "", "bond", "bond", "As", "bond", "Te", ""}},
         {9, "OPLSAA", {"B", "B", "B", "", "", "Sn", "Al", "", "Se", "Te", ""}},
         {8, "United Atom", {"B", "B", "B", "Si", "Ge", "Sn", "Al", "As", "Se", "Te", ""}},
     };
