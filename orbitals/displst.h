@@ -6,7 +6,7 @@
 // density, as triangle strips in one polygon store that the view draws, and
 // their recolouring by the orbital's square or by the atomic charges.
 
-#include "view/surfacepolygons.h"
+#include "model/surfacepolygons.h"
 
 #include <vector>
 

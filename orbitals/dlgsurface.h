@@ -7,7 +7,7 @@
 // or by the atomic charges, and drawn by the view as a mesh or solid.
 
 #include "orbitals/vdwgrid.h"
-#include "view/surfacepolygons.h"
+#include "model/surfacepolygons.h"
 
 #include <QWidget>
 #include <vector>

@@ -13,7 +13,7 @@
 // gradient of u, points out of the enclosed region. A value equal to the
 // level counts as not below it.
 
-#include "view/surfacepolygons.h"
+#include "model/surfacepolygons.h"
 
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 // Colour maps of computed surfaces: one value per vertex spread over a
 // scale from red (lowest) through yellow, green and cyan to blue (highest).
 
-#include "view/surfacepolygons.h"
+#include "model/surfacepolygons.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 
 #include "model/viewupdater.h"
 #include "view/query_text.h"
-#include "view/surfacepolygons.h"
+#include "model/surfacepolygons.h"
 
 #include <Eigen/Core>
 #include <QColor>

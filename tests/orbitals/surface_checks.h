@@ -4,7 +4,7 @@
 // Measures of a polygon store of triangle strips: its triangles in OpenGL's
 // strip order, area, enclosed volume and the sides that do not close.
 
-#include "view/surfacepolygons.h"
+#include "model/surfacepolygons.h"
 
 #include <Eigen/Core>
 #include <array>

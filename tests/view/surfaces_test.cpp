@@ -1,5 +1,5 @@
 #include "tests/view/view_harness.h"
-#include "view/surfacepolygons.h"
+#include "model/surfacepolygons.h"
 
 #include <QColor>
 #include <gtest/gtest.h>
