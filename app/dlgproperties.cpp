@@ -55,6 +55,7 @@ void dlgProperties::clear_results()
 {
     heat_formation = mm_energy = qm_energy = dip_mom = dip_x = dip_y = dip_z = 0;
     heat_complete = true;
+    heat_uncertain = false;
     resultsPending = false;
     resultsFor.reset();
 }
@@ -114,7 +115,7 @@ void dlgProperties::update()
     case 8: fieldLabel->setText("OPLSUA"); break;
     default: break;
     }
-    heatLabel->setText(heat_of_formation_text(heat_formation, 6, heat_complete));
+    heatLabel->setText(heat_of_formation_text(heat_formation, 6, heat_complete, heat_uncertain));
     dipMomLabel->setText(g(dip_mom, 6));
     dipVectorLabel->setText("X: " + g(dip_x, 3) + " Y: " + g(dip_y, 3) + " Z: " + g(dip_z, 3));
     xlogpLabel->setText(g(atom->xlogp(), 4));

@@ -40,11 +40,13 @@ public:
     void setCUBE(bool on) { cube = on; }
     void setQMEnergy(double e) { stored(qm_energy, e); }
     void setMMEnergy(double e) { stored(mm_energy, e); }
-    // complete: false when the value lacks a bond type's increment.
-    void setHeatFormation(double h, bool complete = true)
+    // complete: false when the value lacks a bond type's increment;
+    // uncertain: true when it rests on features the increments hardly saw.
+    void setHeatFormation(double h, bool complete = true, bool uncertain = false)
     {
         stored(heat_formation, h);
         heat_complete = complete;
+        heat_uncertain = uncertain;
     }
     void setDipMom(double d) { stored(dip_mom, d); }
     void setDipX(double d) { stored(dip_x, d); }
@@ -73,6 +75,7 @@ private:
     Compute* compute;
     double heat_formation = 0;
     bool heat_complete = true;
+    bool heat_uncertain = false;
     double mm_energy = 0;
     double qm_energy = 0;
     double dip_mom = 0;

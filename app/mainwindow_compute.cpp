@@ -31,7 +31,8 @@
 void MainWindow::copy_results_to_properties()
 {
     dlgproperties->setMMEnergy(compute->get_total_energy());
-    dlgproperties->setHeatFormation(compute->get_hfo(), compute->get_hfo_complete());
+    dlgproperties->setHeatFormation(compute->get_hfo(), compute->get_hfo_complete(),
+                                    compute->get_hfo_uncertain());
     dlgproperties->setDipMom(compute->get_dipoleMoment());
     dlgproperties->setDipX(compute->get_xdipole());
     dlgproperties->setDipY(compute->get_ydipole());

@@ -56,6 +56,7 @@ void Compute::init()
     added_param = false;
     total_energy = hfo = 0.0;
     hof_missing.clear();
+    hof_uncertain.clear();
     xdipole = ydipole = zdipole = dipole_moment = 0.0;
     quadrupole = {};
 }

@@ -78,6 +78,13 @@ public:
     bool get_hfo_complete() const { return hof_missing.empty(); }
     // The names of those bond types and features, in the order met.
     const std::vector<std::string>& get_hof_missing() const { return hof_missing; }
+    // True when the last heat of formation holds a feature the increments
+    // were fitted to few or no molecules of (compute/heat_uncertainty.h):
+    // the value may be off by far more than the fit's error.
+    bool get_hfo_uncertain() const { return !hof_uncertain.empty(); }
+    const std::vector<std::string>& get_hof_uncertain() const { return hof_uncertain; }
+    // " (incomplete)", else " (uncertain)", else nothing: the mark the value is shown with.
+    std::string get_hfo_mark() const;
     // How the first stage of the last minimisation ended.
     MinimizerStatus get_min_status() const { return min_status; }
     double get_coord_scale() const { return coord_scale; }
@@ -374,6 +381,7 @@ private:
     double total_energy = 0.0;
     double hfo = 0.0;
     std::vector<std::string> hof_missing;
+    std::vector<std::string> hof_uncertain;
     std::vector<HOF_BOND> hof_bonds;
     std::vector<HOF_BOND> hof_pibonds;
     std::vector<HOF_CENTER> hof_centers;

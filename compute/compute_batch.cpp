@@ -168,10 +168,8 @@ int Compute::do_batch()
                         // field would show the value of an earlier structure.
                         if (code != 1 && code != 3)
                             summary.line() << "n/a";
-                        else if (get_hfo_complete())
-                            summary.line() << hfo;
                         else
-                            summary.line() << hfo << " (incomplete)";
+                            summary.line() << hfo << get_hfo_mark();
                     }
                     if (minimwindow)
                         minimwindow->writeEnergy(this, forcefield);

@@ -4,6 +4,7 @@
 
 #include "compute/compute.h"
 
+#include "compute/heat_uncertainty.h"
 #include "compute/internal_rotors.h"
 #include "compute/pi_terms.h"
 #include "compute/picalc.h"
@@ -166,6 +167,7 @@ void Compute::heat_of_formation(bool mm3)
     hof_pibonds.clear();
     hof_centers.clear();
     hof_missing.clear();
+    hof_uncertain = heat_uncertainty(*atom);
     const Eheat_k& table = *parameters->eheat_k;
     const auto label = [&](int type) {
         return parameters->atom_k->get_symbol(type) + "(" + std::to_string(type) + ")";
@@ -325,13 +327,24 @@ void Compute::write_heat_listing(bool mm3, double se, double be, double sigma, d
     log << "PFC               = " << PARTITION_FUNCTION << "\n";
     log << (mm3 ? "Heat of Formation (SE + BE + EE + PFC) =  " : "Heat of Formation (SE + BE + EE + PFC) = ")
         << hfo;
-    // A value short of some increments must not pass for a complete one.
-    if (hof_missing.empty()) {
+    // A value short of some increments, or resting on features the fit
+    // hardly saw, must not pass for one as good as the fit.
+    log << get_hfo_mark() << "\n";
+    const auto names = [&](const char* head, const std::vector<std::string>& list) {
+        if (list.empty())
+            return;
+        log << head;
+        for (std::size_t k = 0; k < list.size(); ++k)
+            log << (k ? ", " : " ") << list[k];
         log << "\n";
-        return;
-    }
-    log << " (incomplete)\nNo increments for:";
-    for (std::size_t k = 0; k < hof_missing.size(); ++k)
-        log << (k ? ", " : " ") << hof_missing[k];
-    log << "\n";
+    };
+    names("No increments for:", hof_missing);
+    names("Uncertain for:", hof_uncertain);
+}
+
+std::string Compute::get_hfo_mark() const
+{
+    if (!hof_missing.empty())
+        return " (incomplete)";
+    return hof_uncertain.empty() ? std::string() : std::string(" (uncertain)");
 }

@@ -94,10 +94,12 @@ void minimWindow::stopJob()
         compute->set_stopJob(1);
 }
 
-QString heat_of_formation_text(double value, int digits, bool complete)
+QString heat_of_formation_text(double value, int digits, bool complete, bool uncertain)
 {
     const QString number = QString::number(value, 'g', digits);
-    return complete ? number : number + " (incomplete)";
+    if (!complete)
+        return number + " (incomplete)";
+    return uncertain ? number + " (uncertain)" : number;
 }
 
 void minimWindow::outminstat(Compute* c, ForceField* forcefield, int iteration, double gradient,
@@ -126,7 +128,8 @@ void minimWindow::writeEnergy(Compute* c, ForceField* forcefield)
     const Derivs& d = *c->get_derivs();
     property[STERIC]->setText(QString::number(d.e_total, 'g', 6));
     property[HEAT]->setText(code == 1 || code == 3
-                                ? heat_of_formation_text(c->get_hfo(), 4, c->get_hfo_complete())
+                                ? heat_of_formation_text(c->get_hfo(), 4, c->get_hfo_complete(),
+                                                         c->get_hfo_uncertain())
                                 : QString("Not Supported"));
     property[DIPOLE]->setText(QString::number(c->compute_dipolemoment(), 'g', 4));
     property[XLOGP]->setText(QString::number(c->get_atom()->xlogp(), 'g', 4));

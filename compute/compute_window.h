@@ -15,8 +15,9 @@ class QLabel;
 class QString;
 
 // A heat of formation as the panels show it: one that lacks the increment of
-// a bond type says so, rather than pass for a complete value.
-QString heat_of_formation_text(double value, int digits, bool complete);
+// a bond type says so, rather than pass for a complete value, and one that
+// rests on features the increments hardly saw is marked uncertain.
+QString heat_of_formation_text(double value, int digits, bool complete, bool uncertain = false);
 
 class minimWindow : public QWidget, public MinimDisplay {
     Q_OBJECT

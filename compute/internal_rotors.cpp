@@ -30,10 +30,12 @@ bool linear(const Atom& m, int i)
     return doubles >= 2;
 }
 
+}  // namespace
+
 // Bonds whose removal parts the graph (bridges): exactly the bonds in no
 // ring, found by one depth-first walk (Tarjan's low links), so that a large
 // structure costs no more than a pass over its bonds.
-std::vector<std::pair<int, int>> bridges(const Atom& m)
+std::vector<std::pair<int, int>> bonds_in_no_ring(const Atom& m)
 {
     const int n = m.get_natom();
     std::vector<std::vector<int>> next(n);
@@ -83,12 +85,10 @@ std::vector<std::pair<int, int>> bridges(const Atom& m)
     return out;
 }
 
-}  // namespace
-
 std::vector<std::pair<int, int>> internal_rotors(const Atom& atom)
 {
     std::vector<std::pair<int, int>> out;
-    for (const auto& [a, b] : bridges(atom))
+    for (const auto& [a, b] : bonds_in_no_ring(atom))
         if (atom.bond_order(a, b) == 1 && has_heavy_neighbour_besides(atom, a, b) &&
             has_heavy_neighbour_besides(atom, b, a) && !linear(atom, a) && !linear(atom, b))
             out.push_back({a, b});

@@ -15,6 +15,9 @@
 
 class Atom;
 
+// The bonds in no ring (coordination bonds left out), lower index first, sorted.
+std::vector<std::pair<int, int>> bonds_in_no_ring(const Atom& atom);
+
 // The rotor bonds as atom pairs, lower index first, in order of their first atom.
 std::vector<std::pair<int, int>> internal_rotors(const Atom& atom);
 

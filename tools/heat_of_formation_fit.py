@@ -25,6 +25,9 @@ the BDHF, BDPI, EVHF and EVPI rows at the end of data/mmxconst.prm and data/mm3.
 
     --fixtures --keep DIR                    write the table test's start conformers from
                                              the folder of an earlier --run --keep DIR
+    --extra-fixtures                         write the table test's start conformers of the
+                                             molecules of the extra table
+                                             (tests/data/tools/heat_of_formation_extra.tsv)
 
 Molecules: ../shared/ref/heats-of-formation/heats_of_formation.tsv (experimental gas-phase
 heats of formation at 298 K). Conformers: RDKit ETKDG embeddings (fixed seed; more for
@@ -33,6 +36,11 @@ five lowest distinct ones are minimised by quarvex_job under the field, and the 
 lowest SE + EE is kept. The table of terms (tests/data/tools/heat_of_formation_terms.tsv)
 holds per molecule and field SE, EE and the minimum's atom types, pi atoms and bonds; the
 fit counts the bond types and features from them as the program counts them.
+
+The fit is judged by ten-fold cross-validation, each molecule predicted by the fit of the
+other folds, over the values the program shows unmarked and over those it marks
+"(uncertain)" for a feature the fit saw rarely or never (uncertain_features, the rules of
+compute/heat_uncertainty.h).
 """
 
 import argparse
@@ -75,6 +83,8 @@ CORRECTION_PULL = 0.3
 # A fifth of the covered molecules is kept out of the fit, as a test of transfer.
 KEEP_OUT_EVERY = 5
 KEEP_OUT_SHARE = 0.2
+# Folds of the cross-validation.
+FOLDS = 10
 # Structural features fitted: branched sp3 carbons (three or four heavy neighbours), and
 # three-, four- and five-membered rings. Bond increments take the rest.
 # The molecules of the table test (tests/compute/eheat_table_test.cpp): their start
@@ -86,6 +96,10 @@ TABLE_TEST = ["3,4-Dimethylhexane", "methylcyclohexane", "trans-2-butene", "tolu
               "n-butylamine", "Tetrahydrofurfuryl alcohol", "Acetic anhydride",
               "Succinic anhydride"]
 FIXTURES = os.path.join(ROOT, "tests", "data", "compute", "heat")
+# Molecules outside the table, of classes the fit saw rarely or never, with experimental
+# values: the table test checks them, the fit does not see them.
+EXTRA = os.path.join(ROOT, "tests", "data", "tools", "heat_of_formation_extra.tsv")
+KJ_PER_KCAL = 4.184
 
 
 # ---------------------------------------------------------------- reference molecules
@@ -351,6 +365,162 @@ def features(field, symbols, types, pi, partners, orders):
     return out, needed
 
 
+# Features that the fit saw too rarely to vouch for a value that has them: the program marks
+# such a value "(uncertain)" and names them (compute/heat_uncertainty.h holds the same rules).
+HALOGENS = ("F", "Cl", "Br", "I")
+
+
+def ring_bonds(partners, orders):
+    return {(a, b) for (a, b) in orders if in_ring(partners, a, b)}
+
+
+def small_ring_atoms(partners, most):
+    """The atoms in a cycle of three to most atoms."""
+    out = set()
+
+    def walk(path):
+        for n in partners[path[-1]]:
+            if n == path[0] and len(path) >= 3:
+                out.update(path)
+            elif n not in path and len(path) < most:
+                walk(path + [n])
+
+    for a in range(len(partners)):
+        if a not in out:
+            walk([a])
+    return out
+
+
+def pi_rings(partners, pi):
+    """The cycles of five or six atoms, all of them pi atoms, each as a set of atoms."""
+    out = []
+
+    def walk(path):
+        for n in partners[path[-1]]:
+            if n == path[0] and len(path) >= 5:
+                if set(path) not in out:
+                    out.append(set(path))
+            elif pi[n] and n not in path and n > path[0] and len(path) < 6:
+                walk(path + [n])
+
+    for a in range(len(partners)):
+        if pi[a]:
+            walk([a])
+    return out
+
+
+def uncertain_features(symbols, types, pi, partners, orders):
+    """The names of the rarely fitted features of a structure, in a fixed order."""
+    element = [symbols.get(t, "?") for t in types]
+    rings = ring_bonds(partners, orders)
+    ring_partners = [[b for b in partners[a] if (min(a, b), max(a, b)) in rings]
+                     for a in range(len(types))]
+    out = []
+    # A heteroaromatic ring fused to another pi ring: a system of pi ring bonds with two or
+    # more rings that holds a heteroatom.
+    seen = set()
+    for start in range(len(types)):
+        if start in seen or not pi[start]:
+            continue
+        group, todo = {start}, [start]
+        while todo:
+            x = todo.pop()
+            for y in ring_partners[x]:
+                if pi[y] and y not in group:
+                    group.add(y)
+                    todo.append(y)
+        seen |= group
+        edges = sum(1 for a in group for b in ring_partners[a] if b in group and a < b)
+        if edges - len(group) + 1 >= 2 and any(element[a] != "C" for a in group):
+            out.append("fused heteroaromatic rings")
+            break
+
+    def count_on(a, test):
+        return sum(1 for b in partners[a] if test(b))
+
+    def nitro(b):
+        return element[b] == "N" and count_on(b, lambda o: element[o] == "O") == 2
+
+    def cyano(b):
+        return element[b] == "C" and any(element[n] == "N" and orders[(min(b, n), max(b, n))] == 3
+                                         for n in partners[b])
+
+    def heavy(b):
+        return element[b] not in ("H", "LP")
+
+    def halogenated(a):
+        return any(element[b] in HALOGENS for b in partners[a])
+
+    def plain_sp3_carbon(b):
+        return element[b] == "C" and len(partners[b]) == 4 and not halogenated(b)
+
+    # Two or more halogens on a carbon beside a pi system, a heteroatom or another
+    # halogenated carbon (the halomethanes and their alkyl homologues are well fitted).
+    if any(element[a] == "C" and count_on(a, lambda b: element[b] in HALOGENS) >= 2 and
+           any(heavy(b) and element[b] not in HALOGENS and not plain_sp3_carbon(b)
+               for b in partners[a])
+           for a in range(len(types))):
+        out.append("geminal halogens beside a polar or pi group")
+    if any(pi[a] and pi[b] and element[a] == element[b] == "C" and a < b
+           and any(element[x] in HALOGENS for x in partners[a])
+           and any(element[x] in HALOGENS for x in partners[b])
+           for a in range(len(types)) for b in partners[a]):
+        out.append("halogens on neighbouring pi carbons")
+    if any(count_on(a, nitro) >= 2 for a in range(len(types))):
+        out.append("geminal nitro groups")
+    cyanos = [a for a in range(len(types)) if cyano(a)]
+    near = set()
+    for a in cyanos:
+        reach = {a}
+        for _ in range(3):
+            reach |= {n for x in reach for n in partners[x]}
+        near |= {b for b in cyanos if b != a and b in reach}
+    if near:
+        out.append("neighbouring cyano groups")
+    # Strained polycycles: an atom outside pi systems where rings meet (three or more ring
+    # bonds) that is spiro (four), a bridgehead or cage atom (not bonded to exactly one other
+    # such atom, as ortho-fused rings have it), or part of a three- or four-membered ring.
+    junction = [len(ring_partners[a]) >= 3 for a in range(len(types))]
+    strained = small_ring_atoms(partners, 4)
+    if any(junction[a] and not pi[a] and
+           (len(ring_partners[a]) >= 4 or a in strained or
+            sum(junction[b] for b in ring_partners[a]) != 1)
+           for a in range(len(types))):
+        out.append("strained polycycle")
+
+    def ether_oxygen(b):
+        return element[b] == "O" and count_on(b, heavy) == 2 and not pi[b]
+
+    if any(element[a] == "C" and len(partners[a]) == 4 and count_on(a, ether_oxygen) >= 2
+           for a in range(len(types))):
+        out.append("acetal carbon")
+    def carbonyl(b):
+        return any(element[o] == "O" and orders[(min(b, o), max(b, o))] == 2 for o in partners[b])
+
+    # Anhydrides, with two carbonyls about the oxygen, are well fitted.
+    if any(element[a] == "O" and count_on(a, heavy) == 2
+           and all(pi[b] for b in partners[a] if heavy(b))
+           and not all(carbonyl(b) for b in partners[a] if heavy(b))
+           and not any((min(a, b), max(a, b)) in rings for b in partners[a])
+           for a in range(len(types))):
+        out.append("open-chain oxygen between two pi systems")
+    if any(o == 2 and a in small_ring_atoms(partners, 3) and b in small_ring_atoms(partners, 3)
+           for (a, b), o in orders.items()):
+        out.append("double bond in a three-membered ring")
+    aromatic = pi_rings(partners, pi)
+    if any(sum(element[a] != "C" for a in r) >= 2 for r in aromatic):
+        out.append("two heteroatoms in one aromatic ring")
+    if any(len(r) == 5 and element[x] != "C" and element[c] == "C" and
+           any(heavy(b) and b not in r for b in partners[c])
+           for r in aromatic for x in r for c in partners[x] if c in r):
+        out.append("substituent beside the heteroatom of a five-membered aromatic ring")
+    ring_carbons = {a for r in aromatic for a in r if element[a] == "C"}
+    if any(element[a] == "C" and carbonyl(a) and any(b in ring_carbons for b in partners[a])
+           for a in range(len(types))):
+        out.append("carbonyl on an aromatic ring")
+    return out
+
+
 # ---------------------------------------------------------------- minimisation runs
 
 def conformer_count(mol):
@@ -445,7 +615,8 @@ def private_program(binary, folder):
 
 def minimise(job, field, sdf, out):
     """SE, EE and heat of formation of the minimum reached from sdf, whether the minimiser
-    met its criterion and whether the value is complete; None when the job fails. A minimisation that stops short of
+    met its criterion, whether the value is complete and the rarely fitted features it names;
+    None when the job fails. A minimisation that stops short of
     its tight criterion (methyl rotors of aromatics stop near an RMS gradient of 0.01) is
     still at its minimum to a few thousandths of a kcal/mol."""
     run = subprocess.run([job, sdf, "--field", field, "--job", "minimize", "--write", out],
@@ -455,11 +626,13 @@ def minimise(job, field, sdf, out):
     text = run.stdout
     se = re.findall(r"^Steric Energy (\S+)", text, re.M)
     ee = re.findall(r"^Electronic Energy = (\S+)", text, re.M)
-    hf = re.findall(r"^Heat of Formation \(SE \+ BE \+ EE \+ PFC\) = +(\S+)( \(incomplete\))?$",
+    hf = re.findall(r"^Heat of Formation \(SE \+ BE \+ EE \+ PFC\) = +(\S+)( \((?:incomplete|uncertain)\))?$",
                     text, re.M)
     if not se or not ee or not hf:
         return None
-    return float(se[-1]), float(ee[-1]), float(hf[-1][0]), run.returncode == 0, not hf[-1][1]
+    marks = re.findall(r"^Uncertain for: (.*)$", text, re.M)
+    return (float(se[-1]), float(ee[-1]), float(hf[-1][0]), run.returncode == 0,
+            hf[-1][1] != " (incomplete)", marks[-1].split(", ") if marks else [])
 
 
 def lowest(job, field, confs, folder):
@@ -550,10 +723,12 @@ def read_terms():
                 partners[a].append(b)
                 partners[b].append(a)
                 orders[(min(a, b), max(a, b))] = {"-": 1, "=": 2, "#": 3}[sign]
-            feats, needed = features(field, symbols[field], types,
-                                     [a in marked for a in range(len(types))], partners, orders)
+            pi = [a in marked for a in range(len(types))]
+            feats, needed = features(field, symbols[field], types, pi, partners, orders)
             table[field].append({"name": name, "se": float(se), "ee": float(ee), "feats": feats,
-                                 "required": needed})
+                                 "required": needed,
+                                 "uncertain": uncertain_features(symbols[field], types, pi,
+                                                                 partners, orders)})
     return table
 
 
@@ -789,16 +964,32 @@ def fit_field(field, mols, refs):
                            if k in columns and k not in plain_cols))
     strainless = {k: round(strainless.get(k, 0.0 if ring(k) else values[k]), 3)
                   for k in columns}
-    # Leave-one-out: each fitted molecule predicted by the fit of the others (where the
-    # others still fit every increment it uses).
-    loo = {}
-    for m in rows:
-        others = [o for o in rows if o is not m]
-        if not set(columns) <= usable(others, {o["name"] for o in others}):
-            continue
-        v = solve(others, columns, lambda o: o["dhf"] - o["se"] - o["ee"] - PFC)
-        loo[m["name"]] = predict(m, v) - m["dhf"]
-    return values, strainless, fitted, kept, loo
+    return values, strainless, fitted, kept, cross_validate(field, mols)
+
+
+def cross_validate(field, mols):
+    """Ten-fold cross-validation: the molecules fall into FOLDS folds by their place in the
+    reference table, and each is predicted by the fit of the molecules of the other folds
+    (no fifth kept out), where that fit has every increment the program requires of it.
+    Returns each predicted molecule's error (calculated - experiment)."""
+    out = {}
+    place = {r["name"]: i for i, r in enumerate(read_reference())}
+    for fold in range(FOLDS):
+        held = {m["name"] for m in mols if place[m["name"]] % FOLDS == fold}
+        fitted = {m["name"] for m in mols} - set(excluded(field)) - held
+        while True:
+            cols = usable(mols, fitted)
+            gone = {m["name"] for m in mols if m["name"] in fitted and not expressible(m, cols)}
+            if not gone:
+                break
+            fitted -= gone
+        columns = sorted(usable(mols, fitted))
+        values = solve([m for m in mols if m["name"] in fitted], columns,
+                       lambda m: m["dhf"] - m["se"] - m["ee"] - PFC)
+        for m in mols:
+            if m["name"] in held and expressible(m, set(columns)):
+                out[m["name"]] = predict(m, values) - m["dhf"]
+    return out
 
 
 # ---------------------------------------------------------------- rows of the data files
@@ -1012,20 +1203,47 @@ def target_line(field, kind, err, fitted, kept, cover, total):
                "met" if met else "NOT MET"))
 
 
+# What a value printed without a mark must meet, cross-validated: RMS on hydrocarbons and
+# on all unmarked molecules, no miss beyond MISS, and the share of the table unmarked.
+HONEST = (2.0, 3.0)
+MISS = 8.0
+UNMARKED_SHARE = 85.0
+
+
+def honesty_line(kind, cv, plain, cover, total):
+    hydro, every = HONEST
+    h = rms([cv[n] for n in plain if n in cv and kind[n] == "hydrocarbons"])
+    a = rms([cv[n] for n in plain if n in cv])
+    worst = max((abs(cv[n]) for n in plain if n in cv), default=0.0)
+    share = 100.0 * len(plain) / total
+    unpredicted = len([n for n in plain if n not in cv])
+    met = h <= hydro and a <= every and worst <= MISS and share >= UNMARKED_SHARE
+    return ("Unmarked values, ten-fold cross-validated (RMS on hydrocarbons ≤ %.1f and on all "
+            "≤ %.1f kcal/mol, no miss beyond %.0f, ≥ %.0f %% of the table unmarked): RMS %.2f and "
+            "%.2f, largest miss %.1f, %.1f %% unmarked (%d of %d; %d of them with an increment "
+            "that no other fold fits, not predicted): %s."
+            % (hydro, every, MISS, UNMARKED_SHARE, h, a, worst, share, len(plain), total,
+               unpredicted, "met" if met else "NOT MET"))
+
+
 def covered(mols, values):
     return {m["name"] for m in mols if m["required"] <= set(values)}
 
 
 def report(results):
-    """The tables of data/README.md: per field and class the molecules covered, and the
-    errors (kcal/mol, calculated - experiment) over the fitted molecules, leave-one-out and
-    the molecules kept out; the molecules left out of the fit, every molecule off by more
-    than 6 with its reason, and the molecules not covered with what they lack."""
+    """The tables of data/README.md: per field and class the molecules covered and those
+    the program shows unmarked (covered, without a rarely fitted feature), and the errors
+    (kcal/mol, calculated - experiment) over the fitted molecules, cross-validated over the
+    unmarked and the marked molecules, and over the molecules kept out; the molecules left
+    out of the fit, the marked ones with their features, every molecule off by more than 6
+    with its reason, and the molecules not covered with what they lack."""
     refs = {r["name"]: r for r in read_reference()}
     kind = {n: classify(r["smiles"]) for n, r in refs.items()}
     out = []
-    for field, (mols, values, strainless, fitted, kept, loo) in results.items():
+    for field, (mols, values, strainless, fitted, kept, cv) in results.items():
         cover = covered(mols, values)
+        rare = {m["name"]: m["uncertain"] for m in mols if m["name"] in cover and m["uncertain"]}
+        plain = cover - set(rare)
         left = excluded(field)
         err = errors(mols, values, cover)
         out.append("##### %s: %d increments (rotor %+.3f kcal/mol); %d of %d molecules covered "
@@ -1034,18 +1252,21 @@ def report(results):
                       100.0 * len(cover) / len(refs), len(fitted), len(kept),
                       len(cover & set(left))))
         out.append("")
-        out.append("| class | covered | fitted | RMS | largest | leave-one-out | RMS | largest "
+        out.append("| class | covered | unmarked | fitted | RMS | largest | cross-validated, "
+                   "unmarked | RMS | largest | cross-validated, marked | RMS | largest "
                    "| kept out | RMS | largest |")
-        out.append("|---|---|---|---|---|---|---|---|---|---|---|")
+        out.append("|" + "---|" * 15)
         order = ["hydrocarbons"] + [c for c, _ in CLASSES]
         classes = [c for c in order if any(kind[n] == c for n in refs)]
         for cls in classes + ["all"]:
             def member(n):
                 return cls == "all" or kind[n] == cls
             cells = ["%d/%d" % (len([n for n in cover if member(n)]),
-                                len([n for n in refs if member(n)]))]
+                                len([n for n in refs if member(n)])),
+                     "%d" % len([n for n in plain if member(n)])]
             cells += stats({n: err[n] for n in fitted if member(n)})
-            cells += stats({n: loo[n] for n in loo if member(n)})
+            cells += stats({n: cv[n] for n in cv if member(n) and n in plain})
+            cells += stats({n: cv[n] for n in cv if member(n) and n in rare})
             cells += stats({n: err[n] for n in kept if member(n)})
             out.append("| %s | %s |" % (cls, " | ".join(cells)))
         out.append("")
@@ -1059,6 +1280,18 @@ def report(results):
         notes = noted(field)
         out.append(target_line(field, kind, err, fitted, kept, cover, len(refs)))
         out.append("")
+        out.append(honesty_line(kind, cv, plain, cover, len(refs)))
+        out.append("")
+        out.append("Marked uncertain (cross-validated error; the features): " + "; ".join(
+            "%s (%s; %s)" % (n, "%+.1f" % cv[n] if n in cv else "not predicted", ", ".join(rare[n]))
+            for n in sorted(rare, key=str.lower)))
+        out.append("")
+        misses = sorted((n for n in plain if n in cv and abs(cv[n]) > LARGE),
+                        key=lambda n: -abs(cv[n]))
+        if misses:
+            out.append("Unmarked, cross-validated error beyond %.0f kcal/mol: " % LARGE + "; ".join(
+                "%s %+.1f" % (n, cv[n]) for n in misses))
+            out.append("")
         big = sorted((n for n in err if abs(err[n]) > LARGE and n not in left),
                      key=lambda n: -abs(err[n]))
         if big:
@@ -1086,20 +1319,49 @@ def fixture_name(name):
     return re.sub(r"[^a-z0-9]+", "_", name.lower()).strip("_") + ".sdf"
 
 
+def copy_lowest_start(job, folder, top, name):
+    """Copies the start conformer of folder that reaches the lowest MMX minimum to the
+    table test's fixture of name."""
+    confs = sorted(f for f in os.listdir(folder) if f.startswith("conf") and f.endswith(".sdf"))
+    best = None
+    for conf in confs:
+        r = minimise(job, "MMX", os.path.join(folder, conf), os.path.join(top, "fixture.qvx"))
+        if r and (best is None or r[0] + r[1] < best[0] - 1e-6):
+            best = (r[0] + r[1], conf)
+    os.makedirs(FIXTURES, exist_ok=True)
+    shutil.copyfile(os.path.join(folder, best[1]), os.path.join(FIXTURES, fixture_name(name)))
+
+
 def write_fixtures(binary, top):
     """The start conformer of each table-test molecule that reaches its lowest MMX minimum."""
     job = private_program(binary, os.path.join(top, "program"))
     names = [r["name"] for r in read_reference()]
-    os.makedirs(FIXTURES, exist_ok=True)
     for name in TABLE_TEST:
-        folder = os.path.join(top, "m%03d" % names.index(name))
-        confs = sorted(f for f in os.listdir(folder) if f.startswith("conf") and f.endswith(".sdf"))
-        best = None
-        for conf in confs:
-            r = minimise(job, "MMX", os.path.join(folder, conf), os.path.join(top, "fixture.qvx"))
-            if r and (best is None or r[0] + r[1] < best[0] - 1e-6):
-                best = (r[0] + r[1], conf)
-        shutil.copyfile(os.path.join(folder, best[1]), os.path.join(FIXTURES, fixture_name(name)))
+        copy_lowest_start(job, os.path.join(top, "m%03d" % names.index(name)), top, name)
+
+
+def read_extra():
+    """The molecules of the extra table: name, SMILES and heat of formation (kcal/mol)."""
+    rows = []
+    with open(EXTRA, encoding="utf-8") as f:
+        for line in f:
+            cells = line.rstrip("\n").split("\t")
+            if line.startswith("#") or cells[0] == "name":
+                continue
+            rows.append((cells[0], cells[1], float(cells[2]) / KJ_PER_KCAL))
+    return rows
+
+
+def write_extra_fixtures(binary):
+    """The start conformers of the extra table's molecules, for the table test."""
+    top = tempfile.mkdtemp(prefix="hof_extra_")
+    job = private_program(binary, os.path.join(top, "program"))
+    for k, (name, smiles, _) in enumerate(read_extra()):
+        folder = os.path.join(top, "x%03d" % k)
+        os.makedirs(folder)
+        embed(smiles, folder)
+        copy_lowest_start(job, folder, top, name)
+    shutil.rmtree(top)
 
 
 def verify(binary, top, results, workers, fields):
@@ -1131,7 +1393,11 @@ def verify(binary, top, results, workers, fields):
             if best is None:
                 print("  %s %s: no minimum" % (field, m["name"]))
                 continue
-            se, ee, hf, _, complete = best
+            se, ee, hf, _, complete, marks = best
+            if marks != m["uncertain"]:
+                disagreements += 1
+                print("  %s %s: the program calls it uncertain for %s, the fit for %s"
+                      % (field, m["name"], marks, m["uncertain"]))
             if complete != (m["required"] <= set(values)):
                 disagreements += 1
                 print("  %s %s: the program calls it %s" % (field, m["name"],
@@ -1143,7 +1409,7 @@ def verify(binary, top, results, workers, fields):
             if abs(gap) > 0.05:
                 print("  %s %s: program - fit increments = %.3f" % (field, m["name"], gap))
     print("largest difference between the program's increments and the fit's: %.3f kcal/mol; "
-          "%d disagreements on completeness" % (worst, disagreements))
+          "%d disagreements on completeness or uncertainty" % (worst, disagreements))
 
 
 def main():
@@ -1156,6 +1422,8 @@ def main():
                              "compare its increments and completeness with the fit")
     parser.add_argument("--fixtures", action="store_true",
                         help="write the table test's start conformers from the --keep folder")
+    parser.add_argument("--extra-fixtures", action="store_true",
+                        help="write the table test's start conformers of the extra molecules")
     parser.add_argument("--job", default=os.path.join(ROOT, "build-dev", "bin", "quarvex_job"))
     parser.add_argument("--ref-dir", default=REFERENCE_DIR, help="folder of the reference data")
     parser.add_argument("--workers", type=int, default=3)
@@ -1175,6 +1443,9 @@ def main():
         print("heat_of_formation_fit: no %s; nothing to do" % REFERENCE)
         return SKIP
     fields = args.field or list(FIELDS)
+    if args.extra_fixtures:
+        write_extra_fixtures(args.job)
+        return 0
     if args.run:
         table, top = run_all(args.job, args.workers, args.keep, fields)
         write_terms(table, fields)

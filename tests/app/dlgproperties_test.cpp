@@ -106,6 +106,14 @@ TEST(Properties, IncompleteHeatOfFormationIsMarked)
     p.panel.setHeatFormation(19.8);
     p.panel.update();
     EXPECT_EQ(p.value("Heat Formation"), "19.8");
+    // One resting on a feature the increments hardly saw is uncertain;
+    // a value that is also short of an increment is incomplete first.
+    p.panel.setHeatFormation(148.7, true, true);
+    p.panel.update();
+    EXPECT_EQ(p.value("Heat Formation"), "148.7 (uncertain)");
+    p.panel.setHeatFormation(148.7, false, true);
+    p.panel.update();
+    EXPECT_EQ(p.value("Heat Formation"), "148.7 (incomplete)");
 }
 
 TEST(Properties, AnUnknownFieldCodeKeepsThePreviousText)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -105,20 +106,24 @@ TEST(MinimWindow, EnergyRowsOfACalculation)
     }
 }
 
-// A heat of formation that lacks a bond type's increment is marked.
+// A heat of formation that lacks a bond type's increment is marked, and so
+// is one that rests on a feature the increments were hardly fitted to.
 TEST(MinimWindow, IncompleteHeatOfFormationIsMarked)
 {
-    for (const char* name : {"carbon_monoxide.sdf", "butane.sdf"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"carbon_monoxide.sdf", " (incomplete)"}, {"butane.sdf", ""}, {"heat/cubane.sdf", " (uncertain)"}};
+    for (const auto& [name, mark] : cases) {
         Job job;
         job.minimise(name, 1);
+        EXPECT_EQ(job.compute.get_hfo_mark(), mark) << name;
         // The window refreshes inside a calculation.
         ASSERT_TRUE(job.setup(1));
         job.compute.energy();
         minimWindow w;
         w.writeEnergy(&job.compute, &job.forcefield);
         const QString number = QString::number(job.compute.get_hfo(), 'g', 4);
-        EXPECT_EQ(value(w, 1), job.compute.get_hfo_complete() ? number : number + " (incomplete)");
-        EXPECT_EQ(job.compute.get_hfo_complete(), std::string(name) == "butane.sdf");
+        EXPECT_EQ(value(w, 1), job.compute.get_hfo_complete() ? number + mark : number + " (incomplete)");
+        EXPECT_EQ(job.compute.get_hfo_complete(), std::string(name) != "carbon_monoxide.sdf");
         job.compute.end_calculation();
     }
 }

@@ -1,11 +1,14 @@
 // Heats of formation against experiment: molecules of twenty classes and two
 // anhydrides, minimised under MMX and MM3 from an RDKit conformer
 // (tools/heat_of_formation_fit.py writes them), come within 3 kcal/mol of the
-// experimental gas-phase value at 298 K, with every increment they need.
+// experimental gas-phase value at 298 K, with every increment they need and
+// unmarked.
 
 #include "tests/compute/compute_job.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,54 @@ const Molecule table[] = {
 
 }  // namespace
 
+// Molecules outside the fitted table, from the classes it saw rarely or never
+// (tests/data/tools/heat_of_formation_extra.tsv): each value comes within
+// 4 kcal/mol of experiment or is marked; the marked ones name the feature.
+struct Unseen {
+    const char* file;
+    double experiment;  // kcal/mol
+    std::vector<std::string> features;  // what the program names, in its order
+};
+
+const Unseen unseen[] = {
+    {"benzo_b_thiophene.sdf", 39.75,
+     {"fused heteroaromatic rings", "substituent beside the heteroatom of a five-membered aromatic ring"}},
+    {"benzofuran.sdf", 3.25,
+     {"fused heteroaromatic rings", "substituent beside the heteroatom of a five-membered aromatic ring"}},
+    {"malononitrile.sdf", 63.46, {"neighbouring cyano groups"}},
+    {"chloroform.sdf", -24.67, {}},
+    {"1_1_1_trichloroethane.sdf", -34.56, {}},
+    {"tetrachloroethylene.sdf", -2.61, {"geminal halogens beside a polar or pi group"}},
+    {"hexafluorobenzene.sdf", -228.35, {"halogens on neighbouring pi carbons"}},
+    {"cubane.sdf", 148.71, {"strained polycycle"}},
+    {"spiropentane.sdf", 44.24, {"strained polycycle"}},
+    {"bicyclo_1_1_0_butane.sdf", 51.89, {"strained polycycle"}},
+    {"dimethoxymethane.sdf", -83.22, {"acetal carbon"}},
+    {"1_3_dioxolane.sdf", -72.11, {"acetal carbon"}},
+    {"acetophenone.sdf", -20.72, {"carbonyl on an aromatic ring"}},
+    {"2_methylpyridine.sdf", 23.71, {}},
+    {"2_methylfuran.sdf", -18.26, {"substituent beside the heteroatom of a five-membered aromatic ring"}},
+};
+
+TEST(HeatOfFormationTable, UnseenMoleculesComeCloseOrAreMarked)
+{
+    for (int field : {1, 3})
+        for (const Unseen& m : unseen) {
+            Job job;
+            job.minimise(std::string("heat/") + m.file, field);
+            const Compute& c = job.compute;
+            EXPECT_EQ(c.get_hof_uncertain(), m.features) << m.file << " field " << field;
+            const bool marked = !c.get_hfo_complete() || c.get_hfo_uncertain();
+            if (!marked) {
+                EXPECT_NEAR(c.get_hfo(), m.experiment, 4.0) << m.file << " field " << field;
+            }
+            const std::string log = job.log();
+            EXPECT_EQ(log.find(" (uncertain)\nUncertain for: ") != std::string::npos,
+                      c.get_hfo_complete() && c.get_hfo_uncertain())
+                << m.file << " field " << field;
+        }
+}
+
 TEST(HeatOfFormationTable, WithinThreeKcalOfExperiment)
 {
     for (int field : {1, 3})
@@ -37,6 +88,7 @@ TEST(HeatOfFormationTable, WithinThreeKcalOfExperiment)
             Job job;
             job.minimise(std::string("heat/") + m.file, field);
             EXPECT_TRUE(job.compute.get_hfo_complete()) << m.file << " field " << field;
+            EXPECT_FALSE(job.compute.get_hfo_uncertain()) << m.file << " field " << field;
             EXPECT_NEAR(job.compute.get_hfo(), m.experiment, 3.0) << m.file << " field " << field;
         }
 }

@@ -1,0 +1,326 @@
+#include "compute/heat_uncertainty.h"
+
+#include "compute/internal_rotors.h"
+#include "model/atom.h"
+#include "model/atomflags.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace {
+
+constexpr int COORDINATION_BOND = 9;
+constexpr int LONE_PAIR = 20;
+constexpr int HYDROGEN = 1;
+constexpr int CARBON = 6;
+constexpr int NITROGEN = 7;
+constexpr int OXYGEN = 8;
+
+class Graph {
+public:
+    explicit Graph(const Atom& m) : m(m), n(m.get_natom()), next(n), ring_next(n)
+    {
+        for (int i = 0; i < n; ++i)
+            for (const Partner p : m.partners(i))
+                if (p.order != COORDINATION_BOND && p.atom >= 0 && p.atom < n)
+                    next[i].push_back(p.atom);
+        const auto chain = bonds_in_no_ring(m);
+        for (int i = 0; i < n; ++i)
+            for (int j : next[i])
+                if (!std::binary_search(chain.begin(), chain.end(), std::make_pair(std::min(i, j), std::max(i, j))))
+                    ring_next[i].push_back(j);
+    }
+
+    const Atom& m;
+    const int n;
+    std::vector<std::vector<int>> next;
+    std::vector<std::vector<int>> ring_next;
+
+    int element(int i) const { return m.get_atomnum(i); }
+    bool pi(int i) const { return (m.get_flags(i) & PI_ATOM) != 0; }
+    bool heavy(int i) const { return element(i) > HYDROGEN && m.get_mmx_type(i) != LONE_PAIR; }
+    bool halogen(int i) const
+    {
+        const int z = element(i);
+        return z == 9 || z == 17 || z == 35 || z == 53;
+    }
+    int order(int i, int j) const { return m.bond_order(i, j); }
+
+    template <class Test>
+    int count(int i, Test test) const
+    {
+        return static_cast<int>(std::count_if(next[i].begin(), next[i].end(), test));
+    }
+    bool halogenated(int i) const { return count(i, [&](int b) { return halogen(b); }) > 0; }
+    bool nitro(int i) const
+    {
+        return element(i) == NITROGEN && count(i, [&](int o) { return element(o) == OXYGEN; }) == 2;
+    }
+    bool cyano(int i) const
+    {
+        return element(i) == CARBON &&
+               count(i, [&](int b) { return element(b) == NITROGEN && order(i, b) == 3; }) > 0;
+    }
+    bool carbonyl(int i) const
+    {
+        return count(i, [&](int o) { return element(o) == OXYGEN && order(i, o) == 2; }) > 0;
+    }
+    bool ring_bond(int i, int j) const
+    {
+        return std::find(ring_next[i].begin(), ring_next[i].end(), j) != ring_next[i].end();
+    }
+
+    // Atoms in a cycle of three up to most atoms.
+    std::vector<bool> small_ring_atoms(int most) const
+    {
+        std::vector<bool> out(n, false);
+        std::vector<int> path;
+        const auto walk = [&](auto&& self) -> void {
+            for (int b : next[path.back()]) {
+                if (b == path.front() && path.size() >= 3)
+                    for (int a : path)
+                        out[a] = true;
+                else if (std::find(path.begin(), path.end(), b) == path.end() &&
+                         static_cast<int>(path.size()) < most) {
+                    path.push_back(b);
+                    self(self);
+                    path.pop_back();
+                }
+            }
+        };
+        for (int a = 0; a < n; ++a)
+            if (!out[a]) {
+                path = {a};
+                walk(walk);
+            }
+        return out;
+    }
+
+    // A system of pi ring bonds with two or more rings that holds a heteroatom.
+    bool fused_heteroaromatic() const
+    {
+        std::vector<bool> seen(n, false);
+        for (int start = 0; start < n; ++start) {
+            if (seen[start] || !pi(start))
+                continue;
+            std::vector<int> group = {start};
+            seen[start] = true;
+            for (std::size_t k = 0; k < group.size(); ++k)
+                for (int b : ring_next[group[k]])
+                    if (pi(b) && !seen[b]) {
+                        seen[b] = true;
+                        group.push_back(b);
+                    }
+            int edges = 0;
+            bool hetero = false;
+            for (int a : group) {
+                hetero = hetero || element(a) != CARBON;
+                for (int b : ring_next[a])
+                    edges += a < b && pi(b);
+            }
+            if (hetero && edges - static_cast<int>(group.size()) + 1 >= 2)
+                return true;
+        }
+        return false;
+    }
+
+    bool geminal_halogens() const
+    {
+        const auto plain_sp3_carbon = [&](int b) {
+            return element(b) == CARBON && next[b].size() == 4 && !halogenated(b);
+        };
+        for (int a = 0; a < n; ++a)
+            if (element(a) == CARBON && count(a, [&](int b) { return halogen(b); }) >= 2 &&
+                count(a, [&](int b) { return heavy(b) && !halogen(b) && !plain_sp3_carbon(b); }) > 0)
+                return true;
+        return false;
+    }
+
+    bool neighbouring_pi_halogens() const
+    {
+        for (int a = 0; a < n; ++a)
+            for (int b : next[a])
+                if (a < b && pi(a) && pi(b) && element(a) == CARBON && element(b) == CARBON &&
+                    halogenated(a) && halogenated(b))
+                    return true;
+        return false;
+    }
+
+    bool geminal_nitro() const
+    {
+        for (int a = 0; a < n; ++a)
+            if (count(a, [&](int b) { return nitro(b); }) >= 2)
+                return true;
+        return false;
+    }
+
+    bool neighbouring_cyano() const
+    {
+        for (int a = 0; a < n; ++a) {
+            if (!cyano(a))
+                continue;
+            std::set<int> reach = {a};
+            for (int step = 0; step < 3; ++step) {
+                std::set<int> more = reach;
+                for (int x : reach)
+                    more.insert(next[x].begin(), next[x].end());
+                reach = std::move(more);
+            }
+            for (int b : reach)
+                if (b != a && cyano(b))
+                    return true;
+        }
+        return false;
+    }
+
+    // An atom outside pi systems where rings meet (three or more ring bonds)
+    // that is spiro (four), a bridgehead or cage atom (not bonded to exactly
+    // one other such atom, as ortho-fused rings have it), or in a ring of
+    // three or four atoms.
+    bool strained_junction() const
+    {
+        const std::vector<bool> small = small_ring_atoms(4);
+        const auto junction = [&](int a) { return ring_next[a].size() >= 3; };
+        for (int a = 0; a < n; ++a) {
+            if (!junction(a) || pi(a))
+                continue;
+            const int junctions = static_cast<int>(std::count_if(ring_next[a].begin(), ring_next[a].end(), junction));
+            if (ring_next[a].size() >= 4 || small[a] || junctions != 1)
+                return true;
+        }
+        return false;
+    }
+
+    bool acetal() const
+    {
+        const auto ether_oxygen = [&](int b) {
+            return element(b) == OXYGEN && !pi(b) && count(b, [&](int x) { return heavy(x); }) == 2;
+        };
+        for (int a = 0; a < n; ++a)
+            if (element(a) == CARBON && next[a].size() == 4 && count(a, ether_oxygen) >= 2)
+                return true;
+        return false;
+    }
+
+    // Anhydrides, with two carbonyls about the oxygen, are well fitted.
+    bool oxygen_between_pi_systems() const
+    {
+        for (int a = 0; a < n; ++a) {
+            if (element(a) != OXYGEN || count(a, [&](int b) { return heavy(b); }) != 2)
+                continue;
+            bool all_pi = true, all_carbonyl = true, in_ring = false;
+            for (int b : next[a])
+                if (heavy(b)) {
+                    all_pi = all_pi && pi(b);
+                    all_carbonyl = all_carbonyl && carbonyl(b);
+                    in_ring = in_ring || ring_bond(a, b);
+                }
+            if (all_pi && !all_carbonyl && !in_ring)
+                return true;
+        }
+        return false;
+    }
+
+    // The cycles of five or six atoms, all of them pi atoms, each sorted.
+    std::vector<std::vector<int>> pi_rings() const
+    {
+        std::vector<std::vector<int>> out;
+        std::vector<int> path;
+        const auto walk = [&](auto&& self) -> void {
+            for (int b : next[path.back()]) {
+                if (b == path.front() && path.size() >= 5) {
+                    std::vector<int> ring = path;
+                    std::sort(ring.begin(), ring.end());
+                    if (std::find(out.begin(), out.end(), ring) == out.end())
+                        out.push_back(ring);
+                } else if (pi(b) && b > path.front() && path.size() < 6 &&
+                           std::find(path.begin(), path.end(), b) == path.end()) {
+                    path.push_back(b);
+                    self(self);
+                    path.pop_back();
+                }
+            }
+        };
+        for (int a = 0; a < n; ++a)
+            if (pi(a)) {
+                path = {a};
+                walk(walk);
+            }
+        return out;
+    }
+
+    bool two_ring_heteroatoms() const
+    {
+        for (const std::vector<int>& r : pi_rings())
+            if (std::count_if(r.begin(), r.end(), [&](int a) { return element(a) != CARBON; }) >= 2)
+                return true;
+        return false;
+    }
+
+    // A heavy atom outside a five-membered pi ring on a ring carbon bonded to
+    // the ring's heteroatom.
+    bool substituent_beside_ring_heteroatom() const
+    {
+        for (const std::vector<int>& r : pi_rings()) {
+            if (r.size() != 5)
+                continue;
+            const auto in = [&](int a) { return std::binary_search(r.begin(), r.end(), a); };
+            for (int x : r)
+                for (int c : next[x])
+                    if (element(x) != CARBON && element(c) == CARBON && in(c) &&
+                        count(c, [&](int b) { return heavy(b) && !in(b); }) > 0)
+                        return true;
+        }
+        return false;
+    }
+
+    bool aromatic_carbonyl() const
+    {
+        std::vector<bool> ring_carbon(n, false);
+        for (const std::vector<int>& r : pi_rings())
+            for (int a : r)
+                ring_carbon[a] = element(a) == CARBON;
+        for (int a = 0; a < n; ++a)
+            if (element(a) == CARBON && carbonyl(a) && count(a, [&](int b) { return ring_carbon[b]; }) > 0)
+                return true;
+        return false;
+    }
+
+    bool three_ring_double_bond() const
+    {
+        const std::vector<bool> small = small_ring_atoms(3);
+        for (int a = 0; a < n; ++a)
+            for (int b : next[a])
+                if (a < b && small[a] && small[b] && order(a, b) == 2)
+                    return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> heat_uncertainty(const Atom& atom)
+{
+    const Graph g(atom);
+    const std::pair<bool (Graph::*)() const, const char*> rules[] = {
+        {&Graph::fused_heteroaromatic, "fused heteroaromatic rings"},
+        {&Graph::geminal_halogens, "geminal halogens beside a polar or pi group"},
+        {&Graph::neighbouring_pi_halogens, "halogens on neighbouring pi carbons"},
+        {&Graph::geminal_nitro, "geminal nitro groups"},
+        {&Graph::neighbouring_cyano, "neighbouring cyano groups"},
+        {&Graph::strained_junction, "strained polycycle"},
+        {&Graph::acetal, "acetal carbon"},
+        {&Graph::oxygen_between_pi_systems, "open-chain oxygen between two pi systems"},
+        {&Graph::three_ring_double_bond, "double bond in a three-membered ring"},
+        {&Graph::two_ring_heteroatoms, "two heteroatoms in one aromatic ring"},
+        {&Graph::substituent_beside_ring_heteroatom,
+         "substituent beside the heteroatom of a five-membered aromatic ring"},
+        {&Graph::aromatic_carbonyl, "carbonyl on an aromatic ring"},
+    };
+    std::vector<std::string> out;
+    for (const auto& [rule, name] : rules)
+        if ((g.*rule)())
+            out.push_back(name);
+    return out;
+}

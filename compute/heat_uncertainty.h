@@ -1,0 +1,26 @@
+#ifndef QUARVEX_HEAT_UNCERTAINTY_H
+#define QUARVEX_HEAT_UNCERTAINTY_H
+
+// Features of a structure that the heat-of-formation increments were fitted
+// to too few molecules of, or none, so that a value holding them may be off
+// by far more than the fit's cross-validated error: a heteroaromatic ring
+// fused to another pi ring; two or more halogens on a carbon beside a pi
+// system, a heteroatom or another halogenated carbon; halogens on two
+// neighbouring pi carbons; two nitro groups on one carbon; cyano groups up to
+// three bonds apart; bridged, spiro or cage ring junctions and rings of three
+// or four atoms fused to another ring; acetal carbons; an open-chain oxygen
+// between two pi carbons not both carbonyl carbons; a double bond in a
+// three-membered ring; two heteroatoms in one aromatic ring (a cycle of five
+// or six pi atoms); a substituent on the carbon beside the heteroatom of a
+// five-membered aromatic ring; a carbonyl on an aromatic ring.
+// tools/heat_of_formation_fit.py applies the same rules.
+
+#include <string>
+#include <vector>
+
+class Atom;
+
+// The names of the features the structure has, in a fixed order; empty when none.
+std::vector<std::string> heat_uncertainty(const Atom& atom);
+
+#endif
