@@ -151,8 +151,10 @@ void dlgMovie::read_file()
     gauss_path = mopac_path = false;
     plot->hide();
     printButton->hide();
+    // A reader that refuses the file names what is missing itself.
+    const unsigned long boxes = message_count();
     update_dialog();
-    if (atom->get_natom() == 0 && !is_dump())
+    if (atom->get_natom() == 0 && !is_dump() && message_count() == boxes)
         message_box(MSG_INFORMATION, tr("Movie Setup").toStdString(),
                     tr("No structure could be read from this file: reading files of this type may not be "
                        "available yet.")

@@ -265,9 +265,10 @@ TEST(PlotArea, EqualValuesLieOnAFlatLineInTheMiddle)
     EXPECT_NE(image.pixelColor(199, 200), QColor(Qt::white));
 }
 
-TEST(MoviePanel, FileTypesWhoseReaderIsMissingSaySo)
+TEST(MoviePanel, FileItsReaderRefusesGetsOneBoxNamingIt)
 {
-    // A Gaussian output of two orientations: counted, but read only once its reader exists.
+    // A Gaussian output of two orientations without their tables: counted, and
+    // refused by its reader, whose box alone says why nothing is shown.
     MoviePanel m;
     const std::string log = m.dir.filePath("opt.log").toStdString();
     std::ofstream(log) << " Standard orientation:\n\n Standard orientation:\n";
@@ -275,7 +276,7 @@ TEST(MoviePanel, FileTypesWhoseReaderIsMissingSaySo)
     EXPECT_EQ(m.label(), "Structure 1/2");
     if (m.model.atom.get_natom() == 0) {
         ASSERT_EQ(m.boxes.messages.size(), 1u);
-        EXPECT_EQ(m.boxes.messages[0].title, "Movie Setup");
-        EXPECT_NE(m.boxes.messages[0].text.find("may not be available yet"), std::string::npos);
+        EXPECT_NE(m.boxes.messages[0].title, "Movie Setup");
+        EXPECT_NE(m.boxes.messages[0].text.find("opt.log"), std::string::npos);
     }
 }
