@@ -36,11 +36,5 @@ bool AngleScan::run()
         if (!run.write_point("ScanAngle", title.str(), energy, i == 0))
             break;
     }
-    run.end();
-    emit compute->updateScreen();
-    if (fixed->get_scan_angle_npts() == 0) {
-        std::cout << "No scan data to plot " << std::endl;
-        return false;
-    }
-    return true;
+    return run.finish(fixed->get_scan_angle_npts(), true);
 }

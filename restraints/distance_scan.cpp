@@ -65,11 +65,5 @@ bool DistanceScan::run(bool sync)
             stopped = !run.write_point("ScanDistance", title.str(), energy, i == 0 && j == 0);
         }
     }
-    run.end();
-    emit compute->updateScreen();
-    if (fixed->get_scan_dist_npts() == 0) {
-        std::cout << "No scan data to plot " << std::endl;
-        return false;
-    }
-    return true;
+    return run.finish(fixed->get_scan_dist_npts(), true);
 }

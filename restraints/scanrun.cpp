@@ -7,6 +7,8 @@
 #include "model/atom.h"
 #include "model/messages.h"
 
+#include <iostream>
+
 ScanRun::ScanRun(Atom* atom_, Compute* compute_)
     : atom(atom_), compute(compute_), output_before(compute_->do_output()), open(false)
 {
@@ -94,4 +96,15 @@ void ScanRun::end()
         return;
     compute->end_calculation();
     open = false;
+}
+
+bool ScanRun::finish(int points, bool say_empty)
+{
+    end();
+    emit compute->updateScreen();
+    if (points > 0)
+        return true;
+    if (say_empty)
+        std::cout << "No scan data to plot " << std::endl;
+    return false;
 }

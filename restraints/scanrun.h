@@ -40,6 +40,9 @@ public:
     bool write_point(const std::string& run_title, const std::string& title, double energy, bool first);
     // Ends the calculation; the destructor does it when the run did not.
     void end();
+    // Ends the calculation and redraws the structure; false when no point was
+    // stored (`points` 0), which a scan says on the log when `say_empty`.
+    bool finish(int points, bool say_empty);
 
 private:
     Atom* atom;

@@ -64,7 +64,5 @@ bool TorsionDrive::run(const DrivenTorsions& d)
                 atom->restore_coordinates(vx, vy, vz);
         }
     }
-    run.end();
-    emit compute->updateScreen();
-    return fixed->get_ddrive_npts() > 0;
+    return run.finish(fixed->get_ddrive_npts(), false);
 }

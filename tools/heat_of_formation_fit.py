@@ -883,17 +883,21 @@ def expressible(m, columns):
     return m["required"] <= columns
 
 
-def choose(mols, left_out=()):
-    """The molecules fitted and kept out, and the fitted features."""
-    fitted = {m["name"] for m in mols} - set(left_out)
-    # Drop molecules with bond types too rare to fit until every bond type left is fitted
-    # by MIN_USES molecules.
+def fittable(mols, fitted):
+    """The names of `fitted` left once molecules with bond types too rare to fit are dropped,
+    until every bond type left is fitted by MIN_USES molecules."""
+    fitted = set(fitted)
     while True:
         cols = usable(mols, fitted)
         gone = {m["name"] for m in mols if m["name"] in fitted and not expressible(m, cols)}
         if not gone:
-            break
+            return fitted
         fitted -= gone
+
+
+def choose(mols, left_out=()):
+    """The molecules fitted and kept out, and the fitted features."""
+    fitted = fittable(mols, {m["name"] for m in mols} - set(left_out))
     covered = [m for m in mols if m["name"] in fitted]
     kept = set()
     # Every fifth molecule of the table first, then the other residues modulo 5, until a
@@ -976,13 +980,7 @@ def cross_validate(field, mols):
     place = {r["name"]: i for i, r in enumerate(read_reference())}
     for fold in range(FOLDS):
         held = {m["name"] for m in mols if place[m["name"]] % FOLDS == fold}
-        fitted = {m["name"] for m in mols} - set(excluded(field)) - held
-        while True:
-            cols = usable(mols, fitted)
-            gone = {m["name"] for m in mols if m["name"] in fitted and not expressible(m, cols)}
-            if not gone:
-                break
-            fitted -= gone
+        fitted = fittable(mols, {m["name"] for m in mols} - set(excluded(field)) - held)
         columns = sorted(usable(mols, fitted))
         values = solve([m for m in mols if m["name"] in fitted], columns,
                        lambda m: m["dhf"] - m["se"] - m["ee"] - PFC)
