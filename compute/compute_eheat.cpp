@@ -306,10 +306,11 @@ void Compute::write_heat_listing(bool mm3, double se, double be, double sigma, d
     log << "\nHeat of Formation Calculations \n";
     if (!hof_bonds.empty())
         log << "      Bond Type                Count  Enthalpy   Sum        Strainless\n";
+    // A blank before every number keeps the columns apart when one outgrows its width.
     const auto row = [&](const std::string& name, int count, double value, double strainless) {
-        log << std::left << std::setw(30) << name << std::right << std::setw(5) << count
-            << std::fixed << std::setprecision(3) << std::setw(8) << value << std::setw(12)
-            << value * count << std::setw(12) << strainless << "\n";
+        log << std::left << std::setw(30) << name << std::right << ' ' << std::setw(4) << count
+            << std::fixed << std::setprecision(3) << ' ' << std::setw(7) << value << ' '
+            << std::setw(11) << value * count << ' ' << std::setw(11) << strainless << "\n";
     };
     for (const std::vector<HOF_BOND>* list : {&hof_bonds, &hof_pibonds})
         for (const HOF_BOND& e : *list)

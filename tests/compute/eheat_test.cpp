@@ -391,6 +391,38 @@ TEST(HeatOfFormation, InternalRotorsTakeTheRotorRow)
     EXPECT_EQ(without.compute.get_hof_missing(), std::vector<std::string>{"ROTOR"});
 }
 
+// Wide numbers stay apart from their neighbours in the listing: propane's two
+// C-C bonds at -131.907 once printed as "2-131.907". Every row reads back as
+// name, count, increment, sum and strainless value.
+TEST(HeatOfFormation, ListingColumnsStaySeparatedForAnyWidth)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("wide.prm").toStdString();
+    std::ofstream(path) << "BDHF    1    1            C-C                   -131.907 -12345.678\n"
+                           "BDHF    1    5            C-H                   -1234567.891 -2.900\n";
+    Job job;
+    minimise(job, "propane.sdf", 1, true, path);
+    const std::string log = job.log();
+    const std::regex row(R"((C-C|C-H) +(\d+) +(-?\d+\.\d{3}) +(-?\d+\.\d{3}) +(-?\d+\.\d{3})\n)");
+    struct Expect {
+        const char* name;
+        int count;
+        double value, strainless;
+    };
+    for (const Expect e : {Expect{"C-C", 2, -131.907, -12345.678}, Expect{"C-H", 8, -1234567.891, -2.9}}) {
+        bool found = false;
+        for (auto m = std::sregex_iterator(log.begin(), log.end(), row); m != std::sregex_iterator(); ++m)
+            if ((*m)[1] == e.name) {
+                found = true;
+                EXPECT_EQ(std::stoi((*m)[2]), e.count) << e.name;
+                EXPECT_NEAR(std::stod((*m)[3]), e.value, 5e-4) << e.name;
+                EXPECT_NEAR(std::stod((*m)[4]), e.value * e.count, 5e-3) << e.name;
+                EXPECT_NEAR(std::stod((*m)[5]), e.strainless, 5e-4) << e.name;
+            }
+        EXPECT_TRUE(found) << e.name << "\n" << log;
+    }
+}
+
 // A structure without bonds: no heading, and the sums in default notation.
 TEST(HeatOfFormation, LoneAtomGivesStericEnergyPlusPfc)
 {
