@@ -222,19 +222,19 @@ public:
         return false;
     }
 
-    // The cycles of five or six atoms, all of them pi atoms, each sorted.
-    std::vector<std::vector<int>> pi_rings() const
+    // The cycles of least to most atoms (five or six), all of them pi atoms, each sorted.
+    std::vector<std::vector<int>> pi_rings(std::size_t least = 5, std::size_t most = 6) const
     {
         std::vector<std::vector<int>> out;
         std::vector<int> path;
         const auto walk = [&](auto&& self) -> void {
             for (int b : next[path.back()]) {
-                if (b == path.front() && path.size() >= 5) {
+                if (b == path.front() && path.size() >= least) {
                     std::vector<int> ring = path;
                     std::sort(ring.begin(), ring.end());
                     if (std::find(out.begin(), out.end(), ring) == out.end())
                         out.push_back(ring);
-                } else if (pi(b) && b > path.front() && path.size() < 6 &&
+                } else if (pi(b) && b > path.front() && path.size() < most &&
                            std::find(path.begin(), path.end(), b) == path.end()) {
                     path.push_back(b);
                     self(self);
@@ -287,12 +287,60 @@ public:
         return false;
     }
 
+    // Each increment of a triple bond in a pi system (phenylacetylene, benzonitrile)
+    // rests on four or five molecules, which transfer badly.
+    bool conjugated_triple_bond() const
+    {
+        for (int a = 0; a < n; ++a)
+            for (int b : next[a])
+                if (a < b && pi(a) && pi(b) && order(a, b) == 3)
+                    return true;
+        return false;
+    }
+
+    // The small heterorings the fit sees are oxiranes and oxetanes.
+    bool small_ring_heteroatom() const
+    {
+        const std::vector<bool> small = small_ring_atoms(4);
+        for (int a = 0; a < n; ++a)
+            if (small[a] && element(a) != CARBON && element(a) != OXYGEN && heavy(a))
+                return true;
+        return false;
+    }
+
+    bool small_ring_carbonyl() const
+    {
+        const std::vector<bool> small = small_ring_atoms(4);
+        for (int a = 0; a < n; ++a)
+            if (small[a] && element(a) == CARBON && carbonyl(a))
+                return true;
+        return false;
+    }
+
+    bool geminal_carbonyls() const
+    {
+        for (int a = 0; a < n; ++a)
+            if (element(a) == CARBON && next[a].size() == 4 &&
+                count(a, [&](int b) { return element(b) == CARBON && carbonyl(b); }) >= 2)
+                return true;
+        return false;
+    }
+
+    // Cyclobutadiene, cyclooctatetraene, pentalene's perimeter.
+    bool conjugated_4n_ring() const
+    {
+        for (const std::vector<int>& r : pi_rings(4, 8))
+            if (r.size() == 4 || r.size() == 8)
+                return true;
+        return false;
+    }
+
     bool three_ring_double_bond() const
     {
         const std::vector<bool> small = small_ring_atoms(3);
         for (int a = 0; a < n; ++a)
             for (int b : next[a])
-                if (a < b && small[a] && small[b] && order(a, b) == 2)
+                if (a < b && (small[a] || small[b]) && order(a, b) == 2)
                     return true;
         return false;
     }
@@ -312,11 +360,16 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
         {&Graph::strained_junction, "strained polycycle"},
         {&Graph::acetal, "acetal carbon"},
         {&Graph::oxygen_between_pi_systems, "open-chain oxygen between two pi systems"},
-        {&Graph::three_ring_double_bond, "double bond in a three-membered ring"},
+        {&Graph::three_ring_double_bond, "double bond on a three-membered ring"},
         {&Graph::two_ring_heteroatoms, "two heteroatoms in one aromatic ring"},
         {&Graph::substituent_beside_ring_heteroatom,
          "substituent beside the heteroatom of a five-membered aromatic ring"},
         {&Graph::aromatic_carbonyl, "carbonyl on an aromatic ring"},
+        {&Graph::conjugated_triple_bond, "conjugated triple bond"},
+        {&Graph::small_ring_heteroatom, "heteroatom other than oxygen in a three- or four-membered ring"},
+        {&Graph::small_ring_carbonyl, "carbonyl in a three- or four-membered ring"},
+        {&Graph::geminal_carbonyls, "two carbonyl groups on one carbon"},
+        {&Graph::conjugated_4n_ring, "conjugated ring of four or eight atoms"},
     };
     std::vector<std::string> out;
     for (const auto& [rule, name] : rules)

@@ -9,10 +9,13 @@
 // neighbouring pi carbons; two nitro groups on one carbon; cyano groups up to
 // three bonds apart; bridged, spiro or cage ring junctions and rings of three
 // or four atoms fused to another ring; acetal carbons; an open-chain oxygen
-// between two pi carbons not both carbonyl carbons; a double bond in a
+// between two pi carbons not both carbonyl carbons; a double bond in or on a
 // three-membered ring; two heteroatoms in one aromatic ring (a cycle of five
 // or six pi atoms); a substituent on the carbon beside the heteroatom of a
-// five-membered aromatic ring; a carbonyl on an aromatic ring.
+// five-membered aromatic ring; a carbonyl on an aromatic ring; a triple bond
+// in a pi system; a three- or four-membered ring holding a heteroatom other
+// than oxygen, or a carbonyl carbon; two carbonyl carbons on one sp3 carbon; a
+// conjugated ring of four or eight atoms.
 // tools/heat_of_formation_fit.py applies the same rules.
 
 #include <string>

@@ -30,7 +30,7 @@ for arg in "$@"; do
     # POV-Ray renders the exported scenes; without povray-includes (only
     # recommended by povray) it has no "colors.inc". Ghostscript renders the
     # printed plots.
-    --oracles) PACKAGES+=(python3-rdkit python3-numpy openbabel python3-scipy povray povray-includes lammps mopac psi4 python3-gemmi nwchem ghostscript freesasa python3-freesasa) ;;
+    --oracles) PACKAGES+=(python3-rdkit python3-numpy openbabel python3-scipy povray povray-includes lammps mopac psi4 python3-gemmi python3-ase nwchem ghostscript freesasa python3-freesasa) ;;
   esac
 done
 

@@ -28,6 +28,8 @@ the BDHF, BDPI, EVHF and EVPI rows at the end of data/mmxconst.prm and data/mm3.
     --extra-fixtures                         write the table test's start conformers of the
                                              molecules of the extra table
                                              (tests/data/tools/heat_of_formation_extra.tsv)
+    --check-extra                            compare the extra table's checked values with
+                                             the G2/97 values of Debian's python3-ase
 
 Molecules: ../shared/ref/heats-of-formation/heats_of_formation.tsv (experimental gas-phase
 heats of formation at 298 K). Conformers: RDKit ETKDG embeddings (fixed seed; more for
@@ -391,16 +393,17 @@ def small_ring_atoms(partners, most):
     return out
 
 
-def pi_rings(partners, pi):
-    """The cycles of five or six atoms, all of them pi atoms, each as a set of atoms."""
+def pi_rings(partners, pi, least=5, most=6):
+    """The cycles of least to most atoms (five or six), all of them pi atoms, each as a set
+    of atoms."""
     out = []
 
     def walk(path):
         for n in partners[path[-1]]:
-            if n == path[0] and len(path) >= 5:
+            if n == path[0] and len(path) >= least:
                 if set(path) not in out:
                     out.append(set(path))
-            elif pi[n] and n not in path and n > path[0] and len(path) < 6:
+            elif pi[n] and n not in path and n > path[0] and len(path) < most:
                 walk(path + [n])
 
     for a in range(len(partners)):
@@ -504,9 +507,9 @@ def uncertain_features(symbols, types, pi, partners, orders):
            and not any((min(a, b), max(a, b)) in rings for b in partners[a])
            for a in range(len(types))):
         out.append("open-chain oxygen between two pi systems")
-    if any(o == 2 and a in small_ring_atoms(partners, 3) and b in small_ring_atoms(partners, 3)
-           for (a, b), o in orders.items()):
-        out.append("double bond in a three-membered ring")
+    three = small_ring_atoms(partners, 3)
+    if any(o == 2 and (a in three or b in three) for (a, b), o in orders.items()):
+        out.append("double bond on a three-membered ring")
     aromatic = pi_rings(partners, pi)
     if any(sum(element[a] != "C" for a in r) >= 2 for r in aromatic):
         out.append("two heteroatoms in one aromatic ring")
@@ -518,6 +521,25 @@ def uncertain_features(symbols, types, pi, partners, orders):
     if any(element[a] == "C" and carbonyl(a) and any(b in ring_carbons for b in partners[a])
            for a in range(len(types))):
         out.append("carbonyl on an aromatic ring")
+    # A triple bond in a pi system (phenylacetylene, butadiyne, benzonitrile): each of its
+    # increments rests on four or five molecules, and held out they miss by 8 to 20 kcal/mol.
+    if any(o == 3 and pi[a] and pi[b] for (a, b), o in orders.items()):
+        out.append("conjugated triple bond")
+    small = small_ring_atoms(partners, 4)
+    # The small heterorings of the table are oxiranes and oxetanes (thiirane is left out).
+    if any(a in small and element[a] not in ("C", "O", "H", "LP") for a in range(len(types))):
+        out.append("heteroatom other than oxygen in a three- or four-membered ring")
+    if any(a in small and element[a] == "C" and carbonyl(a) for a in range(len(types))):
+        out.append("carbonyl in a three- or four-membered ring")
+
+    def carbonyl_carbon(b):
+        return element[b] == "C" and carbonyl(b)
+
+    if any(element[a] == "C" and len(partners[a]) == 4 and count_on(a, carbonyl_carbon) >= 2
+           for a in range(len(types))):
+        out.append("two carbonyl groups on one carbon")
+    if any(len(r) in (4, 8) for r in pi_rings(partners, pi, 4, 8)):
+        out.append("conjugated ring of four or eight atoms")
     return out
 
 
@@ -742,6 +764,11 @@ EXCLUDED = {
                          "-3.1 and -22.0 kcal/mol for one CH2 (-85.52, -88.62, -110.59)",
         "Propyl formate": "one source only; methyl, ethyl and propyl formate step by "
                           "-3.1 and -22.0 kcal/mol for one CH2 (-85.52, -88.62, -110.59)",
+        "thiirane": "steric energy 50 kcal/mol under both fields (cyclopropane 6.5 and 4.2, "
+                    "oxirane and aziridine alike), against a ring strain of about 20 by "
+                    "experiment: its ring angles at carbon bend against the rows of open-chain "
+                    "C-C-S angles; fitted, it shares the three rows of the three-membered "
+                    "carbon rings with nine molecules and pulled cyclopropane 5 kcal/mol high",
         "pentafluorobenzene": "four pairs of fluorines on neighbouring ring carbons, which no "
                               "other molecule of the table has (fluorobenzene, m- and "
                               "p-difluorobenzene only), so nothing in the fit measures what such "
@@ -1208,20 +1235,26 @@ MISS = 8.0
 UNMARKED_SHARE = 85.0
 
 
+# Left out of the fit for their experimental values, not for the program's: no test of it.
+EXPERIMENT_IN_DOUBT = ("ethyl formate", "Propyl formate")
+
+
 def honesty_line(kind, cv, plain, cover, total):
     hydro, every = HONEST
-    h = rms([cv[n] for n in plain if n in cv and kind[n] == "hydrocarbons"])
-    a = rms([cv[n] for n in plain if n in cv])
-    worst = max((abs(cv[n]) for n in plain if n in cv), default=0.0)
+    judged = [n for n in plain if n in cv and n not in EXPERIMENT_IN_DOUBT]
+    h = rms([cv[n] for n in judged if kind[n] == "hydrocarbons"])
+    a = rms([cv[n] for n in judged])
+    worst = max((abs(cv[n]) for n in judged), default=0.0)
     share = 100.0 * len(plain) / total
     unpredicted = len([n for n in plain if n not in cv])
     met = h <= hydro and a <= every and worst <= MISS and share >= UNMARKED_SHARE
     return ("Unmarked values, ten-fold cross-validated (RMS on hydrocarbons ≤ %.1f and on all "
-            "≤ %.1f kcal/mol, no miss beyond %.0f, ≥ %.0f %% of the table unmarked): RMS %.2f and "
+            "≤ %.1f kcal/mol, no miss beyond %.0f, ≥ %.0f %% of the table unmarked; %s, whose "
+            "experimental values are in doubt, not judged): RMS %.2f and "
             "%.2f, largest miss %.1f, %.1f %% unmarked (%d of %d; %d of them with an increment "
             "that no other fold fits, not predicted): %s."
-            % (hydro, every, MISS, UNMARKED_SHARE, h, a, worst, share, len(plain), total,
-               unpredicted, "met" if met else "NOT MET"))
+            % (hydro, every, MISS, UNMARKED_SHARE, " and ".join(EXPERIMENT_IN_DOUBT), h, a, worst,
+               share, len(plain), total, unpredicted, "met" if met else "NOT MET"))
 
 
 def covered(mols, values):
@@ -1350,6 +1383,30 @@ def read_extra():
     return rows
 
 
+def check_extra():
+    """Compares the extra table's values marked as checked with the G2/97 values that
+    Debian's python3-ase ships (the source column names the module and the key): 0 when all
+    agree within 0.01 kJ/mol, 1 when not, SKIP without ase."""
+    try:
+        import importlib
+        importlib.import_module("ase.data.g2_2")
+    except ImportError:
+        print("heat_of_formation_fit: python3-ase is not installed; nothing to check")
+        return SKIP
+    status = 0
+    with open(EXTRA, encoding="utf-8") as f:
+        for line in f:
+            cells = line.rstrip("\n").split("\t")
+            if line.startswith("#") or cells[0] == "name" or cells[4] != "yes":
+                continue
+            module, key = re.search(r"\((?:python3-ase )?(ase\.data\.\w+), ([^)]+)\)", cells[3]).groups()
+            read = importlib.import_module(module).data[key]["enthalpy"] * KJ_PER_KCAL
+            if abs(read - float(cells[2])) > 0.01:
+                print("%s: %s kJ/mol in the table, %.2f in %s" % (cells[0], cells[2], read, module))
+                status = 1
+    return status
+
+
 def write_extra_fixtures(binary):
     """The start conformers of the extra table's molecules, for the table test."""
     top = tempfile.mkdtemp(prefix="hof_extra_")
@@ -1422,6 +1479,8 @@ def main():
                         help="write the table test's start conformers from the --keep folder")
     parser.add_argument("--extra-fixtures", action="store_true",
                         help="write the table test's start conformers of the extra molecules")
+    parser.add_argument("--check-extra", action="store_true",
+                        help="compare the extra molecules' checked values with their source")
     parser.add_argument("--job", default=os.path.join(ROOT, "build-dev", "bin", "quarvex_job"))
     parser.add_argument("--ref-dir", default=REFERENCE_DIR, help="folder of the reference data")
     parser.add_argument("--workers", type=int, default=3)
@@ -1444,6 +1503,8 @@ def main():
     if args.extra_fixtures:
         write_extra_fixtures(args.job)
         return 0
+    if args.check_extra:
+        return check_extra()
     if args.run:
         table, top = run_all(args.job, args.workers, args.keep, fields)
         write_terms(table, fields)

@@ -36,30 +36,37 @@ const Molecule table[] = {
 // Molecules outside the fitted table, from the classes it saw rarely or never
 // (tests/data/tools/heat_of_formation_extra.tsv): each value comes within
 // 4 kcal/mol of experiment or is marked; the marked ones name the feature.
+// Values not read from their source here check the marks only.
 struct Unseen {
     const char* file;
     double experiment;  // kcal/mol
+    bool checked;
     std::vector<std::string> features;  // what the program names, in its order
 };
 
+const char* const FIVE_RING_SUBSTITUENT = "substituent beside the heteroatom of a five-membered aromatic ring";
+const char* const GEMINAL_HALOGENS = "geminal halogens beside a polar or pi group";
+
 const Unseen unseen[] = {
-    {"benzo_b_thiophene.sdf", 39.75,
-     {"fused heteroaromatic rings", "substituent beside the heteroatom of a five-membered aromatic ring"}},
-    {"benzofuran.sdf", 3.25,
-     {"fused heteroaromatic rings", "substituent beside the heteroatom of a five-membered aromatic ring"}},
-    {"malononitrile.sdf", 63.46, {"neighbouring cyano groups"}},
-    {"chloroform.sdf", -24.67, {}},
-    {"1_1_1_trichloroethane.sdf", -34.56, {}},
-    {"tetrachloroethylene.sdf", -2.61, {"geminal halogens beside a polar or pi group"}},
-    {"hexafluorobenzene.sdf", -228.35, {"halogens on neighbouring pi carbons"}},
-    {"cubane.sdf", 148.71, {"strained polycycle"}},
-    {"spiropentane.sdf", 44.24, {"strained polycycle"}},
-    {"bicyclo_1_1_0_butane.sdf", 51.89, {"strained polycycle"}},
-    {"dimethoxymethane.sdf", -83.22, {"acetal carbon"}},
-    {"1_3_dioxolane.sdf", -72.11, {"acetal carbon"}},
-    {"acetophenone.sdf", -20.72, {"carbonyl on an aromatic ring"}},
-    {"2_methylpyridine.sdf", 23.71, {}},
-    {"2_methylfuran.sdf", -18.26, {"substituent beside the heteroatom of a five-membered aromatic ring"}},
+    {"benzo_b_thiophene.sdf", 39.75, false, {"fused heteroaromatic rings", FIVE_RING_SUBSTITUENT}},
+    {"benzofuran.sdf", 3.25, false, {"fused heteroaromatic rings", FIVE_RING_SUBSTITUENT}},
+    {"malononitrile.sdf", 63.46, false, {"neighbouring cyano groups"}},
+    {"chloroform.sdf", -24.7, true, {}},
+    {"1_1_1_trichloroethane.sdf", -34.56, false, {}},
+    {"tetrachloroethylene.sdf", -3.0, true, {GEMINAL_HALOGENS}},
+    {"hexafluorobenzene.sdf", -228.35, false, {"halogens on neighbouring pi carbons"}},
+    {"cubane.sdf", 148.71, false, {"strained polycycle"}},
+    {"spiropentane.sdf", 44.3, true, {"strained polycycle"}},
+    {"bicyclo_1_1_0_butane.sdf", 51.9, true, {"strained polycycle"}},
+    {"dimethoxymethane.sdf", -83.22, false, {"acetal carbon"}},
+    {"1_3_dioxolane.sdf", -72.11, false, {"acetal carbon"}},
+    {"acetophenone.sdf", -20.72, false, {"carbonyl on an aromatic ring"}},
+    {"2_methylpyridine.sdf", 23.71, false, {}},
+    {"2_methylfuran.sdf", -18.26, false, {FIVE_RING_SUBSTITUENT}},
+    {"trifluoroacetonitrile.sdf", -118.4, true, {GEMINAL_HALOGENS}},
+    {"methylenecyclopropane.sdf", 47.9, true, {"double bond on a three-membered ring"}},
+    {"aziridine.sdf", 30.2, true, {"heteroatom other than oxygen in a three- or four-membered ring"}},
+    {"thiophene.sdf", 27.5, true, {}},
 };
 
 TEST(HeatOfFormationTable, UnseenMoleculesComeCloseOrAreMarked)
@@ -71,7 +78,7 @@ TEST(HeatOfFormationTable, UnseenMoleculesComeCloseOrAreMarked)
             const Compute& c = job.compute;
             EXPECT_EQ(c.get_hof_uncertain(), m.features) << m.file << " field " << field;
             const bool marked = !c.get_hfo_complete() || c.get_hfo_uncertain();
-            if (!marked) {
+            if (m.checked && !marked) {
                 EXPECT_NEAR(c.get_hfo(), m.experiment, 4.0) << m.file << " field " << field;
             }
             const std::string log = job.log();
