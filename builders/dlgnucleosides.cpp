@@ -1,7 +1,6 @@
 #include "builders/dlgnucleosides.h"
 
 #include "model/atom.h"
-#include "perception/atomtyper.h"
 #include "view/glwidget.h"
 
 #include <QButtonGroup>
@@ -14,7 +13,7 @@
 #include <QVBoxLayout>
 
 dlgNucleosides::dlgNucleosides(QWidget* parent, Atom* atom, GLWidget* glwidget)
-    : QWidget(parent), atom(atom), glwidget(glwidget)
+    : QWidget(parent), builder(atom), atom(atom), glwidget(glwidget)
 {
     auto* layout = new QVBoxLayout(this);
 
@@ -133,14 +132,7 @@ void dlgNucleosides::read_base(const QString& letter, int dna_code, int rna_code
         sequence_edit->setText(sequence);
         return;
     }
-    const int before = atom->get_natom();
-    atom->increment_molecule();
-    build_one_residue(nuc_type == 1 ? dna_code : rna_code, nuc_type, nuc_form);
-    atom->atomtyper->type();
-    if (before > 0)
-        atom->substr_scale();
-    atom->generate_bonds();
-    atom->initialTransform();
+    builder.build_nucleotide(nuc_type == 1 ? dna_code : rna_code, nuc_type, nuc_form);
     repaint();
 }
 
@@ -148,17 +140,15 @@ void dlgNucleosides::read_base(const QString& letter, int dna_code, int rna_code
 // single nucleotide is.
 void dlgNucleosides::nucBuildSingle()
 {
-    if (sequence.size() < 2)
-        return;
-    const int before = atom->get_natom();
-    atom->increment_molecule();
-    build_one_strand(sequence, nuc_type, nuc_form);
-    atom->atomtyper->type();
-    if (before > 0)
-        atom->substr_scale();
-    atom->generate_bonds();
-    atom->initialTransform();
+    builder.build_single_strand(sequence.toStdString(), nuc_type, nuc_form);
     repaint();
+}
+
+// Builds the sequence paired with its complement.
+void dlgNucleosides::nucBuildDouble()
+{
+    if (builder.build_double_strand(sequence.toStdString(), nuc_type, nuc_form))
+        repaint();
 }
 
 void dlgNucleosides::repaint()

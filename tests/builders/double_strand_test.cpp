@@ -71,7 +71,7 @@ std::vector<std::tuple<int, int, int>> bonds_of(const Atom& m, const std::vector
     return out;
 }
 
-Vec parameters_of(const dlgNucleosides& p)
+Vec parameters_of(const NucleicAcidBuilder& p)
 {
     Vec x(12);
     for (int b = 0; b < 2; ++b)
@@ -82,7 +82,7 @@ Vec parameters_of(const dlgNucleosides& p)
 
 // An independent minimiser for the oracle: BFGS with a backtracking line
 // search on the same objective.
-double bfgs(dlgNucleosides& panel, Vec x)
+double bfgs(NucleicAcidBuilder& panel, Vec x)
 {
     const int n = 12;
     Vec g(n), gt(n);
@@ -134,7 +134,7 @@ TEST(DoubleStrand, AcInFormBPairsBothBases)
     // The fit moves the strands as rigid bodies; evaluated again, its
     // parameters give back its placement from before the relaxation.
     Vec g;
-    p.panel.watson1(parameters_of(p.panel), g);
+    p.panel.builder.watson1(parameters_of(p.panel.builder), g);
     const Atom& m = p.atom();
     const std::vector<int> s1 = atoms_of_molecule(m, 0), s2 = atoms_of_molecule(m, 1);
     ASSERT_FALSE(s1.empty());
@@ -155,7 +155,7 @@ TEST(DoubleStrand, AcInFormBPairsBothBases)
     const auto b2 = bonds_of(m, s2);
     EXPECT_GE(std::count_if(b2.begin(), b2.end(), [](const auto& b) { return std::get<2>(b) == 2; }), 4);
 
-    const dlgNucleosides& d = p.panel;
+    const NucleicAcidBuilder& d = p.panel.builder;
     ASSERT_EQ(d.nfixdis, 8);
     ASSERT_EQ(d.nfixtor, 2);
     const Vec targets = {17.46, 1.9, 1.9, 1.9, 17.46, 1.9, 1.9, 1.9};
@@ -191,16 +191,16 @@ TEST(DoubleStrand, FormsChangeOnlyThePhosphorusTarget)
         Panel p;
         p.type("GC", form);
         p.panel.nucBuildDouble();
-        ASSERT_EQ(p.panel.nfixdis, 8);
-        EXPECT_DOUBLE_EQ(p.panel.fixdis_target[0], target);
-        EXPECT_DOUBLE_EQ(p.panel.fixdis_target[4], target);
+        ASSERT_EQ(p.panel.builder.nfixdis, 8);
+        EXPECT_DOUBLE_EQ(p.panel.builder.fixdis_target[0], target);
+        EXPECT_DOUBLE_EQ(p.panel.builder.fixdis_target[4], target);
         // A G on strand 1 pulls harder on O6-H41 than a C on strand 1 does.
-        EXPECT_DOUBLE_EQ(p.panel.fixdis_k[1], 380);
-        EXPECT_DOUBLE_EQ(p.panel.fixtor_target[0], 1.0);
-        EXPECT_DOUBLE_EQ(p.panel.fixtor_k[0], 2.5);
-        EXPECT_DOUBLE_EQ(p.panel.fixdis_k[5], 100);
-        EXPECT_DOUBLE_EQ(p.panel.fixtor_target[1], 5.0);
-        EXPECT_DOUBLE_EQ(p.panel.fixtor_k[1], 1.0);
+        EXPECT_DOUBLE_EQ(p.panel.builder.fixdis_k[1], 380);
+        EXPECT_DOUBLE_EQ(p.panel.builder.fixtor_target[0], 1.0);
+        EXPECT_DOUBLE_EQ(p.panel.builder.fixtor_k[0], 2.5);
+        EXPECT_DOUBLE_EQ(p.panel.builder.fixdis_k[5], 100);
+        EXPECT_DOUBLE_EQ(p.panel.builder.fixtor_target[1], 5.0);
+        EXPECT_DOUBLE_EQ(p.panel.builder.fixtor_k[1], 1.0);
     }
 }
 
@@ -228,10 +228,10 @@ TEST(DoubleStrand, SecondStrandStartsFifteenAlongEachAxis)
     // The strands as build_one_strand leaves them, before the shift.
     Panel raw;
     raw.atom().increment_molecule();
-    raw.panel.build_one_strand("AC", 1, 2);
+    raw.panel.builder.build_one_strand("AC", 1, 2);
     raw.atom().increment_molecule();
-    raw.panel.build_one_strand("GT", 1, 2);
-    const dlgNucleosides& d = p.panel;
+    raw.panel.builder.build_one_strand("GT", 1, 2);
+    const NucleicAcidBuilder& d = p.panel.builder;
     for (int mol : {0, 1}) {
         const Eigen::Vector3d start = centre_of(raw.atom(), atoms_of_molecule(raw.atom(), mol));
         const Eigen::Vector3d ref = centre_of(p.atom(), atoms_of_molecule(p.atom(), mol), &d.ref_x, &d.ref_y, &d.ref_z);
@@ -247,7 +247,7 @@ TEST(DoubleStrand, UracilGetsOnlyItsPhosphorusRestraint)
     p.type("AU");
     p.panel.setNuc_dna();
     p.panel.nucBuildDouble();
-    const dlgNucleosides& d = p.panel;
+    const NucleicAcidBuilder& d = p.panel.builder;
     ASSERT_EQ(d.nfixdis, 5);
     ASSERT_EQ(d.nfixtor, 2);
     EXPECT_DOUBLE_EQ(d.fixdis_target[4], 17.46);
@@ -275,7 +275,7 @@ TEST(DoubleStrand, FitEnergyIsTheLowestOfRandomRestarts)
         Panel p;
         p.type(seq);
         p.panel.nucBuildDouble();
-        dlgNucleosides& d = p.panel;
+        NucleicAcidBuilder& d = p.panel.builder;
         Vec g;
         const Vec fitted = parameters_of(d);
         const double fit = d.watson1(fitted, g);
@@ -300,7 +300,7 @@ TEST(DoubleStrand, Watson1DerivativesMatchDifferences)
     Panel p;
     p.type("ACG");
     p.panel.nucBuildDouble();
-    dlgNucleosides& d = p.panel;
+    NucleicAcidBuilder& d = p.panel.builder;
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> u(-1, 1);
     for (int trial = 0; trial < 3; ++trial) {
@@ -322,9 +322,9 @@ TEST(DoubleStrand, Watson1DerivativesMatchDifferences)
 // Four atoms in a model of their own, strands unused.
 struct Terms {
     std::unique_ptr<TestModel> model;
-    dlgNucleosides panel;
+    NucleicAcidBuilder panel;
     explicit Terms(const std::vector<ModelAtom>& atoms)
-        : model(build_model(atoms)), panel(nullptr, &model->atom, nullptr)
+        : model(build_model(atoms)), panel(&model->atom)
     {
     }
 };
@@ -355,7 +355,7 @@ TEST(DoubleStrand, RestraintTermCases)
     };
     for (const Case& k : cases) {
         Terms t(k.atoms);
-        dlgNucleosides& d = t.panel;
+        NucleicAcidBuilder& d = t.panel;
         d.nfixdis = int(k.dis.size());
         d.fixdis_atoms = k.dis;
         d.fixdis_target = k.dis_target;
@@ -390,7 +390,7 @@ TEST(DoubleStrand, RestraintGradientMatchesDifferences)
     };
     for (const std::vector<ModelAtom>& atoms : geometries) {
         Terms t(atoms);
-        dlgNucleosides& d = t.panel;
+        NucleicAcidBuilder& d = t.panel;
         d.nfixdis = 2;
         d.fixdis_atoms = {{0, 3}, {1, 2}};
         d.fixdis_target = {1.9, 1.0};
@@ -426,7 +426,7 @@ TEST(DoubleStrand, RestraintGradientMatchesDifferences)
 TEST(DoubleStrand, TorsionRestraintFadesWhereItsAngleIsUndefined)
 {
     Terms t({{"C", -1.3, -0.2, -0.06}, {"N", 0, 0, 0}, {"C", 1.5, 0, 0}, {"O", 2.0, 1.2, 0.0}});
-    dlgNucleosides& d = t.panel;
+    NucleicAcidBuilder& d = t.panel;
     d.nfixdis = 0;
     d.nfixtor = 1;
     d.fixtor_atoms = {{0, 1, 2, 3}};
@@ -453,9 +453,9 @@ TEST(DoubleStrand, RoteulerInvertsTheRotation)
 {
     auto check = [](double phi, double theta, double psi, bool same_angles) {
         double m[3][3], back[3][3], f, t, s;
-        dlgNucleosides::rotation(phi, theta, psi, m);
-        dlgNucleosides::roteuler(m, &f, &t, &s);
-        dlgNucleosides::rotation(f, t, s, back);
+        NucleicAcidBuilder::rotation(phi, theta, psi, m);
+        NucleicAcidBuilder::roteuler(m, &f, &t, &s);
+        NucleicAcidBuilder::rotation(f, t, s, back);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 EXPECT_NEAR(back[i][j], m[i][j], 1e-7) << phi << " " << theta << " " << psi;
@@ -471,12 +471,12 @@ TEST(DoubleStrand, RoteulerInvertsTheRotation)
     for (int i = 0; i < 200; ++i)
         check(a(rng), b(rng), a(rng), false);
     double m[3][3], f = 1, t, s;
-    dlgNucleosides::rotation(0.0, M_PI / 2, 0.4, m);
+    NucleicAcidBuilder::rotation(0.0, M_PI / 2, 0.4, m);
     m[2][0] = -1;
-    dlgNucleosides::roteuler(m, &f, &t, &s);
+    NucleicAcidBuilder::roteuler(m, &f, &t, &s);
     EXPECT_EQ(f, 0.0);
-    EXPECT_EQ(dlgNucleosides::SIGN(3.14159265, 0), 3.14159265);
-    EXPECT_EQ(dlgNucleosides::SIGN(-2, -0.5), -2);
+    EXPECT_EQ(NucleicAcidBuilder::SIGN(3.14159265, 0), 3.14159265);
+    EXPECT_EQ(NucleicAcidBuilder::SIGN(-2, -0.5), -2);
 }
 
 TEST(DoubleStrand, FitsItsOwnStrandsBesideMoleculesPresent)
@@ -501,8 +501,8 @@ TEST(DoubleStrand, FitsItsOwnStrandsBesideMoleculesPresent)
     p.panel.nucBuildDouble();
     EXPECT_EQ(out.text(), "");
     ASSERT_EQ(p.atom().get_natom(), n0 + nd);
-    EXPECT_EQ(p.panel.strand_mol[0], 1);
-    EXPECT_EQ(p.panel.strand_mol[1], 2);
+    EXPECT_EQ(p.panel.builder.strand_mol[0], 1);
+    EXPECT_EQ(p.panel.builder.strand_mol[1], 2);
     // The old molecule keeps its shape and the duplex equals one built alone.
     for (int i = 0; i < n0; ++i)
         for (int j = i + 1; j < n0; ++j)
@@ -662,7 +662,7 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
         }
         // A hydrogen-bond restraint whose hydrogen sits on a nitrogen is a
         // Watson-Crick bond: two for A-T, three for G-C.
-        const dlgNucleosides& d = p.panel;
+        const NucleicAcidBuilder& d = p.panel.builder;
         int wc = 0;
         double shortest = 1e9, longest = 0;
         for (int r = 0; r < d.nfixdis; ++r) {
@@ -718,14 +718,14 @@ TEST(DoubleStrand, FaultsNameTheirBasePairs)
     p.type("ATATATAT");
     p.panel.nucBuildDouble();
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_EQ(p.panel.duplex_faults(1), "");
+    EXPECT_EQ(p.panel.builder.duplex_faults(1), "");
     Atom& m = p.atom();
     const std::vector<int> p1 = phosphorus_of_molecule(m, 0), p2 = phosphorus_of_molecule(m, 1);
     // Along the helix: base pairs stand near its axis.
     const Eigen::Vector3d along = (base_pair(m, p1, p2, 7).rowwise().mean() - base_pair(m, p1, p2, 0).rowwise().mean()).normalized();
     for (int i = p1[2]; i < p1[3]; ++i)
         m.set_coord(i, m.get_coord(i) + 1.5 * along);
-    const std::string faults = p.panel.duplex_faults(1);
+    const std::string faults = p.panel.builder.duplex_faults(1);
     EXPECT_NE(faults.find("Watson-Crick bonds outside 2.8-3.1 A at base pairs 3;"), std::string::npos) << faults;
     EXPECT_NE(faults.find("between base pairs 2-3, 3-4;"), std::string::npos) << faults;
 }

@@ -83,7 +83,7 @@ TEST(NucleicStrand, EveryResidueCodeHasItsSizeAndOffsets)
         for (int type : {1, 2}) {
             Panel p;
             p.atom().increment_molecule();
-            p.panel.build_one_residue(code, type, 2);
+            p.panel.builder.build_one_residue(code, type, 2);
             const Atom& m = p.atom();
             SCOPED_TRACE(testing::Message() << "code " << code << " type " << type);
             ASSERT_EQ(m.get_natom(), 1 + residue_size(code, type));
@@ -103,7 +103,7 @@ TEST(NucleicStrand, DeoxyadenosineInFormBHasItsPhosphate)
 {
     Panel p;
     p.atom().increment_molecule();
-    p.panel.build_one_residue(5, 1, 2);
+    p.panel.builder.build_one_residue(5, 1, 2);
     const Atom& m = p.atom();
     ASSERT_EQ(m.get_natom(), 33);
     EXPECT_EQ(m.bond_order(1, 1 + OP1), 2);
@@ -118,7 +118,7 @@ TEST(NucleicStrand, FormZTakesEachResiduesOwnTorsions)
 {
     Panel p;
     p.atom().increment_molecule();
-    p.panel.build_one_strand("CG", 1, 3);
+    p.panel.builder.build_one_strand("CG", 1, 3);
     const Atom& m = p.atom();
     const std::vector<int> P = phosphorus_of("CG", 1);
     ASSERT_EQ(m.get_natom(), 1 + 30 + 33);
@@ -126,16 +126,16 @@ TEST(NucleicStrand, FormZTakesEachResiduesOwnTorsions)
     EXPECT_NEAR(torsion(m, P[1] + O4, P[1] + C1, P[1] + 18, P[1] + 19), 67, 1e-6);
     EXPECT_NEAR(torsion(m, P[0] + C4, P[0] + C3, P[0] + 15, P[1]), -94, 1e-6);
     EXPECT_NEAR(torsion(m, P[0] + C3, P[0] + 15, P[1], P[1] + 1), 80, 1e-6);
-    ASSERT_EQ(p.panel.get_residues().size(), 2u);
-    EXPECT_EQ(p.panel.get_residues()[0].pucker, 1.0);
-    EXPECT_EQ(p.panel.get_residues()[1].pucker, 3.0);
+    ASSERT_EQ(p.panel.builder.get_residues().size(), 2u);
+    EXPECT_EQ(p.panel.builder.get_residues()[0].pucker, 1.0);
+    EXPECT_EQ(p.panel.builder.get_residues()[1].pucker, 3.0);
 }
 
 TEST(NucleicStrand, RiboseCarriesItsHydroxyl)
 {
     Panel p;
     p.atom().increment_molecule();
-    p.panel.build_one_residue(1, 2, 1);
+    p.panel.builder.build_one_residue(1, 2, 1);
     const Atom& m = p.atom();
     const int P = 1;
     EXPECT_EQ(m.get_atomnum(P + 14), 8);
@@ -152,13 +152,13 @@ TEST(NucleicStrand, LettersCarryNoSugarChoice)
 {
     Panel rna;
     rna.atom().increment_molecule();
-    rna.panel.build_one_strand("AT", 2, 2);
-    EXPECT_EQ(rna.panel.get_residues()[1].code, 2);
+    rna.panel.builder.build_one_strand("AT", 2, 2);
+    EXPECT_EQ(rna.panel.builder.get_residues()[1].code, 2);
     EXPECT_EQ(rna.atom().get_natom(), 1 + residue_size(1, 2) + residue_size(2, 2));
     Panel dna;
     dna.atom().increment_molecule();
-    dna.panel.build_one_strand("AU", 1, 2);
-    EXPECT_EQ(dna.panel.get_residues()[1].code, 8);
+    dna.panel.builder.build_one_strand("AU", 1, 2);
+    EXPECT_EQ(dna.panel.builder.get_residues()[1].code, 8);
     EXPECT_EQ(dna.atom().get_natom(), 1 + residue_size(5, 1) + residue_size(8, 1));
 }
 
@@ -167,12 +167,12 @@ TEST(NucleicStrand, OtherLettersBuildNothingAndSayWhy)
     Panel p;
     p.atom().increment_molecule();
     CoutCapture out;
-    p.panel.build_one_strand("ACX", 1, 2);
+    p.panel.builder.build_one_strand("ACX", 1, 2);
     EXPECT_EQ(p.atom().get_natom(), 0);
     const std::string said = out.text();
     EXPECT_NE(said.find("ACX"), std::string::npos);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
-    p.panel.build_one_strand("acgt", 1, 2);
+    p.panel.builder.build_one_strand("acgt", 1, 2);
     EXPECT_EQ(p.atom().get_natom(), 0);
 }
 
@@ -205,7 +205,7 @@ TEST(NucleicStrand, TablesGiveTheHelixOfEachForm)
     for (const Case& c : cases) {
         Panel p;
         p.atom().increment_molecule();
-        p.panel.build_one_strand(c.sequence, 1, c.form);
+        p.panel.builder.build_one_strand(c.sequence, 1, c.form);
         const std::vector<int> P = phosphorus_of(c.sequence, 1);
         const auto [turn, rise] = screw(p.atom(), P[1], P[1 + c.step]);
         SCOPED_TRACE(c.form);
@@ -231,7 +231,7 @@ TEST(NucleicStrand, RdkitReadsEveryNucleotideAsBetaD)
             for (int code : codes[type - 1]) {
                 Panel p;
                 p.atom().increment_molecule();
-                p.panel.build_one_residue(code, type, form);
+                p.panel.builder.build_one_residue(code, type, form);
                 p.atom().atomtyper->type();
                 write_sd_record(*p.model, path, !records.empty());
                 records.push_back({type, p.atom().get_natom()});
@@ -275,20 +275,20 @@ TEST(NucleicStrand, SecondStrandInOnePlaceKeepsIsolatedOrders)
 {
     Panel alone;
     alone.atom().increment_molecule();
-    alone.panel.build_one_strand("GT", 1, 2);
+    alone.panel.builder.build_one_strand("GT", 1, 2);
     const int n2 = alone.atom().get_natom();
 
     Panel p;
     MessageRecorder messages;
     p.atom().increment_molecule();
-    p.panel.build_one_strand("AC", 1, 2);
+    p.panel.builder.build_one_strand("AC", 1, 2);
     const int n1 = p.atom().get_natom();
     std::vector<int> types;
     for (int i = 0; i < n1; ++i)
         types.push_back(p.atom().get_mmx_type(i));
     const auto first_bonds = bonds_from(p.atom(), 0, n1);
     p.atom().increment_molecule();
-    p.panel.build_one_strand("GT", 1, 2);
+    p.panel.builder.build_one_strand("GT", 1, 2);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(bonds_from(p.atom(), n1, n2), bonds_from(alone.atom(), 0, n2));
     EXPECT_EQ(bonds_from(p.atom(), 0, n1), first_bonds);

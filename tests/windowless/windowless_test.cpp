@@ -1,8 +1,11 @@
+#include "builders/nucleic_acid_builder.h"
+#include "model/atom.h"
 #include "model/fixed.h"
 #include "restraints/distance_scan.h"
 #include "restraints/torsion_drive.h"
 #include "tests/confsearch/vorn_job.h"
 #include "tests/restraints/scan_job.h"
+#include "tests/support/model_builder.h"
 
 #include <deque>
 
@@ -106,5 +109,43 @@ TEST(Windowless, ScansReportEveryPointAndStopWhereAnswered)
             EXPECT_EQ(progress.reports.front().title, drive ? "Dihedral Driver" : "ScanDistance");
             EXPECT_TRUE(job.boxes.messages.empty()) << job.boxes.messages[0].text;
         }
+    }
+}
+
+// A double strand built without a window reports each of its stages; a
+// stop answered to the fit's report leaves the strands as the fit placed
+// them, typed and bonded, with no box.
+TEST(Windowless, DuplexReportsItsStagesAndStopsWhereAnswered)
+{
+    std::vector<Eigen::Vector3d> whole;
+    for (const bool stop : {false, true}) {
+        TestModel model(7);
+        {
+            MessageRecorder quiet;
+            model.parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
+        }
+        ProgressRecorder progress;
+        if (stop)
+            progress.answers = {PROGRESS_CONTINUE, PROGRESS_STOP};
+        MessageRecorder messages;
+        NucleicAcidBuilder builder(&model.atom);
+        ASSERT_TRUE(builder.build_double_strand("GC", 1, 2));
+        EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+        ASSERT_FALSE(progress.reports.empty());
+        EXPECT_EQ(progress.reports.front().stage, PROGRESS_START);
+        EXPECT_EQ(progress.reports.front().title, NucleicAcidBuilder::title);
+        EXPECT_EQ(progress.reports.back().stage, PROGRESS_END);
+        EXPECT_EQ(progress.count(PROGRESS_STEP), stop ? 2 : 5);
+        EXPECT_NE(builder.strand_mol[0], builder.strand_mol[1]);
+        EXPECT_EQ(model.atom.get_molecule(model.atom.get_natom() - 1), builder.strand_mol[1]);
+        std::vector<Eigen::Vector3d> coords;
+        for (int i = 0; i < model.atom.get_natom(); ++i) {
+            EXPECT_GT(model.atom.get_mmx_type(i), 0) << i;
+            coords.push_back(model.atom.get_coord(i));
+        }
+        if (stop)
+            EXPECT_NE(coords, whole);
+        else
+            whole = coords;
     }
 }

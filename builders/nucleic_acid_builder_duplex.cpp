@@ -1,7 +1,7 @@
 // The double strand: the second strand, built from the reverse complement,
 // is docked onto the first by a rigid-body fit of base-pair restraints.
 
-#include "builders/dlgnucleosides.h"
+#include "builders/nucleic_acid_builder.h"
 #include "builders/duplex_relaxation.h"
 #include "builders/ocvm.h"
 
@@ -59,9 +59,9 @@ constexpr double TORSION_FULL_MIDDLE = 1.0;
 
 double clamp1(double v) { return std::max(-1.0, std::min(1.0, v)); }
 
-QChar complement(QChar c)
+char complement(char c)
 {
-    switch (c.unicode()) {
+    switch (c) {
     case 'A': return 'T';
     case 'T': return 'A';
     case 'C': return 'G';
@@ -70,9 +70,9 @@ QChar complement(QChar c)
     }
 }
 
-int dna_code(QChar c)
+int dna_code(char c)
 {
-    switch (c.unicode()) {
+    switch (c) {
     case 'A': return 5;
     case 'T': return 2;
     case 'C': return 7;
@@ -104,7 +104,7 @@ const PairRule* pair_rule(int code)
     return nullptr;
 }
 
-bool purine(QChar c) { return c == 'A' || c == 'G'; }
+bool purine(char c) { return c == 'A' || c == 'G'; }
 
 // A factor that fades a term out smoothly, with its gradient by the
 // coordinates it was made from.
@@ -204,7 +204,7 @@ Helix helix_of(const Atom& m, const std::vector<int>& p, int from, int to, const
 // strand first (the fit's C-H...O restraint of an A-T pair would press two
 // atoms together that do not bind), each held straight by a second
 // restraint from its donor to its acceptor.
-std::vector<PairRestraint> watson_crick(const Atom& m, const dlgNucleosides& d)
+std::vector<PairRestraint> watson_crick(const Atom& m, const NucleicAcidBuilder& d)
 {
     std::vector<PairRestraint> bonds;
     for (int i = 0; i < d.nfixdis; ++i) {
@@ -344,70 +344,113 @@ private:
 // The fit's objective as the minimiser sees it.
 class StrandFit : public OcvmObjective {
 public:
-    explicit StrandFit(dlgNucleosides& panel) : panel(panel) {}
+    explicit StrandFit(NucleicAcidBuilder& builder) : builder(builder) {}
     double evaluate(const std::vector<double>& x, std::vector<double>& g) override
     {
-        return panel.watson1(x, g);
+        return builder.watson1(x, g);
     }
 
 private:
-    dlgNucleosides& panel;
+    NucleicAcidBuilder& builder;
 };
 
 }  // namespace
 
-void dlgNucleosides::nucBuildDouble()
+const char* const NucleicAcidBuilder::title = "Nucleosides";
+
+namespace {
+
+// Reports a stage of the double strand done; false when the answer is to stop.
+bool stage_done(const std::string& stage)
 {
-    if (nuc_type == 2) {
-        message_box(MSG_INFORMATION, "Nucleosides", "Sorry, no rules for building double stranded RNA",
-                    MSG_YES);
-        return;
+    return progress_report(ProgressReport{PROGRESS_STEP, NucleicAcidBuilder::title, {{"Stage", stage}}}) ==
+           PROGRESS_CONTINUE;
+}
+
+}  // namespace
+
+bool NucleicAcidBuilder::build_double_strand(const std::string& sequence, int type, int form)
+{
+    if (type == 2) {
+        message_box(MSG_INFORMATION, title, "Sorry, no rules for building double stranded RNA", MSG_YES);
+        return false;
     }
-    const int n = sequence.size();
+    const int n = static_cast<int>(sequence.size());
     if (n < 2)
-        return;
+        return false;
     // The Z form is a helix of purine-pyrimidine steps; its two torsion
     // rows build nothing else.
-    if (nuc_form == 3)
+    if (form == 3)
         for (int i = 1; i < n; ++i)
             if (purine(sequence[i]) == purine(sequence[i - 1])) {
-                message_box(MSG_INFORMATION, "Nucleosides",
+                message_box(MSG_INFORMATION, title,
                             "The Z form needs alternating purine and pyrimidine steps (such as GCGCGC or "
-                            "CACGTG); " + sequence.toStdString() + " has two " +
+                            "CACGTG); " + sequence + " has two " +
                                 (purine(sequence[i]) ? "purines" : "pyrimidines") + " in a row at " +
                                 std::to_string(i) + " and " + std::to_string(i + 1) +
                                 ". Nothing was built.",
                             MSG_YES);
-                return;
+                return false;
             }
-    QString second;
+    std::string second;
     std::vector<std::vector<int>> pairs(n);
     for (int i = 0; i < n; ++i) {
-        second.prepend(complement(sequence[i]));
+        second.insert(second.begin(), complement(sequence[i]));
         pairs[i] = {dna_code(sequence[i]), dna_code(complement(sequence[i]))};
     }
+    progress_report(ProgressReport{PROGRESS_START, title, {{"Stage", "Building the strands"}}});
     const int before = atom->get_natom();
     atom->increment_molecule();
     strand_mol[0] = atom->get_nmolecule();
-    build_one_strand(sequence, nuc_type, nuc_form);
+    build_one_strand(sequence, type, form);
     atom->increment_molecule();
     strand_mol[1] = atom->get_nmolecule();
-    build_one_strand(second, nuc_type, nuc_form);
+    build_one_strand(second, type, form);
     for (int i = 0; i < atom->get_natom(); ++i)
         if (atom->get_molecule(i) == strand_mol[1])
             atom->translateAtom(i, 15.0, 15.0, 15.0);
-    align_strands(n, pairs, nuc_form);
-    pair_on_one_axis(nuc_form == 3 ? 2 : 1);
-    relax_duplex(nuc_form == 3 ? 2 : 1);
-    atom->atomtyper->type();
-    if (before > 0)
-        atom->substr_scale(strand_mol[0]);
-    atom->generate_bonds();
-    atom->initialTransform();
-    repaint();
+    const int repeat = form == 3 ? 2 : 1;
+    if (stage_done("Strands built")) {
+        align_strands(n, pairs, form);
+        if (stage_done("Strands fitted by their pairs")) {
+            pair_on_one_axis(repeat);
+            if (stage_done("Strands placed on one axis"))
+                relax_duplex(repeat);
+        }
+    }
+    finish(before, strand_mol[0]);
+    progress_report(ProgressReport{PROGRESS_END, title, {{"Stage", "Done"}}});
+    return true;
 }
 
-void dlgNucleosides::align_strands(int n, const std::vector<std::vector<int>>& pairs, int form)
+void NucleicAcidBuilder::finish(int before, int first)
+{
+    atom->atomtyper->type();
+    if (before > 0)
+        atom->substr_scale(first);
+    atom->generate_bonds();
+    atom->initialTransform();
+}
+
+void NucleicAcidBuilder::build_nucleotide(int code, int type, int form)
+{
+    const int before = atom->get_natom();
+    atom->increment_molecule();
+    build_one_residue(code, type, form);
+    finish(before, -1);
+}
+
+void NucleicAcidBuilder::build_single_strand(const std::string& sequence, int type, int form)
+{
+    if (sequence.size() < 2)
+        return;
+    const int before = atom->get_natom();
+    atom->increment_molecule();
+    build_one_strand(sequence, type, form);
+    finish(before, -1);
+}
+
+void NucleicAcidBuilder::align_strands(int n, const std::vector<std::vector<int>>& pairs, int form)
 {
     const int natom = atom->get_natom();
     int at = 0, gc = 0;
@@ -499,7 +542,7 @@ void dlgNucleosides::align_strands(int n, const std::vector<std::vector<int>>& p
     rigid_xyz();
 }
 
-void dlgNucleosides::pair_on_one_axis(int repeat)
+void NucleicAcidBuilder::pair_on_one_axis(int repeat)
 {
     // Both strands are helices of one screw. The rigid fit docks them by
     // their pairs alone, each helix leaning its own way; here the second
@@ -586,7 +629,7 @@ void dlgNucleosides::pair_on_one_axis(int repeat)
             atom->set_coord(i, place(best_turn, best_along, atom->get_coord(i)));
 }
 
-void dlgNucleosides::relax_duplex(int repeat)
+void NucleicAcidBuilder::relax_duplex(int repeat)
 {
     // The strands on one axis stand too far apart to pair in the B form
     // (the donors of each pair 1 to 2 A beyond their acceptors, the C1'
@@ -627,10 +670,14 @@ void dlgNucleosides::relax_duplex(int repeat)
             if (q.atom > i)
                 bonds.push_back({i, q.atom, (atom->get_coord(i) - atom->get_coord(q.atom)).norm(), BOND_HOLD_K});
     bool relaxed = relax_atoms(*atom, duplex, bonds, held);
+    if (relaxed && !stage_done("Pairs closed"))
+        return;
     if (relaxed && paired) {
         const std::vector<PairRestraint> steps = screw_steps(*atom, p[0], p[1], repeat, screw);
         bonds.insert(bonds.end(), steps.begin(), steps.end());
         relaxed = relax_atoms(*atom, duplex, bonds, held);
+        if (relaxed && !stage_done("Pairs set one screw apart"))
+            return;
     }
     // Heavy atoms of the two strands that the pairs and their steps still
     // press together are held apart, and the duplex relaxed once more.
@@ -662,7 +709,7 @@ void dlgNucleosides::relax_duplex(int repeat)
         relaxed = relax_atoms(*atom, duplex, bonds, held);
     }
     if (!relaxed) {
-        message_box(MSG_INFORMATION, "Nucleosides",
+        message_box(MSG_INFORMATION, title,
                     "The double strand could not be set up in the current force field, so it was not relaxed: "
                     "its strands stand as the rigid fit placed them, and may overlap.");
         return;
@@ -670,12 +717,12 @@ void dlgNucleosides::relax_duplex(int repeat)
     std::tie(helix_turn, helix_rise) = turn_and_rise(screw);
     const std::string faults = duplex_faults(repeat);
     if (!faults.empty())
-        message_box(MSG_WARNING, "Nucleosides",
+        message_box(MSG_WARNING, title,
                     "The double strand does not keep the geometry of its helix everywhere: " +
                         faults.substr(0, faults.size() - 2) + ". It is kept as built.");
 }
 
-std::string dlgNucleosides::duplex_faults(int repeat) const
+std::string NucleicAcidBuilder::duplex_faults(int repeat) const
 {
     const Atom& m = *atom;
     std::vector<int> p[2];
@@ -737,7 +784,7 @@ std::string dlgNucleosides::duplex_faults(int repeat) const
     return faults;
 }
 
-void dlgNucleosides::ocvm(int n, std::vector<double>& x, double* fret, double grdmin)
+void NucleicAcidBuilder::ocvm(int n, std::vector<double>& x, double* fret, double grdmin)
 {
     StrandFit fit(*this);
     ::ocvm(fit, n, x, fret, grdmin);
@@ -748,7 +795,7 @@ void dlgNucleosides::ocvm(int n, std::vector<double>& x, double* fret, double gr
     rigid_xyz();
 }
 
-void dlgNucleosides::rotation(double phi, double theta, double psi, double m[3][3])
+void NucleicAcidBuilder::rotation(double phi, double theta, double psi, double m[3][3])
 {
     const double cf = std::cos(phi), sf = std::sin(phi);
     const double ct = std::cos(theta), st = std::sin(theta);
@@ -764,7 +811,7 @@ void dlgNucleosides::rotation(double phi, double theta, double psi, double m[3][
     m[2][2] = ct * cp;
 }
 
-void dlgNucleosides::roteuler(const double m[3][3], double* phi, double* theta, double* psi)
+void NucleicAcidBuilder::roteuler(const double m[3][3], double* phi, double* theta, double* psi)
 {
     constexpr double TOL = 1e-8;
     *theta = std::asin(clamp1(-m[2][0]));
@@ -807,7 +854,7 @@ void dlgNucleosides::roteuler(const double m[3][3], double* phi, double* theta, 
         *psi -= SIGN(PI_SHORT, *psi);
 }
 
-void dlgNucleosides::xyz_rigid()
+void NucleicAcidBuilder::xyz_rigid()
 {
     const int natom = atom->get_natom();
     for (int s = 0; s < 2; ++s) {
@@ -858,7 +905,7 @@ namespace {
 Eigen::Matrix3d rotation_of(const double rigid[6][2], int s)
 {
     double m[3][3];
-    dlgNucleosides::rotation(rigid[3][s], rigid[4][s], rigid[5][s], m);
+    NucleicAcidBuilder::rotation(rigid[3][s], rigid[4][s], rigid[5][s], m);
     Eigen::Matrix3d r;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
@@ -868,7 +915,7 @@ Eigen::Matrix3d rotation_of(const double rigid[6][2], int s)
 
 }  // namespace
 
-void dlgNucleosides::orient_rigid()
+void NucleicAcidBuilder::orient_rigid()
 {
     xyz_rigid();
     const int natom = atom->get_natom();
@@ -888,7 +935,7 @@ void dlgNucleosides::orient_rigid()
     }
 }
 
-void dlgNucleosides::rigid_xyz()
+void NucleicAcidBuilder::rigid_xyz()
 {
     const int natom = atom->get_natom();
     for (int s = 0; s < 2; ++s) {
@@ -900,7 +947,7 @@ void dlgNucleosides::rigid_xyz()
     }
 }
 
-double dlgNucleosides::watson1(const std::vector<double>& p, std::vector<double>& g)
+double NucleicAcidBuilder::watson1(const std::vector<double>& p, std::vector<double>& g)
 {
     for (int s = 0; s < 2; ++s)
         for (int q = 0; q < 6; ++q)
@@ -928,7 +975,7 @@ double dlgNucleosides::watson1(const std::vector<double>& p, std::vector<double>
     return e;
 }
 
-double dlgNucleosides::ocvm_grad()
+double NucleicAcidBuilder::ocvm_grad()
 {
     restraint_energy = 0;
     gradient.assign(atom->get_natom(), {0.0, 0.0, 0.0});
@@ -936,7 +983,7 @@ double dlgNucleosides::ocvm_grad()
     return restraint_energy;
 }
 
-void dlgNucleosides::egeom1()
+void NucleicAcidBuilder::egeom1()
 {
     const int natom = atom->get_natom();
     auto add = [this](int i, const Eigen::Vector3d& v) {

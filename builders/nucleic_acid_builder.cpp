@@ -1,4 +1,4 @@
-#include "builders/dlgnucleosides.h"
+#include "builders/nucleic_acid_builder.h"
 
 #include "model/atom.h"
 #include "model/zmatrix.h"
@@ -185,10 +185,10 @@ Table base_table(int code)
 }
 
 // Residue code of a letter: DNA column, RNA column; 0 for any other letter.
-int letter_code(QChar letter, int type)
+int letter_code(char letter, int type)
 {
     const bool dna = type == 1;
-    switch (letter.unicode()) {
+    switch (letter) {
     case 'A': return dna ? 5 : 1;
     case 'T': return 2;
     case 'C': return dna ? 7 : 3;
@@ -219,7 +219,7 @@ bool is_purine(int code)
     return code == 1 || code == 4 || code == 5 || code == 6;
 }
 
-void set_torsions(dlgNucleosides::NUCLEO& r, int form)
+void set_torsions(NucleicAcidBuilder::NUCLEO& r, int form)
 {
     const FormTorsions& t = form == 1   ? form_a
                             : form == 3 ? (is_purine(r.code) ? form_z_purine : form_z_pyrimidine)
@@ -234,7 +234,7 @@ void set_torsions(dlgNucleosides::NUCLEO& r, int form)
     r.pucker = t.pucker;
 }
 
-double torsion_value(Torsion kind, const dlgNucleosides::NUCLEO& r, const dlgNucleosides::NUCLEO* prev)
+double torsion_value(Torsion kind, const NucleicAcidBuilder::NUCLEO& r, const NucleicAcidBuilder::NUCLEO* prev)
 {
     const int p = static_cast<int>(r.pucker);
     const double* tau = pucker_table[(p >= 1 && p <= 3 ? p : 2) - 1];
@@ -264,7 +264,7 @@ struct LabelMap {
     int operator[](int label) const { return label == NOLABEL ? 0 : entry[label]; }
 };
 
-void store_sugar(dlgNucleosides::NUCLEO& r, const LabelMap& m)
+void store_sugar(NucleicAcidBuilder::NUCLEO& r, const LabelMap& m)
 {
     r.c1 = m[L_C1];
     r.c2 = m[L_C2];
@@ -313,7 +313,7 @@ void walk(const Table& t, int type, bool base, LabelMap& map, Add add)
 
 }  // namespace
 
-void dlgNucleosides::zatom(int element, double r, double angle, double torsion, int na, int nb, int nc)
+void NucleicAcidBuilder::zatom(int element, double r, double angle, double torsion, int na, int nb, int nc)
 {
     const auto grow = [this](auto& v) {
         if (static_cast<int>(v.size()) <= z_count)
@@ -340,7 +340,7 @@ void dlgNucleosides::zatom(int element, double r, double angle, double torsion, 
     ++z_count;
 }
 
-void dlgNucleosides::add_base(int code, int c1, int o4, int c2)
+void NucleicAcidBuilder::add_base(int code, int c1, int o4, int c2)
 {
     const Table t = base_table(code);
     if (!t.rows || building < 0 || building >= static_cast<int>(residues.size()))
@@ -357,7 +357,7 @@ void dlgNucleosides::add_base(int code, int c1, int o4, int c2)
     });
 }
 
-void dlgNucleosides::add_residue(int i, bool first, int type)
+void NucleicAcidBuilder::add_residue(int i, bool first, int type)
 {
     NUCLEO& r = residues[i];
     const NUCLEO* prev = first ? nullptr : &residues[i - 1];
@@ -382,7 +382,7 @@ void dlgNucleosides::add_residue(int i, bool first, int type)
 // Converts the residue records to atoms: the strand is built in a scratch
 // model of its own, so that bond perception and the phosphate pass see only
 // the new atoms, then its atoms and bonds are appended to the model.
-void dlgNucleosides::build_residues(int type)
+void NucleicAcidBuilder::build_residues(int type)
 {
     z_count = 0;
     for (int i = 0; i < static_cast<int>(residues.size()); ++i)
@@ -412,13 +412,13 @@ void dlgNucleosides::build_residues(int type)
     }
 }
 
-void dlgNucleosides::build_one_strand(QString sequence, int type, int form)
+void NucleicAcidBuilder::build_one_strand(const std::string& sequence, int type, int form)
 {
     residues.assign(sequence.size(), NUCLEO{});
-    for (int i = 0; i < sequence.size(); ++i) {
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
         residues[i].code = letter_code(sequence[i], type);
         if (residues[i].code == 0) {
-            std::cout << "Nucleic acid sequence " << sequence.toStdString()
+            std::cout << "Nucleic acid sequence " << sequence
                       << " holds a letter other than A, C, G, T, U: nothing built" << std::endl;
             residues.clear();
             z_count = 0;
@@ -430,7 +430,7 @@ void dlgNucleosides::build_one_strand(QString sequence, int type, int form)
         build_residues(type);
 }
 
-void dlgNucleosides::build_one_residue(int code, int type, int form)
+void NucleicAcidBuilder::build_one_residue(int code, int type, int form)
 {
     if (!base_table(code).rows) {
         std::cout << "Nucleic acid residue code " << code << " is unknown: nothing built" << std::endl;
