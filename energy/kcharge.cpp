@@ -304,9 +304,10 @@ void PartialCharges::compute_fcharge()
         }
     };
 
-    // The pair of oxygens on a nitrogen carries the charge stated on the
-    // group: none for a nitro group, -1/2 each for a nitronate, however
-    // drawn.
+    // The pair of oxygens on a nitrogen or a sulfinate's sulfur carries the
+    // charge stated on the group: none for a nitro group or a sulfonyl
+    // radical drawn S(=O)=O, -1/2 each for a nitronate or a sulfinate,
+    // however drawn.
     auto stated_share = [this](int z, const std::vector<int>& g) {
         int stated = atom->get_formal_charge(z);
         for (const int k : g)
@@ -337,9 +338,7 @@ void PartialCharges::compute_fcharge()
             if (size == 1) {
                 formal_charge[s] = atom->get_type(z) == 7 ? -1.0 : 0.0;
             } else if (size == 2) {
-                if (atom->get_type(z) == 73)
-                    share(g, -0.5);
-                else if (zn == 7)
+                if (atom->get_type(z) == 73 || zn == 7)
                     share(g, stated_share(z, g));
                 else if (zn == 15)
                     share(g, -0.5);

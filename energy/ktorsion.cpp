@@ -213,7 +213,9 @@ bool Torsions::assign_mmff_torsion(int n, const Keys& keys)
         const int k = bonds->find_bond(x, y);
         return k < 0 ? 0 : bonds->get_index(k);
     };
-    const bool single_centre = atom->bond_order(q.b, q.c) == 1;
+    // An aromatic ring's bond is no single bond, however the ring is drawn.
+    const bool single_centre =
+        atom->bond_order(q.b, q.c) == 1 && !bonds->in_mmff_aromatic_ring(q.b, q.c);
     const int chain_type = index(q.b, q.c) == 1 ? 1
                          : single_centre && (index(q.a, q.b) == 1 || index(q.c, q.d) == 1) ? 2 : 0;
     auto take = [&](const TorsionRowSet& set, int r) {

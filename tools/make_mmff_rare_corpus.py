@@ -8,10 +8,16 @@ Two sources of molecules:
   - every molecule of the screening and example sets below (salts stripped to the
     largest fragment) that holds one of the rarer groups of RARE;
   - charged forms made from the neutral molecules of those sets and of the NCI and
-    ChEMBL sets: the most basic site protonated ("_p"), the most acidic site
+    ChEMBL sets (neutral molecules, charge-separated groups such as nitro groups and
+    N-oxides included): the most basic site protonated ("_p"), the most acidic site
     deprotonated ("_d"), and both at once where a molecule has both ("_z", a
-    zwitterion). The sites are found by the SMARTS of BASES and ACIDS, tried in
-    order; the first that matches is taken.
+    zwitterion). The sites are found by the SMARTS of BASES and ACIDS, classes in
+    falling order of strength: the first class that matches is taken, and within it
+    the site that the fewest nearby electronegative atoms and acceptor groups weaken
+    (withdrawal()). Only uncharged atoms beside no charged atom are sites, so a nitro
+    or N-oxide oxygen is never protonated; nor is an amide, sulfonamide, aniline,
+    hydrazine or enamine nitrogen, a sulfonylated amidine, or a ring nitrogen beside
+    a ring carbonyl.
 Records that are no closed-shell molecule as chemists draw it are passed over
 (sensible()). Every kind of form is thinned to at most PER_KIND molecules (every n-th in file
 order), so that the ordinary amines and acids do not crowd out the rarer groups.
@@ -58,18 +64,27 @@ RARE = [
     "c1nsnc1", "[#8]-[#8]", "[P](=S)", "[Si]", "[B]",
 ]
 
-# Basic sites, the first matching one protonated.
+# Basic sites, strongest class first: amidines and guanidines (pKa 11-13), aliphatic
+# amines (9-11), acylated amidines and guanidines (about 8), imidazoles (7),
+# amidoximes (5), pyridines (5 and below).
+AMIDINE = "[NX2;+0;!r;$(N=C([#7])[#7,#6]);!$(N~*~[+,-])"
 BASES = [
-    "[NX2;!r;$(N=C([#7])[#7,#6])]",                        # amidine, guanidine imine N
-    "[NX3;H2,H1,H0;!$(N-[#6,#16,#15]=[#8,#16,#7]);!$(N-a);!$(N-[#7,#8]);!$(N-C=C)]",  # amine
-    "[nX2;r5;$(n1c[nX3]cc1),$(n1cc[nX3]c1)]",               # imidazole N3
-    "[nX2;r6]",                                            # pyridine
+    AMIDINE + ";!$(N-[#7,#8,#15,#16]);!$(N-C=[O,S])]",
+    "[NX3;+0;!$(N-[#6,#16,#15]=[#8,#16,#7]);!$(N-[#6]#*);!$(N-a);!$(N-[!#1;!#6]);!$(N-C=C);"
+    "!$(N~[+,-])]",
+    AMIDINE + ";!$(N-[#7,#8,#15,#16]);$(N-C=[O,S])]",
+    "[nX2;+0;r5;$(n1c[nX3]cc1),$(n1cc[nX3]c1);!$(n~[+,-])]",
+    AMIDINE + ";$(N-[OX2H1])]",
+    "[nX2;+0;r6;!$(n:c=[O,S]);!$(n:[nX3]:c=[O,S]);!$(n~[+,-])]",
 ]
-# Acidic sites, the first matching one deprotonated.
+# Acidic sites, strongest class first.
 ACIDS = [
     "[OX2H1]-[SX4](=O)=O", "[OX2H1]-[PX4]=O", "[OX2H1]-[CX3]=O", "[nH]1nnnc1", "[nH]1nncn1",
     "[SX2H1]", "[NX3H1,NX3H2]-[SX4](=O)=O", "[OX2H1]-c",
 ]
+# Atoms that weaken a base two or three bonds away by withdrawing electrons (an
+# amino or amide nitrogen does not: it gives as much as it takes).
+WITHDRAWING = "[O,S,F,Cl,Br,I,$([#7;X1,X2]),$([#7]~[O,S]),$([#7+]),$([#6]=[O,S,N]),$([#6]#N)]"
 
 
 def import_rdkit():
@@ -121,16 +136,12 @@ def largest_fragment(mol):
     return max(fragments, key=lambda m: (m.GetNumHeavyAtoms(), Chem.MolToSmiles(m)))
 
 
-def change_hydrogens(mol, pattern, charge):
-    """A copy of mol whose first atom matching pattern gains charge (+1 with one more
-    hydrogen, -1 with one fewer); None when nothing matches or the result is no
-    molecule."""
+def change_hydrogens(mol, site, charge):
+    """A copy of mol whose atom site gains charge (+1 with one more hydrogen, -1 with
+    one fewer); None when the result is no molecule."""
     from rdkit import Chem
-    matches = mol.GetSubstructMatches(pattern)
-    if not matches:
-        return None
     edited = Chem.RWMol(mol)
-    atom = edited.GetAtomWithIdx(matches[0][0])
+    atom = edited.GetAtomWithIdx(site)
     hydrogens = atom.GetTotalNumHs() + (1 if charge > 0 else -1)
     if hydrogens < 0:
         return None
@@ -144,11 +155,34 @@ def change_hydrogens(mol, pattern, charge):
     return edited.GetMol()
 
 
-def first_site(mol, patterns, charge):
+def withdrawal(mol, site, withdrawing):
+    """How much nearby groups weaken a base: 2 for each electronegative atom or
+    acceptor group two bonds away, 1 for each three bonds away (morpholine's oxygen
+    takes two units of pKa from piperidine's nitrogen, an alpha carbonyl more)."""
+    from rdkit import Chem
+    distances = Chem.GetDistanceMatrix(mol)[site]
+    score = 0
+    for (k,) in mol.GetSubstructMatches(withdrawing):
+        if distances[k] == 2:
+            score += 2
+        elif distances[k] == 3:
+            score += 1
+    return score
+
+
+def first_site(mol, patterns, charge, withdrawing=None):
+    """mol with the site of the first class that matches charged; within a class
+    the least weakened site (for bases), else the first in atom order."""
     for pattern in patterns:
-        edited = change_hydrogens(mol, pattern, charge)
-        if edited is not None:
-            return edited
+        sites = [m[0] for m in mol.GetSubstructMatches(pattern)]
+        if not sites:
+            continue
+        if withdrawing is not None:
+            sites.sort(key=lambda k: withdrawal(mol, k, withdrawing))
+        for site in sites:
+            edited = change_hydrogens(mol, site, charge)
+            if edited is not None:
+                return edited
     return None
 
 
@@ -158,6 +192,7 @@ def candidates():
     rare = [Chem.MolFromSmarts(s) for s in RARE]
     bases = [Chem.MolFromSmarts(s) for s in BASES]
     acids = [Chem.MolFromSmarts(s) for s in ACIDS]
+    withdrawing = Chem.MolFromSmarts(WITHDRAWING)
     for set_name, path, kind, as_is in SETS:
         for ident, smiles in records(kind, os.path.join(DATA, path)):
             mol = Chem.MolFromSmiles(smiles)
@@ -169,9 +204,9 @@ def candidates():
             name = "%s_%s" % (set_name, ident)
             if as_is and any(mol.HasSubstructMatch(p) for p in rare):
                 yield "rare", name, Chem.MolToSmiles(mol)
-            if any(a.GetFormalCharge() != 0 for a in mol.GetAtoms()):
+            if Chem.GetFormalCharge(mol) != 0:
                 continue
-            up = first_site(mol, bases, 1)
+            up = first_site(mol, bases, 1, withdrawing)
             down = first_site(mol, acids, -1)
             if up is not None:
                 yield "protonated", name + "_p", Chem.MolToSmiles(up)

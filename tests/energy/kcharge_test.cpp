@@ -123,8 +123,10 @@ TEST(KchargeMmff, FormalChargeGroups)
          {{0, 1, 1}, {0, 2, 2}}, {0, 0, 0}},
         {"one O32 on a type-7 centre", {at("O", 7), at("O", 32, 1)}, {{0, 1}}, {0, -1}},
         {"one O32 on a carbon", {at("C", 1), at("O", 32, 1)}, {{0, 1}}, {0, 0}},
+        // No charge stated: a sulfonyl radical, typed as the sulfinate its
+        // bonds resemble, is no anion.
         {"two double-bonded O32 on type 73", {at("S", 73), at("O", 32, 1), at("O", 32, 2)},
-         {{0, 1, 2}, {0, 2, 2}}, {0, -0.5, -0.5}},
+         {{0, 1, 2}, {0, 2, 2}}, {0, 0, 0}},
         {"two double-bonded O32 on phosphorus", {at("P", 25), at("O", 32, 1), at("O", 32, 2)},
          {{0, 1, 2}, {0, 2, 2}}, {0, -0.5, -0.5}},
         {"sulfone: two double-bonded O32 on sulfur", {at("S", 18), at("O", 32, 1), at("O", 32, 2)},
@@ -174,7 +176,9 @@ TEST(KchargeMmff, FormalChargeGroups)
 // formal charges miss the charge the structure states, such an atom keeps
 // the charge stated on it. Groups drawn with separated charges keep their
 // types' charges, and a nitrile oxide's N+ balances its oxide oxygen; an
-// ylide's N- carries the same charges drawn N=S or N=P as drawn S+ N-.
+// ylide's N- carries the same charges drawn N=S or N=P as drawn S+ N-; a
+// sulfinate's oxygens share the anion stated on the group, which a sulfonyl
+// radical lacks.
 TEST(KchargeMmff, StatedIonsThatNoTypeCarriesKeepTheirCharge)
 {
     struct StatedCase {
@@ -210,6 +214,15 @@ TEST(KchargeMmff, StatedIonsThatNoTypeCarriesKeepTheirCharge)
         {{"nitro group drawn with separated charges: neutral", {at("C", 1), at("N", 45, 1), at("O", 32, 2), at("O", 32, 3)},
           {{0, 1}, {1, 2, 2}, {1, 3}}, {0, 0, 0, 0}},
          {{1, 1}, {3, -1}}, 0},
+        {{"sulfinate drawn S(=O)O-", {at("C", 1), at("S", 73, 1), at("O", 32, 2), at("O", 32, 3)},
+          {{0, 1}, {1, 2, 2}, {1, 3}}, {0, 0, -0.5, -0.5}},
+         {{3, -1}}, -1},
+        {{"sulfinate drawn S-(=O)=O", {at("C", 1), at("S", 73, 1), at("O", 32, 2), at("O", 32, 3)},
+          {{0, 1}, {1, 2, 2}, {1, 3, 2}}, {0, 0, -0.5, -0.5}},
+         {{1, -1}}, -1},
+        {{"sulfonyl radical drawn S(=O)=O: neutral", {at("C", 1), at("S", 73, 1), at("O", 32, 2), at("O", 32, 3)},
+          {{0, 1}, {1, 2, 2}, {1, 3, 2}}, {0, 0, 0, 0}},
+         {}, 0},
         {{"protonated nitro group: the N+ keeps its charge", {at("C", 1), at("N", 45, 1), at("O", 32, 2), at("O", 6, 3)},
           {{0, 1}, {1, 2, 2}, {1, 3}}, {0, 1, 0, 0}},
          {{1, 1}}, 1},

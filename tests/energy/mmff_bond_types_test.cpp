@@ -5,6 +5,7 @@
 #include "energy/bonds.h"
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
+#include "energy/torsions.h"
 #include "model/fixed.h"
 #include "perception/atomtyper.h"
 #include "tests/checks/mmff_suite.h"
@@ -94,6 +95,42 @@ TEST(MmffBondTypes, SingleBondsBetweenAndWithinAromaticRings)
         EXPECT_EQ(molecule.bonds_list->get_index(n), c.index) << c.name;
         EXPECT_NEAR(molecule.bonds_list->get_bk(n), c.kb, 1e-9) << c.name;
         EXPECT_NEAR(molecule.bonds_list->get_bl(n), c.r0, 1e-9) << c.name;
+    }
+}
+
+// A torsion about an aromatic ring's bond is no torsion about a single bond,
+// however the ring is drawn: phthalide's CH2-C-C-C(=O) in the five-membered
+// ring takes the five-ring row (V2 6.0, as RDKit), not the general one (7.0)
+// that a single fusion bond beside the carbonyl's type 1 bond led to.
+TEST(MmffBondTypes, TorsionAboutAnAromaticBondIsTypedTheSameInBothKekuleForms)
+{
+    const std::vector<ModelBond> outside = {{0, 1, 2}, {1, 2}, {2, 3}, {3, 4}, {9, 1}};
+    const std::vector<std::vector<ModelBond>> benzene = {
+        {{4, 5, 2}, {5, 6}, {6, 7, 2}, {7, 8}, {8, 9, 2}, {9, 4}},
+        {{4, 5}, {5, 6, 2}, {6, 7}, {7, 8, 2}, {8, 9}, {9, 4, 2}}};
+    for (const std::vector<ModelBond>& ring : benzene) {
+        std::vector<ModelBond> bonds = outside;
+        bonds.insert(bonds.end(), ring.begin(), ring.end());
+        MmffMolecule molecule({O, C, O, C, C, C, C, C, C, C}, bonds);
+        ASSERT_TRUE(molecule.assigned);
+        Atom& m = molecule.model->atom;
+        Torsions torsions(&m, &molecule.model->parameters, &molecule.model->forcefield,
+                          molecule.derivs.get(), molecule.bonds_list.get(), &molecule.fixed, "");
+        torsions.get_torsions();
+        std::streambuf* out = std::cout.rdbuf(nullptr);
+        torsions.ktorsion();
+        std::cout.rdbuf(out);
+        int found = 0;
+        for (int n = 0; n < torsions.get_ntor(); ++n) {
+            const QUAD q = torsions.get_i14(n);
+            const bool forward = q.a == 3 && q.b == 4 && q.c == 9 && q.d == 1;
+            const bool backward = q.a == 1 && q.b == 9 && q.c == 4 && q.d == 3;
+            if (!forward && !backward)
+                continue;
+            ++found;
+            EXPECT_DOUBLE_EQ(torsions.get_v2(n), 6.0) << "fusion bond order " << ring.back().order;
+        }
+        EXPECT_EQ(found, 1);
     }
 }
 
