@@ -5,7 +5,6 @@
 #include "model/atomflags.h"
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 namespace {
@@ -155,23 +154,12 @@ public:
         return false;
     }
 
-    bool neighbouring_cyano() const
+    bool two_cyano_groups() const
     {
-        for (int a = 0; a < n; ++a) {
-            if (!cyano(a))
-                continue;
-            std::set<int> reach = {a};
-            for (int step = 0; step < 3; ++step) {
-                std::set<int> more = reach;
-                for (int x : reach)
-                    more.insert(next[x].begin(), next[x].end());
-                reach = std::move(more);
-            }
-            for (int b : reach)
-                if (b != a && cyano(b))
-                    return true;
-        }
-        return false;
+        int found = 0;
+        for (int a = 0; a < n; ++a)
+            found += cyano(a);
+        return found >= 2;
     }
 
     // An atom outside pi systems where rings meet (three or more ring bonds)
@@ -326,6 +314,27 @@ public:
         return false;
     }
 
+    // Methane, ammonia, water: no bond between heavy atoms, whose increments
+    // all the others share.
+    bool single_heavy_atom() const
+    {
+        int found = 0;
+        for (int a = 0; a < n; ++a)
+            found += heavy(a);
+        return found == 1;
+    }
+
+    // The rows of the pyrrole nitrogen rest on four molecules.
+    bool aromatic_ring_nh() const
+    {
+        for (const std::vector<int>& r : pi_rings())
+            if (r.size() == 5)
+                for (int a : r)
+                    if (element(a) == NITROGEN && count(a, [&](int b) { return element(b) == HYDROGEN; }) > 0)
+                        return true;
+        return false;
+    }
+
     // Cyclobutadiene, cyclooctatetraene, pentalene's perimeter.
     bool conjugated_4n_ring() const
     {
@@ -356,7 +365,7 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
         {&Graph::geminal_halogens, "geminal halogens beside a polar or pi group"},
         {&Graph::neighbouring_pi_halogens, "halogens on neighbouring pi carbons"},
         {&Graph::geminal_nitro, "geminal nitro groups"},
-        {&Graph::neighbouring_cyano, "neighbouring cyano groups"},
+        {&Graph::two_cyano_groups, "two or more cyano groups"},
         {&Graph::strained_junction, "strained polycycle"},
         {&Graph::acetal, "acetal carbon"},
         {&Graph::oxygen_between_pi_systems, "open-chain oxygen between two pi systems"},
@@ -370,6 +379,8 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
         {&Graph::small_ring_carbonyl, "carbonyl in a three- or four-membered ring"},
         {&Graph::geminal_carbonyls, "two carbonyl groups on one carbon"},
         {&Graph::conjugated_4n_ring, "conjugated ring of four or eight atoms"},
+        {&Graph::single_heavy_atom, "single heavy atom"},
+        {&Graph::aromatic_ring_nh, "N-H in a five-membered aromatic ring"},
     };
     std::vector<std::string> out;
     for (const auto& [rule, name] : rules)

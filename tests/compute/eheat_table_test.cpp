@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,7 +51,7 @@ const char* const GEMINAL_HALOGENS = "geminal halogens beside a polar or pi grou
 const Unseen unseen[] = {
     {"benzo_b_thiophene.sdf", 39.75, false, {"fused heteroaromatic rings", FIVE_RING_SUBSTITUENT}},
     {"benzofuran.sdf", 3.25, false, {"fused heteroaromatic rings", FIVE_RING_SUBSTITUENT}},
-    {"malononitrile.sdf", 63.46, false, {"neighbouring cyano groups"}},
+    {"malononitrile.sdf", 63.46, false, {"two or more cyano groups"}},
     {"chloroform.sdf", -24.7, true, {}},
     {"1_1_1_trichloroethane.sdf", -34.56, false, {}},
     {"tetrachloroethylene.sdf", -3.0, true, {GEMINAL_HALOGENS}},
@@ -85,6 +86,34 @@ TEST(HeatOfFormationTable, UnseenMoleculesComeCloseOrAreMarked)
             EXPECT_EQ(log.find(" (uncertain)\nUncertain for: ") != std::string::npos,
                       c.get_hfo_complete() && c.get_hfo_uncertain())
                 << m.file << " field " << field;
+        }
+}
+
+// Molecules of the fitted table that rest on a feature it holds too few of
+// (tools/heat_of_formation_fit.py MARKED_TEST): the value names it, under both
+// fields, and only an incomplete value leaves the mark out.
+TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
+{
+    const std::pair<const char*, std::vector<std::string>> marked[] = {
+        {"phenylacetylene.sdf", {"conjugated triple bond"}},
+        {"3_cyanopyridine.sdf", {"conjugated triple bond"}},
+        {"hexanedinitrile.sdf", {"two or more cyano groups"}},
+        {"cyclobutanone.sdf", {"carbonyl in a three- or four-membered ring"}},
+        {"acetoacetaldehyde.sdf", {"two carbonyl groups on one carbon"}},
+        {"cyclooctatetraene.sdf", {"conjugated ring of four or eight atoms"}},
+        {"ammonia.sdf", {"single heavy atom"}},
+        {"pyrrole.sdf", {"N-H in a five-membered aromatic ring"}},
+        {"thiirane.sdf", {"heteroatom other than oxygen in a three- or four-membered ring"}},
+        {"cyclopropene.sdf", {"double bond on a three-membered ring"}},
+    };
+    for (int field : {1, 3})
+        for (const auto& [file, features] : marked) {
+            Job job;
+            job.minimise(std::string("heat/") + file, field);
+            const Compute& c = job.compute;
+            EXPECT_EQ(c.get_hof_uncertain(), features) << file << " field " << field;
+            EXPECT_EQ(c.get_hfo_mark(), c.get_hfo_complete() ? " (uncertain)" : " (incomplete)")
+                << file << " field " << field;
         }
 }
 

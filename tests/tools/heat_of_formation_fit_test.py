@@ -79,9 +79,9 @@ class Rotors(unittest.TestCase):
             self.assertEqual(len(found), rotors, smiles)
 
 
-class RareBondTypes(unittest.TestCase):
-    """Bond types of small-ring carbons that too few molecules share take the row of their
-    class types, written under their own key, since the program matches keys exactly."""
+class RingBondTypes(unittest.TestCase):
+    """Bond types of small-ring carbons take the row of their class types, written under
+    their own key, since the program matches keys exactly; the ring rows carry the rest."""
 
     @staticmethod
     def molecule(name, *bonds):
@@ -90,23 +90,24 @@ class RareBondTypes(unittest.TestCase):
             feats["BDHF %d" % b] = feats.get("BDHF %d" % b, 0) + 1
         return {"name": name, "feats": feats, "required": set(feats)}
 
-    def test_rare_ring_bond_takes_its_class_and_a_shared_one_keeps_its_own(self):
+    def test_every_ring_carbon_bond_takes_its_class_and_a_cyclopropene_carbon_keeps_its_own(self):
         mols = [self.molecule("a%d" % i, 1001, 1005, 5022, 22022) for i in range(3)]
         mols.append(self.molecule("amine", 1005, 1008, 8023))
-        mols.append(self.molecule("n2", 1008, 1008, 8023))
-        mols.append(self.molecule("n3", 1008, 8023))
         # Cyclobutylamine: N(8)-C(56) and C(56)-C(56) in no other molecule.
         mols.append(self.molecule("ring", 8056, 56056, 5056, 8023))
         # Cyclopropene's alkene carbon keeps its type.
         mols.append(self.molecule("ene", 22038, 38038, 5038))
-        tied = heat_of_formation_fit.tie_rare_bonds("MM3", mols)
+        tied = heat_of_formation_fit.tie_ring_bonds("MM3", mols)
         self.assertEqual(tied.get("BDHF 8056"), "BDHF 1008")
         self.assertEqual(tied.get("BDHF 56056"), "BDHF 1001")
         self.assertEqual(tied.get("BDHF 5056"), "BDHF 1005")
-        self.assertNotIn("BDHF 22022", tied)
+        # Shared by three molecules, and tied all the same.
+        self.assertEqual(tied.get("BDHF 22022"), "BDHF 1001")
+        self.assertEqual(tied.get("BDHF 5022"), "BDHF 1005")
         self.assertNotIn("BDHF 38038", tied)
         self.assertEqual(tied.get("BDHF 22038"), "BDHF 1038")
-        ring = mols[6]
+        self.assertEqual(mols[0]["feats"], {"BDHF 1001": 2, "BDHF 1005": 2})
+        ring = mols[4]
         self.assertEqual(ring["feats"], {"BDHF 1008": 1, "BDHF 1001": 1, "BDHF 1005": 1,
                                          "BDHF 8023": 1})
         self.assertEqual(ring["required"], set(ring["feats"]))
