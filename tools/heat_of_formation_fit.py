@@ -1358,12 +1358,24 @@ def copy_lowest_start(job, folder, top, name):
     shutil.copyfile(os.path.join(folder, best[1]), os.path.join(FIXTURES, fixture_name(name)))
 
 
+def write_reversed(name):
+    """The fixture of name with its atoms in the reverse order, beside it."""
+    from rdkit import Chem
+    path = os.path.join(FIXTURES, fixture_name(name))
+    mol = Chem.MolFromMolFile(path, removeHs=False)
+    back = Chem.RenumberAtoms(mol, list(range(mol.GetNumAtoms() - 1, -1, -1)))
+    Chem.MolToMolFile(back, path[:-len(".sdf")] + "_reversed.sdf")
+
+
 def write_fixtures(binary, top):
-    """The start conformer of each table-test molecule that reaches its lowest MMX minimum."""
+    """The start conformer of each table-test molecule that reaches its lowest MMX minimum,
+    and of each marked one also in the reverse atom order."""
     job = private_program(binary, os.path.join(top, "program"))
     names = [r["name"] for r in read_reference()]
     for name in TABLE_TEST + MARKED_TEST:
         copy_lowest_start(job, os.path.join(top, "m%03d" % names.index(name)), top, name)
+    for name in MARKED_TEST:
+        write_reversed(name)
 
 
 def read_extra():

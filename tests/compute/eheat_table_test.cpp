@@ -91,7 +91,8 @@ TEST(HeatOfFormationTable, UnseenMoleculesComeCloseOrAreMarked)
 
 // Molecules of the fitted table that rest on a feature it holds too few of
 // (tools/heat_of_formation_fit.py MARKED_TEST): the value names it, under both
-// fields, and only an incomplete value leaves the mark out.
+// fields and in either atom order, and only an incomplete value leaves the
+// mark out.
 TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
 {
     const std::pair<const char*, std::vector<std::string>> marked[] = {
@@ -114,6 +115,12 @@ TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
             EXPECT_EQ(c.get_hof_uncertain(), features) << file << " field " << field;
             EXPECT_EQ(c.get_hfo_mark(), c.get_hfo_complete() ? " (uncertain)" : " (incomplete)")
                 << file << " field " << field;
+            std::string reversed = file;
+            reversed.replace(reversed.size() - 4, 4, "_reversed.sdf");
+            Job back;
+            back.minimise("heat/" + reversed, field);
+            EXPECT_EQ(back.compute.get_hof_uncertain(), features) << reversed << " field " << field;
+            EXPECT_NEAR(back.compute.get_hfo(), c.get_hfo(), 0.05) << reversed << " field " << field;
         }
 }
 
