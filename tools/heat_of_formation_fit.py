@@ -1290,7 +1290,8 @@ def report(results):
                                 len([n for n in refs if member(n)])),
                      "%d" % len([n for n in plain if member(n)])]
             cells += stats({n: err[n] for n in fitted if member(n)})
-            cells += stats({n: cv[n] for n in cv if member(n) and n in plain})
+            cells += stats({n: cv[n] for n in cv if member(n) and n in plain
+                            and n not in EXPERIMENT_IN_DOUBT})
             cells += stats({n: cv[n] for n in cv if member(n) and n in rare})
             cells += stats({n: err[n] for n in kept if member(n)})
             out.append("| %s | %s |" % (cls, " | ".join(cells)))
