@@ -76,6 +76,11 @@ LONE_PAIR = 20
 COORDINATION = 9
 # A row whose sources disagree by more than 0.5 kcal/mol counts a quarter.
 DOUBTFUL_WEIGHT = 0.25
+# What a value the program marks uncertain counts in the fit, per field: under MMX the
+# peculiar energies of the marked classes (conjugated triple bonds beside a conjugated
+# =CH2, say) otherwise leak into the corrections the unmarked values share; MM3's would
+# then fit its own hydrocarbons worse than its target.
+MARKED_WEIGHT = {"MMX": 0.25, "MM3": 1.0}
 # Every increment is fitted to at least this many molecules.
 MIN_USES = 3
 # The internal-rotor increment: a structural row of centre -1 whose key the program does
@@ -972,7 +977,7 @@ def predict(m, values):
 def fit_field(field, mols, refs):
     for m in mols:
         m["dhf"] = refs[m["name"]]["dhf"]
-        m["weight"] = refs[m["name"]]["weight"]
+        m["weight"] = refs[m["name"]]["weight"] * (MARKED_WEIGHT[field] if m["uncertain"] else 1.0)
     fitted, kept, columns = choose(mols, excluded(field))
     rows = [m for m in mols if m["name"] in fitted]
     values = solve(rows, columns, lambda m: m["dhf"] - m["se"] - m["ee"] - PFC, field)
