@@ -52,9 +52,9 @@ Nonbond::Mm3Pair Nonbond::mm3_pair(int i, int j, int c, bool one_four) const
     if (one_four)
         return {vdw_types.rad14(c), vdw_types.eps14(c) / forcefield->vdwscale, 1.0, false,
                 -1, -1, -1};
-    Mm3Pair p{vdw_types.rad(c), vdw_types.eps(c), double(vdw_types.attract(c)), false,
-              -1, -1, -1};
+    Mm3Pair p{0.0, 0.0, double(vdw_types.attract(c)), false, -1, -1, -1};
     const int lo = std::min(i, j), hi = std::max(i, j);
+    vdw_types.mm3_values(lo, hi, c, &p.radius, &p.eps);
     if (!is_hbondmm3(lo, hi))
         return p;
     p.hbond = true;

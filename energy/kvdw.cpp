@@ -8,6 +8,7 @@
 #include "energy/typekey.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
+#include "model/atomflags.h"
 #include "model/messages.h"
 
 #include <algorithm>
@@ -22,6 +23,10 @@ constexpr int MMX = 1;
 constexpr int MM3 = 3;
 constexpr int MMFF94 = 7;
 constexpr int LONE_PAIR = 20;
+// MM3's amine nitrogen, amine hydrogen and amide hydrogen.
+constexpr int MM3_AMINE_N = 8;
+constexpr int MM3_AMINE_H = 23;
+constexpr int MM3_AMIDE_H = 28;
 
 // 2^(1/6): turns a Lennard-Jones sigma into the distance of the minimum.
 constexpr double SIGMA_TO_RMIN = 1.122462048;
@@ -75,6 +80,8 @@ VdwTypePairs::VdwTypePairs(Atom* a, Parameters* p, ForceField* f)
     vdw_eps14.assign(cells, 0.0);
     hb_pair.assign(cells, 0);
     hb_partner.assign(cells, 0);
+    plain_rad.assign(cells, 0.0);
+    plain_eps.assign(cells, 0.0);
 }
 
 void VdwTypePairs::set_pair(std::vector<double>& table, int x, int y, double v)
@@ -91,8 +98,10 @@ bool VdwTypePairs::is_polar_hydrogen(int i) const
 int VdwTypePairs::kvdw()
 {
     const int field = forcefield->get_type();
-    if (field == MM3)
+    if (field == MM3) {
         build_hbond_pairs();
+        find_conjugated_amines();
+    }
     std::fill(vdw_done.begin(), vdw_done.end(), 0);
     std::set<int> missing;
     for_each_first_type_pair([&](int i, int j) {
@@ -110,6 +119,8 @@ int VdwTypePairs::kvdw()
         }
         set_pair(vdw_rad, x, y, r);
         set_pair(vdw_eps, x, y, eps);
+        set_pair(plain_rad, x, y, r);
+        set_pair(plain_eps, x, y, eps);
         set_pair(vdw_rad14, x, y, r);
         set_pair(vdw_eps14, x, y, eps);
         int attract = field == MMFF94 || field == MM3 || field == MMX ? 1 : 0;
@@ -319,8 +330,96 @@ int VdwTypePairs::is_hbondmm3(int i, int j) const
 {
     const int ti = atom->get_type(i), tj = atom->get_type(j);
     if (atom->get_atomnum(i) == 1)
-        return hb_pair[cell(ti, tj)];
+        return hb_pair[cell(ti, tj)] && !(j < int(conjugated_amine.size()) && conjugated_amine[j]);
     if (atom->get_atomnum(j) == 1)
-        return hb_pair[cell(tj, ti)];
+        return hb_pair[cell(tj, ti)] && !(i < int(conjugated_amine.size()) && conjugated_amine[i]);
     return 0;
+}
+
+void VdwTypePairs::mm3_values(int i, int j, int c, double* radius, double* eps) const
+{
+    *radius = vdw_rad[c];
+    *eps = vdw_eps[c];
+    const bool hi = atom->get_atomnum(i) == 1;
+    if (!hi && atom->get_atomnum(j) != 1)
+        return;
+    const int h = hi ? i : j, a = hi ? j : i;
+    if (!is_hbondmm3(h, a)) {
+        if (hb_pair[cell(atom->get_type(h), atom->get_type(a))]) {
+            *radius = plain_rad[c];
+            *eps = plain_eps[c];
+        }
+        return;
+    }
+    const int t = atom->get_type(a);
+    if (amide_like_hydrogen[h] && amide_row[t] && amide_like_acceptor(a)) {
+        *radius = amide_rad[t];
+        *eps = amide_eps[t];
+    }
+}
+
+// The acceptors whose rows an amine hydrogen on a conjugated nitrogen takes
+// from the amide hydrogen: nitrogens, and oxygens on carbon. The amide rows
+// with a carbonyl oxygen are fitted to carbonyls, and a nitro group's or an
+// N-oxide's oxygen, which MM3 types alike, accepts far less; nor does an
+// aniline's hydrogen seek out a ring's pi carbons.
+bool VdwTypePairs::amide_like_acceptor(int a) const
+{
+    if (atom->get_atomnum(a) == 7)
+        return true;
+    if (atom->get_atomnum(a) != 8)
+        return false;
+    for (const Partner p : atom->partners(a))
+        if (atom->get_atomnum(p.atom) != 6)
+            return false;
+    return true;
+}
+
+// The lone pair of an amine nitrogen on a pi system (anilines, enamines,
+// aminopyridines, the amino groups of nucleobases) is shared with it: the
+// nitrogen is a poor acceptor, while its hydrogens are as acidic as an
+// amide's. A conjugated nitrogen is one with a carbon neighbour that has a
+// double bond or stands in an aromatic ring.
+bool VdwTypePairs::conjugated_nitrogen(int n) const
+{
+    for (const Partner p : atom->partners(n)) {
+        if (atom->get_atomnum(p.atom) != 6 || p.order != 1)
+            continue;
+        if (atom->get_flags(p.atom) & AROMATIC_ATOM)
+            return true;
+        for (const Partner q : atom->partners(p.atom))
+            if (q.order >= 2)
+                return true;
+    }
+    return false;
+}
+
+void VdwTypePairs::find_conjugated_amines()
+{
+    const int n = atom->get_natom();
+    amide_like_hydrogen.assign(n, 0);
+    conjugated_amine.assign(n, 0);
+    for (int i = 0; i < n; ++i) {
+        if (atom->get_atomnum(i) == 7 && atom->get_type(i) == MM3_AMINE_N)
+            conjugated_amine[i] = conjugated_nitrogen(i);
+        const int x = atom->get_iat(i, 0);
+        if (atom->get_atomnum(i) == 1 && atom->get_type(i) == MM3_AMINE_H && x >= 0 &&
+            atom->get_atomnum(x) == 7)
+            amide_like_hydrogen[i] = conjugated_nitrogen(x);
+    }
+    amide_row.assign(ntypes, 0);
+    amide_rad.assign(ntypes, 0.0);
+    amide_eps.assign(ntypes, 0.0);
+    const Vdw_k& table = *parameters->vdw_k;
+    for (int t = 0; t < ntypes; ++t) {
+        const std::string key = bond_key(MM3_AMIDE_H, t);
+        for (int k = 0; k < table.get_nvdwpr(); ++k) {
+            if (table.get_kv(k) != key)
+                continue;
+            amide_row[t] = 1;
+            amide_rad[t] = table.get_radius(k);
+            amide_eps[t] = table.get_epsilon(k);
+            break;
+        }
+    }
 }

@@ -53,8 +53,15 @@ public:
     // True when type t is the hydrogen of an MM3 hydrogen-bond pair.
     bool is_hbond_hydrogen_type(int t) const;
     // 1 when i and j are a hydrogen and a partner whose types make an MM3
-    // hydrogen-bond pair (the key with i first when both are hydrogens).
+    // hydrogen-bond pair (the key with i first when both are hydrogens),
+    // unless the partner is an amine nitrogen whose lone pair a pi system
+    // shares (conjugated_amine).
     int is_hbondmm3(int i, int j) const;
+    // The radius and well depth of an MM3 pair of atoms i and j in cell c,
+    // hydrogen bond or not: an amine hydrogen on a nitrogen beside a pi
+    // system takes the amide hydrogen's hydrogen-bond rows, and a
+    // conjugated amine nitrogen meets hydrogens with the combined values.
+    void mm3_values(int i, int j, int c, double* radius, double* eps) const;
     // By the other's type, 1 where an atom of type x makes an MM3
     // hydrogen-bond pair with it: as the hydrogen when `hydrogen`, else as
     // the partner of a hydrogen.
@@ -73,6 +80,9 @@ private:
     template <class Visit>
     void for_each_first_type_pair(Visit visit);
     void reduce_hbond_radius(int i, int j);
+    void find_conjugated_amines();
+    bool conjugated_nitrogen(int n) const;
+    bool amide_like_acceptor(int a) const;
 
     Atom* atom;
     Parameters* parameters;
@@ -91,6 +101,17 @@ private:
     std::vector<char> hb_pair;
     // The same by [partner type * ntypes + hydrogen type].
     std::vector<char> hb_partner;
+    // MM3, by atom: 1 for an amine hydrogen on a conjugated nitrogen, which
+    // donates as the amide hydrogen does, and for an amine nitrogen on a pi
+    // system, which accepts none.
+    std::vector<char> amide_like_hydrogen;
+    std::vector<char> conjugated_amine;
+    // By acceptor type: the amide hydrogen's row with it (radius, well
+    // depth), where there is one; and the combined values of every type
+    // pair before the pair rows replaced them.
+    std::vector<char> amide_row;
+    std::vector<double> amide_rad, amide_eps;
+    std::vector<double> plain_rad, plain_eps;
 };
 
 #endif

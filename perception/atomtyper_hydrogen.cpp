@@ -185,6 +185,11 @@ void AtomTyper::hydrogen_on_nitrogen(int n, AtomTypes& t)
     default:
         break;
     }
+    // MM3 gives the hydrogen of an amide, H-N-C=O, a type of its own, whichever
+    // carbon comes first: a lactam's in a ring drawn aromatic too (2-pyridone).
+    bool amide = false;
+    for (Partner q : m.partners(n))
+        amide = amide || (is_element(m, q.atom, 6) && q.order != 2 && double_bond_to_oxygen(m, q.atom));
     // A carbon neighbour with a single double bond: amides, amidines and the like.
     // An imine's own double bond makes no amide: its hydrogen is decided below.
     for (int k = 0; k < slots; ++k) {
@@ -202,8 +207,6 @@ void AtomTyper::hydrogen_on_nitrogen(int n, AtomTypes& t)
                 n2 = p;
         }
         if (nitrogens <= 2 && typing::count_slots_of_order(m, cn, 2) == 1) {
-            // MM3 gives the hydrogen of an amide, H-N-C=O, a type of its own.
-            const bool amide = !(m.get_flags(n) & AROMATIC_ATOM) && double_bond_to_oxygen(m, cn);
             t.set(23, amide ? 28 : 23, 28, 38, 22);
             // A charged partner inside an aromatic six-ring (aminopyridinium)
             // leaves an aniline-like nitrogen, whose hydrogen keeps 28.
@@ -322,5 +325,8 @@ void AtomTyper::hydrogen_on_oxygen(int h, int o, AtomTypes& t)
         t.set(21, 21, 21, 36, 21);
         if (m.bond_order(o, x) == 2)
             t.set(24, K, 52, K, K);
+        // An oxime's hydroxyl hydrogen is MM3's enol one, as published.
+        if (is_element(m, x, 7) && typing::has_bond_to(m, x, 2, 6))
+            t.mm3 = 73;
     }
 }

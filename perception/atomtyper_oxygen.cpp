@@ -146,8 +146,11 @@ void single_bonded_oxygen(const Atom& m, const Rings& rings, int i, AtomTypes& t
             t.mm3 = 41;
         if (x >= 0 && has_bond_to(m, x, 2, 8))
             t.set(K, 75, K, 46, K);
-        if (count_neighbours(m, i, 7) > 0)
-            t.mm3 = 145;
+        // An oxime's hydroxyl is MM3's sp2 oxygen, as its published rows
+        // with the oxime nitrogen have it; a hydroxylamine's its own.
+        for (Partner q : m.partners(i))
+            if (is_element(m, q.atom, 7))
+                t.mm3 = double_bond_kind(m, q.atom) == 2 ? 41 : 145;
         return;
     }
     if (heavy == 2 && !is_element(m, x, 15) && !is_element(m, y, 15)) {
@@ -229,6 +232,13 @@ void double_bonded_oxygen(const Atom& m, int i, int x, AtomTypes& t)
             t.set(K, 7, K, 49, K);
             return;
         }
+        // MM3's acyl halide oxygen, whose published rows correct the C-X
+        // and C=O bonds for each other.
+        for (int z : {9, 17, 35, 53})
+            if (count_neighbours(m, x, z) > 0) {
+                t.mm3 = 80;
+                return;
+            }
         for (int k = 0; k < leading_slots(m, x); ++k) {
             const int p = m.get_iat(x, k);
             if (is_element(m, p, 6) && typing::count_slots_of_order(m, p, 2) > 0) {

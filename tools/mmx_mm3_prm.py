@@ -438,16 +438,20 @@ MM3_VALENCY = {
 for _t in list(range(76, 104)) + list(range(115, 122)):
     MM3_VALENCY[_t] = 3
 # Hydrogen-bond rows fitted to the S66 dimers (tests/data/params/reference_dimers.tsv):
-# (acceptor, hydrogen) -> radius, well depth. The published amide hydrogen to ether or
+# (smaller type, larger type) -> radius, well depth. The published amide hydrogen to ether or
 # hydroxyl oxygen row (2.03, 5.14) bound N-methylacetamide to water by 7.8 kcal/mol
 # (5.1) at 1.90 A from H to O (2.05), the hydroxyl hydrogen to carbonyl oxygen row
 # (2.07, 2.55) water to N-methylacetamide's carbonyl by 4.9 (8.1). And to the S22 dimers
 # (tests/data/compute/hbond/s22_dimers.sdf): the amide hydrogen to carbonyl oxygen row
 # (2.07, 4.44) bound the formamide dimer by 12.0 kcal/mol (16.1) and the uracil dimer by
 # 12.9 (20.6), the carboxyl hydrogen to acid carbonyl row (1.83, 4.95) the formic acid
-# dimer by 11.5 (18.8).
+# dimer by 11.5 (18.8). The amide hydrogen to ring nitrogen row (2.22, 1.50), which an
+# amino hydrogen on a conjugated nitrogen takes too (energy/kvdw.cpp), bound
+# 2-pyridone to 2-aminopyridine by 13.8 kcal/mol (16.9) and adenine to thymine by 14.0
+# (16.7).
 MM3_FITTED_HBONDS = {(6, 28): ("2.2000", "2.5000"), (7, 21): ("2.0700", "6.0000"),
-                     (7, 28): ("2.0000", "8.3000"), (24, 77): ("1.8300", "9.0000")}
+                     (7, 28): ("2.0000", "8.3000"), (24, 77): ("1.8300", "9.0000"),
+                     (28, 37): ("1.9500", "4.5000")}
 
 # Rows the published set lacks, fitted to the structures of
 # tests/data/params/reference_geometry.tsv: carbon dioxide's C=O (carbonyl oxygen 7 on
@@ -462,12 +466,26 @@ MM3_FITTED_HBONDS = {(6, 28): ("2.2000", "2.5000"), (7, 21): ("2.0700", "6.0000"
 # 1.687 A against 1.787); the N-N single bond of hydrazones (MM2's constant, the length
 # fitted to formaldehyde hydrazone; 1.412 A against 1.377); the P-C bond of a phosphine
 # oxide's phosphorus to an sp2 carbon (the alkyl row's constant, the length fitted to
-# dimethylvinylphosphine oxide; 1.744 A against 1.804, triphenylphosphine oxide 1.750).
+# dimethylvinylphosphine oxide; 1.744 A against 1.804, triphenylphosphine oxide 1.750); the
+# bond of an ester's single-bonded oxygen to an sp2 carbon (the constant of the enol
+# ether's row it took, the length fitted to phenyl acetate; 1.362 A against 1.399); the
+# sulfonamide nitrogen on an sp2 carbon (the alkyl rows, the length 1.420 for the aryl
+# carbon; the estimate gave N-phenylmethanesulfonamide a flat nitrogen, C-N 1.370 A and
+# C-N-S 127 degrees); the angles at a hydrazine's nitrogen (the amine's C-N-H and C-N-C
+# rows; the estimate of 120 degrees flattened it).
 MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.000", "1.7400"),
               ("bond", (8, 8)): ("5.600", "1.4270"), ("bond", (8, 9)): ("5.600", "1.3920"),
               ("bond", (9, 9)): ("5.600", "1.3770"), ("bond", (7, 37)): ("10.800", "1.2190"),
               ("bond", (2, 17)): ("2.950", "1.7880"), ("bond", (9, 37)): ("5.600", "1.3680"),
-              ("bond", (2, 153)): ("3.300", "1.7990")}
+              ("bond", (2, 153)): ("3.300", "1.7990"),
+              ("bond", (2, 75)): ("6.000", "1.3900"),
+              ("bond", (2, 155)): ("4.4543", "1.4200"),
+              ("angle", (2, 155, 154)): ("1.190", "109.551", "112.917"),
+              ("angle", (2, 155, 23)): ("0.567", "109.505"),
+              ("angle", (1, 155, 2)): ("1.296", "111.163"),
+              ("angle", (8, 8, 23)): ("0.600", "108.10", "110.90"),
+              ("angle", (1, 8, 8)): ("0.720", "107.20", "108.20"),
+              ("angle", (2, 8, 8)): ("0.720", "107.20", "108.20")}
 
 # Ligand counts that differ from the published connection count: charged nitrogens with
 # three neighbours.

@@ -99,6 +99,9 @@ void sum_pairs(Job& job, bool mm3, Sums& sums)
             const int c = types.cell(job.atom.get_type(i), job.atom.get_type(j));
             const int which = mark == -(n + 1) ? 1 : 0;
             double radius = types.rad(c), eps = types.eps(c), attract = types.attract(c);
+            // MM3 by the atoms too: conjugated amines' hydrogens and nitrogens.
+            if (mm3 && which == 0)
+                types.mm3_values(i, j, c, &radius, &eps);
             if (which == 1) {
                 radius = types.rad14(c);
                 eps = types.eps14(c) / ff.vdwscale;

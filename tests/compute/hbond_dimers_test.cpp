@@ -1,5 +1,6 @@
 #include "tests/compute/compute_job.h"
 
+#include "energy/nonbond.h"
 #include "model/atom.h"
 
 #include <cctype>
@@ -117,10 +118,6 @@ struct S22Dimer {
     int atoms;       // of the first monomer
     double binding;  // kcal/mol
     std::vector<std::pair<int, int>> bonds;  // hydrogen, acceptor; 1-based in the dimer
-    // Fields that do not meet the reference yet: MM3 binds an amino
-    // hydrogen and a ring nitrogen too weakly (data/README.md); the test
-    // prints them.
-    const char* short_of = "";
 };
 
 const S22Dimer s22[] = {
@@ -129,8 +126,8 @@ const S22Dimer s22[] = {
     {"formic acid dimer", 5, -18.753, {{5, 8}, {10, 3}}},
     {"formamide dimer", 6, -16.062, {{5, 8}, {11, 2}}},
     {"uracil dimer", 12, -20.641, {{10, 13}, {22, 1}}},
-    {"2-pyridone and 2-aminopyridine", 12, -16.934, {{12, 13}, {25, 1}}, "MM3"},
-    {"adenine and thymine", 15, -16.660, {{14, 23}, {26, 1}}, "MM3"},
+    {"2-pyridone and 2-aminopyridine", 12, -16.934, {{12, 13}, {25, 1}}},
+    {"adenine and thymine", 15, -16.660, {{14, 23}, {26, 1}}},
 };
 
 void PrintTo(const S22Dimer& d, std::ostream* out) { *out << d.name; }
@@ -191,11 +188,8 @@ TEST_P(S22Dimers, MinimaBindAsTheReference)
     const double binding = dimer.atom.get_struct_energy() - first.atom.get_struct_energy() -
                            second.atom.get_struct_energy();
     const std::string name = field == 1 ? "MMX" : "MM3";
-    const bool checked = std::string(d.short_of).find(name) == std::string::npos;
-    std::printf("%s %-32s binding %7.2f (%7.2f)%s\n", name.c_str(), d.name, binding, d.binding,
-                checked ? "" : "  not met yet");
-    if (checked)
-        EXPECT_NEAR(binding, d.binding, 2.0);
+    std::printf("%s %-32s binding %7.2f (%7.2f)\n", name.c_str(), d.name, binding, d.binding);
+    EXPECT_NEAR(binding, d.binding, 2.0);
     for (const auto& [h1, a1] : d.bonds) {
         const int h = h1 - 1;
         const int a = a1 - 1;
@@ -206,8 +200,6 @@ TEST_P(S22Dimers, MinimaBindAsTheReference)
         const double bend_was = angle(reference.atom, x, h, a);
         std::printf("    H %d...%d %6.3f (%6.3f)  %6.1f (%6.1f) degrees\n", h1, a1, length, was,
                     bend, bend_was);
-        if (!checked)
-            continue;
         EXPECT_NEAR(length, was, 0.2) << h1 << "..." << a1;
         EXPECT_NEAR(bend, bend_was, 20.0) << h1 << "..." << a1;
         EXPECT_EQ(nearest_acceptor(dimer.atom, h, d.atoms, atoms), a) << h1 << "..." << a1;
@@ -217,3 +209,26 @@ TEST_P(S22Dimers, MinimaBindAsTheReference)
 INSTANTIATE_TEST_SUITE_P(S22, S22Dimers,
                          testing::Combine(testing::ValuesIn(s22), testing::Values(1, 3)),
                          s22_name);
+
+// Under MM3 adenine's amino group, on a ring, shares its nitrogen's lone
+// pair with the ring: the nitrogen accepts no hydrogen bond from thymine's
+// N-H, which bonds to the ring nitrogen, and its hydrogens donate to
+// thymine's carbonyl with the amide hydrogen's row (2.00 A) rather than the
+// amine hydrogen's (2.39 A).
+TEST(S22Dimers, Mm3AminoGroupOnARingDonatesAsAnAmideAndAcceptsNone)
+{
+    Job job;
+    job.read("hbond/s22_dimers.sdf", 19);
+    ASSERT_TRUE(job.setup(3));
+    const VdwTypePairs& pairs = job.compute.get_nonbond()->get_vdw_types();
+    EXPECT_EQ(pairs.is_hbondmm3(25, 9), 0);  // thymine N-H, amino N
+    EXPECT_EQ(pairs.is_hbondmm3(25, 0), 1);  // thymine N-H, ring N1
+    double radius = 0.0, eps = 0.0;
+    const int h = 13, o = 22;  // an amino hydrogen, thymine's O4
+    const int t = job.atom.get_type(h), u = job.atom.get_type(o);
+    pairs.mm3_values(h, o, pairs.cell(t, u), &radius, &eps);
+    EXPECT_EQ(t, 23);
+    EXPECT_DOUBLE_EQ(radius, 2.0);
+    EXPECT_DOUBLE_EQ(eps, 8.3);
+    job.compute.end_calculation();
+}

@@ -218,7 +218,6 @@ const std::set<std::string> MM3_FAULTS = {
     "benzamide 10 1 11",            // H-N-H  122.1 against 114.5
     "benzamide 2 1 10",             // C-N-H  119.5 against 116.7
     "benzamide 2 1 11",             // C-N-H  118.2 against 113.2
-    "phenyl acetate 5 4",           // C-O    1.362 against 1.399
     "phenyl acetate 2 4",           // C-O    1.360 against 1.382
     "isoxazole 4 5",                // O-C    1.320 against 1.344
     "trifluoroacetic acid 2 1",     // C-O    1.363 against 1.338

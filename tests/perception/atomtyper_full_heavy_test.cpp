@@ -171,6 +171,13 @@ TEST(FullTypeOxygen, EdgeCases)
         {"ester carbonyl", {C, C, O, O, C}, {{0, 1}, {1, 2, 2}, {1, 3}, {3, 4}}, 2, {7, 78, 7, 49, 0},
          complete()},
         {"acid carbonyl", {C, C, O, O}, {{0, 1}, {1, 2, 2}, {1, 3}}, 2, {7, 77, 7, 49, 0}, complete()},
+        // MM3's acyl halide oxygen, and an oxime's hydroxyl as its sp2 oxygen.
+        {"acyl chloride", {C, C, O, el("Cl")}, {{0, 1}, {1, 2, 2}, {1, 3}}, 2, {7, 80, 7, 49, 0},
+         complete()},
+        {"conjugated acyl chloride", {C, C, O, el("Cl"), C}, {{0, 1}, {1, 2, 2}, {1, 3}, {0, 4, 2}}, 2,
+         {7, 80, 7, 49, 0}, complete()},
+        {"oxime", {C, N, O}, {{0, 1, 2}, {1, 2}}, 2, {6, 41, 6, 44, 0}, complete()},
+        {"hydroxylamine", {C, N, O}, {{0, 1}, {1, 2}}, 2, {6, 145, 6, 44, 0}, complete()},
         {"water", {O}, {}, 0, {6, 6, 70, 51, 0}, complete()},
         {"alcohol", {C, O}, {{0, 1}}, 1, {6, 6, 6, 44, 0}, complete()},
         {"phenol", phenol, six_ring({{0, 6}}), 6, {6, 41, 6, 44, 0}, complete()},

@@ -173,6 +173,17 @@ TEST(FullType, HydrogenOnNitrogen)
         {"hydrazone, nitrogen of another MMFF94 type", {N, H, N, C}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1,
          {23, 23, 28, 38, 22}, set_mmff(0, 9)},
         {"methylamine", {N, H, C}, {{0, 1}, {0, 2}}, 1, {23, 23, 23, 38, 22}},
+        // A lactam's hydrogen is H-N-C=O whichever ring carbon the nitrogen
+        // lists first, its ring drawn aromatic or not (2-pyridone).
+        {"2-pyridone, the carbonyl carbon first", {N, C, C, C, C, C, O, H},
+         {{0, 1}, {0, 5}, {1, 6, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {0, 7}}, 7,
+         {23, 28, 28, 38, 22}, set_aromatic({0, 1, 2, 3, 4, 5})},
+        {"2-pyridone, the ring C=C carbon first", {N, C, C, C, C, C, O, H},
+         {{0, 5}, {0, 1}, {1, 6, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {0, 7}}, 7,
+         {23, 28, 28, 38, 22}, set_aromatic({0, 1, 2, 3, 4, 5})},
+        {"2-pyridone drawn as a lactam", {N, C, C, C, C, C, O, H},
+         {{0, 5}, {0, 1}, {1, 6, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {0, 7}}, 7,
+         {23, 28, 28, 38, 22}},
     }));
 }
 
@@ -191,8 +202,10 @@ TEST(FullType, HydrogenOnOxygen)
         // MMFF94's HOCO is the hydrogen of a carbonyl's acid only.
         {"nitric acid", {O, H, N, O, O}, {{0, 1}, {0, 2}, {2, 3, 2}, {2, 4}}, 1, {24, 24, 21, 36, 21}},
         {"enol", {O, H, C, C}, {{0, 1}, {0, 2}, {2, 3, 2}}, 1, {28, 73, 29, 36, 21}},
+        // An oxime's is no enol's but for MM3, whose published oxime rows
+        // take the enol hydrogen.
         {"oxime: the double bond of a nitrogen does not count", {O, H, N, C}, {{0, 1}, {0, 2}, {2, 3, 2}},
-         1, {21, 21, 21, 36, 21}},
+         1, {21, 73, 21, 36, 21}},
         {"alcohol", {O, H, C}, {{0, 1}, {0, 2}}, 1, {21, 21, 21, 36, 21}},
         {"protonated carbonyl", {O, H, C}, {{0, 1}, {0, 2, 2}}, 1, {24, 21, 52, 36, 21}},
         {"hydroxide: no other partner", {O, H}, {{0, 1}}, 1, {21, 21, 21, 36, 21}},
