@@ -471,8 +471,10 @@ MM3_FITTED_HBONDS = {(6, 28): ("2.2000", "2.5000"), (7, 21): ("2.0700", "6.0000"
 # ether's row it took, the length fitted to phenyl acetate; 1.362 A against 1.399); the
 # sulfonamide nitrogen on an sp2 carbon (the alkyl rows, the length 1.420 for the aryl
 # carbon; the estimate gave N-phenylmethanesulfonamide a flat nitrogen, C-N 1.370 A and
-# C-N-S 127 degrees); the angles at a hydrazine's nitrogen (the amine's C-N-H and C-N-C
-# rows; the estimate of 120 degrees flattened it).
+# C-N-S 127 degrees); the H-C-N and C-C-N angles of a sulfonamide nitrogen's alkyl carbon
+# and the H-C-S of its sulfur's (the amine's and the sulfone's rows; the estimate gave
+# N,N-dimethylethanesulfonamide's H-C-N 116 degrees); the angles at a hydrazine's nitrogen
+# (the amine's C-N-H and C-N-C rows; the estimate of 120 degrees flattened it).
 MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.000", "1.7400"),
               ("bond", (8, 8)): ("5.600", "1.4270"), ("bond", (8, 9)): ("5.600", "1.3920"),
               ("bond", (9, 9)): ("5.600", "1.3770"), ("bond", (7, 37)): ("10.800", "1.2190"),
@@ -483,6 +485,9 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               ("angle", (2, 155, 154)): ("1.190", "109.551", "112.917"),
               ("angle", (2, 155, 23)): ("0.567", "109.505"),
               ("angle", (1, 155, 2)): ("1.296", "111.163"),
+              ("angle", (5, 1, 155)): ("0.820", "109.30"),
+              ("angle", (1, 1, 155)): ("0.780", "109.47", "108.00", "111.00"),
+              ("angle", (5, 1, 154)): ("0.690", "106.00"),
               ("angle", (8, 8, 23)): ("0.600", "108.10", "110.90"),
               ("angle", (1, 8, 8)): ("0.720", "107.20", "108.20"),
               ("angle", (2, 8, 8)): ("0.720", "107.20", "108.20")}
