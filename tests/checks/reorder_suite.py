@@ -3,7 +3,11 @@
 
 Usage: reorder_suite.py SUITE_FOLDER OUT_FOLDER ORDER
 ORDER is "hydrogens-first", "reversed", "random:SEED" or "without-hydrogens"
-(the heavy atoms alone, in file order: skeletons for the quick typer). The
+(the heavy atoms alone, in file order: skeletons for the quick typer), or
+"kekule-flipped": the atoms in file order, every six-membered ring drawn with
+alternating single and double bonds drawn in its other Kekule form (the
+rings taken in turn), so that a check shows whether a result depends on
+which of a benzene ring's bonds are drawn double. The
 copy holds MMFF94_hypervalent.sdf with every molecule's atoms renumbered and
 types.tsv with the reference types moved to the new serials, so that
 mmff_typecheck reads it like the suite itself, and MMFF94_reference.log with
@@ -36,6 +40,46 @@ def new_order(symbols, order, rng):
     return perm
 
 
+def six_rings(natom, pairs):
+    """The six-membered rings of a bond graph, each as its list of bonds (pairs of
+    serials in ring order), in a fixed order."""
+    partners = {a: set() for a in range(1, natom + 1)}
+    for a, b in pairs:
+        partners[a].add(b)
+        partners[b].add(a)
+    found = {}
+    for start in range(1, natom + 1):
+        stack = [[start]]
+        while stack:
+            path = stack.pop()
+            if len(path) == 6:
+                if start in partners[path[-1]]:
+                    ring = [(path[k], path[(k + 1) % 6]) for k in range(6)]
+                    found.setdefault(frozenset(frozenset(p) for p in ring), ring)
+                continue
+            for w in sorted(partners[path[-1]]):
+                if w > start and w not in path:
+                    stack.append(path + [w])
+    return [found[key] for key in sorted(found, key=lambda k: sorted(sorted(p) for p in k))]
+
+
+def flip_kekule(bonds, natom):
+    """Bond lines with every alternating six-membered ring's single and double
+    bonds exchanged: each ring atom keeps one double bond, so valences hold."""
+    order = {}
+    for k, b in enumerate(bonds):
+        order[frozenset((int(b[0:3]), int(b[3:6])))] = k
+    kinds = [int(b[6:9]) for b in bonds]
+    for ring in six_rings(natom, [(int(b[0:3]), int(b[3:6])) for b in bonds]):
+        members = [order[frozenset(p)] for p in ring]
+        alternating = all(kinds[m] == (1 if k % 2 else 2) for k, m in enumerate(members)) or \
+            all(kinds[m] == (2 if k % 2 else 1) for k, m in enumerate(members))
+        if alternating:
+            for m in members:
+                kinds[m] = 3 - kinds[m]
+    return [b[0:6] + "%3d" % kinds[k] + b[9:] for k, b in enumerate(bonds)]
+
+
 def renumber_property(line, serial):
     """An "M  CHG"-like line ("M  XXXnnn aaa vvv ...") with its atom serials mapped."""
     key = line[:6]
@@ -57,6 +101,8 @@ def reorder_record(lines, order, rng):
     bonds = lines[4 + natom:4 + natom + nbond]
     rest = lines[4 + natom + nbond:]
     symbols = [a[31:34].strip() for a in atoms]
+    if order == "kekule-flipped":
+        return lines[:4 + natom] + flip_kekule(bonds, natom) + rest, {k: k for k in range(1, natom + 1)}
     perm = new_order(symbols, order, rng)
     serial = {old + 1: new + 1 for new, old in enumerate(perm)}
     kept_bonds = []
@@ -93,7 +139,8 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     suite, out_dir, order = argv[1], argv[2], argv[3]
-    if order not in ("hydrogens-first", "reversed", "without-hydrogens") and not order.startswith("random:"):
+    if order not in ("hydrogens-first", "reversed", "without-hydrogens", "kekule-flipped") and \
+            not order.startswith("random:"):
         sys.stderr.write("unknown order %s\n" % order)
         return 2
     sdf_path = os.path.join(suite, MOLECULES)
