@@ -111,7 +111,8 @@ private:
     // True when the type is of atom i's element (metal centres and atoms
     // without an element always are).
     bool of_own_element(int i, int type) const;
-    void electronegativity_corrections();
+    // With log_every_bond false only the corrected bonds are logged.
+    void electronegativity_corrections(bool log_every_bond);
     double electronegativity_sum(int a, int b, int code) const;
     // A distance restraint of the user's, stretched as a bond.
     struct DistanceRestraint {

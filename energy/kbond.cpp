@@ -196,8 +196,10 @@ int Bonds::kbond()
         report_missing(i, j, ti, tj);
         return 0;
     }
-    if (field == MM3)
-        electronegativity_corrections();
+    // MMX has rows only for halogens beside other halogens on one carbon, and
+    // logs only the bonds they correct.
+    if (field == MM3 || field == MMX)
+        electronegativity_corrections(field == MM3);
     return 1;
 }
 
@@ -454,7 +456,7 @@ double Bonds::deltaks(double dl, double l0)
            (1.023e-4 * 1.023e-4);
 }
 
-void Bonds::electronegativity_corrections()
+void Bonds::electronegativity_corrections(bool log_every_bond)
 {
     std::ofstream log(logname, std::ios::out | std::ios::app);
     for (int n = 0; n < get_nbnd(); ++n) {
@@ -467,7 +469,7 @@ void Bonds::electronegativity_corrections()
         const int code = std::min(ci, cj) * 1000 + std::max(ci, cj);
         const double sum = electronegativity_sum(a, b, code);
         bl[n] += sum;
-        if (log)
+        if (log && (log_every_bond || sum != 0.0))
             log << "Electronegativity Correction:: atoms " << a + 1 << " " << b + 1
                 << " Correction: " << bl[n] << " " << sum << std::endl;
         if (std::fabs(sum) > 0.001 && (code == 1005 || code == 5022 || code == 5056))
@@ -498,6 +500,13 @@ double Bonds::electronegativity_sum(int a, int b, int code) const
     for (int r = 0; r < table.get_nelectj(); ++r)
         if (table.get_jbond(r) == code)
             collect(b, a, table.get_jattach(r), table.get_jcorr(r));
+    // The strongest substituent takes its whole correction and each further
+    // one 0.62 of the one before, whatever the order of the rows: in row
+    // order a CF3 group's C-F took a carbon neighbour's lengthening first and
+    // one fluorine's shortening at 0.62, and CF3-CH3's C-F came out 1.368 A
+    // (1.335), where CF3 on an aryl carbon, with no carbon row, gave 1.340.
+    std::stable_sort(corrections.begin(), corrections.end(),
+                     [](double x, double y) { return std::fabs(x) > std::fabs(y); });
     double sum = 0.0;
     double weight = 1.0;
     for (double c : corrections) {

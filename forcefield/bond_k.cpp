@@ -9,8 +9,8 @@ void Bond_k::for_each_kind(Visit visit)
     visit(bond5, FIELD_ALL);
     visit(bonddel, FIELD_ALL);
     visit(pibond, PI_FIELDS);
-    visit(electroi, FIELD_MM3);
-    visit(electroj, FIELD_MM3);
+    visit(electroi, PI_FIELDS);
+    visit(electroj, PI_FIELDS);
     visit(dipole, PI_FIELDS);
     visit(dipole3, PI_FIELDS);
     visit(dipole4, PI_FIELDS);

@@ -779,9 +779,9 @@ EXCLUDED = {
                           "ethers cannot share the rows",
         "phenyl vinyl ether": "as diphenyl ether",
         "Divinyl ether": "as diphenyl ether",
-        "Hexafluoroethane": "MMX steric energy 39.4 kcal/mol between the two CF3 groups; CF4 "
-                            "has 0.8",
-        "Trifluoroacetic acid": "MMX charge energy +28.1 kcal/mol between the CF3 group and "
+        "Hexafluoroethane": "MMX steric energy 44.3 kcal/mol, 52.7 of it the charge energy "
+                            "of the fluorines of the two CF3 groups; CF4 has 0.8",
+        "Trifluoroacetic acid": "MMX charge energy +29.6 kcal/mol between the CF3 group and "
                                 "the carboxyl next to it (MM3 +5.1, within 0.5), as in "
                                 "hexafluoroethane",
         "cyclopropene": "MMX steric energy 155 kcal/mol: MMX has no cyclopropene carbon, and "

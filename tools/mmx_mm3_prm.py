@@ -161,6 +161,7 @@ MMX_ALIASES = [(9, 40, False), (6, 41, False), (6, 49, False), (15, 42, False),
 # amide anion's nitrogen 77 gives its two electrons to the pi system as the amide nitrogen 9.
 MMX_PI_ALIASES = [(77, 9, False)]
 LONE_PAIR = 20
+HALOGENS = (11, 12, 13, 14)
 # Types whose atoms are linear (sp carbon and nitrogen, allene and ketene centres).
 MMX_LINEAR = (4, 10, 61, 62, 63, 65, 68, 85)
 MM3_LINEAR = (4, 10, 68, 106)
@@ -844,6 +845,7 @@ def write_mmx(source, elements):
     field.lines += metal_lines(elements)
     write_terms(field, numbers, elements, hydrogen={t for t, n in numbers.items() if n == 1},
                 extra=False)
+    geminal_halogen_electro(field, source)
     field.lines = apply_fitted(field.lines, MMX_FITTED)
     return "\n".join(field.lines) + "\n", field.misplaced_rows()
 
@@ -937,7 +939,19 @@ def write_terms(field, numbers, elements, hydrogen, extra):
     field.pi(numbers, () if extra else MMX_PI_ALIASES)
 
 
-def electro(field):
+def geminal_halogen_electro(field, source):
+    """MM2 has one C-F and one C-Cl row, fitted to the monohalides, and no electronegativity
+    rows: a C-F of a CF3 group came out 1.39 A (1.32-1.34 in CF3 groups, 1.383 in
+    fluoromethane). MMX takes the published MM3 rows of a halogen on an sp3 carbon that
+    carries other halogens (MM3 numbers these types as MM2 does); the rows for a carbon or
+    hydrogen beside the halogen stay out, so the monohalides keep their fitted lengths."""
+    mm3 = Field(read_source(os.path.join(source, "mm3.prm")),
+                {t: [t] for t in (1,) + HALOGENS})
+    mm3.lines = field.lines
+    electro(mm3, lambda a, b, c: b == 1 and a in HALOGENS and c in HALOGENS)
+
+
+def electro(field, keep=lambda a, b, c: True):
     """A published row (a, b, c) corrects the bond a-b for a substituent c on b. The set-up
     reads substituents on the lower-class atom from "electroi" rows and on the higher one
     from "electroj" rows, both keyed by lower x 1000 + higher. The set-up adds every row
@@ -947,6 +961,8 @@ def electro(field):
     n = 0
     seen = set()
     for (a, b, c), values in field.rows("electneg", 3):
+        if not keep(a, b, c):
+            continue
         keyword = "electroj" if a < b else "electroi"
         low, high = order_pair(a, b)
         if (keyword, low, high, c) in seen:

@@ -201,9 +201,7 @@ const std::set<std::string> MMX_FAULTS = {
     "isoxazole 4 3",                // O-N    1.354 against 1.399
     "isoxazole 5 4 3",              // C-O-N  106.2 against 109.2
     "isoxazole 4 3 2",              // O-N-C  110.1 against 105.4
-    "trifluoroacetic acid 4 5",     // C-F    1.395 against 1.335
-    "trifluoroacetic acid 4 6",     // C-F    1.395 against 1.335
-    "trifluoroacetic acid 4 7",     // C-F    1.393 against 1.323
+    "trifluoroacetic acid 4 7",     // C-F    1.345 against 1.323
     "trifluoroacetic acid 3 2 1",   // O-C-O  119.8 against 126.5
 };
 const std::set<std::string> MM3_FAULTS = {

@@ -171,18 +171,20 @@ TEST(Kbond, MmffMetalByMmxTypeWithoutRowGetsCovalentRadii)
 TEST(Kbond, Mm3ElectronegativityCorrectionsDecayByPowersOf062)
 {
     BondFixture f(fixture_text("bond_mm3.prm"));
-    // H3C-O with H(1), O(2), F(3) on the carbon.
+    // H3C-O with H(1), O(2), F(3) on the carbon: the fluorine's larger
+    // correction whole, the oxygen's at 0.62, though the oxygen's row comes
+    // first.
     f.build({{"C", 0, 0, 0, 1}, {"H", 0, 0, 0, 5}, {"O", 0, 0, 0, 6}, {"F", 0, 0, 0, 11}},
             {{0, 1}, {0, 2}, {0, 3}});
     ASSERT_EQ(f.kbond(), 1);
-    const double sum = -0.004 + 0.62 * -0.006;
+    const double sum = -0.006 + 0.62 * -0.004;
     EXPECT_NEAR(f.list->get_bl(0), 1.112 + sum, 1e-12);
     EXPECT_NEAR(f.list->get_bk(0), 4.74 + 113.496 * sum * (1.112 - 1.3982), 1e-4);
     // C-O: one electroj row for a carbon on the oxygen's partner side: none here.
     EXPECT_NEAR(f.list->get_bl(1), 1.413, 1e-12);
     EXPECT_EQ(f.list->get_bk(1), 5.7);
     EXPECT_EQ(read_text(f.kit.logname),
-              "Electronegativity Correction:: atoms 1 2 Correction: 1.10428 -0.00772\n"
+              "Electronegativity Correction:: atoms 1 2 Correction: 1.10352 -0.00848\n"
               "Electronegativity Correction:: atoms 1 3 Correction: 1.413 0\n"
               "Electronegativity Correction:: atoms 1 4 Correction: 1.38 0\n");
 }

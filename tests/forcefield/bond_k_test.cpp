@@ -105,7 +105,7 @@ TEST(BondK, KeyedOperationsOfEveryKind)
 TEST(BondK, GetParametersEmptiesEveryKindTheFieldLacks)
 {
     Bond_k t;
-    check_copy_matrix(bond_table(t), {{1, "FFFFFF--FFFF"},
+    check_copy_matrix(bond_table(t), {{1, "FFFFFFFFFFFF"},
                                       {3, "FFFFFFFFFFFF"},
                                       {7, "FFFFF-------"},
                                       {9, "FFFFF-------"},
@@ -150,17 +150,20 @@ TEST(BondK, StoredCopyOfMmffHoldsOnlyStretchingKinds)
     EXPECT_EQ(t.get_ndipole(), 0);
 }
 
-TEST(BondK, MmxAfterMm3LeavesNoElectronegativityRows)
+TEST(BondK, MmxAndMm3KeepTheirOwnElectronegativityRows)
 {
     Bond_k t;
     t.make_electroi(1, 1001, 5, -0.004);
     t.make_electroj(2, 1001, 5, -0.004);
     t.save_parameters(3);
+    t.clear();
+    t.make_electroi(1, 1011, 11, -0.0305);
     t.save_parameters(1);
     t.get_parameters(3);
     EXPECT_EQ(t.get_nelecti(), 1);
     EXPECT_EQ(t.get_nelectj(), 1);
     t.get_parameters(1);
-    EXPECT_EQ(t.get_nelecti(), 0);
+    ASSERT_EQ(t.get_nelecti(), 1);
+    EXPECT_EQ(t.get_ibond(0), 1011);
     EXPECT_EQ(t.get_nelectj(), 0);
 }
