@@ -15,6 +15,7 @@ constexpr int HYDROGEN = 1;
 constexpr int CARBON = 6;
 constexpr int NITROGEN = 7;
 constexpr int OXYGEN = 8;
+constexpr int FLUORINE = 9;
 
 class Graph {
 public:
@@ -132,6 +133,20 @@ public:
         for (int a = 0; a < n; ++a)
             if (element(a) == CARBON && count(a, [&](int b) { return halogen(b); }) >= 2 &&
                 count(a, [&](int b) { return heavy(b) && !halogen(b) && !plain_sp3_carbon(b); }) > 0)
+                return true;
+        return false;
+    }
+
+    // The table's CF2 and CF3 groups all stand beside a pi system, a
+    // heteroatom or another CF3; none on an alkyl carbon.
+    bool geminal_fluorines_on_alkyl() const
+    {
+        const auto plain_sp3_carbon = [&](int b) {
+            return element(b) == CARBON && next[b].size() == 4 && !halogenated(b);
+        };
+        for (int a = 0; a < n; ++a)
+            if (element(a) == CARBON && count(a, [&](int b) { return element(b) == FLUORINE; }) >= 2 &&
+                count(a, plain_sp3_carbon) > 0)
                 return true;
         return false;
     }
@@ -363,6 +378,7 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
     const std::pair<bool (Graph::*)() const, const char*> rules[] = {
         {&Graph::fused_heteroaromatic, "fused heteroaromatic rings"},
         {&Graph::geminal_halogens, "geminal halogens beside a polar or pi group"},
+        {&Graph::geminal_fluorines_on_alkyl, "geminal fluorines on an alkyl carbon"},
         {&Graph::neighbouring_pi_halogens, "halogens on neighbouring pi carbons"},
         {&Graph::geminal_nitro, "geminal nitro groups"},
         {&Graph::two_cyano_groups, "two or more cyano groups"},

@@ -5,7 +5,8 @@
 // to too few molecules of, or none, so that a value holding them may be off
 // by far more than the fit's cross-validated error: a heteroaromatic ring
 // fused to another pi ring; two or more halogens on a carbon beside a pi
-// system, a heteroatom or another halogenated carbon; halogens on two
+// system, a heteroatom or another halogenated carbon; two or more fluorines
+// on a carbon bonded to an sp3 carbon without halogens; halogens on two
 // neighbouring pi carbons; two nitro groups on one carbon; two or more cyano
 // groups; bridged, spiro or cage ring junctions and rings of three
 // or four atoms fused to another ring; acetal carbons; an open-chain oxygen

@@ -4,6 +4,7 @@
 // paths of their own (kcharge_opls.cpp, kcharge_gasteiger.cpp).
 
 #include "energy/bonds.h"
+#include "energy/geminal_halogens.h"
 #include "energy/partial_charges.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
@@ -482,6 +483,7 @@ void PartialCharges::mmx_charges()
                     break;
                 }
         }
+        mu *= geminal_halogen_factor(*atom, p.a, p.b);
         const double length = bonds->get_bl(b);
         if (mu != 0.0 && length > 0.0) {
             const double q = 0.42 * mu / length;

@@ -1,9 +1,11 @@
 // Bond dipoles: every bond's moment from the first of the dipole tables that
-// holds its type pair, and its atoms in dipole order (lower type first).
+// holds its type pair, lessened for halogens sharing a carbon, and its atoms
+// in dipole order (lower type first).
 // Bond dipoles replace partial charges, so the charges start from zero.
 
 #include "energy/bonds.h"
 
+#include "energy/geminal_halogens.h"
 #include "energy/typekey.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
@@ -61,7 +63,7 @@ void Bonds::kdipole()
             found = found || first_moment(table, rows, key, &moment);
         if (!found)
             continue;
-        bmom[n] = moment;
+        bmom[n] = moment * geminal_halogen_factor(*atom, i, j);
         idpl[n] = ti <= tj ? PAIR{i, j} : PAIR{j, i};
     }
 }

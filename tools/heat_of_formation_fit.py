@@ -457,6 +457,12 @@ def uncertain_features(symbols, types, pi, partners, orders):
                for b in partners[a])
            for a in range(len(types))):
         out.append("geminal halogens beside a polar or pi group")
+    # Two or more fluorines on a carbon beside an sp3 carbon without halogens: the table's
+    # CF2 and CF3 groups all stand beside a pi system, a heteroatom or another CF3.
+    if any(element[a] == "C" and count_on(a, lambda b: element[b] == "F") >= 2 and
+           any(plain_sp3_carbon(b) for b in partners[a])
+           for a in range(len(types))):
+        out.append("geminal fluorines on an alkyl carbon")
     if any(pi[a] and pi[b] and element[a] == element[b] == "C" and a < b
            and any(element[x] in HALOGENS for x in partners[a])
            and any(element[x] in HALOGENS for x in partners[b])
@@ -779,10 +785,10 @@ EXCLUDED = {
                           "ethers cannot share the rows",
         "phenyl vinyl ether": "as diphenyl ether",
         "Divinyl ether": "as diphenyl ether",
-        "Hexafluoroethane": "MMX steric energy 44.3 kcal/mol, 52.7 of it the charge energy "
+        "Hexafluoroethane": "MMX steric energy 29.4 kcal/mol, 38.0 of it the charge energy "
                             "of the fluorines of the two CF3 groups; CF4 has 0.8",
-        "Trifluoroacetic acid": "MMX charge energy +29.6 kcal/mol between the CF3 group and "
-                                "the carboxyl next to it (MM3 +5.1, within 0.5), as in "
+        "Trifluoroacetic acid": "MMX charge energy +24.2 kcal/mol between the CF3 group and "
+                                "the carboxyl next to it (MM3 +3.9), as in "
                                 "hexafluoroethane",
         "cyclopropene": "MMX steric energy 155 kcal/mol: MMX has no cyclopropene carbon, and "
                         "the ring's two alkene carbons (2) bend to 60 degrees against the "
@@ -801,7 +807,7 @@ EXCLUDED = {
                          "less)",
         "cyclooctatetraene": "MM3 gives the tub 48.7 kcal/mol more steric and electronic "
                              "energy than MMX, whose value comes within 5 kcal/mol",
-        "Hexafluoroethane": "MM3 dipole energy 25.9 kcal/mol between the two CF3 groups "
+        "Hexafluoroethane": "MM3 dipole energy 19.4 kcal/mol between the two CF3 groups "
                             "(nine C-F bond-dipole pairs); CF4 has none",
     },
 }

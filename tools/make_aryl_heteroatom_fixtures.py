@@ -28,14 +28,19 @@ MOLECULES = {
 }
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, smiles in MOLECULES.items():
+def write_fixtures(out, molecules):
+    """Each SMILES embedded with a fixed seed, MMFF94-optimised, written as out/NAME.sdf."""
+    os.makedirs(out, exist_ok=True)
+    for name, smiles in molecules.items():
         mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
         AllChem.EmbedMolecule(mol, randomSeed=20261217)
         AllChem.MMFFOptimizeMolecule(mol, maxIters=2000)
         mol.SetProp("_Name", name)
-        Chem.MolToMolFile(mol, os.path.join(OUT, name + ".sdf"))
+        Chem.MolToMolFile(mol, os.path.join(out, name + ".sdf"))
+
+
+def main():
+    write_fixtures(OUT, MOLECULES)
 
 
 if __name__ == "__main__":

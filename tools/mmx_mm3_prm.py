@@ -493,6 +493,12 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               ("angle", (1, 8, 8)): ("0.720", "107.20", "108.20"),
               ("angle", (2, 8, 8)): ("0.720", "107.20", "108.20")}
 
+# Electronegativity rows the published set lacks, in its form (bond a-b, substituent c on
+# b) after its rows: a CF3 group lengthens the bond to its carbonyl carbon (trifluoroacetic
+# acid's C-C 1.538 A MP2, 1.546 by electron diffraction, acetic acid's 1.503), which the
+# published rows leave at the acyl C-C's 1.509 (1.516 minimised; now 1.528).
+MM3_FITTED_ELECTRO = [((3, 1, 11), ("0.0100",))]
+
 # Ligand counts that differ from the published connection count: charged nitrogens with
 # three neighbours.
 MM3_LIGANDS = {110: 3, 111: 3}
@@ -894,7 +900,7 @@ def write_terms(field, numbers, elements, hydrogen, extra):
     field.bonds("bond4", "bond4")
     if extra:
         field.bonds("bond5", "bond5")
-        electro(field)
+        electro(field, fitted=MM3_FITTED_ELECTRO)
     field.emit("")
     # In-plane angles at trigonal centres: the bending term here has no projected form,
     # so these rows serve as general angles where the file has no general row.
@@ -951,7 +957,7 @@ def geminal_halogen_electro(field, source):
     electro(mm3, lambda a, b, c: b == 1 and a in HALOGENS and c in HALOGENS)
 
 
-def electro(field, keep=lambda a, b, c: True):
+def electro(field, keep=lambda a, b, c: True, fitted=()):
     """A published row (a, b, c) corrects the bond a-b for a substituent c on b. The set-up
     reads substituents on the lower-class atom from "electroi" rows and on the higher one
     from "electroj" rows, both keyed by lower x 1000 + higher. The set-up adds every row
@@ -960,7 +966,7 @@ def electro(field, keep=lambda a, b, c: True):
     the ether oxygen 6 it aliases, and both counted the ester's alkyl C-O twice)."""
     n = 0
     seen = set()
-    for (a, b, c), values in field.rows("electneg", 3):
+    for (a, b, c), values in list(field.rows("electneg", 3)) + list(fitted):
         if not keep(a, b, c):
             continue
         keyword = "electroj" if a < b else "electroi"
