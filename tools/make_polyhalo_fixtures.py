@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the molecules of tests/data/compute/polyhalo/: fluoromethanes, chloromethanes and
-CF3 groups on alkyl, aryl, carbonyl and alcohol carbons, a CHF2 group and a CF2 in a ring,
+CF3 groups on alkyl, aryl, carbonyl and alcohol carbons, a CHF2 group, a CF2 in a ring, fluorine on a cyclobutane and a cyclopentane carbon,
 and 2,2,2-trifluoroethanol a second time with its atoms in the reverse order. Each is
 embedded and optimised as the aryl heteroatom fixtures are (make_aryl_heteroatom_fixtures.py).
 
@@ -23,6 +23,8 @@ MOLECULES = {
     "hexafluoroethane": "FC(F)(F)C(F)(F)F",
     "difluoroethane": "CC(F)F",
     "difluorocyclohexane": "FC1(F)CCCCC1",
+    "fluorocyclobutane": "FC1CCC1",
+    "fluorocyclopentane": "FC1CCCC1",
     "trifluoroethanol": "OCC(F)(F)F",
     "trifluoroethanol_reversed": "FC(F)(F)CO",
     "trifluoroacetone": "CC(=O)C(F)(F)F",

@@ -491,13 +491,23 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               ("angle", (5, 1, 154)): ("0.690", "106.00"),
               ("angle", (8, 8, 23)): ("0.600", "108.10", "110.90"),
               ("angle", (1, 8, 8)): ("0.720", "107.20", "108.20"),
-              ("angle", (2, 8, 8)): ("0.720", "107.20", "108.20")}
+              ("angle", (2, 8, 8)): ("0.720", "107.20", "108.20"),
+              # Fluorine and chlorine on a cyclobutane carbon, which the published set lacks
+              # (octafluorocyclobutane's C-F came out 1.444 A by the estimate, without a
+              # moment; 1.333 by electron diffraction): the rows of an alkyl carbon.
+              ("bond", (11, 56)): ("5.900", "1.3900"), ("bond", (12, 56)): ("3.100", "1.7910"),
+              ("dipole", (11, 56)): ("1.82",), ("dipole", (12, 56)): ("2.09",)}
 
 # Electronegativity rows the published set lacks, in its form (bond a-b, substituent c on
 # b) after its rows: a CF3 group lengthens the bond to its carbonyl carbon (trifluoroacetic
 # acid's C-C 1.538 A MP2, 1.546 by electron diffraction, acetic acid's 1.503), which the
 # published rows leave at the acyl C-C's 1.509 (1.516 minimised; now 1.528).
-MM3_FITTED_ELECTRO = [((3, 1, 11), ("0.0100",))]
+MM3_FITTED_ELECTRO = [((3, 1, 11), ("0.0100",))] + [
+    # An alkyl carbon's rows of a halogen beside carbons and halogens on a cyclobutane
+    # carbon too.
+    ((a, 56, c), (value,)) for a, c, value in
+    [(11, 1, "0.0100"), (11, 56, "0.0100"), (11, 11, "-0.0305"), (11, 12, "-0.0200"),
+     (12, 1, "0.0055"), (12, 56, "0.0055"), (12, 11, "-0.0300"), (12, 12, "-0.0200")]]
 
 # Ligand counts that differ from the published connection count: charged nitrogens with
 # three neighbours.

@@ -136,6 +136,26 @@ TEST(Polyhalo, HeatsOfFormationHoldOrAreMarked)
         }
 }
 
+// A fluorine on a cyclobutane carbon takes the rows of an alkyl carbon's: MM3
+// has none of its own, and the estimate put the C-F at 1.44 A, without a
+// moment.
+TEST(Polyhalo, FluorineOnACyclobutaneCarbonIsAnAlkylFluoride)
+{
+    for (int field : {1, 3}) {
+        Job four, five;
+        four.minimise("polyhalo/fluorocyclobutane.sdf", field);
+        five.minimise("polyhalo/fluorocyclopentane.sdf", field);
+        const std::vector<double> d4 = carbon_halogen_lengths(four.atom, 9);
+        const std::vector<double> d5 = carbon_halogen_lengths(five.atom, 9);
+        ASSERT_EQ(d4.size(), 1u);
+        ASSERT_EQ(d5.size(), 1u);
+        EXPECT_NEAR(d4[0], d5[0], 0.01) << "field " << field;
+        ASSERT_TRUE(four.setup(field));
+        EXPECT_GT(four.compute.compute_dipolemoment(), 1.5) << "field " << field;
+        four.compute.end_calculation();
+    }
+}
+
 TEST(Polyhalo, MinimumDoesNotDependOnAtomOrder)
 {
     for (int field : {1, 3}) {
