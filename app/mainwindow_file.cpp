@@ -1,7 +1,6 @@
 #include "app/mainwindow.h"
 
 #include <algorithm>
-#include <iostream>
 #include <vector>
 
 #include <QAction>
@@ -185,8 +184,6 @@ void MainWindow::openRecentFile()
     const KeepAnswer keep = ask_keep();
     if (keep == KEEP_CANCEL)
         return;
-    if (keep == KEEP_KEEP && atom->get_natom() > 0)
-        std::cout << "keep str " << std::endl;
     finfo->set_read_file(QFileInfo(path).fileName(), path, code);
     finfo->check_numstr();
     int n = 1;

@@ -1,6 +1,5 @@
 #include "app/mainwindow.h"
 
-#include <iostream>
 
 #include <QAction>
 
@@ -330,10 +329,7 @@ void MainWindow::drawBbone()
         glwidget->set_drawBbone(false);
     } else if (atom->get_nresidue() > 0) {
         glwidget->set_drawBbone(true);
-    } else if (atom->get_ncalpha() > 0) {
-        std::cout << "make calpha " << std::endl;
-    } else {
-        std::cout << "find calpha " << std::endl;
+    } else if (atom->get_ncalpha() == 0) {
         atom->find_calpha();
         glwidget->set_drawBbone(atom->get_nresidue() > 0);
     }
@@ -347,14 +343,8 @@ void MainWindow::drawRibbon()
         glwidget->update();
         return;
     }
-    if (atom->get_nresidue() == 0) {
-        if (atom->get_ncalpha() > 0) {
-            std::cout << "make calpha " << std::endl;
-        } else {
-            std::cout << "find calpha " << std::endl;
-            atom->find_calpha();
-        }
-    }
+    if (atom->get_nresidue() == 0 && atom->get_ncalpha() == 0)
+        atom->find_calpha();
     atom->make_strands();
     glwidget->set_drawRibbon(atom->get_nresidue() > 0);
     glwidget->update();

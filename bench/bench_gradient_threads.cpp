@@ -9,7 +9,6 @@
 #include "energy/energy_threads.h"
 #include "model/messages.h"
 #include "perception/atomtyper.h"
-#include "tests/support/cout_capture.h"
 #include "bench/cluster_tiles.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +28,6 @@ void BM_GradientThreads(benchmark::State& state, int field, const TileSource& so
     std::remove(file.c_str());
     t.atom.atomtyper->type();
     t.use_field(field);
-    CoutCapture quiet;
     if (t.atom.get_natom() == 0 || !t.compute.setup_calculation()) {
         t.compute.end_calculation();
         state.SkipWithError("not set up");

@@ -20,7 +20,6 @@
 #include "model/atom.h"
 #include "model/messages.h"
 #include "perception/atomtyper.h"
-#include "tests/support/cout_capture.h"
 #include "bench/cluster_tiles.h"
 
 #include <benchmark/benchmark.h>
@@ -43,7 +42,6 @@ bool tiles_hessian(benchmark::State& state, int copies, SparseHessian& rows)
     std::remove(file.c_str());
     t.atom.atomtyper->type();
     t.use_field(7);
-    CoutCapture quiet;
     if (t.atom.get_natom() == 0 || !t.compute.setup_calculation()) {
         state.SkipWithError("not set up");
         return false;
@@ -103,7 +101,6 @@ void BM_HessianTiles(benchmark::State& state, int field, const TileSource& tiles
     const int threads = static_cast<int>(state.range(1));
     set_energy_threads(threads);
     {
-        CoutCapture quiet;
         if (!t.compute.setup_calculation()) {
             t.compute.end_calculation();
             set_energy_threads(0);

@@ -41,7 +41,6 @@
 #include "model/messages.h"
 #include "perception/atomtyper.h"
 #include "tests/checks/v2000_reader.h"
-#include "tests/support/cout_capture.h"
 #include "bench/cluster_tiles.h"
 
 #include <QCoreApplication>
@@ -153,7 +152,6 @@ void BM_MinimizeTiles(benchmark::State& state, int field, const TileSource& sour
     for (auto _ : state) {
         for (int i = 0; i < t.atom.get_natom(); ++i)
             t.atom.set_coord(i, t.start[i]);
-        CoutCapture quiet;
         if (!t.compute.setup_calculation()) {
             t.compute.end_calculation();
             state.SkipWithError("missing parameters");
@@ -235,7 +233,6 @@ void gradient_tiles(benchmark::State& state, int field, const TileSource& source
     write_tiles(file, source, copies);
     Tiles t(file, field);
     std::remove(file.c_str());
-    CoutCapture quiet;
     if (t.atom.get_natom() == 0 || !t.compute.setup_calculation()) {
         state.SkipWithError("not set up");
         return;

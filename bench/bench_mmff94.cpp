@@ -15,7 +15,6 @@
 #include "model/fixed.h"
 #include "perception/atomtyper.h"
 #include "tests/checks/v2000_reader.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/model_builder.h"
 #include "tests/support/refdata.h"
 
@@ -103,7 +102,6 @@ struct TiledJob : TiledModel {
         model.atom.atomtyper->type();
         compute = std::make_unique<Compute>(&model.atom, &model.forcefield, &model.parameters,
                                             &fixed, nullptr, nullptr);
-        CoutCapture quiet;
         ready = compute->setup_calculation();
         if (ready)
             compute->get_nonbond()->chrg_cutoff = CUTOFF;
@@ -190,7 +188,6 @@ void BM_Mmff94Setup(benchmark::State& state)
         TiledModel tiled(file);
         Compute compute(&tiled.model.atom, &tiled.model.forcefield, &tiled.model.parameters,
                         &tiled.fixed, nullptr, nullptr);
-        CoutCapture quiet;
         state.ResumeTiming();
         tiled.model.atom.atomtyper->type();
         const bool ready = compute.setup_calculation();

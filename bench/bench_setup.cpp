@@ -7,7 +7,6 @@
 #include "bench/cluster_tiles.h"
 #include "model/messages.h"
 #include "perception/atomtyper.h"
-#include "tests/support/cout_capture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +26,6 @@ void BM_Setup(benchmark::State& state, int field)
         state.PauseTiming();
         TiledCluster tiles(file);
         tiles.use_field(field);
-        CoutCapture quiet;
         state.ResumeTiming();
         tiles.atom.atomtyper->type();
         tiles.compute.check_lone_pairs(field);

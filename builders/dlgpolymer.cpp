@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -347,7 +346,7 @@ bool dlgPolymer::add_unit(int n, double angle)
     if (er < 0)
         er = first_hydrogen(*atom, e);
     if (er < 0) {
-        std::cout << " error can't find atom to remove at the chain end" << std::endl;
+        message_note("error can't find atom to remove at the chain end");
         return false;
     }
     const int ea = marked_partner(*atom, e, LINK_END3, er, true);
@@ -363,7 +362,7 @@ bool dlgPolymer::add_unit(int n, double angle)
             s = i;
     const int sr = s < 0 ? -1 : marked_partner(*atom, s, LINK_START, -1, false);
     if (sr < 0) {
-        std::cout << " error can't find atom to remove in second monomer" << std::endl;
+        message_note("error can't find atom to remove in second monomer");
         return false;
     }
     connect_poly(e, s, er, sr, ea, marked_partner(*atom, s, LINK_START3, sr, true), angle);

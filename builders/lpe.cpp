@@ -7,12 +7,12 @@
 #include "model/atom.h"
 #include "model/atomflags.h"
 #include "model/elements.h"
+#include "model/messages.h"
 #include "model/numeric.h"
 
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <queue>
 
 namespace {
@@ -85,7 +85,7 @@ void lpe::set_chirality(int n, std::vector<int> c, std::vector<int> s, std::vect
         const QUAD& r = records[k];
         const int v[4] = {r.a, r.b, r.c, r.d};
         if (std::min({v[0], v[1], v[2], v[3]}) < 0) {
-            std::cout << "error setting up chirality in lpe for center: " << k << std::endl;
+            message_note("error setting up chirality in lpe for center: " + std::to_string(k));
             continue;
         }
         int count[4];
@@ -123,7 +123,7 @@ void lpe::set_chirality(int n, std::vector<int> c, std::vector<int> s, std::vect
             pair = {v[0], v[1]};
         }
         if (pair.a < 0 || pair.b < 0 || pair.a == pair.b) {
-            std::cout << "error setting up swap atom in lpe " << std::endl;
+            message_note("error setting up swap atom in lpe");
             continue;
         }
         exchange[k] = pair;

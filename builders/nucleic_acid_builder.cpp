@@ -1,10 +1,10 @@
 #include "builders/nucleic_acid_builder.h"
 
 #include "model/atom.h"
+#include "model/messages.h"
 #include "model/zmatrix.h"
 
 #include <array>
-#include <iostream>
 
 // The strand geometry: internal-coordinate templates of the backbone, the
 // sugar puckers and the five bases, walked by one builder. A row names its
@@ -418,8 +418,8 @@ void NucleicAcidBuilder::build_one_strand(const std::string& sequence, int type,
     for (std::size_t i = 0; i < sequence.size(); ++i) {
         residues[i].code = letter_code(sequence[i], type);
         if (residues[i].code == 0) {
-            std::cout << "Nucleic acid sequence " << sequence
-                      << " holds a letter other than A, C, G, T, U: nothing built" << std::endl;
+            message_note("Nucleic acid sequence " + sequence +
+                         " holds a letter other than A, C, G, T, U: nothing built");
             residues.clear();
             z_count = 0;
             return;
@@ -433,7 +433,7 @@ void NucleicAcidBuilder::build_one_strand(const std::string& sequence, int type,
 void NucleicAcidBuilder::build_one_residue(int code, int type, int form)
 {
     if (!base_table(code).rows) {
-        std::cout << "Nucleic acid residue code " << code << " is unknown: nothing built" << std::endl;
+        message_note("Nucleic acid residue code " + std::to_string(code) + " is unknown: nothing built");
         return;
     }
     residues.assign(1, NUCLEO{});

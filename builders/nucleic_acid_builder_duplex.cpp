@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <iostream>
 #include <set>
 #include <tuple>
 #include <sstream>
@@ -487,7 +486,7 @@ void NucleicAcidBuilder::align_strands(int n, const std::vector<std::vector<int>
     if (np1 != n || np2 != n) {
         // Restraints on missing atoms would pair nothing: the strands stay
         // where they were built.
-        std::cout << "Error in finding P" << n << " " << np1 << " " << np2 << std::endl;
+        message_note("Error in finding P" + std::to_string(n) + " " + std::to_string(np1) + " " + std::to_string(np2));
         nfixdis = nfixtor = 0;
         fixdis_atoms.clear();
         fixdis_target.clear();
@@ -993,11 +992,9 @@ void NucleicAcidBuilder::egeom1()
     for (int i = 0; i < nfixdis; ++i) {
         const int a = fixdis_atoms[i][0], b = fixdis_atoms[i][1];
         if (a < 0 || a >= natom) {
-            std::cout << "error in egeom1 bad it" << i << " " << a << std::endl;
             return;
         }
         if (b < 0 || b >= natom) {
-            std::cout << "error in egeom1 bad kt" << i << " " << b << std::endl;
             return;
         }
         const Eigen::Vector3d dr = atom->get_coord(a) - atom->get_coord(b);
@@ -1015,8 +1012,8 @@ void NucleicAcidBuilder::egeom1()
         if (t.size() != 4)
             continue;
         if (std::any_of(t.begin(), t.end(), [natom](int j) { return j < 0 || j >= natom; })) {
-            std::cout << "error in egeom1 - bad torsion" << i << " " << t[0] << " " << t[1] << " " << t[2]
-                      << " " << t[3] << std::endl;
+            message_note("error in egeom1 - bad torsion" + std::to_string(i) + " " + std::to_string(t[0]) + " " +
+                         std::to_string(t[1]) + " " + std::to_string(t[2]) + " " + std::to_string(t[3]));
             continue;
         }
         const Eigen::Vector3d p[4] = {atom->get_coord(t[0]), atom->get_coord(t[1]), atom->get_coord(t[2]),

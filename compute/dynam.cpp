@@ -14,7 +14,6 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <string>
 #include <utility>
@@ -177,9 +176,6 @@ void Dynam::beeman(int step, double dt_, double dt_8, double dt2_8, double t0, i
             term[k] = 5.0 * accel[i][k] - accel_old[i][k];
             d[k] = vel[i][k] * dt_ + term[k] * dt2_8;
         }
-        if (d[0] > 0.3 || d[1] > 0.3 || d[2] > 0.3)
-            std::cout << " beeman excessive movement " << i << "  " << d[0] << " " << d[1] << " "
-                      << d[2] << std::endl;
         atom->set_x(i, x_old[i] + d[0]);
         atom->set_y(i, y_old[i] + d[1]);
         atom->set_z(i, z_old[i] + d[2]);

@@ -43,9 +43,6 @@ double Dynam::mdinit(double temperature)
             vel[i][k] = speed * u[k];
             accel[i][k] = -force_factor * g[i][k] / m;
             accel_old[i][k] = accel[i][k];
-            if (accel[i][k] > 10000.0)
-                std::cout << "error - inital large acceleration - probably need to minimize first "
-                          << std::endl;
         }
     }
     return kinetic_energy();

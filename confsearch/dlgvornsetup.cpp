@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <iostream>
 
 namespace {
 
@@ -208,8 +207,6 @@ void dlgVornSetup::read_vorn_job()
         if (atom->get_natom() > 0) {
             if (atom->bump_check())
                 atom->atomtyper->type();
-            else
-                std::cout << "failed bump check" << std::endl;
             atom->generate_bonds();
             atom->initialTransform();
         }

@@ -8,17 +8,26 @@
 #include "compute/compute.h"
 #include "energy/torsions.h"
 #include "model/atom.h"
+#include "model/messages.h"
 #include "perception/rings.h"
 
 #include <Eigen/Geometry>
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <sstream>
 
 namespace {
 
 constexpr int LONE_PAIR = 20;
 constexpr int SQUARE_PLANAR = 32 | 128;
+
+// A square-planar metal whose ligands form no two trans pairs.
+void note_bent_planar_metal(double ac, double ad, double bc, double bd)
+{
+    std::ostringstream text;
+    text << "did not find trans groups in sq planar metal, angles " << ac << " " << ad << " " << bc << " " << bd;
+    message_note(text.str());
+}
 
 bool is_h_or_lp(const Atom& atom, int i)
 {
@@ -113,8 +122,7 @@ int Vorn::lepimer(int mode)
                     else if (ad > 160.0 && bc > 160.0)
                         planar_metals.push_back({i, a, d, b, c});
                     else
-                        std::cout << "did not find trans groups in sq planar metal " << std::endl
-                                  << "angles " << ac << " " << ad << " " << bc << " " << bd << std::endl;
+                        note_bent_planar_metal(ac, ad, bc, bd);
                 }
             } else if (n == 3 && z > 10) {
                 if (count_h_or_lp(*atom, i, 3) >= 2)
@@ -183,8 +191,8 @@ int Vorn::bstereo(int mode)
                 }
             }
             if (a1 < 0 || b1 < 0) {
-                std::cout << "Error setting double bond stereochemistry " << a1 << "  " << a << " " << b << "  "
-                          << b1 << std::endl;
+                message_note("Error setting double bond stereochemistry " + std::to_string(a1) + "  " + std::to_string(a) +
+                             " " + std::to_string(b) + "  " + std::to_string(b1));
                 continue;
             }
             double_bond_stereo.push_back({a1, a, b, b1, double_bond_code(*atom, a1, a, b, b1)});

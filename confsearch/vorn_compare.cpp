@@ -6,11 +6,11 @@
 
 #include "model/atom.h"
 #include "model/eigensolvers.h"
+#include "model/messages.h"
 #include "model/numeric.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -351,7 +351,8 @@ double Vorn::dihdrl(int i, int j, int k, int l, const Coords& xyz) const
         return 0.0;
     const int rows = static_cast<int>(xyz.size());
     if (i >= rows || j >= rows || k >= rows || l >= rows) {
-        std::cout << "bad input dihdrl" << i << " " << j << " " << k << " " << l << " " << rows << std::endl;
+        message_note("bad input dihdrl" + std::to_string(i) + " " + std::to_string(j) + " " + std::to_string(k) + " " +
+                     std::to_string(l) + " " + std::to_string(rows));
         return 0.0;
     }
     auto vec = [&xyz](int a, int b) {

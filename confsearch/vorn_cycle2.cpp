@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 
 namespace {
 
@@ -165,7 +164,6 @@ void Vorn::run_vorn2_external(std::string)
         }
         report_progress(PROGRESS_END);
     }
-    std::cout << "vorn2 foname " << out_file2 << std::endl;
     finish_second_cycle(tmp_file + "2");
     running = false;
     message_box(MSG_INFORMATION, kTitle,
@@ -203,7 +201,7 @@ void Vorn::find_equivalent_pairs()
                 if (a != s && atom->is_bond(s, a))
                     ortho.push_back(a);
             if (ortho.size() != 2) {
-                std::cout << "wrong count of ortho positions" << std::endl;
+                message_note("wrong count of ortho positions");
                 continue;
             }
             std::vector<int> meta;
@@ -214,7 +212,7 @@ void Vorn::find_equivalent_pairs()
                     meta.push_back(a);
             }
             if (meta.size() != 2) {
-                std::cout << "wrong count of meta positions " << std::endl;
+                message_note("wrong count of meta positions");
                 continue;
             }
             equiv_pairs.push_back({ortho[0], ortho[1], meta[0], meta[1]});
@@ -227,7 +225,7 @@ void Vorn::find_equivalent_pairs()
                     second.push_back(a);
             }
             if (first.size() != 2 || second.size() != 2) {
-                std::cout << "wrong count of sub positions in di sub aromatic" << std::endl;
+                message_note("wrong count of sub positions in di sub aromatic");
                 continue;
             }
             equiv_pairs.push_back({first[0], first[1], second[0], second[1]});

@@ -12,10 +12,10 @@
 #include "io/save_text.h"
 #include "io/token_numbers.h"
 #include "model/atom.h"
+#include "model/messages.h"
 #include "perception/atomtyper.h"
 
 #include <fstream>
-#include <iostream>
 #include <locale>
 #include <sstream>
 
@@ -195,7 +195,7 @@ void Vorn::copy_sdf_to_qvx(std::string sdf)
 {
     const auto dot = name_dot(sdf);
     if (dot == std::string::npos) {
-        std::cout << " error in foname2 " << sdf << std::endl;
+        message_note("error in foname2 " + sdf);
         return;
     }
     const std::string native = with_ending(sdf, ".qvx");

@@ -13,7 +13,6 @@
 
 #include <QFileInfo>
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -71,8 +70,8 @@ void Vorn::grid_search(int resolution)
         walked = false;
 
     int level = 0;
-    if (walked && n > 0 && !set_bonds(&level, angles, current, positions))
-        std::cout << "message " << " job killed by user " << std::endl;
+    if (walked && n > 0)
+        set_bonds(&level, angles, current, positions);
     compute->end_calculation();
     // Only the user's "Stop Job" or a work file that failed discards the
     // run; "Process Job" and the limits of the search keep what was found.

@@ -405,8 +405,6 @@ int Vorn::write_version2_input(std::string file)
         out << coords << symbol << "  0" << fmt("%3d", code) << "  0  0  0  0 \n";
     }
     out << bonds.str();
-    if (!charges.empty())
-        std::cout << "mchrg " << charges.size() << std::endl;
     for (std::size_t s = 0; s < charges.size(); s += 8) {
         const std::size_t n = std::min<std::size_t>(8, charges.size() - s);
         out << "M  CHG" << fmt("%3d", static_cast<int>(n));

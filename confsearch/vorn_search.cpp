@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 #include <limits>
 
 namespace {
@@ -336,7 +335,6 @@ void Vorn::montc()
         compute->set_limited_memory_start(false);
         compute->set_refine_ceiling(std::numeric_limits<double>::infinity());
         if (e < -1000.0) {
-            std::cout << "bad energy in vorn " << std::endl;
             vorn_abort = 99;
             stop_reason = "The search stopped: a minimised structure had an energy below -1000 kcal/mol (bad "
                           "energy in vorn).";

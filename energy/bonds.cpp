@@ -5,7 +5,6 @@
 #include "model/atom.h"
 
 #include <algorithm>
-#include <iostream>
 
 Bonds::Bonds(Atom* a, Parameters* p, ForceField* ff, Derivs* d, Fixed* f, std::string log)
     : atom(a), parameters(p), forcefield(ff), derivs(d), fixed(f), logname(std::move(log))
@@ -52,10 +51,8 @@ void Bonds::get_bonds()
 
 int Bonds::get_index(int n) const
 {
-    if (n < 0 || n >= static_cast<int>(index.size())) {
-        std::cout << "bad bond index " << n << std::endl;
+    if (n < 0 || n >= static_cast<int>(index.size()))
         return -1;
-    }
     return index[n];
 }
 

@@ -5,10 +5,10 @@
 #include "model/atom.h"
 #include "model/atomflags.h"
 #include "model/coordbonds.h"
+#include "model/messages.h"
 
 #include <Eigen/Geometry>
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -75,12 +75,12 @@ CBond::CBond(CoordBonds* cb, Atom* a, ForceField* ff, Parameters* p, Derivs* d,
         int i = -1, j = -1;
         coordbonds->get_coord_bond(k, &i, &j);
         if (i < 0 || i >= n || j < 0 || j >= n) {
-            std::cout << "error making coordinated bonds " << k << "  " << i << " " << j
-                      << std::endl;
+            message_note("Coordination bond " + std::to_string(k + 1) + " names an atom outside the structure; not used");
             continue;
         }
         if (!metal(i) && !metal(j)) {
-            std::cout << "coord bonds  no metal atom " << k << " " << i << "  " << j << std::endl;
+            message_note("Coordination bond " + std::to_string(k + 1) + " between atoms " + std::to_string(i + 1) +
+                         " and " + std::to_string(j + 1) + " holds no metal; not used");
             continue;
         }
         const int m = metal(i) ? i : j;

@@ -7,11 +7,11 @@
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
+#include "model/messages.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 #include <limits>
 
 namespace {
@@ -84,7 +84,7 @@ void HBond::get_hbonds()
             if (!pairs_with(*atom, i, j))
                 continue;
             if (npairs >= max_pairs) {
-                std::cout << "Error in hbond. Too many bonds\n\n";
+                message_note("More than " + std::to_string(max_pairs) + " hydrogen-bond pairs: hydrogen bonds are switched off");
                 forcefield->set_use_hbond(0);
                 size_columns();
                 return;

@@ -9,7 +9,6 @@
 #include "model/atom.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace {
 
@@ -77,7 +76,6 @@ void Angles::kopbend()
 {
     row_index.clear();
     if (parameters->crossterm_k->get_nopbend() <= 0) {
-        std::cout << " No opbend parameters" << std::endl;
         forcefield->set_opbend(0);
         return;
     }

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <set>
 #include <sstream>
 
@@ -137,7 +136,6 @@ int VdwTypePairs::kvdw()
     std::ostringstream types;
     for (int t : missing)
         types << " " << t;
-    std::cout << "kvdw: no vdwmmff row for atom types" << types.str() << std::endl;
     message_box(MSG_WARNING, "Missing VDW Parameters",
                 "Missing van der Waals parameters for atom types:" + types.str() +
                     "\nTheir atoms take no part in the van der Waals energy.",

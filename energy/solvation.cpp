@@ -18,11 +18,11 @@
 #include "energy/generalized_born.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
+#include "model/messages.h"
 #include "model/numeric.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -117,7 +117,7 @@ void Solvation::ksolv()
         bool fitted = true;
         radius[i] = atom_radius(i, &fitted);
         if (!fitted && !reported) {
-            std::cout << "Error - Atom not available for GB/SA" << std::endl;
+            message_note("Atom " + std::to_string(i + 1) + " has no fitted GB/SA radius; it takes a default one");
             reported = true;
         }
     }

@@ -7,10 +7,10 @@
 #include "forcefield/parameters.h"
 
 #include "forcefield/paramrecord.h"
+#include "model/messages.h"
 #include "model/tokenizer.h"
 
 #include <fstream>
-#include <iostream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -218,7 +218,7 @@ void Parameters::get_added_const(const std::string& path)
             continue;
         if (record.size() < kind->second.fields) {
             if (record.text(0) == "pibond")
-                std::cout << "Not enough data on pibond line in added constants " << std::endl;
+                message_note("A pibond line of the added constants has too few values; not used");
             continue;
         }
         kind->second.read(record, *added_par);

@@ -5,13 +5,13 @@
 #include "forcefield/parameters.h"
 
 #include "forcefield/paramrecord.h"
+#include "model/messages.h"
 #include "model/tokenizer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <unordered_map>
 #include <utility>
 
@@ -129,8 +129,8 @@ void read_atom(Parameters& p, ParamRecord& fields)
     if (!fields.integer(number))
         return;
     if (number == 0 && type > 0) {
-        std::cout << "error in input " << number << " " << type << " " << symbol << " "
-                  << description << std::endl;
+        message_note("error in input " + std::to_string(number) + " " + std::to_string(type) + " " + symbol + " " +
+                     description);
         input_error_handler();
         return;
     }

@@ -4,7 +4,6 @@
 #include "model/atom.h"
 #include "model/elements.h"
 
-#include <iostream>
 #include <sstream>
 
 namespace {
@@ -103,8 +102,6 @@ void ChemdrawCDX::DoGraphic(CDXReader& reader)
         std::int32_t value = 0;
         if (tag & OBJECT_BIT)
             reader.SkipObject(depth + 1);
-        else if (tag == PROP_ARROW_TYPE && short_or_wide(reader, 2, &value) && value == ARROW_EQUILIBRIUM)
-            std::cout << "reaction equil arrow " << std::endl;
     }
 }
 

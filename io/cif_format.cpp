@@ -8,7 +8,6 @@
 
 #include <cctype>
 #include <fstream>
-#include <iostream>
 
 // CIF files, read line by line: the cell constants, the space-group names,
 // the symmetry operators and the first atom-site loop of one data block. A
@@ -400,7 +399,7 @@ void CifReader::add_site(const std::string& row)
     }
     const std::string element = element_of(symbol);
     if (element.empty()) {
-        std::cout << "Error with atomLabel in cifReader " << " " << symbol << " " << 0 << std::endl;
+        message_note("The CIF atom label " + symbol + " names no element; the site is left out");
         return;
     }
     cell.make_cifAtom(element, number_value(value(xColumn)), number_value(value(yColumn)),
@@ -467,7 +466,7 @@ void Finfo::read_cif(std::string path, int n)
 
     std::vector<std::string> operators = reader.operators;
     if (operators.empty()) {
-        std::cout << "No symmetry operations " << std::endl;
+        message_note("The CIF file lists no symmetry operations; they are taken from its space group");
         operators = table_operators(*unitcell, reader.fileHall, reader.fileHM);
     } else if (reader.fileHall.empty()) {
         // The file's own operators are used; its H-M name still names the

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <algorithm>
 #include <fstream>
-#include <iostream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -203,12 +202,11 @@ void Finfo::read_cml(std::string filename, int n)
 {
     std::ifstream in(QFile::encodeName(QString::fromStdString(filename)).toStdString(), std::ios::binary);
     if (!in) {
-        std::cout << "Error opening cml file \n";
+        message_note("Cannot open the CML file " + filename);
         return;
     }
     std::string line;
     if (!my_getline(in, line) || !contains(line, "<?xml")) {
-        std::cout << "This does not appear to be an XML file\n";
         message_box(MSG_WARNING, "CML File",
                     filename + " cannot be read: it does not begin as an XML file does (<?xml).\n"
                                "The current structure is unchanged.");

@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 // Every read and write goes through the file-type code that the user's name
@@ -203,8 +202,7 @@ bool Finfo::get_ddrive_data()
         return false;
     if (input_file_type != 1 && input_file_type != 2) {
         if (input_file_type != 5)
-            std::cout << " Error from read dihedral driver info. File format not supported"
-                      << std::endl;
+            message_note("Driven torsions are read from Quarvex and SDF files only");
         return false;
     }
     if (!fixed)
@@ -215,8 +213,8 @@ bool Finfo::get_ddrive_data()
     while (my_getline(in, line)) {
         ++lineNumber;
         if (read_driver_record(line, *fixed, decimals) == RECORD_UNREADABLE)
-            std::cout << "error in dihedral driver data: line " << lineNumber
-                      << " cannot be read: " << line << std::endl;
+            message_note("error in dihedral driver data: line " + std::to_string(lineNumber) +
+                         " cannot be read: " + line);
     }
     return true;
 }

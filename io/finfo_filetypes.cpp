@@ -1,10 +1,10 @@
 #include "io/finfo.h"
 #include "io/my_getline.h"
+#include "model/messages.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <fstream>
-#include <iostream>
 
 namespace {
 struct FileType {
@@ -88,7 +88,7 @@ int Finfo::filter_to_ftype(QString filter) const
         if (filter == t.filter)
             return t.code;
     }
-    std::cout << "Filter to Ftype :: Unknown filter string " << filter.toStdString() << std::endl;
+    message_note("No file type has the filter " + filter.toStdString());
     return 999;
 }
 

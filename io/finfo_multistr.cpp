@@ -7,7 +7,6 @@
 #include <QFile>
 #include <algorithm>
 #include <fstream>
-#include <iostream>
 #include <string_view>
 
 // Each format marks its structures differently; the tables below follow the
@@ -315,7 +314,7 @@ void Finfo::list_strnames(QStringList& names)
 {
     std::ifstream in(QFile::encodeName(full_read_name).toStdString(), std::ios::binary);
     if (!in) {
-        std::cout << "error in list strnames \n" << std::flush;
+        message_note("Cannot open " + full_read_name.toStdString() + " to list its structures");
         return;
     }
     QString modelTitle = atom ? QString::fromStdString(atom->get_struct_title()) : QString();

@@ -7,11 +7,11 @@
 #include "io/written_atoms.h"
 #include "model/atom.h"
 #include "model/elements.h"
+#include "model/messages.h"
 
 #include <QFile>
 #include <QString>
 #include <fstream>
-#include <iostream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -60,7 +60,7 @@ void Finfo::read_gamess_input(std::string file)
 {
     std::ifstream in(QFile::encodeName(QString::fromStdString(file)).toStdString(), std::ios::binary);
     if (!in) {
-        std::cout << "Error opening gamess input file " << file << std::endl;
+        message_note("Error opening gamess input file " + file);
         return;
     }
     std::string line;

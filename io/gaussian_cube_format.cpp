@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,6 @@ void refuse(const std::string& text)
 
 bool write_cube(const OrbData& orbdata, const std::string& file, int mo, bool density)
 {
-    std::cout << "write cube " << file << std::endl;
     return save_text(file, orbdata.cube_text(mo, density), false);
 }
 
@@ -160,10 +158,8 @@ void Finfo::read_gauss_cube(std::string file)
     }
     in.close();
 
-    for (const std::string& number : orbitals)
-        std::cout << " MO number " << number << " available " << std::endl;
     if (orbitals.size() > 1)
-        std::cout << "Need to read more DSET lines FIX ME " << std::endl;
+        message_note("The cube file holds " + std::to_string(orbitals.size()) + " orbitals; the first is read");
     for (const FileAtom& a : atoms)
         atom->make_atom(a.symbol, a.x, a.y, a.z);
     atom->mopaco(0, atom->get_natom());

@@ -4,12 +4,12 @@
 #include "io/qm_tokens.h"
 #include "io/token_numbers.h"
 #include "model/atom.h"
+#include "model/messages.h"
 #include "model/orbdata.h"
 
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -61,14 +61,14 @@ private:
 };
 
 // A count line: the integer at token `at` of a line of `size` tokens, or the
-// message and the line on standard output and the old value.
+// message and the line as a note and the old value.
 void count_line(const std::string& line, std::size_t size, int& value, const char* message)
 {
     const std::vector<std::string> t = qm_tokens(line);
     if (t.size() == size)
         value = int_or_zero(t[size - 1]);
     else
-        std::cout << message << line << std::endl;
+        message_note(std::string(message) + line);
 }
 }  // namespace
 
@@ -92,8 +92,7 @@ void Finfo::read_gausfchk(std::string file, int)
     ArrayReader arrays(in, line);
     // Stops the read at an array that the file cannot hold or that it ends in.
     auto stop = [&](long long count) {
-        std::cout << "The file ends before the " << count << " values of an array; no orbital data kept"
-                  << std::endl;
+        message_note("The file ends before the " + std::to_string(count) + " values of an array; no orbital data kept");
         truncated = true;
         return false;
     };

@@ -18,7 +18,6 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -504,7 +503,7 @@ void read_variables(const std::vector<std::string>& lines, std::size_t i, bool h
             double value = 0.0;
             if (!variable_line(lines[i], name, value, shown)) {
                 if (headed)
-                    std::cout << "did not find two items on variable line " << shown << std::endl;
+                    message_note("did not find two items on variable line " + shown);
                 return;
             }
             assign(entries, name, value);
@@ -634,7 +633,7 @@ void Finfo::read_gausjob(std::string file, int)
 {
     std::vector<std::string> lines;
     if (!read_all_lines(file, lines)) {
-        std::cout << "Error Opening Gaussian Job file";
+        message_note("Error Opening Gaussian Job file " + file);
         return;
     }
     const std::size_t start = molecule_start(lines);

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -254,9 +253,6 @@ void Finfo::write_lammps_forcefield(const std::string& file)
     out << "\n Angle Coeffs \n\n";
     for (std::size_t k = 0; k < angleFirst.size(); ++k) {
         const double con = angleFirst[k]->k[0], nat = angleFirst[k]->k[1];
-        if (std::fabs(nat) < 0.05)
-            std::cout << "error in angle const " << k << " " << angleKeys[k][0] << " " << angleKeys[k][1] << " "
-                      << angleKeys[k][2] << " " << con << " " << nat << std::endl;
         out << "  " << k + 1 << "     " << con << "       " << nat << "\n";
     }
     // All three Fourier terms, in the order and with the phases of LAMMPS's
@@ -341,7 +337,7 @@ void Finfo::read_lammp_dump(std::string file)
         return;
     const DumpFrame frame = read_frame(in, -1);
     if (frame.count == 0) {
-        std::cout << "niatom = 0" << std::endl;
+        message_note("The LAMMPS dump " + file + " holds no atoms");
         return;
     }
     if (!frame.error.empty()) {
@@ -373,7 +369,7 @@ int Finfo::read_lammp_movie(std::string file, int mode)
         lammpMovie = std::make_unique<std::ifstream>(path_of(file), std::ios::binary);
         if (!*lammpMovie) {
             lammpMovie.reset();
-            std::cout << "Error opening Lammps movie file" << std::endl;
+            message_note("Error opening Lammps movie file " + file);
             return 0;
         }
         return 1;
@@ -384,21 +380,19 @@ int Finfo::read_lammp_movie(std::string file, int mode)
     }
     if (mode != 0)
         return 0;
-    if (!lammpMovie) {
-        std::cout << "file not open " << std::endl;
+    if (!lammpMovie)
         return 0;
-    }
     const int n = atom->get_natom();
     const DumpFrame frame = read_frame(*lammpMovie, n);
     if (frame.count == 0) {
         // A clean end after the last frame is the normal end of the replay.
         if (!frame.countLine.empty() || !lammpMovie->eof())
-            std::cout << "niatom = 0" << frame.countLine << std::endl;
+            message_note("The LAMMPS movie frame holds no atoms: " + frame.countLine);
         lammpMovie.reset();
         return 0;
     }
     if (!frame.error.empty()) {
-        std::cout << frame.error << std::endl;
+        message_note(frame.error);
         lammpMovie.reset();
         return 0;
     }

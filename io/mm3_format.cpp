@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -196,14 +195,14 @@ void Finfo::read_mm3(std::string filename, int)
 {
     std::ifstream in(QFile::encodeName(QString::fromStdString(filename)).toStdString(), std::ios::binary);
     if (!in) {
-        std::cout << "Error opening " << filename << " in read_mm3\n";
+        message_note("Error opening " + filename + " in read_mm3");
         return;
     }
     std::string line;
     const bool titled = static_cast<bool>(my_getline(in, line));
     const int count = titled && line.size() > 70 ? ReadMMInt(line, 61, 4) : 0;
     if (count < 1) {
-        std::cout << "error reading number of atoms in MM3\n";
+        message_note("error reading number of atoms in MM3 file " + filename);
         return;
     }
     auto refuse = [&](const std::string& why) {

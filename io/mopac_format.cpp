@@ -8,6 +8,7 @@
 #include "io/written_atoms.h"
 #include "model/atom.h"
 #include "model/elements.h"
+#include "model/messages.h"
 #include "model/zmatrix.h"
 
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <cctype>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -378,7 +378,7 @@ void Finfo::read_mopac(std::string file, int n)
 {
     std::vector<std::string> lines;
     if (!read_all_lines(file, lines)) {
-        std::cout << "Error opening Mopac file" << std::endl;
+        message_note("Error opening Mopac file " + file);
         return;
     }
     const std::size_t start = job_geometry_start(lines, std::max(1, n));
@@ -391,7 +391,7 @@ void Finfo::read_arcfile(std::string file, int n)
 {
     std::vector<std::string> lines;
     if (!read_all_lines(file, lines)) {
-        std::cout << "Error reading Arc file " << std::endl;
+        message_note("Error reading Arc file " + file);
         return;
     }
     int found = 0;

@@ -8,7 +8,6 @@
 #include "model/orbdata.h"
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -200,7 +199,7 @@ void Finfo::read_mopac_log(std::string file, int n)
         if (holds(lines[key++], "*******"))
             ++stars;
     if (stars < 4 || key >= lines.size()) {
-        std::cout << "Keyword line not found. MO data not read " << std::endl;
+        message_note("Keyword line not found. MO data not read");
         return;
     }
     const std::string& keywords = lines[key];
@@ -212,11 +211,11 @@ void Finfo::read_mopac_log(std::string file, int n)
     if (holds(keywords, "PM3"))
         method = 3;
     if (method == 0) {
-        std::cout << "Unable to set Hamiltonian. Check keyword line for AM1, MNDO or PM3 " << std::endl;
+        message_note("Unable to set Hamiltonian. Check keyword line for AM1, MNDO or PM3");
         return;
     }
     if (!holds(keywords, "VECTORS")) {
-        std::cout << "Keyword VECTORS not found " << std::endl;
+        message_note("Keyword VECTORS not found");
         return;
     }
     int norb = 0, nelec = 0;
@@ -224,7 +223,7 @@ void Finfo::read_mopac_log(std::string file, int n)
         const int z = atom->get_atomnum(a);
         int functions = 0, electrons = 0;
         if (!OrbData::mndo_basis(z, &functions, &electrons)) {
-            std::cout << "No semi-empirical orbitals for element " << z << "; MO data not read " << std::endl;
+            message_note("No semi-empirical orbitals for element " + std::to_string(z) + "; MO data not read");
             return;
         }
         norb += functions;

@@ -7,12 +7,12 @@
 #include "io/written_atoms.h"
 #include "model/atom.h"
 #include "model/elements.h"
+#include "model/messages.h"
 #include "model/tokenizer.h"
 
 #include <QFile>
 #include <cctype>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,7 +103,6 @@ void Finfo::write_nwchem(std::string file, Atom* model, QString task, QString ba
     out << "basis \n";
     out << " *   library " << basis.toStdString() << "\n";
     out << " end \n\n";
-    std::cout << "current method = " << method << std::endl;
     if (method > 0) {
         out << "DFT \n";
         for (const std::string& line : dft_lines(method))
@@ -114,14 +113,14 @@ void Finfo::write_nwchem(std::string file, Atom* model, QString task, QString ba
     }
     out << task.toStdString() << "\n";
     if (!save_text(file, out.str(), get_append()))
-        std::cout << "Error opening nwchem file " << file << std::endl;
+        message_note("Error opening nwchem file " + file);
 }
 
 void Finfo::read_nwchem_input(std::string file)
 {
     std::ifstream in(QFile::encodeName(QString::fromStdString(file)).toStdString(), std::ios::binary);
     if (!in) {
-        std::cout << "Cannot open the NWChem input file " << file << std::endl;
+        message_note("Cannot open the NWChem input file " + file);
         return;
     }
     std::string line;

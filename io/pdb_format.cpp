@@ -17,7 +17,6 @@
 #include <cctype>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 #include <locale>
 #include <map>
 #include <sstream>
@@ -282,8 +281,8 @@ bool Finfo::get_atomtype(std::string& name, std::string residue, int& code, int&
             return true;
         }
         if (rule.mmx == 0)
-            std::cout << "Atom names not recognized " << name << " and " << residue
-                      << "; its element is taken from the name" << std::endl;
+            message_note("Atom names not recognized " + name + " and " + residue +
+                         "; its element is taken from the name");
     }
     if (!name.empty() && (name[0] == 'C' || name[0] == 'c') && name.size() == 2 &&
         std::string("laruodse").find(name[1]) == std::string::npos)
@@ -520,7 +519,7 @@ void Finfo::read_pdb(std::string filename, int n)
     const int first = atom->get_natom();
     std::ifstream file(QFile::encodeName(QString::fromStdString(filename)).toStdString(), std::ios::binary);
     if (!file) {
-        std::cout << "Error Opening PDB file";
+        message_note("Error Opening PDB file " + filename);
         return;
     }
     std::string line;
@@ -554,8 +553,6 @@ void Finfo::read_pdb(std::string filename, int n)
         if (!atom_record && !het_record)
             continue;
         if (line.size() <= Z_FIELD) {
-            std::cout << (atom_record ? " error  process pdbatom " : " error  process hetatom ") << line
-                      << std::endl;
             refuse("this atom record ends before its z coordinate", line);
             return;
         }

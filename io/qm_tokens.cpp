@@ -2,13 +2,13 @@
 
 #include "io/my_getline.h"
 #include "model/elements.h"
+#include "model/messages.h"
 #include "model/tokenizer.h"
 
 #include <QFile>
 #include <cctype>
 #include <QString>
 #include <fstream>
-#include <iostream>
 
 std::vector<std::string> qm_tokens(const std::string& line)
 {
@@ -79,7 +79,7 @@ bool open_fch(const std::string& path, std::ifstream& in, long long& size)
 {
     in.open(QFile::encodeName(QString::fromStdString(path)).toStdString(), std::ios::binary);
     if (!in) {
-        std::cout << "Error opening FCH file" << std::endl;
+        message_note("Error opening FCH file");
         return false;
     }
     in.seekg(0, std::ios::end);

@@ -21,7 +21,6 @@
 #include <iterator>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 #include <locale>
 #include <sstream>
 
@@ -187,7 +186,7 @@ bool BlockReader::read_line(const std::vector<std::string>& t, int line)
         if (t.size() > 1 && leading_int(t[1], code) && is_field(code))
             block.field = code;
         else
-            std::cout << "error in read_qvx on ATOMTYPES line" << std::endl;
+            message_note("The ATOMTYPES line names no force field; it is left out");
         return true;
     }
     if (t[0] == "AT")
@@ -252,9 +251,8 @@ void BlockReader::read_items(const std::vector<std::string>& t, std::size_t k, Q
                 if (next_int(order))
                     block.bonds.push_back({position, partner, order, lineNumber});
                 else
-                    std::cout << "error in read_qvx: " << file << " line " << lineNumber
-                              << ": the bond to atom " << partner << " has no order; not made"
-                              << std::endl;
+                    message_note("error in read_qvx: " + file + " line " + std::to_string(lineNumber) +
+                                 ": the bond to atom " + std::to_string(partner) + " has no order; not made");
             }
         } else if (item == "H") {
             atom.flags |= HBOND_MARK;
@@ -375,7 +373,7 @@ void Finfo::read_qvx(std::string filename, int n)
 {
     std::ifstream in(filename, std::ios::binary);
     if (!in) {
-        std::cout << "error opening file: " << filename << std::endl;
+        message_note("error opening file: " + filename);
         return;
     }
     read_qvx_block(in, filename, n);
@@ -449,15 +447,15 @@ void Finfo::read_qvx_block(std::istream& in, const std::string& filename, int n)
     }
     for (const QvxBond& b : block.bonds) {
         if (b.partner < 1 || b.partner > count) {
-            std::cout << "error in read_qvx: " << filename << " line " << b.line << ": atom "
-                      << b.atom << " is bonded to atom " << b.partner
-                      << ", which does not exist in this structure; bond not made" << std::endl;
+            message_note("error in read_qvx: " + filename + " line " + std::to_string(b.line) + ": atom " +
+                         std::to_string(b.atom) + " is bonded to atom " + std::to_string(b.partner) +
+                         ", which does not exist in this structure; bond not made");
             continue;
         }
         if (b.order != 1 && b.order != 2 && b.order != 3 && b.order != 9) {
-            std::cout << "error in read_qvx: " << filename << " line " << b.line
-                      << ": bond order " << b.order << " between atoms " << b.atom << " and "
-                      << b.partner << " is none of 1, 2, 3 and 9; bond not made" << std::endl;
+            message_note("error in read_qvx: " + filename + " line " + std::to_string(b.line) + ": bond order " +
+                         std::to_string(b.order) + " between atoms " + std::to_string(b.atom) + " and " +
+                         std::to_string(b.partner) + " is none of 1, 2, 3 and 9; bond not made");
             continue;
         }
         // Each bond stands at both of its atoms; it is made from the first.
@@ -472,9 +470,8 @@ void Finfo::read_qvx_block(std::istream& in, const std::string& filename, int n)
         const bool known = std::all_of(std::begin(t.atoms), std::end(t.atoms),
                                        [&](int a) { return a >= 0 && a < m.get_natom(); });
         if (!known) {
-            std::cout << "error in read_qvx: " << filename << " line " << t.line
-                      << ": the driven torsion names an atom that does not exist; not used"
-                      << std::endl;
+            message_note("error in read_qvx: " + filename + " line " + std::to_string(t.line) +
+                         ": the driven torsion names an atom that does not exist; not used");
         } else if (fixed) {
             fixed->set_fixed_tor_data(t.atoms[0], t.atoms[1], t.atoms[2], t.atoms[3], t.start,
                                       t.end, t.step);

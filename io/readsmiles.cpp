@@ -4,12 +4,12 @@
 #include "model/atomflags.h"
 #include "model/charge_read.h"
 #include "model/elements.h"
+#include "model/messages.h"
 #include "perception/atomtyper.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <iostream>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -158,7 +158,7 @@ ReadSmiles::ReadSmiles(Atom* atom, Parameters* parameters, std::string line) : a
     int dots = 0;
     if (check_smiles(line, &dots) == 0) {
         if (!line.empty())
-            std::cout << "Inorganic structure";
+            message_note("Inorganic structure");
         return;
     }
     // The SMILES ends at the first blank or tab; the title follows.
@@ -166,7 +166,7 @@ ReadSmiles::ReadSmiles(Atom* atom, Parameters* parameters, std::string line) : a
     const std::string smiles = line.substr(0, blank);
     const std::string title = blank == std::string::npos ? std::string() : line.substr(blank);
     if (std::count(smiles.begin(), smiles.end(), '.') >= MAX_DOTS) {
-        std::cout << "Too many separate structures, skipping structure";
+        message_note("Too many separate structures, skipping structure");
         return;
     }
     std::vector<TMPMOLE> molecules;
@@ -231,7 +231,6 @@ bool ReadSmiles::parse_smiles(const std::string& text, TMPMOLE& m)
         }
         case 4:
             if (static_cast<int>(branches.size()) >= MAX_BRANCHES) {
-                std::cout << "Too many branches in Smiles. Ending Routine";
                 add_note(text, "more than " + std::to_string(MAX_BRANCHES) +
                                    " branches are open at position " + std::to_string(pos) +
                                    "; it was read up to there");
@@ -241,7 +240,6 @@ bool ReadSmiles::parse_smiles(const std::string& text, TMPMOLE& m)
             break;
         case 5:
             if (branches.empty()) {
-                std::cout << "Error parsing branches. Abort!!";
                 add_note(text, "the \")\" at position " + std::to_string(pos) +
                                    " closes no branch; it was read up to there");
                 return true;

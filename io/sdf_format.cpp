@@ -21,7 +21,6 @@
 #include <cstring>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -248,7 +247,7 @@ void read_properties(std::istream& in, SdfRecord& r)
                 auto v = [&t](int k) { return int_or_zero(t[k]); };
                 r.torsions.push_back({v(0), v(1), v(2), v(3), v(5), v(7), v(9)});
             } else {
-                std::cout << "driven torsion skipped: " << line << std::endl;
+                message_note("driven torsion skipped: " + line);
             }
         }
         if (contains(line, "<NAME>") && my_getline(in, line)) {
@@ -361,8 +360,6 @@ void Finfo::write_sdf(std::string filename)
     }
     for (const Line& b : bonds)
         out << std::setw(3) << b.a << std::setw(3) << b.b << std::setw(3) << b.order << "  0\n";
-    if (!charges.empty())
-        std::cout << "mchrg " << charges.size() << std::endl;
     // Readers take every charge and radical from these lists once a record
     // has them, so a radical is listed beside the charges.
     write_property_lists(out, "M  CHG", charges);
@@ -475,8 +472,7 @@ void Finfo::read_sdf(std::string filename, int n)
         int mmx = -1, z = 0;
         double mass = 0.0;
         if (!get_element_data(a.symbol, &z, &mass, &mmx)) {
-            std::cout << "unknown element " << a.symbol << ": atoms from " << made + 1 << " on not read"
-                      << std::endl;
+            message_note("unknown element " + a.symbol + ": atoms from " + std::to_string(made + 1) + " on not read");
             break;
         }
         if (!make_file_atom(*atom, a))

@@ -5,12 +5,12 @@
 #include "io/token_numbers.h"
 #include "io/written_atoms.h"
 #include "model/atom.h"
+#include "model/messages.h"
 #include "model/tokenizer.h"
 
 #include <QFile>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -77,7 +77,7 @@ void Finfo::read_tinker(std::string filename, int n)
     std::string title;
     const int count = my_getline(in, line) ? header_count(line, &title) : 0;
     if (count == 0) {
-        std::cout << "niatom = 0" << std::endl;
+        message_note("The Tinker file " + filename + " states no atom count");
         return;
     }
     const AtomLines lines = read_atom_lines(in, count, STANDARD_DELIMITERS, 1);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <iostream>
 #include <tuple>
 #include <utility>
 
@@ -205,10 +204,8 @@ int WriteSmiles::create_smiles(const std::vector<int>& ranks, std::string& text)
         current = next;
         ++m;
     }
-    if (m != heavy_count) {
-        std::cout << " creat error " << std::endl;
+    if (m != heavy_count)
         return 0;
-    }
 
     // Ring-closure numbers in the order the closures were found, none reused.
     std::vector<std::vector<Closure>> digits(n);

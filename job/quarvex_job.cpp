@@ -1,7 +1,8 @@
 // Runs one calculation job on a structure file without the main window and
 // prints the output log: quarvex_job FILE [--field MMX|MM3|MMFF94|OPLSAA|OPLSUA]
 // [--job energy|minimize|vibrate] [--write OUT] [--threads N] (the energy
-// loops' threads; every core by default) [--stop-after EVALUATIONS]. Exits
+// loops' threads; every core by default) [--stop-after EVALUATIONS]
+// [--log FILE] (a copy of the log, as printed). Exits
 // with status 1 and the reason on standard error when the job cannot run,
 // and with status 2 when a minimisation stopped short of its criterion (the
 // structure is still written). --stop-after asks the minimisation to stop
@@ -52,12 +53,13 @@ int main(int argc, char** argv)
     install_smiles_embedder();
     const std::map<std::string, int> fields = {
         {"MMX", 1}, {"MM3", 3}, {"MMFF94", 7}, {"OPLSUA", 8}, {"OPLSAA", 9}};
-    std::string file, field = "MMFF94", job = "energy", out, threads, stop_after;
+    std::string file, field = "MMFF94", job = "energy", out, threads, stop_after, log_copy;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         std::string* value = arg == "--field" ? &field : arg == "--job" ? &job
                            : arg == "--write" ? &out : arg == "--threads" ? &threads
                            : arg == "--stop-after" ? &stop_after
+                           : arg == "--log" ? &log_copy
                                                    : nullptr;
         if (value && k + 1 < argc)
             *value = argv[++k];
@@ -66,7 +68,7 @@ int main(int argc, char** argv)
         else
             return fail("usage: quarvex_job FILE [--field MMX|MM3|MMFF94|OPLSAA|OPLSUA] "
                         "[--job energy|minimize|vibrate] [--write OUT] [--threads N] "
-                        "[--stop-after EVALUATIONS]");
+                        "[--stop-after EVALUATIONS] [--log FILE]");
     }
     if (file.empty())
         return fail("no structure file given");
@@ -172,7 +174,11 @@ int main(int argc, char** argv)
         }
         compute.end_calculation();
     }
-    std::cout << std::ifstream(log).rdbuf();
+    std::ifstream logfile(log, std::ios::binary);
+    const std::string logtext(std::istreambuf_iterator<char>(logfile), {});
+    std::cout << logtext << std::flush;
+    if (!log_copy.empty() && !(std::ofstream(log_copy, std::ios::binary) << logtext))
+        return fail("cannot copy the log to " + log_copy);
     if (!ready)
         return fail(last_message.empty() ? "missing parameters" : last_message);
     if (!out.empty()) {

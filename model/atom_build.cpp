@@ -2,12 +2,12 @@
 
 #include "forcefield/forcefield.h"
 #include "model/elements.h"
+#include "model/messages.h"
 #include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
 
 #include <algorithm>
 #include <cctype>
-#include <iostream>
 
 int Atom::make_atom(std::string symbol, double xx, double yy, double zz)
 {
@@ -67,8 +67,8 @@ int Atom::make_typed_atom(int itype, int ffcode, double xx, double yy, double zz
         molecule[i] = nmolecule;
         radius[i] = get_element_radius(number);
     } else {
-        std::cout << "Make typed atom name error: " << symbol << " " << atomnum[i] << " " << itype
-                  << std::endl;
+        message_note("No element is named " + symbol + "; atom " + std::to_string(i + 1) +
+                     " of type " + std::to_string(itype) + " keeps no element");
     }
 
     int t1 = 0, t2 = 0, t3 = 0, t4 = 0;

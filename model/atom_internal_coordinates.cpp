@@ -7,7 +7,6 @@
 #include <Eigen/Geometry>
 
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -54,7 +53,6 @@ double Atom::angljm(int a, int b, int c) const
         const double cosine = std::max(-1.0, std::min(1.0, p.dot(q) / (np * nq)));
         return DEGREES_PER_RADIAN * std::acos(cosine);
     }
-    std::cout << "error in angljm " << a << " " << b << " " << c << " " << np << " " << nq << std::endl;
     return 0.0;
 }
 

@@ -1,10 +1,10 @@
 #include "model/atom.h"
 
 #include "model/elements.h"
+#include "model/messages.h"
 
 #include <algorithm>
 #include <array>
-#include <iostream>
 #include <limits>
 #include <utility>
 
@@ -42,7 +42,7 @@ void Atom::molecule_reset()
 bool Atom::get_molecule_visible(int m)
 {
     if (m > static_cast<int>(molecule_visible.size())) {
-        std::cout << " molecule visible error " << m << std::endl;
+        message_note("Molecule " + std::to_string(m) + " is not registered; it is drawn");
         return true;
     }
     if (molecule_visible.empty())
@@ -225,8 +225,8 @@ void Atom::rebuild_group_lists()
     mol_group.clear();
     ngroup = 0;
     if (mol_wt.size() != mol_formula.size()) {
-        std::cout << "list sizes do not match " << mol_wt.size() << " " << mol_formula.size()
-                  << std::endl;
+        message_note("Molecule lists differ in length: " + std::to_string(mol_wt.size()) + " weights, " +
+                     std::to_string(mol_formula.size()) + " formulas; no groups made");
         return;
     }
     const int n = static_cast<int>(mol_wt.size());

@@ -4,7 +4,6 @@
 #include "model/numeric.h"
 
 #include <cmath>
-#include <iostream>
 
 void matident(Matrix<double>& m)
 {
@@ -60,17 +59,6 @@ void matriply(const Matrix<double>& a, const Matrix<double>& b, Matrix<double>& 
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < cols; ++j)
             c[j][i] = product[static_cast<std::size_t>(j * rows + i)];
-}
-
-void printmatrix(const Matrix<double>& m)
-{
-    for (int i = 0; i < m.nrows(); ++i) {
-        std::cout << i << ": ";
-        for (int j = 0; j < m.ncols(); ++j)
-            std::cout << m[i][j] << " ";
-        std::cout << std::endl;
-    }
-    std::cout << std::endl;
 }
 
 namespace {

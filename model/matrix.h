@@ -52,7 +52,6 @@ void matriply(const Matrix<double>& a, const Matrix<double>& b, Matrix<double>& 
 void matxform(const Matrix<double>& m, int molecule, Atom* atom);
 // Applies m to the atoms whose flag bit `bit` is set.
 void matxbondrot(const Matrix<double>& m, int bit, Atom* atom);
-void printmatrix(const Matrix<double>& m);
 
 // Turns the points 0 .. count-1 in the plane (u, v) by the angle whose cosine
 // and sine are c and s: u' = c u + s v, v' = c v - s u. Points skip1 and skip2

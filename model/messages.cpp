@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -33,6 +34,18 @@ ProgressHandler& progress_handler()
 {
     static ProgressHandler handler;
     return handler;
+}
+
+NoteHandler& note_handler()
+{
+    static NoteHandler handler;
+    return handler;
+}
+
+std::mutex& note_lock()
+{
+    static std::mutex lock;
+    return lock;
 }
 
 // The length of the well-formed UTF-8 sequence of a printable character at
@@ -187,6 +200,16 @@ int progress_report(const ProgressReport& report)
     return progress_handler() ? progress_handler()(report) : PROGRESS_CONTINUE;
 }
 
+void message_note(const std::string& text)
+{
+    const std::string shown = printable_text(text);
+    const std::lock_guard<std::mutex> hold(note_lock());
+    if (note_handler())
+        note_handler()(shown);
+    else
+        std::cerr << shown << std::endl;
+}
+
 MessageHandler set_message_handler(MessageHandler handler)
 {
     return std::exchange(message_handler(), std::move(handler));
@@ -210,4 +233,10 @@ PrintDialogHandler set_print_dialog_handler(PrintDialogHandler handler)
 ProgressHandler set_progress_handler(ProgressHandler handler)
 {
     return std::exchange(progress_handler(), std::move(handler));
+}
+
+NoteHandler set_note_handler(NoteHandler handler)
+{
+    const std::lock_guard<std::mutex> hold(note_lock());
+    return std::exchange(note_handler(), std::move(handler));
 }

@@ -92,6 +92,9 @@ using PrintDialogHandler = std::function<bool(QPrinter*)>;
 // Shows a progress report; returns a ProgressAnswer. It is also where a
 // window handles its events while the computation runs.
 using ProgressHandler = std::function<int(const ProgressReport&)>;
+// Takes a note: one line that needs no answer and no window (a record a
+// reader skipped, a step that found nothing to do).
+using NoteHandler = std::function<void(const std::string&)>;
 
 // Shows a box and returns the button pressed.
 int message_box(MessageKind kind, const std::string& title, const std::string& text,
@@ -119,8 +122,11 @@ bool print_dialog(QPrinter* printer);
 // Reports progress; PROGRESS_CONTINUE when no handler is installed.
 int progress_report(const ProgressReport& report);
 
+// Passes a note to its handler, one call at a time from any thread.
+void message_note(const std::string& text);
+
 // Install a handler and get the previous one back. With no handler installed,
-// boxes are printed to standard error and answered with their default button,
+// boxes and notes are printed to standard error, boxes answered with their default button,
 // a list choice takes the first name, and file and print dialogs are
 // cancelled.
 MessageHandler set_message_handler(MessageHandler handler);
@@ -128,6 +134,7 @@ FileDialogHandler set_file_dialog_handler(FileDialogHandler handler);
 ListChoiceHandler set_list_choice_handler(ListChoiceHandler handler);
 PrintDialogHandler set_print_dialog_handler(PrintDialogHandler handler);
 ProgressHandler set_progress_handler(ProgressHandler handler);
+NoteHandler set_note_handler(NoteHandler handler);
 
 // The text as a box can show it. A line holding bytes that no box can show
 // (control characters or broken UTF-8, as a line quoted from a binary file

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace {
 std::size_t count(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
@@ -119,15 +118,15 @@ double OrbData::get_array(int i, int j, int k) const
 void OrbData::set_array(int i, int j, int k, double v)
 {
     if (i < 0 || i >= nx) {
-        std::cout << "Error i in set_array " << i << " not in range 0 to " << nx << std::endl;
+        message_note("Grid point x " + std::to_string(i) + " lies outside 0 to " + std::to_string(nx));
         return;
     }
     if (j < 0 || j >= ny) {
-        std::cout << "Error j in set_array " << j << " not in range 0 to " << ny << std::endl;
+        message_note("Grid point y " + std::to_string(j) + " lies outside 0 to " + std::to_string(ny));
         return;
     }
     if (k < 0 || k >= nz) {
-        std::cout << "Error k in set_array " << k << " not in range 0 to " << nz << std::endl;
+        message_note("Grid point z " + std::to_string(k) + " lies outside 0 to " + std::to_string(nz));
         return;
     }
     // Counts changed without allocate_array: nothing to store into.

@@ -265,7 +265,7 @@ private:
         std::vector<int> orbitals;
         std::vector<double> weights;
     };
-    bool gauss_record_ok(int r, bool grid);
+    bool gauss_record_ok(int r);
     double coefficient(int basis, int mo) const;
     static double element(const Matrix& m, int row, int col);
     void gauss_record(const SHELL& record, int mo, const Axis& x, const Axis& y, const Axis& z,

@@ -3,12 +3,12 @@
 #include "model/orbdata.h"
 
 #include "model/atom.h"
+#include "model/messages.h"
 
 #include <Eigen/Dense>
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 
 namespace {
 constexpr double CUTOFF = 20.0;  // as the orbital evaluators: exp(-20) is about 2e-9
@@ -186,14 +186,14 @@ void OrbData::compute_density()
 void OrbData::compute_gauss_density()
 {
     if (nx == 0 || ny == 0 || nz == 0) {
-        std::cout << " errror in compute mo " << std::endl;
+        message_note("No grid to compute the orbital density on");
         return;
     }
     zero_grid();
     const Box box = grid_box();
     const int records = std::min(nbasis, static_cast<int>(gshell.size()));
     for (int r = 0; r < records; ++r)
-        if (!gauss_record_ok(r, true))
+        if (!gauss_record_ok(r))
             return;
 
     // The separable pieces of every record.

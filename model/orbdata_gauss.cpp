@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 
 namespace {
 constexpr double PI3 = 31.00627657401031;    // 3.14159265 cubed
@@ -235,15 +234,11 @@ void OrbData::gauss_record(const SHELL& record, int mo, const Axis& x, const Axi
 
 // A record whose atom is not in the molecule stops the evaluation and
 // empties the store.
-bool OrbData::gauss_record_ok(int r, bool grid)
+bool OrbData::gauss_record_ok(int r)
 {
     const int a = gshell[r].atom;
     if (a >= 0 && a < atom->get_natom())
         return true;
-    if (grid)
-        std::cout << "Error in compute gauss " << r << " " << a << std::endl;
-    else
-        std::cout << "error in compute gauss " << a << "  " << r << std::endl;
     tell("Bad Atom number in compute  gauss.");
     clear();
     return false;
@@ -257,7 +252,7 @@ void OrbData::compute_gauss(int mo)
     const int records = std::min(nbasis, static_cast<int>(gshell.size()));
     int centre = -1;
     for (int r = 0; r < records; ++r) {
-        if (!gauss_record_ok(r, true))
+        if (!gauss_record_ok(r))
             return;
         const SHELL& record = gshell[r];
         if (record.atom != centre) {
@@ -278,7 +273,7 @@ double OrbData::compute_gauss_value(double px, double py, double pz)
     double value = 0.0;
     const int records = std::min(nbasis, static_cast<int>(gshell.size()));
     for (int r = 0; r < records; ++r) {
-        if (!gauss_record_ok(r, false))
+        if (!gauss_record_ok(r))
             return 0.0;
         const SHELL& record = gshell[r];
         x.set(px, 0.0, 1, atom->get_x(record.atom));

@@ -5,10 +5,10 @@
 
 #include "model/atom.h"
 #include "model/elements.h"
+#include "model/messages.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <unordered_map>
 
 namespace {
@@ -36,7 +36,7 @@ Connolly::Connolly(Atom* atom, int mode, double probe_radius, double* area, doub
 {
     const int n = atom->get_natom();
     if (n <= 0) {
-        std::cout << "in connolly no atoms " << n << std::endl;
+        message_note("in connolly no atoms " + std::to_string(n));
         return;
     }
     double increment = 0.0;
@@ -454,7 +454,7 @@ bool Connolly::saddle_faces(int t)
         const Vertex& v = vertices[concave_edges[edges[e]].v[0]];
         const Vec ve = probes[v.probe].centre - T.centre;
         if (ve.dot(ve) <= 0.0) {
-            std::cout << "probe on torus axis " << std::endl;
+            message_note("probe on torus axis");
             return false;
         }
         const Vec ue = ve.normalized();
@@ -473,7 +473,7 @@ bool Connolly::saddle_faces(int t)
         while (at < chain.size() && angle[chain[at]] < angle[e])
             ++at;
         if (at == 0) {
-            std::cout << "logic error in saddles " << -1 << " " << e << std::endl;
+            message_note("logic error in saddles -1 " + std::to_string(e));
             return false;
         }
         chain.insert(chain.begin() + static_cast<long>(at), e);
@@ -485,7 +485,7 @@ bool Connolly::saddle_faces(int t)
         if (start[chain[next]] && m > 1) {
             const int after = (at + 2) % m;
             if (start[chain[after]]) {
-                std::cout << "three starts on nxtang" << std::endl;
+                message_note("three starts on nxtang");
                 return false;
             }
             // Two edges at one angle: the end edge closes this face and the

@@ -4,13 +4,13 @@
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
+#include "model/messages.h"
 #include "perception/aromatic.h"
 #include "perception/atomtyper_slots.h"
 #include "perception/rings.h"
 
 #include <algorithm>
 #include <iterator>
-#include <iostream>
 
 namespace {
 // MM3, MMFF94 and OPLS-AA types of the MMX types 1 to 66; 0 = none. Where a
@@ -268,7 +268,7 @@ void AtomTyper::mmx_to_other(int mmx, int* mm3, int* mmff, int* opls, int* oplsu
     } else if (mmx >= 300 && mmx <= 399) {
         *mm3 = *mmff = *opls = mmx;
     } else {
-        std::cout << "Error in mmx to other " << mmx << std::endl;
+        message_note("MMX type " + std::to_string(mmx) + " has no type in the other fields");
         *mm3 = *mmff = *opls = 0;
     }
 }

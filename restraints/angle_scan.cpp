@@ -3,10 +3,10 @@
 #include "compute/compute.h"
 #include "model/atom.h"
 #include "model/fixed.h"
+#include "model/messages.h"
 #include "restraints/scangrid.h"
 #include "restraints/scanrun.h"
 
-#include <iostream>
 #include <sstream>
 
 bool AngleScan::run()
@@ -17,8 +17,10 @@ bool AngleScan::run()
     SCAN_ANGLE s = fixed->get_scan_angle(0);
     const int steps = scan_steps(s.start, s.stop, s.step);
     if (steps < 0) {
-        std::cout << "scan angle data problem - nsteps: " << steps << " start " << s.start << " stop " << s.stop
-                  << " step " << s.step << std::endl;
+        std::ostringstream text;
+        text << "scan angle data problem - nsteps: " << steps << " start " << s.start << " stop " << s.stop << " step "
+             << s.step;
+        message_note(text.str());
         return false;
     }
     ScanRun run(atom, compute);

@@ -3,10 +3,10 @@
 #include "compute/compute.h"
 #include "model/atom.h"
 #include "model/fixed.h"
+#include "model/messages.h"
 #include "restraints/scangrid.h"
 #include "restraints/scanrun.h"
 
-#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -20,14 +20,18 @@ bool DistanceScan::run(bool sync)
     SCAN_DIST d[2] = {fixed->get_scan_dist(0), n == 2 ? fixed->get_scan_dist(1) : SCAN_DIST{-1, -1, 0, 0, 0}};
     const int steps1 = scan_steps(d[0].start, d[0].stop, d[0].step);
     if (steps1 < 0) {
-        std::cout << "scan dist data problem - nsteps: " << steps1 << " start " << d[0].start << " stop " << d[0].stop
-                  << " step " << d[0].step << std::endl;
+        std::ostringstream text;
+        text << "scan dist data problem - nsteps: " << steps1 << " start " << d[0].start << " stop " << d[0].stop
+             << " step " << d[0].step;
+        message_note(text.str());
         return false;
     }
     const int steps2 = n == 2 ? scan_steps(d[1].start, d[1].stop, d[1].step) : 0;
     if (steps2 < 0) {
-        std::cout << "scan dist data problem 2- nsteps: " << steps2 << " start " << d[1].start << " stop "
-                  << d[1].stop << " step " << d[1].step << std::endl;
+        std::ostringstream text;
+        text << "scan dist data problem 2- nsteps: " << steps2 << " start " << d[1].start << " stop " << d[1].stop
+             << " step " << d[1].step;
+        message_note(text.str());
         return false;
     }
 

@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iostream>
 
 namespace {
 
@@ -290,7 +289,6 @@ void dlgScanAngle::calculate()
     }
     if (!read_range("ScanAngle", fields, "angle", &start_angle, &end_angle, &step_angle))
         return;
-    std::cout << "scan angle " << start_angle << ' ' << end_angle << ' ' << step_angle << std::endl;
     if (end_angle < start_angle && step_angle > 0) {
         info("ScanAngle", "The end angle is less than the start angle but the step size is greater than zero");
         return;

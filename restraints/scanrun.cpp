@@ -7,7 +7,6 @@
 #include "model/atom.h"
 #include "model/messages.h"
 
-#include <iostream>
 
 ScanRun::ScanRun(Atom* atom_, Compute* compute_)
     : atom(atom_), compute(compute_), output_before(compute_->do_output()), open(false)
@@ -105,6 +104,6 @@ bool ScanRun::finish(int points, bool say_empty)
     if (points > 0)
         return true;
     if (say_empty)
-        std::cout << "No scan data to plot " << std::endl;
+        message_note("No scan data to plot");
     return false;
 }

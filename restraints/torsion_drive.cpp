@@ -7,7 +7,6 @@
 #include "restraints/scanrun.h"
 
 #include <algorithm>
-#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -55,7 +54,6 @@ bool TorsionDrive::run(const DrivenTorsions& d)
                 if (ntor == 2) {
                     title << "dihed " << grid_point(i, j, n2) << ' ' << energy << ' ' << phi1 << ' ' << phi2;
                 } else {
-                    std::cout << " dd " << phi1 << ' ' << fixed->get_current_ang1() << "  " << energy << std::endl;
                     title << "dihed " << i << ' ' << energy << ' ' << phi1 << " 0";
                 }
                 stopped = !run.write_point("Dihedral Driver", title.str(), energy, i == 0 && j == 0);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
-#include <iostream>
 #include <sstream>
 
 namespace {
@@ -128,7 +127,7 @@ void broaden_sticks(std::vector<double>& grid, double scale)
 void report_dropped_sticks(const std::string& plot, int dropped)
 {
     if (dropped > 0)
-        std::cout << plot << ": " << dropped << " lines lie off the grid and are left out" << std::endl;
+        message_note(plot + ": " + std::to_string(dropped) + " lines lie off the grid and are left out");
 }
 
 void conformer_ir_spectrum(const gControl& set, int i, std::vector<double>& spectrum)

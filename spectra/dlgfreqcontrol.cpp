@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
-#include <iostream>
 
 dlgFreqControl::dlgFreqControl(QWidget* parent, Atom* atom, FreqData* freqdata, QGLWidget* glwidget,
                                FrameGrabber grab)
@@ -110,8 +109,8 @@ bool dlgFreqControl::move_atoms()
 {
     const std::size_t n = static_cast<std::size_t>(atom->get_natom());
     if (xsave.size() != n || xmode.size() != n) {
-        std::cout << "Vibration panel: the structure has " << n << " atoms, the animated one had " << xsave.size()
-                  << "; the animation stops" << std::endl;
+        message_note("Vibration panel: the structure has " + std::to_string(n) + " atoms, the animated one had " +
+                     std::to_string(xsave.size()) + "; the animation stops");
         timer->stop();
         recording = false;
         xsave.clear();

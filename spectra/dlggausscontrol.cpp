@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QVBoxLayout>
-#include <iostream>
 
 dlgGaussControl::dlgGaussControl(QWidget* parent, gControl* set)
     : QWidget(parent), gcontrol(set), ir{}, vcd{}, nmr_c{}, nmr_h{}
@@ -253,7 +252,7 @@ void dlgGaussControl::makePRN()
 {
     if (gcontrol->get_nconformer() > 0 &&
         (gcontrol->get_nir_intensity(0) == 0 || gcontrol->get_nvcd_intensity(0) == 0)) {
-        std::cout << "could not find ir and vcd data " << std::endl;
+        message_note("could not find ir and vcd data");
         return;
     }
     const std::string start =

@@ -1,9 +1,10 @@
 #include "spectra/spectrum_grid.h"
 
 #include "model/freqdata.h"
+#include "model/messages.h"
 
 #include <cmath>
-#include <iostream>
+#include <sstream>
 
 bool usable_frequency(double f)
 {
@@ -38,6 +39,7 @@ std::vector<double> lorentzian_sums(const std::vector<double>& sticks)
 
 void report_off_grid(const std::string& plot, const std::string& what, int index, double value)
 {
-    std::cout << plot << ": " << what << " " << index << " at " << value << " lies off the grid and is left out"
-              << std::endl;
+    std::ostringstream text;
+    text << plot << ": " << what << " " << index << " at " << value << " lies off the grid and is left out";
+    message_note(text.str());
 }

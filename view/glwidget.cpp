@@ -1,10 +1,10 @@
 #include "view/glwidget.h"
 
 #include "model/atom.h"
+#include "model/messages.h"
 #include "view/camera.h"
 
 #include <QSettings>
-#include <iostream>
 
 GLWidget::GLWidget(QWidget* parent, Atom* atom, Parameters* parameters, Fixed* fixed,
                    IsosurfaceSource* dispLst, ForceField* forceField)
@@ -66,7 +66,7 @@ bool GLWidget::context_usable()
     if (context() && context()->isValid())
         return true;
     if (!badContextSaid) {
-        std::cout << "Bad OpenGl context " << std::endl;
+        message_note("Bad OpenGl context");
         badContextSaid = true;
     }
     return false;

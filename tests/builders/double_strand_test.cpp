@@ -4,7 +4,7 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "tests/builders/template_geometry.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/model_builder.h"
 
@@ -127,7 +127,7 @@ TEST(DoubleStrand, AcInFormBPairsBothBases)
     Panel p;
     MessageRecorder messages;
     p.type("AC");
-    CoutCapture out;
+    NoteCapture out;
     p.panel.nucBuildDouble();
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(out.text(), "");
@@ -364,7 +364,7 @@ TEST(DoubleStrand, RestraintTermCases)
         d.fixtor_atoms = k.tor;
         d.fixtor_target = k.tor_target;
         d.fixtor_k.assign(k.tor.size(), 1.0);
-        CoutCapture out;
+        NoteCapture out;
         EXPECT_NEAR(d.ocvm_grad(), k.energy, 1e-6) << k.name;
         double sum = 0;
         for (const auto& g : d.gradient)
@@ -497,7 +497,7 @@ TEST(DoubleStrand, FitsItsOwnStrandsBesideMoleculesPresent)
     clean.panel.nucBuildDouble();
     const int nd = clean.atom().get_natom();
 
-    CoutCapture out;
+    NoteCapture out;
     p.panel.nucBuildDouble();
     EXPECT_EQ(out.text(), "");
     ASSERT_EQ(p.atom().get_natom(), n0 + nd);
@@ -614,7 +614,7 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
         p.model->forcefield.set_field(c.field);
         MessageRecorder messages;
         p.type(QString::fromStdString(c.sequence), c.form);
-        CoutCapture out;
+        NoteCapture out;
         p.panel.nucBuildDouble();
         const Atom& m = p.atom();
         if (c.form == 3 && !alternating(c.sequence)) {
@@ -733,7 +733,7 @@ TEST(DoubleStrand, FaultsNameTheirBasePairs)
 TEST(DoubleStrand, MissingPhosphorusSkipsTheFit)
 {
     Terms t({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}});
-    CoutCapture out;
+    NoteCapture out;
     t.panel.align_strands(2, {{5, 2}, {7, 6}}, 2);
     EXPECT_EQ(out.text(), "Error in finding P2 0 0\n");
     EXPECT_EQ(t.panel.nfixdis, 0);

@@ -8,7 +8,7 @@
 #include "model/atom.h"
 #include "model/atomflags.h"
 #include "perception/atomtyper.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/model_builder.h"
 
 #include <cmath>
@@ -161,7 +161,7 @@ TEST(Lpe, CentresThatCannotBeSetUp)
 {
     auto m = chain({"F", "C", "H", "Cl", "Br"}, {{0, 1, 1}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}});
     lpe embedder(&m->atom, &m->parameters);
-    CoutCapture out;
+    NoteCapture out;
     embedder.set_chirality(2, {1, 1}, {1, -1}, {{0, 2, 3, -1}, {0, 2, 3, 4}});
     EXPECT_EQ(out.text(), "error setting up chirality in lpe for center: 0\n");
     embedder.do_lpe();

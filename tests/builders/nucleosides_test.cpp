@@ -3,7 +3,7 @@
 #include "model/atom.h"
 #include "perception/atomtyper.h"
 #include "tests/builders/template_geometry.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +166,7 @@ TEST(NucleicStrand, OtherLettersBuildNothingAndSayWhy)
 {
     Panel p;
     p.atom().increment_molecule();
-    CoutCapture out;
+    NoteCapture out;
     p.panel.builder.build_one_strand("ACX", 1, 2);
     EXPECT_EQ(p.atom().get_natom(), 0);
     const std::string said = out.text();

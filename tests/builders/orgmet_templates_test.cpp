@@ -3,6 +3,7 @@
 #include "model/atom.h"
 #include "model/coordbonds.h"
 #include "tests/builders/template_geometry.h"
+#include "tests/support/note_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +77,10 @@ bool is_light(const Atom& m, int i)
 std::unique_ptr<TestModel> read(int n)
 {
     auto model = empty_model();
-    testing::internal::CaptureStdout();
+    NoteCapture captured;
     read_orgmet_data(n, &model->atom, &model->parameters);
-    const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(said.find("Make typed atom name error"), std::string::npos) << n << ": " << said;
+    const std::string said = captured.text();
+    EXPECT_EQ(said.find("No element is named"), std::string::npos) << n << ": " << said;
     return model;
 }
 

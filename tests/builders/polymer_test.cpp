@@ -5,7 +5,7 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "tests/builders/template_geometry.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -385,7 +385,7 @@ TEST_F(Polymer, ChainEndWithoutAtomToRemoveStopsTheBuild)
     m.set_flags(1, LINK_END2);
     p.panel.set_monomer_path(1, ethane);
     p.set_edit("copies", "3");
-    CoutCapture out;
+    NoteCapture out;
     p.panel.build_poly1();
     EXPECT_NE(out.text().find("can't find atom to remove"), std::string::npos);
     EXPECT_EQ(m.get_natom(), 5);

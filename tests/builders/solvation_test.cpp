@@ -10,7 +10,6 @@
 #include "model/viewupdater.h"
 #include "perception/atomtyper.h"
 #include "tests/builders/template_geometry.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/stereo_models.h"
 
@@ -424,7 +423,6 @@ TEST(SolventBox, BadRecordAddsNothingAndShowsItsBoxOnce)
             add_solvent(d, 0, 3);
             add_solvent(d, 1, 2);
             MessageRecorder boxes;
-            CoutCapture quiet;
             d.acceptButton->click();
             EXPECT_EQ(joined(piece_formulas(m)), structure ? water_formulas(2, "C4H10O1", 1) : water_formulas(2))
                 << c.name;
@@ -480,7 +478,6 @@ TEST(SolventBox, SolventsFileAgreesWithTheNativeReaderAndTheTyper)
         Finfo finfo(&native->atom, &native->forcefield, &native->parameters, nullptr, nullptr, &fixed, nullptr,
                     nullptr, nullptr, nullptr, nullptr, nullptr);
         {
-            CoutCapture quiet;
             finfo.read_qvx(path, n);
         }
         const Atom& r = native->atom;

@@ -3,7 +3,6 @@
 #include "io/finfo.h"
 #include "model/atomflags.h"
 #include "model/fixed.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/refdata.h"
 
@@ -179,7 +178,6 @@ void write_sd_record(TestModel& model, const std::string& path, bool append)
     Finfo finfo(&model.atom, &model.forcefield, &model.parameters, nullptr, nullptr, &fixed, nullptr,
                 nullptr, nullptr, nullptr, nullptr, nullptr);
     finfo.set_append(append);
-    CoutCapture quiet;
     finfo.write_sdf(path);
 }
 

@@ -67,14 +67,12 @@ int main(int argc, char** argv)
         Job job;
         job.finfo.set_read_file(QString::fromStdString(names[k]), QString::fromStdString(set), 2);
         {
-            CoutCapture quiet;
             job.finfo.readfile(static_cast<int>(k) + 1);
         }
         const int n = job.n();
         job.forcefield.set_field(field);
         job.parameters.get_parameters(field);
         {
-            CoutCapture quiet;
             job.compute.do_minimize();
         }
         const bool done = job.log().find("Final Energy : ") != std::string::npos;

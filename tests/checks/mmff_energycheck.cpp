@@ -34,7 +34,6 @@
 #include "energy/torsions.h"
 #include "model/fixed.h"
 #include "tests/checks/mmff_suite.h"
-#include "tests/support/cout_capture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -341,7 +340,6 @@ int main(int argc, char** argv)
         compute.set_cutoffs_lifted(true);
         bool ready = false;
         {
-            CoutCapture quiet;
             ready = compute.setup_calculation();
         }
         if (ready && options.charge_sums) {

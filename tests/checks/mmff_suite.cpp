@@ -187,10 +187,7 @@ bool mmff94_charges(TestModel& model)
     Fixed fixed;
     Bonds bonds(&m, &model.parameters, &model.forcefield, &derivs, &fixed, "");
     bonds.get_bonds();
-    // The class-row look-ups of the bond constants report on standard output.
-    std::streambuf* out = std::cout.rdbuf(nullptr);
     const int assigned = bonds.kbond();
-    std::cout.rdbuf(out);
     Nonbond nonbond(&m, &model.parameters, &model.forcefield, &derivs, &bonds, "");
     nonbond.get_attached();
     nonbond.kcharge();

@@ -9,6 +9,7 @@
 // pi-bond rows, wrote raw lines to standard output.
 
 #include "tests/compute/compute_job.h"
+#include "tests/support/note_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST_P(UnrowedPiBonds, ListedInTheLogNotOnStandardOutput)
     job.parameters.get_parameters(MMX);
     std::string printed;
     {
-        CoutCapture capture;
+        NoteCapture capture;
         job.compute.do_minimize();
         printed = capture.text();
     }

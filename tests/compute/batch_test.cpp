@@ -77,7 +77,6 @@ struct Batch {
     int run()
     {
         boxes.answer_file(sum);
-        CoutCapture quiet;
         return job.compute.do_batch();
     }
     std::vector<std::string> summary() const { return lines_of(read_text(sum)); }
@@ -174,14 +173,12 @@ TEST(Batch, SummaryEnergyIsThatOfTheMinimisedStructureWritten)
     Job check;
     check.finfo.set_read_file("out.sdf", QString::fromStdString(b.out), 2);
     {
-        CoutCapture quiet;
         check.finfo.readfile(2);
     }
     // As in the batch: no lone pairs are added.
     check.parameters.get_parameters(1);
     check.forcefield.set_field(1);
     {
-        CoutCapture quiet;
         ASSERT_TRUE(check.compute.setup_calculation());
     }
     EXPECT_NEAR(check.compute.energy(), listed, 2e-4);
@@ -271,7 +268,6 @@ TEST(Batch, CancelledSummaryDialogSwitchesTheSummaryOff)
     Batch b;
     b.options(false, true, false);
     {
-        CoutCapture quiet;
         b.job.compute.do_batch();
     }
     EXPECT_FALSE(b.job.compute.get_batch_file());

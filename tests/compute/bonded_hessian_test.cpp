@@ -124,7 +124,6 @@ TEST_P(BondedHessian, SameWhenMadeAgainAndForTheReversedAtomOrder)
     }
     reversed.finfo.set_read_file("reversed.sdf", path, 2);
     {
-        CoutCapture quiet;
         reversed.finfo.readfile(1);
     }
     ASSERT_TRUE(reversed.setup(GetParam().field));

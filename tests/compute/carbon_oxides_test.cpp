@@ -56,7 +56,6 @@ TEST(CarbonMonoxide, MinimisesWithoutMissingParameters)
     job.parameters.get_parameters(1);
     MessageRecorder messages;
     {
-        CoutCapture quiet;
         job.compute.do_minimize();
     }
     EXPECT_FALSE(messages.saw_text("Missing"));

@@ -13,7 +13,6 @@
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "perception/atomtyper.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/refdata.h"
 
@@ -78,7 +77,6 @@ struct Job {
         const std::string path = test_data_dir() + "/compute/" + name;
         const int type = name.size() > 4 && name.substr(name.size() - 4) == ".qvx" ? 1 : 2;
         finfo.set_read_file(QString::fromStdString(name), QString::fromStdString(path), type);
-        CoutCapture quiet;
         finfo.readfile(record);
     }
 
@@ -88,7 +86,6 @@ struct Job {
         read(name, record);
         forcefield.set_field(field);
         parameters.get_parameters(field);
-        CoutCapture quiet;
         compute.do_minimize();
     }
 
@@ -98,7 +95,6 @@ struct Job {
         parameters.get_parameters(field);
         forcefield.set_field(field);
         compute.check_lone_pairs(field);
-        CoutCapture quiet;  // parameter look-ups report on standard output
         return compute.setup_calculation();
     }
 

@@ -11,7 +11,6 @@
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "model/fixed.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/model_builder.h"
 #include "tests/support/refdata.h"
@@ -343,7 +342,6 @@ TEST(ComputeSetup, MissingBondParametersFailAndTheEndFreesEverything)
     model->forcefield.set_field(1);
     Compute compute(&model->atom, &model->forcefield, &model->parameters, &fixed, nullptr, nullptr);
     MessageRecorder boxes;
-    CoutCapture quiet;
     EXPECT_FALSE(compute.setup_calculation());
     EXPECT_TRUE(boxes.saw_text("Missing bond parameters for atoms: "));
     EXPECT_TRUE(compute.is_busy());
@@ -386,7 +384,6 @@ TEST(ComputeSetup, AtomsTheFieldCannotTreatFailTheSetupNamingThem)
             Job job;
             job.finfo.set_read_file("field_elements.sdf", QString::fromStdString(path), 2);
             {
-                CoutCapture quiet;
                 job.finfo.readfile(k + 1);
             }
             ASSERT_EQ(job.atom.get_struct_title(), molecules[k]);
@@ -417,7 +414,6 @@ TEST(ComputeSetup, AtomsTheFieldCannotTreatFailTheSetupNamingThem)
                 before.push_back(job.atom.get_coord(i));
             job.forcefield.set_field(f.code);
             job.parameters.get_parameters(f.code);
-            CoutCapture quiet;
             job.compute.do_minimize();
             if (f.code != 8)
                 EXPECT_EQ(job.n(), static_cast<int>(before.size()));
@@ -446,7 +442,6 @@ TEST(ComputeSetup, UnitedAtomDeletionKeepsRestraintsOnTheirAtoms)
     model->atom.add_user_charge(3, 1);
     Compute compute(&model->atom, &model->forcefield, &model->parameters, &fixed, nullptr, nullptr);
     MessageRecorder boxes;
-    CoutCapture quiet;
     compute.setup_calculation();
     compute.end_calculation();
 

@@ -159,7 +159,6 @@ TEST(MinimWindow, StopDuringAMinimisationEndsIt)
     auto* stop = w.findChild<QPushButton*>();
     QMetaObject::invokeMethod(stop, "click", Qt::QueuedConnection);
     w.show();
-    CoutCapture quiet;
     job.compute.do_minimize();
     EXPECT_EQ(job.compute.get_stopJob(), 1);
     // Pressed at the report of iteration 10; the next iteration is the last.

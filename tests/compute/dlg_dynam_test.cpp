@@ -42,7 +42,6 @@ struct DynamDialog : Job {
     void run(int steps)
     {
         set(0, QString::number(steps));
-        CoutCapture quiet;
         click("Run Dynam");
     }
 

@@ -56,7 +56,6 @@ struct Docking {
     }
     void run(Dock& dock)
     {
-        CoutCapture quiet;
         dock.run_dock();
     }
 
@@ -139,7 +138,6 @@ TEST(Dock, FailedSetUpLeavesTheStructureAsItWas)
     Docking d;
     Job selenide(&d.reports);
     {
-        CoutCapture quiet;
         selenide.finfo.set_read_file("batch3.sdf",
                                      QString::fromStdString(test_data_dir() + "/compute/batch3.sdf"), 2);
         selenide.finfo.readfile(2);
@@ -150,7 +148,6 @@ TEST(Dock, FailedSetUpLeavesTheStructureAsItWas)
     Dock dock(&selenide.atom, &selenide.compute, &d.reports);
     MessageRecorder boxes;
     {
-        CoutCapture quiet;
         dock.run_dock();
     }
     EXPECT_TRUE(boxes.saw_text("Missing bond parameters"));
@@ -211,7 +208,6 @@ struct DockDialog {
     {
         for (QPushButton* b : dialog.findChildren<QPushButton*>())
             if (b->text() == text) {
-                CoutCapture quiet;
                 b->click();
                 return;
             }

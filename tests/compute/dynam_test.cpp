@@ -32,7 +32,6 @@ struct DynamJob : Job {
                             bool verlet = false)
     {
         EXPECT_TRUE(setup(MMFF94));
-        CoutCapture quiet;
         dynam.mdinit(t);
         dynam.inertia();  // the energy is kept from here on
         if (constrained)
@@ -326,7 +325,6 @@ TEST(DynamRun, SamplesStepsZeroFiftyAndAHundredOverTheOldFile)
     job.dynam.set_sampleTime(50);
     job.forcefield.set_field(MMFF94);
     {
-        CoutCapture quiet;
         job.dynam.run_dynam();
     }
     const std::string text = read_text(path.toStdString());
@@ -341,7 +339,6 @@ TEST(DynamRun, TwoRunsStartFromTheSameVelocitiesAndEndAlike)
     for (DynamJob* job : {&a, &b}) {
         job->forcefield.set_field(MMFF94);
         job->dynam.set_runtime(60);
-        CoutCapture quiet;
         job->dynam.run_dynam();
     }
     for (int i = 0; i < a.n(); ++i)
@@ -361,7 +358,6 @@ TEST(DynamRun, StopAtTheFirstReportEndsAfterStepFiveHundred)
     int repaints = 0;
     QObject::connect(&job.dynam, &Dynam::updateScreen, [&repaints] { ++repaints; });
     {
-        CoutCapture quiet;
         job.dynam.run_dynam();
     }
     EXPECT_EQ(display.steps, std::vector<int>{500});
@@ -393,7 +389,6 @@ TEST(DynamRun, ConstrainedButaneStartsAndStaysAtTheBathTemperature)
     job.dynam.set_timestep(1.0);
     job.dynam.set_sample_temp(300.0);
     {
-        CoutCapture quiet;
         job.dynam.run_dynam();
     }
     EXPECT_EQ(job.dynam.get_constraint_count(), 10);
@@ -409,7 +404,6 @@ TEST(DynamRun, StartingVelocitiesHaveTheTemperatureAfterTheConstraints)
 {
     DynamJob job("butane.sdf");
     ASSERT_TRUE(job.setup(MMFF94));
-    CoutCapture quiet;
     job.dynam.mdinit(300.0);
     job.dynam.shakeup(0);
     job.dynam.start_velocities(300.0);
@@ -478,7 +472,6 @@ TEST(DynamRun, OverallMotionIsRemovedFromTheStart)
         job.forcefield.set_field(MMFF94);
         job.dynam.set_runtime(runtime);
         {
-            CoutCapture quiet;
             job.dynam.run_dynam();
         }
         const auto [p, l] = momenta(job.atom, job.dynam.get_vel());
@@ -517,7 +510,6 @@ TEST(DynamRun, ForcesOrPositionsThatAreNoNumbersStopTheRunAndKeepTheStructure)
         job.dynam.set_runtime(100);
         MessageRecorder recorder;
         {
-            CoutCapture quiet;
             job.dynam.run_dynam();
         }
         ASSERT_EQ(recorder.messages.size(), 1u);
@@ -536,7 +528,6 @@ TEST(DynamRun, RunTimeZeroTakesNoStepAndWritesNothing)
     job.dynam.set_runtime(0);
     const Eigen::Vector3d first = job.atom.get_coord(0);
     {
-        CoutCapture quiet;
         job.dynam.run_dynam();
     }
     EXPECT_EQ(job.atom.get_coord(0), first);

@@ -40,7 +40,6 @@ void minimise(Job& job, const std::string& name, int field, bool increments,
         add_increments(job, field, path);
     job.parameters.get_parameters(field);
     job.atom.bbchk(false);
-    CoutCapture quiet;
     job.compute.do_minimize();
 }
 
@@ -432,7 +431,6 @@ TEST(HeatOfFormation, LoneAtomGivesStericEnergyPlusPfc)
     job.forcefield.set_field(1);
     job.parameters.get_parameters(1);
     {
-        CoutCapture quiet;
         ASSERT_TRUE(job.compute.setup_calculation());
     }
     job.compute.eheat();

@@ -193,7 +193,6 @@ TEST(FarHoldMinimisation, ReportsTheFullGradientWhereItStops)
     };
     job.compute.set_objective(&watched);
     {
-        CoutCapture quiet;
         job.compute.minimize();
     }
     job.compute.set_objective(nullptr);
@@ -214,7 +213,6 @@ TEST(FarHoldMinimisation, ConvergesOnTheFullSum)
     side_by_side(job, 2);
     ASSERT_TRUE(job.setup(3));
     {
-        CoutCapture quiet;
         job.compute.minimize();
     }
     const double energy = job.compute.energy();

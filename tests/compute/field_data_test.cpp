@@ -20,7 +20,6 @@ void read_structure(Job& job, const std::string& name, int n = 1)
     const std::string path = test_data_dir() + "/compute/" + name;
     const int type = name.substr(name.size() - 5) == ".mol2" ? 5 : 2;
     job.finfo.set_read_file(QString::fromStdString(name), QString::fromStdString(path), type);
-    CoutCapture quiet;
     job.finfo.readfile(n);
 }
 
@@ -28,7 +27,6 @@ void minimise(Job& job, int field)
 {
     job.forcefield.set_field(field);
     job.parameters.get_parameters(field);
-    CoutCapture quiet;
     job.compute.do_minimize();
 }
 

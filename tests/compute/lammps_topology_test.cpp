@@ -17,7 +17,6 @@ TEST(LammpsTopology, ButaneTermsAreWrittenAndLammpsRunsThem)
     job.compute.check_lone_pairs(1);
     LammpsTopology top;
     {
-        CoutCapture quiet;
         ASSERT_TRUE(job.compute.lammps_topology(&top));
     }
     EXPECT_FALSE(job.compute.is_busy());
@@ -30,7 +29,6 @@ TEST(LammpsTopology, ButaneTermsAreWrittenAndLammpsRunsThem)
         GTEST_SKIP() << "LAMMPS (lmp) is not installed";
     Finfo::links.lammps_topology = [](Compute* c, LammpsTopology* t) { return c->lammps_topology(t); };
     {
-        CoutCapture quiet;
         job.finfo.write_lammps(job.dir.filePath("b.lammp").toStdString(), 1);
     }
     Finfo::links = Finfo::Links{};

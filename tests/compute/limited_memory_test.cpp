@@ -47,7 +47,6 @@ Minimised minimise(const std::string& folder, const std::string& name, bool limi
     job.finfo.set_read_file(QString::fromStdString(name),
                             QString::fromStdString(test_data_dir() + "/" + folder + "/" + name), 2);
     {
-        CoutCapture quiet;
         job.finfo.readfile(1);
     }
     EXPECT_TRUE(job.setup(7));
@@ -202,7 +201,6 @@ TEST(LimitedMemory, PreconditionedStepsReturnToTheMinimumInFewerEvaluations)
         job.finfo.set_read_file(QString::fromStdString(c.name),
                                 QString::fromStdString(test_data_dir() + "/" + c.folder + "/" + c.name), 2);
         {
-            CoutCapture quiet;
             job.finfo.readfile(1);
         }
         ASSERT_TRUE(job.setup(c.field));

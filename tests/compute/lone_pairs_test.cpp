@@ -32,7 +32,6 @@ double minimum_written(const std::string& file, int code, int record, const Form
     const std::string path = test_data_dir() + "/" + file;
     job.finfo.set_read_file(QString::fromStdString(file), QString::fromStdString(path), code);
     {
-        CoutCapture quiet;
         job.finfo.readfile(record);
         job.forcefield.set_field(1);
         job.parameters.get_parameters(1);
@@ -40,7 +39,6 @@ double minimum_written(const std::string& file, int code, int record, const Form
     }
     const double e = job.atom.get_struct_energy();
     job.finfo.set_write_file(QString("out.") + f.extension, QString::fromStdString(out), f.code);
-    CoutCapture quiet;
     job.finfo.writefile();
     return e;
 }
@@ -81,7 +79,6 @@ TEST_P(LonePairPlacement, MinimisedStructureReadBackKeepsItsEnergy)
     Job job;
     job.finfo.set_read_file(QString("out.") + f.extension, QString::fromStdString(out), f.code);
     {
-        CoutCapture quiet;
         job.finfo.readfile(1);
     }
     ASSERT_TRUE(job.setup(1));

@@ -460,7 +460,6 @@ TEST(MinimizeJob, LogHoldsTheBlocksTheHeadersAndTheRowsOfBothStages)
     job.read("butane.sdf");
     job.forcefield.set_field(7);
     job.compute.set_output_level(true);
-    CoutCapture quiet;
     job.compute.do_minimize();
     const std::string log = job.log();
     std::smatch m;
@@ -515,7 +514,6 @@ TEST(MinimizeJob, StopShortOfTheCriterionIsToldInTheLogAndTheWindow)
         job.read("cyclohexane.sdf");
         job.forcefield.set_field(7);
         job.compute.set_output_level(true);
-        CoutCapture quiet;
         job.compute.do_minimize();
         const std::string log = job.log();
         EXPECT_EQ(job.compute.get_min_converged(), !stop);
@@ -570,7 +568,6 @@ TEST(ComputeJobs, NonFiniteCoordinateIsRefusedAndTheModelKept)
         for (int i = 0; i < job.n(); ++i)
             before.push_back(job.atom.get_coord(i));
         MessageRecorder boxes;
-        CoutCapture quiet;
         run(job);
         ASSERT_EQ(boxes.messages.size(), 1u);
         EXPECT_NE(boxes.messages[0].text.find("Atom 2 has a coordinate that is not a finite"),
@@ -595,7 +592,6 @@ TEST(ComputeJobs, CoincidentAtomsAreRefused)
     for (int i = 1; i < job.n(); ++i)
         job.atom.set_coord(i, job.atom.get_coord(0));
     MessageRecorder boxes;
-    CoutCapture quiet;
     job.compute.do_minimize();
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].title, "Atoms too Close");
@@ -610,7 +606,6 @@ TEST(MinimizeJob, WithoutALogTheStructureIsNotMinimised)
     job.finfo.set_qvxOutname(job.dir.filePath("missing/quarv.out").toStdString());
     job.forcefield.set_field(7);
     const Eigen::Vector3d first = job.atom.get_coord(0);
-    CoutCapture quiet;
     job.compute.do_minimize();
     EXPECT_EQ(job.atom.get_coord(0), first);
     EXPECT_FALSE(job.compute.is_busy());
@@ -622,7 +617,6 @@ TEST(SinglePointJob, WritesTheInitialBlock)
     Job job(&display);
     job.read("methylamide.sdf");
     job.forcefield.set_field(7);
-    CoutCapture quiet;
     job.compute.do_singlepoint();
     EXPECT_EQ(masked(job.log()),
               masked(read_text(test_data_dir() + "/compute/energy_block_mmff94.txt")));
@@ -635,7 +629,6 @@ TEST(PrintEnergiesJob, WritesTheBlockTheAtomTypesAndTheTermListings)
     Job job;
     job.read("methylamide.sdf");
     job.forcefield.set_field(7);
-    CoutCapture quiet;
     job.compute.do_printenergies();
     const std::string log = job.log();
     const std::string golden = read_text(test_data_dir() + "/compute/printenergies_mmff94.txt");

@@ -102,7 +102,6 @@ Charged charges_of(Job& job, const std::string& file, int record, bool quick = f
     job.atom.clear_data();
     job.finfo.set_read_file(QString::fromStdString(file), QString::fromStdString(path), 2);
     {
-        CoutCapture quiet;
         job.finfo.readfile(record);
     }
     if (quick) {
@@ -556,7 +555,6 @@ TEST(OplsChargeSet, AddedParameterFileChangesChargesThroughItsChargeRecords)
         job.compute.set_added_param(c.on);
         job.forcefield.set_field(9);
         {
-            CoutCapture quiet;
             job.compute.do_singlepoint();
         }
         EXPECT_NEAR(job.atom.get_charge(1), c.sulfur, 1e-9) << (c.on ? "on" : "off");

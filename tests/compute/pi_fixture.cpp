@@ -3,7 +3,6 @@
 #include "forcefield/parameters.h"
 #include "model/atomflags.h"
 #include "perception/rings.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 
 #include <cmath>
@@ -50,7 +49,6 @@ void PiJob::build(const PiMolecule& molecule)
 
 void PiJob::assign()
 {
-    CoutCapture quiet;  // parameter look-ups report on standard output
     MessageRecorder boxes;
     bonds->kbond();
     torsions->ktorsion();

@@ -9,7 +9,6 @@
 #include "energy/derivs.h"
 #include "energy/torsions.h"
 #include "model/fixed.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/model_builder.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +80,6 @@ struct LoadedPi {
         pi = std::make_unique<P>(&job.atom(), job.bonds.get(), job.torsions.get(), nullptr,
                                  &job.model->parameters, &job.model->forcefield, finfo);
         job.assign();
-        CoutCapture quiet;
         pi->korbit();
     }
 

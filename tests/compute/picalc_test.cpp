@@ -5,8 +5,8 @@
 #include "io/finfo.h"
 #include "model/atomflags.h"
 #include "tests/compute/pi_fixture.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/note_capture.h"
 
 #include <Eigen/Geometry>
 #include <QTemporaryDir>
@@ -277,7 +277,7 @@ TYPED_TEST(PiSystems, AtomsWithoutPlaneAreReportedAndKeepZeros)
         PiJob job(Field<TypeParam>::code);
         job.build(c.molecule);
         PiLog log(job);
-        CoutCapture out;
+        NoteCapture out;
         auto pi = job.make_pi<TypeParam>(&log.finfo);
         EXPECT_EQ(out.text(), "") << c.what;
         EXPECT_EQ(log.text(), c.lines) << c.what;
@@ -437,7 +437,6 @@ TYPED_TEST(PiSystems, BondsOfOneTypePairInEitherOrderGetTheSameSlopes)
     auto pi = this->make(butadiene(3, 2, 2, 3));
     this->job.assign();
     {
-        CoutCapture quiet;
         pi->korbit();
     }
     const PIBOND* first = nullptr;
@@ -468,7 +467,7 @@ TEST(PicalcKorbit, LoadsTheMmxRows)
     job.build(m);
     auto pi = job.make_pi<Picalc>();
     job.assign();
-    CoutCapture out;
+    NoteCapture out;
     pi->korbit();
     EXPECT_EQ(out.text(), "");
     const PIATOM& c = pi->get_pifrag()[0].atoms[0];
@@ -499,7 +498,7 @@ TEST(PicalcKorbit, IonTypesCountOneElectronAndMissingRowsAreNamed)
     PiLog log(job);
     auto pi = job.make_pi<Picalc>(&log.finfo);
     job.assign();
-    CoutCapture out;
+    NoteCapture out;
     pi->korbit();
     EXPECT_EQ(out.text(), "");
     EXPECT_EQ(log.text(),
@@ -522,7 +521,7 @@ TEST(PicalcMM3Korbit, NamesNoMissingRowAndMatchesTypeClasses)
     job.atom().set_tclass(3, 1);   // its class has none
     auto pi = job.make_pi<PicalcMM3>();
     job.assign();
-    CoutCapture out;
+    NoteCapture out;
     pi->korbit();
     EXPECT_EQ(out.text(), "");  // key 002299 has no row
     const auto& atoms = pi->get_pifrag()[0].atoms;

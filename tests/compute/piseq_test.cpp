@@ -8,7 +8,6 @@
 #include "model/atomflags.h"
 #include "tests/compute/compute_job.h"
 #include "tests/compute/pi_fixture.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/refdata.h"
 
 #include <Eigen/Geometry>
@@ -338,7 +337,6 @@ bool has_pi_object(const Job& job, int field)
 
 void minimize(Job& job)
 {
-    CoutCapture quiet;
     job.compute.minimize();
 }
 

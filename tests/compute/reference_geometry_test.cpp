@@ -75,7 +75,6 @@ void read_record(Job& job, const std::string& file, int record)
 {
     const std::string path = test_data_dir() + "/params/" + file;
     job.finfo.set_read_file(QString::fromStdString(file), QString::fromStdString(path), 2);
-    CoutCapture quiet;
     job.finfo.readfile(record);
 }
 
@@ -104,7 +103,6 @@ std::map<std::string, std::vector<double>> minimised(int field, const std::vecto
         job.forcefield.set_field(field);
         job.parameters.get_parameters(field);
         {
-            CoutCapture quiet;
             job.compute.do_minimize();
         }
         for (const Row& r : rows)
@@ -276,7 +274,6 @@ double minimum(Job& job, int record, int field)
     read_record(job, "reference_dimers.sdf", record);
     job.forcefield.set_field(field);
     job.parameters.get_parameters(field);
-    CoutCapture quiet;
     job.compute.do_minimize();
     return job.atom.get_struct_energy();
 }

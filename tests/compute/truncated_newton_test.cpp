@@ -9,6 +9,7 @@
 #include "energy/energy_threads.h"
 #include "tests/compute/analytic.h"
 #include "tests/compute/compute_job.h"
+#include "tests/support/note_capture.h"
 
 #include <Eigen/Dense>
 #include <fstream>
@@ -516,7 +517,7 @@ TEST(TruncatedNewton, FourthFailedSearchEndsTheRun)
         return a;
     });
     std::vector<double> x{0.0, 0.0, 0.0};
-    CoutCapture out;
+    NoteCapture out;
     const MinimizerResult run = run_newton(job, fn, x, 1e-4);
     EXPECT_EQ(run.iterations, 4);
     EXPECT_EQ(run.status, MinimizerStatus::SearchFailed);

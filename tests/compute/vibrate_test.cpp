@@ -99,7 +99,6 @@ struct Analysis {
             job.atom.set_coord(i, turn * job.atom.get_coord(i));
         job.forcefield.set_field(field);
         newton_minimum(job, field);
-        CoutCapture quiet;
         job.compute.do_normalmode(vib);
     }
     Job job;
@@ -212,7 +211,6 @@ TEST(NormalModeJob, RenumberedAndRepeatedWaterGivesTheSameModes)
         EXPECT_NEAR(renumbered[i], first[i], 1e-6);
     EXPECT_EQ(reported_species(b.job.log()), reported_species(a.job.log()));
 
-    CoutCapture quiet;
     a.job.compute.do_normalmode(a.vib);
     // The job centres the molecule again, which moves coordinates in their
     // last bit: the fundamentals stay, the six near-zero modes are rounding.
@@ -230,7 +228,6 @@ TEST(NormalModeJob, ReportAndVibrationFileKeepTheirLayout)
     job.read("water.sdf");
     job.forcefield.set_field(MMFF94);
     const std::string vib = job.dir.filePath("water.vib").toStdString();
-    CoutCapture quiet;
     job.compute.do_normalmode(vib);
     const std::string log = job.log();
     const std::string start = "Dipole Moment:  ";
@@ -282,7 +279,6 @@ TEST(NormalModeJob, TotalsAddTheStericEnergyOfTheStructure)
     Job job;
     job.read("formaldehyde.sdf");  // not minimised: a steric energy of about 0.43
     job.forcefield.set_field(MMFF94);
-    CoutCapture quiet;
     job.compute.do_singlepoint();
     const double steric = job.compute.get_total_energy();
     ASSERT_GT(steric, 0.1);
@@ -308,7 +304,6 @@ TEST(NormalModeJob, MmxAnalysesTheAtomsWithoutLonePairs)
         Job job;
         job.read("formaldehyde.sdf");
         job.forcefield.set_field(1);
-        CoutCapture quiet;
         if (minimised_first) {
             job.compute.do_minimize();
             ASSERT_EQ(job.n(), 6);
@@ -350,7 +345,6 @@ TEST(NormalModeJob, AVibrationFileThatCannotBeOpenedEndsTheJob)
     job.read("water.sdf");
     job.forcefield.set_field(MMFF94);
     MessageRecorder boxes;
-    CoutCapture quiet;
     job.compute.do_normalmode(job.dir.filePath("missing/w.vib").toStdString());
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].title, "Compute Normal Vibrational Modes");
@@ -368,7 +362,6 @@ TEST(NormalModeJob, WithoutALogTheFileHoldsOnlyTheStructure)
     job.finfo.set_qvxOutname(job.dir.filePath("missing/quarv.out").toStdString());
     const std::string vib = job.dir.filePath("w.vib").toStdString();
     MessageRecorder boxes;
-    CoutCapture quiet;
     job.compute.do_normalmode(vib);
     EXPECT_TRUE(boxes.messages.empty());
     EXPECT_EQ(job.freqdata.get_nvib(), 0);
@@ -384,7 +377,6 @@ TEST(NormalModeJob, Mm3ChargesComeFromTheBondMoments)
     Job job;
     job.read("methane.sdf");
     job.forcefield.set_field(3);
-    CoutCapture quiet;
     job.compute.do_normalmode(job.dir.filePath("m.vib").toStdString());
     const double h = job.atom.get_charge(1);
     EXPECT_GT(h, 0.1);
@@ -426,7 +418,6 @@ TEST(NormalModeJob, AFixedAtomGivesThreeZeroModesAndAFiniteReport)
     job.read("formaldehyde.sdf");
     job.forcefield.set_field(MMFF94);
     job.fixed.set_fixed_atoms(1);
-    CoutCapture quiet;
     job.compute.do_normalmode(job.dir.filePath("f.vib").toStdString());
     const std::vector<double> w = stored_wavenumbers(job.freqdata);
     ASSERT_EQ(w.size(), 12u);

@@ -39,7 +39,6 @@ struct Panel {
     {
         const std::string path = write(record);
         job.finfo.set_read_file(QString::fromStdString(path), QString::fromStdString(path), 2);
-        CoutCapture quiet;
         job.finfo.readfile(1);
     }
     // The main structure opened, the panel shown, the other read with "Next Str".
@@ -53,7 +52,6 @@ struct Panel {
     void next(const std::string& record)
     {
         messages.answer_file(write(record));
-        CoutCapture quiet;
         panel.do_next_structure();
     }
     std::string write(const std::string& record)

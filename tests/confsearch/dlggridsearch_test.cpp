@@ -2,6 +2,7 @@
 #include "confsearch/dlgvornqueries.h"
 #include "tests/confsearch/vorn_job.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/note_capture.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -48,7 +49,7 @@ struct GridDialog : VornJob {
     }
     std::string run()
     {
-        CoutCapture out;
+        NoteCapture out;
         dialog->finishDialog();
         return out.text();
     }

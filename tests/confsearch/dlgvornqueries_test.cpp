@@ -308,7 +308,6 @@ TEST(SearchQueries, QueriesStayWhileASearchRuns)
     during.start();
     {
         MessageRecorder messages;
-        CoutCapture quiet;
         j.vorn.run_vorn();
     }
     during.stop();

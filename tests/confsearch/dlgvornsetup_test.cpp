@@ -23,7 +23,6 @@ struct SetupCase : VornJob {
     {
         const std::string file = test_data_dir() + "/compute/butane.sdf";
         job.finfo.set_read_file("butane.sdf", QString::fromStdString(file), 2);
-        CoutCapture quiet;
         job.finfo.readfile(1);
         job.compute.set_output_level(false);
         dialog.init_dialog();
@@ -112,7 +111,6 @@ TEST(SearchSetup, CartesianRunSearchStarts)
     c.vorn.search_method = 2;
     c.window("6");
     {
-        CoutCapture quiet;
         c.dialog.start_job();
     }
     EXPECT_EQ(c.dialog.result(), QDialog::Accepted);
@@ -138,7 +136,6 @@ TEST(SearchSetup, WriteAndReadJobFile)
     d.job.atom.init();
     d.messages.answer_file(file);
     {
-        CoutCapture quiet;
         d.dialog.read_vorn_job();
     }
     EXPECT_EQ(d.job.atom.get_natom(), natom);
@@ -212,7 +209,6 @@ TEST(SearchSetup, QueriesTravelThroughTheJobFile)
     d.job.atom.init();
     d.messages.answer_file(file);
     {
-        CoutCapture quiet;
         d.dialog.read_vorn_job();
     }
     ASSERT_EQ(d.job.atom.get_natom(), 14);

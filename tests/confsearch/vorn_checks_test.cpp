@@ -2,6 +2,7 @@
 #include "perception/rings.h"
 #include "tests/compute/compute_job.h"
 #include "tests/confsearch/vorn_kit.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/stereo_models.h"
 
 #include <gtest/gtest.h>
@@ -147,10 +148,10 @@ TEST(Epimer, SquarePlanarMetalWithoutTwoTransPairsIsReported)
     EXPECT_EQ(recorded.vorn.planar_metals[0].c, 4);
 
     VornModel m(square_planar({0, 200 - 1e-4, 40, 160 - 1e-4}));
-    CoutCapture out;
+    NoteCapture out;
     m.vorn.lepimer(0);
     EXPECT_TRUE(m.vorn.planar_metals.empty());
-    EXPECT_EQ(out.text().rfind("did not find trans groups in sq planar metal \nangles 40 160 160 40\n", 0), 0u)
+    EXPECT_EQ(out.text().rfind("did not find trans groups in sq planar metal, angles 40 160 160 40\n", 0), 0u)
         << out.text();
 }
 

@@ -1,5 +1,5 @@
 #include "tests/confsearch/vorn_kit.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/stereo_models.h"
 
 #include <Eigen/Geometry>
@@ -248,7 +248,7 @@ TEST(Dihedral, PlaneCisIsZeroTransIsOneEightyAndABadIndexIsReported)
     EXPECT_NEAR(std::fabs(m.vorn.dihdrl(0, 1, 2, 3, gauche)), 60.0, 1e-4);
     EXPECT_NEAR(m.vorn.dihdrl(0, 1, 2, 3, gauche), m.vorn.dihdrl(3, 2, 1, 0, gauche), 1e-9);
     EXPECT_EQ(m.vorn.dihdrl(-1, 1, 2, 3, cis), 0.0);
-    CoutCapture out;
+    NoteCapture out;
     EXPECT_EQ(m.vorn.dihdrl(4, 1, 2, 3, cis), 0.0);
     EXPECT_EQ(out.text(), "bad input dihdrl4 1 2 3 4\n");
     EXPECT_TRUE(m.vorn.check_stereochemistry(cis));

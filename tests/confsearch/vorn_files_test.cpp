@@ -1,5 +1,5 @@
 #include "tests/confsearch/vorn_job.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -217,7 +217,7 @@ TEST(SortFile, CopyToTheNativeFormatWritesEveryStructureTyped)
     EXPECT_EQ(c.atom().get_natom(), 3);
     EXPECT_GT(c.atom().get_type(0), 0);
 
-    CoutCapture out;
+    NoteCapture out;
     c.vorn.copy_sdf_to_qvx("/nodot/name");
-    EXPECT_EQ(out.text(), " error in foname2 /nodot/name\n");
+    EXPECT_EQ(out.text(), "error in foname2 /nodot/name\n");
 }

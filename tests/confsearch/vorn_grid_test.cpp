@@ -1,6 +1,7 @@
 #include "confsearch/work_names.h"
 #include "tests/confsearch/vorn_job.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/note_capture.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -27,7 +28,7 @@ struct Grid : VornJob {
     }
     std::string run(int resolution)
     {
-        CoutCapture out;
+        NoteCapture out;
         vorn.grid_search(resolution);
         return out.text();
     }
@@ -90,7 +91,7 @@ TEST(GridSearch, ButaneGivesAntiAndGaucheInBothComparisonModes)
         EXPECT_TRUE(g.exists(g.path("job.tmpd"))) << mode;
         EXPECT_TRUE(g.exists(g.path("job.tmpd1"))) << mode;
         EXPECT_EQ(g.exists(g.path("job.rmsd")), mode == 0) << mode;
-        EXPECT_EQ(out.find("job killed"), std::string::npos);
+        EXPECT_EQ(out, "") << mode;
         EXPECT_FALSE(g.vorn.is_running());
     }
 }
@@ -114,10 +115,9 @@ TEST(GridSearch, ProcessJobAndTheLimitFinishWhileStopJobDiscards)
             if (row.code && g.vorn.nminim == 10)
                 g.vorn.set_vorn_abort(row.code);
         });
-        const std::string out = g.run(30);
+        g.run(30);
         // The walk ends at the end of the sweep of the last torsion.
         EXPECT_EQ(g.vorn.nminim, row.code ? 13 : 25) << row.name;
-        EXPECT_NE(out.find("message  job killed by user \n"), std::string::npos) << row.name;
         EXPECT_EQ(g.exists(g.vorn.out_file1), row.results) << row.name;
         EXPECT_EQ(!g.relative_energies().empty(), row.results) << row.name;
         EXPECT_EQ(g.messages.saw_text(kDone), row.results) << row.name;

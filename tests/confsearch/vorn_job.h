@@ -23,7 +23,6 @@ struct VornJob {
     {
         const std::string file = test_data_dir() + "/" + folder + "/" + molecule;
         job.finfo.set_read_file(QString::fromStdString(molecule), QString::fromStdString(file), 2);
-        CoutCapture quiet;
         job.finfo.readfile(1);
     }
     // The energies above the lowest of the search report in the log, in its order.

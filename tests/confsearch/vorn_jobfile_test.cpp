@@ -176,7 +176,6 @@ TEST(JobFile, LooseFilesAreRead)
         const std::string file = r.path("loose.vorn");
         std::ofstream(file, std::ios::binary) << loose;
         MessageRecorder messages;
-        CoutCapture quiet;
         ASSERT_TRUE(r.vorn.read_version2_input(file)) << what;
         EXPECT_EQ(r.vorn.dihed_queries.size(), 1u) << what;
         EXPECT_EQ(r.job.forcefield.get_use_gbsa(), 1) << what;
@@ -192,7 +191,6 @@ TEST(JobFile, ChargeLinesHoldEightEntries)
     for (int i = 0; i < 9; ++i)
         c.job.atom.set_charge(i, i % 2 ? -1.0 : 1.0);
     const std::string file = c.path("charges.vorn");
-    CoutCapture quiet;
     ASSERT_EQ(c.vorn.write_version2_input(file), 1);
     const std::string text = read_text(file);
     EXPECT_NE(text.find("M  CHG  8  1  1  2 -1  3  1  4 -1  5  1  6 -1  7  1  8 -1\nM  CHG  1  9  1\nM  END\n"),

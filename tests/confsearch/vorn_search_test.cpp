@@ -37,7 +37,6 @@ struct Search : VornJob {
     }
     void run()
     {
-        CoutCapture quiet;
         vorn.run_vorn();
     }
     static int records(const std::string& sdf)
@@ -473,7 +472,6 @@ TEST(SecondCycle, EquivalentPairsOfSubstitutedAromaticRings)
         VornJob j;
         const std::string file = test_data_dir() + "/" + folder + "/" + molecule;
         j.job.finfo.set_read_file(QString::fromStdString(molecule), QString::fromStdString(file), 2);
-        CoutCapture quiet;
         j.job.finfo.readfile(1);
         j.job.setup(7);
         j.job.compute.end_calculation();
@@ -501,7 +499,6 @@ TEST(SecondCycle, FailedSetUpIsReported)
     j.vorn.out_file1 = j.path("1.sdf");
     j.vorn.out_file2 = j.path("2.sdf");
     {
-        CoutCapture quiet;
         j.vorn.run_vorn2_internal(j.path("job.tmpn1"));
     }
     // The set-up's own report, then the cycle's.
@@ -528,7 +525,6 @@ TEST(SecondCycle, ExternalCycleOverTheStructuresOfAFile)
     j.vorn.out_file2 = j.path("ext2.sdf");
     j.job.compute.set_output_level(false);
     {
-        CoutCapture quiet;
         j.vorn.run_vorn2_external("");
     }
     EXPECT_EQ(j.vorn.nminim, 2);

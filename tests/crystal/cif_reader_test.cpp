@@ -2,7 +2,7 @@
 // fallback and refusals.
 
 #include "tests/crystal/crystal_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ TEST(CifReader, SingleValuedItems)
     // name without a Hall name of the file still names the group through them.
     for (const auto& c : cases) {
         CrystalModel m;
-        CoutCapture out;
+        NoteCapture out;
         MessageRecorder recorder;
         m.read_text(std::string("data_x\n") + c.text + "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n");
         EXPECT_DOUBLE_EQ(m.cell.getA(), c.a) << c.text;
@@ -142,7 +142,7 @@ TEST(CifReader, AtomSiteLoops)
          "Cl1 0.1 0.1 0.1\nCL1 0.2 0.1 0.1\nO2- 0.3 0.1 0.1\nC12 0.4 0.1 0.1\nC1A 0.5 0.1 0.1\n"
          "1A 0.6 0.1 0.1\nN1 0.7 0.1 0.1\n",
          {"Cl", "CL", "O", "C", "C", "N"}, {1, 1, 1, 1, 1, 1},
-         "Error with atomLabel in cifReader  1A 0\n"},
+         "The CIF atom label 1A names no element; the site is left out\n"},
         {"unknown occupancies are full",
          "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
          "_atom_site_occupancy\nC1 0.1 0.1 0.1 .\nC2 0.2 0.1 0.1 ?\nC3 0.3 0.1 0.1 0.5\n",
@@ -168,16 +168,16 @@ TEST(CifReader, AtomSiteLoops)
     };
     for (const auto& c : cases) {
         CrystalModel m;
-        CoutCapture out;
+        NoteCapture out;
         m.read_text("data_x\n" + CELL + "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n" + c.loop);
         EXPECT_EQ(site_names(m.cell), c.names) << c.what;
         ASSERT_EQ(m.cell.cifAtoms.size(), c.occupancies.size()) << c.what;
         for (std::size_t k = 0; k < c.occupancies.size(); ++k)
             EXPECT_DOUBLE_EQ(m.cell.cifAtoms[k].occupancy, c.occupancies[k]) << c.what;
         // Sites 0.5 A apart also make the clash check speak; only the reader's line counts here.
-        const std::string reader = out.text().find("Error with atomLabel") == std::string::npos
+        const std::string reader = out.text().find("The CIF atom label") == std::string::npos
                                        ? ""
-                                       : out.text().substr(out.text().find("Error with atomLabel"),
+                                       : out.text().substr(out.text().find("The CIF atom label"),
                                                            c.output.size());
         EXPECT_EQ(reader, c.output) << c.what;
     }
@@ -203,9 +203,9 @@ TEST(CifReader, TablesSupplyOperatorsForTheUsualSpellings)
     };
     for (const auto& c : cases) {
         CrystalModel m;
-        CoutCapture out;
+        NoteCapture out;
         m.read_text("data_x\n" + CELL + c.items + ONE_SITE);
-        EXPECT_EQ(out.text().rfind("No symmetry operations \n", 0), 0u) << c.items;
+        EXPECT_EQ(out.text().rfind("The CIF file lists no symmetry operations; they are taken from its space group\n", 0), 0u) << c.items;
         EXPECT_EQ(m.cell.transformMatrices.size(), c.operators) << c.items;
         EXPECT_EQ(m.model.atom.get_natom(), c.operators ? 1 : 0) << c.items;
         if (c.operators) {
@@ -215,7 +215,7 @@ TEST(CifReader, TablesSupplyOperatorsForTheUsualSpellings)
 
     // A rhombohedral cell takes the rhombohedral setting.
     CrystalModel m;
-    CoutCapture out;
+    NoteCapture out;
     m.read_text("data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n"
                 "_cell_angle_alpha 80\n_cell_angle_beta 80\n_cell_angle_gamma 80\n"
                 "_symmetry_space_group_name_H-M 'R -3'\n" + ONE_SITE);
@@ -243,7 +243,7 @@ TEST(CifReader, HmItemNamesTheGroupOfAFileWithOperatorsWhereverItStands)
     };
     for (const auto& c : cases) {
         CrystalModel m;
-        CoutCapture out;
+        NoteCapture out;
         m.read_text("data_x\n" + c.text);
         EXPECT_EQ(out.text(), "") << c.where;
         EXPECT_EQ(m.cell.getHallName(), c.hall) << c.where;
@@ -255,7 +255,7 @@ TEST(CifReader, HmItemNamesTheGroupOfAFileWithOperatorsWhereverItStands)
 TEST(CifReader, NamesOfAnEarlierFileAreNotUsedForTheTables)
 {
     CrystalModel m;
-    CoutCapture out;
+    NoteCapture out;
     m.read_fixture("nacl.cif");
     const int atoms = m.model.atom.get_natom();
     m.read_text("data_x\n" + CELL + ONE_SITE);
@@ -288,7 +288,7 @@ TEST(CifReader, BlocksAreChosenByNumber)
     std::string windows = "data_x\n" + CELL + "_symmetry_space_group_name_H-M 'P 21/c'\n" + ONE_SITE;
     for (std::size_t p = 0; (p = windows.find('\n', p)) != std::string::npos; p += 2)
         windows.replace(p, 1, "\r\n");
-    CoutCapture out;
+    NoteCapture out;
     crlf.read_text(windows);
     EXPECT_EQ(crlf.cell.getHallName(), "-P 2ybc");
     EXPECT_EQ(crlf.model.atom.get_natom(), 1);

@@ -1,6 +1,5 @@
 #include "energy/bonds.h"
 #include "tests/energy/term_kit.h"
-#include "tests/support/cout_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,13 +47,11 @@ TEST(Bonds, ListHoldsEachBondOnceLowerAtomFirstWithoutCoordinationBonds)
     EXPECT_EQ(f.list->find_bond(3, 1), 2);
 }
 
-TEST(Bonds, OutOfRangeNumbersChangeNothingAndIndexSaysSo)
+TEST(Bonds, OutOfRangeNumbersChangeNothingAndHaveNoIndex)
 {
     ListFixture empty(carbons({1}), {});
     {
-        CoutCapture out;
         EXPECT_EQ(empty.list->get_index(0), -1);
-        EXPECT_EQ(out.text(), "bad bond index 0\n");
     }
     ListFixture f(carbons({1, 1}), {{0, 1}});
     for (int n : {-1, 1}) {
@@ -71,9 +68,7 @@ TEST(Bonds, OutOfRangeNumbersChangeNothingAndIndexSaysSo)
     EXPECT_EQ(f.list->get_bl(0), 1.2);
     EXPECT_EQ(f.list->get_bk(0), 3.4);
     EXPECT_EQ(f.list->get_bmom(0), 0.5);
-    CoutCapture out;
     EXPECT_EQ(f.list->get_index(-1), -1);
-    EXPECT_EQ(out.text(), "bad bond index -1\n");
 }
 
 TEST(Bonds, TableLengthUsesGeneralRowsOnlyElse153)
@@ -89,7 +84,6 @@ TEST(Bonds, ConstantsByTypesComeFromTheFirstSuchBond)
 {
     // A 1-1 bond in a cyclopropane first, then an open-chain 1-1 bond.
     ListFixture f(carbons({1, 1, 1, 1, 1}), {{0, 1}, {1, 2}, {2, 0}, {3, 4}});
-    CoutCapture quiet;
     ASSERT_EQ(f.list->kbond(), 1);
     EXPECT_EQ(f.list->get_bk(f.list->find_bond(3, 4)), 4.4);
     for (auto types : {std::pair<int, int>{1, 1}}) {

@@ -8,7 +8,7 @@
 #include "model/atomflags.h"
 #include "model/coordbonds.h"
 #include "tests/energy/vdw_params.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +95,7 @@ struct CBondFixture {
                 kit.atom().set_atom_symbol(i, "LP");
         for (const ModelBond& b : coord)
             kit.atom().coordbonds->make_new_coord_bond(b.i, b.j);
-        CoutCapture out;
+        NoteCapture out;
         cbond = std::make_unique<CBond>(kit.atom().coordbonds, &kit.atom(), &kit.forcefield(),
                                         &kit.parameters(), kit.derivs.get(), kit.logname);
         messages = out.text();
@@ -232,9 +232,9 @@ TEST(CBond, BondsWithoutAMetalOrAValidAtomAreReportedAndSkipped)
     CBondFixture f(mm3_params(), atoms, COMPLEX_BONDS, {{6, 0}, {1, 5}, {0, 9}, {-1, 0}});
     ASSERT_EQ(f.cbond->get_nentries(), 1);
     EXPECT_TRUE(same(f.cbond->get_icbond(0), {6, 0, -1}));
-    EXPECT_EQ(f.messages, "coord bonds  no metal atom 1 1  5\n"
-                          "error making coordinated bonds 2  0 9\n"
-                          "error making coordinated bonds 3  -1 0\n");
+    EXPECT_EQ(f.messages, "Coordination bond 2 between atoms 2 and 6 holds no metal; not used\n"
+                          "Coordination bond 3 names an atom outside the structure; not used\n"
+                          "Coordination bond 4 names an atom outside the structure; not used\n");
 }
 
 // The constants of one metal-ligand bond for each field, ligand class and

@@ -2,8 +2,8 @@
 #include "model/atomflags.h"
 #include "model/elements.h"
 #include "tests/energy/term_kit.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/note_capture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -21,7 +21,6 @@ struct BondFixture {
     }
     int kbond()
     {
-        CoutCapture quiet;
         return list->kbond();
     }
     TermFixture kit;
@@ -136,7 +135,7 @@ TEST(Kbond, ClassRowBetweenVinylicCarbonsKeepsItsLength)
     BondFixture f("forcefield MMX\n" + atom_record(2, "C", 6, 12.0, 3, 4, 1) +
                   "bond 1 1 4.4 1.523\n");
     f.build(typed({2, 2}), {{0, 1}});
-    CoutCapture out;
+    NoteCapture out;
     ASSERT_EQ(f.list->kbond(), 1);
     EXPECT_EQ(f.list->get_bl(0), 1.523);
     // Falling back to estimated parameters prints nothing.

@@ -1,6 +1,6 @@
 #include "forcefield/forcefield.h"
 #include "tests/energy/angles_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -76,17 +76,17 @@ TEST(Kopbend, OnlyAnglesWithAFourthAtomAndAMatchingRowAreMarked)
     EXPECT_EQ(sp3.kit.forcefield().get_use_opbend(), 0);
 }
 
-TEST(Kopbend, EmptyTableReportsAndUnmatchedTableSwitchesOffSilently)
+TEST(Kopbend, EmptyOrUnmatchedTableSwitchesOffSilently)
 {
     {
         AnglesFixture f(with_rows(""), formaldehyde(), FORMALDEHYDE_BONDS);
-        CoutCapture out;
+        NoteCapture out;
         f.angles->kopbend();
-        EXPECT_EQ(out.text(), " No opbend parameters\n");
+        EXPECT_EQ(out.text(), "");
         EXPECT_EQ(f.kit.forcefield().get_use_opbend(), 0);
     }
     AnglesFixture f(with_rows("opbend 0 3 0 0 0.5\n"), formaldehyde(), FORMALDEHYDE_BONDS);
-    CoutCapture out;
+    NoteCapture out;
     f.angles->kopbend();
     EXPECT_EQ(out.text(), "");
     EXPECT_EQ(f.kit.forcefield().get_use_opbend(), 0);

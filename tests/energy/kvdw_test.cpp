@@ -1,5 +1,4 @@
 #include "tests/energy/vdw_params.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 
 #include <cmath>
@@ -125,9 +124,7 @@ TEST(Kvdw, MissingMmffRowIsReportedAndAddsNothing)
     MessageRecorder recorder;
     VdwFixture f(mmff_vdw_params(), {{"C", 0, 0, 0, 1}, {"N", 3.5, 0, 0, 8}, {"C", 0, 3.8, 0, 1}},
                  {}, false);
-    CoutCapture out;
     EXPECT_EQ(f.nonbond->kvdw(), 0);
-    EXPECT_EQ(out.text(), "kvdw: no vdwmmff row for atom types 8\n");
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_TRUE(recorder.saw_text("atom types: 8"));
     EXPECT_EQ(f.nonbond->get_vdw_types().get_vdw_rad(1, 8), 0.0);

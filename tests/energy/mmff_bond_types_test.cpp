@@ -12,7 +12,6 @@
 #include "tests/support/typing_cases.h"
 
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
@@ -38,9 +37,7 @@ struct MmffMolecule {
         bonds_list = std::make_unique<Bonds>(&m, &model->parameters, &model->forcefield, derivs.get(),
                                              &fixed, "");
         bonds_list->get_bonds();
-        std::streambuf* out = std::cout.rdbuf(nullptr);
         assigned = bonds_list->kbond() == 1;
-        std::cout.rdbuf(out);
     }
 
     std::unique_ptr<TestModel> model;

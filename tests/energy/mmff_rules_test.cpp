@@ -17,7 +17,6 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -97,9 +96,7 @@ struct RuleMolecule {
         bonds = std::make_unique<Bonds>(&m, &model->parameters, &model->forcefield, derivs.get(),
                                         &fixed, "");
         bonds->get_bonds();
-        std::streambuf* out = std::cout.rdbuf(nullptr);
         assigned = bonds->kbond() == 1;
-        std::cout.rdbuf(out);
         torsions = std::make_unique<Torsions>(&m, &model->parameters, &model->forcefield,
                                               derivs.get(), bonds.get(), &fixed, "");
         torsions->get_torsions();

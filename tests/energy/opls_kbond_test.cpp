@@ -7,7 +7,7 @@
 #include "model/atom.h"
 #include "model/fixed.h"
 #include "tests/forcefield/opls_corpus.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ TEST(OplsBondParameters, EveryCorpusBondFindsARowOfItsTypes)
             Fixed fixed;
             Bonds bonds(&m, &mol.model->parameters, &mol.model->forcefield, &derivs, &fixed, "");
             bonds.get_bonds();
-            CoutCapture out;
+            NoteCapture out;
             EXPECT_EQ(bonds.kbond(), 1) << "field " << field << " " << mol.name;
             EXPECT_EQ(out.text().find("kbond gen"), std::string::npos) << "field " << field << " " << mol.name;
             for (int n = 0; n < bonds.get_nbnd(); ++n)

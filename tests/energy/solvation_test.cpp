@@ -12,7 +12,7 @@
 #include "forcefield/parameters.h"
 #include "model/atom.h"
 #include "tests/energy/term_kit.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -71,7 +71,6 @@ struct SolvFixture {
             kit.atom().set_charge(static_cast<int>(i), charges[i]);
         bonds = kit.make_bonds();
         angles = kit.make_angles(*bonds);
-        CoutCapture quiet;
         if (natural_angles)
             angles->kangle();
         nonbond = std::make_unique<Nonbond>(&kit.atom(), &kit.parameters(), &kit.forcefield(),
@@ -80,10 +79,10 @@ struct SolvFixture {
                                            &kit.parameters(), kit.derivs.get(), kit.logname);
         setup();
     }
-    // Runs the set-up again; its standard output is kept in `printed`.
+    // Runs the set-up again; its notes are kept in `printed`.
     void setup()
     {
-        CoutCapture out;
+        NoteCapture out;
         solv->ksolv();
         printed = out.text();
     }
@@ -240,7 +239,7 @@ TEST(SolvationRadii, ElementsWithoutAFittedRadiusTakeADefault)
     for (const ModelBond& b : METHANOL_BONDS)
         bonds.push_back({b.i + 4, b.j + 4});
     SolvFixture f(atoms, bonds, {0.2, 0.3, -0.3, 1.0, 0.1, -0.6, 0.05, 0.05, 0.05, 0.35});
-    EXPECT_EQ(f.printed, "Error - Atom not available for GB/SA\n");
+    EXPECT_EQ(f.printed, "Atom 1 has no fitted GB/SA radius; it takes a default one\n");
     const double defaults[] = {1.92, 1.84, 1.90, 2.0};
     for (int i = 0; i < 4; ++i)
         EXPECT_DOUBLE_EQ(f.solv->get_radius(i), defaults[i]);
@@ -561,7 +560,6 @@ TEST(Solvation, ListingToAnUnwritableLogAddsNothing)
     Solvation s(&f.kit.atom(), f.bonds.get(), f.angles.get(), f.nonbond.get(), &f.kit.parameters(),
                 f.kit.derivs.get(), "/nonexistent-folder/quarv.out");
     {
-        CoutCapture quiet;
         s.ksolv();
     }
     const double b = s.get_born_radius(0);

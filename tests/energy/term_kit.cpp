@@ -4,7 +4,6 @@
 #include "energy/bonds.h"
 #include "energy/torsions.h"
 #include "forcefield/parameters.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/refdata.h"
 #include "io/finfo.h"
 #include "perception/rings.h"
@@ -113,7 +112,6 @@ std::unique_ptr<Bonds> TermFixture::make_bonds()
     auto bonds = std::make_unique<Bonds>(&atom(), &parameters(), &forcefield(), derivs.get(), &fixed,
                                          logname);
     bonds->get_bonds();
-    CoutCapture quiet;  // the class-row look-ups report on standard output
     EXPECT_EQ(bonds->kbond(), 1);
     return bonds;
 }

@@ -2,6 +2,7 @@
 
 #include "tests/forcefield/added_rows.h"
 #include "tests/forcefield/param_file.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/refdata.h"
 
 #include <algorithm>
@@ -67,10 +68,9 @@ TEST(GetAddedConst, EachLineGivesItsRow)
 
 TEST(GetAddedConst, ShortPibondLineIsReportedOnceAndReadingGoesOn)
 {
-    testing::internal::CaptureStdout();
+    NoteCapture captured;
     const Rows rows = read_added("pibond 2 2 9.6 1.34\nbond 1 5 4.4 1.5");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Not enough data on pibond line in added constants \n");
+    EXPECT_EQ(captured.text(), "A pibond line of the added constants has too few values; not used\n");
     EXPECT_EQ(rows, Rows{"bond 001005 4.4 1.5"});
 }
 
@@ -120,9 +120,9 @@ TEST(GetAddedConst, EmptyBlankOrMissingFileStoresAndPrintsNothing)
         SCOPED_TRACE(path);
         ForceField ff;
         Parameters p(&ff);
-        testing::internal::CaptureStdout();
+        NoteCapture captured2;
         p.get_added_const(path);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(captured2.text(), "");
         EXPECT_TRUE(stored_rows(*p.added_par).empty());
     }
 }

@@ -1,12 +1,12 @@
 #include "forcefield/parameters.h"
 
 #include "tests/forcefield/param_file.h"
+#include "tests/support/note_capture.h"
 
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 // A store whose live tables hold what `text` gives.
@@ -264,10 +264,9 @@ TEST(ReadDatafileDeathTest, AtomOfAtomicNumberZeroEndsProcessWithFailure)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string path = write_param_file(atom_line("atom 5 H", "HYDROGEN", " 0 1.008 1 1 5"));
-    // The message goes to standard output; the death test sees standard error.
+    // The note goes to standard error, which the death test sees.
     EXPECT_EXIT(
         {
-            dup2(2, 1);
             ForceField ff;
             Parameters p(&ff);
             p.readfile(path);
@@ -280,10 +279,10 @@ TEST(ReadDatafile, ReturningInputErrorHandlerSkipsTheRecordAndReadsOn)
     static int calls = 0;
     calls = 0;
     const InputErrorHandler previous = set_input_error_handler([] { ++calls; });
-    testing::internal::CaptureStdout();
+    NoteCapture notes;
     ReadStore s(atom_line("atom 5 H", "HYDROGEN", "0 1.008 1 1 5") + "\n" +
                 atom_line("atom 1 C", "CARBON", "6 12.0 4 4 1"));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = notes.text();
     set_input_error_handler(previous);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(out, "error in input 0 5 H HYDROGEN               \n");

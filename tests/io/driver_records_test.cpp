@@ -2,7 +2,7 @@
 #include "model/tokenizer.h"
 #include "tests/io/finfo_fixture.h"
 #include "tests/io/qvx_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -160,16 +160,16 @@ TEST(GetDdriveData, OtherFormatsAreRefused)
     const QString file = write_with_line_ends(dir, "a.mol2", "ddrive 0 1 2 3.0\n", "\n");
     QvxModel q;
     {
-        CoutCapture out;
+        NoteCapture out;
         q.finfo.set_read_file("a.mol2", file, 5);
         EXPECT_FALSE(q.finfo.get_ddrive_data());
         EXPECT_EQ(out.text(), "");
     }
     {
-        CoutCapture out;
+        NoteCapture out;
         q.finfo.set_read_file("a.pdb", file, 4);
         EXPECT_FALSE(q.finfo.get_ddrive_data());
-        EXPECT_EQ(out.text(), " Error from read dihedral driver info. File format not supported\n");
+        EXPECT_EQ(out.text(), "Driven torsions are read from Quarvex and SDF files only\n");
     }
     q.finfo.set_read_file("none.qvx", dir.filePath("none.qvx"), 1);
     EXPECT_FALSE(q.finfo.get_ddrive_data());

@@ -2,9 +2,9 @@
 #include "model/messages.h"
 #include "tests/io/finfo_fixture.h"
 #include "tests/io/qvx_fixture.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/molecule_pieces.h"
+#include "tests/support/note_capture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -134,7 +134,7 @@ TEST(Readfile, CodesWithoutReaderAndBrokenFilesAddNoAtom)
 
     read_as(q, write_lines(dir, "w.qvx", WATER), 1);
     const double x0 = q.atom().get_x(0);
-    CoutCapture out;
+    NoteCapture out;
     read_as(q, write_lines(dir, "bad.qvx", "{QVX\nAT 1 C 0 0 0 B\nAT 2 Qq 1 1 1 B\n}\n"), 1);
     EXPECT_EQ(q.atom().get_natom(), 3);
     EXPECT_NEAR(q.atom().get_x(0), x0, 1e-9);
@@ -149,7 +149,7 @@ TEST(Readfile, ClashingAtomsAreReportedAndStillRead)
     QTemporaryDir dir;
     QvxModel q;
     MessageRecorder boxes;
-    CoutCapture out;
+    NoteCapture out;
     read_as(q, write_lines(dir, "clash.qvx", text), 1);
     EXPECT_EQ(q.atom().get_natom(), 6);
     ASSERT_EQ(boxes.messages.size(), 1u);
@@ -188,7 +188,6 @@ TEST(Readfile, MoleculesOfAFileAreNumberedAsItsPiecesAfterThoseAlreadyThere)
         QTemporaryDir dir;
         const std::string path = write_lines(dir, c.name, c.text);
         QvxModel q;
-        CoutCapture quiet;
         read_as(q, path, c.code);
         ASSERT_EQ(q.atom().get_natom(), 6);
         expect_numbered_as_pieces(q.atom(), 2);
@@ -209,7 +208,7 @@ TEST(Readfile, AFailedReadLeavesTheMoleculeCount)
     read_as(q, write_lines(dir, "w.qvx", WATER), 1);
     expect_numbered_as_pieces(q.atom(), 1);
     MessageRecorder boxes;
-    CoutCapture out;
+    NoteCapture out;
     read_as(q, write_lines(dir, "bad.qvx", "{QVX\nAT 1 C 0 0 0 B\nAT 2 Qq 1 1 1 B\n}\n"), 1);
     read_as(q, write_lines(dir, "bad.sdf", "bad\n\n\nxx yy  0  0  0  0  0  0  0999 V2000\nM  END\n$$$$\n"), 2);
     EXPECT_TRUE(boxes.saw_text("counts line is not valid"));

@@ -1,4 +1,5 @@
 #include "tests/io/finfo_fixture.h"
+#include "tests/support/note_capture.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -70,10 +71,10 @@ TEST(FileTypes, UnknownFilterGives999AndSaysSo)
 {
     FinfoModel m;
     for (const char* filter : {"SDF (*.sdf *.mol )", "sdf (*.sdf *.mol)", "Lammps Dump File (dump*)", ""}) {
-        testing::internal::CaptureStdout();
+        NoteCapture captured;
         EXPECT_EQ(m.finfo.filter_to_ftype(filter), 999) << filter;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  std::string("Filter to Ftype :: Unknown filter string ") + filter + "\n");
+        EXPECT_EQ(captured.text(),
+                  std::string("No file type has the filter ") + filter + "\n");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/io/finfo_fixture.h"
+#include "tests/support/note_capture.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -117,9 +118,9 @@ TEST(MultiStructure, MissingFileCountsZeroAndLeavesTheNamesAlone)
     m.finfo.check_numstr();
     EXPECT_EQ(m.finfo.get_numstr(), 0);
     QStringList names{"kept"};
-    testing::internal::CaptureStdout();
+    NoteCapture captured;
     m.finfo.list_strnames(names);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "error in list strnames \n");
+    EXPECT_EQ(captured.text(), "Cannot open " + io_fixture("gone.sdf").toStdString() + " to list its structures\n");
     EXPECT_EQ(names, QStringList({"kept"}));
 }
 

@@ -1,6 +1,6 @@
 #include "model/atom.h"
 #include "tests/io/qm_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/refdata.h"
 
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GamessInput, AMissingFileIsReported)
 {
     QmModel m;
-    CoutCapture out;
+    NoteCapture out;
     m.finfo.read_gamess_input("/nonexistent/x.inp");
     EXPECT_EQ(out.text(), "Error opening gamess input file /nonexistent/x.inp\n");
 }

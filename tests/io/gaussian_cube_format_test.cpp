@@ -1,6 +1,6 @@
 #include "model/atom.h"
 #include "tests/io/qm_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 
 #include <QTemporaryDir>
@@ -81,9 +81,9 @@ TEST(GaussCube, StreamedAndRowAlignedFilesGiveTheSameGrid)
     QTemporaryDir dir;
     QmModel streamed, aligned;
     streamed.read_cube(gaussian_fixture("methanol_homo.cube"));
-    CoutCapture out;
+    NoteCapture out;
     aligned.read_cube(row_aligned(dir, gaussian_fixture("methanol_homo.cube"), 9));
-    EXPECT_EQ(out.text(), " MO number 9 available \n");
+    EXPECT_EQ(out.text(), "");
     int nx, ny, nz;
     streamed.orbdata.get_limits(&nx, &ny, &nz);
     ASSERT_EQ(nx, 34);
@@ -144,7 +144,7 @@ namespace {
 struct CubeCase {
     const char* name;
     std::string text;
-    std::string output;  // standard output of the read
+    std::string output;  // the notes of the read
     bool cube_flag;
     int natoms;
     std::string box = "";  // a part of the box that refuses the file
@@ -164,7 +164,7 @@ TEST_P(GaussCubeCases, HeaderAndGrid)
     QTemporaryDir dir;
     QmModel m;
     MessageRecorder recorder;
-    CoutCapture out;
+    NoteCapture out;
     m.read_cube(write_cube(dir, c.text));
     EXPECT_EQ(out.text(), c.output);
     EXPECT_EQ(m.calls.count(Finfo::PANEL_CUBE), c.cube_flag ? 1u : 0u);
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         CubeCase{"NuclearChargeDoesNotDecide", "    1 0.0 0.0 0.0\n" + AXES13 + "    6 5.9 0.0 0.0 0.0\n" + ROW13, "",
                  true, 1},
         CubeCase{"OrbitalLineWithTwoOrbitals", "   -1 0.0 0.0 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n    2 5 6\n" + ROW13,
-                 " MO number 5 available \n MO number 6 available \nNeed to read more DSET lines FIX ME \n", true, 1},
+                 "The cube file holds 2 orbitals; the first is read\n", true, 1},
         CubeCase{"MissingValue", "    1 0.0 0.0 0.0\n" + AXES13 + "    8 8.0 0.0 0.0 0.0\n1 2 3 4 5 6\n7 8 9 10 11\n",
                  "", false, 0, "the file ends after 11 of its 13 grid values"},
         CubeCase{"NoAtoms", "    0 0.0 0.0 0.0\n" + AXES13 + ROW13, "", false, 0, "it gives no number of atoms"},
@@ -241,7 +241,7 @@ TEST(GaussCube, RotatedAndOversizedGridsAreRefused)
 TEST(GaussCube, AMissingFileIsReported)
 {
     QmModel m;
-    CoutCapture out;
+    NoteCapture out;
     m.read_cube("/nonexistent/x.cube");
     EXPECT_EQ(out.text(), "Error opening FCH file\n");
 }

@@ -1,6 +1,6 @@
 #include "model/atom.h"
 #include "tests/io/qm_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -171,7 +171,7 @@ TEST(GaussFchk, TruncatedArrayKeepsNoOrbitalData)
     // Line 62 is the label of the alpha coefficients; the file ends 10 lines on.
     const std::string path = cut_fixture(dir, "water_rhf.fchk", 72);
     QmModel m;
-    CoutCapture out;
+    NoteCapture out;
     m.finfo.read_gausfchk(path, 1);
     EXPECT_NE(out.text().find("no orbital data kept"), std::string::npos);
     EXPECT_EQ(m.orbdata.get_nbasis(), 0);
@@ -190,7 +190,7 @@ TEST(GaussFchk, CountsBeyondTheFileAreRefusedBeforeAllocating)
                         << "Alpha Orbital Energies                     R   N=  2000000000\n"
                         << "  1.0  2.0\n";
     QmModel m;
-    CoutCapture out;
+    NoteCapture out;
     m.finfo.read_gausfchk(path, 1);
     EXPECT_NE(out.text().find("no orbital data kept"), std::string::npos);
     EXPECT_EQ(m.orbdata.get_nbasis(), 0);
@@ -214,7 +214,7 @@ TEST(GaussFchk, SmallDipoleComponentsAreZeroWhateverTheirSign)
 TEST(GaussFchk, AMissingFileIsReported)
 {
     QmModel m;
-    CoutCapture out;
+    NoteCapture out;
     m.finfo.read_gausfchk("/nonexistent/x.fchk", 1);
     EXPECT_EQ(out.text(), "Error opening FCH file\n");
 }

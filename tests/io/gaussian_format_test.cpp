@@ -6,7 +6,7 @@
 
 #include "tests/io/finfo_fixture.h"
 #include "tests/io/format_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 
 #include "model/atom.h"
@@ -551,7 +551,7 @@ TEST(GaussianReader, BadVariableLineAndMissingFileOnStandardOutput)
         temp_file(dir, "v.gjf", HEAD + "O\nH 1 R2\nH 1 R2 2 A3\nVariables\nR2=0.96\nA3 = 104.5 extra\n");
     FormatModel m;
     MessageRecorder recorder;
-    CoutCapture out;
+    NoteCapture out;
     m.finfo->read_gausjob(file, 1);
     EXPECT_NE(out.text().find("did not find two items on variable line A3   104.5 extra"), std::string::npos);
     EXPECT_EQ(m.atom().get_natom(), 0);  // A3 never got its value

@@ -1,6 +1,6 @@
 #include "model/atom.h"
 #include "tests/io/qm_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ TEST(GaussLog, StructureBeyondTheCountReadsNothing)
     for (const auto& [file, n] : std::vector<std::pair<std::string, int>>{
              {"water_opt.log", 4}, {"ammonia_input.log", 3}, {"water_zmatrix.log", 3}}) {
         QmModel m;
-        CoutCapture out;
+        NoteCapture out;
         MessageRecorder recorder;
         m.read_log(file, n);
         EXPECT_EQ(m.atom().get_natom(), 0) << file;

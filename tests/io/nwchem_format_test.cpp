@@ -4,8 +4,8 @@
 
 #include "tests/io/finfo_fixture.h"
 #include "tests/io/format_fixture.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/note_capture.h"
 
 #include "model/atom.h"
 
@@ -65,9 +65,9 @@ TEST(NWChemWriter, B3lypNeutralSingletGolden)
     QTemporaryDir dir;
     FormatModel m(water());
     const std::string file = dir.filePath("benzene.opt.nw").toStdString();
-    CoutCapture out;
+    NoteCapture out;
     m.finfo->write_nwchem(file, &m.atom(), "task dft optimize ", "6-31G(d,p) ", 1, 0, 1);
-    EXPECT_EQ(out.text(), "current method = 1\n");
+    EXPECT_EQ(out.text(), "");
     EXPECT_EQ(text_of(file), "start benzene\n"
                              "\n"
                              "geometry \n"
@@ -97,7 +97,7 @@ TEST(NWChemWriter, EveryMethodChargeAndMultiplicity)
             for (int charge : {0, -1}) {
                 FormatModel m(water());
                 const std::string file = dir.filePath("job.nw").toStdString();
-                CoutCapture quiet;
+                NoteCapture quiet;
                 m.finfo->write_nwchem(file, &m.atom(), "task dft ", "STO-3G ", method, charge, mult);
                 std::string expected = "start job\n\ngeometry \n"
                                        "    O  0.000000  0.000000  0.000000\n"
@@ -136,7 +136,7 @@ TEST(NWChemWriter, WideFieldsLonePairsAppendAndJobNames)
     m.atom().set_coord(0, {-123.456, 1000.5, 0});
     const std::string file = dir.filePath("a.b/noext").toStdString();
     QDir(dir.path()).mkdir("a.b");
-    CoutCapture quiet;
+    NoteCapture quiet;
     m.finfo->write_nwchem(file, &m.atom(), "task scf ", "STO-3G ", 0, 0, 1);
     std::vector<std::string> lines = lines_of(file);
     EXPECT_EQ(lines[0], "start noext");
@@ -196,7 +196,7 @@ TEST(NWChemReader, UnitsTagsAndBlockEnd)
         }
     }
     FormatModel m;
-    CoutCapture out;
+    NoteCapture out;
     m.finfo->read_nwchem_input(dir.filePath("absent.nw").toStdString());
     m.finfo->read_nwchem_output(temp_file(dir, "out.out", "geometry\n" + atoms + "end\n"), 1);
     EXPECT_EQ(m.atom().get_natom(), 0);
@@ -225,7 +225,7 @@ TEST(NWChemRuns, EnergyOfWaterAndHydroxylWithEveryMethod)
                 QTemporaryDir run;
                 FormatModel m(mol.build());
                 const std::string file = run.filePath("job.nw").toStdString();
-                CoutCapture quiet;
+                NoteCapture quiet;
                 m.finfo->write_nwchem(file, &m.atom(), task, "STO-3G ", method, 0, mol.mult);
                 QProcess process;
                 process.setWorkingDirectory(run.path());

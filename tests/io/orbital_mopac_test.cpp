@@ -3,7 +3,6 @@
 
 #include "model/atom.h"
 #include "tests/io/qm_fixture.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/refdata.h"
 
 #include <QTemporaryDir>
@@ -41,7 +40,6 @@ TEST(MopacOrbitals, AuxOrbitalsAreNormalisedAndTheDensityHoldsTheValenceElectron
 {
     QmModel m;
     {
-        CoutCapture quiet;
         m.finfo.read_auxfile(mopac_fixture("water_pm7.aux"), 1);
     }
     OrbData& o = m.orbdata;
@@ -69,7 +67,6 @@ TEST(MopacOrbitals, ListingsCarryTheExponentsOfTheirMethod)
     const Case cases[] = {{"h2co_am1.out", 1.808665}, {"h2co_mndo.out", 1.787537}, {"h2co_pm3.out", 1.565085}};
     for (const Case& c : cases) {
         QmModel m;
-        CoutCapture quiet;
         m.finfo.read_mopac_log(mopac_fixture(c.file), 1);
         const OrbData& o = m.orbdata;
         ASSERT_EQ(m.atom().get_natom(), 4) << c.file;
@@ -89,7 +86,6 @@ TEST(MopacOrbitals, MinimalBasisFollowsTheSlaterFunctionsItExpands)
 {
     QmModel m;
     {
-        CoutCapture quiet;
         m.finfo.read_mopac_log(mopac_fixture("h2co_am1.out"), 1);
     }
     OrbData& semi = m.orbdata;
@@ -148,7 +144,6 @@ TEST(MopacOrbitals, MinimalBasisFollowsTheSlaterFunctionsItExpands)
 TEST(MopacOrbitals, AListingReadAfterAnAuxFileIsEvaluatedOverItsOwnBasis)
 {
     QmModel m, fresh;
-    CoutCapture quiet;
     m.finfo.read_auxfile(mopac_fixture("water_pm7.aux"), 1);
     ASSERT_GT(m.orbdata.get_slater_count(), 0);
     m.atom().init();  // a new structure without File New
@@ -182,7 +177,6 @@ TEST(MopacOrbitals, AnUnknownOrbitalTypeMovesNoCoefficients)
     std::ofstream(path) << edited;
 
     QmModel original, unknown;
-    CoutCapture quiet;
     original.finfo.read_auxfile(mopac_fixture("water_pm7.aux"), 1);
     unknown.finfo.read_auxfile(path, 1);
     ASSERT_EQ(unknown.orbdata.get_slater_count(), 5);

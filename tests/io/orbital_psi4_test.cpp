@@ -4,7 +4,7 @@
 #include "io/cube_file.h"
 #include "model/atom.h"
 #include "tests/io/qm_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/refdata.h"
 
 #include <QTemporaryDir>
@@ -137,7 +137,7 @@ TEST_P(Psi4Cubes, GridEqualsPsi4sCubeAlsoThroughAWrittenCube)
     QTemporaryDir dir;
     const std::string path = dir.path().toStdString() + "/written.cube";
     {
-        CoutCapture out;
+        NoteCapture out;
         write_cube(o, path, o.get_MO() + 1, t.orbital < 0);
     }
     QmModel back;

@@ -3,7 +3,7 @@
 #include "tests/io/finfo_fixture.h"
 #include "tests/io/format_fixture.h"
 #include "tests/io/qvx_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 
 #include <QDir>
@@ -39,7 +39,7 @@ std::string write_lines(const QTemporaryDir& dir, const std::string& name, const
 std::string read_block(QvxModel& q, const std::string& text)
 {
     QTemporaryDir dir;
-    CoutCapture out;
+    NoteCapture out;
     q.finfo.read_qvx(write_lines(dir, "block.qvx", text), 1);
     return out.text();
 }
@@ -337,7 +337,7 @@ TEST(ReadQvx, TypeTwentyIsALonePairOnlyInMmx)
     const std::string out = read_block(other, "{QVX\nATOMTYPES 7\nAT 1 20 0 0 0 B\n}\n");
     ASSERT_EQ(other.atom().get_natom(), 1);
     EXPECT_NE(other.atom().get_atom_symbol(0), "LP");
-    EXPECT_NE(out.find("Make typed atom name error"), std::string::npos);
+    EXPECT_NE(out.find("No element is named"), std::string::npos);
 }
 
 TEST(ReadQvx, BondListedOnlyAtTheHigherAtomIsNotMade)
@@ -408,7 +408,7 @@ TEST(ReadQvx, ForeignAtomTypesFieldKeepsThePreviousField)
         QvxModel q;
         const std::string out =
             read_block(q, std::string("{QVX\n") + field + "\nAT 1 20 0 0 0 B\n}\n");
-        EXPECT_EQ(out.rfind("error in read_qvx on ATOMTYPES line\n", 0), 0u) << field;
+        EXPECT_EQ(out.rfind("The ATOMTYPES line names no force field; it is left out\n", 0), 0u) << field;
         EXPECT_EQ(q.atom().get_atom_symbol(0), "LP") << field;
     }
 }
@@ -433,7 +433,7 @@ TEST(ReadQvx, FilesThatCannotBeOpenedOrEndEarly)
 {
     QvxModel q;
     {
-        CoutCapture out;
+        NoteCapture out;
         q.finfo.read_qvx("/nonexistent/x.qvx", 1);
         EXPECT_EQ(out.text(), "error opening file: /nonexistent/x.qvx\n");
     }

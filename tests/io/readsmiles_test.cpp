@@ -8,7 +8,7 @@
 
 #include "io/readsmiles.h"
 #include "model/atom.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/model_builder.h"
 
@@ -27,7 +27,7 @@ struct Case {
     int atoms;
     Bonds bonds;          // checked when not empty
     const char* title;    // checked when not null
-    const char* printed;  // the diagnostics on standard output
+    const char* printed;  // the notes
 };
 
 int double_bonds(const Atom& m)
@@ -65,8 +65,8 @@ TEST(ReadSmiles, EdgeCasesOfTheLine)
 {
     const Case cases[] = {
         {"", 0, {}, nullptr, ""},
-        {"O", 0, {}, nullptr, "Inorganic structure"},
-        {"[Na+].[Cl-]", 0, {}, nullptr, "Inorganic structure"},
+        {"O", 0, {}, nullptr, "Inorganic structure\n"},
+        {"[Na+].[Cl-]", 0, {}, nullptr, "Inorganic structure\n"},
         // Carbons in brackets (an isotope, a charge, a hydrogen count) are
         // carbons; a bracket symbol beginning with C is not always carbon.
         {"[CH4]", 5, {}, nullptr, ""},
@@ -75,7 +75,7 @@ TEST(ReadSmiles, EdgeCasesOfTheLine)
         {"O=[13C]=O", 3, {{0, 1, 2}, {1, 2, 2}}, nullptr, ""},
         {"[14cH]1ccccc1", 7, {}, nullptr, ""},
         {"[CH3-]", 4, {}, nullptr, ""},
-        {"[Co+2].[Ca+2].[Cs+].[Cd]", 0, {}, nullptr, "Inorganic structure"},
+        {"[Co+2].[Ca+2].[Cs+].[Cd]", 0, {}, nullptr, "Inorganic structure\n"},
         {"ClCl", 2, {{0, 1, 1}}, nullptr, ""},
         {"O Carbinol", 1, {}, " Carbinol", ""},
         {"CCO ethanol", 3, {{0, 1, 1}, {1, 2, 1}}, " ethanol", ""},
@@ -84,11 +84,11 @@ TEST(ReadSmiles, EdgeCasesOfTheLine)
         {"C1CCCCC=1", 6, {{0, 1, 1}, {0, 5, 2}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}}, nullptr, ""},
         {"C1C1", 2, {{0, 1, 2}}, nullptr, ""},
         {"C(C)(C)(C)C", 5, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {0, 4, 1}}, nullptr, ""},
-        {")C", 0, {}, nullptr, "Error parsing branches. Abort!!"},
+        {")C", 0, {}, nullptr, ""},
         {"C(C", 2, {{0, 1, 1}}, nullptr, ""},
         {"C1.C1", 2, {}, nullptr, ""},
-        {"C.C.C.C.C.C.C.C.C.C.C", 0, {}, nullptr, "Too many separate structures, skipping structure"},
-        {"O.O.O.O.O.O.O.O.O.O.O", 0, {}, nullptr, "Inorganic structure"},
+        {"C.C.C.C.C.C.C.C.C.C.C", 0, {}, nullptr, "Too many separate structures, skipping structure\n"},
+        {"O.O.O.O.O.O.O.O.O.O.O", 0, {}, nullptr, "Inorganic structure\n"},
         {"C*C", 1, {}, nullptr, ""},
         {"C:C", 2, {{0, 1, 1}}, nullptr, ""},
         {"c:C", 2, {{0, 1, 1}}, nullptr, ""},
@@ -100,7 +100,7 @@ TEST(ReadSmiles, EdgeCasesOfTheLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         TestModel t;
-        CoutCapture out;
+        NoteCapture out;
         const ReadSmiles reader(&t.atom, &t.parameters, c.line);
         EXPECT_TRUE(reader.error().empty()) << reader.error();
         EXPECT_EQ(t.atom.get_natom(), c.atoms);

@@ -1,6 +1,7 @@
 #include "model/atom.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/model_builder.h"
+#include "tests/support/note_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -268,9 +269,9 @@ TEST(BumpCheck, ReportsPairsByManhattanMeasure)
 {
     MessageRecorder recorder;
     auto model = build_model({{"C", 0, 0, 0}, {"C", 0.2, 0.2, 0.05}});
-    testing::internal::CaptureStdout();
+    NoteCapture captured;
     EXPECT_FALSE(model->atom.bump_check()) << "measure 0.45";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(captured.text(), "");
     EXPECT_TRUE(recorder.messages.empty());
 
     // The measure 0.55 passes, though the distance is below 0.5.
@@ -286,9 +287,9 @@ TEST(BumpCheck, EleventhPairShowsOneBoxAndStops)
     MessageRecorder recorder;
     std::vector<ModelAtom> atoms(20, ModelAtom{"C", 1, 1, 1});
     auto model = build_model(atoms);
-    testing::internal::CaptureStdout();
+    NoteCapture captured2;
     EXPECT_FALSE(model->atom.bump_check());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(captured2.text(), "");
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].kind, MSG_INFORMATION);
     EXPECT_EQ(recorder.messages[0].title, "Atoms too Close");
@@ -312,9 +313,9 @@ TEST(BumpCheck, AtomsWithoutFiniteCoordinatesClashWithNothing)
     atoms.push_back({"C", 0, inf, 0});
     atoms.push_back({"C", 0, inf, 0});
     auto model = build_model(atoms);
-    testing::internal::CaptureStdout();
+    NoteCapture captured3;
     EXPECT_TRUE(model->atom.bump_check());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(captured3.text(), "");
     EXPECT_TRUE(recorder.messages.empty());
 }
 
@@ -324,7 +325,7 @@ TEST(BumpCheck, DeletedAtomsAtTheOriginClash)
     auto model = build_model({{"C", 1, 0, 0}, {"C", 2.5, 0, 0}, {"O", 5, 0, 0}});
     model->atom.delete_atom(0);
     model->atom.delete_atom(1);
-    testing::internal::CaptureStdout();
+    NoteCapture captured4;
     EXPECT_FALSE(model->atom.bump_check());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(captured4.text(), "");
 }

@@ -1,6 +1,7 @@
 #include "forcefield/atom_k.h"
 #include "model/atom.h"
 #include "tests/support/model_builder.h"
+#include "tests/support/note_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -117,12 +118,11 @@ TEST(MakeTypedAtom, MetalTypesCarryOverAndUnknownTypesGiveZeros)
     m.make_typed_atom(312, 1, 0, 0, 0, "Fe");
     expect_types(types_of(m, 0), {312, 312, 312, 312, 0, 312});
     // A fluoride ion has a row of its own; a type without one gives zeros.
-    testing::internal::CaptureStdout();
+    NoteCapture out;
     m.make_typed_atom(81, 1, 0, 0, 0, "F");
     m.make_typed_atom(69, 1, 0, 0, 0, "F");
     m.make_typed_atom(0, 1, 0, 0, 0, "F");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error in mmx to other 69\nError in mmx to other 0\n");
+    EXPECT_EQ(out.text(), "MMX type 69 has no type in the other fields\nMMX type 0 has no type in the other fields\n");
     expect_types(types_of(m, 1), {81, 11, 89, 62, 0, 89});
     expect_types(types_of(m, 2), {69, 0, 0, 0, 0, 0});
     expect_types(types_of(m, 3), {0, 0, 0, 0, 0, 0});
@@ -141,9 +141,9 @@ TEST(MakeTypedAtom, LonePairOnlyForMmxInput)
     expect_types(types_of(m, 0), {20, 0, 0, 0, 0, 20});
 
     // Other fields look "LP" up in the element table, which knows no "Lp".
-    testing::internal::CaptureStdout();
+    NoteCapture out;
     m.make_typed_atom(20, 7, 1, 0, 0, "LP");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Make typed atom name error: LP 0 20\n");
+    EXPECT_EQ(out.text(), "No element is named LP; atom 2 of type 20 keeps no element\n");
     EXPECT_EQ(m.get_natom(), 2);
     EXPECT_EQ(m.get_atomnum(1), 0);
 }
@@ -163,9 +163,9 @@ TEST(MakeTypedAtom, UnknownSymbolIsReportedAndStillAppendedAsEmptySlot)
     TestModel model(1);
     Atom& m = model.atom;
     m.nmolecule = 3;
-    testing::internal::CaptureStdout();
+    NoteCapture out;
     EXPECT_EQ(m.make_typed_atom(1, 1, 1, 2, 3, "Qq"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Make typed atom name error: Qq 0 1\n");
+    EXPECT_EQ(out.text(), "No element is named Qq; atom 1 of type 1 keeps no element\n");
     EXPECT_EQ(m.get_natom(), 1);
     EXPECT_EQ(m.get_atomnum(0), 0);
     EXPECT_EQ(m.get_atom_symbol(0), "Qq");

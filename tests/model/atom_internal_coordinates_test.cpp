@@ -65,12 +65,10 @@ TEST(InternalCoordinates, DistanceAndAngle)
     EXPECT_NEAR(m.angljm(2, 0, 2), 0.0, 1e-4);
 }
 
-TEST(InternalCoordinates, AngleWithVanishingArmPrintsAndGivesZero)
+TEST(InternalCoordinates, AngleWithVanishingArmGivesZero)
 {
     auto model = build_model({{"C", 1, 1, 1}, {"C", 1, 1, 1}, {"C", 2, 1, 1}});
-    testing::internal::CaptureStdout();
     EXPECT_EQ(model->atom.angljm(0, 1, 2), 0.0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "error in angljm 0 1 2 0 1\n");
 }
 
 TEST(InternalCoordinates, TorsionSignTable)

@@ -1,5 +1,5 @@
 #include "model/atom.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/model_builder.h"
 
 #include <gtest/gtest.h>
@@ -194,11 +194,11 @@ TEST(RebuildGroupLists, OneMoleculeKeepsGroupsAndMismatchedListsLeaveNone)
     Atom& t = two->atom;
     t.find_all_molecules();
     t.mol_wt.push_back(5);
-    CoutCapture out;
+    NoteCapture out;
     t.rebuild_group_lists();
     EXPECT_EQ(t.get_nmol_group(), 0);
     EXPECT_EQ(t.ngroup, 0);
-    EXPECT_EQ(out.text(), "list sizes do not match 3 2\n");
+    EXPECT_EQ(out.text(), "Molecule lists differ in length: 3 weights, 2 formulas; no groups made\n");
 
     auto empty = pieces({WATER, METHANE});
     empty->atom.molecule_reset();
@@ -215,9 +215,9 @@ TEST(GetMoleculeVisible, OutOfRangeNumbersAnswerVisibleWithoutReading)
     EXPECT_FALSE(m.get_molecule_visible(1));
     EXPECT_TRUE(m.get_molecule_visible(2));
     {
-        CoutCapture out;
+        NoteCapture out;
         EXPECT_TRUE(m.get_molecule_visible(5));
-        EXPECT_EQ(out.text(), " molecule visible error 5\n");
+        EXPECT_EQ(out.text(), "Molecule 5 is not registered; it is drawn\n");
     }
     EXPECT_TRUE(m.get_molecule_visible(3));
     EXPECT_TRUE(m.get_molecule_visible(-1));

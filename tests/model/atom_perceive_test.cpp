@@ -1,7 +1,7 @@
 #include "model/atom.h"
 #include "model/elements.h"
 #include "perception/atomtyper.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/model_builder.h"
 
@@ -270,7 +270,7 @@ TEST(Mopaco, AtomsTooCloseKeepEveryBondSingle)
     auto atoms = ethene(1.34);
     atoms.push_back({"H", 10, 10, 10});
     atoms.push_back({"H", 10.2, 10, 10});
-    CoutCapture out;
+    NoteCapture out;
     const auto bonds = perceive(atoms);
     EXPECT_EQ(bonds.size(), 6u);
     for (const Bond& b : bonds)
@@ -287,7 +287,7 @@ TEST(Mopaco, AtomWithoutFiniteCoordinatesLeavesTheOthersPerceived)
         MessageRecorder recorder;
         auto atoms = ethene(1.34);
         atoms.push_back({"H", bad, 0.5, 0});
-        CoutCapture out;
+        NoteCapture out;
         const auto bonds = perceive(atoms);
         EXPECT_EQ(bonds.size(), 5u);
         EXPECT_NE(std::find(bonds.begin(), bonds.end(), Bond{0, 1, 2}), bonds.end());
@@ -318,7 +318,7 @@ TEST(Mopaco, TouchesOnlyTheRangeAndEmptiesItsOldBonds)
 TEST(Mopaco, CellGridFindsExactlyTheAllPairsBonds)
 {
     MessageRecorder recorder;
-    CoutCapture out;
+    NoteCapture out;
     std::mt19937 random(4711);
     const char* symbols[] = {"C", "H", "N", "O", "Fe", "S", "Cl"};
     for (int trial = 0; trial < 20; ++trial) {

@@ -129,13 +129,3 @@ TEST(Matrix, IdentityAndTranslation)
     EXPECT_EQ(m[3][3], 1.0);
     EXPECT_EQ(m[3][0], 0.0);
 }
-
-TEST(Matrix, PrintmatrixWritesRowsAndABlankLine)
-{
-    Matrix<double> m(2, 2, 0.0);
-    matident(m);
-    m[0][1] = 2.5;
-    testing::internal::CaptureStdout();
-    printmatrix(m);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "0: 1 2.5 \n1: 0 1 \n\n");
-}

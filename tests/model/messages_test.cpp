@@ -1,7 +1,12 @@
 #include "model/messages.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/note_capture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
 
 TEST(Messages, RecorderTakesBoxesAndAnswersFromScript)
 {
@@ -68,4 +73,34 @@ TEST(Messages, UnshowableLinesBecomeShortPrintableExcerpts)
     message_box(MSG_WARNING, "Read", "cannot be read:\n" + binary + "\nThe current structure is unchanged.");
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text, "cannot be read:\nPNG\nThe current structure is unchanged.");
+}
+
+// Notes reach the handler in order, printable, one whole line at a time when
+// threads send them together, and a nested capture gives the outer one back.
+TEST(Messages, NotesArePrintableWholeAndInOrder)
+{
+    NoteCapture outer;
+    {
+        NoteCapture inner;
+        message_note("driven torsion skipped: \x01\x02\x03\x04\x05 ab");
+        message_note("record skipped");
+        EXPECT_EQ(inner.text(), "driven torsion skipped:  ab\nrecord skipped\n");
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int k = 0; k < 100; ++k)
+                message_note("thread " + std::to_string(t));
+        });
+    for (std::thread& t : threads)
+        t.join();
+    const std::string text = outer.text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 400);
+    for (int t = 0; t < 4; ++t) {
+        const std::string line = "thread " + std::to_string(t) + "\n";
+        std::size_t count = 0;
+        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++count;
+        EXPECT_EQ(count, 100u) << t;
+    }
 }

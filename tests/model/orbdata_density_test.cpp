@@ -1,5 +1,5 @@
 #include "model/orbdata.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/model_builder.h"
 #include "tests/support/refdata.h"
@@ -199,7 +199,7 @@ TEST(OrbDataDensity, WithoutOrbitalDataNothingIsEvaluated)
         o.set_array(1, 2, 3, -2.0);
         o.evaluate_array();
         MessageRecorder recorder;
-        CoutCapture out;
+        NoteCapture out;
         o.calculate();
         EXPECT_EQ(o.get_array(4, 4, 4), 0.0) << c.name;
         EXPECT_EQ(o.get_array(1, 2, 3), 0.0) << c.name;
@@ -222,9 +222,9 @@ TEST(OrbDataDensity, AnEmptyGridIsReportedAndLeftAsItWas)
     o.set_array(2, 2, 2, 7.0);
     o.evaluate_array();
     o.set_limits(0, 5, 5);
-    CoutCapture out;
+    NoteCapture out;
     o.compute_gauss_density();
-    EXPECT_EQ(out.text(), " errror in compute mo \n");
+    EXPECT_EQ(out.text(), "No grid to compute the orbital density on\n");
     EXPECT_EQ(o.get_maxval(), 7.0);
     o.set_limits(10, 10, 10);
     EXPECT_EQ(o.get_array(2, 2, 2), 7.0);

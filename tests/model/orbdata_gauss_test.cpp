@@ -1,5 +1,4 @@
 #include "model/orbdata.h"
-#include "tests/support/cout_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/model_builder.h"
 
@@ -385,12 +384,10 @@ TEST(OrbDataGauss, ARecordWithoutAtomStopsTheEvaluationAndEmptiesTheStore)
     o.set_limits(0.5);
     o.allocate_array();
     MessageRecorder recorder;
-    CoutCapture out;
     o.compute_gauss(0);
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].title, "Processing Orbital Data");
     EXPECT_EQ(recorder.messages[0].text, "Bad Atom number in compute  gauss.");
-    EXPECT_EQ(out.text(), "Error in compute gauss 1 -1\n");
     EXPECT_EQ(o.get_nbasis(), 0);
     EXPECT_EQ(o.get_norb(), 0);
     EXPECT_FALSE(o.get_abinitio());
@@ -399,10 +396,9 @@ TEST(OrbDataGauss, ARecordWithoutAtomStopsTheEvaluationAndEmptiesTheStore)
     EXPECT_EQ(o.get_maxval(), 0.0);
 
     o.set_nbasis(3);
-    CoutCapture out2;
     EXPECT_EQ(o.compute_gauss_value(0, 0, 0), 0.0);
-    EXPECT_EQ(out2.text(), "error in compute gauss -1  1\n");
-    EXPECT_EQ(recorder.messages.size(), 2u);
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[1].text, "Bad Atom number in compute  gauss.");
     EXPECT_EQ(o.get_nbasis(), 0);
 }
 

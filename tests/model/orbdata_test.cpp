@@ -1,5 +1,5 @@
 #include "model/orbdata.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/model_builder.h"
 
@@ -118,13 +118,13 @@ TEST(OrbData, GridAccessOutsideTheGridIsRefused)
     struct Case {
         int i, j, k;
         const char* line;
-    } cases[] = {{-1, 0, 0, "Error i in set_array -1 not in range 0 to 2\n"},
-                 {2, 0, 0, "Error i in set_array 2 not in range 0 to 2\n"},
-                 {0, 3, 0, "Error j in set_array 3 not in range 0 to 3\n"},
-                 {0, 0, -2, "Error k in set_array -2 not in range 0 to 4\n"},
-                 {5, 5, 5, "Error i in set_array 5 not in range 0 to 2\n"}};
+    } cases[] = {{-1, 0, 0, "Grid point x -1 lies outside 0 to 2\n"},
+                 {2, 0, 0, "Grid point x 2 lies outside 0 to 2\n"},
+                 {0, 3, 0, "Grid point y 3 lies outside 0 to 3\n"},
+                 {0, 0, -2, "Grid point z -2 lies outside 0 to 4\n"},
+                 {5, 5, 5, "Grid point x 5 lies outside 0 to 2\n"}};
     for (const Case& c : cases) {
-        CoutCapture out;
+        NoteCapture out;
         o.set_array(c.i, c.j, c.k, 9.0);
         EXPECT_EQ(out.text(), c.line);
     }

@@ -3,7 +3,7 @@
 
 #include "orbitals/connolly.h"
 
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/model_builder.h"
 #include "tests/support/pdb_atoms.h"
 #include "model/elements.h"
@@ -121,7 +121,7 @@ TEST(Connolly, NoAtomsAndUnknownModeWriteNothing)
 {
     TestModel empty;
     double area = -1.0, volume = -1.0;
-    CoutCapture out;
+    NoteCapture out;
     Connolly none(&empty.atom, 1, 1.4, &area, &volume);
     EXPECT_EQ(out.text(), "in connolly no atoms 0\n");
     EXPECT_EQ(area, -1.0);
@@ -381,7 +381,7 @@ TEST(Connolly, SymmetricMoleculesGiveTheLimitOfNearbyGenericOnes)
 {
     for (const Molecule& m : symmetric_cases())
         for (int mode = 1; mode <= 3; ++mode) {
-            CoutCapture out;
+            NoteCapture out;
             const Result r = surface(m.atoms, mode);
             const Result g = surface(displaced(m.atoms, 1e-5), mode);
             EXPECT_TRUE(r.complete) << m.name << " mode " << mode;
@@ -554,7 +554,7 @@ TEST(Connolly, ProteinBuildsWholeInEveryMode)
     ASSERT_EQ(model.atom.get_natom(), 3000);
     Result r[3];
     for (int mode = 1; mode <= 3; ++mode) {
-        CoutCapture out;
+        NoteCapture out;
         Connolly c(&model.atom, mode, 1.4, &r[mode - 1].area, &r[mode - 1].volume);
         EXPECT_TRUE(c.complete()) << "mode " << mode;
         EXPECT_EQ(out.text(), "") << "mode " << mode;

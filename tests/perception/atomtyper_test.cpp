@@ -2,6 +2,7 @@
 #include "model/atom.h"
 #include "perception/atomtyper.h"
 #include "tests/support/model_builder.h"
+#include "tests/support/note_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,10 @@ TEST(AtomTyper, MmxToOtherOutsideTheTableReportsAndGivesZeros)
     TestModel model;
     for (int mmx : {69, 86, 299, 400, 0, -1}) {
         int mm3 = -9, mmff = -9, opls = -9, oplsua = -9;
-        testing::internal::CaptureStdout();
+        NoteCapture captured;
         model.atom.atomtyper->mmx_to_other(mmx, &mm3, &mmff, &opls, &oplsua);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "Error in mmx to other " + std::to_string(mmx) + "\n");
+        EXPECT_EQ(captured.text(),
+                  "MMX type " + std::to_string(mmx) + " has no type in the other fields\n");
         EXPECT_EQ((std::array<int, 4>{mm3, mmff, opls, oplsua}), (std::array<int, 4>{}));
     }
 }

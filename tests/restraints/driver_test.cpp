@@ -9,6 +9,7 @@
 #include "restraints/plotwindowdialog.h"
 #include "restraints/scangrid.h"
 #include "tests/restraints/scan_job.h"
+#include "tests/support/note_capture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -96,7 +97,6 @@ TEST(DihedralDriver, TwoTorsionsGiveTwelveTitledRecordsAndAContourPlot)
     set_torsion(d, 1, "0", "120", "60");
     const std::size_t open_plots = plots().size();
     {
-        CoutCapture quiet;
         d.calculate();
     }
     EXPECT_TRUE(job.boxes.messages.empty()) << job.boxes.messages[0].text;
@@ -139,7 +139,7 @@ TEST(DihedralDriver, OneTorsionFromTheOriginalStructureRestoresItExactly)
     set_torsion(d, 0, "-59.6", "61", "60");
     std::string out;
     {
-        CoutCapture capture;
+        NoteCapture capture;
         d.calculate();
         out = capture.text();
     }
@@ -157,7 +157,7 @@ TEST(DihedralDriver, OneTorsionFromTheOriginalStructureRestoresItExactly)
         EXPECT_EQ(ddrive_point(job.fixed, k).a2, 0);
     }
     EXPECT_EQ(ddrive_point(job.fixed, 0).a1, -59);  // -59.6 starts the grid at -59
-    EXPECT_NE(out.find(" dd "), std::string::npos);
+    EXPECT_EQ(out, "");
     const std::string text = read_text(path);
     EXPECT_EQ(text.find("not a structure"), std::string::npos);
     EXPECT_NE(text.find("> <DDRIVE>"), std::string::npos);
@@ -268,7 +268,6 @@ TEST(DihedralDriver, RefusesAtomsNotBondedInAChainAndTheSameTorsionTwice)
         set_torsion(d, 0, "0", "60", "60");
         set_torsion(d, 1, "0", "60", "60");
         {
-            CoutCapture quiet;
             d.calculate();
         }
         EXPECT_EQ(job.fixed.get_ddrive_npts(), k == 1 ? 2 : 0);
@@ -363,7 +362,6 @@ TEST(DihedralDriver, AStopDuringTheRunEndsItWithThePointsDone)
         d.get_jobfile();
         set_torsion(d, 0, "60", "180", "60");
         {
-            CoutCapture quiet;
             d.calculate();
         }
         EXPECT_FALSE(job.compute.do_output());
@@ -418,7 +416,6 @@ TEST(DihedralDriver, DrivenAtomsFollowTheDeletionsOfThePreparation)
         d.get_jobfile();
         set_torsion(d, 0, "60", "180", "60");
         {
-            CoutCapture quiet;
             d.calculate();
         }
         EXPECT_TRUE(job.boxes.messages.empty()) << job.boxes.messages[0].text;
@@ -441,7 +438,6 @@ TEST(DihedralDriver, DrivenAtomsFollowTheDeletionsOfThePreparation)
         d.get_jobfile();
         set_torsion(d, 0, "60", "180", "60");
         {
-            CoutCapture quiet;
             d.calculate();
         }
         ASSERT_EQ(job.boxes.messages.size(), 1u);

@@ -43,7 +43,6 @@ TEST(RestrainedMinimum, ADistanceAcceptedInTheDialogHoldsInAnMmff94Minimisation)
 
     ASSERT_TRUE(job.setup(7));
     {
-        CoutCapture quiet;
         job.compute.minimize();
     }
     job.compute.end_calculation();

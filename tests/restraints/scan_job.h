@@ -22,7 +22,6 @@ struct ScanJob : Job {
             read(fixture);
         } else {
             finfo.set_read_file("", QString::fromStdString(fixture), 2);
-            CoutCapture quiet;
             finfo.readfile(1);
         }
         forcefield.set_field(field);

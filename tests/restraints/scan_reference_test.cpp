@@ -59,7 +59,6 @@ TEST(ScanReference, ButaneTorsionDriveMatchesRdkit)
     d.field(0, 1)->setText("180");
     d.field(0, 2)->setText("15");
     {
-        CoutCapture quiet;
         d.calculate();
     }
     close_plots();
@@ -89,7 +88,6 @@ TEST(ScanReference, EthaneDistanceScanMatchesRdkit)
     d.field(0, 1)->setText("1.70");
     d.field(0, 2)->setText("0.05");
     {
-        CoutCapture quiet;
         d.calculate();
     }
     close_plots();
@@ -117,7 +115,6 @@ TEST(ScanReference, PropaneAngleScanMatchesRdkit)
     d.field(1)->setText("130");
     d.field(2)->setText("5");
     {
-        CoutCapture quiet;
         d.calculate();
     }
     close_plots();

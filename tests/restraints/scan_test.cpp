@@ -6,6 +6,7 @@
 #include "restraints/plotwindow.h"
 #include "restraints/plotwindowdialog.h"
 #include "tests/restraints/scan_job.h"
+#include "tests/support/note_capture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,7 +53,6 @@ TEST(DistanceScan, OneDistanceGivesItsPointsWithTitlesEndingInZero)
     d.get_jobfile();
     fill_distance(d, 0, "3.0", "3.3", "0.1");  // the quotient comes out below 3: 3.0, 3.1, 3.2
     {
-        CoutCapture quiet;
         d.calculate();
     }
     ASSERT_EQ(job.fixed.get_scan_dist_npts(), 3);
@@ -88,7 +88,6 @@ TEST(DistanceScan, SyncModeMovesDistanceTwoPastItsStop)
     fill_distance(d, 0, "2.4", "2.6", "0.1");
     fill_distance(d, 1, "2.5", "2.55", "0.1");
     {
-        CoutCapture quiet;
         d.calculate();
     }
     ASSERT_EQ(job.fixed.get_scan_dist_npts(), 3);
@@ -119,7 +118,6 @@ TEST(DistanceScan, TwoIndependentDistancesGiveAGridAndTheTwoDistanceMap)
     fill_distance(d, 0, "2.4", "2.6", "0.1");
     fill_distance(d, 1, "2.45", "2.66", "0.1");
     {
-        CoutCapture quiet;
         d.calculate();
     }
     ASSERT_EQ(job.fixed.get_scan_dist_npts(), 9);
@@ -166,7 +164,7 @@ TEST(DistanceScan, CalculateChecksAndTheRunsProblemLines)
         fill_distance(d, 0, c.start, c.stop, c.step);
         std::string out;
         {
-            CoutCapture capture;
+            NoteCapture capture;
             d.calculate();
             out = capture.text();
         }
@@ -196,7 +194,7 @@ TEST(DistanceScan, CalculateChecksAndTheRunsProblemLines)
     fill_distance(d, 1, "2.5", "2.5", "0");
     std::string out;
     {
-        CoutCapture capture;
+        NoteCapture capture;
         d.calculate();
         out = capture.text();
     }
@@ -216,11 +214,11 @@ TEST(AngleScan, PointsTitlesAndChecks)
     fill(d.field(0), d.field(1), d.field(2), "109.5", "130", "2.5");
     std::string out;
     {
-        CoutCapture capture;
+        NoteCapture capture;
         d.calculate();
         out = capture.text();
     }
-    EXPECT_NE(out.find("scan angle 109.5 130 2.5"), std::string::npos);
+    EXPECT_EQ(out, "");
     ASSERT_EQ(job.fixed.get_scan_angle_npts(), 9);
     const std::vector<std::string> titles = ScanJob::titles(path);
     ASSERT_EQ(titles.size(), 9u);
@@ -250,7 +248,6 @@ TEST(AngleScan, PointsTitlesAndChecks)
         s.init();
         s.get_jobfile();
         fill(s.field(0), s.field(1), s.field(2), k.start, k.stop, k.step);
-        CoutCapture quiet;
         s.calculate();
         ASSERT_EQ(bad.boxes.messages.size(), 1u) << k.box;
         EXPECT_EQ(bad.boxes.messages[0].title, "ScanAngle");
@@ -273,7 +270,6 @@ TEST(ScanDialogs, CalculateRefusesAtomsThatAreGone)
     job.atom.delete_atom(13);
     job.atom.reseq();
     ASSERT_EQ(job.atom.get_natom(), 13);
-    CoutCapture quiet;
     d.calculate();
     ASSERT_EQ(job.boxes.messages.size(), 1u);
     EXPECT_NE(job.boxes.messages[0].text.find("no longer in the molecule"), std::string::npos);

@@ -1,7 +1,7 @@
 #include "spectra/conformer_spectra.h"
 #include "spectra/dlggausscontrol.h"
 #include "tests/spectra/conformer_set_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/message_recorder.h"
 
 #include <QDir>
@@ -173,7 +173,7 @@ TEST(ConformerSpectra, SticksOffTheGridAreDroppedWithOneLine)
     f.set.set_conformer_frequency(0, 2, std::nan(""));
     f.set.set_conformer_ir_intensity(0, 2, 1e6);
     std::vector<double> ir(4000);
-    CoutCapture out;
+    NoteCapture out;
     conformer_ir_spectrum(f.set, 0, ir);
     const std::string text = out.text();
     EXPECT_NE(text.find("IR spectrum of conformer 0: 3 lines lie off the grid"), std::string::npos) << text;
@@ -255,9 +255,9 @@ TEST(ConformerSpectra, MakePrnAsksThroughTheSeamOrReportsMissingData)
     bare.make({}, 2);
     dlgGaussControl bare_panel(nullptr, &bare.set);
     MessageRecorder rec;
-    CoutCapture out;
+    NoteCapture out;
     bare_panel.makePRN();
-    EXPECT_EQ(out.text(), "could not find ir and vcd data \n");
+    EXPECT_EQ(out.text(), "could not find ir and vcd data\n");
     EXPECT_TRUE(rec.fileDialogs.empty());
     EXPECT_TRUE(rec.messages.empty());
 }

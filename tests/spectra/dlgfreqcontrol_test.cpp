@@ -1,7 +1,7 @@
 #include "spectra/dlgfreqcontrol.h"
 #include "spectra/plotir.h"
 #include "tests/spectra/vib_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -180,7 +180,7 @@ TEST(VibrationPanel, AChangedAtomCountStopsTheAnimationAndDropsTheSavedGeometry)
     p.panel.start_animation();
     p.panel.redraw();
     p.model.atom.make_atom("C", 3.0, 3.0, 3.0);
-    CoutCapture out;
+    NoteCapture out;
     p.panel.redraw();
     EXPECT_FALSE(p.panel.is_animating());
     EXPECT_FALSE(p.panel.has_rest_geometry());

@@ -1,7 +1,7 @@
 #include "spectra/plotir.h"
 #include "spectra/spectrum_grid.h"
 #include "tests/spectra/vib_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -83,7 +83,7 @@ TEST(PlotIr, RangeFollowsTheExtremeFrequencies)
     for (Case c : {Case{-10.0, 0, 4000, false}, Case{-10.5, -1000, 4000, true}, Case{-2500.0, -3000, 4000, true},
                    Case{4000.5, 0, 5000, true}, Case{4000.0, 0, 4000, false}, Case{-1.0, 0, 4000, false},
                    Case{12345.0, 0, 13000, true}}) {
-        CoutCapture out;
+        NoteCapture out;
         IrPlot p({{c.f, 1.0}, {1000.0, 0.5}});
         EXPECT_EQ(p.plot.get_freqMin(), c.freqMin) << c.f;
         EXPECT_EQ(p.plot.get_freqMax(), c.freqMax) << c.f;
@@ -101,7 +101,7 @@ TEST(PlotIr, CorruptFrequenciesStayOutOfTheRangeAndTheCurve)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    CoutCapture out;
+    NoteCapture out;
     IrPlot p({{nan, 5.0}, {1e30, 5.0}, {-inf, 5.0}, {-2e5, 5.0}, {2000.0, 1.0}});
     EXPECT_EQ(p.plot.get_freqMin(), 0);
     EXPECT_EQ(p.plot.get_freqMax(), 4000);

@@ -1,7 +1,7 @@
 #include "spectra/plotspec_dialog.h"
 #include "spectra/plotspectrum.h"
 #include "tests/spectra/vib_fixture.h"
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -145,7 +145,7 @@ TEST(PlotSpectrum, LinesOffTheGridOrCorruptAreLeftOutWithALine)
     };
     for (const Case& c : {Case{1, {-5.0, 4000.0, 4200.0, nan, 1e30}}, Case{2, {-1.5, nan, 1e30}},
                           Case{3, {-1.5, 200.0, 250.0, nan, 1e30}}}) {
-        CoutCapture out;
+        NoteCapture out;
         Spectrum s;
         std::vector<Mode> modes;
         for (double v : c.values)

@@ -1,4 +1,4 @@
-#include "tests/support/cout_capture.h"
+#include "tests/support/note_capture.h"
 #include "tests/view/view_harness.h"
 
 #include <QCoreApplication>
@@ -10,7 +10,7 @@
 // has no context.
 TEST(ViewWithoutGl, ShowsAndRepaintsWhateverThePlatform)
 {
-    CoutCapture out;
+    NoteCapture out;
     {
         ViewHarness h(formaldehyde_atoms(), formaldehyde_bonds());
         for (int k = 0; k < 3; ++k) {
@@ -22,5 +22,5 @@ TEST(ViewWithoutGl, ShowsAndRepaintsWhateverThePlatform)
         h.view->repaint();
     }
     const bool offscreen = QGuiApplication::platformName() == "offscreen";
-    EXPECT_EQ(out.text(), offscreen ? "Bad OpenGl context \n" : "");
+    EXPECT_EQ(out.text(), offscreen ? "Bad OpenGl context\n" : "");
 }

@@ -52,7 +52,6 @@ TEST(Windowless, ConformerSearchStopsWhereItsProgressIsAnswered)
         progress.answers = {PROGRESS_CONTINUE, PROGRESS_CONTINUE, answer};
         {
             MessageRecorder messages;
-            CoutCapture quiet;
             j.vorn.run_vorn();
         }
         ASSERT_FALSE(progress.reports.empty());
@@ -87,7 +86,6 @@ TEST(Windowless, ScansReportEveryPointAndStopWhereAnswered)
             bool plotted = false;
             int points = 0;
             {
-                CoutCapture quiet;
                 if (drive) {
                     job.fixed.init_fixed_tor();
                     job.fixed.set_fixed_tor_data(0, 1, 2, 3, 60, 180, 60);
