@@ -6,9 +6,10 @@
 // for the processor's widest vectors, chosen when the program starts, and
 // ROW_INLINE (ROW_INLINE_LAMBDA for a lambda) folds a pair's helper into
 // the loop. A row's sums are then added in another order than one at a
-// time, which changes them only by rounding.
+// time, which changes them only by rounding. Under ThreadSanitizer the loops
+// have one build: a clone's resolver runs before the sanitizer has started.
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define ROW_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define ROW_CLONES
