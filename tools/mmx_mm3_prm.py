@@ -472,7 +472,10 @@ MM3_FITTED_HBONDS = {(6, 28): ("2.2000", "2.5000"), (7, 21): ("2.0700", "6.0000"
 # ether's row it took, the length fitted to phenyl acetate; 1.362 A against 1.399); the
 # sulfonamide nitrogen on an sp2 carbon (the alkyl rows, the length 1.420 for the aryl
 # carbon; the estimate gave N-phenylmethanesulfonamide a flat nitrogen, C-N 1.370 A and
-# C-N-S 127 degrees); the H-C-N and C-C-N angles of a sulfonamide nitrogen's alkyl carbon
+# C-N-S 127 degrees); the thioester's C(=O)-S bond and the angles at its carbonyl carbon
+# (the sulfide's constant and the ester's, the lengths and angles of RDKit's MMFF94 minimum
+# of S-methyl thioacetate; the estimate gave C(=O)-S 1.69 A and O=C-S 117 degrees against
+# 1.761 and 122.5); the H-C-N and C-C-N angles of a sulfonamide nitrogen's alkyl carbon
 # and the H-C-S of its sulfur's (the amine's and the sulfone's rows; the estimate gave
 # N,N-dimethylethanesulfonamide's H-C-N 116 degrees); the angles at a hydrazine's nitrogen
 # (the amine's C-N-H and C-N-C rows; the estimate of 120 degrees flattened it).
@@ -482,6 +485,9 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               ("bond", (2, 17)): ("2.950", "1.7880"), ("bond", (9, 37)): ("5.600", "1.3680"),
               ("bond", (2, 153)): ("3.300", "1.7990"),
               ("bond", (2, 75)): ("6.000", "1.3900"),
+              ("bond", (3, 15)): ("3.000", "1.7550"),
+              ("angle", (1, 3, 15)): ("1.550", "114.00"),
+              ("angle", (7, 3, 15)): ("1.700", "122.50"),
               ("bond", (2, 155)): ("4.4543", "1.4200"),
               ("angle", (2, 155, 154)): ("1.190", "109.551", "112.917"),
               ("angle", (2, 155, 23)): ("0.567", "109.505"),
