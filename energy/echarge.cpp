@@ -18,11 +18,23 @@ ChargeRule Nonbond::coulomb_rule() const
     return rule;
 }
 
-void Nonbond::echarge() { charge_energy<Coulomb>(coulomb_rule()); }
+void Nonbond::echarge()
+{
+    charge_energy<Coulomb>(coulomb_rule());
+    unit_pair_energy();
+}
 
-void Nonbond::echarge1() { charge_gradient<Coulomb>(coulomb_rule()); }
+void Nonbond::echarge1()
+{
+    charge_gradient<Coulomb>(coulomb_rule());
+    unit_pair_gradient();
+}
 
-void Nonbond::echarge2(int a) { charge_hessian<Coulomb>(a, coulomb_rule()); }
+void Nonbond::echarge2(int a)
+{
+    charge_hessian<Coulomb>(a, coulomb_rule());
+    unit_pair_hessian(a);
+}
 
 void Nonbond::echarge3()
 {
@@ -30,4 +42,5 @@ void Nonbond::echarge3()
     title << "Charge-Charge Interactions : Diele  = " << forcefield->dielectric;
     charge_listing<Coulomb>(coulomb_rule(), title.str(),
                             "      At1      At2         q1      q2      Rik        Eqq");
+    unit_pair_listing();
 }

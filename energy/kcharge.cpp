@@ -77,6 +77,7 @@ PartialCharges::PartialCharges(Atom* a, Parameters* p, ForceField* f, Bonds* b)
 void PartialCharges::kcharge()
 {
     const int n = atom->get_natom();
+    dipole_units.clear();
     for (int i = 0; i < n; ++i) {
         sigma_charge[i] = 0.0;
         formal_charge[i] = 0.0;
@@ -491,6 +492,7 @@ void PartialCharges::mmx_charges()
             const int loser = kb < ka ? p.a : p.b;
             add(gainer, q / 2.0);
             add(loser, -q / 2.0);
+            dipole_units.push_back({gainer, loser, q / 2.0, -q / 2.0});
         }
         for (const auto& [x, tx, ty] : {std::make_tuple(p.a, ta, tb), std::make_tuple(p.b, tb, ta)}) {
             if (tx == 66 && ty == 3)

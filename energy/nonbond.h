@@ -105,7 +105,7 @@ public:
     // Partial charges of the current force field into the atoms
     // (partial_charges.h); the sigma charges the pi-system calculation adds
     // its pi charges to; the OPLS-AA environment descriptions of atom i.
-    void kcharge() { charges.kcharge(); }
+    void kcharge();
     double get_sigma_charge(int i) const { return charges.get_sigma_charge(i); }
     std::vector<std::string> opls_descriptions(int i) { return charges.opls_descriptions(i); }
 
@@ -364,6 +364,39 @@ private:
     void mark_charge(PairMarks& m, int i, const ChargeRule& rule) const;
     // Adds a pair's energy to the electrostatic sum and to both atoms' shares.
     void add_charge_energy(int i, int j, double e);
+
+    // The MMX charges of one bond dipole stand for that dipole: two dipoles
+    // without a shared atom interact through all four of their charge
+    // pairs, as bond dipoles interact whole, and the rest of an atom's
+    // charge (pi charges, ions) meets both charges of every dipole it is not
+    // part of. The pairs of those that the charge term leaves out (bonded
+    // and 1-3) are added here, except between two pi atoms, which the pi
+    // calculation's electron repulsion holds (with them acetic anhydride's
+    // pi energy came out 4 kcal/mol lower at a structure within 0.003 A).
+    // Without the pairs a 1-4 pair such as H...O across H-N-C=O counted
+    // alone, its H...C pair left out, and drew the NH2 of an amide, urea or
+    // sulfonamide onto its own oxygen (H-N-H 56-73 degrees, 1-9 kcal/mol
+    // below the planar group).
+    struct UnitPair {
+        int i, j;
+        double product;   // of the pairs of dipoles
+        double met_by_i;  // the charges on j that a charge of i's own meets
+        double met_by_j;
+    };
+    void find_unit_pairs();
+    // Calls visit(i, j, d, r2, k) for every such pair with an atom in use,
+    // d from j to i and k the energy's numerator.
+    template <class Visit>
+    void for_each_unit_pair(Visit visit) const;
+    void unit_pair_energy();
+    void unit_pair_gradient();
+    void unit_pair_hessian(int a);
+    void unit_pair_listing();
+    std::vector<UnitPair> unit_pairs;
+    std::vector<std::vector<int>> unit_pairs_of;  // by atom, its unit pairs
+    std::vector<double> unit_charge;               // by atom, from its dipoles
+    // The pair's charge product with the atoms' charges as they stand.
+    double unit_pair_product(const UnitPair& p) const;
 
     // True when the charge of atom i and the dipole of bond n interact (the
     // in-use test only when asked); then their geometry and energy factor.

@@ -28,6 +28,13 @@ public:
     // which the pi-system calculation adds its pi charges to.
     void kcharge();
     double get_sigma_charge(int i) const { return sigma_charge[i]; }
+    // The charges one MMX bond dipole puts on its two atoms, a and b.
+    struct DipoleUnit {
+        int a, b;
+        double qa, qb;
+    };
+    // Those of the last kcharge (none outside MMX).
+    const std::vector<DipoleUnit>& get_dipole_units() const { return dipole_units; }
     // MMFF94 formal charges by type, shared over groups of like atoms.
     void compute_fcharge();
     double get_formal_charge(int i) const { return formal_charge[i]; }
@@ -104,6 +111,7 @@ private:
 
     std::vector<double> formal_charge;
     std::vector<double> sigma_charge;
+    std::vector<DipoleUnit> dipole_units;
     // The charge of the first environment row of every type and description
     // ("type description"), made once per OPLS-AA run from the live rows;
     // likewise the first published-type row, and the first increment of

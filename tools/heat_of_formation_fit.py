@@ -777,18 +777,18 @@ EXCLUDED = {
                               "(MM3) and 6.7 (MMX) kcal/mol above m-difluorobenzene",
     },
     "MMX": {
-        "Tetranitromethane": "MMX steric energy -522.6 kcal/mol: the charges of four nitro "
-                             "groups on one carbon",
+        "Tetranitromethane": "MMX steric energy +101.4 kcal/mol (charge energy +90.3): the "
+                             "charges of four nitro groups on one carbon",
         "Diphenyl ether": "the oxygen between two pi bonds in an open chain has the keys of "
                           "a furan ring's (PI O(2,2,20) and its angles), while the electronic "
                           "energies of the two differ by tens of kcal/mol: the furans and these "
                           "ethers cannot share the rows",
         "phenyl vinyl ether": "as diphenyl ether",
         "Divinyl ether": "as diphenyl ether",
-        "Hexafluoroethane": "MMX steric energy 29.4 kcal/mol, 38.0 of it the charge energy "
+        "Hexafluoroethane": "MMX steric energy 7.3 kcal/mol, 15.5 of it the charge energy "
                             "of the fluorines of the two CF3 groups; CF4 has 0.8",
-        "Trifluoroacetic acid": "MMX charge energy +24.2 kcal/mol between the CF3 group and "
-                                "the carboxyl next to it (MM3 +3.9), as in "
+        "Trifluoroacetic acid": "MMX charge energy +5.7 kcal/mol, most of it between the CF3 "
+                                "group and the carboxyl next to it (MM3 +3.9), as in "
                                 "hexafluoroethane",
         "cyclopropene": "MMX steric energy 155 kcal/mol: MMX has no cyclopropene carbon, and "
                         "the ring's two alkene carbons (2) bend to 60 degrees against the "

@@ -255,8 +255,11 @@ MMX_FITTED = {
     **_variants("pibond", [(15, 57), (15, 40)], ("6.471", "1.6460", "-1.925", "3.258", "0.1240")),
     **_variants("pibond", [(2, 37), (37, 57), (37, 40)], None),
     # Angles: ester C-O-C (methyl formate 117.9 against 114.8) and O=C-O (methyl acetate
-    # 125.7 against 123.4), carboxylic C-O-H (formic acid 100 against 106.3), nitro O-N-O (127.3 against 125.3), sulfone O=S=O (117.1
-    # against 121.0).
+    # 125.7 against 123.4), carboxylic C-O-H (formic acid 100 against 106.3; the angle
+    # taken down by 4.5 degrees when the dipoles' bonded and 1-3 charge pairs came in, whose
+    # H...C repulsion opened it to 110.8), nitro O-N-O (127.3 against 125.3), sulfone O=S=O
+    # (117.1 against 121.0; methanesulfonamide's 120.0 against 122.0 MP2 with the dipoles'
+    # pairs).
     # Sulfone S=O: 1.451 A against 1.431.
     **_variants("bond", [(7, 18), (18, 66)], ("8.412", "1.4350")),
     # Sulfide sulfur on an sp2 carbon (vinyl sulfides, isothioureas, thioimidates, and aryl
@@ -268,15 +271,19 @@ MMX_FITTED = {
     # the estimate gave 1.691 A against methyl vinyl sulfoxide's 1.787. The constant of the
     # alkyl sulfoxide, with the length fitted to it.
     **_variants("bond", [(2, 17), (17, 57), (17, 40)], ("3.213", "1.7840")),
+    # Sulfonamide S-N: MM2's 1.660 A left methanesulfonamide's at 1.648 (MP2 1.669) once
+    # the charges of the S=O and N-H dipoles pull across the bond (the unit pairs of the
+    # charge term).
+    ("bond", (9, 18)): ("6.100", "1.6700"),
     # Phosphoryl P=O: MM2 has no row, and the estimate from element data put
     # trimethylphosphine oxide's at 1.61 A. The published MM3 phosphoryl row (7-153).
     ("bond", (7, 25)): ("8.900", "1.4870"),
     ("angle", (1, 6, 3)): ("0.800", "106.50"),
     ("angle", (6, 3, 7)): ("0.800", "119.50", "121.50"),
-    ("angle", (3, 6, 24)): ("0.300", "114.50"),
+    ("angle", (3, 6, 24)): ("0.300", "110.00"),
     ("angle", (66, 41, 66)): ("0.600", "126.60"),
-    ("angle", (7, 18, 7)): ("0.900", "120.50"),
-    ("angle", (66, 18, 66)): ("0.900", "120.50"),
+    ("angle", (7, 18, 7)): ("0.900", "121.00"),
+    ("angle", (66, 18, 66)): ("0.900", "121.00"),
     # Sulfide sulfur between an alkyl and an sp2 carbon (thioanisoles, vinyl sulfides), which
     # MM2 lacks: the estimate gave thioanisole's C-S-C 119 degrees (MP2 methyl vinyl
     # sulfide 100.8). MM2's sulfide constant, the angle fitted to them.

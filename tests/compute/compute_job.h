@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 inline std::string read_text(const std::string& path)
 {
@@ -31,6 +32,20 @@ inline std::string read_text(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The title lines of an SD file's records, in file order.
+inline std::vector<std::string> sdf_titles(const std::string& path)
+{
+    std::vector<std::string> titles;
+    std::ifstream in(path);
+    bool first = true;
+    for (std::string line; std::getline(in, line);) {
+        if (first)
+            titles.push_back(line);
+        first = line.rfind("$$$$", 0) == 0;
+    }
+    return titles;
 }
 
 // The sparse Hessian of the open calculation, and as a dense matrix.

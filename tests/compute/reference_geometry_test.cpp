@@ -78,18 +78,9 @@ void read_record(Job& job, const std::string& file, int record)
     job.finfo.readfile(record);
 }
 
-// The title lines of an SD file's records, in file order.
 std::vector<std::string> record_titles(const std::string& file)
 {
-    std::vector<std::string> titles;
-    std::ifstream in(test_data_dir() + "/params/" + file);
-    bool first = true;
-    for (std::string line; std::getline(in, line);) {
-        if (first)
-            titles.push_back(line);
-        first = line.rfind("$$$$", 0) == 0;
-    }
-    return titles;
+    return sdf_titles(test_data_dir() + "/params/" + file);
 }
 
 // Each molecule's minimum, measured at every reference row.
@@ -183,23 +174,20 @@ const std::set<std::string> MMX_FAULTS = {
     "benzaldehyde 3 2",             // C-C    1.453 against 1.479
     "methyl benzoate 5 3",          // C-C    1.460 against 1.497
     "methyl benzoate 4 3 2",        // O-C-O  118.2 against 123.5
-    "benzamide 2 1",                // C-N    1.353 against 1.385
+    "benzamide 2 1",                // C-N    1.363 against 1.385
     "benzamide 4 2",                // C-C    1.467 against 1.506
-    "benzamide 1 2 3",              // N-C-O  118.3 against 122.7
-    "benzamide 10 1 11",            // H-N-H  124.8 against 114.5
-    "benzamide 2 1 10",             // C-N-H  119.7 against 116.7
-    "benzamide 2 1 11",             // C-N-H  115.4 against 113.2
+    "benzamide 1 2 3",              // N-C-O  118.2 against 122.7
+    "benzamide 10 1 11",            // H-N-H  122.3 against 114.5
+    "benzamide 2 1 10",             // C-N-H  120.8 against 116.7
+    "benzamide 2 1 11",             // C-N-H  116.9 against 113.2
     "phenyl acetate 2 4",           // C-O    1.345 against 1.382
     "phenyl acetate 5 4 2",         // C-O-C  112.9 against 117.0
     "phenyl acetate 3 2 4",         // O-C-O  122.0 against 124.3
-    "methanesulfonamide 9 3 10",    // H-N-H  104.8 against 111.1
-    "methanesulfonamide 2 3 9",     // S-N-H  105.7 against 109.1
-    "methanesulfonamide 2 3 10",    // S-N-H  105.7 against 109.1
-    "methanesulfonamide 1 2 3",     // C-S-N  104.5 against 101.9
+    "methanesulfonamide 2 3 9",     // S-N-H  115.1 against 109.1
+    "methanesulfonamide 2 3 10",    // S-N-H  115.2 against 109.1
     "isoxazole 4 3",                // O-N    1.354 against 1.399
     "isoxazole 5 4 3",              // C-O-N  106.2 against 109.2
     "isoxazole 4 3 2",              // O-N-C  110.1 against 105.4
-    "trifluoroacetic acid 4 7",     // C-F    1.345 against 1.323
     "trifluoroacetic acid 3 2 1",   // O-C-O  119.8 against 126.5
 };
 const std::set<std::string> MM3_FAULTS = {

@@ -461,3 +461,69 @@ TEST(ChargeTerms, ModelOfManyAtomsCountsEveryPairOnceToTheCutoff)
         expect_derivatives_match(d, 1e-6, 1e-5);
     }
 }
+
+// ---- MMX charges of bond dipoles ----
+
+namespace {
+
+// H-N-C=O with a second hydrogen on N, MMX types 5, 8, 3, 7 and bond
+// lengths of 1.2 for the charges; dipole rows as given, and "charge 7 q"
+// when asked, which sets the oxygen's charge whatever its dipoles give.
+struct DipoleUnitsFixture {
+    explicit DipoleUnitsFixture(const std::string& rows)
+        : vdw("forcefield MMX\ndielectric 1.0\nchg-14-scale 1.0\n" +
+                  atom_record(3, "C", 6, 12.0, 3, 3, 3) + atom_record(5, "H", 1, 1.008, 1, 1, 5) +
+                  atom_record(7, "O", 8, 16.0, 1, 3, 7) + atom_record(8, "N", 7, 14.0, 3, 3, 8) +
+                  rows,
+              {{"H", -0.9, 0.6, 0.1, 5, 0, 5}, {"N", 0.0, 0.0, 0.0, 8, 0, 8},
+               {"C", 1.35, 0.1, -0.05, 3, 0, 3}, {"O", 1.95, 1.1, 0.2, 7, 0, 7},
+               {"H", -0.4, -0.95, 0.15, 5, 0, 5}},
+              {{0, 1}, {1, 2}, {2, 3}, {1, 4}}, false)
+    {
+        for (int b = 0; b < vdw.bonds->get_nbnd(); ++b)
+            vdw.bonds->set_bl(b, 1.2);
+        Nonbond* n = vdw.nonbond.get();
+        n->kcharge();
+        mini = std::make_unique<MiniDriver>(
+            vdw.kit.atom(), *vdw.kit.derivs,
+            std::vector<TermFunctions>{{[n] { n->echarge(); }, [n] { n->echarge1(); },
+                                        [n](int a) { n->echarge2(a); }, [n] { n->echarge3(); }}});
+    }
+    double q(int i) { return vdw.kit.atom().get_charge(i); }
+    double pair(int i, int j)
+    {
+        const Eigen::Vector3d d = vdw.kit.atom().get_coord(i) - vdw.kit.atom().get_coord(j);
+        return Coulomb::ELECTRIC * q(i) * q(j) / d.norm();
+    }
+    VdwFixture vdw;
+    std::unique_ptr<MiniDriver> mini;
+};
+
+}  // namespace
+
+// Two bond dipoles without a shared atom meet through all four charge
+// pairs, bonded and 1-3 ones too; two that share an atom do not meet, and a
+// charge of an atom's own meets both charges of a dipole it is not part of.
+TEST(Echarge, MmxBondDipolesMeetWholeUnlessTheyShareAnAtom)
+{
+    DipoleUnitsFixture whole("dipole 5 8 1.0\ndipole 3 7 2.0\n");
+    // The N-H dipole on atoms 0 and 1 and the C=O dipole on 2 and 3 (the
+    // second hydrogen's dipole shares N with the first).
+    double four = 0.0;
+    for (int a : {0, 1, 4})
+        for (int b : {2, 3})
+            four += whole.pair(a, b);
+    EXPECT_NEAR(whole.mini->energy(), four, 1e-10);
+    expect_derivatives_match(*whole.mini, 1e-7, 1e-6);
+    EXPECT_NEAR(whole.mini->listing(), four, 1e-10);
+
+    DipoleUnitsFixture shared("dipole 5 8 1.0\n");
+    EXPECT_NE(shared.q(0), 0.0);
+    EXPECT_EQ(shared.mini->energy(), 0.0);
+
+    DipoleUnitsFixture charge("dipole 5 8 1.0\ncharge 7 -0.3\n");
+    ASSERT_EQ(charge.q(3), -0.3);
+    const double met = charge.pair(3, 0) + charge.pair(3, 4) + charge.pair(3, 1);
+    EXPECT_NEAR(charge.mini->energy(), met, 1e-10);
+    expect_derivatives_match(*charge.mini, 1e-7, 1e-6);
+}
