@@ -1,7 +1,8 @@
 // Halogens sharing a carbon under MMX and MM3: the C-F and C-Cl lengths of
 // the fluoro- and chloromethanes and of a CF3 group on an alkyl carbon come
 // within 0.02 A of the gas-phase structures, their dipole moments follow
-// experiment from CH3X to CHX3, and a molecule's minimum does not depend on the
+// experiment from CH3X to CHX3, MMX's charge energy beside a CF3 group
+// follows MM3's bond dipoles, and a molecule's minimum does not depend on the
 // order of its atoms (tools/make_polyhalo_fixtures.py writes the start
 // structures); heats of formation hold where the increments saw such
 // groups and are marked where they did not.
@@ -154,6 +155,34 @@ TEST(Polyhalo, FluorineOnACyclobutaneCarbonIsAnAlkylFluoride)
         EXPECT_GT(four.compute.compute_dipolemoment(), 1.5) << "field " << field;
         four.compute.end_calculation();
     }
+}
+
+namespace {
+
+// The electrostatic energy at the field's minimum: MMX's charges, MM3's bond
+// dipoles.
+double electrostatic_energy(const char* file, int field)
+{
+    Job job;
+    job.minimise(std::string("polyhalo/") + file + ".sdf", field);
+    EXPECT_TRUE(job.setup(field));
+    job.compute.energy();
+    const double e = job.compute.get_derivs()->e_elec;
+    job.compute.end_calculation();
+    return e;
+}
+
+}  // namespace
+
+// MMX's charges of a CF3 group meet its polar neighbour as MM3's bond dipoles
+// do, within 6 kcal/mol: counted as lone 1-4 charge pairs they put 21-48
+// kcal/mol between them (trifluoroacetic acid 28.1 against MM3's 5.1,
+// hexafluoroethane 48.2 against 25.9).
+TEST(Polyhalo, ChargeEnergyBesideACf3GroupFollowsTheBondDipoles)
+{
+    for (const char* file : {"hexafluoroethane", "trifluoroacetic_acid", "trifluoroethanol",
+                             "trifluoroacetone", "benzotrifluoride"})
+        EXPECT_NEAR(electrostatic_energy(file, 1), electrostatic_energy(file, 3), 6.0) << file;
 }
 
 TEST(Polyhalo, MinimumDoesNotDependOnAtomOrder)
