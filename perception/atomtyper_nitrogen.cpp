@@ -427,15 +427,16 @@ void AtomTyper::nitrogen_three_neighbours(int i, AtomTypes& t)
         }
         return;
     }
+    // An amine nitrogen, also beside an oxygen bound to nothing else (a
+    // nitroxide radical, an N-O- anion): 69 is the N-oxide of an aromatic
+    // ring, whose nitrogen is bound double within the ring.
     t.set(8, 8, 8, 53, K);
     for (int k = 0; k < leading_slots(m, i); ++k) {
         const int p = m.get_iat(i, k);
         if (!is_element(m, p, 8))
             continue;
-        if (m.count_attachments(p) == 1) {
-            t.mmff = 69;
+        if (m.count_attachments(p) == 1)
             return;
-        }
         if (m.count_attachments(p) == 2) {
             t.mm3 = 146;
             return;

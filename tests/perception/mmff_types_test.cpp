@@ -223,6 +223,10 @@ TEST(MmffTypes, NitrogensBesideCationsAndOxides)
          {{0, 1}, {1, 2, 2}, {2, 3}, {2, 4}, {4, 5}}, {{2, 1}, {3, -1}}, 2, 67},
         {"nitronate anion nitrogen (a nitro group's)", {C, C, AMMONIUM, OXIDE, OXIDE},
          {{0, 1}, {1, 2, 2}, {2, 3}, {2, 4}}, {{2, 1}, {3, -1}, {4, -1}}, 2, 45},
+        // Not the N-oxide of an aromatic ring (69): an amine's nitrogen.
+        {"dimethylaminoxide anion nitrogen", {C, N, C, OXIDE}, {{0, 1}, {1, 2}, {1, 3}}, {{3, -1}}, 1, 8},
+        {"piperidine nitroxide radical nitrogen", {N, C, C, C, C, C, O},
+         {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {0, 6}}, {{6, 0}}, 0, 8},
     });
 }
 
