@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes the molecules of tests/data/compute/aryl_heteroatoms/: phenol (also with its
-atoms in the reverse order), paracetamol, vinyl alcohol, furan, thioanisole, methyl
+atoms in the reverse order, and as embedded with its O-H turned across the ring's plane,
+not optimised), paracetamol, vinyl alcohol, furan, thioanisole, methyl
 vinyl sulfide, and methyl
 acrylate and isoxazole, whose conjugated C-O and N-O bonds have no pi-bond rows under MMX.
 Each is embedded by RDKit (Debian's python3-rdkit) with a fixed seed and MMFF94-optimised,
@@ -12,7 +13,7 @@ Run from the project root:
 import os
 
 from rdkit import Chem
-from rdkit.Chem import AllChem
+from rdkit.Chem import AllChem, rdMolTransforms
 
 OUT = "tests/data/compute/aryl_heteroatoms"
 MOLECULES = {
@@ -26,6 +27,8 @@ MOLECULES = {
     "methyl_acrylate": "C=CC(=O)OC",
     "isoxazole": "c1cnoc1",
 }
+# Embedded only, with the torsion of these atoms (0-based) set to this angle.
+TURNED = {"phenol_turned": ("Oc1ccccc1", (2, 1, 0, 7), 90.0)}
 
 
 def write_fixtures(out, molecules):
@@ -41,6 +44,12 @@ def write_fixtures(out, molecules):
 
 def main():
     write_fixtures(OUT, MOLECULES)
+    for name, (smiles, atoms, angle) in TURNED.items():
+        mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
+        AllChem.EmbedMolecule(mol, randomSeed=20261217)
+        rdMolTransforms.SetDihedralDeg(mol.GetConformer(), *atoms, angle)
+        mol.SetProp("_Name", name)
+        Chem.MolToMolFile(mol, os.path.join(OUT, name + ".sdf"))
 
 
 if __name__ == "__main__":

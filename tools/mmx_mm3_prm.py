@@ -160,6 +160,12 @@ MMX_ALIASES = [(9, 40, False), (6, 41, False), (6, 49, False), (15, 42, False),
 # Pi-atom rows of a published type that also serve an MMX type in the pi calculation: the
 # amide anion's nitrogen 77 gives its two electrons to the pi system as the amide nitrogen 9.
 MMX_PI_ALIASES = [(77, 9, False)]
+# Torsions about the bond from an sp2 carbon to a pi oxygen that take pi-system rows: those
+# whose end on the oxygen is an alkyl carbon or the hydroxyl hydrogen, their twofold barrier
+# divided by the scale the pi calculation gives such a bond (0.25: phenol 0.23, anisole
+# 0.27).
+MMX_PI_OXYGEN_ENDS = {1, 56, 23, 28}
+MMX_PI_OXYGEN_V2 = 4.0
 LONE_PAIR = 20
 HALOGENS = (11, 12, 13, 14)
 # Types whose atoms are linear (sp carbon and nitrogen, allene and ketene centres).
@@ -355,6 +361,66 @@ MMX_FITTED = {
     # +-0.9 e, acetone's +-0.45, acetic anhydride a charge energy of -86.6 kcal/mol), so
     # the pi-bond row carries no moment.
     **_variants("pibond", [(3, 7), (3, 66)], ("10.800", "1.2080", "0.0")),
+    # The single bond between a C=C or an aromatic ring and a carbonyl carbon: its pi order
+    # is 0.18-0.27 (benzamide, benzaldehyde), where the published row put it 0.03-0.04 A
+    # short (benzaldehyde 1.453 A against 1.479, methyl benzoate 1.460 against 1.497,
+    # crotonaldehyde 1.452, MM3 1.482). Every such bond is formally single (a carbonyl
+    # carbon has its double bond to the oxygen); the length at order 1 fitted to them.
+    **_variants("pibond", [(2, 3), (3, 57), (3, 40)], ("9.600", "1.3840")),
+    # Angles at a carbonyl carbon on an sp2 carbon: MM2's in-plane C-C-N row has the
+    # constant 99 (an amide on a ring or C=C held its C-C-N at 120.0 degrees, benzamide's
+    # N-C=O 118.3 against 122.7), and its C-C-O row of an acid or ester 124.3 where the alkyl
+    # ester's is 107.1 (methyl benzoate's O=C-O 118.2 against 123.5). The alkyl rows' constants,
+    # the angles fitted to them.
+    **_variants("angle", [(2, 3, 9), (9, 3, 57), (9, 3, 40)], ("0.660", "114.00")),
+    **_variants("angle", [(2, 3, 6), (6, 3, 57), (6, 3, 40)], ("0.650", "110.00")),
+    # An ester's or carbamate's oxygen on an sp2 carbon (aryl and vinyl esters), which MM2
+    # lacks: the estimate gave phenyl acetate's C-O-C 112.9 degrees (117.0) and vinyl
+    # carbamate's 111.7 (MM3 116.0). The alkyl ester's constant, the angle fitted to them.
+    **_variants("angle", [(2, 6, 3), (3, 6, 57), (3, 6, 40)], ("0.800", "116.00")),
+    # In a four-membered ring (diketene) the alkyl ester's ring row.
+    **_variants("angle4", [(2, 6, 3), (3, 6, 57), (3, 6, 40)], ("0.450", "109.90")),
+    # Angles at an amide or aniline nitrogen: MM2's in-plane C-N-C of two methyls is 126.0
+    # degrees (N,N-dimethylformamide 123.8, MM3 119.0, MMFF94 117.9; N,N-dimethylaniline's
+    # methyls then pressed on the ring's hydrogens and turned the group across the ring,
+    # C-N 1.504 A against 1.404), and its C-N-C of an sp2 and a carbonyl carbon 115.0
+    # (acetanilide 121.8, MM3 126.8, MMFF94 127.5; uracil-like rings' N too narrow).
+    # Fitted to them; five-membered rings keep the published 115.0 through a ring row.
+    ("angle", (1, 9, 1)): ("0.760", "117.00"),
+    **_variants("angle", [(2, 9, 3), (3, 9, 57), (3, 9, 40)], ("0.600", "124.00")),
+    **_variants("angle5", [(2, 9, 3), (3, 9, 57), (3, 9, 40)], ("0.600", "115.00")),
+    # Sulfone and sulfonamide sulfur on an sp2 carbon, which MM2 lacks: the estimates gave
+    # methyl phenyl sulfone's C-S 1.705 A (MM3 1.784, MMFF94 1.776) and C-S-C 108.0 degrees
+    # (102.9), benzenesulfonamide's C-S-N 112.0 (104.8). The alkyl sulfone's rows, the
+    # length fitted to the aryl sulfones.
+    **_variants("bond", [(2, 18), (18, 57), (18, 40)], ("3.213", "1.7650")),
+    **_variants("angle", [(1, 18, 2), (1, 18, 57), (1, 18, 40), (2, 18, 56), (40, 18, 56),
+                          (56, 18, 57), (2, 18, 2), (2, 18, 40), (40, 18, 40), (2, 18, 57),
+                          (40, 18, 57), (57, 18, 57)], ("0.720", "102.00")),
+    **_variants("angle", [(2, 18, 7), (7, 18, 57), (7, 18, 40), (2, 18, 66), (57, 18, 66),
+                          (40, 18, 66)], ("0.597", "107.70")),
+    **_variants("angle", [(2, 18, 9), (9, 18, 57), (9, 18, 40)], ("0.800", "103.00")),
+    # The ring angles at the carbon that carries it: the sulfide sulfur's row (the estimate
+    # gave hydrochlorothiazide's C-C-S 106-110 degrees, MM3 118-124, MMFF94 118-120).
+    **_variants("angle", [(2, 2, 18), (18, 2, 57), (18, 2, 40)], ("0.380", "119.00")),
+    # Thiol hydrogen on an aromatic or vinyl sulfur, and the thioester's C-S-C, which MM2
+    # lacks: the estimates gave thiophenol's C-S-H 119.7 degrees (MM3 95.2, MMFF94 96.6) and
+    # S-methyl thioacetate's C-S-C 118.0 (101.6, 99.3). The alkyl thiol's row, and MM2's
+    # sulfide constant with the angle fitted to the thioesters.
+    **_variants("angle", [(2, 15, 21), (21, 15, 57), (21, 15, 40)], ("0.650", "96.00")),
+    **_variants("angle", [(1, 15, 3), (3, 15, 56), (2, 15, 3), (3, 15, 57), (3, 15, 40)],
+                ("0.720", "99.00")),
+    # The N-O single bond of oximes and isoxazoles (imine nitrogen 37 to oxygen 6) and its
+    # angles, which MM2 lacks: the estimates gave isoxazole's O-N 1.354 A (1.399), its ring
+    # angles at O and N 106.2 and 110.1 degrees (109.2, 105.4), and an oxime's C=N-O 123.7
+    # (MM3 and MMFF94 111.6, formaldoxime 110.2) and N-O-H 115.0 (102.4). The length and
+    # angles fitted to them, MM2's constants of the ether C-O and the sp2 nitrogen's angles.
+    ("bond", (6, 37)): ("5.360", "1.3950"),
+    **_variants("angle", [(2, 37, 6), (6, 37, 57), (6, 37, 40)], ("0.500", "109.00")),
+    ("angle", (6, 37, 20)): ("0.350", "120.00"),
+    ("angle", (21, 6, 37)): ("0.350", "106.50"),
+    **_variants("angle5", [(2, 6, 37), (37, 6, 57), (37, 6, 40)], ("0.870", "110.50")),
+    **_variants("angle5", [(2, 37, 6), (6, 37, 57), (6, 37, 40)], ("0.600", "104.00")),
     # Hydrogen on sulfur (thiols), which MM2 lacks: the MM3 rows of its thiol hydrogen 44.
     ("bond", (15, 21)): ("3.870", "1.3420"),
     ("angle", (1, 15, 21)): ("0.650", "96.00"),
@@ -575,6 +641,17 @@ def order_torsion(a, b, c, d):
     return (d, c, b, a)
 
 
+def central(types, centre, ends=None):
+    """Whether torsion `types` turns about the pair `centre` (or one pair of the set
+    `centre`, read either way), with its end on the pair's second type among `ends`."""
+    a, b, c, d = types
+    for pair in (centre if isinstance(centre, set) else {centre}):
+        for (x, y), end in (((b, c), d), ((c, b), a)):
+            if (x, y) == pair and (ends is None or end in ends):
+                return True
+    return False
+
+
 def torsion_pairs(values):
     """Published (V, phase, n) triples as barrier-and-periodicity pairs: phase 180 gives -n."""
     pairs = []
@@ -708,15 +785,18 @@ class Field:
             self.emit("opbend     %4s %4s %4s %4s %9s" % ("000", key3(b), key3(a), "000",
                                                           values[0]))
 
-    def torsions(self, published, ours, centre=None):
-        """centre: write only the rows whose two central types are this pair."""
+    def torsions(self, published, ours, centre=None, ends=None, v2_factor=1.0):
+        """centre: write only the rows whose two central types are this pair, or one of
+        these pairs (a set); ends: only those whose end on the second central type is one
+        of these; v2_factor multiplies the twofold barrier."""
         seen = set()
         for types, values in self.rows(published, 4):
             types = order_torsion(*types)
-            if types in seen or (centre and tuple(types[1:3]) != centre):
+            if types in seen or (centre and not central(types, centre, ends)):
                 continue
             seen.add(types)
-            pairs = "  ".join("%7s %2d" % (num(v, 3), n) for v, n in torsion_pairs(values))
+            pairs = "  ".join("%7s %2d" % (num(v * (v2_factor if abs(n) == 2 else 1.0), 3), n)
+                              for v, n in torsion_pairs(values))
             self.emit("%-10s %s  %s" % (ours, " ".join("%4s" % key3(t) for t in types), pairs))
 
     def linear_torsions(self):
@@ -952,6 +1032,17 @@ def write_terms(field, numbers, elements, hydrogen, extra):
         # without a barrier. The published set gives these torsions its general rows, which
         # the pi calculation scales; as pi-system rows they keep them.
         field.torsions("torsion", "pitorsion", centre=(2, 2))
+        # The pi calculation scales the twofold barrier of every torsion about a pi bond by
+        # the bond's order and resonance integral, about 0.25 for the bond from a ring to the
+        # oxygen of a phenol or an aryl ether (0.6 for a ring bond), while the published
+        # twofold barriers of the sp2 C-O torsions are the whole barriers (phenol's 3.4
+        # kcal/mol comes from 1.7 on each of its two C-C-O-H torsions). Scaled, a phenol's
+        # or anisole's O-H or O-CH3 turned with a barrier of 0.8-1.1 kcal/mol, and an
+        # embedded start with the group across the ring stayed there, with the C-O bond at
+        # pi order 0 (phenol's C-O 1.414 A, MM3 1.368). As pi-system rows they carry the
+        # barrier divided by that order.
+        field.torsions("torsion", "pitorsion", centre={(2, 6), (40, 6), (57, 6)},
+                       ends=MMX_PI_OXYGEN_ENDS, v2_factor=MMX_PI_OXYGEN_V2)
     field.emit("")
     field.vdw(hydrogen_bonds=not extra)
     field.metal_vdw(elements)

@@ -60,6 +60,23 @@ INSTANTIATE_TEST_SUITE_P(
                       AngleCase{"thioanisole.sdf", 0, 1, 2, 98.0, 104.0},
                       AngleCase{"methyl_vinyl_sulfide.sdf", 1, 2, 3, 98.8, 102.8}));
 
+// The pi calculation scales a torsion's twofold barrier by its bond's pi
+// order, a quarter for a phenol's C-O, so the published barrier alone left
+// phenol's O-H turning with 0.8 kcal/mol: started across the ring it stayed
+// there, the C-O at pi order 0 and 1.414 A (1.375 in experiment).
+TEST(ArylHeteroatomTorsions, PhenolStartedAcrossTheRingComesIntoItsPlane)
+{
+    Job job;
+    job.minimise("aryl_heteroatoms/phenol_turned.sdf", MMX);
+    EXPECT_TRUE(job.compute.get_min_converged()) << job.compute.min_shortfall();
+    const Eigen::Vector3d c = job.atom.get_coord(1);
+    const Eigen::Vector3d o = job.atom.get_coord(0);
+    const Eigen::Vector3d ring = (job.atom.get_coord(2) - c).cross(job.atom.get_coord(6) - c);
+    const double out_of_plane = std::fabs(ring.normalized().dot((job.atom.get_coord(7) - o).normalized()));
+    EXPECT_LT(out_of_plane, std::sin(5.0 * M_PI / 180.0));
+    EXPECT_NEAR((o - c).norm(), 1.37, 0.02);
+}
+
 class UnrowedPiBonds : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(UnrowedPiBonds, ListedInTheLogNotOnStandardOutput)

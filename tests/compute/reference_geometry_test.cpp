@@ -162,32 +162,29 @@ Misfit compare(const char* field, const std::vector<Row>& rows,
 // Faults not yet mended, with the minimum against the reference: each must
 // still miss its reference, so that a mend takes its rows off these lists.
 const std::set<std::string> MMX_FAULTS = {
-    "phenol 3 2 1",                 // C-C-O  120.9 against 123.0
-    "phenol 7 2 1",                 // C-C-O  121.2 against 117.3
-    "anisole 1 2 3",                // C-O-C  121.1 against 116.2
-    "anisole 8 3 2",                // C-C-O  119.3 against 115.4
+    "phenol 3 2 1",                 // C-C-O  121.0 against 123.0
+    "phenol 7 2 1",                 // C-C-O  121.3 against 117.3
+    "anisole 1 2 3",                // C-O-C  122.0 against 116.2
+    "anisole 8 3 2",                // C-C-O  119.0 against 115.4
     "aniline 8 1 9",                // H-N-H  130.6 against 113.1
     "aniline 2 1 8",                // C-N-H  114.7 against 111.9
     "aniline 2 1 9",                // C-N-H  114.7 against 111.9
-    "N,N-dimethylaniline 4 2",      // C-N    1.504 against 1.404
-    "N,N-dimethylaniline 1 2 3",    // C-N-C  125.6 against 114.5
-    "benzaldehyde 3 2",             // C-C    1.453 against 1.479
-    "methyl benzoate 5 3",          // C-C    1.460 against 1.497
-    "methyl benzoate 4 3 2",        // O-C-O  118.2 against 123.5
+    // MMX holds an amine nitrogen on a ring flat (its angles are in-plane
+    // ones), so the pyramidal reference is out of reach; while the methyls
+    // turned the group across the ring (C-N 1.504) its C-N-C(aryl) passed.
+    "N,N-dimethylaniline 4 2",      // C-N    1.427 against 1.404
+    "N,N-dimethylaniline 1 2 3",    // C-N-C  118.3 against 114.5
+    "N,N-dimethylaniline 4 2 1",    // C-N-C  120.9 against 116.7
+    "N,N-dimethylaniline 4 2 3",    // C-N-C  120.9 against 116.7
     "benzamide 2 1",                // C-N    1.363 against 1.385
-    "benzamide 4 2",                // C-C    1.467 against 1.506
     "benzamide 1 2 3",              // N-C-O  118.2 against 122.7
     "benzamide 10 1 11",            // H-N-H  122.3 against 114.5
     "benzamide 2 1 10",             // C-N-H  120.8 against 116.7
     "benzamide 2 1 11",             // C-N-H  116.9 against 113.2
     "phenyl acetate 2 4",           // C-O    1.345 against 1.382
-    "phenyl acetate 5 4 2",         // C-O-C  112.9 against 117.0
     "phenyl acetate 3 2 4",         // O-C-O  122.0 against 124.3
     "methanesulfonamide 2 3 9",     // S-N-H  115.1 against 109.1
     "methanesulfonamide 2 3 10",    // S-N-H  115.2 against 109.1
-    "isoxazole 4 3",                // O-N    1.354 against 1.399
-    "isoxazole 5 4 3",              // C-O-N  106.2 against 109.2
-    "isoxazole 4 3 2",              // O-N-C  110.1 against 105.4
     "trifluoroacetic acid 3 2 1",   // O-C-O  119.8 against 126.5
 };
 const std::set<std::string> MM3_FAULTS = {
