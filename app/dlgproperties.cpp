@@ -107,12 +107,12 @@ void dlgProperties::update()
     natomLabel->setText(QString::number(atom->get_natom()));
     qmEnergyLabel->setText(g(qm_energy, 6));
     mmEnergyLabel->setText(g(mm_energy, 6));
-    switch (compute->get_forcefield()->get_type()) {
-    case 1: fieldLabel->setText("MMX"); break;
-    case 3: fieldLabel->setText("MM3"); break;
-    case 7: fieldLabel->setText("MMFF94"); break;
-    case 9: fieldLabel->setText("OPLSAA"); break;
-    case 8: fieldLabel->setText("OPLSUA"); break;
+    switch (compute->get_forcefield()->field()) {
+    case Field::MMX: fieldLabel->setText("MMX"); break;
+    case Field::MM3: fieldLabel->setText("MM3"); break;
+    case Field::MMFF94: fieldLabel->setText("MMFF94"); break;
+    case Field::OPLSAA: fieldLabel->setText("OPLSAA"); break;
+    case Field::OPLSUA: fieldLabel->setText("OPLSUA"); break;
     default: break;
     }
     heatLabel->setText(heat_of_formation_text(heat_formation, 6, heat_complete, heat_uncertain));

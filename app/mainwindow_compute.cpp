@@ -63,7 +63,7 @@ void MainWindow::normalvibmode()
 {
     if (refuse_while_busy() || atom->get_natom() < 1)
         return;
-    if (forcefield->get_type() == 1) {
+    if (forcefield->field() == Field::MMX) {
         for (int i = 0; i < atom->get_natom(); ++i) {
             if (atom->get_mmx_type(i) == 20) {
                 message_box(MSG_INFORMATION, "Normal Vibrational Modes",

@@ -87,8 +87,8 @@ void MainWindow::dlg_mark_metal()
 
 void MainWindow::dlg_mark_pi()
 {
-    const int field = forcefield->get_type();
-    if (field != 1 && field != 3) {
+    const Field field = forcefield->field();
+    if (field != Field::MMX && field != Field::MM3) {
         message_box(MSG_INFORMATION, "Mark Pi",
                     "Pi Atom marking only makes sense for MMX and MM3. Please choose one of these forcefields", MSG_OK);
         return;

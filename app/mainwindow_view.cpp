@@ -136,7 +136,7 @@ void MainWindow::draw_hadd()
         // Deleting packs the atoms: queries and restraints must follow.
         glwidget->follow_renumbering();
         atom->atomtyper->type();
-    } else if (forcefield->get_type() != OPLS_UNITED_ATOM) {
+    } else if (forcefield->field() != Field::OPLSUA) {
         atom->hadd();
         atom->atomtyper->quick_type();
         atom->atomtyper->full_type();
@@ -413,20 +413,20 @@ void MainWindow::set_OPLSAA_Force()
 
 void MainWindow::updateFFMenu()
 {
-    switch (forcefield->get_type()) {
-    case 1:
+    switch (forcefield->field()) {
+    case Field::MMX:
         mmxAct->setChecked(true);
         break;
-    case 3:
+    case Field::MM3:
         mm3Act->setChecked(true);
         break;
-    case 7:
+    case Field::MMFF94:
         mmffAct->setChecked(true);
         break;
-    case 8:
+    case Field::OPLSUA:
         oplsuaAct->setChecked(true);
         break;
-    case 9:
+    case Field::OPLSAA:
         oplsaaAct->setChecked(true);
         break;
     default:

@@ -4,12 +4,6 @@
 #include "model/atom.h"
 #include "perception/atomtyper.h"
 
-namespace {
-const int MMFF94_FIELD = 7;
-const int OPLS_UA_FIELD = 8;
-const int OPLS_AA_FIELD = 9;
-}
-
 PaletteGrid make_palette_grid(QWidget* palette, const std::vector<PaletteButton>& table)
 {
     PaletteGrid grid{new QSignalMapper(palette), new QGridLayout, {}};
@@ -28,7 +22,7 @@ PaletteGrid make_palette_grid(QWidget* palette, const std::vector<PaletteButton>
 void insert_under_mmff94(ForceField* forcefield, Atom* atom, const std::function<void()>& insert)
 {
     const int current = forcefield->get_type();
-    forcefield->set_field_type(MMFF94_FIELD);
+    forcefield->set_field_type(field_code(Field::MMFF94));
     insert();
     forcefield->set_field_type(current);
     atom->atomtyper->type();
@@ -36,8 +30,8 @@ void insert_under_mmff94(ForceField* forcefield, Atom* atom, const std::function
 
 void insert_joinable(ForceField* forcefield, Atom* atom, const std::function<void()>& insert)
 {
-    const int field = forcefield->get_type();
-    if (field == OPLS_UA_FIELD || field == OPLS_AA_FIELD)
+    const Field field = forcefield->field();
+    if (field == Field::OPLSUA || field == Field::OPLSAA)
         insert_under_mmff94(forcefield, atom, insert);
     else
         insert();

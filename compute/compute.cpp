@@ -69,7 +69,7 @@ std::string Compute::outname() const
 void Compute::check_lone_pairs(int field)
 {
     const int n = atom->get_natom();
-    if (field != 1) {
+    if (field_from_code(field) != Field::MMX) {
         remove_lone_pairs();
         return;
     }
@@ -237,15 +237,15 @@ void Compute::remove_lone_pairs()
     fixed->renumber(atom->get_renumbering());
 }
 
-void Compute::set_types(int field)
+void Compute::set_types(Field field)
 {
     int (Atom::*column)(int) const = nullptr;
     switch (field) {
-    case 1: column = &Atom::get_mmx_type; break;
-    case 3: column = &Atom::get_mm3_type; break;
-    case 7: column = &Atom::get_mmff_type; break;
-    case 8: column = &Atom::get_oplsua_type; break;
-    case 9: column = &Atom::get_opls_type; break;
+    case Field::MMX: column = &Atom::get_mmx_type; break;
+    case Field::MM3: column = &Atom::get_mm3_type; break;
+    case Field::MMFF94: column = &Atom::get_mmff_type; break;
+    case Field::OPLSUA: column = &Atom::get_oplsua_type; break;
+    case Field::OPLSAA: column = &Atom::get_opls_type; break;
     default: return;
     }
     const Atom_k& types = *parameters->atom_k;
@@ -281,7 +281,7 @@ bool Compute::setup_calculation()
         }
     const int code = forcefield->get_type();
     atom->set_struct_forcefield(code);
-    if (code == 8)
+    if (forcefield->field() == Field::OPLSUA)
         remove_united_atom_hydrogens();
     // Marked after the deletion so that the marks name the atoms that remain.
     for (int i = 0; i < atom->get_natom(); ++i)
@@ -291,7 +291,7 @@ bool Compute::setup_calculation()
         if (i >= 0 && i < atom->get_natom())
             atom->set_use(i, false);
     }
-    set_types(code);
+    set_types(forcefield->field());
     // An atom whose type is of another element took the typer's fallback:
     // the field has no type, so no parameters, for it; so does one the
     // typer left at 0. Metals, from type 300, have their own rules.
@@ -316,7 +316,7 @@ bool Compute::setup_calculation()
     if (forcefield->get_use_coordb())
         cbond = new CBond(atom->coordbonds, atom, forcefield, parameters, derivs, log);
     // Only MMX has the hydrogen-bond term; its constructor sets the switch.
-    if (code == 1)
+    if (forcefield->field() == Field::MMX)
         hbond = new HBond(atom, parameters, forcefield, derivs, log);
     else
         forcefield->set_use_hbond(0);
@@ -332,9 +332,9 @@ bool Compute::setup_calculation()
     nonbond->set_metal_angles(metal_angles);
     if (forcefield->get_use_gbsa())
         solvation = new Solvation(atom, bonds, angles, nonbond, parameters, derivs, log);
-    if (code == 1)
+    if (forcefield->field() == Field::MMX)
         picalc = new Picalc(atom, bonds, torsions, nonbond, parameters, forcefield, finfo);
-    else if (code == 3)
+    else if (forcefield->field() == Field::MM3)
         picalcmm3 = new PicalcMM3(atom, bonds, torsions, nonbond, parameters, forcefield, finfo);
 
     const ForceField& f = *forcefield;

@@ -15,6 +15,7 @@
 #include "compute/minimizer_run.h"
 #include "compute/objective.h"
 #include "compute/sparse_hessian.h"
+#include "forcefield/field.h"
 
 #include <Eigen/Core>
 #include <QObject>
@@ -118,7 +119,7 @@ public:
     void remove_lone_pairs();
     bool has_lone_pairs() const;
     // Makes the field's type column the working type and sets the type classes.
-    void set_types(int field);
+    void set_types(Field field);
     // Builds one calculation of the current model; false when bond
     // parameters are missing (the objects made so far stay until the end).
     bool setup_calculation();

@@ -158,15 +158,15 @@ int Compute::do_batch()
                                 << "\nStructure " << i << ": " << shortfall << std::endl;
                     }
                     if (batch_file) {
-                        if (code == 1)
+                        if (forcefield->field() == Field::MMX)
                             eheat();
-                        else if (code == 3)
+                        else if (forcefield->field() == Field::MM3)
                             eheatMM3();
                         summary.line() << std::fixed << std::setprecision(4) << std::setw(10)
                                        << total_energy << std::setprecision(3) << std::setw(8);
                         // Only MMX and MM3 have a heat of formation; another
                         // field would show the value of an earlier structure.
-                        if (code != 1 && code != 3)
+                        if (forcefield->field() != Field::MMX && forcefield->field() != Field::MM3)
                             summary.line() << "n/a";
                         else
                             summary.line() << hfo << get_hfo_mark();

@@ -47,9 +47,9 @@ void Compute::do_minimize()
             if (minimwindow)
                 minimwindow->writeEnergy(this, forcefield);
             minimize();
-            if (forcefield->get_type() == 1)
+            if (forcefield->field() == Field::MMX)
                 eheat();
-            else if (forcefield->get_type() == 3)
+            else if (forcefield->field() == Field::MM3)
                 eheatMM3();
             total_energy = energy();
             atom->set_struct_energy(total_energy);

@@ -255,7 +255,7 @@ void Compute::vibrate(std::string path)
 
     xdipole = ydipole = zdipole = 0.0;
     quadrupole = {};
-    if (forcefield->get_type() == 3)
+    if (forcefield->field() == Field::MM3)
         bond_moment_charges();
     std::vector<std::array<double, 3>> rows(natom);
     for (int i = 0; i < natom; ++i)

@@ -124,10 +124,10 @@ void minimWindow::outminstat(Compute* c, ForceField* forcefield, int iteration, 
 void minimWindow::writeEnergy(Compute* c, ForceField* forcefield)
 {
     compute = c;
-    const int code = forcefield->get_type();
+    const Field field = forcefield->field();
     const Derivs& d = *c->get_derivs();
     property[STERIC]->setText(QString::number(d.e_total, 'g', 6));
-    property[HEAT]->setText(code == 1 || code == 3
+    property[HEAT]->setText(field == Field::MMX || field == Field::MM3
                                 ? heat_of_formation_text(c->get_hfo(), 4, c->get_hfo_complete(),
                                                          c->get_hfo_uncertain())
                                 : QString("Not Supported"));
@@ -135,12 +135,12 @@ void minimWindow::writeEnergy(Compute* c, ForceField* forcefield)
     property[XLOGP]->setText(QString::number(c->get_atom()->xlogp(), 'g', 4));
     property[WEIGHT]->setText(QString::number(c->molecular_weight(), 'g', 4));
     property[FORMULA]->setText(QString::fromStdString(c->molecular_formula()));
-    switch (code) {
-    case 1: property[FIELD]->setText("MMX"); break;
-    case 3: property[FIELD]->setText("MM3"); break;
-    case 7: property[FIELD]->setText("MMFF94"); break;
-    case 9: property[FIELD]->setText("OPLSAA"); break;
-    case 8: property[FIELD]->setText("United Atom"); break;
+    switch (field) {
+    case Field::MMX: property[FIELD]->setText("MMX"); break;
+    case Field::MM3: property[FIELD]->setText("MM3"); break;
+    case Field::MMFF94: property[FIELD]->setText("MMFF94"); break;
+    case Field::OPLSAA: property[FIELD]->setText("OPLSAA"); break;
+    case Field::OPLSUA: property[FIELD]->setText("United Atom"); break;
     default: break;
     }
     const double energies[NTERMS] = {d.e_bond,          d.e_angle,  d.e_opbend, d.e_strbnd,

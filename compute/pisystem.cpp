@@ -143,9 +143,9 @@ int first_piatom_row(const Atom_k& table, int type, int tclass)
 std::vector<int> accept_pi_atoms(ForceField& forcefield, const Atom& atom, const Atom_k& table)
 {
     forcefield.set_use_picalc(0);
-    const int code = forcefield.get_type();
+    const Field field = forcefield.field();
     std::vector<int> accepted;
-    if (code == 7 || code == 8 || code == 9)
+    if (field == Field::MMFF94 || field == Field::OPLSUA || field == Field::OPLSAA)
         return accepted;
     std::string refused;
     for (int i = 0; i < atom.get_natom(); ++i) {

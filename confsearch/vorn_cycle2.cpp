@@ -142,12 +142,12 @@ void Vorn::run_vorn2_external(std::string)
     set_stop_criteria();
     load_field_parameters();
 
-    const int code = compute->get_forcefield()->get_type();
+    const Field field = compute->get_forcefield()->field();
     for (int i = 1; i <= n; ++i) {
         atom->init();
         finfo->readfile(i);
         atom->generate_bonds();
-        if (code == 1 || code == 3)
+        if (field == Field::MMX || field == Field::MM3)
             atom->bbchk(false);
         for (int k = 0; k < atom->get_natom(); ++k)
             atom->set_use(k, true);

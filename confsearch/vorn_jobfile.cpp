@@ -38,7 +38,12 @@ std::string fmt(const char* format, int v)
 
 std::string field_name(int code)
 {
-    return code == 1 ? "MMX" : code == 3 ? "MM3" : code == 7 ? "MMFF94" : "";
+    switch (field_from_code(code)) {
+    case Field::MMX: return "MMX";
+    case Field::MM3: return "MM3";
+    case Field::MMFF94: return "MMFF94";
+    default: return "";
+    }
 }
 
 // The charge code of an atom line and the charge entry of the "M  CHG" lines.

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int MMX = 1;
-constexpr int MM3 = 3;
-constexpr int MMFF94 = 7;
 constexpr int METAL_TYPE = 300;
 constexpr int LONE_PAIR = 20;
 
@@ -85,7 +82,7 @@ CBond::CBond(CoordBonds* cb, Atom* a, ForceField* ff, Parameters* p, Derivs* d,
         }
         const int m = metal(i) ? i : j;
         const int l = metal(i) ? j : i;
-        if (forcefield->get_type() != MMX || is_direct_ligand(atom->get_type(l))) {
+        if (forcefield->field() != Field::MMX || is_direct_ligand(atom->get_type(l))) {
             entries.push_back({m, l, -1});
             continue;
         }
@@ -102,18 +99,18 @@ CBond::CBond(CoordBonds* cb, Atom* a, ForceField* ff, Parameters* p, Derivs* d,
 void CBond::kcoord_bonds()
 {
     const Vdw_k& vdw = *parameters->vdw_k;
-    const int field = forcefield->get_type();
+    const Field field = forcefield->field();
     for (int k = 0; k < nentries; ++k) {
         const int m = entries[k].a, l = entries[k].b;
         const int tm = atom->get_type(m), tl = atom->get_type(l);
         const int mode = metal_mode(atom->get_flags(m));
         double r = 0.0, e = 0.0;
-        if (field == MMFF94) {
+        if (field == Field::MMFF94) {
             double rstar = 0.0, estar = 0.0;
             mmff_combined(vdw, tm, tl, &rstar, &estar);
             r = 0.6 * rstar;
             e = 6.0 * estar;
-        } else if (field == MMX || field == MM3) {
+        } else if (field == Field::MMX || field == Field::MM3) {
             const double rm = vdw.get_rad(tm), rl = vdw.get_rad(tl);
             const double em = vdw.get_eps(tm), el = vdw.get_eps(tl);
             const std::string rrule = forcefield->get_radiusrule();
@@ -123,7 +120,7 @@ void CBond::kcoord_bonds()
         int n = 0;
         // The ligand's class follows its MMX type in every field.
         if (is_direct_ligand(atom->get_mmx_type(l))) {
-            if (field == MMX || field == MM3)
+            if (field == Field::MMX || field == Field::MM3)
                 r = 0.76 + vdw.get_rad(tm);
             if (mode > 0)
                 r += 0.15;
@@ -133,9 +130,9 @@ void CBond::kcoord_bonds()
             if (mode > 0)
                 n = trunc_int(0.66 * n);
         } else {
-            if (field == MMX)
+            if (field == Field::MMX)
                 r *= 0.7;
-            else if (field == MM3)
+            else if (field == Field::MM3)
                 r *= 0.65;
             if (mode > 0)
                 r += 0.15;

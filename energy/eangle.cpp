@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int MMFF94 = 7;
 constexpr double ENERGY_ARM2 = 0.01;        // squared arm lengths, energy pass
 constexpr double LISTING_ARM2 = 0.1;        // and listing pass
 constexpr double GRADIENT_CROSS = 1e-6;     // |rc x ra| below this: linear
@@ -58,7 +57,7 @@ bool Angles::measure(int k, Measured* m, const Moved& moved) const
     m->b = q.b;
     m->c = q.c;
     m->d = q.d;
-    m->inplane = angin[k] == 1 && forcefield->get_type() != MMFF94 && q.d >= 0;
+    m->inplane = angin[k] == 1 && forcefield->field() != Field::MMFF94 && q.d >= 0;
     const Eigen::Vector3d a = coord(q.a, moved);
     const Eigen::Vector3d b = coord(q.b, moved);
     const Eigen::Vector3d c = coord(q.c, moved);
@@ -82,7 +81,7 @@ bool Angles::measure(int k, Measured* m, const Moved& moved) const
 // cosine form, every other angle by the polynomial in the deviation.
 bool Angles::linear_form(int n) const
 {
-    return forcefield->get_type() == MMFF94 && n < static_cast<int>(linear_centre.size()) &&
+    return forcefield->field() == Field::MMFF94 && n < static_cast<int>(linear_centre.size()) &&
            linear_centre[n];
 }
 

@@ -29,8 +29,6 @@ struct AngleRowSet {
     tripleF (Angle_k::*angles)(int) const;
 };
 
-constexpr int MMX = 1;
-constexpr int MMFF94 = 7;
 constexpr int LINEAR_VALENCY = 2;  // two positions around the centre
 
 const AngleRowSet PIANGLE{&Angle_k::get_npiang, &Angle_k::get_kpa, &Angle_k::get_pacon,
@@ -143,7 +141,7 @@ bool Angles::assign_angle(int n)
 {
     const Angle_k& table = *parameters->angle_k;
     const Rings& rings = *atom->rings;
-    const int field = forcefield->get_type();
+    const Field field = forcefield->field();
     const int a = i13[n].a;
     const int b = i13[n].b;
     const int c = i13[n].c;
@@ -152,7 +150,7 @@ bool Angles::assign_angle(int n)
     const int cc = end_class(c);
     auto working_type = [this, field](int x) {
         const int t = atom->get_type(x);
-        return field == MMX && t == 40 ? 2 : t;
+        return field == Field::MMX && t == 40 ? 2 : t;
     };
     const int ta = working_type(a);
     const int tb = working_type(b);
@@ -160,7 +158,7 @@ bool Angles::assign_angle(int n)
     AngleKeys keys;
     keys[0] = angle_key(ta, tb, tc);
     keys[1] = angle_key(ca, tb, cc);
-    if (field == MMFF94) {
+    if (field == Field::MMFF94) {
         keys[2] = angle_key(parameters->atom_k->get_tclass1(ta), tb,
                             parameters->atom_k->get_tclass1(tc));
         keys[3] = keys[2];
@@ -170,7 +168,7 @@ bool Angles::assign_angle(int n)
     }
     keys[4] = type_key({0, tb, 0});
 
-    if (field == MMFF94)
+    if (field == Field::MMFF94)
         return assign_mmff_angle(n, keys);
 
     // Hydrogens on the centre besides the ends, over every slot or over the
@@ -255,7 +253,7 @@ const AngleRowSet* const MMFF_ANGLE_SETS[9] = {&ANGLE,  &ANGLEDEL1,  &ANGLEDEL2,
 
 int Angles::unbendable_atom() const
 {
-    if (forcefield->get_type() != MMFF94)
+    if (forcefield->field() != Field::MMFF94)
         return -1;
     for (int n = 0; n < get_nang(); ++n) {
         if (acon[n] != 0.0)

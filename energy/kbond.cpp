@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr int MMX = 1;
-constexpr int MM3 = 3;
-constexpr int MMFF94 = 7;
 constexpr int METAL_TYPE = 300;
 
 // One row set of the bond table, by its accessors.
@@ -149,11 +146,11 @@ int metal_state(int flags)
 int Bonds::kbond()
 {
     row_index.clear();
-    const int field = forcefield->get_type();
+    const Field field = forcefield->field();
     // The rings as the MMFF94 typing saw them: bond orders and the ring
     // lists are those of the last typing.
     mmff_aromatic_rings.clear();
-    if (field == MMFF94)
+    if (field == Field::MMFF94)
         mmff_aromatic_rings = MmffAromatic(*atom, *atom->rings).aromatic_rings();
     for (int n = 0; n < get_nbnd(); ++n) {
         const int i = i12[n].a;
@@ -164,7 +161,7 @@ int Bonds::kbond()
         const int cj = tj > METAL_TYPE ? METAL_TYPE : parameters->atom_k->get_tclass(tj);
         // MMX type 40 (aromatic carbon) takes the vinylic rows unless its
         // partner is itself sp2, sp or aromatic.
-        if (field == MMX) {
+        if (field == Field::MMX) {
             auto unsaturated = [](int t) { return t == 2 || t == 3 || t == 4 || t == 40; };
             if (ti == 40 && !unsaturated(tj))
                 ti = 2;
@@ -175,7 +172,7 @@ int Bonds::kbond()
         const std::string ckey = bond_key(ci, cj);
         // An element that MMFF94 has no type for has no parameters, whatever
         // type stands in for it.
-        if (field == MMFF94 && (!of_own_element(i, ti) || !of_own_element(j, tj))) {
+        if (field == Field::MMFF94 && (!of_own_element(i, ti) || !of_own_element(j, tj))) {
             report_missing(i, j, ti, tj);
             return 0;
         }
@@ -184,7 +181,7 @@ int Bonds::kbond()
         double k = 0.0, l = 0.0;
         // MMFF94's own rule first; the program's own types of elements that
         // the rule does not know (boron, tin) keep the generic estimate.
-        const bool estimated = (field == MMFF94 && mmff_bond_rule(atom->get_atomnum(i),
+        const bool estimated = (field == Field::MMFF94 && mmff_bond_rule(atom->get_atomnum(i),
                                                                   atom->get_atomnum(j),
                                                                   *parameters->bond_k, &l, &k)) ||
                                guess_bond(i, j, &l, &k);
@@ -198,8 +195,8 @@ int Bonds::kbond()
     }
     // MMX has rows only for halogens beside other halogens on one carbon, and
     // logs only the bonds they correct.
-    if (field == MM3 || field == MMX)
-        electronegativity_corrections(field == MM3);
+    if (field == Field::MM3 || field == Field::MMX)
+        electronegativity_corrections(field == Field::MM3);
     return 1;
 }
 
@@ -219,7 +216,7 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
     // outside any pi system has order 0: the C-O of a vinyl ether or an enol
     // (three pi atoms, no chain of four) took the double bond's 1.22 A.
     const auto aromatic = [this](int a) { return (atom->get_flags(a) & AROMATIC_ATOM) != 0; };
-    if (forcefield->get_type() == MM3 && atom->bond_order(i, j) == 1 && !aromatic(i) &&
+    if (forcefield->field() == Field::MM3 && atom->bond_order(i, j) == 1 && !aromatic(i) &&
         !aromatic(j)) {
         const int r = row_of(table, PIBOND, tkey, row_index);
         if (r >= 0) {
@@ -239,23 +236,23 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
         return true;
     // MMFF94 decides the bond type first and takes the rows of that type
     // alone: a type 1 bond without a row goes to the empirical rule.
-    if (forcefield->get_type() == MMFF94 && mmff_bond_type(i, j) == 1) {
+    if (forcefield->field() == Field::MMFF94 && mmff_bond_type(i, j) == 1) {
         index[n] = 1;
         return first_row(table, BONDDEL, tkey, k, l, row_index);
     }
-    if (has_rows(table, BONDDEL) && forcefield->get_type() != MMFF94 && is_delocalbond(i, j) &&
+    if (has_rows(table, BONDDEL) && forcefield->field() != Field::MMFF94 && is_delocalbond(i, j) &&
         atom->bond_order(i, j) == 1 && first_row(table, BONDDEL, tkey, k, l, row_index)) {
         index[n] = 1;
         return true;
     }
     if (first_row(table, BOND, tkey, k, l, row_index)) {
         // MMX: a single bond between two vinylic carbons is conjugated.
-        if (forcefield->get_type() == MMX && ti == 2 && tj == 2 && atom->bond_order(i, j) == 1)
+        if (forcefield->field() == Field::MMX && ti == 2 && tj == 2 && atom->bond_order(i, j) == 1)
             *l = 1.48;
         return true;
     }
     // MMFF94 has no class rows for bonds: its empirical rule follows.
-    if (forcefield->get_type() == MMFF94)
+    if (forcefield->field() == Field::MMFF94)
         return false;
     return first_row(table, BOND, ckey, k, l, row_index);
 }
@@ -263,7 +260,7 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
 bool Bonds::assign_metal(int n, int i, int j, int ti, int tj, const std::string& ckey)
 {
     const bool metal = is_metal_type(ti) || is_metal_type(tj) ||
-                       (forcefield->get_type() == MMFF94 &&
+                       (forcefield->field() == Field::MMFF94 &&
                         (is_metal_type(atom->get_mmx_type(i)) || is_metal_type(atom->get_mmx_type(j))));
     if (!metal)
         return false;
@@ -373,7 +370,7 @@ int Bonds::find_metalbond(int i, int j, const std::string& key, double* k, doubl
         }
     // MMFF94 always, and every field without a class row: the sum of the
     // covalent radii, never a zero or near-zero length.
-    if (forcefield->get_type() == MMFF94 || !from_row) {
+    if (forcefield->field() == Field::MMFF94 || !from_row) {
         *l = get_element_radius(atom->get_atomnum(i)) + get_element_radius(atom->get_atomnum(j));
         *k = 2.0;
         from_row = false;

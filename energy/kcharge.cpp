@@ -88,15 +88,15 @@ void PartialCharges::kcharge()
         if (u.a >= 0 && u.a < n)
             atom->set_charge(u.a, u.b);
     }
-    switch (forcefield->get_type()) {
-    case 7: mmff_charges(); break;
-    case 1: mmx_charges(); break;
-    case 9: compute_opls(); break;
-    case 8: assign_gast_charge(); break;
+    switch (forcefield->field()) {
+    case Field::MMFF94: mmff_charges(); break;
+    case Field::MMX: mmx_charges(); break;
+    case Field::OPLSAA: compute_opls(); break;
+    case Field::OPLSUA: assign_gast_charge(); break;
     default: type_charges(); break;
     }
     // MMFF94's formal charges are those of its types, which know every ion.
-    if (forcefield->get_type() != 7)
+    if (forcefield->field() != Field::MMFF94)
         settle_stated_charge();
     for (int i = 0; i < n; ++i)
         sigma_charge[i] = atom->get_charge(i);
@@ -111,7 +111,7 @@ void PartialCharges::settle_stated_charge()
     if (atom->get_nuser_charge() > 0)
         return;
     // Under MMX the pi calculation gives the atoms of a pi system their charge.
-    const bool mmx = forcefield->get_type() == 1;
+    const bool mmx = forcefield->field() == Field::MMX;
     std::vector<int> charged;
     double stated = 0.0;
     double sum = 0.0;

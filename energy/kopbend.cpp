@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int MMFF94 = 7;
 constexpr int METAL_TYPE = 300;
 constexpr int SQUARE_PLANAR_FLAGS = 32 | 128;
 
@@ -79,7 +78,7 @@ void Angles::kopbend()
         forcefield->set_opbend(0);
         return;
     }
-    const bool mmff = forcefield->get_type() == MMFF94;
+    const bool mmff = forcefield->field() == Field::MMFF94;
     const std::string zero = type_key({0});
     bool assigned = false;
     for (int n = 0; n < get_nang(); ++n) {

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int MMX = 1;
-constexpr int MMFF94 = 7;
 constexpr int METAL_TYPE = 300;
 constexpr int LONE_PAIR = 20;
 constexpr double LINEAR_ANGLE = 175.0;
@@ -119,14 +117,14 @@ void Angles::kstrbnd()
     isb.clear();
     ksb1.clear();
     ksb2.clear();
-    const int field = forcefield->get_type();
+    const Field field = forcefield->field();
     const Crossterm_k& table = *parameters->crossterm_k;
     for (int n = 0; n < get_nang(); ++n) {
         const QUAD q = i13[n];
         const int ti = atom->get_type(q.a), tj = atom->get_type(q.b), tk = atom->get_type(q.c);
         if (ti >= METAL_TYPE || tj >= METAL_TYPE || tk >= METAL_TYPE)
             continue;
-        if (field == MMX && (ti == LONE_PAIR || tk == LONE_PAIR))
+        if (field == Field::MMX && (ti == LONE_PAIR || tk == LONE_PAIR))
             continue;
         // At a linear centre dtheta falls off as the distance from the line,
         // which has no slope at 180 degrees: under MMX the C-C#N
@@ -135,7 +133,7 @@ void Angles::kstrbnd()
             continue;
         const int bond1 = bonds->find_bond(q.a, q.b);
         const int bond2 = bonds->find_bond(q.b, q.c);
-        if (field == MMFF94) {
+        if (field == Field::MMFF94) {
             // The rows name the smaller end type first and, between equal
             // ends, the delocalised bond first; only a row of the angle's
             // own stretch-bend class applies.

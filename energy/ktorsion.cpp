@@ -32,8 +32,6 @@ struct TorsionRowSet {
 
 namespace {
 
-constexpr int MMX = 1;
-constexpr int MMFF94 = 7;
 constexpr int ALKYL_CARBON = 1;  // the MMFF94 type of an sp3 carbon outside small rings
 
 const TorsionRowSet PITORSION{&Torsion_k::get_npitor, &Torsion_k::get_kvp, &Torsion_k::get_tvp1,
@@ -109,7 +107,7 @@ void Torsions::ktorsion()
     for (int n = 0; n < get_ntor(); ++n)
         if (!assign_torsion(n)) {
             V1[n] = V2[n] = V3[n] = 0.0;
-            if (forcefield->get_type() == MMFF94)
+            if (forcefield->field() == Field::MMFF94)
                 estimate_mmff_torsion(n);
         }
     for (int n : iallene) {
@@ -123,11 +121,11 @@ bool Torsions::assign_torsion(int n)
 {
     const Torsion_k& table = *parameters->torsion_k;
     const Atom_k& types = *parameters->atom_k;
-    const int field = forcefield->get_type();
+    const Field field = forcefield->field();
     const QUAD q = i14[n];
     int ta = atom->get_type(q.a), tb = atom->get_type(q.b), tc = atom->get_type(q.c),
         td = atom->get_type(q.d);
-    if (field == MMX) {
+    if (field == Field::MMX) {
         for (int* t : {&ta, &tb, &tc, &td})
             if (*t == 40)
                 *t = 2;
@@ -136,7 +134,7 @@ bool Torsions::assign_torsion(int n)
     }
     const bool forward = tb < tc || (tb == tc && ta < td);
     Keys keys;
-    keys.mmff = field == MMFF94;
+    keys.mmff = field == Field::MMFF94;
     KeyList& w = keys.text;
     w[K] = forward ? type_key({ta, tb, tc, td}) : type_key({td, tc, tb, ta});
     const int ca = types.get_tclass(ta), cd = types.get_tclass(td);
@@ -168,7 +166,7 @@ bool Torsions::assign_torsion(int n)
 
     auto take = [&](const TorsionRowSet& set, int r) { take_row(n, set, r); };
     int r;
-    if (field == MMX && (atom->get_flags(q.b) & PI_ATOM) && (atom->get_flags(q.c) & PI_ATOM) &&
+    if (field == Field::MMX && (atom->get_flags(q.b) & PI_ATOM) && (atom->get_flags(q.c) & PI_ATOM) &&
         (r = search(table, PITORSION, {{K, 1, 2, 3, 4, W4R, 5, 6, 7, 8}}, w, row_index)) >= 0) {
         take(PITORSION, r);
         return true;
@@ -189,7 +187,7 @@ bool Torsions::assign_torsion(int n)
     if (r < 0)
         return false;
     take(TORSION, r);
-    if (field == MMX && tb == 2 && tc == 2 && bonds->is_delocalbond(q.b, q.c)) {
+    if (field == Field::MMX && tb == 2 && tc == 2 && bonds->is_delocalbond(q.b, q.c)) {
         if (atom->bond_order(q.b, q.c) == 1) {
             V1[n] = 0.5;
             V2[n] = 1.0;

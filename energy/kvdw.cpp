@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int MMX = 1;
-constexpr int MM3 = 3;
-constexpr int MMFF94 = 7;
 constexpr int LONE_PAIR = 20;
 // MM3's amine nitrogen, amine hydrogen and amide hydrogen.
 constexpr int MM3_AMINE_N = 8;
@@ -96,8 +93,8 @@ bool VdwTypePairs::is_polar_hydrogen(int i) const
 
 int VdwTypePairs::kvdw()
 {
-    const int field = forcefield->get_type();
-    if (field == MM3) {
+    const Field field = forcefield->field();
+    if (field == Field::MM3) {
         build_hbond_pairs();
         find_conjugated_amines();
     }
@@ -107,7 +104,7 @@ int VdwTypePairs::kvdw()
         const int x = atom->get_type(i);
         const int y = atom->get_type(j);
         double r = 0.0, eps = 0.0;
-        if (field == MMFF94) {
+        if (field == Field::MMFF94) {
             if (!mmff_pair(i, j, &r, &eps)) {
                 for (int t : {x, y})
                     if (!parameters->vdw_k->find_vdw_mmff(t))
@@ -122,8 +119,8 @@ int VdwTypePairs::kvdw()
         set_pair(plain_eps, x, y, eps);
         set_pair(vdw_rad14, x, y, r);
         set_pair(vdw_eps14, x, y, eps);
-        int attract = field == MMFF94 || field == MM3 || field == MMX ? 1 : 0;
-        if (field == MMX && is_mmx_nonattracting(x) && is_mmx_nonattracting(y))
+        int attract = field == Field::MMFF94 || field == Field::MM3 || field == Field::MMX ? 1 : 0;
+        if (field == Field::MMX && is_mmx_nonattracting(x) && is_mmx_nonattracting(y))
             attract = 0;
         vdw_attract[cell(x, y)] = vdw_attract[cell(y, x)] = attract;
         override_pair(i, j);
@@ -259,7 +256,7 @@ void VdwTypePairs::rule_pair(int i, int j, double* r, double* eps) const
         rx *= 0.5;
         ry *= 0.5;
     }
-    if (forcefield->get_type() == MM3) {
+    if (forcefield->field() == Field::MM3) {
         // Hydrogens on nitrogen and oxygen meet ordinary hydrogens with the
         // well depth of an alkane carbon.
         if ((x == 22 || x == 56) && y == 5)

@@ -5,10 +5,6 @@
 
 #include <array>
 
-namespace {
-constexpr int MMFF94 = 7;
-}
-
 Torsions::Torsions(Atom* a, Parameters* p, ForceField* ff, Derivs* d, Bonds* b, Fixed* f,
                    std::string log)
     : atom(a), parameters(p), forcefield(ff), derivs(d), bonds(b), fixed(f), logname(std::move(log))
@@ -53,7 +49,7 @@ void Torsions::get_torsions()
         }
     // Across an allene centre x the ends p and q are not bonded; their
     // substituents make the torsions. MMFF94 has no such torsions.
-    const bool allenes = forcefield->get_type() != MMFF94;
+    const bool allenes = forcefield->field() != Field::MMFF94;
     for (int x = 0; allenes && x < natom; ++x) {
         if (atom->get_mmx_type(x) != 4 || atom->get_bo(x, 0) != 2 || atom->get_bo(x, 1) != 2)
             continue;

@@ -3,8 +3,6 @@
 namespace {
 int solvation_flag = 0;
 
-constexpr int OPLSUA = 8;
-constexpr int OPLSAA = 9;
 // MMX's units: E = 71.94 k dr^2 with k in mdyn/A, E = 0.02191418 k dtheta^2
 // with k in mdyn A/rad^2 and dtheta in degrees.
 constexpr double MDYN_BOND_UNIT = 71.94;
@@ -78,21 +76,21 @@ void ForceField::set_field(int code)
 {
     type = code;
     potoff();
-    switch (code) {
-    case 1:  // MMX
+    switch (field()) {
+    case Field::MMX:
         use_bond = use_angle = use_tors = use_strbnd = use_opbend = 1;
         use_buck = use_charge = 1;
         break;
-    case 3:  // MM3: bond dipoles, and the charges of ionic types
+    case Field::MM3:  // bond dipoles, and the charges of ionic types
         use_bond = use_angle = use_tors = use_strbnd = use_opbend = 1;
         use_angang = use_strtor = use_buck = use_dipole = use_charge = 1;
         break;
-    case 7:  // MMFF94
+    case Field::MMFF94:
         use_bond = use_angle = use_tors = use_strbnd = 1;
         use_opbend_wilson = use_hal = use_bufcharge = 1;
         break;
-    case 8:  // OPLS united atom
-    case 9:  // OPLS-AA
+    case Field::OPLSUA:
+    case Field::OPLSAA:
         use_bond = use_angle = use_tors = 1;
         use_imptor = use_lj = use_charge = 1;
         break;
@@ -127,10 +125,10 @@ void ForceField::get_field_units(int code)
 
 double ForceField::bond_constant_from_mdyn(double k) const
 {
-    return type == OPLSUA || type == OPLSAA ? k * MDYN_BOND_UNIT / bondunit : k;
+    return field() == Field::OPLSUA || field() == Field::OPLSAA ? k * MDYN_BOND_UNIT / bondunit : k;
 }
 
 double ForceField::angle_constant_from_mdyn(double k) const
 {
-    return type == OPLSUA || type == OPLSAA ? k * MDYN_ANGLE_UNIT / angleunit : k;
+    return field() == Field::OPLSUA || field() == Field::OPLSAA ? k * MDYN_ANGLE_UNIT / angleunit : k;
 }

@@ -6,6 +6,7 @@
 // van der Waals rule words that its parameter file sets, with one stored
 // copy of those values per field.
 
+#include "forcefield/field.h"
 #include "forcefield/keyed_rows.h"
 
 #include <array>
@@ -47,7 +48,10 @@ public:
 
     void set_field(int code);
     void potoff();
+    // The number of the field, as files and settings store it.
     int get_type() const { return type; }
+    // The field, by name: what code compares.
+    Field field() const { return field_from_code(type); }
     void set_field_type(int code) { type = code; }
     void set_field_name(const std::string& n) { name = n; }
     std::string get_field_name() const { return name; }

@@ -32,7 +32,7 @@
 namespace {
 bool is_field(int code)
 {
-    return code == 1 || code == 3 || code == 7 || code == 8 || code == 9;
+    return field_from_code(code) != Field::UNKNOWN;
 }
 
 int type_in_field(const Atom& m, int i, int field)
@@ -84,7 +84,7 @@ std::string type_token(const Atom& m, const Atom_k* types, int i, int field)
 {
     const int type = type_in_field(m, i, field);
     const std::string symbol = get_element_name(m.get_atomnum(i));
-    if (!types || symbol.empty() || (field == 1 && type == 20) || types->get_typename(type, field) == symbol)
+    if (!types || symbol.empty() || (field_from_code(field) == Field::MMX && type == 20) || types->get_typename(type, field) == symbol)
         return std::to_string(type);
     return symbol;
 }
@@ -209,7 +209,7 @@ bool BlockReader::read_atom(const std::vector<std::string>& t)
         if (atom.type == 0)
             return refuse("atom type 0 names no atom");
         atom.typed = true;
-        if (block.field == 1 && atom.type == 20)
+        if (field_from_code(block.field) == Field::MMX && atom.type == 20)
             atom.symbol = "LP";
         else if (types)
             atom.symbol = types->get_typename(atom.type, block.field);

@@ -54,7 +54,7 @@ int Atom::make_typed_atom(int itype, int ffcode, double xx, double yy, double zz
     int number = 0;
     int mmx = 0;
     double mass = 0.0;
-    if (ffcode == 1 && symbol == "LP") {
+    if (field_from_code(ffcode) == Field::MMX && symbol == "LP") {
         atomnum[i] = 104;
         atomwt[i] = 0.0001;
         flags[i] = 0;
@@ -76,7 +76,8 @@ int Atom::make_typed_atom(int itype, int ffcode, double xx, double yy, double zz
     case 1:
         atomtyper->mmx_to_other(itype, &t1, &t2, &t3, &t4);
         set_atomtype(i, itype, t1, t2, t3, t4);
-        if (forcefield->get_type() != 1 && forcefield->get_type() != 3 && forcefield->get_type() != 7)
+        if (const Field field = forcefield->field();
+            field != Field::MMX && field != Field::MM3 && field != Field::MMFF94)
             type[i] = itype;
         break;
     case 3:
@@ -112,17 +113,17 @@ void Atom::set_atomtype(int i, int mmx, int mm3, int mmff, int opls, int oplsua)
     mmff_type[i] = mmff;
     opls_type[i] = opls;
     oplsua_type[i] = oplsua;
-    switch (forcefield->get_type()) {
-    case 1:
+    switch (forcefield->field()) {
+    case Field::MMX:
         type[i] = mmx;
         break;
-    case 3:
+    case Field::MM3:
         type[i] = mm3;
         break;
-    case 7:
+    case Field::MMFF94:
         type[i] = mmff;
         break;
-    case 9:
+    case Field::OPLSAA:
         type[i] = opls;
         break;
     default:
@@ -208,7 +209,7 @@ void Atom::reset_slot(int i)
 
 void Atom::hadd()
 {
-    if (forcefield->get_type() == 8)
+    if (forcefield->field() == Field::OPLSUA)
         return;
     atomtyper->quick_type();
     addhydrogen->nhadd();

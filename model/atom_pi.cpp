@@ -15,9 +15,9 @@ constexpr int MMX_SP_CARBON = 4;
 
 bool Atom::is_piatom(int i) const
 {
-    switch (forcefield->get_type()) {
-    case 1: return parameters->atom_k->is_mmx_piatom(mmx_type[i]) != 0;
-    case 3: return parameters->atom_k->is_mm3_piatom(mm3_type[i]) != 0;
+    switch (forcefield->field()) {
+    case Field::MMX: return parameters->atom_k->is_mmx_piatom(mmx_type[i]) != 0;
+    case Field::MM3: return parameters->atom_k->is_mm3_piatom(mm3_type[i]) != 0;
     default: return false;
     }
 }
@@ -36,7 +36,7 @@ void Atom::bbchk(bool /*pi_only*/)
 
 void Atom::mark_read_pi(int first)
 {
-    const bool mm3 = forcefield->get_type() == 3;
+    const bool mm3 = forcefield->field() == Field::MM3;
     std::vector<bool> capable(natom);
     for (int i = first; i < natom; ++i)
         capable[i] = mm3 ? parameters->atom_k->is_mm3_piatom(mm3_type[i]) != 0

@@ -84,7 +84,7 @@ void AddHydrogen::nhadd()
                              static_cast<float>(get_element_radius(1));
         add_substituents(i, std::min(table->get_def_mmx_ligands(t) - present, hydrogen_room(i)), length, false);
     }
-    if (forcefield->get_type() == 1)
+    if (forcefield->field() == Field::MMX)
         add_lone_pairs();
 }
 

@@ -235,20 +235,20 @@ void AtomTyper::choose_typer(bool* quick, bool* full) const
 void AtomTyper::set_atomtypes()
 {
     const std::vector<int>* column = nullptr;
-    switch (forcefield->get_type()) {
-    case 1:
+    switch (forcefield->field()) {
+    case Field::MMX:
         column = &atom->mmx_type;
         break;
-    case 3:
+    case Field::MM3:
         column = &atom->mm3_type;
         break;
-    case 7:
+    case Field::MMFF94:
         column = &atom->mmff_type;
         break;
-    case 8:
+    case Field::OPLSUA:
         column = &atom->oplsua_type;
         break;
-    case 9:
+    case Field::OPLSAA:
         column = &atom->opls_type;
         break;
     default:

@@ -19,8 +19,6 @@ constexpr int MAGENTA = 6;
 constexpr int CYAN = 3;
 constexpr int BROWN = 8;
 constexpr int WHITE = 11;
-constexpr int MMX = 1;
-constexpr int MM3 = 3;
 }  // namespace
 
 bool GLWidget::atom_exists(int i) const
@@ -230,8 +228,8 @@ void GLWidget::pi_mark(int i)
 {
     if (!forceField || !(atom->get_flags(i) & PI_ATOM))
         return;
-    const int field = forceField->get_type();
-    if (field != MMX && field != MM3)
+    const Field field = forceField->field();
+    if (field != Field::MMX && field != Field::MM3)
         return;
     set_color(WHITE);
     renderText(atom->get_x(i) + 0.1, atom->get_y(i) + 0.1, atom->get_z(i) + 0.1, "~", QFont());

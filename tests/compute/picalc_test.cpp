@@ -23,14 +23,14 @@ namespace {
 constexpr double EV_PER_HARTREE = 27.21138583;
 
 template <class P>
-struct Field;
+struct PiField;
 template <>
-struct Field<Picalc> {
+struct PiField<Picalc> {
     static constexpr int code = 1;
     static constexpr double v2off = -0.09;
 };
 template <>
-struct Field<PicalcMM3> {
+struct PiField<PicalcMM3> {
     static constexpr int code = 3;
     static constexpr double v2off = -0.06;
 };
@@ -45,7 +45,7 @@ protected:
     }
     bool switched_on() { return job.model->forcefield.get_use_picalc() != 0; }
 
-    PiJob job{Field<P>::code};
+    PiJob job{PiField<P>::code};
 };
 
 using PiClasses = ::testing::Types<Picalc, PicalcMM3>;
@@ -92,7 +92,7 @@ std::set<std::pair<int, int>> pairs_of(const std::vector<PIBOND>& bonds)
 
 TYPED_TEST(PiSystems, TwoPhenylsThroughCh2GiveTwoFragments)
 {
-    auto pi = this->make(diphenylmethane(Field<TypeParam>::code));
+    auto pi = this->make(diphenylmethane(PiField<TypeParam>::code));
     EXPECT_TRUE(this->switched_on());
     ASSERT_EQ(pi->get_nfrag(), 2);
     // Ring B holds atom 1, so it comes first.
@@ -115,12 +115,12 @@ TYPED_TEST(PiSystems, TwoPhenylsThroughCh2GiveTwoFragments)
 
 TYPED_TEST(PiSystems, RenumberingAndRepeatingGiveTheSameSystem)
 {
-    const PiMolecule m = diphenylmethane(Field<TypeParam>::code);
+    const PiMolecule m = diphenylmethane(PiField<TypeParam>::code);
     auto pi = this->make(m);
     std::vector<int> order(m.atoms.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>((i * 7 + 3) % order.size());
-    PiJob other(Field<TypeParam>::code);
+    PiJob other(PiField<TypeParam>::code);
     other.build(renumbered(m, order));
     auto moved = other.make_pi<TypeParam>();
     auto again = other.make_pi<TypeParam>();
@@ -166,7 +166,7 @@ TYPED_TEST(PiSystems, FewerThanTwoPiAtomsOrAnotherFieldSwitchOff)
     EXPECT_TRUE(pi->get_pibond().empty());
     EXPECT_TRUE(pi->get_pitor().empty());
 
-    PiJob mmff(Field<TypeParam>::code);
+    PiJob mmff(PiField<TypeParam>::code);
     mmff.build(twisted_ethylene(0.0));
     mmff.model->forcefield.set_field(7);
     mmff.model->forcefield.set_use_picalc(1);
@@ -191,7 +191,7 @@ TYPED_TEST(PiSystems, MarkedAtomWithoutRowIsLeftOut)
 TYPED_TEST(PiSystems, ElementsWithoutSlaterExponentAreRefusedWithAMessage)
 {
     for (const char* heavy : {"Se", "Te"}) {
-        PiJob job(Field<TypeParam>::code);
+        PiJob job(PiField<TypeParam>::code);
         PiMolecule m = butadiene();
         m.atoms[3].symbol = heavy;
         job.build(m);
@@ -215,7 +215,7 @@ TYPED_TEST(PiSystems, PlanesOfCarbonylAndNitrile)
     EXPECT_EQ(carbonyl->get_piplane()[2], (PiPlane{1, 3, 7}));
     EXPECT_EQ(carbonyl->get_piplane()[4], (PiPlane{0, 0, 0}));
 
-    PiJob job(Field<TypeParam>::code);
+    PiJob job(PiField<TypeParam>::code);
     job.build(acrylonitrile());
     auto nitrile = job.make_pi<TypeParam>();
     // The nitrogen: its carbon, the three-partner pi atom next to that
@@ -274,7 +274,7 @@ TYPED_TEST(PiSystems, AtomsWithoutPlaneAreReportedAndKeepZeros)
          "\nNo plane for the p orbital of pi atoms 0 1 2 3\n"},
     };
     for (const Case& c : cases) {
-        PiJob job(Field<TypeParam>::code);
+        PiJob job(PiField<TypeParam>::code);
         job.build(c.molecule);
         PiLog log(job);
         NoteCapture out;
@@ -297,12 +297,12 @@ TYPED_TEST(PiSystems, TorsionOffsetOnlyForPlainAlkeneCarbons)
     for (const PITOR& t : pi->get_pitor()) {
         const QUAD q = this->job.torsions->get_i14(t.itor);
         const bool carbons = q.a < 4 && q.b < 4 && q.c < 4 && q.d < 4;
-        EXPECT_EQ(t.v2off, carbons ? Field<TypeParam>::v2off : 0.0);
+        EXPECT_EQ(t.v2off, carbons ? PiField<TypeParam>::v2off : 0.0);
         offsets += carbons;
     }
     EXPECT_EQ(offsets, 1);
 
-    PiJob job(Field<TypeParam>::code);
+    PiJob job(PiField<TypeParam>::code);
     job.build(butadiene(2, 2, 3, 2));
     const auto plain = job.make_pi<TypeParam>();
     for (const PITOR& t : plain->get_pitor())
@@ -333,7 +333,7 @@ TYPED_TEST(PiSystems, PartlyFilledLevelIsSharedAlike)
     const std::vector<int> order = {6, 2, 4, 0, 3, 7, 1, 5};
     for (const PiMolecule& m : {square_cyclobutadiene(), renumbered(square_cyclobutadiene(), order),
                                 turned(renumbered(square_cyclobutadiene(), order), r)}) {
-        LoadedPi<TypeParam, Field<TypeParam>::code> ring(m);
+        LoadedPi<TypeParam, PiField<TypeParam>::code> ring(m);
         ring.pi->piseq();
         const std::vector<double>& p = ring.pi->get_bondord();
         ASSERT_EQ(p.size(), 4u);
@@ -347,7 +347,7 @@ TYPED_TEST(PiSystems, PartlyFilledLevelIsSharedAlike)
 TYPED_TEST(PiSystems, TwistedEthyleneGivesTheCosineOfTheTwist)
 {
     for (double theta : {0.0, 30.0, 60.0, 90.0, 150.0}) {
-        PiJob job(Field<TypeParam>::code);
+        PiJob job(PiField<TypeParam>::code);
         job.build(twisted_ethylene(theta));
         auto pi = job.make_pi<TypeParam>();
         pi->select_fragment(0);
@@ -371,7 +371,7 @@ TYPED_TEST(PiSystems, PairFactorsFollowTheMoleculeNotTheFrame)
         }
 
     // A twisted one turned and moved as a whole keeps its factors.
-    PiJob job(Field<TypeParam>::code);
+    PiJob job(PiField<TypeParam>::code);
     PiMolecule m = twisted_ethylene(40.0);
     job.build(m);
     auto first = job.make_pi<TypeParam>();
@@ -385,7 +385,7 @@ TYPED_TEST(PiSystems, PairFactorsFollowTheMoleculeNotTheFrame)
         a.y = p.y();
         a.z = p.z();
     }
-    PiJob turned(Field<TypeParam>::code);
+    PiJob turned(PiField<TypeParam>::code);
     turned.build(m);
     auto second = turned.make_pi<TypeParam>();
     second->select_fragment(0);
@@ -410,7 +410,7 @@ TYPED_TEST(PiSystems, LinearAtomsTakeTheFixedDirection)
 
 TYPED_TEST(PiSystems, SelectedFragmentPointsTorsionsAtItsOwnBonds)
 {
-    auto pi = this->make(diphenylmethane(Field<TypeParam>::code));
+    auto pi = this->make(diphenylmethane(PiField<TypeParam>::code));
     pi->select_fragment(1);
     EXPECT_EQ(pi->get_fragatom().size(), 6u);
     EXPECT_EQ(pi->get_pfactor().size(), 6u);

@@ -146,3 +146,24 @@ TEST(ForceField, SolvationFlagIsBoolean)
     set_solvation(0);
     EXPECT_EQ(use_solvation(), 0);
 }
+
+// The field's name and the number that files store for it name each other;
+// a number that names no field, or one set by a file, is an unknown field.
+TEST(ForceField, FieldNamesAndStoredNumbersAgree)
+{
+    const struct {
+        int code;
+        Field field;
+    } cases[] = {{1, Field::MMX},      {3, Field::MM3},     {7, Field::MMFF94}, {8, Field::OPLSUA},
+                 {9, Field::OPLSAA},   {10, Field::UNKNOWN}, {0, Field::UNKNOWN}, {2, Field::UNKNOWN},
+                 {-1, Field::UNKNOWN}, {99, Field::UNKNOWN}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(field_from_code(c.code), c.field) << c.code;
+        ForceField f;
+        f.set_field(c.code);
+        EXPECT_EQ(f.field(), c.field) << c.code;
+        if (c.field != Field::UNKNOWN || c.code == 10) {
+            EXPECT_EQ(field_code(c.field), c.code);
+        }
+    }
+}
