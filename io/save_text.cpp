@@ -3,9 +3,6 @@
 #include "io/pending_file.h"
 #include "model/messages.h"
 
-#include <QBuffer>
-#include <QImage>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,15 +107,6 @@ bool report_failed_save(const std::string& path, const std::string& reason, bool
 bool save_text(const std::string& path, const std::string& text, bool append)
 {
     return append ? append_text(path, text) : replace_text(path, text);
-}
-
-bool save_image(const std::string& path, const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format))
-        return report_failed_save(path, "The picture could not be encoded.");
-    return save_text(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), false);
 }
 
 bool can_replace(const std::string& path)

@@ -11,8 +11,6 @@
 #include <functional>
 #include <string>
 
-class QImage;
-
 // False when the file could not be written: the target is then byte for
 // byte as it was, and the user has been told with a box that starts
 // "error writing file: " and the name, followed by the system's reason.
@@ -21,11 +19,6 @@ bool save_text(const std::string& path, const std::string& text, bool append);
 // That box, for a save made otherwise (a movie that a program encodes);
 // `unchanged` adds that the file on disk is as it was. Returns false.
 bool report_failed_save(const std::string& path, const std::string& reason, bool unchanged = true);
-
-// The binary sibling for pictures: the image is encoded in the given format
-// in memory, then saved as above; a picture that cannot be encoded leaves
-// the file alone too.
-bool save_image(const std::string& path, const QImage& image, const char* format);
 
 // Whether save_text could replace path now (its folder takes a new file and
 // an existing file may be written); leaves nothing behind.

@@ -48,7 +48,9 @@ Atom::Atom(Parameters* parameters, ForceField* forcefield)
       hitcount(0),
       last_atom(-1),
       current_type(1),
-      atom_colorF{}
+      atom_colorF{},
+      atom_color_chosen{},
+      atom_color_set{}
 {
     struct_title.push_back("untitled");
     allocate_molecule(max_atom);

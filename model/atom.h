@@ -17,7 +17,6 @@
 #include "model/structure_stamp.h"
 
 #include <Eigen/Core>
-#include <QColor>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -144,12 +143,15 @@ public:
     void set_hitcount(int n) { hitcount = n; }
     int get_hitcount() const { return hitcount; }
 
-    // Colours: slot k belongs to atomic number k + 1.
+    // Colours: slot k belongs to atomic number k + 1, red, green and blue
+    // from 0 to 1, kept as chosen (for the settings) and as drawn.
     int get_atom_color(int z) const;
     void set_atom_color(int k, double r, double g, double b);
-    void restore_atom_color(int k, QColor c);
+    // A colour read back from the settings: drawn to 8 bits a channel.
+    void restore_atom_color(int k, double r, double g, double b);
     void get_atom_colorF(int k, double* r, double* g, double* b) const;
-    QColor get_atomQcolor(int k) const;
+    // The colour as chosen; false for a slot outside the table or not set.
+    bool get_atom_color_chosen(int k, double* r, double* g, double* b) const;
 
     // Building and editing atoms.
     int make_atom(std::string symbol, double x, double y, double z);
@@ -462,7 +464,8 @@ public:
     int last_atom;
     int current_type;
     std::array<std::array<float, 3>, 104> atom_colorF;
-    std::array<QColor, 104> atomQcolor;
+    std::array<std::array<double, 3>, 104> atom_color_chosen;
+    std::array<bool, 104> atom_color_set;
 
 private:
     // The pi marking of bbchk over the atoms from `first` on, of those capable.

@@ -1,5 +1,7 @@
 #include "model/atom.h"
 
+#include <cmath>
+
 namespace {
 constexpr int NSLOTS = 104;
 
@@ -46,15 +48,18 @@ void Atom::set_atom_color(int k, double r, double g, double b)
     if (!valid_slot(k))
         return;
     atom_colorF[k] = {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)};
-    atomQcolor[k] = QColor::fromRgbF(r, g, b, 1.0);
+    atom_color_chosen[k] = {r, g, b};
+    atom_color_set[k] = true;
 }
 
-void Atom::restore_atom_color(int k, QColor c)
+void Atom::restore_atom_color(int k, double r, double g, double b)
 {
     if (!valid_slot(k))
         return;
-    atom_colorF[k] = {c.red() / 255.0f, c.green() / 255.0f, c.blue() / 255.0f};
-    atomQcolor[k] = c;
+    const auto eight_bits = [](double v) { return static_cast<float>(std::lround(v * 255.0)) / 255.0f; };
+    atom_colorF[k] = {eight_bits(r), eight_bits(g), eight_bits(b)};
+    atom_color_chosen[k] = {r, g, b};
+    atom_color_set[k] = true;
 }
 
 void Atom::get_atom_colorF(int k, double* r, double* g, double* b) const
@@ -66,9 +71,12 @@ void Atom::get_atom_colorF(int k, double* r, double* g, double* b) const
     *b = atom_colorF[k][2];
 }
 
-// A slot outside the table (an atomic number of 0 or -1 from a file) gives
-// an invalid colour instead of reading past the table.
-QColor Atom::get_atomQcolor(int k) const
+bool Atom::get_atom_color_chosen(int k, double* r, double* g, double* b) const
 {
-    return valid_slot(k) ? atomQcolor[k] : QColor();
+    if (!valid_slot(k) || !atom_color_set[k])
+        return false;
+    *r = atom_color_chosen[k][0];
+    *g = atom_color_chosen[k][1];
+    *b = atom_color_chosen[k][2];
+    return true;
 }

@@ -1,6 +1,6 @@
 #include "spectra/plotspec_dialog.h"
 
-#include "io/save_text.h"
+#include "io/save_image.h"
 #include "model/messages.h"
 #include "spectra/plotspectrum.h"
 

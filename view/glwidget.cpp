@@ -201,8 +201,8 @@ void GLWidget::readSettings(QSettings& settings)
     const int n = settings.beginReadArray("atomColors");
     for (int i = 0; i < n; ++i) {
         settings.setArrayIndex(i);
-        atom->restore_atom_color(
-            i, settings.value("QColor", get_default_atom_color(i)).value<QColor>());
+        const QColor c = settings.value("QColor", get_default_atom_color(i)).value<QColor>();
+        atom->restore_atom_color(i, c.redF(), c.greenF(), c.blueF());
     }
     settings.endArray();
     if (!stickStyle && !tubeStyle && !bsStyle)
@@ -219,7 +219,7 @@ void GLWidget::writeSettings(QSettings& settings)
     settings.remove("");
     for (int i = 0; i < 104; ++i) {
         settings.setArrayIndex(i);
-        settings.setValue("QColor", atom->get_atomQcolor(i));
+        settings.setValue("QColor", atom_qcolor(*atom, i));
     }
     settings.endArray();
 }

@@ -147,6 +147,8 @@ public:
     static void get_icolor(int index, double* r, double* g, double* b);
     void set_default_atom_colors();
     static QColor get_default_atom_color(int k);
+    // The colour of slot k of the model as chosen; invalid where none is set.
+    static QColor atom_qcolor(const Atom& atom, int k);
     void restore_background(QColor c);
     void chooseBackgroundColor();
     int choose_atom_colors();

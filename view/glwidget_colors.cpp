@@ -85,6 +85,12 @@ QColor GLWidget::get_default_atom_color(int k)
     return QColor::fromRgbF(r, g, b, 1.0);
 }
 
+QColor GLWidget::atom_qcolor(const Atom& atom, int k)
+{
+    double r, g, b;
+    return atom.get_atom_color_chosen(k, &r, &g, &b) ? QColor::fromRgbF(r, g, b, 1.0) : QColor();
+}
+
 void GLWidget::get_backColor(double* r, double* g, double* b) const
 {
     *r = backColor[0];

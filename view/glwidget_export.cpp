@@ -1,6 +1,6 @@
 // The view as a picture: one frame drawn and read back for saving or printing.
 
-#include "io/save_text.h"
+#include "io/save_image.h"
 #include "model/messages.h"
 #include "view/glwidget.h"
 

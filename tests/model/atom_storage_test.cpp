@@ -238,34 +238,54 @@ TEST(AtomColors, SettersIgnoreSlotsOutsideTheTable)
 {
     TestModel model;
     Atom& m = model.atom;
-    m.restore_atom_color(5, QColor(255, 0, 0));
+    m.restore_atom_color(5, 1.0, 0.0, 0.0);
     double r = -1, g = -1, b = -1;
     m.get_atom_colorF(5, &r, &g, &b);
     EXPECT_DOUBLE_EQ(r, 1.0);
     EXPECT_DOUBLE_EQ(g, 0.0);
     EXPECT_DOUBLE_EQ(b, 0.0);
-    EXPECT_EQ(m.get_atomQcolor(5), QColor(255, 0, 0));
+    ASSERT_TRUE(m.get_atom_color_chosen(5, &r, &g, &b));
+    EXPECT_EQ(std::vector<double>({r, g, b}), std::vector<double>({1.0, 0.0, 0.0}));
 
     m.set_atom_color(103, 0.0, 0.5, 1.0);
     m.get_atom_colorF(103, &r, &g, &b);
     EXPECT_FLOAT_EQ(g, 0.5f);
-    EXPECT_NEAR(m.get_atomQcolor(103).greenF(), 0.5, 1e-3);
-    EXPECT_DOUBLE_EQ(m.get_atomQcolor(103).alphaF(), 1.0);
+    ASSERT_TRUE(m.get_atom_color_chosen(103, &r, &g, &b));
+    EXPECT_DOUBLE_EQ(g, 0.5);
 
     m.set_atom_color(104, 0.2, 0.2, 0.2);
-    m.restore_atom_color(-1, QColor(1, 2, 3));
+    m.restore_atom_color(-1, 0.1, 0.2, 0.3);
     r = g = b = -7;
     m.get_atom_colorF(104, &r, &g, &b);
     EXPECT_EQ(r, -7);
     EXPECT_EQ(g, -7);
     EXPECT_EQ(b, -7);
+    EXPECT_FALSE(m.get_atom_color_chosen(104, &r, &g, &b));
+    EXPECT_FALSE(m.get_atom_color_chosen(-1, &r, &g, &b));
 }
 
-TEST(AtomColors, QColorOutsideTheTableIsInvalidNotRead)
+// A colour read back from the settings is drawn as the 8 bits a channel
+// that the settings once held, while the colour itself is kept as read.
+TEST(AtomColors, RestoredColourIsDrawnToEightBits)
 {
     TestModel model;
-    for (int k : {-1, 104, 1000})
-        EXPECT_FALSE(model.atom.get_atomQcolor(k).isValid()) << k;
+    Atom& m = model.atom;
+    const double red = 1000.0 / 65535.0;
+    m.restore_atom_color(7, red, 0.0, 1.0);
+    double r = -1, g = -1, b = -1;
+    m.get_atom_colorF(7, &r, &g, &b);
+    EXPECT_FLOAT_EQ(r, 4.0f / 255.0f);
+    ASSERT_TRUE(m.get_atom_color_chosen(7, &r, &g, &b));
+    EXPECT_EQ(r, red);
+}
+
+TEST(AtomColors, ColourOutsideTheTableOrNeverSetIsNotRead)
+{
+    TestModel model;
+    double r = -7, g = -7, b = -7;
+    for (int k : {-1, 104, 1000, 5})
+        EXPECT_FALSE(model.atom.get_atom_color_chosen(k, &r, &g, &b)) << k;
+    EXPECT_EQ(r, -7);
 }
 
 // Emptying clears every slot written since the last emptying, however the

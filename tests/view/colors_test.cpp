@@ -91,7 +91,7 @@ TEST(AtomColors, SwatchNewColourAndDefaults)
         ASSERT_EQ(chooser.asked.size(), 1u);
         EXPECT_EQ(chooser.asked[0], QColor::fromRgbF(0.4, 0.4, 0.4));
     }
-    EXPECT_EQ(h.model->atom.get_atomQcolor(5), QColor(0, 255, 0));
+    EXPECT_EQ(GLWidget::atom_qcolor(h.model->atom, 5), QColor(0, 255, 0));
     dialog.update_color();
     EXPECT_EQ(dialog.current_color_button()->styleSheet(), "background-color: rgb(0,255,0)");
 

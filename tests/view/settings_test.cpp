@@ -76,8 +76,8 @@ TEST(ViewSettings, ShortColourArrayIsWrittenBackWhole)
     store.settings.setValue("background", QColor(40, 50, 60));
     ViewHarness h(formaldehyde_atoms());
     h.view->readSettings(store.settings);
-    EXPECT_EQ(h.model->atom.get_atomQcolor(9), QColor(9, 18, 27));
-    EXPECT_EQ(h.model->atom.get_atomQcolor(10), GLWidget::get_default_atom_color(10));
+    EXPECT_EQ(GLWidget::atom_qcolor(h.model->atom, 9), QColor(9, 18, 27));
+    EXPECT_EQ(GLWidget::atom_qcolor(h.model->atom, 10), GLWidget::get_default_atom_color(10));
     EXPECT_EQ(h.view->get_background(), QColor(40, 50, 60));
     // The background shows in the next frame.
     EXPECT_EQ(h.frame().pixelColor(1, 1), QColor(40, 50, 60));
