@@ -3,8 +3,7 @@
 // atoms; tools/make_mode_peptides.py): the whole job (Hessian, solver,
 // species, intensities, vibration file and report), and the dense solvers
 // alone on its mass-weighted Hessian: LAPACK's divide and conquer on
-// OpenBLAS (the job's), Eigen's SelfAdjointEigenSolver, and at 228 atoms the
-// Householder reduction with QL iteration the job used before.
+// OpenBLAS (the job's) and Eigen's SelfAdjointEigenSolver.
 // Time is the process's CPU time over all threads, beside the real time;
 // the LAPACK rows take the number of threads as their second argument (the
 // job itself takes as many as the load leaves cores idle).
@@ -16,7 +15,6 @@
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
 #include "model/atom.h"
-#include "model/eigensolvers.h"
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
@@ -115,22 +113,6 @@ void BM_ModeSolverEigen(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ModeSolverEigen)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()
-    ->Unit(benchmark::kSecond)->Iterations(1);
-
-void BM_ModeSolverHouseholderQl(benchmark::State& state)
-{
-    solve_hessian(state, [](std::vector<double>& a, int n) {
-        std::vector<std::vector<double>> z(n, std::vector<double>(n));
-        for (int r = 0; r < n; ++r)
-            for (int s = 0; s < n; ++s)
-                z[r][s] = a[r + static_cast<std::size_t>(s) * n];
-        std::vector<double> d(n), e(n);
-        tred2(z, n, d, e);
-        tqli(d, e, n, z);
-        return d[0];
-    });
-}
-BENCHMARK(BM_ModeSolverHouseholderQl)->Arg(0)->MeasureProcessCPUTime()->UseRealTime()
     ->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

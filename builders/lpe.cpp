@@ -6,6 +6,7 @@
 #include "forcefield/parameters.h"
 #include "model/atom.h"
 #include "model/atomflags.h"
+#include "model/eigensolvers.h"
 #include "model/elements.h"
 #include "model/messages.h"
 #include "model/numeric.h"
@@ -516,8 +517,10 @@ void lpe::flatten(double lambda)
             const Eigen::Vector3d d = Eigen::Vector3d(x[i], y[i], z[i]) - centre;
             scatter += d * d.transpose();
         }
-        const Eigen::Vector3d normal =
-            Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d>(scatter).eigenvectors().col(0);
+        Eigen::Vector3d spread;
+        Eigen::Matrix3d directions;
+        jacobi(scatter, spread, directions);
+        const Eigen::Vector3d normal = directions.col(0);
         for (int i : atoms) {
             const double h = (Eigen::Vector3d(x[i], y[i], z[i]) - centre).dot(normal);
             x[i] -= 0.5 * lambda * h * normal.x();

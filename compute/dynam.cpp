@@ -9,6 +9,7 @@
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
+#include "model/eigensolvers.h"
 #include "model/messages.h"
 
 #include <Eigen/Dense>
@@ -357,12 +358,14 @@ void Dynam::inertia()
     } else {
         // A linear structure cannot turn about its own axis: the rotation
         // is removed about the axes with a moment of inertia only.
-        Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> eigen(t);
-        const double largest = eigen.eigenvalues().cwiseAbs().maxCoeff();
+        Eigen::Vector3d moments;
+        Eigen::Matrix3d axes;
+        jacobi(t, moments, axes);
+        const double largest = moments.cwiseAbs().maxCoeff();
         for (int k = 0; k < 3; ++k) {
-            const double moment = eigen.eigenvalues()[k];
+            const double moment = moments[k];
             if (moment > 1e-8 * largest && moment > 0.0) {
-                const Eigen::Vector3d axis = eigen.eigenvectors().col(k);
+                const Eigen::Vector3d axis = axes.col(k);
                 omega += axis.dot(angular) / moment * axis;
             }
         }

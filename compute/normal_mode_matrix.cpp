@@ -1,5 +1,7 @@
 #include "compute/normal_mode_matrix.h"
 
+#include "model/eigensolvers.h"
+
 #include <Eigen/Dense>
 #include <cblas.h>
 #include <lapacke.h>
@@ -98,15 +100,17 @@ std::vector<Eigen::VectorXd> rigid_motions(const std::vector<Eigen::Vector3d>& x
         const Eigen::Vector3d r = xyz[a] - centre;
         inertia += mass[a] * (r.squaredNorm() * Eigen::Matrix3d::Identity() - r * r.transpose());
     }
-    const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> axes(inertia);
+    Eigen::Vector3d moments;
+    Eigen::Matrix3d axes;
+    jacobi(inertia, moments, axes);
     // A moment this small beside the largest belongs to no rotation.
-    const double smallest = 1e-8 * std::max(axes.eigenvalues().maxCoeff(), 1e-30);
+    const double smallest = 1e-8 * std::max(moments.maxCoeff(), 1e-30);
     std::vector<Eigen::VectorXd> motions;
     for (int rotation = 0; rotation < 2; ++rotation)
         for (int k = 0; k < 3; ++k) {
-            if (rotation && axes.eigenvalues()[k] <= smallest)
+            if (rotation && moments[k] <= smallest)
                 continue;
-            const Eigen::Vector3d axis = axes.eigenvectors().col(k);
+            const Eigen::Vector3d axis = axes.col(k);
             Eigen::VectorXd v(3 * natom);
             for (int a = 0; a < natom; ++a)
                 v.segment<3>(3 * a) = std::sqrt(mass[a]) * (rotation ? axis.cross(xyz[a] - centre) : axis);

@@ -293,12 +293,16 @@ void inertia_axes(int n, Weight weight, const Vorn::Coords& xyz, double centre[3
     double e[3] = {xx, yy, zz};
     double v[3][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
     if (std::fabs(xy) + std::fabs(xz) + std::fabs(yz) > 1e-15) {
-        double packed[6] = {xx, xy, yy, xz, yz, zz};
-        if (!hqrii(packed, 3, 3, e, v)) {
-            e[0] = e[1] = e[2] = 0.0;
-            for (int k = 0; k < 3; ++k)
-                for (int j = 0; j < 3; ++j)
-                    v[k][j] = k == j ? 1.0 : 0.0;
+        std::vector<double> values;
+        std::vector<std::vector<double>> vectors;
+        jacobi({{xx, xy, xz}, {xy, yy, yz}, {xz, yz, zz}}, values, vectors);
+        // Coordinates that are not finite give no moments and the axes of
+        // the frame.
+        const bool finite = std::all_of(values.begin(), values.end(), [](double t) { return std::isfinite(t); });
+        for (int k = 0; k < 3; ++k) {
+            e[k] = finite ? values[k] : 0.0;
+            for (int j = 0; j < 3; ++j)
+                v[k][j] = finite ? vectors[k][j] : k == j ? 1.0 : 0.0;
         }
     }
     // Smallest moment first, each axis staying with its moment.

@@ -74,15 +74,17 @@ void Ptgrp::secmom(Coords& xyz, double* Ia, double* Ib, double* Ic, int* shape)
 
     std::array<double, 3> moment = {xx, yy, zz};
     double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    if (std::fabs(xy) + std::fabs(xz) + std::fabs(yz) > 1e-15) {
-        double packed[6] = {xx, xy, yy, xz, yz, zz};
-        std::array<double, 3> values;
-        double vectors[3][3];
-        // A failed solve (coordinates that are not finite) keeps the axes of
-        // the frame rather than passing undefined ones on.
-        if (hqrii(packed, 3, 3, values.data(), vectors)) {
-            moment = values;
-            std::copy(&vectors[0][0], &vectors[0][0] + 9, &axes[0][0]);
+    const double tensor[6] = {xx, yy, zz, xy, xz, yz};
+    // Coordinates that are not finite keep the axes of the frame rather
+    // than passing undefined ones on.
+    if (std::fabs(xy) + std::fabs(xz) + std::fabs(yz) > 1e-15 &&
+        std::all_of(tensor, tensor + 6, [](double t) { return std::isfinite(t); })) {
+        std::vector<double> values;
+        std::vector<std::vector<double>> vectors;
+        jacobi({{xx, xy, xz}, {xy, yy, yz}, {xz, yz, zz}}, values, vectors);
+        for (int k = 0; k < 3; ++k) {
+            moment[k] = values[k];
+            std::copy(vectors[k].begin(), vectors[k].end(), axes[k]);
         }
     }
 

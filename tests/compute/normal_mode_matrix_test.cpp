@@ -1,8 +1,7 @@
 #include "compute/normal_mode_matrix.h"
 #include "tests/compute/compute_job.h"
 
-#include "model/eigensolvers.h"
-
+#include <Eigen/Eigenvalues>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -18,23 +17,16 @@ struct Modes {
     std::vector<std::vector<double>> vectors;  // one unit vector per value
 };
 
-// The Householder reduction and QL iteration that the analysis used before,
-// on the same matrix.
-Modes householder_ql(const std::vector<double>& a, int n)
+// Eigen's own solver on the same matrix, as an independent reference.
+Modes reference(const std::vector<double>& a, int n)
 {
-    std::vector<std::vector<double>> z(n, std::vector<double>(n));
-    for (int r = 0; r < n; ++r)
-        for (int s = 0; s < n; ++s)
-            z[r][s] = a[r + static_cast<std::size_t>(s) * n];
+    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(Eigen::Map<const Eigen::MatrixXd>(a.data(), n, n));
     Modes m;
-    m.values.assign(n, 0.0);
-    std::vector<double> e(n);
-    tred2(z, n, m.values, e);
-    EXPECT_EQ(tqli(m.values, e, n, z), 1);
-    m.vectors.assign(n, std::vector<double>(n));
-    for (int k = 0; k < n; ++k)
-        for (int r = 0; r < n; ++r)
-            m.vectors[k][r] = z[r][k];
+    for (int k = n - 1; k >= 0; --k) {
+        m.values.push_back(solver.eigenvalues()[k]);
+        const Eigen::VectorXd v = solver.eigenvectors().col(k);
+        m.vectors.emplace_back(v.data(), v.data() + n);
+    }
     return m;
 }
 
@@ -91,20 +83,20 @@ class LibrarySolver : public testing::TestWithParam<Case> {};
 }  // namespace
 
 // Both solvers on one matrix: the same wavenumbers in the same order, and
-// every mode of the library's in the span of the old solver's modes of the
+// every mode of the library's in the span of the reference's modes of the
 // same value (the mode itself up to sign where its value is single).
-TEST_P(LibrarySolver, GivesTheModesOfTheHouseholderQlSolver)
+TEST_P(LibrarySolver, GivesTheModesOfAnIndependentSolver)
 {
     Job job;
     const std::vector<double> a = hessian_of(job, GetParam().file, GetParam().minimised);
     const int n = 3 * job.n();
     ASSERT_EQ(a.size(), static_cast<std::size_t>(n) * n);
-    const Modes old = householder_ql(a, n);
+    const Modes old = reference(a, n);
     const Modes ours = library(a, n);
 
     // Rounding of the largest value decides which values are equal, and
     // how far the translations and rotations (values at rounding level)
-    // may lie from the old ones.
+    // may lie from the reference's.
     const double largest = std::max(std::fabs(old.values.front()), std::fabs(old.values.back()));
     const double rounding = 1e-12 * largest;
     int sets = 0;

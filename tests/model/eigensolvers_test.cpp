@@ -92,50 +92,6 @@ MatrixXd with_spectrum(const VectorXd& values, std::mt19937& rng)
     return q * values.asDiagonal() * q.transpose();
 }
 
-// hqrii on a symmetric matrix of order 2 or 3, through its packed triangle.
-Solution solve_hqrii(const MatrixXd& a, int m = -1)
-{
-    const int n = static_cast<int>(a.rows());
-    if (m < 0)
-        m = n;
-    double packed[6];
-    int p = 0;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j <= i; ++j)
-            packed[p++] = a(i, j);
-    double e[3] = {};
-    double v[3][3] = {};
-    Solution s;
-    s.status = hqrii(packed, n, m, e, v);
-    s.values.resize(n);
-    s.vectors.resize(n, m);
-    for (int i = 0; i < n; ++i)
-        s.values(i) = e[i];
-    for (int k = 0; k < m; ++k)
-        for (int j = 0; j < n; ++j)
-            s.vectors(j, k) = v[k][j];
-    return s;
-}
-
-Solution solve_tred2_tqli(const MatrixXd& a)
-{
-    const int n = static_cast<int>(a.rows());
-    std::vector<std::vector<double>> z(n, std::vector<double>(n));
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            z[i][j] = a(i, j);
-    std::vector<double> d(n), e(n);
-    tred2(z, n, d, e);
-    Solution s;
-    s.status = tqli(d, e, n, z);
-    s.values = Eigen::Map<VectorXd>(d.data(), n);
-    s.vectors.resize(n, n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            s.vectors(i, j) = z[i][j];
-    return s;
-}
-
 Solution solve_jacobi(const MatrixXd& m)
 {
     const int n = static_cast<int>(m.rows());
@@ -181,18 +137,6 @@ void expect_same_spaces(const MatrixXd& m, const Solution& s, double tol)
     }
 }
 
-MatrixXd from_packed(std::initializer_list<double> packed)
-{
-    const std::vector<double> p(packed);
-    const int n = p.size() == 6 ? 3 : 2;
-    MatrixXd a(n, n);
-    int k = 0;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j <= i; ++j)
-            a(i, j) = a(j, i) = p[k++];
-    return a;
-}
-
 // The largest error of a solver over many random matrices of one order.
 Errors worst_over_random(int n, int count, unsigned seed,
                          const std::function<Solution(const MatrixXd&)>& solve)
@@ -228,229 +172,6 @@ TEST(NumericHelpers, SignMinMax)
     EXPECT_EQ(MAX(1.0, 2.0), 2.0);
     EXPECT_EQ(MAX(2.0, 1.0), 2.0);
     EXPECT_EQ(MAX(1.0, -2.0), 1.0);
-}
-
-TEST(Hqrii, DiagonalInputGivesUnitVectorsInDescendingOrder)
-{
-    const Solution s = solve_hqrii(from_packed({2, 0, 3, 0, 0, 1}));
-    EXPECT_EQ(s.status, 1);
-    EXPECT_EQ(s.values(0), 3);
-    EXPECT_EQ(s.values(1), 2);
-    EXPECT_EQ(s.values(2), 1);
-    const int axis[] = {1, 0, 2};
-    for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(std::fabs(s.vectors(axis[k], k)), 1.0, 1e-12) << k;
-}
-
-TEST(Hqrii, EveryOrderOfADiagonalIsSortedDescending)
-{
-    std::vector<double> diag = {1, 2, 3};
-    do {
-        const Solution s = solve_hqrii(from_packed({diag[0], 0, diag[1], 0, 0, diag[2]}));
-        EXPECT_EQ(s.values, Eigen::Vector3d(3, 2, 1));
-        expect_within(errors_of(Eigen::Vector3d(diag[0], diag[1], diag[2]).asDiagonal(), s), 1e-12);
-    } while (std::next_permutation(diag.begin(), diag.end()));
-}
-
-TEST(Hqrii, KnownMatricesGiveTheirEigenvalues)
-{
-    const struct {
-        MatrixXd a;
-        Eigen::Vector3d values;
-    } cases[] = {
-        {from_packed({2, 1, 2, 0, 0, 5}), {5, 3, 1}},
-        {from_packed({5, 2, 5, 0, 0, 3}), {7, 3, 3}},
-        {from_packed({4, 1, 4, 1, 1, 4}), {6, 3, 3}},
-        {from_packed({4, 0, 4, 1, 1, 4}), {4 + std::sqrt(2.0), 4, 4 - std::sqrt(2.0)}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.a);
-        const Solution s = solve_hqrii(c.a);
-        EXPECT_EQ(s.status, 1);
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(s.values(k), c.values(k), 1e-7);
-        expect_within(errors_of(c.a, s), 1e-7);
-    }
-}
-
-// 4 on the diagonal and 1 elsewhere: the repeated value 3 makes the inverse
-// iteration find the same direction twice; the third vector is completed.
-TEST(Hqrii, RepeatedEigenvalueStillGivesAnOrthonormalThirdVector)
-{
-    const MatrixXd a = from_packed({4, 1, 4, 1, 1, 4});
-    const Solution s = solve_hqrii(a);
-    const Eigen::Vector3d third = s.vectors.col(2);
-    EXPECT_NEAR(third.norm(), 1.0, 1e-12);
-    EXPECT_NEAR(third.dot(s.vectors.col(0)), 0.0, 1e-7);
-    EXPECT_NEAR(third.dot(s.vectors.col(1)), 0.0, 1e-7);
-    EXPECT_LE((a * third - 3.0 * third).norm(), 1e-7);
-    EXPECT_NEAR(std::fabs(s.vectors.col(0).sum()), std::sqrt(3.0), 1e-7);
-}
-
-TEST(Hqrii, RandomThreeByThreeMatchEigen)
-{
-    const Errors worst = worst_over_random(3, 3000, 20240611u,
-                                           [](const MatrixXd& a) { return solve_hqrii(a); });
-    expect_within(worst, 1e-6);
-}
-
-// Random orientations of spectra with a repeated value: the largest, the
-// smallest, or all three.
-TEST(Hqrii, RandomRepeatedEigenvaluesGiveOrthonormalEigenvectors)
-{
-    std::mt19937 rng(77u);
-    Errors worst;
-    const Eigen::Vector3d spectra[] = {{5, 5, 1}, {5, 1, 1}, {2, 2, 2}, {-1, -1, 3}, {0, 0, 4}};
-    for (const Eigen::Vector3d& spectrum : spectra) {
-        for (int t = 0; t < 200; ++t) {
-            const MatrixXd a = with_spectrum(spectrum, rng);
-            const Solution s = solve_hqrii(a);
-            EXPECT_TRUE(is_descending(s.values));
-            worst.include(errors_of(a, s));
-        }
-    }
-    expect_within(worst, 1e-6);
-}
-
-TEST(Hqrii, TwoByTwoAndFewerVectors)
-{
-    std::mt19937 rng(5u);
-    Errors worst;
-    for (int t = 0; t < 200; ++t) {
-        const MatrixXd a = random_symmetric(2, rng);
-        const Solution s = solve_hqrii(a);
-        EXPECT_TRUE(is_descending(s.values));
-        worst.include(errors_of(a, s));
-    }
-    expect_within(worst, 1e-6);
-
-    const MatrixXd a = from_packed({2, 1, 2, 0, 0, 5});
-    const Solution one = solve_hqrii(a, 1);
-    EXPECT_EQ(one.status, 1);
-    EXPECT_LE((a * one.vectors.col(0) - 5.0 * one.vectors.col(0)).norm(), 1e-7);
-}
-
-TEST(Hqrii, ZeroMatrixGivesZerosAndAnOrthonormalSet)
-{
-    const Solution s = solve_hqrii(MatrixXd::Zero(3, 3));
-    EXPECT_EQ(s.values, Eigen::Vector3d::Zero());
-    ASSERT_TRUE(s.vectors.allFinite());
-    expect_within(errors_of(MatrixXd::Zero(3, 3), s), 1e-10);
-}
-
-TEST(Hqrii, OrderOrVectorCountOutOfRangeIsRefusedUntouched)
-{
-    const int bad[][2] = {{1, 1}, {4, 3}, {3, 0}, {3, 4}, {2, 3}};
-    for (const auto& nm : bad) {
-        double packed[6] = {1, 0, 1, 0, 0, 1};
-        double e[3] = {7, 7, 7};
-        double v[3][3] = {{7, 7, 7}, {7, 7, 7}, {7, 7, 7}};
-        EXPECT_EQ(hqrii(packed, nm[0], nm[1], e, v), 0) << nm[0] << " " << nm[1];
-        EXPECT_EQ(e[0], 7);
-        EXPECT_EQ(v[2][2], 7);
-    }
-}
-
-// Infinite or undefined entries end the QR iteration at once or at its
-// sweep cap, and the status says that the results are not usable.
-TEST(Hqrii, NonFiniteInputReportsFailure)
-{
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<std::vector<double>> inputs = {
-        {inf, 1, 2, 1, 1, 3}, {1, inf, 2, 0, 1, 3}, {1, 0, 2, 1, 1, nan}, {1e300, 1e300, 0, 0, 0, 1}};
-    for (const auto& input : inputs) {
-        double packed[6];
-        std::copy(input.begin(), input.end(), packed);
-        double e[3], v[3][3];
-        EXPECT_EQ(hqrii(packed, 3, 3, e, v), 0) << input[0] << " " << input[1];
-    }
-}
-
-TEST(Tred2Tqli, TwoByTwo)
-{
-    const Solution s = solve_tred2_tqli(from_packed({2, 1, 2}));
-    EXPECT_EQ(s.status, 1);
-    EXPECT_NEAR(s.values(0), 3, 1e-14);
-    EXPECT_NEAR(s.values(1), 1, 1e-14);
-    const double r = 1.0 / std::sqrt(2.0);
-    EXPECT_NEAR(std::fabs(s.vectors.col(0).dot(Eigen::Vector2d(r, r))), 1.0, 1e-14);
-    EXPECT_NEAR(std::fabs(s.vectors.col(1).dot(Eigen::Vector2d(r, -r))), 1.0, 1e-14);
-}
-
-TEST(Tred2Tqli, RandomMatricesMatchEigen)
-{
-    const auto solve = [](const MatrixXd& a) {
-        Solution s = solve_tred2_tqli(a);
-        EXPECT_TRUE(is_descending(s.values));
-        return s;
-    };
-    expect_within(worst_over_random(3, 3000, 11u, solve), 1e-12);
-    expect_within(worst_over_random(6, 200, 12u, solve), 1e-13);
-    expect_within(worst_over_random(30, 20, 13u, solve), 1e-12);
-}
-
-// Rows whose entries are far below 0.001 are reduced as well: a small
-// matrix has the eigenvalues of the same matrix at unit scale, scaled.
-TEST(Tred2Tqli, SmallMagnitudeMatrixKeepsItsEigenvalues)
-{
-    std::mt19937 rng(2024u);
-    for (double scale : {1e-4, 1e-9, 1e-200}) {
-        SCOPED_TRACE(scale);
-        const MatrixXd a = scale * random_symmetric(6, rng);
-        const Errors err = errors_of(a, solve_tred2_tqli(a));
-        expect_within(err, 1e-13);
-    }
-}
-
-TEST(Tred2Tqli, BlockDiagonalMatrixWithZeroRowsReducesExactly)
-{
-    MatrixXd a = MatrixXd::Zero(5, 5);
-    a.block(0, 0, 2, 2) << 2, 1, 1, 3;
-    a.block(3, 3, 2, 2) << -1, 0.5, 0.5, 4;
-    expect_within(errors_of(a, solve_tred2_tqli(a)), 1e-14);
-    expect_within(errors_of(MatrixXd::Zero(4, 4), solve_tred2_tqli(MatrixXd::Zero(4, 4))), 0);
-}
-
-// An infinite or undefined entry, anywhere in the lower triangle, must fail
-// the solve rather than give finite eigenvalues of some other matrix.
-TEST(Tred2Tqli, NonFiniteEntryFailsTheSolve)
-{
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case {
-        int row, col;
-        double value;
-    };
-    for (const Case& c : {Case{2, 0, inf}, Case{2, 0, -inf}, Case{1, 0, nan}, Case{2, 2, inf},
-                          Case{0, 0, nan}}) {
-        SCOPED_TRACE(::testing::Message() << c.row << "," << c.col << " " << c.value);
-        MatrixXd a(3, 3);
-        a << 1, .5, 0, .5, 2, .1, 0, .1, 3;
-        a(c.row, c.col) = a(c.col, c.row) = c.value;
-        EXPECT_EQ(solve_tred2_tqli(a).status, 0);
-    }
-}
-
-TEST(Tqli, DiagonalInputIsSortedWithTheLaterOfEqualValuesFirst)
-{
-    std::vector<double> d = {1, 3, 3, 2};
-    std::vector<double> e(4, 0.0);
-    std::vector<std::vector<double>> z = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-    EXPECT_EQ(tqli(d, e, 4, z), 1);
-    EXPECT_EQ(d, (std::vector<double>{3, 3, 2, 1}));
-    const int from[] = {2, 1, 3, 0};  // original index of each column
-    for (int k = 0; k < 4; ++k)
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(z[i][k], i == from[k] ? 1.0 : 0.0) << i << " " << k;
-}
-
-TEST(Tqli, ReportsAnEigenvalueThatDoesNotConverge)
-{
-    std::vector<double> d = {1, std::nan(""), 2};
-    std::vector<double> e = {0, 0.5, 0.5};
-    std::vector<std::vector<double>> z = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    EXPECT_EQ(tqli(d, e, 3, z), 0);
 }
 
 TEST(Jacobi, AgreesWithEigenIncludingRepeatedValues)
@@ -567,4 +288,20 @@ TEST(Jacobi, EndsOnBadlyScaledAndUndefinedInput)
     MatrixXd nan = huckel_ring(4, 0.0, -1.0);
     nan(1, 2) = nan(2, 1) = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(solve_jacobi(nan).values.size(), 4);
+}
+
+// The 3 x 3 form gives the values and vectors of the general one, the
+// vectors as columns.
+TEST(Jacobi, ThreeByThreeFormLaysOutTheGeneralSolution)
+{
+    std::mt19937 rng(11u);
+    for (int t = 0; t < 200; ++t) {
+        const MatrixXd m = random_symmetric(3, rng);
+        const Solution general = solve_jacobi(m);
+        Eigen::Vector3d values;
+        Eigen::Matrix3d vectors;
+        jacobi(Eigen::Matrix3d(m), values, vectors);
+        EXPECT_EQ(VectorXd(values), general.values);
+        EXPECT_EQ(MatrixXd(vectors), general.vectors);
+    }
 }
