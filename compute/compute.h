@@ -181,6 +181,10 @@ public:
     // get_min_converged tells whether the RMS gradient over the active atoms
     // reached 0.0001.
     void minimize();
+    // Eases the active atoms to the RMS gradient `target` (kcal/mol/A) by
+    // one limited-memory run on Cartesian coordinates, without the stages,
+    // pi passes and log of minimize: a builder's quick relaxation.
+    MinimizerResult relax(double target);
     bool get_min_converged() const { return min_converged; }
     double get_min_rms() const { return min_rms; }
     // The iterations of every stage and pass of the last minimisation.

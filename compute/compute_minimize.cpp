@@ -309,6 +309,16 @@ void Compute::minimize()
     min_converged = !anything || min_rms <= min_target;
 }
 
+MinimizerResult Compute::relax(double target)
+{
+    coord_scale = 1.0;
+    std::vector<double> x(3 * atom->get_natom(), 0.0);
+    const int n = fill_variables(x);
+    const MinimizerResult r = LimitedMemory(*objective, MinimizerProgress(), {target, coord_scale}).run(x, n);
+    store_variables(x);
+    return r;
+}
+
 std::string Compute::min_shortfall() const
 {
     if (min_converged)
