@@ -83,9 +83,9 @@ public:
     double watson1(const std::vector<double>& p, std::vector<double>& g);
     double ocvm_grad();
     void egeom1();
-    // Minimises watson1 from x and leaves rigid and the strands at the best
-    // point reached.
-    void ocvm(int n, std::vector<double>& x, double* fret, double grdmin);
+    // Minimises watson1 from the twelve parameters x to the RMS gradient
+    // `target` and leaves x, rigid and the strands at the best point reached.
+    void fit_rigid(std::vector<double>& x, double target);
 
     // The fit's data; align_strands fills it, its tests also set it directly.
     int strand_mol[2] = {0, 1};

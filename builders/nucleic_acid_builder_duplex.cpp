@@ -3,8 +3,9 @@
 
 #include "builders/nucleic_acid_builder.h"
 #include "builders/duplex_relaxation.h"
-#include "builders/ocvm.h"
 
+#include "compute/limited_memory.h"
+#include "compute/objective.h"
 #include "energy/dihedral_geometry.h"
 #include <Eigen/Dense>
 #include <Eigen/Geometry>
@@ -25,6 +26,9 @@
 namespace {
 
 constexpr double PI_SHORT = 3.14159265;
+// The rigid fit ends when the root-mean-square of its gradient, taken over
+// the four triples of its parameters, falls below this.
+constexpr double RIGID_FIT_TARGET = 0.1 / 1.4142135623730951;
 // The restraints of the fit below this target are the pairs' hydrogen bonds,
 // the others the phosphorus distances.
 constexpr double PHOSPHORUS_TARGET_MIN = 5.0;
@@ -340,14 +344,14 @@ private:
     std::vector<std::vector<Eigen::Vector3d>> cells;
 };
 
-// The fit's objective as the minimiser sees it.
-class StrandFit : public OcvmObjective {
+// The rigid fit as the minimisers see it: the twelve rigid-body parameters
+// of the two strands. It has no Hessian, so only a minimiser that needs
+// none runs on it.
+class StrandFit : public Objective {
 public:
     explicit StrandFit(NucleicAcidBuilder& builder) : builder(builder) {}
-    double evaluate(const std::vector<double>& x, std::vector<double>& g) override
-    {
-        return builder.watson1(x, g);
-    }
+    double minimiz1(std::vector<double>& x, std::vector<double>& g) override { return builder.watson1(x, g); }
+    void newton2(std::vector<double>& /*x*/, double /*cutoff*/, SparseHessian& /*hessian*/) override {}
 
 private:
     NucleicAcidBuilder& builder;
@@ -527,9 +531,8 @@ void NucleicAcidBuilder::align_strands(int n, const std::vector<std::vector<int>
     for (int b = 0; b < 2; ++b)
         for (int q = 0; q < 6; ++q)
             parameters[6 * b + q] = rigid[q][b];
-    double result = 0;
     const Eigen::Vector3d start(rigid[0][0], rigid[1][0], rigid[2][0]);
-    ocvm(12, parameters, &result, 0.1);
+    fit_rigid(parameters, RIGID_FIT_TARGET);
     // The restraints hold the strands to each other only, so the minimiser
     // may carry the pair far off (a Z duplex ended 300,000 A away, beyond
     // what the structure files hold): the first strand's centre goes back
@@ -783,11 +786,11 @@ std::string NucleicAcidBuilder::duplex_faults(int repeat) const
     return faults;
 }
 
-void NucleicAcidBuilder::ocvm(int n, std::vector<double>& x, double* fret, double grdmin)
+void NucleicAcidBuilder::fit_rigid(std::vector<double>& x, double target)
 {
     StrandFit fit(*this);
-    ::ocvm(fit, n, x, fret, grdmin);
-    // The last evaluation may have been a rejected trial: set the best point.
+    LimitedMemory(fit, MinimizerProgress(), {target, 1.0}).run(x, static_cast<int>(x.size()));
+    // The last evaluation may have been a trial of the line search: set the best point.
     for (int b = 0; b < 2; ++b)
         for (int q = 0; q < 6; ++q)
             rigid[q][b] = x[6 * b + q];
