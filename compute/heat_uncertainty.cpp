@@ -53,6 +53,10 @@ public:
         return static_cast<int>(std::count_if(next[i].begin(), next[i].end(), test));
     }
     bool halogenated(int i) const { return count(i, [&](int b) { return halogen(b); }) > 0; }
+    bool plain_sp3_carbon(int i) const
+    {
+        return element(i) == CARBON && next[i].size() == 4 && !halogenated(i);
+    }
     bool nitro(int i) const
     {
         return element(i) == NITROGEN && count(i, [&](int o) { return element(o) == OXYGEN; }) == 2;
@@ -127,9 +131,6 @@ public:
 
     bool geminal_halogens() const
     {
-        const auto plain_sp3_carbon = [&](int b) {
-            return element(b) == CARBON && next[b].size() == 4 && !halogenated(b);
-        };
         for (int a = 0; a < n; ++a)
             if (element(a) == CARBON && count(a, [&](int b) { return halogen(b); }) >= 2 &&
                 count(a, [&](int b) { return heavy(b) && !halogen(b) && !plain_sp3_carbon(b); }) > 0)
@@ -141,12 +142,9 @@ public:
     // heteroatom or another CF3; none on an alkyl carbon.
     bool geminal_fluorines_on_alkyl() const
     {
-        const auto plain_sp3_carbon = [&](int b) {
-            return element(b) == CARBON && next[b].size() == 4 && !halogenated(b);
-        };
         for (int a = 0; a < n; ++a)
             if (element(a) == CARBON && count(a, [&](int b) { return element(b) == FLUORINE; }) >= 2 &&
-                count(a, plain_sp3_carbon) > 0)
+                count(a, [&](int b) { return plain_sp3_carbon(b); }) > 0)
                 return true;
         return false;
     }
