@@ -70,6 +70,7 @@ public:
     {
         return count(i, [&](int o) { return element(o) == OXYGEN && order(i, o) == 2; }) > 0;
     }
+    bool junction(int i) const { return ring_next[i].size() >= 3; }
     bool ring_bond(int i, int j) const
     {
         return std::find(ring_next[i].begin(), ring_next[i].end(), j) != ring_next[i].end();
@@ -129,12 +130,20 @@ public:
         return false;
     }
 
+    // Beside a pi system, a heteroatom or another halogenated carbon; the
+    // =CX2 groups of the 1,1-dihaloethenes, whose other carbon holds no
+    // halogen, are well fitted.
     bool geminal_halogens() const
     {
-        for (int a = 0; a < n; ++a)
-            if (element(a) == CARBON && count(a, [&](int b) { return halogen(b); }) >= 2 &&
-                count(a, [&](int b) { return heavy(b) && !halogen(b) && !plain_sp3_carbon(b); }) > 0)
+        for (int a = 0; a < n; ++a) {
+            if (element(a) != CARBON || count(a, [&](int b) { return halogen(b); }) < 2)
+                continue;
+            const bool sp3 = next[a].size() == 4;
+            if (count(a, [&](int b) {
+                    return heavy(b) && !halogen(b) && (sp3 ? !plain_sp3_carbon(b) : halogenated(b));
+                }) > 0)
                 return true;
+        }
         return false;
     }
 
@@ -176,18 +185,27 @@ public:
     }
 
     // An atom outside pi systems where rings meet (three or more ring bonds)
-    // that is spiro (four), a bridgehead or cage atom (not bonded to exactly
-    // one other such atom, as ortho-fused rings have it), or in a ring of
-    // three or four atoms.
+    // that is spiro (four) or in a ring of three or four atoms. Bridged rings
+    // of five and more atoms (norbornane, adamantane, camphor) are fitted.
     bool strained_junction() const
     {
         const std::vector<bool> small = small_ring_atoms(4);
-        const auto junction = [&](int a) { return ring_next[a].size() >= 3; };
+        for (int a = 0; a < n; ++a)
+            if (junction(a) && !pi(a) && (ring_next[a].size() >= 4 || small[a]))
+                return true;
+        return false;
+    }
+
+    // A heteroatom at a bridgehead or in a cage: a junction bonded to none or
+    // to two or more other junctions, where ortho-fused rings have one.
+    bool bridgehead_heteroatom() const
+    {
         for (int a = 0; a < n; ++a) {
-            if (!junction(a) || pi(a))
+            if (!junction(a) || pi(a) || element(a) == CARBON)
                 continue;
-            const int junctions = static_cast<int>(std::count_if(ring_next[a].begin(), ring_next[a].end(), junction));
-            if (ring_next[a].size() >= 4 || small[a] || junctions != 1)
+            const auto junctions = std::count_if(ring_next[a].begin(), ring_next[a].end(),
+                                                 [&](int b) { return junction(b); });
+            if (junctions != 1)
                 return true;
         }
         return false;
@@ -337,13 +355,15 @@ public:
         return found == 1;
     }
 
-    // The rows of the pyrrole nitrogen rest on four molecules.
-    bool aromatic_ring_nh() const
+    // The rows of the pyrrole nitrogen rest on four molecules; an N-methyl
+    // takes the same rows.
+    bool pyrrole_nitrogen() const
     {
         for (const std::vector<int>& r : pi_rings())
             if (r.size() == 5)
                 for (int a : r)
-                    if (element(a) == NITROGEN && count(a, [&](int b) { return element(b) == HYDROGEN; }) > 0)
+                    if (element(a) == NITROGEN &&
+                        count(a, [&](int b) { return m.get_mmx_type(b) != LONE_PAIR; }) == 3)
                         return true;
         return false;
     }
@@ -381,6 +401,7 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
         {&Graph::geminal_nitro, "geminal nitro groups"},
         {&Graph::two_cyano_groups, "two or more cyano groups"},
         {&Graph::strained_junction, "strained polycycle"},
+        {&Graph::bridgehead_heteroatom, "heteroatom at a bridgehead"},
         {&Graph::acetal, "acetal carbon"},
         {&Graph::oxygen_between_pi_systems, "open-chain oxygen between two pi systems"},
         {&Graph::three_ring_double_bond, "double bond on a three-membered ring"},
@@ -394,7 +415,7 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
         {&Graph::geminal_carbonyls, "two carbonyl groups on one carbon"},
         {&Graph::conjugated_4n_ring, "conjugated ring of four or eight atoms"},
         {&Graph::single_heavy_atom, "single heavy atom"},
-        {&Graph::aromatic_ring_nh, "N-H in a five-membered aromatic ring"},
+        {&Graph::pyrrole_nitrogen, "three-bonded nitrogen in a five-membered aromatic ring"},
     };
     std::vector<std::string> out;
     for (const auto& [rule, name] : rules)

@@ -48,6 +48,7 @@ compute/heat_uncertainty.h).
 
 import argparse
 import concurrent.futures
+import itertools
 import os
 import re
 import shutil
@@ -105,12 +106,13 @@ TABLE_TEST = ["3,4-Dimethylhexane", "methylcyclohexane", "trans-2-butene", "tolu
               "chloroethane", "phenol", "propanamide", "ethyl acetate", "2-nitropropane",
               "1-propanethiol", "pyridine", "3-Methylthiophene", "propylene oxide",
               "n-butylamine", "Tetrahydrofurfuryl alcohol", "Acetic anhydride",
-              "Succinic anhydride"]
+              "Succinic anhydride", "norbornane", "bromobenzene", "n-methylaniline",
+              "1,1-Dichloroethene"]
 # Molecules of the table whose values the program marks, one or two for each rule: the
 # table test checks the features it names.
 MARKED_TEST = ["phenylacetylene", "3-cyanopyridine", "cyclobutanone", "acetoacetaldehyde",
                "cyclooctatetraene", "ammonia", "pyrrole", "Hexanedinitrile", "thiirane",
-               "cyclopropene"]
+               "cyclopropene", "triethylenediamine", "1-Methylpyrrole", "1,3-Dioxane"]
 FIXTURES = os.path.join(ROOT, "tests", "data", "compute", "heat")
 # Molecules outside the table, of classes the fit saw rarely or never, with experimental
 # values: the table test checks them, the fit does not see them.
@@ -183,6 +185,95 @@ def bond_aliases(column, symbols):
     members = {c: [c] + [t for t in sorted(RING_CARBONS) if bond_class(t, symbols) == c != t]
                for c in (a, b)}
     return sorted({min(x, y) * 1000 + max(x, y) for x in members[a] for y in members[b]} - {column})
+
+
+# Keys the table holds too few molecules of take the row of an analogue that it holds many of.
+# A pi heteroatom's own row corrects the pi energy its pi partners give it; a hydrogen or an
+# sp3 carbon on it is a sigma bond, which its bond row counts. Its key therefore counts every
+# such partner as an sp3 carbon (1): anisole's oxygen takes the phenols' row, N-methylaniline's
+# nitrogen aniline's, methyl acrylate's ester oxygen an aryl acid's.
+SIGMA_CLASS = 1
+
+
+def sigma_partner(t, symbols):
+    return symbols.get(t) == "H" or (symbols.get(t) == "C" and bond_class(t, symbols) == SIGMA_CLASS)
+
+
+def pooled_pi_atom(key, symbols):
+    """The key of a pi heteroatom's row with its sigma partners counted as sp3 carbons, or the
+    key itself."""
+    kind, rest = key.split(" ", 1)
+    if kind != "EVPI":
+        return key
+    center, k = rest.split()
+    if symbols.get(int(center)) in ("C", None):
+        return key
+    around = [int(k[i:i + 3]) for i in range(0, 12, 3)]
+    around = sorted(SIGMA_CLASS if t and sigma_partner(t, symbols) else t for t in around)
+    return "EVPI %s %s" % (center, type_key(around))
+
+
+# Sibling types whose bonds shift alike: a bromine's or iodine's bond to an sp2 or sp carbon
+# differs from its bond to an sp3 carbon as chlorine's does (chloro- and bromoethane differ by
+# 12.0 kcal/mol, chloro- and bromobenzene by 12.7), and a carbonyl oxygen's bond gains in a pi
+# system what a ketone's gains (the acids' and esters' own pi rows rest on two molecules).
+REFERENCE_HALOGEN = "Cl"
+SHIFTED_HALOGENS = ("Br", "I")
+# A ketone's carbonyl oxygen out of and in a pi system.
+KETONE_OXYGEN = {"MMX": (7, 7), "MM3": (7, 81)}
+CARBONYL_OXYGENS = {"MMX": (), "MM3": (76, 77, 78, 79, 80)}
+
+
+def bond_key(kind, a, b):
+    return "%s %d" % (kind, min(a, b) * 1000 + max(a, b))
+
+
+def analogue(key, field, symbols):
+    """The rows (with their factors) whose sum a rarely held key takes, or None."""
+    kind, rest = key.split(" ", 1)
+    if kind not in ("BDHF", "BDPI"):
+        return None
+    a, b = divmod(int(rest), 1000)
+    by_symbol = {s: t for t, s in sorted(symbols.items(), reverse=True)}
+    for c, x in ((a, b), (b, a)):
+        if symbols.get(c) != "C":
+            continue
+        if kind == "BDHF" and symbols.get(x) in SHIFTED_HALOGENS and bond_class(c, symbols) != SIGMA_CLASS:
+            cl, sp3 = by_symbol[REFERENCE_HALOGEN], SIGMA_CLASS
+            return {bond_key(kind, c, cl): 1, bond_key(kind, sp3, x): 1, bond_key(kind, sp3, cl): -1}
+        if kind == "BDPI" and c == 3 and x in CARBONYL_OXYGENS[field]:
+            plain, conjugated = KETONE_OXYGEN[field]
+            return {bond_key("BDPI", c, conjugated): 1, bond_key("BDHF", c, x): 1,
+                    bond_key("BDHF", c, plain): -1}
+    return None
+
+
+def tie_analogues(field, mols):
+    """Rewrites the molecules' features so that each pi heteroatom's row is its pooled key's,
+    and each bond type the fit cannot fit (fewer than MIN_USES fittable molecules carry it)
+    takes its analogue's rows; returns the keys so taken with the rows each takes, and the
+    sigma partner types of the table's pi heteroatoms."""
+    symbols = atom_names(os.path.join(ROOT, "data", FIELDS[field]))
+    sigma = {t for m in mols for k in m["feats"] if pooled_pi_atom(k, symbols) != k
+             for t in (int(k.split()[2][i:i + 3]) for i in range(0, 12, 3))
+             if t and sigma_partner(t, symbols)} | {SIGMA_CLASS}
+    for m in mols:
+        feats = {}
+        for k, n in m["feats"].items():
+            feats[pooled_pi_atom(k, symbols)] = feats.get(pooled_pi_atom(k, symbols), 0) + n
+        m["feats"] = feats
+        m["required"] = {pooled_pi_atom(k, symbols) for k in m["required"]}
+    fitted = usable(mols, fittable(mols, {m["name"] for m in mols} - set(excluded(field))))
+    derived = {k: analogue(k, field, symbols) for m in mols for k in m["required"] - fitted}
+    derived = {k: v for k, v in derived.items() if v}
+    for m in mols:
+        feats = {}
+        for k, n in m["feats"].items():
+            for col, f in derived.get(k, {k: 1}).items():
+                feats[col] = feats.get(col, 0) + f * n
+        m["feats"] = {k: n for k, n in feats.items() if n}
+        m["required"] = {col for k in m["required"] for col in derived.get(k, {k: 1})}
+    return derived, sigma
 
 
 def type_key(types):
@@ -451,9 +542,11 @@ def uncertain_features(symbols, types, pi, partners, orders):
         return element[b] == "C" and len(partners[b]) == 4 and not halogenated(b)
 
     # Two or more halogens on a carbon beside a pi system, a heteroatom or another
-    # halogenated carbon (the halomethanes and their alkyl homologues are well fitted).
+    # halogenated carbon (the halomethanes and their alkyl homologues are well fitted, and so
+    # are the =CX2 groups of the 1,1-dihaloethenes, whose other carbon holds no halogen).
     if any(element[a] == "C" and count_on(a, lambda b: element[b] in HALOGENS) >= 2 and
-           any(heavy(b) and element[b] not in HALOGENS and not plain_sp3_carbon(b)
+           any(heavy(b) and element[b] not in HALOGENS and
+               (not plain_sp3_carbon(b) if len(partners[a]) == 4 else halogenated(b))
                for b in partners[a])
            for a in range(len(types))):
         out.append("geminal halogens beside a polar or pi group")
@@ -473,15 +566,19 @@ def uncertain_features(symbols, types, pi, partners, orders):
     if sum(1 for a in range(len(types)) if cyano(a)) >= 2:
         out.append("two or more cyano groups")
     # Strained polycycles: an atom outside pi systems where rings meet (three or more ring
-    # bonds) that is spiro (four), a bridgehead or cage atom (not bonded to exactly one other
-    # such atom, as ortho-fused rings have it), or part of a three- or four-membered ring.
+    # bonds) that is spiro (four) or part of a three- or four-membered ring. Bridged rings of
+    # five and more atoms (norbornane, bicyclo[2.2.2]octane, adamantane, camphor) are fitted.
     junction = [len(ring_partners[a]) >= 3 for a in range(len(types))]
     strained = small_ring_atoms(partners, 4)
-    if any(junction[a] and not pi[a] and
-           (len(ring_partners[a]) >= 4 or a in strained or
-            sum(junction[b] for b in ring_partners[a]) != 1)
+    if any(junction[a] and not pi[a] and (len(ring_partners[a]) >= 4 or a in strained)
            for a in range(len(types))):
         out.append("strained polycycle")
+    # A heteroatom at a bridgehead (a ring junction not bonded to exactly one other junction,
+    # as ortho-fused rings have it): triethylenediamine is the table's one cage amine.
+    if any(junction[a] and not pi[a] and element[a] != "C" and
+           sum(junction[b] for b in ring_partners[a]) != 1
+           for a in range(len(types))):
+        out.append("heteroatom at a bridgehead")
 
     def ether_oxygen(b):
         return element[b] == "O" and count_on(b, heavy) == 2 and not pi[b]
@@ -537,10 +634,10 @@ def uncertain_features(symbols, types, pi, partners, orders):
     if sum(1 for a in range(len(types)) if heavy(a)) == 1:
         out.append("single heavy atom")
     # The rows of the pyrrole nitrogen rest on pyrrole, 2,5-dimethylpyrrole, indole and
-    # carbazole, whose errors run from -8 to +6 kcal/mol.
-    if any(element[a] == "N" and pi[a] and any(element[b] == "H" for b in partners[a])
+    # carbazole, whose errors run from -8 to +6 kcal/mol; an N-methyl takes the same rows.
+    if any(element[a] == "N" and pi[a] and sum(element[b] != "LP" for b in partners[a]) == 3
            and any(a in r for r in aromatic if len(r) == 5) for a in range(len(types))):
-        out.append("N-H in a five-membered aromatic ring")
+        out.append("three-bonded nitrogen in a five-membered aromatic ring")
     return out
 
 
@@ -757,6 +854,11 @@ def read_terms():
 
 # ---------------------------------------------------------------- the fit
 
+ACRYLATES = ("one source each (CRC); methyl and butyl acrylate differ by -10.1 kcal/mol for three "
+             "CH2, where ethyl acetate and butyl pentanoate differ by -27.9 for five (-5.6 each) "
+             "and the n-alkanes by -4.95 each, and both fields miss the two by 6 to 8 with "
+             "opposite signs")
+
 # Molecules left out of the fit, with the reason; their errors are reported on their own.
 # Keyed by field ("*" for both).
 EXCLUDED = {
@@ -822,9 +924,15 @@ NOTES = {
         "piperazine": "one source (NIST WebBook); its six C-C-N angles take the correction "
                       "fitted to the chain amines and to triethylenediamine (twelve), the one other "
                       "ring diamine of the table, which lies on the other side",
-        "2-chloronaphthalene": "one source (CRC); from naphthalene (36.0) and chlorobenzene less "
+        "2-chloronaphthalene": "two compilations (CRC, NIST WebBook) within 0.1; from naphthalene (36.0) and chlorobenzene less "
                                "benzene (-7.4) additivity gives 28.6, 4.2 below the table, while the "
                                "chlorobenzenes come within 1.8 and the methylnaphthalenes within 2.7",
+        "Methyl acrylate": ACRYLATES,
+        "Butyl acrylate": ACRYLATES,
+        "1-nitronaphthalene": "one source (CRC); from naphthalene (36.0) and nitrobenzene less "
+                              "benzene (16.4 - 19.8) additivity gives 32.6, 6.0 above the table, "
+                              "while 1-methylnaphthalene comes within 0.3 of the same sum and the "
+                              "nitrobenzenes within 1",
         "1,3-Butanediol": "its lowest minimum holds a hydrogen bond between its hydroxyl groups "
                           "(MMX -3.3 kcal/mol), and the alcohols with such bonds come out low "
                           "(triethanolamine, two bonds, -6 in both fields)",
@@ -870,10 +978,6 @@ NOTES = {
         "Carbazole": "as pyrrole",
         "difluoromethane": GEMINAL_FLUORINES,
         "tetrafluoromethane": GEMINAL_FLUORINES,
-        "1-nitronaphthalene": "one source (CRC); from naphthalene (36.0) and nitrobenzene less "
-                              "benzene (16.4 - 19.8) additivity gives 32.6, 6.0 above the table, "
-                              "while 1-methylnaphthalene comes within 0.3 of the same sum and the "
-                              "nitrobenzenes within 1",
         "phenanthrene": "the row of a pi carbon between three pi carbons serves ring fusions "
                         "(naphthalenes, phenanthrene) and biaryl carbons (biphenyl +0.1, fluorene, "
                         "carbazole) alike, and the table holds neither naphthalene nor anthracene",
@@ -984,6 +1088,8 @@ def fit_field(field, mols, refs):
     for m in mols:
         m["dhf"] = refs[m["name"]]["dhf"]
         m["weight"] = refs[m["name"]]["weight"] * (MARKED_WEIGHT[field] if m["uncertain"] else 1.0)
+        if m["name"] in EXPERIMENT_IN_DOUBT:
+            m["weight"] = min(m["weight"], DOUBTFUL_WEIGHT)
     fitted, kept, columns = choose(mols, excluded(field))
     rows = [m for m in mols if m["name"] in fitted]
     values = solve(rows, columns, lambda m: m["dhf"] - m["se"] - m["ee"] - PFC, field)
@@ -1064,23 +1170,53 @@ def row_label(key, field):
     return row_name(key, atom_names(os.path.join(ROOT, "data", FIELDS[field])))
 
 
-def block(field, values, strainless, names):
-    lines = [MARK, "# (data/README.md gives the fit, its molecules and its errors)"]
-    order = ["BDHF", "BDPI", "EVHF", "EVPI"]
-    # The bond types of ring carbons without a row of their own get one holding the values
-    # of their class's row, since the program matches bond types exactly.
-    rows = {k: k for k in values}
+def analogue_rows(field, values, names, analogues):
+    """The rows the program needs beyond the fitted keys, each with the fitted rows (and
+    their factors) it sums: bond types of ring carbons take their class's row (the program
+    matches bond types exactly), a pi heteroatom with sigma partners of other types than the
+    fitted key's takes that key's row, and a rarely held bond type its analogue's rows."""
+    derived, sigma = analogues if analogues else ({}, ())
+    rows = {k: {k: 1} for k in values}
     for key in values:
         kind, rest = key.split(" ", 1)
         if kind in ("BDHF", "BDPI"):
             for alias in bond_aliases(int(rest), names):
-                rows.setdefault("%s %d" % (kind, alias), key)
+                rows.setdefault("%s %d" % (kind, alias), {key: 1})
+        elif kind == "EVPI" and pooled_pi_atom(key, names) == key:
+            center, k = rest.split()
+            around = [int(k[i:i + 3]) for i in range(0, 12, 3)]
+            slots = [i for i, t in enumerate(around) if t == SIGMA_CLASS]
+            for choice in itertools.product(sorted(sigma), repeat=len(slots)):
+                other = list(around)
+                for i, t in zip(slots, choice):
+                    other[i] = t
+                rows.setdefault("EVPI %s %s" % (center, type_key(sorted(other))), {key: 1})
+    wanted = set(derived)
+    for key in values:
+        kind, rest = key.split(" ", 1)
+        a, b = divmod(int(rest), 1000) if kind in ("BDHF", "BDPI") else (0, 0)
+        if kind == "BDHF" and names.get(b) == REFERENCE_HALOGEN and names.get(a) == "C":
+            wanted |= {bond_key(kind, a, x) for x, s in names.items() if s in SHIFTED_HALOGENS}
+        if kind == "BDHF" and a == 3 and b in CARBONYL_OXYGENS[field]:
+            wanted.add(bond_key("BDPI", a, b))
+    for key in sorted(wanted):
+        parts = analogue(key, field, names)
+        if parts and key not in rows and all(p in values for p in parts):
+            rows[key] = parts
+    return rows
+
+
+def block(field, values, strainless, names, analogues=None):
+    lines = [MARK, "# (data/README.md gives the fit, its molecules and its errors)"]
+    order = ["BDHF", "BDPI", "EVHF", "EVPI"]
+    rows = analogue_rows(field, values, names, analogues)
     for row in sorted(rows, key=lambda k: (order.index(k.split()[0]),
                                           [int(w) for w in k.split()[1:]])):
         kind, rest = row.split(" ", 1)
         name = row_name(row, names)
         # A value that rounds to zero is written 0.000, whatever its sign.
-        value, plain = values[rows[row]] + 0.0, strainless[rows[row]] + 0.0
+        value = round(sum(values[k] * f for k, f in rows[row].items()), 3) + 0.0
+        plain = round(sum(strainless[k] * f for k, f in rows[row].items()), 3) + 0.0
         if kind in ("BDHF", "BDPI"):
             n = int(rest)
             head = "%-4s %5d %5d" % (kind, n // 1000, n % 1000)
@@ -1113,12 +1249,18 @@ def split_file(text):
     return (text, "") if at < 0 else (text[:at], text[at:])
 
 
+# Per field: the rarely held keys with the rows each takes, and the sigma partner types of
+# the table's pi heteroatoms (tie_analogues).
+ANALOGUES = {}
+
+
 def fit_all():
     refs = {r["name"]: r for r in read_reference()}
     table = read_terms()
     results = {}
     for field, mols in table.items():
         tie_ring_bonds(field, mols)
+        ANALOGUES[field] = tie_analogues(field, mols)
         results[field] = (mols,) + fit_field(field, mols, refs)
     return results
 
@@ -1127,7 +1269,7 @@ def blocks(results):
     out = {}
     for field, (mols, values, strainless, *_rest) in results.items():
         path = os.path.join(ROOT, "data", FIELDS[field])
-        out[field] = block(field, values, strainless, atom_names(path))
+        out[field] = block(field, values, strainless, atom_names(path), ANALOGUES.get(field))
     return out
 
 
@@ -1240,8 +1382,10 @@ MISS = 8.0
 UNMARKED_SHARE = 85.0
 
 
-# Left out of the fit for their experimental values, not for the program's: no test of it.
-EXPERIMENT_IN_DOUBT = ("ethyl formate", "Propyl formate")
+# Experimental values in doubt (one source, against additivity within the table): no test of
+# the program, and those fitted count as a row whose sources disagree.
+EXPERIMENT_IN_DOUBT = ("ethyl formate", "Propyl formate", "Methyl acrylate", "Butyl acrylate",
+                       "1-nitronaphthalene")
 
 
 def honesty_line(kind, cv, plain, cover, total):
@@ -1258,7 +1402,7 @@ def honesty_line(kind, cv, plain, cover, total):
             "experimental values are in doubt, not judged): RMS %.2f and "
             "%.2f, largest miss %.1f, %.1f %% unmarked (%d of %d; %d of them with an increment "
             "that no other fold fits, not predicted): %s."
-            % (hydro, every, MISS, UNMARKED_SHARE, " and ".join(EXPERIMENT_IN_DOUBT), h, a, worst,
+            % (hydro, every, MISS, UNMARKED_SHARE, ", ".join(EXPERIMENT_IN_DOUBT), h, a, worst,
                share, len(plain), total, unpredicted, "met" if met else "NOT MET"))
 
 

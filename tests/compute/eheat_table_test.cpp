@@ -1,5 +1,5 @@
-// Heats of formation against experiment: molecules of twenty classes and two
-// anhydrides, minimised under MMX and MM3 from an RDKit conformer
+// Heats of formation against experiment: molecules of twenty classes, two
+// anhydrides and four that share rows with a well-held class, minimised under MMX and MM3 from an RDKit conformer
 // (tools/heat_of_formation_fit.py writes them), come within 3 kcal/mol of the
 // experimental gas-phase value at 298 K, with every increment they need and
 // unmarked.
@@ -30,6 +30,11 @@ const Molecule table[] = {
     {"3_methylthiophene.sdf", 19.72},    {"propylene_oxide.sdf", -22.79},
     {"n_butylamine.sdf", -21.96},        {"tetrahydrofurfuryl_alcohol.sdf", -88.22},
     {"acetic_anhydride.sdf", -136.83},   {"succinic_anhydride.sdf", -126.17},
+    // A bridged bicycle, and rows shared with a class the table holds many of: an aryl
+    // bromide's with the chlorides, an N-methyl on an aromatic amine's nitrogen with
+    // aniline's, a =CCl2 with the haloalkenes.
+    {"norbornane.sdf", -13.10},          {"bromobenzene.sdf", 25.07},
+    {"n_methylaniline.sdf", 20.06},      {"1_1_dichloroethene.sdf", 0.67},
 };
 
 }  // namespace
@@ -68,6 +73,8 @@ const Unseen unseen[] = {
     {"methylenecyclopropane.sdf", 47.9, true, {"double bond on a three-membered ring"}},
     {"aziridine.sdf", 30.2, true, {"heteroatom other than oxygen in a three- or four-membered ring"}},
     {"thiophene.sdf", 27.5, true, {}},
+    {"vinyl_fluoride.sdf", -33.2, true, {}},
+    {"glycine.sdf", -93.71, false, {}},
 };
 
 TEST(HeatOfFormationTable, UnseenMoleculesComeCloseOrAreMarked)
@@ -103,7 +110,10 @@ TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
         {"acetoacetaldehyde.sdf", {"two carbonyl groups on one carbon"}},
         {"cyclooctatetraene.sdf", {"conjugated ring of four or eight atoms"}},
         {"ammonia.sdf", {"single heavy atom"}},
-        {"pyrrole.sdf", {"N-H in a five-membered aromatic ring"}},
+        {"pyrrole.sdf", {"three-bonded nitrogen in a five-membered aromatic ring"}},
+        {"1_methylpyrrole.sdf", {"three-bonded nitrogen in a five-membered aromatic ring"}},
+        {"triethylenediamine.sdf", {"heteroatom at a bridgehead"}},
+        {"1_3_dioxane.sdf", {"acetal carbon"}},
         {"thiirane.sdf", {"heteroatom other than oxygen in a three- or four-membered ring"}},
         {"cyclopropene.sdf", {"double bond on a three-membered ring"}},
     };

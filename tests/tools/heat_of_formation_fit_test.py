@@ -123,6 +123,30 @@ class RingBondTypes(unittest.TestCase):
                           ["1", "56", "1.500", "2.500"], ["22", "22", "0.500", "0.700"],
                           ["22", "56", "1.500", "2.500"], ["56", "56", "1.500", "2.500"]])
 
+    def test_rarely_held_bonds_and_pi_heteroatoms_take_their_analogues_rows(self):
+        names = heat_of_formation_fit.atom_names(
+            os.path.join(heat_of_formation_fit.ROOT, "data", "mm3.prm"))
+        # Anisole's oxygen (sp3 carbon and aryl carbon) and phenol's (hydrogen 73 and aryl
+        # carbon) share one key; the bonds of bromine to an sp2 carbon take chlorine's shift.
+        self.assertEqual(heat_of_formation_fit.pooled_pi_atom("EVPI 41 000001002020", names),
+                         heat_of_formation_fit.pooled_pi_atom("EVPI 41 000002020073", names))
+        self.assertEqual(heat_of_formation_fit.pooled_pi_atom("EVPI 2 000001002005", names),
+                         "EVPI 2 000001002005")
+        self.assertEqual(heat_of_formation_fit.analogue("BDHF 2013", "MM3", names),
+                         {"BDHF 2012": 1, "BDHF 1013": 1, "BDHF 1012": -1})
+        self.assertIsNone(heat_of_formation_fit.analogue("BDHF 1013", "MM3", names))
+        values = {"BDHF 2012": 1.0, "BDHF 1013": 10.0, "BDHF 1012": 3.0,
+                  "EVPI 8 000001001002": -2.0}
+        text = heat_of_formation_fit.block("MM3", values, values, names, ({}, {1, 23, 28}))
+        rows = {"%s %s %s" % (w[0], w[1], "".join(w[2:6]) if w[0] == "EVPI" else w[2]): w[-2]
+                for w in (line.split() for line in text.splitlines())
+                if w and w[0] in ("BDHF", "EVPI")}
+        self.assertEqual(rows["BDHF 2 13"], "8.000")
+        # The nitrogen of aniline, N-methylaniline and an N-methylanilide: one row.
+        self.assertEqual({k: v for k, v in rows.items() if k.startswith("EVPI")},
+                         {"EVPI 8 %s" % k: "-2.000" for k in
+                          ("000001001002", "000001002023", "000001002028", "000002023023",
+                           "000002023028", "000002028028")})
 
 if __name__ == "__main__":
     unittest.main()
