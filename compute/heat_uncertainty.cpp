@@ -71,6 +71,8 @@ public:
         return count(i, [&](int o) { return element(o) == OXYGEN && order(i, o) == 2; }) > 0;
     }
     bool junction(int i) const { return ring_next[i].size() >= 3; }
+    bool hetero(int i) const { return heavy(i) && element(i) != CARBON; }
+    bool bonded(int i, int j) const { return std::find(next[i].begin(), next[i].end(), j) != next[i].end(); }
     bool ring_bond(int i, int j) const
     {
         return std::find(ring_next[i].begin(), ring_next[i].end(), j) != ring_next[i].end();
@@ -132,7 +134,7 @@ public:
 
     // Beside a pi system, a heteroatom or another halogenated carbon; the
     // =CX2 groups of the 1,1-dihaloethenes, whose other carbon holds no
-    // halogen, are well fitted.
+    // halogen, are well fitted, a COX2 is not.
     bool geminal_halogens() const
     {
         for (int a = 0; a < n; ++a) {
@@ -140,7 +142,8 @@ public:
                 continue;
             const bool sp3 = next[a].size() == 4;
             if (count(a, [&](int b) {
-                    return heavy(b) && !halogen(b) && (sp3 ? !plain_sp3_carbon(b) : halogenated(b));
+                    return heavy(b) && !halogen(b) &&
+                           (sp3 ? !plain_sp3_carbon(b) : element(b) != CARBON || halogenated(b));
                 }) > 0)
                 return true;
         }
@@ -158,13 +161,23 @@ public:
         return false;
     }
 
+    bool pi_halogenated(int a, bool fluorine_only) const
+    {
+        return pi(a) && element(a) == CARBON &&
+               count(a, [&](int x) { return fluorine_only ? element(x) == FLUORINE : halogen(x); }) > 0;
+    }
+
+    // Fluorines on two neighbouring pi carbons (MMX puts o-difluorobenzene
+    // 6.7 kcal/mol above the meta isomer), or halogens on three in a row;
+    // o-dichlorobenzene alone is fitted.
     bool neighbouring_pi_halogens() const
     {
-        for (int a = 0; a < n; ++a)
-            for (int b : next[a])
-                if (a < b && pi(a) && pi(b) && element(a) == CARBON && element(b) == CARBON &&
-                    halogenated(a) && halogenated(b))
-                    return true;
+        for (int a = 0; a < n; ++a) {
+            if (pi_halogenated(a, true) && count(a, [&](int b) { return pi_halogenated(b, true); }) > 0)
+                return true;
+            if (pi_halogenated(a, false) && count(a, [&](int b) { return pi_halogenated(b, false); }) >= 2)
+                return true;
+        }
         return false;
     }
 
@@ -176,12 +189,26 @@ public:
         return false;
     }
 
-    bool two_cyano_groups() const
+    // Cyano groups on one carbon or on neighbouring atoms (malononitrile,
+    // succinonitrile, cyanogen); hexanedinitrile's are fitted.
+    bool near_cyano_groups() const
     {
-        int found = 0;
+        const auto around = [&](int a) {
+            std::vector<int> out = next[a];
+            out.push_back(a);
+            return out;
+        };
+        std::vector<int> cyanos;
         for (int a = 0; a < n; ++a)
-            found += cyano(a);
-        return found >= 2;
+            if (cyano(a))
+                cyanos.push_back(a);
+        for (std::size_t i = 0; i < cyanos.size(); ++i)
+            for (std::size_t j = i + 1; j < cyanos.size(); ++j)
+                for (int x : around(cyanos[i]))
+                    for (int y : around(cyanos[j]))
+                        if (x == y || bonded(x, y))
+                            return true;
+        return false;
     }
 
     // An atom outside pi systems where rings meet (three or more ring bonds)
@@ -196,12 +223,13 @@ public:
         return false;
     }
 
-    // A heteroatom at a bridgehead or in a cage: a junction bonded to none or
-    // to two or more other junctions, where ortho-fused rings have one.
+    // A heteroatom at or on a bridgehead or cage atom: a junction bonded to
+    // none or to two or more other junctions, where ortho-fused rings have
+    // one (cage amines and acetals).
     bool bridgehead_heteroatom() const
     {
         for (int a = 0; a < n; ++a) {
-            if (!junction(a) || pi(a) || element(a) == CARBON)
+            if (!junction(a) || pi(a) || !(hetero(a) || count(a, [&](int b) { return hetero(b); }) > 0))
                 continue;
             const auto junctions = std::count_if(ring_next[a].begin(), ring_next[a].end(),
                                                  [&](int b) { return junction(b); });
@@ -277,10 +305,15 @@ public:
         return false;
     }
 
-    // A heavy atom outside a five-membered pi ring on a ring carbon bonded to
-    // the ring's heteroatom.
-    bool substituent_beside_ring_heteroatom() const
+    // A heteroatom, a carbonyl or a cyano group outside a five-membered pi
+    // ring on a ring carbon bonded to the ring's heteroatom (2-nitrofuran,
+    // furfural); alkyl, vinyl and fused carbons are fitted.
+    bool polar_substituent_beside_ring_heteroatom() const
     {
+        const auto polar = [&](int b) {
+            return element(b) != CARBON ||
+                   count(b, [&](int x) { return hetero(x) && order(b, x) >= 2; }) > 0;
+        };
         for (const std::vector<int>& r : pi_rings()) {
             if (r.size() != 5)
                 continue;
@@ -288,7 +321,7 @@ public:
             for (int x : r)
                 for (int c : next[x])
                     if (element(x) != CARBON && element(c) == CARBON && in(c) &&
-                        count(c, [&](int b) { return heavy(b) && !in(b); }) > 0)
+                        count(c, [&](int b) { return heavy(b) && !in(b) && polar(b); }) > 0)
                         return true;
         }
         return false;
@@ -397,17 +430,17 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
         {&Graph::fused_heteroaromatic, "fused heteroaromatic rings"},
         {&Graph::geminal_halogens, "geminal halogens beside a polar or pi group"},
         {&Graph::geminal_fluorines_on_alkyl, "geminal fluorines on an alkyl carbon"},
-        {&Graph::neighbouring_pi_halogens, "halogens on neighbouring pi carbons"},
+        {&Graph::neighbouring_pi_halogens, "fluorines or three halogens on neighbouring pi carbons"},
         {&Graph::geminal_nitro, "geminal nitro groups"},
-        {&Graph::two_cyano_groups, "two or more cyano groups"},
+        {&Graph::near_cyano_groups, "cyano groups on one carbon or neighbouring atoms"},
         {&Graph::strained_junction, "strained polycycle"},
-        {&Graph::bridgehead_heteroatom, "heteroatom at a bridgehead"},
+        {&Graph::bridgehead_heteroatom, "heteroatom at or on a bridgehead"},
         {&Graph::acetal, "acetal carbon"},
         {&Graph::oxygen_between_pi_systems, "open-chain oxygen between two pi systems"},
         {&Graph::three_ring_double_bond, "double bond on a three-membered ring"},
         {&Graph::two_ring_heteroatoms, "two heteroatoms in one aromatic ring"},
-        {&Graph::substituent_beside_ring_heteroatom,
-         "substituent beside the heteroatom of a five-membered aromatic ring"},
+        {&Graph::polar_substituent_beside_ring_heteroatom,
+         "polar substituent beside the heteroatom of a five-membered aromatic ring"},
         {&Graph::aromatic_carbonyl, "carbonyl on an aromatic ring"},
         {&Graph::conjugated_triple_bond, "conjugated triple bond"},
         {&Graph::small_ring_heteroatom, "heteroatom other than oxygen in a three- or four-membered ring"},

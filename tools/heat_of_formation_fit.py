@@ -107,11 +107,12 @@ TABLE_TEST = ["3,4-Dimethylhexane", "methylcyclohexane", "trans-2-butene", "tolu
               "1-propanethiol", "pyridine", "3-Methylthiophene", "propylene oxide",
               "n-butylamine", "Tetrahydrofurfuryl alcohol", "Acetic anhydride",
               "Succinic anhydride", "norbornane", "bromobenzene", "n-methylaniline",
-              "1,1-Dichloroethene"]
+              "1,1-Dichloroethene", "Hexanedinitrile", "anisole", "N-methylacetamide",
+              "o-Dichlorobenzene", "2-vinylfuran"]
 # Molecules of the table whose values the program marks, one or two for each rule: the
 # table test checks the features it names.
 MARKED_TEST = ["phenylacetylene", "3-cyanopyridine", "cyclobutanone", "acetoacetaldehyde",
-               "cyclooctatetraene", "ammonia", "pyrrole", "Hexanedinitrile", "thiirane",
+               "cyclooctatetraene", "ammonia", "pyrrole", "Succinonitrile", "thiirane",
                "cyclopropene", "triethylenediamine", "1-Methylpyrrole", "1,3-Dioxane"]
 FIXTURES = os.path.join(ROOT, "tests", "data", "compute", "heat")
 # Molecules outside the table, of classes the fit saw rarely or never, with experimental
@@ -219,6 +220,12 @@ def pooled_pi_atom(key, symbols):
 # system what a ketone's gains (the acids' and esters' own pi rows rest on two molecules).
 REFERENCE_HALOGEN = "Cl"
 SHIFTED_HALOGENS = ("Br", "I")
+# An sp3 carbon on a heteroatom of a pi system (its type, its hydrogen's) shifts its value
+# from a hydrogen on it as on the heteroatom's saturated analogue (its type, its hydrogen's):
+# a methyl on an aryl ether's oxygen or an amide's nitrogen as on an alcohol's or an amine's.
+METHYLATED = {"MMX": {}, "MM3": {41: (73, 6, 21), 9: (28, 8, 23)}}
+ALKENE_CARBON = 2
+CARBONYL_CARBON = 3
 # A ketone's carbonyl oxygen out of and in a pi system.
 KETONE_OXYGEN = {"MMX": (7, 7), "MM3": (7, 81)}
 CARBONYL_OXYGENS = {"MMX": (), "MM3": (76, 77, 78, 79, 80)}
@@ -245,6 +252,13 @@ def analogue(key, field, symbols):
             plain, conjugated = KETONE_OXYGEN[field]
             return {bond_key("BDPI", c, conjugated): 1, bond_key("BDHF", c, x): 1,
                     bond_key("BDHF", c, plain): -1}
+        if kind == "BDPI" and c == x == CARBONYL_CARBON:
+            # Two carbonyl carbons: the shift from an alkene carbon counted on either end.
+            alkene, shifted = bond_key(kind, ALKENE_CARBON, ALKENE_CARBON), bond_key(kind, ALKENE_CARBON, c)
+            return {shifted: 2, alkene: -1}
+        if kind == "BDHF" and bond_class(c, symbols) == SIGMA_CLASS and x in METHYLATED[field]:
+            h, y, hy = METHYLATED[field][x]
+            return {bond_key(kind, h, x): 1, bond_key(kind, c, y): 1, bond_key(kind, hy, y): -1}
     return None
 
 
@@ -535,6 +549,9 @@ def uncertain_features(symbols, types, pi, partners, orders):
     def heavy(b):
         return element[b] not in ("H", "LP")
 
+    def hetero_atom(b):
+        return element[b] not in ("C", "H", "LP")
+
     def halogenated(a):
         return any(element[b] in HALOGENS for b in partners[a])
 
@@ -543,10 +560,12 @@ def uncertain_features(symbols, types, pi, partners, orders):
 
     # Two or more halogens on a carbon beside a pi system, a heteroatom or another
     # halogenated carbon (the halomethanes and their alkyl homologues are well fitted, and so
-    # are the =CX2 groups of the 1,1-dihaloethenes, whose other carbon holds no halogen).
+    # are the =CX2 groups of the 1,1-dihaloethenes, whose other carbon holds no halogen; a
+    # COX2 is not).
     if any(element[a] == "C" and count_on(a, lambda b: element[b] in HALOGENS) >= 2 and
            any(heavy(b) and element[b] not in HALOGENS and
-               (not plain_sp3_carbon(b) if len(partners[a]) == 4 else halogenated(b))
+               (not plain_sp3_carbon(b) if len(partners[a]) == 4
+                else element[b] != "C" or halogenated(b))
                for b in partners[a])
            for a in range(len(types))):
         out.append("geminal halogens beside a polar or pi group")
@@ -556,15 +575,27 @@ def uncertain_features(symbols, types, pi, partners, orders):
            any(plain_sp3_carbon(b) for b in partners[a])
            for a in range(len(types))):
         out.append("geminal fluorines on an alkyl carbon")
-    if any(pi[a] and pi[b] and element[a] == element[b] == "C" and a < b
-           and any(element[x] in HALOGENS for x in partners[a])
-           and any(element[x] in HALOGENS for x in partners[b])
-           for a in range(len(types)) for b in partners[a]):
-        out.append("halogens on neighbouring pi carbons")
+    # Fluorines on two neighbouring pi carbons (MMX puts o-difluorobenzene 6.7 kcal/mol above
+    # the meta isomer, pentafluorobenzene misses by 14 to 65), or halogens on three in a row;
+    # o-dichlorobenzene alone is fitted.
+    def pi_halogenated(a, symbols=HALOGENS):
+        return pi[a] and element[a] == "C" and any(element[x] in symbols for x in partners[a])
+
+    if any(pi_halogenated(a, ("F",)) and pi_halogenated(b, ("F",))
+           for a in range(len(types)) for b in partners[a]) or \
+       any(pi_halogenated(b) and sum(pi_halogenated(x) for x in partners[b]) >= 2
+           for b in range(len(types))):
+        out.append("fluorines or three halogens on neighbouring pi carbons")
     if any(count_on(a, nitro) >= 2 for a in range(len(types))):
         out.append("geminal nitro groups")
-    if sum(1 for a in range(len(types)) if cyano(a)) >= 2:
-        out.append("two or more cyano groups")
+    # Cyano groups on one carbon or on neighbouring atoms (malononitrile, succinonitrile,
+    # fumaronitrile, cyanogen): MMX's charge energy between them runs to -9 kcal/mol;
+    # hexanedinitrile's, four bonds apart, is fitted.
+    cyanos = [a for a in range(len(types)) if cyano(a)]
+    near = {a: {a} | set(partners[a]) for a in cyanos}
+    if any(a < b and (near[a] & near[b] or any(x in partners[y] for x in near[a] for y in near[b]))
+           for a in cyanos for b in cyanos):
+        out.append("cyano groups on one carbon or neighbouring atoms")
     # Strained polycycles: an atom outside pi systems where rings meet (three or more ring
     # bonds) that is spiro (four) or part of a three- or four-membered ring. Bridged rings of
     # five and more atoms (norbornane, bicyclo[2.2.2]octane, adamantane, camphor) are fitted.
@@ -573,12 +604,13 @@ def uncertain_features(symbols, types, pi, partners, orders):
     if any(junction[a] and not pi[a] and (len(ring_partners[a]) >= 4 or a in strained)
            for a in range(len(types))):
         out.append("strained polycycle")
-    # A heteroatom at a bridgehead (a ring junction not bonded to exactly one other junction,
-    # as ortho-fused rings have it): triethylenediamine is the table's one cage amine.
-    if any(junction[a] and not pi[a] and element[a] != "C" and
-           sum(junction[b] for b in ring_partners[a]) != 1
+    # A heteroatom at or on a bridgehead (a ring junction not bonded to exactly one other
+    # junction, as ortho-fused rings have it): cage amines and acetals, of which the table
+    # holds triethylenediamine alone.
+    if any(junction[a] and not pi[a] and sum(junction[b] for b in ring_partners[a]) != 1 and
+           (hetero_atom(a) or any(hetero_atom(b) for b in partners[a]))
            for a in range(len(types))):
-        out.append("heteroatom at a bridgehead")
+        out.append("heteroatom at or on a bridgehead")
 
     def ether_oxygen(b):
         return element[b] == "O" and count_on(b, heavy) == 2 and not pi[b]
@@ -602,10 +634,17 @@ def uncertain_features(symbols, types, pi, partners, orders):
     aromatic = pi_rings(partners, pi)
     if any(sum(element[a] != "C" for a in r) >= 2 for r in aromatic):
         out.append("two heteroatoms in one aromatic ring")
+    # A heteroatom, a carbonyl or a cyano group on a carbon beside the ring's heteroatom
+    # (2-nitrofuran, furfural); alkyl, vinyl and fused carbons are fitted (2-vinylfuran,
+    # furfuryl alcohol).
+    def polar(b):
+        return element[b] != "C" or any(element[n] not in ("C", "H", "LP") and
+                                         orders[(min(b, n), max(b, n))] >= 2 for n in partners[b])
+
     if any(len(r) == 5 and element[x] != "C" and element[c] == "C" and
-           any(heavy(b) and b not in r for b in partners[c])
+           any(heavy(b) and b not in r and polar(b) for b in partners[c])
            for r in aromatic for x in r for c in partners[x] if c in r):
-        out.append("substituent beside the heteroatom of a five-membered aromatic ring")
+        out.append("polar substituent beside the heteroatom of a five-membered aromatic ring")
     ring_carbons = {a for r in aromatic for a in r if element[a] == "C"}
     if any(element[a] == "C" and carbonyl(a) and any(b in ring_carbons for b in partners[a])
            for a in range(len(types))):

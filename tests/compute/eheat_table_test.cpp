@@ -1,5 +1,6 @@
 // Heats of formation against experiment: molecules of twenty classes, two
-// anhydrides and four that share rows with a well-held class, minimised under MMX and MM3 from an RDKit conformer
+// anhydrides and ten that share rows with a well-held class or whose feature
+// is fitted well enough to go unmarked, minimised under MMX and MM3 from an RDKit conformer
 // (tools/heat_of_formation_fit.py writes them), come within 3 kcal/mol of the
 // experimental gas-phase value at 298 K, with every increment they need and
 // unmarked.
@@ -35,6 +36,11 @@ const Molecule table[] = {
     // aniline's, a =CCl2 with the haloalkenes.
     {"norbornane.sdf", -13.10},          {"bromobenzene.sdf", 25.07},
     {"n_methylaniline.sdf", 20.06},      {"1_1_dichloroethene.sdf", 0.67},
+    {"anisole.sdf", -16.23},             {"n_methylacetamide.sdf", -59.27},
+    // Features fitted well enough to go unmarked: two cyano groups far apart, two
+    // chlorines on neighbouring ring carbons, a vinyl beside a furan's oxygen.
+    {"hexanedinitrile.sdf", 35.73},      {"o_dichlorobenzene.sdf", 7.22},
+    {"2_vinylfuran.sdf", 6.64},
 };
 
 }  // namespace
@@ -50,17 +56,16 @@ struct Unseen {
     std::vector<std::string> features;  // what the program names, in its order
 };
 
-const char* const FIVE_RING_SUBSTITUENT = "substituent beside the heteroatom of a five-membered aromatic ring";
 const char* const GEMINAL_HALOGENS = "geminal halogens beside a polar or pi group";
 
 const Unseen unseen[] = {
-    {"benzo_b_thiophene.sdf", 39.75, false, {"fused heteroaromatic rings", FIVE_RING_SUBSTITUENT}},
-    {"benzofuran.sdf", 3.25, false, {"fused heteroaromatic rings", FIVE_RING_SUBSTITUENT}},
-    {"malononitrile.sdf", 63.46, false, {"two or more cyano groups"}},
+    {"benzo_b_thiophene.sdf", 39.75, false, {"fused heteroaromatic rings"}},
+    {"benzofuran.sdf", 3.25, false, {"fused heteroaromatic rings"}},
+    {"malononitrile.sdf", 63.46, false, {"cyano groups on one carbon or neighbouring atoms"}},
     {"chloroform.sdf", -24.7, true, {}},
     {"1_1_1_trichloroethane.sdf", -34.56, false, {}},
     {"tetrachloroethylene.sdf", -3.0, true, {GEMINAL_HALOGENS}},
-    {"hexafluorobenzene.sdf", -228.35, false, {"halogens on neighbouring pi carbons"}},
+    {"hexafluorobenzene.sdf", -228.35, false, {"fluorines or three halogens on neighbouring pi carbons"}},
     {"cubane.sdf", 148.71, false, {"strained polycycle"}},
     {"spiropentane.sdf", 44.3, true, {"strained polycycle"}},
     {"bicyclo_1_1_0_butane.sdf", 51.9, true, {"strained polycycle"}},
@@ -68,7 +73,7 @@ const Unseen unseen[] = {
     {"1_3_dioxolane.sdf", -72.11, false, {"acetal carbon"}},
     {"acetophenone.sdf", -20.72, false, {"carbonyl on an aromatic ring"}},
     {"2_methylpyridine.sdf", 23.71, false, {}},
-    {"2_methylfuran.sdf", -18.26, false, {FIVE_RING_SUBSTITUENT}},
+    {"2_methylfuran.sdf", -18.26, false, {}},
     {"trifluoroacetonitrile.sdf", -118.4, true, {GEMINAL_HALOGENS}},
     {"methylenecyclopropane.sdf", 47.9, true, {"double bond on a three-membered ring"}},
     {"aziridine.sdf", 30.2, true, {"heteroatom other than oxygen in a three- or four-membered ring"}},
@@ -105,14 +110,14 @@ TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
     const std::pair<const char*, std::vector<std::string>> marked[] = {
         {"phenylacetylene.sdf", {"conjugated triple bond"}},
         {"3_cyanopyridine.sdf", {"conjugated triple bond"}},
-        {"hexanedinitrile.sdf", {"two or more cyano groups"}},
+        {"succinonitrile.sdf", {"cyano groups on one carbon or neighbouring atoms"}},
         {"cyclobutanone.sdf", {"carbonyl in a three- or four-membered ring"}},
         {"acetoacetaldehyde.sdf", {"two carbonyl groups on one carbon"}},
         {"cyclooctatetraene.sdf", {"conjugated ring of four or eight atoms"}},
         {"ammonia.sdf", {"single heavy atom"}},
         {"pyrrole.sdf", {"three-bonded nitrogen in a five-membered aromatic ring"}},
         {"1_methylpyrrole.sdf", {"three-bonded nitrogen in a five-membered aromatic ring"}},
-        {"triethylenediamine.sdf", {"heteroatom at a bridgehead"}},
+        {"triethylenediamine.sdf", {"heteroatom at or on a bridgehead"}},
         {"1_3_dioxane.sdf", {"acetal carbon"}},
         {"thiirane.sdf", {"heteroatom other than oxygen in a three- or four-membered ring"}},
         {"cyclopropene.sdf", {"double bond on a three-membered ring"}},
