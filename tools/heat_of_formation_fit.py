@@ -77,11 +77,12 @@ LONE_PAIR = 20
 COORDINATION = 9
 # A row whose sources disagree by more than 0.5 kcal/mol counts a quarter.
 DOUBTFUL_WEIGHT = 0.25
-# What a value the program marks uncertain counts in the fit, per field: under MMX the
-# peculiar energies of the marked classes (conjugated triple bonds beside a conjugated
-# =CH2, say) otherwise leak into the corrections the unmarked values share; MM3's would
-# then fit its own hydrocarbons worse than its target.
-MARKED_WEIGHT = {"MMX": 0.25, "MM3": 1.0}
+# What a value the program marks uncertain counts in the fit, per field: the peculiar
+# energies of the marked classes (conjugated triple bonds beside a conjugated =CH2, say)
+# otherwise leak into the corrections the unmarked values share (MM3 counting them whole
+# missed alpha-terpinene by 10.0 kcal/mol held out and tetrafluoromethane by 9.4, at a
+# quarter by 6.1 and 5.7).
+MARKED_WEIGHT = {"MMX": 0.25, "MM3": 0.25}
 # Every increment is fitted to at least this many molecules.
 MIN_USES = 3
 # The internal-rotor increment: a structural row of centre -1 whose key the program does
@@ -89,9 +90,10 @@ MIN_USES = 3
 ROTOR = "EVHF -1 000000000000"
 RIDGE = 1e-3
 # The pull of the corrections towards 0, per field: chosen by the cross-validated errors of
-# the unmarked values (MMX at 0.3 missed 1,3-butadiene by 12 kcal/mol held out, at 1.0 by 9;
-# MM3 gains little beyond 0.4 and fits its own molecules worse).
-CORRECTION_PULL = {"MMX": 1.0, "MM3": 0.4}
+# the unmarked values (MMX at 0.3 missed 1,3-butadiene by 12 kcal/mol held out, at 1.0 by
+# 8.5, at 1.5 by 7.7, and N,N-dimethylacetamide by 8.4 and 7.2; at 2.0 the fluoromethanes,
+# which it fits, go beyond 4; MM3 gains little beyond 0.4 and fits its own molecules worse).
+CORRECTION_PULL = {"MMX": 1.5, "MM3": 0.4}
 # A fifth of the covered molecules is kept out of the fit, as a test of transfer.
 KEEP_OUT_EVERY = 5
 KEEP_OUT_SHARE = 0.2
@@ -1009,6 +1011,13 @@ NOTES = {
         "Carbazole": "pyrrole, 2,5-dimethylpyrrole, indole and carbazole share every row of the "
                      "ring nitrogen, and the two fused benzene rings of carbazole add what no "
                      "row follows (MM3 +6.3 as well)",
+        "2,3-Dimethyl-2-butene": "the table's one open-chain tetrasubstituted double bond: kept "
+                                 "out, its four C-C=C-C torsions take the correction fitted to "
+                                 "di- and trisubstituted alkenes (MM3 within 0.3)",
+        "2-aminobiphenyl": "the table's one biphenyl with a group beside the bond between the "
+                           "rings: its MMX steric energy, -11.7 kcal/mol, lies 3.2 below "
+                           "biphenyl's although the amino group crowds the other ring, where "
+                           "MM3's lies 5.9 above (MM3 within 5 held out)",
     },
     "MM3": {
         "pyrrole": "pyrrole, 2,5-dimethylpyrrole, indole and carbazole share every row of the "
