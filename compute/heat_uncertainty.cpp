@@ -410,6 +410,21 @@ public:
         return false;
     }
 
+    // Amino acids, hydroxy ketones: the table holds none, and such groups
+    // bond to the carbonyl's oxygen.
+    bool donor_beside_carbonyl() const
+    {
+        const auto donor = [&](int b) {
+            return (element(b) == NITROGEN && !nitro(b)) ||
+                   (element(b) == OXYGEN && count(b, [&](int h) { return element(h) == HYDROGEN; }) > 0);
+        };
+        for (int a = 0; a < n; ++a)
+            if (element(a) == CARBON && next[a].size() == 4 &&
+                count(a, [&](int c) { return element(c) == CARBON && carbonyl(c); }) > 0 && count(a, donor) > 0)
+                return true;
+        return false;
+    }
+
     bool three_ring_double_bond() const
     {
         const std::vector<bool> small = small_ring_atoms(3);
@@ -449,6 +464,7 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
         {&Graph::conjugated_4n_ring, "conjugated ring of four or eight atoms"},
         {&Graph::single_heavy_atom, "single heavy atom"},
         {&Graph::pyrrole_nitrogen, "three-bonded nitrogen in a five-membered aromatic ring"},
+        {&Graph::donor_beside_carbonyl, "nitrogen or hydroxyl beside a carbonyl carbon"},
     };
     std::vector<std::string> out;
     for (const auto& [rule, name] : rules)

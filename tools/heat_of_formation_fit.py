@@ -679,6 +679,15 @@ def uncertain_features(symbols, types, pi, partners, orders):
     if any(element[a] == "N" and pi[a] and sum(element[b] != "LP" for b in partners[a]) == 3
            and any(a in r for r in aromatic if len(r) == 5) for a in range(len(types))):
         out.append("three-bonded nitrogen in a five-membered aromatic ring")
+    # A nitrogen or a hydroxyl on an sp3 carbon beside a carbonyl carbon (amino acids,
+    # hydroxy ketones): the table holds none, and such groups bond to the carbonyl's oxygen.
+    def donor(b):
+        return (element[b] == "N" and not nitro(b)) or \
+            (element[b] == "O" and any(element[h] == "H" for h in partners[b]))
+
+    if any(element[a] == "C" and len(partners[a]) == 4 and any(carbonyl_carbon(c) for c in partners[a])
+           and any(donor(b) for b in partners[a]) for a in range(len(types))):
+        out.append("nitrogen or hydroxyl beside a carbonyl carbon")
     return out
 
 

@@ -79,7 +79,7 @@ const Unseen unseen[] = {
     {"aziridine.sdf", 30.2, true, {"heteroatom other than oxygen in a three- or four-membered ring"}},
     {"thiophene.sdf", 27.5, true, {}},
     {"vinyl_fluoride.sdf", -33.2, true, {}},
-    {"glycine.sdf", -93.71, false, {}},
+    {"glycine.sdf", -93.71, false, {"nitrogen or hydroxyl beside a carbonyl carbon"}},
 };
 
 TEST(HeatOfFormationTable, UnseenMoleculesComeCloseOrAreMarked)
