@@ -5,19 +5,22 @@
 // to too few molecules of, or none, so that a value holding them may be off
 // by far more than the fit's cross-validated error: a heteroaromatic ring
 // fused to another pi ring; two or more halogens on a carbon beside a pi
-// system, a heteroatom or another halogenated carbon; two or more fluorines
-// on a carbon bonded to an sp3 carbon without halogens; halogens on two
-// neighbouring pi carbons; two nitro groups on one carbon; two or more cyano
-// groups; bridged, spiro or cage ring junctions and rings of three
-// or four atoms fused to another ring; acetal carbons; an open-chain oxygen
-// between two pi carbons not both carbonyl carbons; a double bond in or on a
-// three-membered ring; two heteroatoms in one aromatic ring (a cycle of five
-// or six pi atoms); a substituent on the carbon beside the heteroatom of a
-// five-membered aromatic ring; a carbonyl on an aromatic ring; a triple bond
-// in a pi system; a three- or four-membered ring holding a heteroatom other
-// than oxygen, or a carbonyl carbon; two carbonyl carbons on one sp3 carbon; a
-// conjugated ring of four or eight atoms; a single heavy atom; an N-H in a
-// five-membered aromatic ring.
+// system, a heteroatom or another halogenated carbon (on an sp2 carbon, beside
+// a heteroatom or a halogenated carbon); two or more fluorines on a carbon
+// bonded to an sp3 carbon without halogens; fluorines on two neighbouring pi
+// carbons or halogens on three; two nitro groups on one carbon; cyano groups
+// on one carbon or on neighbouring atoms; spiro junctions and rings of three
+// or four atoms fused to another ring; a heteroatom at or on a bridgehead;
+// acetal carbons; an open-chain oxygen between two pi carbons not both
+// carbonyl carbons; a double bond in or on a three-membered ring; two
+// heteroatoms in one aromatic ring (a cycle of five or six pi atoms); a polar
+// substituent on the carbon beside the heteroatom of a five-membered aromatic
+// ring; a carbonyl on an aromatic ring; a triple bond in a pi system; a three-
+// or four-membered ring holding a heteroatom other than oxygen, or a carbonyl
+// carbon; two carbonyl carbons on one sp3 carbon; a conjugated ring of four or
+// eight atoms; a single heavy atom; a three-bonded nitrogen in a five-membered
+// aromatic ring; a nitrogen or hydroxyl on an sp3 carbon beside a carbonyl
+// carbon.
 // tools/heat_of_formation_fit.py applies the same rules.
 
 #include <string>
