@@ -575,7 +575,19 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               # (octafluorocyclobutane's C-F came out 1.444 A by the estimate, without a
               # moment; 1.333 by electron diffraction): the rows of an alkyl carbon.
               ("bond", (11, 56)): ("5.900", "1.3900"), ("bond", (12, 56)): ("3.100", "1.7910"),
-              ("dipole", (11, 56)): ("1.82",), ("dipole", (12, 56)): ("2.09",)}
+              ("dipole", (11, 56)): ("1.82",), ("dipole", (12, 56)): ("2.09",),
+              # Thiophene's C-S, which the published length left 0.022 A long (1.736 A
+              # minimised against 1.714 by microwave spectroscopy; 2-substituted thiophenes
+              # 1.74-1.75 against MMX's and MMFF94's 1.70-1.72): the published constant, the
+              # length fitted to thiophene, in the bond row and the pi calculation's.
+              ("bond", (2, 42)): ("7.171", "1.5150"), ("pibond", (2, 42)): ("7.171", "1.5150"),
+              # A sulfonamide's sulfur on an sp2 carbon, which the published set lacks: the
+              # alkyl carbon's rows, as the published sulfone's sp2 row is its alkyl row (the
+              # estimate gave benzenesulfonamide's C-S 1.703 A and C-S-N 108.8 degrees against
+              # about 1.76-1.77 and 103-105 of MMX, MMFF94 and experiment).
+              ("bond", (2, 154)): ("3.104", "1.7759"),
+              ("angle", (2, 154, 7)): ("0.747", "108.728"),
+              ("angle", (2, 154, 155)): ("0.580", "102.092")}
 
 # Electronegativity rows the published set lacks, in its form (bond a-b, substituent c on
 # b) after its rows: a CF3 group lengthens the bond to its carbonyl carbon (trifluoroacetic

@@ -213,15 +213,14 @@ TEST(ReferenceGeometry, MmxMinimaMeetTheGasPhaseStructures)
     EXPECT_EQ(m.count, 0) << m.text;
 }
 
-// MM3 as published misses five references by a little (the alkyl C-O of
-// esters, a carboxylic C-O-H, thiophene's C-S); those stay as they are,
-// every other one must hold.
+// MM3 as published misses three references by a little (the alkyl C-O of
+// esters, a carboxylic C-O-H); those stay as they are, every other one must
+// hold.
 TEST(ReferenceGeometry, Mm3MinimaMeetTheGasPhaseStructures)
 {
     const std::vector<Row> rows = reference_rows();
     const std::set<std::string> published = {"acetic acid 2 4 8", "methyl acetate 1 2",
-                                             "gamma-butyrolactone 5 6", "thiophene 4 3",
-                                             "thiophene 4 5"};
+                                             "gamma-butyrolactone 5 6"};
     const Misfit m = compare("MM3", rows, minimised(3, rows), published, MM3_FAULTS);
     EXPECT_EQ(m.count, 0) << m.text;
 }
