@@ -224,8 +224,9 @@ REFERENCE_HALOGEN = "Cl"
 SHIFTED_HALOGENS = ("Br", "I")
 # An sp3 carbon on a heteroatom of a pi system (its type, its hydrogen's) shifts its value
 # from a hydrogen on it as on the heteroatom's saturated analogue (its type, its hydrogen's):
-# a methyl on an aryl ether's oxygen or an amide's nitrogen as on an alcohol's or an amine's.
-METHYLATED = {"MMX": {}, "MM3": {41: (73, 6, 21), 9: (28, 8, 23)}}
+# a methyl on an aryl ether's oxygen, an amide's or a pyrrole's nitrogen as on an alcohol's or
+# an amine's.
+METHYLATED = {"MMX": {}, "MM3": {41: (73, 6, 21), 9: (28, 8, 23), 40: (23, 8, 23)}}
 ALKENE_CARBON = 2
 CARBONYL_CARBON = 3
 # A ketone's carbonyl oxygen out of and in a pi system.
