@@ -410,6 +410,26 @@ public:
         return false;
     }
 
+    // Ortho-substituted biaryls, which the substituent twists: the table
+    // holds one.
+    bool substituent_beside_biaryl_bond() const
+    {
+        std::vector<bool> ring_atom(n, false);
+        for (const std::vector<int>& r : pi_rings())
+            for (int a : r)
+                ring_atom[a] = true;
+        for (int a = 0; a < n; ++a)
+            for (int b : next[a]) {
+                if (!ring_atom[a] || !ring_atom[b] || ring_bond(a, b))
+                    continue;
+                for (int c : next[a])
+                    if (ring_atom[c] && ring_bond(a, c) &&
+                        count(c, [&](int x) { return heavy(x) && !ring_bond(c, x); }) > 0)
+                        return true;
+            }
+        return false;
+    }
+
     // Amino acids, hydroxy ketones: the table holds none, and such groups
     // bond to the carbonyl's oxygen.
     bool donor_beside_carbonyl() const
@@ -464,6 +484,7 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
         {&Graph::conjugated_4n_ring, "conjugated ring of four or eight atoms"},
         {&Graph::single_heavy_atom, "single heavy atom"},
         {&Graph::pyrrole_nitrogen, "three-bonded nitrogen in a five-membered aromatic ring"},
+        {&Graph::substituent_beside_biaryl_bond, "substituent beside a bond between two aromatic rings"},
         {&Graph::donor_beside_carbonyl, "nitrogen or hydroxyl beside a carbonyl carbon"},
     };
     std::vector<std::string> out;

@@ -19,8 +19,8 @@
 // or four-membered ring holding a heteroatom other than oxygen, or a carbonyl
 // carbon; two carbonyl carbons on one sp3 carbon; a conjugated ring of four or
 // eight atoms; a single heavy atom; a three-bonded nitrogen in a five-membered
-// aromatic ring; a nitrogen or hydroxyl on an sp3 carbon beside a carbonyl
-// carbon.
+// aromatic ring; a heavy substituent beside a bond between two aromatic
+// rings; a nitrogen or hydroxyl on an sp3 carbon beside a carbonyl carbon.
 // tools/heat_of_formation_fit.py applies the same rules.
 
 #include <string>

@@ -115,7 +115,8 @@ TABLE_TEST = ["3,4-Dimethylhexane", "methylcyclohexane", "trans-2-butene", "tolu
 # table test checks the features it names.
 MARKED_TEST = ["phenylacetylene", "3-cyanopyridine", "cyclobutanone", "acetoacetaldehyde",
                "cyclooctatetraene", "ammonia", "pyrrole", "Succinonitrile", "thiirane",
-               "cyclopropene", "triethylenediamine", "1-Methylpyrrole", "1,3-Dioxane"]
+               "cyclopropene", "triethylenediamine", "1-Methylpyrrole", "1,3-Dioxane",
+               "2-aminobiphenyl"]
 FIXTURES = os.path.join(ROOT, "tests", "data", "compute", "heat")
 # Molecules outside the table, of classes the fit saw rarely or never, with experimental
 # values: the table test checks them, the fit does not see them.
@@ -680,6 +681,20 @@ def uncertain_features(symbols, types, pi, partners, orders):
     if any(element[a] == "N" and pi[a] and sum(element[b] != "LP" for b in partners[a]) == 3
            and any(a in r for r in aromatic if len(r) == 5) for a in range(len(types))):
         out.append("three-bonded nitrogen in a five-membered aromatic ring")
+    # A heavy substituent on a ring atom beside a bond between two aromatic rings (ortho
+    # substituted biaryls, which it twists): the table holds one, 2-aminobiphenyl, 9 kcal/mol
+    # off under MMX held out.
+    ring_atoms = {a for r in aromatic for a in r}
+
+    def ring_bond(a, b):
+        return (min(a, b), max(a, b)) in rings
+
+    if any(a in ring_atoms and b in ring_atoms and not ring_bond(a, b) and
+           any(c in ring_atoms and ring_bond(a, c) and
+               any(heavy(x) and not ring_bond(c, x) for x in partners[c])
+               for c in partners[a])
+           for a in range(len(types)) for b in partners[a]):
+        out.append("substituent beside a bond between two aromatic rings")
     # A nitrogen or a hydroxyl on an sp3 carbon beside a carbonyl carbon (amino acids,
     # hydroxy ketones): the table holds none, and such groups bond to the carbonyl's oxygen.
     def donor(b):

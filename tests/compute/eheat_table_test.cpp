@@ -119,6 +119,7 @@ TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
         {"1_methylpyrrole.sdf", {"three-bonded nitrogen in a five-membered aromatic ring"}},
         {"triethylenediamine.sdf", {"heteroatom at or on a bridgehead"}},
         {"1_3_dioxane.sdf", {"acetal carbon"}},
+        {"2_aminobiphenyl.sdf", {"substituent beside a bond between two aromatic rings"}},
         {"thiirane.sdf", {"heteroatom other than oxygen in a three- or four-membered ring"}},
         {"cyclopropene.sdf", {"double bond on a three-membered ring"}},
     };
