@@ -20,6 +20,7 @@
 #include "model/messages.h"
 #include "perception/addhydrogen.h"
 #include "perception/atomtyper.h"
+#include "perception/mmff_drawings.h"
 
 #include <Eigen/Eigenvalues>
 #include <algorithm>
@@ -301,6 +302,12 @@ bool Compute::setup_calculation()
             refuse_atom(*atom, i, "atom type");
             return false;
         }
+    }
+    // Typed by the bonds drawn where MMFF94's rules are silent: the chemist is told.
+    if (forcefield->field() == Field::MMFF94) {
+        const std::string note = MmffDrawings(*atom).note();
+        if (!note.empty())
+            message_note(note);
     }
 
     const std::string log = outname();

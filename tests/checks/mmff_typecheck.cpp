@@ -1,7 +1,8 @@
 // Types every molecule of the published MMFF94 validation suite and compares
 // the MMFF94 types with the reference types.
 //
-// Usage: mmff_typecheck [suite folder] [--dative] [--twice] [--filled] [--published] [--min N]
+// Usage: mmff_typecheck [suite folder] [--dative] [--twice] [--filled] [--published] [--drawings N]
+//        [--min N]
 // The folder (default ../shared/ref/mmff94-suite) holds the molecules and
 // types.tsv. The molecules are read from MMFF94_hypervalent.sdf, with
 // sulfonyl and like groups drawn with double bonds as this program draws
@@ -13,9 +14,12 @@
 // that change are listed and make the exit 1. With --filled every atom must
 // have a type other than 0 in the MMX, MM3, MMFF94 and OPLS-AA columns. With
 // --published every atom's MMFF94 type must be one of the published table's;
-// the atoms outside it are listed and make the exit 1.
+// the atoms outside it are listed and make the exit 1. With --drawings N the
+// molecules drawn outside MMFF94's typing rules are listed with the note a
+// calculation gives them and counted apart; more than N make the exit 1.
 
 #include "perception/atomtyper.h"
+#include "perception/mmff_drawings.h"
 #include "tests/checks/mmff_suite.h"
 #include "tests/support/model_builder.h"
 
@@ -129,6 +133,8 @@ int main(int argc, char** argv)
     bool twice = false;
     bool filled = false;
     bool published = false;
+    bool drawings = false;
+    int most_drawings = 0;
     for (int a = 1; a < argc; ++a) {
         const std::string arg = argv[a];
         if (arg == "--dative")
@@ -139,6 +145,10 @@ int main(int argc, char** argv)
             filled = true;
         else if (arg == "--published")
             published = true;
+        else if (arg == "--drawings" && a + 1 < argc) {
+            drawings = true;
+            most_drawings = std::atoi(argv[++a]);
+        }
         else if (arg == "--min" && a + 1 < argc)
             minimum = std::atoi(argv[++a]);
         else
@@ -156,13 +166,23 @@ int main(int argc, char** argv)
     int changed = 0;
     int empty = 0;
     int unpublished = 0;
+    int drawn_outside = 0;
+    int exact_drawn_outside = 0;
     for_each_suite_molecule(
         sdf, [&](const std::string& name) { return reference.count(name) > 0; },
         [&](const std::string& name, TestModel& model) {
             Atom& m = model.atom;
             ++compared;
-            if (compare(name, m, reference.at(name)))
-                ++exact;
+            const bool same = compare(name, m, reference.at(name));
+            exact += same;
+            if (drawings) {
+                const std::string note = MmffDrawings(m).note();
+                if (!note.empty()) {
+                    std::cout << name << " is drawn outside the rules: " << note << "\n";
+                    ++drawn_outside;
+                    exact_drawn_outside += same;
+                }
+            }
             if (filled && !columns_filled(name, m))
                 ++empty;
             if (published && !types_published(name, m))
@@ -177,6 +197,13 @@ int main(int argc, char** argv)
     if (published)
         std::cout << "with MMFF94 types outside the published table: " << unpublished << " of " << compared
                   << std::endl;
+    if (drawings)
+        std::cout << "drawn outside the typing rules: " << drawn_outside << " (" << exact_drawn_outside
+                  << " typed exactly); the others typed exactly: " << exact - exact_drawn_outside << " of "
+                  << compared - drawn_outside << std::endl;
     std::cout << "typed exactly: " << exact << " of " << compared << std::endl;
-    return exact < minimum || changed > 0 || empty > 0 || unpublished > 0 ? 1 : 0;
+    return exact < minimum || changed > 0 || empty > 0 || unpublished > 0 ||
+                   (drawings && drawn_outside > most_drawings)
+               ? 1
+               : 0;
 }

@@ -3,6 +3,7 @@
 #include "energy/derivs.h"
 #include "model/atom.h"
 #include "perception/atomtyper.h"
+#include "tests/support/note_capture.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -116,4 +117,46 @@ TEST(IonTypes, RenumberedOrTypedAgainTheAmideAnionIsTheSame)
         EXPECT_NEAR(again.energy, first.energy, 1e-6) << "field " << field;
         EXPECT_NEAR(reversed.energy, first.energy, 1e-6) << "field " << field;
     }
+}
+
+namespace {
+
+// The lines of captured notes that tell of a drawing outside MMFF94's rules.
+int drawing_notes(const std::string& notes)
+{
+    int n = 0;
+    for (size_t at = notes.find("outside the typing rules"); at != std::string::npos;
+         at = notes.find("outside the typing rules", at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+// MMFF94 has no carbocation type: setting up the isopropyl cation tells the
+// chemist once, naming the atom, and the other fields and an ordinary anion
+// say nothing of it.
+TEST(IonTypes, AnMmff94SetUpTellsOnceOfACarbocation)
+{
+    for (const int field : {1, 3, 7, 8, 9}) {
+        Job job;
+        job.read("ions/isopropyl_cation.sdf");
+        NoteCapture notes;
+        ASSERT_TRUE(job.setup(field));
+        job.compute.end_calculation();
+        if (field == 7) {
+            EXPECT_EQ(drawing_notes(notes.text()), 1) << notes.text();
+            EXPECT_NE(notes.text().find("MMFF94: atom 2 (C) is drawn outside the typing rules (a carbocation"),
+                      std::string::npos)
+                << notes.text();
+        } else {
+            EXPECT_EQ(drawing_notes(notes.text()), 0) << "field " << field << ": " << notes.text();
+        }
+    }
+    Job job;
+    job.read("ions/nma_anion.sdf");
+    NoteCapture notes;
+    ASSERT_TRUE(job.setup(7));
+    job.compute.end_calculation();
+    EXPECT_EQ(drawing_notes(notes.text()), 0) << notes.text();
 }

@@ -26,6 +26,18 @@ std::unique_ptr<TestModel> build_model(const std::vector<ModelAtom>& atoms,
     return model;
 }
 
+std::unique_ptr<TestModel> build_numbered_model(const std::vector<ModelAtom>& atoms,
+                                                const std::vector<ModelBond>& bonds, const Numbering& numbering)
+{
+    std::vector<ModelAtom> numbered(atoms.size());
+    for (size_t i = 0; i < atoms.size(); ++i)
+        numbered[numbering.at(static_cast<int>(i))] = atoms[i];
+    std::vector<ModelBond> renumbered;
+    for (const ModelBond& b : bonds)
+        renumbered.push_back({numbering.at(b.i), numbering.at(b.j), b.order});
+    return build_model(numbered, renumbered);
+}
+
 std::vector<ModelAtom> atoms_of(const std::vector<std::string>& symbols)
 {
     std::vector<ModelAtom> atoms;

@@ -39,6 +39,17 @@ struct ModelBond {
 std::unique_ptr<TestModel> build_model(const std::vector<ModelAtom>& atoms,
                                        const std::vector<ModelBond>& bonds = {}, int field = 7);
 
+// Atom i as written is atom at(i) of a model numbered as written or in reverse.
+struct Numbering {
+    int n;
+    bool reversed;
+    int at(int i) const { return reversed ? n - 1 - i : i; }
+};
+
+// build_model with the atoms (and the bonds' ends) numbered by `numbering`.
+std::unique_ptr<TestModel> build_numbered_model(const std::vector<ModelAtom>& atoms,
+                                                const std::vector<ModelBond>& bonds, const Numbering& numbering);
+
 // Atoms of the given elements, all at the origin, for tests of the bond graph.
 std::vector<ModelAtom> atoms_of(const std::vector<std::string>& symbols);
 std::vector<ModelAtom> carbon_atoms(int n);
