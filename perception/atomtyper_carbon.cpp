@@ -363,6 +363,9 @@ bool AtomTyper::carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t)
 
     bool alpha = false;
     bool beta = false;
+    // Types that one ring decides alone; every ring is read, so that a
+    // fusion carbon does not take the type of the ring stored first.
+    std::vector<int> decided;
     const int nrings = rings->get_num_ring_size(i, 5);
     for (int r = 0; r < nrings; ++r) {
         int ring[5] = {-1, -1, -1, -1, -1};
@@ -379,6 +382,7 @@ bool AtomTyper::carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t)
         int ring_n[5];
         int nring_n = 0;
         int hetero = 0;
+        bool pyridine_like = false;
         for (int q = 0; q < 5; ++q) {
             const int x = ring[q];
             if (!is_element(m, x, 6))
@@ -387,36 +391,40 @@ bool AtomTyper::carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t)
                 continue;
             ring_n[nring_n++] = x;
             const int sum = m.count_bond_order(x);
-            if (m.count_attachments_nolp(x) == 2 && sum == 2) {
-                t.mmff = 78;
-                return true;
-            }
+            if (m.count_attachments_nolp(x) == 2 && sum == 2)
+                pyridine_like = true;
             cationic = cationic || sum == 4;
+        }
+        if (pyridine_like) {
+            decided.push_back(78);
+            continue;
         }
         const int sa = a >= 0 ? m.count_bond_order(a) : 0;
         const int sb = b >= 0 ? m.count_bond_order(b) : 0;
         if (is_element(m, a, 7) && is_element(m, b, 7)
             && ((sa == 4 && sb == 3 && no_double_bond(m, b))
                 || (sa == 3 && sb == 4 && no_double_bond(m, a)))) {
-            t.mmff = 80;
-            return true;
+            decided.push_back(80);
+            continue;
         }
         if (amidinium_carbon(m, i, a) || amidinium_carbon(m, i, b)) {
-            t.mmff = 80;
-            return true;
+            decided.push_back(80);
+            continue;
         }
         if (cationic && cationic_azolium(m, ring_n, nring_n)) {
-            t.mmff = azolium_type(ring, i, 78, 64, 80);
-            return true;
+            decided.push_back(azolium_type(ring, i, 78, 64, 80));
+            continue;
         }
         if (a >= 0 && b >= 0 && !is_element(m, a, 6) && !is_element(m, b, 6)
             && ((sa == 4 && sb == 2) || (sa == 2 && sb == 4))) {
+            bool exocyclic_n = false;
             for (int k = 0; k < leading_slots(m, i); ++k) {
                 const int q = m.get_iat(i, k);
-                if (q != a && q != b && is_element(m, q, 7)) {
-                    t.mmff = 80;
-                    return true;
-                }
+                exocyclic_n = exocyclic_n || (q != a && q != b && is_element(m, q, 7));
+            }
+            if (exocyclic_n) {
+                decided.push_back(80);
+                continue;
             }
         }
         for (int x : {a, b}) {
@@ -446,6 +454,13 @@ bool AtomTyper::carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t)
                     t.opls = 7;
             }
         }
+    }
+    // Two rings that type the carbon otherwise make it 78, as the published
+    // suite types the fused carbons of VUXREL.
+    if (!decided.empty()) {
+        const bool same = std::all_of(decided.begin(), decided.end(), [&](int d) { return d == decided[0]; });
+        t.mmff = same ? decided[0] : 78;
+        return true;
     }
     if (alpha && beta)
         t.mmff = 78;

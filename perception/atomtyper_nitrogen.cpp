@@ -43,6 +43,23 @@ bool is_oxide(const Atom& m, int p)
     return is_element(m, p, 8) && m.count_attachments(p) == 1;
 }
 
+// Oxygen neighbours of i bound to another atom than i and hydrogens.
+int heavy_oxygens(const Atom& m, int i)
+{
+    int n = 0;
+    for (int k = 0; k < leading_slots(m, i); ++k) {
+        const int p = m.get_iat(i, k);
+        if (!is_element(m, p, 8))
+            continue;
+        for (Partner q : m.partners(p))
+            if (q.atom != i && q.order != 9 && !is_element(m, q.atom, 1) && !typing::is_lone_pair(m, q.atom)) {
+                ++n;
+                break;
+            }
+    }
+    return n;
+}
+
 bool has_oxide(const Atom& m, int i)
 {
     for (int k = 0; k < leading_slots(m, i); ++k) {
@@ -357,7 +374,9 @@ void AtomTyper::nitrogen_three_neighbours(int i, AtomTypes& t)
     for (int k = 0; k < leading_slots(m, i); ++k)
         terminal += is_oxide(m, m.get_iat(i, k));
     const bool nitronic_ester = doubles == 1 && is_element(m, x, 6) && oxygens == 2 && terminal == 1;
-    if (oxygens == 2 && s == 4 && !r5 && !nitronic_ester) {
+    // A nitro group's oxygens are bound to nothing else (hydrogens aside): an
+    // N+=O beside an ether oxygen is an N-oxide's nitrogen, as below.
+    if (oxygens == 2 && s == 4 && !r5 && !nitronic_ester && heavy_oxygens(m, i) == 0) {
         t.set(41, 46, 45, OPLS_NITRO_N, K);
         return;
     }
@@ -365,7 +384,7 @@ void AtomTyper::nitrogen_three_neighbours(int i, AtomTypes& t)
         t.set(41, 45, 45, OPLS_NITRO_N, K);
         return;
     }
-    if ((oxygens == 1 || nitronic_ester) && doubles == 1 && oxide) {
+    if ((oxygens == 1 || nitronic_ester || is_oxide(m, x)) && doubles == 1 && oxide) {
         t.set(41, 37, 67, K, K);
         if (r5 && aromatic)
             t.mmff = 82;

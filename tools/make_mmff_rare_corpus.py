@@ -18,6 +18,10 @@ Two sources of molecules:
     or N-oxide oxygen is never protonated; nor is an amide, sulfonamide, aniline,
     hydrazine or enamine nitrogen, a sulfonylated amidine, or a ring nitrogen beside
     a ring carbonyl.
+A third source, added after the first two so that their molecules stay as they were:
+every molecule of those sets and of further public files (Open Babel's rigid fragments
+of crystal structures; the ZINC, ChEMBL and matched-pair samples of RDKit's Contrib
+folder) that holds one of the groups of GROUPS and is not in the corpus yet ("groups").
 Records that are no closed-shell molecule as chemists draw it are passed over
 (sensible()). Every kind of form is thinned to at most PER_KIND molecules (every n-th in file
 order), so that the ordinary amines and acids do not crowd out the rarer groups.
@@ -52,6 +56,30 @@ SETS = [
     ("PAINS", "Data/Pains/test_data/test_set3.txt", "pains", True),
     ("NCI", "Data/NCI/first_5K.smi", "smiles-id", False),
     ("CHEMBL", "Contrib/fraggle/data/ChEMBL_11265_actives.smi", "smiles-id", False),
+]
+
+# Further sets, read only for the groups of GROUPS.
+GROUP_SETS = [
+    ("OBRIGID", "rigid-fragments.txt", "openbabel-fragments"),
+    ("ZINC", "Contrib/SA_Score/data/zim.100.txt", "zinc"),
+    ("CHEMBL24", "Contrib/NIBRSubstructureFilters/examples/chembl24_structs_randomtestSample_100.csv",
+     "chembl24"),
+    ("FW", "Contrib/FreeWilson/data/CHEMBL2321810.smi", "smiles-id"),
+    ("MMPA", "Contrib/mmpa/data/sample.smi", "smiles-id"),
+]
+OPENBABEL_DATA = "/usr/share/openbabel"
+
+# Groups that MMFF94's rules cover and the first corpus held few of: sulfoximines,
+# N-oxides of azines and amines, isothiouronium and guanidinium ions, tetrazolium,
+# oxadiazolium and thiadiazolium rings, phosphonate and phosphinate anions, sulfur
+# ylides, diazonium ions.
+GROUPS = [
+    "[#16X4](~[OX1])(=[#7X2])([#6])[#6]", "[#7+;r6;a]-[OX1-]", "[NX4+;!r]-[OX1-]",
+    "[SX2][CX3](=[NX3+])[NX3]", "[NX3][CX3](=[NX3+])[NX3]",
+    "[#7+;r5]1~[#7]~[#7]~[#7]~[#6]~1", "[#7+;r5]1~[#7]~[#7]~[#6]~[#7]~1",
+    "[$([#7+;r5]1~[#8]~*~*~*1),$([#7+;r5]1~*~[#8]~*~*1)]",
+    "[$([#7+;r5]1~[#16]~*~*~*1),$([#7+;r5]1~*~[#16]~*~*1)]",
+    "[PX4](=O)([O-])[#6]", "[#6-]-[#16+]", "[#6]=[SX3]", "[N+]#N",
 ]
 
 # The rarer groups.
@@ -107,6 +135,20 @@ def records(kind, path):
                     smiles, cid = row.get("EX%d" % k), row.get("CID_Ex%d" % k)
                     if smiles and cid:
                         yield cid, smiles
+    elif kind == "openbabel-fragments":
+        # SMILES lines, each followed by the coordinates of its atoms.
+        with open(path) as f:
+            for number, line in enumerate(f, 1):
+                if line[:1] not in "# 0123456789-" and line.strip():
+                    yield "%d" % number, line.split()[0]
+    elif kind == "zinc":
+        with open(path) as f:
+            for row in csv.DictReader(f, delimiter="\t"):
+                yield row["Name"], row["smiles"]
+    elif kind == "chembl24":
+        with open(path) as f:
+            for row in csv.DictReader(f):
+                yield row["chemblid"], row["smiles"]
     elif kind == "pains":
         with open(path) as f:
             for line in f:
@@ -218,6 +260,32 @@ def candidates():
                     yield "zwitterion", name + "_z", Chem.MolToSmiles(both)
 
 
+def group_candidates():
+    """(name, SMILES) of every molecule of all sets holding a group of GROUPS, in
+    file order."""
+    import glob
+    from rdkit import Chem
+    groups = [Chem.MolFromSmarts(s) for s in GROUPS]
+    sets = [(name, os.path.join(DATA, path), kind) for name, path, kind, _ in SETS]
+    for name, path, kind in GROUP_SETS:
+        if kind == "openbabel-fragments":
+            found = sorted(glob.glob(os.path.join(OPENBABEL_DATA, "*", path)))
+            if not found:
+                continue
+            path = found[-1]
+        else:
+            path = os.path.join(DATA, path)
+        sets.append((name, path, kind))
+    for set_name, path, kind in sets:
+        for ident, smiles in records(kind, path):
+            mol = Chem.MolFromSmiles(smiles)
+            if mol is None:
+                continue
+            mol = largest_fragment(mol)
+            if sensible(mol) and any(mol.HasSubstructMatch(p) for p in groups):
+                yield "%s_%s" % (set_name, ident), Chem.MolToSmiles(mol)
+
+
 def make_rare_corpus():
     import multiprocessing
     from rdkit import Chem
@@ -239,6 +307,14 @@ def make_rare_corpus():
         step = max(1, -(-len(found) // PER_KIND))
         jobs += found[::step]
         print("%s: %d candidates, every %d taken" % (kind, len(found), step))
+    # The groups come last, so that the molecules before them stay the same.
+    added = []
+    for name, smiles in group_candidates():
+        if smiles not in seen:
+            seen.add(smiles)
+            added.append((name, smiles))
+    jobs += added
+    print("groups: %d molecules" % len(added))
     with multiprocessing.Pool() as pool:
         blocks = pool.map(corpus.embed, jobs, chunksize=8)
     kept = [b for b in blocks if b is not None]

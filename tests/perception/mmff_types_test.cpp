@@ -27,15 +27,9 @@ struct MmffCase {
 // or in reverse (the hydrogens follow them either way).
 int mmff_type(const MmffCase& c, bool reversed)
 {
-    const int n = static_cast<int>(c.atoms.size());
-    auto at = [&](int i) { return reversed ? n - 1 - i : i; };
-    std::vector<ModelAtom> atoms(n);
-    for (int i = 0; i < n; ++i)
-        atoms[at(i)] = c.atoms[i];
-    std::vector<ModelBond> bonds;
-    for (const ModelBond& b : c.bonds)
-        bonds.push_back({at(b.i), at(b.j), b.order});
-    auto model = build_model(atoms, bonds);
+    const Numbering numbering{static_cast<int>(c.atoms.size()), reversed};
+    auto at = [&](int i) { return numbering.at(i); };
+    auto model = build_numbered_model(c.atoms, c.bonds, numbering);
     Atom& m = model->atom;
     std::vector<int> bare;
     for (const auto& [i, q] : c.charges) {
@@ -187,6 +181,12 @@ TEST(MmffTypes, RarerGroupsByTheRules)
          {{0, 1}, {1, 2, 2}, {1, 3, 2}, {1, 4}, {4, 5, 2}, {5, 6, 2}}, {{5, 1}, {6, -1}}, 4, 9},
         {"acetonitrile oxide: the oxygen", {C, C, AMMONIUM, OXIDE}, {{0, 1}, {1, 2, 3}, {2, 3}},
          {{2, 1}, {3, -1}}, 3, 35},
+        // Imidazo[5,1-b]thiadiazolium-ide: the imidazolide ring makes the
+        // fused carbon 78, the thiadiazolium ring 80; two rings that type it
+        // otherwise make it 78, whichever the ring list names first.
+        {"fused carbon between an azolium N+ and a ring N-", {S, N, C, AMIDE_ANION, C, AMMONIUM, C, C},
+         {{2, 7, 2}, {7, 5}, {5, 1}, {1, 6, 2}, {6, 0}, {0, 4}, {4, 3}, {3, 2}, {4, 5, 2}}, {{5, 1}, {3, -1}}, 4,
+         78},
         {"amidine beside a nitrone N+ (as the published suite types it)", {N, C, AMMONIUM, C, OXIDE},
          {{0, 1}, {1, 2, 2}, {2, 3}, {2, 4}}, {{2, 1}, {4, -1}}, 0, 40},
     });
@@ -223,6 +223,13 @@ TEST(MmffTypes, NitrogensBesideCationsAndOxides)
          {{0, 1}, {1, 2, 2}, {2, 3}, {2, 4}, {4, 5}}, {{2, 1}, {3, -1}}, 2, 67},
         {"nitronate anion nitrogen (a nitro group's)", {C, C, AMMONIUM, OXIDE, OXIDE},
          {{0, 1}, {1, 2, 2}, {2, 3}, {2, 4}}, {{2, 1}, {3, -1}, {4, -1}}, 2, 45},
+        // N+=O beside an ether oxygen: an N-oxide's nitrogen, neither an
+        // amine's nor a nitro group's; a nitro group drawn N-OH stays one.
+        {"N+=O beside a ring oxygen", {O, AMMONIUM, C, C, C, O}, {{0, 1, 2}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}},
+         {{1, 1}}, 1, 67},
+        {"N+=O beside an ether oxygen", {C, C, AMMONIUM, O, O, C}, {{0, 1}, {1, 2}, {2, 3, 2}, {2, 4}, {4, 5}},
+         {{2, 1}}, 2, 67},
+        {"nitro group drawn with N-OH", {C, AMMONIUM, O, O}, {{0, 1}, {1, 2, 2}, {1, 3}}, {{1, 1}}, 1, 45},
         // Not the N-oxide of an aromatic ring (69): an amine's nitrogen.
         {"dimethylaminoxide anion nitrogen", {C, N, C, OXIDE}, {{0, 1}, {1, 2}, {1, 3}}, {{3, -1}}, 1, 8},
         {"piperidine nitroxide radical nitrogen", {N, C, C, C, C, C, O},
