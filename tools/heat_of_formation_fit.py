@@ -432,6 +432,12 @@ def features(field, symbols, types, pi, partners, orders):
             # heteroatoms, whose share of the electronic energy is an atom's, not a bond's.
             key = type_key(sorted([0] + [types[n] for n in ps]))
             add("EVPI %d %s" % (types[a], key), symbols.get(types[a]) != "C")
+        elif len(ps) == 3 and types[a] == 2 and sorted(types[n] for n in ps) == [1, 1, 2]:
+            # An alkene carbon with two alkyl groups: such alkenes are more stable than the
+            # bonds and the steric energy say (isobutene 2.0 and 2,3-dimethyl-2-butene 9.5
+            # kcal/mol too high under MMX without it), and no other row follows the
+            # branching of a double bond.
+            add("EVHF 2 %s" % type_key([0, 1, 1, 2]))
     # Angles of three heavy atoms with a heteroatom among them: branching next to
     # heteroatoms and geminal heteroatoms. The key is the sorted types, so the condition
     # may look at the types only.
@@ -1036,9 +1042,6 @@ NOTES = {
         "Carbazole": "pyrrole, 2,5-dimethylpyrrole, indole and carbazole share every row of the "
                      "ring nitrogen, and the two fused benzene rings of carbazole add what no "
                      "row follows (MM3 +6.3 as well)",
-        "2,3-Dimethyl-2-butene": "the table's one open-chain tetrasubstituted double bond: kept "
-                                 "out, its four C-C=C-C torsions take the correction fitted to "
-                                 "di- and trisubstituted alkenes (MM3 within 0.3)",
         "2-aminobiphenyl": "the table's one biphenyl with a group beside the bond between the "
                            "rings: its MMX steric energy, -11.7 kcal/mol, lies 3.2 below "
                            "biphenyl's although the amino group crowds the other ring, where "
@@ -1231,6 +1234,8 @@ def row_name(key, names):
         return "TORSION %s-%s-%s-%s" % tuple(names.get(t, "?") for t in around)
     if kind == "EVPI":
         return "PI %s(%s)" % (names.get(int(center), "?"), ",".join(str(t) for t in around[1:]))
+    if around[0] == 0:
+        return "SP2 %s(%s)" % (names.get(int(center), "?"), ",".join(str(t) for t in around[1:]))
     # The names the program gives a missing branch: NEO and ISO for sp3 carbons on four
     # or three sp3 carbons.
     saturated = around.count(1)

@@ -410,6 +410,29 @@ MMX_FITTED = {
     **_variants("angle", [(2, 15, 21), (21, 15, 57), (21, 15, 40)], ("0.650", "96.00")),
     **_variants("angle", [(1, 15, 3), (3, 15, 56), (2, 15, 3), (3, 15, 57), (3, 15, 40)],
                 ("0.720", "99.00")),
+    # The thioester's C(=O)-S and the angles at its carbonyl carbon, which MM2 lacks: the
+    # estimates gave S-methyl thioacetate's C(=O)-S 1.697 A, S-C-C 118.7 and O=C-S 117.9
+    # degrees (MM3 1.762, 114.5, 122.0; MMFF94 1.761, 113.7, 122.5). MM2's sulfide
+    # constant and the ester's angle constants, the length and angles fitted to them.
+    ("bond", (3, 15)): ("3.213", "1.7520"),
+    **_variants("angle", [(1, 3, 15), (15, 3, 56), (2, 3, 15), (15, 3, 57), (15, 3, 40)],
+                ("0.650", "113.50")),
+    ("angle", (7, 3, 15)): ("0.800", "123.00"),
+    # The thiocarbonyl sulfur 38 takes the sulfide's rows where it has none of its own:
+    # rows of its own keep a thioamide's C=S and the angles at its carbon from the
+    # thioester's (MM2 has none; the values of the estimate they had, thioacetamide's C=S
+    # 1.687 A and C-C=S 120.9 degrees; MM3 1.694 and 120.4, MMFF94 1.664 and 122.7).
+    ("bond", (3, 38)): ("5.000", "1.6850"),
+    **_variants("angle", [(1, 3, 38), (38, 3, 56), (2, 3, 38), (38, 3, 57), (38, 3, 40)],
+                ("0.650", "121.00")),
+    # Acyl chlorides' angles at the carbonyl carbon, which MM2 lacks: the estimates gave
+    # acetyl chloride's C-C-Cl 117.9 degrees (112.7 by experiment; MM3 111.9, MMFF94
+    # 112.1) and 2-methylpropanoyl chloride's O=C-Cl 115.8 (MM3 120.9). The ester's
+    # constants, the angles fitted to them; on an sp2 carbon, where MM3 and MMFF94 open
+    # the C-C-Cl to 120 degrees (benzoyl chloride), fitted to those.
+    **_variants("angle", [(1, 3, 12), (12, 3, 56)], ("0.650", "110.50")),
+    **_variants("angle", [(2, 3, 12), (12, 3, 57), (12, 3, 40)], ("0.650", "119.00")),
+    ("angle", (7, 3, 12)): ("0.800", "121.00"),
     # The N-O single bond of oximes and isoxazoles (imine nitrogen 37 to oxygen 6) and its
     # angles, which MM2 lacks: the estimates gave isoxazole's O-N 1.354 A (1.399), its ring
     # angles at O and N 106.2 and 110.1 degrees (109.2, 105.4), and an oxime's C=N-O 123.7
