@@ -254,9 +254,21 @@ MMX_FITTED = {
     # conjugation gets a bond of almost no stiffness, stretches before the group turns
     # back, and the pi order stays near 0: 2-amino-3,5-diiodobenzoic acid came apart
     # with C-N 2.21 A. The slope 6.09 keeps the full double bond's 11.09 and leaves, at
-    # order 0, the single bond's 5.00 of the general row.
-    ("pibond", (2, 9)): ("11.090", "1.3000", "1.3", "6.090"),
-    **_variants("pibond", [(9, 57), (9, 40)], ("11.090", "1.3000", "-1.3", "6.090")),
+    # order 0, the single bond's 5.00 of the general row. The length runs from pyrrole's
+    # C-N at its order (0.62: 1.374 A, experiment 1.370) to 1.455 A at order 0 (slope
+    # 0.130): the published slope, 0.196, gave 1.496 A at order 0 and put the nitrogens
+    # that share their lone pair with a ring and with a methyl's or carbonyl's neighbours
+    # too far from the ring (N,N-dimethylaniline, order 0.40, 1.427 A against 1.404 MP2;
+    # 3-dimethylaminopyridine 1.434 against MM3 1.395 and MMFF94 1.400; antipyrine's
+    # N-phenyl 1.468 against 1.416 and 1.420).
+    ("pibond", (2, 9)): ("11.090", "1.3250", "1.3", "6.090", "0.1300"),
+    **_variants("pibond", [(9, 57), (9, 40)], ("11.090", "1.3250", "-1.3", "6.090", "0.1300")),
+    # The N-N bond of pyrazoles, triazoles and conjugated hydrazones (pyrrole-type nitrogen
+    # 9 to imine nitrogen 37): the published row's full double bond, 1.230 A, with its
+    # slope put pyrazole's N-N at 1.310 A (order 0.58; 1.349 by experiment, MM3 1.372,
+    # MMFF94 1.344) and a tetrazole's at 1.29. The length at order 1 fitted to pyrazole,
+    # with the slope of the C-N row above.
+    ("pibond", (9, 37)): ("11.000", "1.2900", "-0.3", "10.880", "0.1300"),
     ("pibond", (2, 15)): ("6.471", "1.6460", "1.925", "3.258", "0.1240"),
     **_variants("pibond", [(15, 57), (15, 40)], ("6.471", "1.6460", "-1.925", "3.258", "0.1240")),
     **_variants("pibond", [(2, 37), (37, 57), (37, 40)], None),

@@ -172,7 +172,6 @@ const std::set<std::string> MMX_FAULTS = {
     // MMX holds an amine nitrogen on a ring flat (its angles are in-plane
     // ones), so the pyramidal reference is out of reach; while the methyls
     // turned the group across the ring (C-N 1.504) its C-N-C(aryl) passed.
-    "N,N-dimethylaniline 4 2",      // C-N    1.427 against 1.404
     "N,N-dimethylaniline 1 2 3",    // C-N-C  118.3 against 114.5
     "N,N-dimethylaniline 4 2 1",    // C-N-C  120.9 against 116.7
     "N,N-dimethylaniline 4 2 3",    // C-N-C  120.9 against 116.7
