@@ -71,7 +71,7 @@ std::size_t dlgProperties::model_key() const
     const auto mix = [&key](std::size_t v) { key ^= v + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2); };
     mix(static_cast<std::size_t>(atom->get_natom()));
     mix(static_cast<std::size_t>(atom->get_nbond()));
-    mix(static_cast<std::size_t>(compute->get_forcefield()->get_type()));
+    mix(static_cast<std::size_t>(field_code(compute->get_forcefield()->field())));
     for (int i = 0; i < atom->get_natom(); ++i) {
         mix(static_cast<std::size_t>(atom->get_atomnum(i)));
         mix(static_cast<std::size_t>(atom->get_type(i)));

@@ -53,11 +53,12 @@
 namespace {
 struct ParameterFile {
     const char* name;
-    int code;
+    Field field;
 };
 // Read in this order; each fills the tables of its force field.
 constexpr ParameterFile parameter_files[] = {
-    {"mmxconst.prm", 1}, {"mm3.prm", 3}, {"mmff94.prm", 7}, {"oplsaa.prm", 9}, {"oplsua.prm", 8}};
+    {"mmxconst.prm", Field::MMX}, {"mm3.prm", Field::MM3},       {"mmff94.prm", Field::MMFF94},
+    {"oplsaa.prm", Field::OPLSAA}, {"oplsua.prm", Field::OPLSUA}};
 
 // What a quantum-chemistry reader found, into the properties panel.
 void show_property(dlgProperties* panel, Finfo::PanelItem item, double value)
@@ -90,8 +91,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     forcefield = new ForceField();
     parameters = new Parameters(forcefield);
     read_parameter_files(parameters, dir);
-    forcefield->set_field(7);
-    parameters->get_parameters(7);
+    forcefield->set_field(Field::MMFF94);
+    parameters->get_parameters(Field::MMFF94);
 
     atom = new Atom(parameters, forcefield);
     atom->init();
@@ -188,7 +189,7 @@ void MainWindow::read_parameter_files(Parameters* parameters, const std::string&
     for (const ParameterFile& file : parameter_files) {
         if (parameters->readfile(dir + "/" + file.name) == 0)
             message_box(MSG_INFORMATION, "ReadPRM", std::string("Unable to read ") + file.name + "!", MSG_YES);
-        parameters->save_parameters(file.code);
+        parameters->save_parameters(file.field);
     }
 }
 

@@ -7,6 +7,8 @@
 // dock, keeps the settings and, when it closes, asks the user, saves the
 // settings and deletes what it owns in a fixed order.
 
+#include "forcefield/field.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -370,7 +372,7 @@ private:
     void leave_drawing_mode(bool average);
     void end_drawing_mode();
     // Makes field code current; its tables load with the next calculation.
-    void set_force_field(int code);
+    void set_force_field(Field field);
     // Sets one of the stick, tube and ball-and-stick styles; the others and
     // CPK go off, and the chosen one stays on when it was on already.
     void set_style(QAction* chosen);

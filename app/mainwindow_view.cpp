@@ -378,37 +378,37 @@ void MainWindow::showProperty()
     set_active_tool(12);
 }
 
-void MainWindow::set_force_field(int code)
+void MainWindow::set_force_field(Field field)
 {
     if (!refuse_while_busy())
-        forcefield->set_field(code);
+        forcefield->set_field(field);
     // A refused switch puts the check mark back on the current field.
     updateFFMenu();
 }
 
 void MainWindow::set_MMX_Force()
 {
-    set_force_field(1);
+    set_force_field(Field::MMX);
 }
 
 void MainWindow::set_MM3_Force()
 {
-    set_force_field(3);
+    set_force_field(Field::MM3);
 }
 
 void MainWindow::set_MMFF_Force()
 {
-    set_force_field(7);
+    set_force_field(Field::MMFF94);
 }
 
 void MainWindow::set_OPLSUA_Force()
 {
-    set_force_field(8);
+    set_force_field(Field::OPLSUA);
 }
 
 void MainWindow::set_OPLSAA_Force()
 {
-    set_force_field(9);
+    set_force_field(Field::OPLSAA);
 }
 
 void MainWindow::updateFFMenu()

@@ -29,7 +29,7 @@ struct ChargeBox {
     ChargeBox(int natom, const std::string& file, int type)
     {
         parameters.readfile(QUARVEX_SOURCE_DIR "/data/" + file);
-        const int code = forcefield.get_type();
+        const Field code = forcefield.field();
         parameters.save_parameters(code);
         parameters.get_parameters(code);
         forcefield.set_field(code);

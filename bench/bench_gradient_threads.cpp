@@ -18,7 +18,7 @@
 
 namespace {
 
-void BM_GradientThreads(benchmark::State& state, int field, const TileSource& source, int copies)
+void BM_GradientThreads(benchmark::State& state, Field field, const TileSource& source, int copies)
 {
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
     const int threads = static_cast<int>(state.range(0));
@@ -48,11 +48,11 @@ void BM_GradientThreads(benchmark::State& state, int field, const TileSource& so
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_GradientThreads, peptides_mmff94, 7, PEPTIDE_TILES, 66)
+BENCHMARK_CAPTURE(BM_GradientThreads, peptides_mmff94, Field::MMFF94, PEPTIDE_TILES, 66)
     ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GradientThreads, peptides_mm3, 3, PEPTIDE_TILES, 66)
+BENCHMARK_CAPTURE(BM_GradientThreads, peptides_mm3, Field::MM3, PEPTIDE_TILES, 66)
     ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GradientThreads, cluster_mmff94, 7, CLUSTER_TILES, 65)
+BENCHMARK_CAPTURE(BM_GradientThreads, cluster_mmff94, Field::MMFF94, CLUSTER_TILES, 65)
     ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GradientThreads, cluster_mm3, 3, CLUSTER_TILES, 65)
+BENCHMARK_CAPTURE(BM_GradientThreads, cluster_mm3, Field::MM3, CLUSTER_TILES, 65)
     ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -41,7 +41,7 @@ bool tiles_hessian(benchmark::State& state, int copies, SparseHessian& rows)
     TiledCluster t(file);
     std::remove(file.c_str());
     t.atom.atomtyper->type();
-    t.use_field(7);
+    t.use_field(Field::MMFF94);
     if (t.atom.get_natom() == 0 || !t.compute.setup_calculation()) {
         state.SkipWithError("not set up");
         return false;
@@ -84,7 +84,7 @@ void BM_FactorTiles(benchmark::State& state, bool solve)
     state.counters["factored"] = factor.factored() ? 1 : 0;
 }
 
-void BM_HessianTiles(benchmark::State& state, int field, const TileSource& tiles)
+void BM_HessianTiles(benchmark::State& state, Field field, const TileSource& tiles)
 {
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
     const int copies = static_cast<int>(state.range(0));
@@ -129,9 +129,9 @@ BENCHMARK_CAPTURE(BM_FactorTiles, factor, false)
     ->ArgsProduct({{16}, {1, 2, 4, 8}})->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FactorTiles, solve, true)
     ->ArgsProduct({{16}, {1, 2, 4, 8}})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HessianTiles, mmff94, 7, CLUSTER_TILES)
+BENCHMARK_CAPTURE(BM_HessianTiles, mmff94, Field::MMFF94, CLUSTER_TILES)
     ->ArgsProduct({{16, 65}, {1, 8}})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HessianTiles, mm3, 3, CLUSTER_TILES)
+BENCHMARK_CAPTURE(BM_HessianTiles, mm3, Field::MM3, CLUSTER_TILES)
     ->ArgsProduct({{16, 65}, {1, 8}})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HessianTiles, peptides_mm3, 3, PEPTIDE_TILES)
+BENCHMARK_CAPTURE(BM_HessianTiles, peptides_mm3, Field::MM3, PEPTIDE_TILES)
     ->ArgsProduct({{16, 66}, {1, 8}})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

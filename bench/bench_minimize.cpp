@@ -34,8 +34,8 @@ struct Peptide : CalcSession {
         read(PEPTIDE, 2);
         for (int i = 0; i < atom.get_natom(); ++i)
             start.push_back(atom.get_coord(i));
-        parameters.get_parameters(7);
-        forcefield.set_field(7);
+        parameters.get_parameters(Field::MMFF94);
+        forcefield.set_field(Field::MMFF94);
     }
 
     double rms_gradient()

@@ -125,7 +125,7 @@ bool rdkit(const std::string& file, const std::string& options, double* values)
 struct Tiles : TiledCluster {
     std::vector<Eigen::Vector3d> start;
 
-    Tiles(const std::string& file, int field) : TiledCluster(file)
+    Tiles(const std::string& file, Field field) : TiledCluster(file)
     {
         atom.atomtyper->type();
         for (int i = 0; i < atom.get_natom(); ++i)
@@ -135,7 +135,7 @@ struct Tiles : TiledCluster {
     }
 };
 
-void BM_MinimizeTiles(benchmark::State& state, int field, const TileSource& source)
+void BM_MinimizeTiles(benchmark::State& state, Field field, const TileSource& source)
 {
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
     const int copies = static_cast<int>(state.range(0));
@@ -191,7 +191,7 @@ void BM_MinimizeTiles(benchmark::State& state, int field, const TileSource& sour
     state.counters["cpu_s"] = seconds;
     state.counters["budget_spent"] = spent ? 1 : 0;
     state.counters["peak_MB"] = peak_megabytes();
-    if (field == 7 && copies == copies_per_record(source)) {
+    if (field == Field::MMFF94 && copies == copies_per_record(source)) {
         // RDKit's energy of the program's minimum.
         std::vector<Eigen::Vector3d> xyz;
         for (int i = 0; i < t.atom.get_natom(); ++i)
@@ -207,13 +207,13 @@ void BM_MinimizeTiles(benchmark::State& state, int field, const TileSource& sour
     }
     std::remove(file.c_str());
 }
-BENCHMARK_CAPTURE(BM_MinimizeTiles, peptides_mmff94, 7, PEPTIDE_TILES)
+BENCHMARK_CAPTURE(BM_MinimizeTiles, peptides_mmff94, Field::MMFF94, PEPTIDE_TILES)
     ->Arg(3)->Arg(16)->Arg(66)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_MinimizeTiles, peptides_mm3, 3, PEPTIDE_TILES)
+BENCHMARK_CAPTURE(BM_MinimizeTiles, peptides_mm3, Field::MM3, PEPTIDE_TILES)
     ->Arg(3)->Arg(16)->Arg(66)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_MinimizeTiles, mmff94, 7, CLUSTER_TILES)
+BENCHMARK_CAPTURE(BM_MinimizeTiles, mmff94, Field::MMFF94, CLUSTER_TILES)
     ->Arg(3)->Arg(4)->Arg(16)->Arg(65)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_MinimizeTiles, mm3, 3, CLUSTER_TILES)
+BENCHMARK_CAPTURE(BM_MinimizeTiles, mm3, Field::MM3, CLUSTER_TILES)
     ->Arg(3)->Arg(4)->Arg(16)->Arg(65)->Iterations(1)->Unit(benchmark::kSecond);
 
 // One energy and gradient of the tiled structure at its start, under the
@@ -224,7 +224,7 @@ BENCHMARK_CAPTURE(BM_MinimizeTiles, mm3, 3, CLUSTER_TILES)
 // atoms have moved 0.6 angstrom: the difference is what finding them costs.
 // Held, the far bond-dipole pairs are taken once at the start and held
 // (far_hold.h), as an MM3 minimisation evaluates between its takes.
-void gradient_tiles(benchmark::State& state, int field, const TileSource& source, double shift,
+void gradient_tiles(benchmark::State& state, Field field, const TileSource& source, double shift,
                     FarPairs far = FarPairs::Exact)
 {
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
@@ -254,33 +254,33 @@ void gradient_tiles(benchmark::State& state, int field, const TileSource& source
     t.compute.end_calculation();
 }
 
-void BM_GradientTiles(benchmark::State& state, int field, const TileSource& source)
+void BM_GradientTiles(benchmark::State& state, Field field, const TileSource& source)
 {
     gradient_tiles(state, field, source, 0.0);
 }
-BENCHMARK_CAPTURE(BM_GradientTiles, peptides_mmff94, 7, PEPTIDE_TILES)
+BENCHMARK_CAPTURE(BM_GradientTiles, peptides_mmff94, Field::MMFF94, PEPTIDE_TILES)
     ->Arg(3)->Arg(16)->Arg(66)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GradientTiles, peptides_mm3, 3, PEPTIDE_TILES)
+BENCHMARK_CAPTURE(BM_GradientTiles, peptides_mm3, Field::MM3, PEPTIDE_TILES)
     ->Arg(3)->Arg(16)->Arg(66)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GradientTiles, mmff94, 7, CLUSTER_TILES)
+BENCHMARK_CAPTURE(BM_GradientTiles, mmff94, Field::MMFF94, CLUSTER_TILES)
     ->Arg(3)->Arg(16)->Arg(65)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GradientTiles, mm3, 3, CLUSTER_TILES)
+BENCHMARK_CAPTURE(BM_GradientTiles, mm3, Field::MM3, CLUSTER_TILES)
     ->Arg(3)->Arg(16)->Arg(65)->Unit(benchmark::kMillisecond);
 
-void BM_GradientHeldTiles(benchmark::State& state, int field, const TileSource& source)
+void BM_GradientHeldTiles(benchmark::State& state, Field field, const TileSource& source)
 {
     gradient_tiles(state, field, source, 0.0, FarPairs::Held);
 }
-BENCHMARK_CAPTURE(BM_GradientHeldTiles, peptides_mm3, 3, PEPTIDE_TILES)
+BENCHMARK_CAPTURE(BM_GradientHeldTiles, peptides_mm3, Field::MM3, PEPTIDE_TILES)
     ->Arg(3)->Arg(16)->Arg(66)->Unit(benchmark::kMillisecond);
 
-void BM_GradientMovedTiles(benchmark::State& state, int field, const TileSource& source)
+void BM_GradientMovedTiles(benchmark::State& state, Field field, const TileSource& source)
 {
     gradient_tiles(state, field, source, 0.6);
 }
-BENCHMARK_CAPTURE(BM_GradientMovedTiles, peptides_mmff94, 7, PEPTIDE_TILES)
+BENCHMARK_CAPTURE(BM_GradientMovedTiles, peptides_mmff94, Field::MMFF94, PEPTIDE_TILES)
     ->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GradientMovedTiles, peptides_mm3, 3, PEPTIDE_TILES)
+BENCHMARK_CAPTURE(BM_GradientMovedTiles, peptides_mm3, Field::MM3, PEPTIDE_TILES)
     ->Arg(16)->Unit(benchmark::kMillisecond);
 
 // RDKit's MMFF94 minimisation of the structure of three copies, with its own

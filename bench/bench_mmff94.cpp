@@ -80,9 +80,9 @@ struct TiledModel {
     explicit TiledModel(const std::string& file)
     {
         model.parameters.readfile(QUARVEX_SOURCE_DIR "/data/mmff94.prm");
-        model.parameters.save_parameters(7);
-        model.parameters.get_parameters(7);
-        model.forcefield.set_field(7);
+        model.parameters.save_parameters(Field::MMFF94);
+        model.parameters.get_parameters(Field::MMFF94);
+        model.forcefield.set_field(Field::MMFF94);
         Atom& m = model.atom;
         m.nmolecule = 0;
         std::ifstream in(file);
@@ -91,7 +91,7 @@ struct TiledModel {
         while (reader.read_record(m, &name)) {
         }
     }
-    TestModel model{7};
+    TestModel model{Field::MMFF94};
     Fixed fixed;
 };
 

@@ -25,7 +25,7 @@ struct BenchModel {
     explicit BenchModel(const char* parameter_file)
     {
         parameters.readfile(parameter_file);
-        forcefield.set_field(forcefield.get_type());
+        forcefield.set_field(forcefield.field());
         atom.init();
         atom.nmolecule = 0;
     }

@@ -35,8 +35,8 @@ struct ModeJob : CalcSession {
     {
         const int code = name.substr(name.size() - 4) == "mol2" ? 5 : 2;
         read(QUARVEX_SOURCE_DIR "/tests/data/compute/" + name, code);
-        parameters.get_parameters(7);
-        forcefield.set_field(7);
+        parameters.get_parameters(Field::MMFF94);
+        forcefield.set_field(Field::MMFF94);
     }
 
     // The mass-weighted Hessian as the job builds it.

@@ -22,7 +22,7 @@ void add_hydrogens(Atom& m)
     const int n = m.get_natom();
     for (int i = 0; i < n; ++i) {
         for (int h = m.count_bond_order(i); h < 4; ++h) {
-            const int k = m.make_typed_atom(5, 1, m.get_x(i), m.get_y(i), m.get_z(i) + 1.1, "H");
+            const int k = m.make_typed_atom(5, Field::MMX, m.get_x(i), m.get_y(i), m.get_z(i) + 1.1, "H");
             m.make_bond(i, k - 1, 1);
         }
     }

@@ -154,8 +154,8 @@ void BM_ReadSdfVariedThroughTheProgram(benchmark::State& state)
     ForceField forcefield;
     Parameters parameters(&forcefield);
     parameters.readfile(std::string(QUARVEX_SOURCE_DIR) + "/data/mmff94.prm");
-    parameters.save_parameters(7);
-    parameters.get_parameters(7);
+    parameters.save_parameters(Field::MMFF94);
+    parameters.get_parameters(Field::MMFF94);
     Atom atom(&parameters, &forcefield);
     Finfo finfo(&atom, &forcefield, &parameters, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                 nullptr, nullptr, nullptr);

@@ -15,7 +15,7 @@
 
 namespace {
 
-void BM_Setup(benchmark::State& state, int field)
+void BM_Setup(benchmark::State& state, Field field)
 {
     set_message_handler([](const MessageRequest& r) { return default_answer(r); });
     const int copies = static_cast<int>(state.range(0));
@@ -42,9 +42,9 @@ void BM_Setup(benchmark::State& state, int field)
     state.counters["atoms"] = atoms;
     std::remove(file.c_str());
 }
-BENCHMARK_CAPTURE(BM_Setup, mmx, 1)->Arg(16)->Arg(65)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Setup, mm3, 3)->Arg(16)->Arg(65)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Setup, oplsaa, 9)->Arg(16)->Arg(65)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Setup, oplsua, 8)->Arg(16)->Arg(65)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Setup, mmx, Field::MMX)->Arg(16)->Arg(65)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Setup, mm3, Field::MM3)->Arg(16)->Arg(65)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Setup, oplsaa, Field::OPLSAA)->Arg(16)->Arg(65)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Setup, oplsua, Field::OPLSUA)->Arg(16)->Arg(65)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

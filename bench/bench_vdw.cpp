@@ -26,7 +26,7 @@ struct ChainBox {
     ChainBox(int natom, const char* parameter_file)
     {
         parameters.readfile(parameter_file);
-        forcefield.set_field(forcefield.get_type());
+        forcefield.set_field(forcefield.field());
         atom.init();
         atom.nmolecule = 0;
         build_chain_box(atom, natom, {"C", 1}, {"C", 1});

@@ -125,7 +125,7 @@ TiledCluster::TiledCluster(const std::string& file)
     compute.set_output_level(false);
 }
 
-void TiledCluster::use_field(int field)
+void TiledCluster::use_field(Field field)
 {
     parameters.get_parameters(field);
     forcefield.set_field(field);

@@ -52,7 +52,7 @@ struct TiledCluster {
 
     explicit TiledCluster(const std::string& file);
     // Puts the tables of the field in use.
-    void use_field(int field);
+    void use_field(Field field);
 };
 
 #endif

@@ -17,7 +17,7 @@ void build_chain(Atom& m, int n)
         if (i % 2 == 0)
             m.make_atom("C", 1.25 * c, (c % 2) * 0.9, 0.0);
         else
-            m.make_typed_atom(5, 1, 1.25 * c, (c % 2) * 0.9, 1.09, "H");
+            m.make_typed_atom(5, Field::MMX, 1.25 * c, (c % 2) * 0.9, 1.09, "H");
     }
     for (int i = 0; i + 1 < n; i += 2) {
         m.make_bond(i, i + 1, 1);

@@ -66,9 +66,9 @@ struct Polyene {
     explicit Polyene(int n)
     {
         parameters.readfile(QUARVEX_SOURCE_DIR "/data/mmxconst.prm");
-        parameters.save_parameters(1);
-        parameters.get_parameters(1);
-        forcefield.set_field(1);
+        parameters.save_parameters(Field::MMX);
+        parameters.get_parameters(Field::MMX);
+        forcefield.set_field(Field::MMX);
         atom.init();
         atom.nmolecule = 0;
         for (int k = 0; k < n; ++k)

@@ -17,7 +17,7 @@ struct SearchSession : CalcSession {
 
     SearchSession()
     {
-        forcefield.set_field(7);
+        forcefield.set_field(Field::MMFF94);
         vorn.set_file_info(&finfo);
     }
 

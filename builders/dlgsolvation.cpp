@@ -254,7 +254,7 @@ void dlgSolvation::make_copies(int n)
     for (int copy = 1; copy < n; ++copy) {
         const int shift = atom->get_natom();
         for (int i = 0; i < count; ++i) {
-            const int made = atom->make_typed_atom(atom->get_mmx_type(i), 1, atom->get_x(i), atom->get_y(i),
+            const int made = atom->make_typed_atom(atom->get_mmx_type(i), Field::MMX, atom->get_x(i), atom->get_y(i),
                                                    atom->get_z(i), atom->get_atom_symbol(i)) - 1;
             atom->set_atomtype(made, atom->get_mmx_type(i), atom->get_mm3_type(i), atom->get_mmff_type(i),
                                atom->get_opls_type(i), atom->get_oplsua_type(i));

@@ -47,7 +47,7 @@ bool relax_atoms(Atom& model, const std::vector<int>& atoms, const std::vector<P
             fixed.set_fixed_atoms(local[i]);
 
     ForceField& field = *model.forcefield;
-    const int code = field.get_type();
+    const Field code = field.field();
     model.parameters->get_parameters(code);
     field.set_field(code);
     Compute compute(&part, &field, model.parameters, &fixed, nullptr, nullptr);

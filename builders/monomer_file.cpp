@@ -200,9 +200,9 @@ bool read_monomer_file(Atom* model, const std::string& path)
     const int m = model->get_natom();
     for (const UnitAtom& a : unit.atoms) {
         if (a.symbol == "N" && a.charge == 3)
-            model->make_typed_atom(41, 1, a.x, a.y, a.z, a.symbol);
+            model->make_typed_atom(41, Field::MMX, a.x, a.y, a.z, a.symbol);
         else if (a.symbol == "O" && a.charge == 5)
-            model->make_typed_atom(42, 1, a.x, a.y, a.z, a.symbol);
+            model->make_typed_atom(42, Field::MMX, a.x, a.y, a.z, a.symbol);
         else
             model->make_atom(a.symbol, a.x, a.y, a.z);
     }

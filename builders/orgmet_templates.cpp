@@ -108,8 +108,8 @@ void read_orgmet_text(const TemplateText& text, Atom* atom, Parameters* paramete
         const double z = double_or_zero(words.next());
         int made;
         if (type != 0) {
-            const std::string symbol = type == 20 ? "LP" : parameters->atom_k->get_typename(type, 1);
-            made = atom->make_typed_atom(type, 1, x, y, z, symbol);
+            const std::string symbol = type == 20 ? "LP" : parameters->atom_k->get_typename(type, Field::MMX);
+            made = atom->make_typed_atom(type, Field::MMX, x, y, z, symbol);
         } else {
             made = atom->make_atom(kind, x, y, z);
         }

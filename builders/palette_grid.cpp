@@ -21,8 +21,8 @@ PaletteGrid make_palette_grid(QWidget* palette, const std::vector<PaletteButton>
 
 void insert_under_mmff94(ForceField* forcefield, Atom* atom, const std::function<void()>& insert)
 {
-    const int current = forcefield->get_type();
-    forcefield->set_field_type(field_code(Field::MMFF94));
+    const Field current = forcefield->field();
+    forcefield->set_field_type(Field::MMFF94);
     insert();
     forcefield->set_field_type(current);
     atom->atomtyper->type();

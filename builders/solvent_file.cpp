@@ -37,7 +37,7 @@ bool read_atom_line(const std::vector<std::string>& w, const Atom_k& types, Solv
         !leading_double(w[3], a.x) || !leading_double(w[4], a.y) || !leading_double(w[5], a.z))
         return false;
     if (a.type != 0) {
-        a.symbol = a.type == LONE_PAIR ? "LP" : types.get_typename(a.type, 1);
+        a.symbol = a.type == LONE_PAIR ? "LP" : types.get_typename(a.type, Field::MMX);
         if (a.symbol.empty())
             return false;
     }
@@ -69,7 +69,7 @@ int SolventRecord::add_to(Atom& atom) const
         if (a.type == 0)
             continue;
         index[k] = atom.get_natom();
-        atom.make_typed_atom(a.type, 1, a.x, a.y, a.z, a.symbol);
+        atom.make_typed_atom(a.type, Field::MMX, a.x, a.y, a.z, a.symbol);
         ++made;
     }
     for (const SolventBond& b : bonds)

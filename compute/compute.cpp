@@ -67,10 +67,10 @@ std::string Compute::outname() const
     return finfo ? finfo->get_qvxOutname() : std::string();
 }
 
-void Compute::check_lone_pairs(int field)
+void Compute::check_lone_pairs(Field field)
 {
     const int n = atom->get_natom();
-    if (field_from_code(field) != Field::MMX) {
+    if (field != Field::MMX) {
         remove_lone_pairs();
         return;
     }
@@ -280,7 +280,7 @@ bool Compute::setup_calculation()
                         MSG_OK);
             return false;
         }
-    const int code = forcefield->get_type();
+    const Field code = forcefield->field();
     atom->set_struct_forcefield(code);
     if (forcefield->field() == Field::OPLSUA)
         remove_united_atom_hydrogens();

@@ -110,7 +110,7 @@ public:
 
     // Removes lone pairs that the field does not use, or adds them (with
     // hydrogens) for MMX.
-    void check_lone_pairs(int field);
+    void check_lone_pairs(Field field);
     // Moves the lone pairs from index `first` on to the least energy with
     // every other atom held: files hold no lone pairs, and a structure read
     // back from a minimum then has that minimum's energy.

@@ -95,7 +95,7 @@ int Compute::do_batch()
         batch_file = false;
     set_stopJob(0);
 
-    const int code = forcefield->get_type();
+    const Field code = forcefield->field();
     parameters->get_parameters(code);
     forcefield->set_field(code);
     if (added_param)

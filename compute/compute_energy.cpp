@@ -38,8 +38,8 @@ bool Compute::slot_on(int slot, Variant v) const
     case SLOT_HBOND_ENERGY: return v == E0 && f.get_use_hbond();
     case SLOT_COORDBOND: return f.get_use_coordb();
     case SLOT_HAL: return f.get_use_hal();
-    case SLOT_BUCK_MMX: return f.get_use_buck() && f.get_type() == 1;
-    case SLOT_BUCK_MM3: return f.get_use_buck() && f.get_type() == 3;
+    case SLOT_BUCK_MMX: return f.get_use_buck() && f.field() == Field::MMX;
+    case SLOT_BUCK_MM3: return f.get_use_buck() && f.field() == Field::MM3;
     case SLOT_LJ: return f.get_use_lj();
     case SLOT_HBOND: return v != E0 && f.get_use_hbond();
     case SLOT_BUFCHARGE: return f.get_use_bufcharge();

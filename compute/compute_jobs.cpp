@@ -22,7 +22,7 @@ bool Compute::prepare_job(bool lone_pairs)
                     MSG_OK);
         return false;
     }
-    const int code = forcefield->get_type();
+    const Field code = forcefield->field();
     parameters->get_parameters(code);
     forcefield->set_field(code);
     if (added_param)

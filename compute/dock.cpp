@@ -81,7 +81,7 @@ void Dock::run_dock()
     atom->save_coordinates(best_x, best_y, best_z);
 
     ForceField* forcefield = atom->forcefield;
-    const int code = forcefield->get_type();
+    const Field code = forcefield->field();
     atom->parameters->get_parameters(code);
     forcefield->set_field(code);
 

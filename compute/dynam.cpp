@@ -88,7 +88,7 @@ void Dynam::run_dynam()
     const double dt2_8 = dt * dt / 8.0;
 
     ForceField* forcefield = compute->get_forcefield();
-    const int code = forcefield->get_type();
+    const Field code = forcefield->field();
     compute->get_parameters()->get_parameters(code);
     forcefield->set_field(code);
     if (compute->setup_calculation()) {

@@ -48,7 +48,7 @@ int Vorn::write_vorn(std::string file)
 {
     const int natom = atom->get_natom();
     const int nbond = atom->get_nbond();
-    const int field = compute && compute->get_forcefield() ? compute->get_forcefield()->get_type() : 0;
+    const int field = compute && compute->get_forcefield() ? field_code(compute->get_forcefield()->field()) : 0;
     std::ostringstream out = classic_stream();
     out << natom << ' ' << nbond << '\n' << field << '\n';
     for (int i = 0; i < natom; ++i)

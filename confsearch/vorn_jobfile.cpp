@@ -36,9 +36,9 @@ std::string fmt(const char* format, int v)
     return buf;
 }
 
-std::string field_name(int code)
+std::string field_name(Field field)
 {
-    switch (field_from_code(code)) {
+    switch (field) {
     case Field::MMX: return "MMX";
     case Field::MM3: return "MM3";
     case Field::MMFF94: return "MMFF94";
@@ -68,7 +68,7 @@ struct JobFile {
     std::vector<FileAtom> atoms;
     std::vector<std::array<int, 3>> bonds;
     bool aromatic = false;
-    std::optional<int> field;
+    std::optional<Field> field;
     bool gbsa = false;
     std::optional<double> ewindow;
     std::optional<int> max_minim;
@@ -203,11 +203,11 @@ std::string parse_job_file(std::istream& in, JobFile& job)
             values_after(line, "ForceField:", 1, name);
             const std::string n = name.empty() ? "" : name[0];
             if (n == "MMFF94")
-                job.field = 7;
+                job.field = Field::MMFF94;
             else if (n == "MMX")
-                job.field = 1;
+                job.field = Field::MMX;
             else if (n == "MM3")
-                job.field = 3;
+                job.field = Field::MM3;
             else
                 return "Force Field type not recognized: " + n;
         }
@@ -335,7 +335,7 @@ void Vorn::set_job_names(const std::string& path)
 
 int Vorn::write_version2_input(std::string file)
 {
-    const int field = compute->get_forcefield()->get_type();
+    const Field field = compute->get_forcefield()->field();
     if (field_name(field).empty()) {
         message_box(MSG_INFORMATION, "Write Job File",
                     "Job files hold searches under MMX, MM3 or MMFF94 only: choose one of these force fields "
@@ -522,7 +522,7 @@ bool Vorn::read_version2_input(std::string file)
         atom->set_struct_title(job.title);
     for (const JobFile::FileAtom& a : job.atoms) {
         if (a.type)
-            atom->make_typed_atom(a.type, 1, a.x, a.y, a.z, a.symbol);
+            atom->make_typed_atom(a.type, Field::MMX, a.x, a.y, a.z, a.symbol);
         else
             atom->make_atom(a.symbol, a.x, a.y, a.z);
     }

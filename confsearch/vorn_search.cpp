@@ -71,7 +71,7 @@ void keep_followed(std::vector<Query>& queries, const std::vector<int>& renumber
 
 void Vorn::load_field_parameters()
 {
-    const int code = compute->get_forcefield()->get_type();
+    const Field code = compute->get_forcefield()->field();
     Parameters* parameters = compute->get_parameters();
     parameters->get_parameters(code);
     compute->get_forcefield()->set_field(code);
@@ -123,7 +123,7 @@ void Vorn::run_vorn()
     // the starting coordinates are taken after it and the lists follow the
     // renumbering.
     const int reseqs = atom->get_reseq_count();
-    compute->check_lone_pairs(compute->get_forcefield()->get_type());
+    compute->check_lone_pairs(compute->get_forcefield()->field());
     bool kept = true;
     if (atom->get_reseq_count() != reseqs)
         kept = follow_renumbering();

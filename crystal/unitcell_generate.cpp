@@ -91,7 +91,7 @@ void make_site_atom(Atom* atom, const std::string& name, double x, double y, dou
 {
     // A hydroxyl site is the oxygen of MMX type 42.
     if (name == "OH")
-        atom->make_typed_atom(42, 1, x, y, z, "O");
+        atom->make_typed_atom(42, Field::MMX, x, y, z, "O");
     else
         atom->make_atom(name, x, y, z);
 }

@@ -137,9 +137,9 @@ int Atom_k::default_type(int slot, const std::string& symbol, int absent) const
     return absent;
 }
 
-std::string Atom_k::get_typename(int type, int code) const
+std::string Atom_k::get_typename(int type, Field field) const
 {
-    const int slot = field_slot(code);
+    const int slot = field_slot(field);
     if (slot < 0)
         return "";
     const TypeRow* row = stored_row(slot, type);
@@ -147,10 +147,10 @@ std::string Atom_k::get_typename(int type, int code) const
     return row ? get_element_name(row->number) : "";
 }
 
-std::vector<int> Atom_k::stored_types(int code) const
+std::vector<int> Atom_k::stored_types(Field field) const
 {
     std::vector<int> list;
-    const int slot = field_slot(code);
+    const int slot = field_slot(field);
     if (slot < 0)
         return list;
     const RowList<TypeRow>& rows = types.stored[slot];

@@ -105,14 +105,14 @@ public:
         return default_type(SLOT_OPLSUA, symbol, 0);
     }
 
-    // The types of field `code`'s stored atom-type rows, in increasing order;
-    // none for a code that is no field's.
-    std::vector<int> stored_types(int code) const;
+    // The types of the field's stored atom-type rows, in increasing order;
+    // none for UNKNOWN.
+    std::vector<int> stored_types(Field field) const;
 
-    // Element symbol of the atomic number that field `code`'s stored rows give
-    // the type; "" when the field lacks the type, the code is no field's, or
-    // the number is no element's (files may give 0 or -1).
-    std::string get_typename(int type, int code) const;
+    // Element symbol of the atomic number that the field's stored rows give
+    // the type; "" when the field lacks the type or is UNKNOWN, or the number
+    // is no element's (files may give 0 or -1).
+    std::string get_typename(int type, Field field) const;
 
     // MMFF94 type properties, which its empirical torsion rule reads.
     struct MmffProps {

@@ -39,11 +39,11 @@ dlgViewAtomTypes::dlgViewAtomTypes(QWidget* parent, Parameters* parameters_, For
     connect(oplsuaButton, &QRadioButton::clicked, this, &dlgViewAtomTypes::load_oplsua);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
 
-    const int code = forcefield->get_type();
+    const Field code = forcefield->field();
     QRadioButton* const field_buttons[NTYPE_FIELDS] = {mmxButton, mm3Button, mmffButton,
                                                        oplsaaButton, oplsuaButton};
     for (int f = 0; f < NTYPE_FIELDS; ++f) {
-        if (TYPE_FIELDS[f].code == code) {
+        if (TYPE_FIELDS[f].field == code) {
             field_buttons[f]->setChecked(true);
             load(f);
         }
@@ -80,7 +80,7 @@ void dlgViewAtomTypes::load(int field)
     const TypeField& f = TYPE_FIELDS[field];
     const Atom_k* atom_k = parameters->atom_k;
     QStringList lines;
-    for (int type : atom_k->stored_types(f.code)) {
+    for (int type : atom_k->stored_types(f.field)) {
         const std::string description = (atom_k->*f.description)(type);
         lines << QString::number(type) + ": " + QString::fromStdString(description);
     }

@@ -4,21 +4,21 @@ namespace {
 // Only the MMX and MM3 heats of formation use these rows.
 constexpr unsigned EHEAT_FIELDS = FIELD_MMX | FIELD_MM3;
 
-int eheat_slot(int code)
+int eheat_slot(Field field)
 {
-    const int slot = field_slot(code);
+    const int slot = field_slot(field);
     return slot >= 0 && field_holds(EHEAT_FIELDS, slot) ? slot : -1;
 }
 }  // namespace
 
-void Eheat_k::save_parameters(int code)
+void Eheat_k::save_parameters(Field field)
 {
-    if (eheat_slot(code) >= 0)
-        rows.store(eheat_slot(code));
+    if (eheat_slot(field) >= 0)
+        rows.store(eheat_slot(field));
 }
 
-void Eheat_k::get_parameters(int code)
+void Eheat_k::get_parameters(Field field)
 {
-    if (eheat_slot(code) >= 0)
-        rows.restore(eheat_slot(code));
+    if (eheat_slot(field) >= 0)
+        rows.restore(eheat_slot(field));
 }

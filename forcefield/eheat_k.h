@@ -74,10 +74,10 @@ public:
 
     // Empties the live rows; the stored copies stay.
     void clear() { rows.clear(); }
-    // Codes 1 (MMX) and 3 (MM3) store the live rows or make their copy live;
-    // every other code does nothing, leaving the live rows as they were.
-    void save_parameters(int code);
-    void get_parameters(int code);
+    // MMX and MM3 store the live rows or make their copy live; every other
+    // field does nothing, leaving the live rows as they were.
+    void save_parameters(Field field);
+    void get_parameters(Field field);
     void copy_to_mmx() { rows.store(SLOT_MMX); }
     void copy_to_mm3() { rows.store(SLOT_MM3); }
     void copy_from_mmx() { rows.restore(SLOT_MMX); }

@@ -4,6 +4,8 @@
 // The force fields by name. Files, settings and the parameter tables keep a
 // field as its number (the enumerator's value); code compares the names.
 
+#include <iosfwd>
+
 enum class Field { MMX = 1, MM3 = 3, MMFF94 = 7, OPLSUA = 8, OPLSAA = 9, UNKNOWN = 10 };
 
 // The number a file or setting stores for the field.
@@ -24,5 +26,8 @@ constexpr Field field_from_code(int code)
     default: return Field::UNKNOWN;
     }
 }
+
+// Writes the stored number, as files and logs have it.
+std::ostream& operator<<(std::ostream& out, Field field);
 
 #endif

@@ -1,5 +1,7 @@
 #include "forcefield/forcefield.h"
 
+#include <ostream>
+
 namespace {
 int solvation_flag = 0;
 
@@ -7,6 +9,11 @@ int solvation_flag = 0;
 // with k in mdyn A/rad^2 and dtheta in degrees.
 constexpr double MDYN_BOND_UNIT = 71.94;
 constexpr double MDYN_ANGLE_UNIT = 0.02191418;
+}
+
+std::ostream& operator<<(std::ostream& out, Field field)
+{
+    return out << field_code(field);
 }
 
 int use_solvation()
@@ -59,9 +66,9 @@ ForceField::ForceField()
     potoff();
     // Every record starts as the construction values, so a field whose file
     // was never read still restores something sane.
-    for (int code : {1, 3, 7, 8, 9})
-        save_field_units(code);
-    set_field(1);
+    for (Field f : {Field::MMX, Field::MM3, Field::MMFF94, Field::OPLSUA, Field::OPLSAA})
+        save_field_units(f);
+    set_field(Field::MMX);
 }
 
 void ForceField::potoff()
@@ -72,9 +79,9 @@ void ForceField::potoff()
     use_opbend_wilson = 0;
 }
 
-void ForceField::set_field(int code)
+void ForceField::set_field(Field f)
 {
-    type = code;
+    current = f;
     potoff();
     switch (field()) {
     case Field::MMX:
@@ -99,9 +106,9 @@ void ForceField::set_field(int code)
     }
 }
 
-void ForceField::save_field_units(int code)
+void ForceField::save_field_units(Field f)
 {
-    const int slot = field_slot(code);
+    const int slot = field_slot(f);
     if (slot < 0)
         return;
     UnitRecord& r = records[slot];
@@ -111,9 +118,9 @@ void ForceField::save_field_units(int code)
         r.words[k] = this->*WORD_MEMBERS[k];
 }
 
-void ForceField::get_field_units(int code)
+void ForceField::get_field_units(Field f)
 {
-    const int slot = field_slot(code);
+    const int slot = field_slot(f);
     if (slot < 0)
         return;
     const UnitRecord& r = records[slot];

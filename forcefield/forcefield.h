@@ -1,8 +1,7 @@
 #ifndef QUARVEX_FORCEFIELD_H
 #define QUARVEX_FORCEFIELD_H
 
-// The current force field: its code (1 MMX, 3 MM3, 7 MMFF94, 8 OPLS united
-// atom, 9 OPLS-AA, 10 unknown), its term switches, and the unit values and
+// The current force field, its term switches, and the unit values and
 // van der Waals rule words that its parameter file sets, with one stored
 // copy of those values per field.
 
@@ -46,13 +45,13 @@ public:
     double bond_constant_from_mdyn(double k) const;
     double angle_constant_from_mdyn(double k) const;
 
-    void set_field(int code);
+    // Makes the field current with its term switches.
+    void set_field(Field f);
     void potoff();
-    // The number of the field, as files and settings store it.
-    int get_type() const { return type; }
-    // The field, by name: what code compares.
-    Field field() const { return field_from_code(type); }
-    void set_field_type(int code) { type = code; }
+    Field field() const { return current; }
+    // Names the field without touching the term switches (the parameter
+    // file's header does).
+    void set_field_type(Field f) { current = f; }
     void set_field_name(const std::string& n) { name = n; }
     std::string get_field_name() const { return name; }
 
@@ -119,9 +118,9 @@ public:
     void set_use_gbsa(int on) { use_gbsa = on; }
 
     // Copy the unit values and rule words to and from the record of a field;
-    // codes other than 1, 3, 7, 8 and 9 have no record and do nothing.
-    void save_field_units(int code);
-    void get_field_units(int code);
+    // UNKNOWN has no record and does nothing.
+    void save_field_units(Field f);
+    void get_field_units(Field f);
 
 private:
     static constexpr int NVALUES = 21;
@@ -134,7 +133,7 @@ private:
     static const std::array<std::string ForceField::*, NWORDS> WORD_MEMBERS;
 
     std::string name;
-    int type = 1;
+    Field current = Field::MMX;
     std::string vdwtype;
     std::string radiusrule;
     std::string radiustype;

@@ -8,6 +8,8 @@
 // calculations read, each force field keeps a stored copy of the kinds it
 // uses; a calculation makes its field's copy live first.
 
+#include "forcefield/field.h"
+
 #include <array>
 #include <vector>
 
@@ -27,16 +29,15 @@ inline bool field_holds(unsigned fields, int slot)
     return (fields >> slot) & 1u;
 }
 
-// The slot of force-field code 1 (MMX), 3 (MM3), 7 (MMFF94), 9 (OPLS-AA) or
-// 8 (OPLS united atom); -1 for any other code.
-inline int field_slot(int code)
+// The slot of a field's stored copies; -1 for UNKNOWN.
+inline int field_slot(Field field)
 {
-    switch (code) {
-    case 1: return SLOT_MMX;
-    case 3: return SLOT_MM3;
-    case 7: return SLOT_MMFF;
-    case 9: return SLOT_OPLSAA;
-    case 8: return SLOT_OPLSUA;
+    switch (field) {
+    case Field::MMX: return SLOT_MMX;
+    case Field::MM3: return SLOT_MM3;
+    case Field::MMFF94: return SLOT_MMFF;
+    case Field::OPLSAA: return SLOT_OPLSAA;
+    case Field::OPLSUA: return SLOT_OPLSUA;
     default: return -1;
     }
 }
@@ -141,13 +142,13 @@ struct ClearLiveKinds {
 
 // The set-wide operations of a table whose stored copies exist for all five
 // fields, built on its copy_to(slot) and copy_from(slot): save_parameters
-// stores the live rows of the kinds that field `code`'s copy holds,
-// get_parameters makes that copy live, other codes do nothing; and the same
+// stores the live rows of the kinds that the field's copy holds,
+// get_parameters makes that copy live, UNKNOWN does nothing; and the same
 // operations named after the fields.
 // clang-format off
 #define FIELD_COPY_OPERATIONS                                                                 \
-    void save_parameters(int code) { if (field_slot(code) >= 0) copy_to(field_slot(code)); }  \
-    void get_parameters(int code) { if (field_slot(code) >= 0) copy_from(field_slot(code)); } \
+    void save_parameters(Field f) { if (field_slot(f) >= 0) copy_to(field_slot(f)); }         \
+    void get_parameters(Field f) { if (field_slot(f) >= 0) copy_from(field_slot(f)); }        \
     void copy_to_mmx() { copy_to(SLOT_MMX); }                                                 \
     void copy_to_mm3() { copy_to(SLOT_MM3); }                                                 \
     void copy_to_mmff() { copy_to(SLOT_MMFF); }                                               \

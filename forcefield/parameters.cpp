@@ -52,48 +52,51 @@ int Parameters::readfile(const std::string& path)
     return read_datafile(path);
 }
 
-void Parameters::save_parameters(int code)
+void Parameters::save_parameters(Field field)
 {
-    forcefield->save_field_units(code);
-    atom_k->save_parameters(code);
-    bond_k->save_parameters(code);
-    angle_k->save_parameters(code);
-    charge_k->save_parameters(code);
-    vdw_k->save_parameters(code);
-    torsion_k->save_parameters(code);
-    crossterm_k->save_parameters(code);
-    eheat_k->save_parameters(code);
+    forcefield->save_field_units(field);
+    atom_k->save_parameters(field);
+    bond_k->save_parameters(field);
+    angle_k->save_parameters(field);
+    charge_k->save_parameters(field);
+    vdw_k->save_parameters(field);
+    torsion_k->save_parameters(field);
+    crossterm_k->save_parameters(field);
+    eheat_k->save_parameters(field);
 }
 
-void Parameters::get_parameters(int code)
+void Parameters::get_parameters(Field field)
 {
-    forcefield->get_field_units(code);
-    atom_k->get_parameters(code);
-    bond_k->get_parameters(code);
-    angle_k->get_parameters(code);
-    charge_k->get_parameters(code);
-    vdw_k->get_parameters(code);
-    torsion_k->get_parameters(code);
-    crossterm_k->get_parameters(code);
-    eheat_k->get_parameters(code);
+    forcefield->get_field_units(field);
+    atom_k->get_parameters(field);
+    bond_k->get_parameters(field);
+    angle_k->get_parameters(field);
+    charge_k->get_parameters(field);
+    vdw_k->get_parameters(field);
+    torsion_k->get_parameters(field);
+    crossterm_k->get_parameters(field);
+    eheat_k->get_parameters(field);
 }
 
 void Parameters::read_startup_files(const std::string& directory)
 {
     struct FieldFile {
         const char* name;
-        int code;
+        Field field;
     };
-    static const FieldFile files[] = {
-        {"mmxconst.prm", 1}, {"mm3.prm", 3}, {"mmff94.prm", 7}, {"oplsaa.prm", 9}, {"oplsua.prm", 8}};
+    static const FieldFile files[] = {{"mmxconst.prm", Field::MMX},
+                                      {"mm3.prm", Field::MM3},
+                                      {"mmff94.prm", Field::MMFF94},
+                                      {"oplsaa.prm", Field::OPLSAA},
+                                      {"oplsua.prm", Field::OPLSUA}};
     for (const FieldFile& file : files) {
         if (readfile(directory + "/" + file.name) == 0)
             message_box(MSG_INFORMATION, "ReadPRM", std::string("Unable to read ") + file.name + "!");
         // Stored even when unread, so that the field holds empty tables.
-        save_parameters(file.code);
+        save_parameters(file.field);
     }
-    forcefield->set_field(7);
-    get_parameters(7);
+    forcefield->set_field(Field::MMFF94);
+    get_parameters(Field::MMFF94);
 }
 
 void Parameters::torphase(int n, double* barriers, int* periodicities)

@@ -53,10 +53,10 @@ public:
     // 1 when it opened (whatever it holds), 0 when it did not.
     int read_datafile(const std::string& path);
 
-    // Store the live tables and unit values as field `code`'s copy, or make
-    // that copy live; a code that is no field's does nothing.
-    void save_parameters(int code);
-    void get_parameters(int code);
+    // Store the live tables and unit values as the field's copy, or make
+    // that copy live; UNKNOWN does nothing.
+    void save_parameters(Field field);
+    void get_parameters(Field field);
 
     // Start-up: reads the five parameter files of `directory` into their
     // fields' copies (a file that cannot be read gives a message and leaves

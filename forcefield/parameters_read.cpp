@@ -69,28 +69,28 @@ int torsion_pairs(ParamRecord& fields, double* barriers, int* periodicities)
 
 // ---- header and settings
 
-int field_code(const std::string& name)
+Field field_named(const std::string& name)
 {
     if (name == "MMX")
-        return 1;
+        return Field::MMX;
     if (name == "MM3-1992" || name == "MM3-1996")
-        return 3;
+        return Field::MM3;
     if (name == "MMFF94")
-        return 7;
+        return Field::MMFF94;
     if (name == "OPLSAA")
-        return 9;
+        return Field::OPLSAA;
     if (name == "OPLSUA")
-        return 8;
-    return 10;
+        return Field::OPLSUA;
+    return Field::UNKNOWN;
 }
 
 void read_forcefield(Parameters& p, ParamRecord& fields)
 {
     std::string name;
     fields.word(name);
-    const int code = field_code(name);
-    p.forcefield->set_field_name(code == 10 ? "UNKOWN" : name);
-    p.forcefield->set_field_type(code);
+    const Field field = field_named(name);
+    p.forcefield->set_field_name(field == Field::UNKNOWN ? "UNKOWN" : name);
+    p.forcefield->set_field_type(field);
 }
 
 Handler real_setting(void (ForceField::*set)(double))

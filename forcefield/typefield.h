@@ -2,7 +2,7 @@
 #define QUARVEX_TYPEFIELD_H
 
 // The five force fields as the atom-type viewer and editor show them, in
-// their order: name, code, the field's type column of the molecule, and the
+// their order: name, field, the field's type column of the molecule, and the
 // field's stored atom-type rows.
 
 #include "forcefield/atom_k.h"
@@ -12,7 +12,7 @@
 
 struct TypeField {
     const char* name;
-    int code;
+    Field field;
     int (Atom::*get_type)(int) const;
     void (Atom::*set_type)(int, int);
     int (Atom_k::*stored_type)(int) const;  // the type when the field has it, else 0

@@ -58,7 +58,7 @@ inline void fuzz_store_types(Parameters& parameters)
         int number;
     } rows[] = {{1, "C", 6}, {5, "H", 1}, {6, "O", 8}, {301, "Fe", 26}};
     Atom_k& table = *parameters.atom_k;
-    for (int code : {1, 3, 7, 8, 9}) {
+    for (Field code : {Field::MMX, Field::MM3, Field::MMFF94, Field::OPLSUA, Field::OPLSAA}) {
         table.clear();
         for (const auto& r : rows)
             table.make_atom_constant(r.type, r.symbol, "", r.number, 1.0, 4, r.type, 4, 0);

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Parameters p(&ff);
     p.get_added_const(path);
     for (int job = 0; job < 2; ++job) {
-        p.get_parameters(7);
+        p.get_parameters(Field::MMFF94);
         p.added_par->update_parameters();
     }
     return 0;

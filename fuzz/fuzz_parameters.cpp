@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ForceField ff;
     Parameters p(&ff);
     p.readfile(path);
-    const int code = ff.get_type();
+    const Field code = ff.field();
     p.save_parameters(code);
     p.get_parameters(code);
     return 0;

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzModel& m = fuzz_model();
     static Compute compute(&m.atom, &m.forcefield, &m.parameters, &m.fixed, nullptr, &m.freqdata);
     static Vorn vorn(&m.atom, &compute, nullptr);
-    m.forcefield.set_field(7);
+    m.forcefield.set_field(Field::MMFF94);
     m.atom.init();
     m.atom.increment_molecule();
     for (int i = 0; i < 3; ++i)
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
-    m.forcefield.set_field(7);
+    m.forcefield.set_field(Field::MMFF94);
     if (vorn.write_version2_input(after) && !vorn.read_version2_input(after))
         std::abort();
     return 0;

@@ -22,7 +22,7 @@ bool make_file_atom(Atom& atom, const FileAtom& a)
     }
     const int before = atom.get_natom();
     if (typed)
-        atom.make_typed_atom(mmx, 1, a.x, a.y, a.z, a.symbol);
+        atom.make_typed_atom(mmx, Field::MMX, a.x, a.y, a.z, a.symbol);
     else
         atom.make_atom(a.symbol, a.x, a.y, a.z);
     if (atom.get_natom() == before)

@@ -246,7 +246,7 @@ void Finfo::read_mm3(std::string filename, int)
         std::replace_if(line.begin(), line.end(), [](char c) { return c == '(' || c == ')'; }, ' ');
         Card c{ReadMMInt(line, 30, 5), ReadMMFloat(line, 0, 10), ReadMMFloat(line, 10, 10),
                ReadMMFloat(line, 20, 10), ""};
-        c.symbol = parameters ? parameters->atom_k->get_typename(c.type, 3) : "";
+        c.symbol = parameters ? parameters->atom_k->get_typename(c.type, Field::MM3) : "";
         if (c.symbol.empty())
             return refuse("coordinate card " + std::to_string(k + 1) + " has the MM3 type " +
                           std::to_string(c.type) + ", which is no MM3 atom type:\n" + line);
@@ -254,7 +254,7 @@ void Finfo::read_mm3(std::string filename, int)
     }
     const int first = atom->get_natom();
     for (const Card& c : cards)
-        atom->make_typed_atom(c.type, 3, c.x, c.y, c.z, c.symbol);
+        atom->make_typed_atom(c.type, Field::MM3, c.x, c.y, c.z, c.symbol);
     for (int k = 0; k < count; ++k) {
         if (marked[static_cast<std::size_t>(k)] && first + k < atom->get_natom())
             atom->set_flags(first + k, PI_MARK);

@@ -30,18 +30,13 @@
 // of a driver or scan run.
 
 namespace {
-bool is_field(int code)
-{
-    return field_from_code(code) != Field::UNKNOWN;
-}
-
-int type_in_field(const Atom& m, int i, int field)
+int type_in_field(const Atom& m, int i, Field field)
 {
     switch (field) {
-    case 3: return m.get_mm3_type(i);
-    case 7: return m.get_mmff_type(i);
-    case 8: return m.get_oplsua_type(i);
-    case 9: return m.get_opls_type(i);
+    case Field::MM3: return m.get_mm3_type(i);
+    case Field::MMFF94: return m.get_mmff_type(i);
+    case Field::OPLSUA: return m.get_oplsua_type(i);
+    case Field::OPLSAA: return m.get_opls_type(i);
     default: return m.get_mmx_type(i);
     }
 }
@@ -80,17 +75,17 @@ void metal_items(std::ostringstream& out, const Atom& m, int i)
 // where the field's table names another element or none for that type (tin
 // or sodium without a type of their own), which would come back as the
 // wrong element or lose what its other columns say.
-std::string type_token(const Atom& m, const Atom_k* types, int i, int field)
+std::string type_token(const Atom& m, const Atom_k* types, int i, Field field)
 {
     const int type = type_in_field(m, i, field);
     const std::string symbol = get_element_name(m.get_atomnum(i));
-    if (!types || symbol.empty() || (field_from_code(field) == Field::MMX && type == 20) || types->get_typename(type, field) == symbol)
+    if (!types || symbol.empty() || (field == Field::MMX && type == 20) || types->get_typename(type, field) == symbol)
         return std::to_string(type);
     return symbol;
 }
 
 void atom_line(std::ostringstream& out, const Atom& m, const Atom_k* types, const WrittenAtoms& written,
-               int i, int field)
+               int i, Field field)
 {
     out << "AT " << i + 1 << ' ' << type_token(m, types, i, field) << ' ' << std::setprecision(4)
         << std::setw(10) << m.get_x(i) << ' ' << std::setw(10) << m.get_y(i) << ' '
@@ -143,7 +138,7 @@ struct QvxTorsion {
 
 // One block as read, before anything of it enters the model.
 struct QvxBlock {
-    int field = 1;
+    Field field = Field::MMX;
     int stated = -1;  // the atom count of the "NA" line, -1 without one
     std::vector<QvxAtom> atoms;
     std::vector<QvxBond> bonds;
@@ -183,8 +178,8 @@ bool BlockReader::read_line(const std::vector<std::string>& t, int line)
         return true;
     if (t[0] == "ATOMTYPES") {
         int code = 0;
-        if (t.size() > 1 && leading_int(t[1], code) && is_field(code))
-            block.field = code;
+        if (t.size() > 1 && leading_int(t[1], code) && field_from_code(code) != Field::UNKNOWN)
+            block.field = field_from_code(code);
         else
             message_note("The ATOMTYPES line names no force field; it is left out");
         return true;
@@ -209,7 +204,7 @@ bool BlockReader::read_atom(const std::vector<std::string>& t)
         if (atom.type == 0)
             return refuse("atom type 0 names no atom");
         atom.typed = true;
-        if (field_from_code(block.field) == Field::MMX && atom.type == 20)
+        if (block.field == Field::MMX && atom.type == 20)
             atom.symbol = "LP";
         else if (types)
             atom.symbol = types->get_typename(atom.type, block.field);
@@ -323,15 +318,15 @@ std::string Finfo::backup_text()
         return std::string();
     const Atom& m = *atom;
     // A field without a type column of its own is written with MMX types.
-    int field = forcefield ? forcefield->get_type() : 1;
-    if (!is_field(field))
-        field = 1;
+    Field field = forcefield ? forcefield->field() : Field::MMX;
+    if (field == Field::UNKNOWN)
+        field = Field::MMX;
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << std::fixed;
     out << "{QVX " << one_line(m.get_struct_title()) << '\n';
     out << "NA " << m.get_natom() << '\n';
-    out << "ATOMTYPES " << field << '\n';
+    out << "ATOMTYPES " << field_code(field) << '\n';
     const WrittenAtoms written(m);
     for (int i = 0; i < m.get_natom(); ++i)
         atom_line(out, m, parameters ? parameters->atom_k : nullptr, written, i, field);

@@ -71,7 +71,7 @@ struct SdfRecord {
     std::vector<SdfTorsion> torsions;
     bool has_name = false;
     std::string name;
-    int forcefield = 0;
+    Field forcefield = Field::UNKNOWN;
     bool has_energy = false;
     double energy = 0.0;
     bool aromatic = false;
@@ -86,19 +86,19 @@ int column_int(const std::string& line, std::size_t first)
     return field_int(line, first, 3, value) ? value : 0;
 }
 
-int forcefield_code(const std::string& text)
+Field forcefield_named(const std::string& text)
 {
     if (text == "MMFF94")
-        return 7;
+        return Field::MMFF94;
     if (text == "MMX")
-        return 1;
+        return Field::MMX;
     if (text == "MM3")
-        return 3;
+        return Field::MM3;
     if (text == "OPLSAA")
-        return 9;
+        return Field::OPLSAA;
     if (text == "United Atom")
-        return 8;
-    return 0;
+        return Field::OPLSUA;
+    return Field::UNKNOWN;
 }
 
 // Whether the line starting at p (up to end) has "$$$$" as its first word.
@@ -255,7 +255,7 @@ void read_properties(std::istream& in, SdfRecord& r)
             r.name = line;
         }
         if (contains(line, "<forcefield>") && my_getline(in, line))
-            r.forcefield = forcefield_code(line);
+            r.forcefield = forcefield_named(line);
         if (contains(line, "<energy>") && my_getline(in, line)) {
             r.has_energy = true;
             const std::vector<std::string> value = white_words(line);
@@ -440,7 +440,7 @@ void Finfo::read_sdf(std::string filename, int n)
             atom->set_struct_title(r.header_title);
         if (r.has_name)
             atom->set_struct_title(r.name);
-        if (r.forcefield != 0)
+        if (r.forcefield != Field::UNKNOWN)
             atom->set_struct_forcefield(r.forcefield);
         if (r.has_energy)
             atom->set_struct_energy(r.energy);

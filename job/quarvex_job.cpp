@@ -51,8 +51,9 @@ int main(int argc, char** argv)
     keep_c_numbers();
     // A SMILES file gets its coordinates as in the window.
     install_smiles_embedder();
-    const std::map<std::string, int> fields = {
-        {"MMX", 1}, {"MM3", 3}, {"MMFF94", 7}, {"OPLSUA", 8}, {"OPLSAA", 9}};
+    const std::map<std::string, Field> fields = {
+        {"MMX", Field::MMX}, {"MM3", Field::MM3}, {"MMFF94", Field::MMFF94},
+        {"OPLSUA", Field::OPLSUA}, {"OPLSAA", Field::OPLSAA}};
     std::string file, field = "MMFF94", job = "energy", out, threads, stop_after, log_copy;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
@@ -140,9 +141,9 @@ int main(int argc, char** argv)
         return fail("Atoms too Close: two atoms lie closer than 0.5 A to each other; the "
                     "structure cannot be processed");
 
-    const int fieldcode = fields.at(field);
-    parameters.get_parameters(fieldcode);
-    forcefield.set_field(fieldcode);
+    const Field named = fields.at(field);
+    parameters.get_parameters(named);
+    forcefield.set_field(named);
     if (parameters.atom_k->get_natomtype() == 0)
         return fail("no parameters loaded for " + field);
     last_message.clear();
@@ -166,7 +167,7 @@ int main(int argc, char** argv)
         compute.do_normalmode(logdir.filePath("modes.vib").toStdString());
         ready = freqdata.get_nvib() == 3 * atom.get_natom();
     } else {
-        compute.check_lone_pairs(fieldcode);
+        compute.check_lone_pairs(named);
         ready = compute.setup_calculation();
         if (ready) {
             atom.set_struct_energy(compute.energy());

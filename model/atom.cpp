@@ -34,7 +34,7 @@ Atom::Atom(Parameters* parameters, ForceField* forcefield)
       current_molecule(0),
       selected_molecule(-1),
       struct_energy(9999.9),
-      struct_forcefield(7),
+      struct_forcefield(Field::MMFF94),
       ngroup(0),
       max_atom(GROWTH),
       natom(0),
@@ -149,7 +149,7 @@ void Atom::init()
     molecule_visible.clear();
     struct_title.assign(1, "untitled");
     struct_energy = 9999.9;
-    struct_forcefield = 7;
+    struct_forcefield = Field::MMFF94;
     clickmode = 4;
     last_atom = -1;
     xmin = ymin = zmin = 1000;
@@ -184,13 +184,13 @@ void Atom::clear_data()
 std::string Atom::get_struct_forcefield() const
 {
     switch (struct_forcefield) {
-    case 1:
+    case Field::MMX:
         return "MMX";
-    case 3:
+    case Field::MM3:
         return "MM3";
-    case 9:
+    case Field::OPLSAA:
         return "OPLSAA";
-    case 8:
+    case Field::OPLSUA:
         return "United Atom";
     default:
         return "MMFF94";

@@ -10,6 +10,7 @@
 // has MAXBOND bond slots: a partner (-1 = empty) and an order (1 to 3; 9 is a
 // coordination bond to a metal). A bond stands once on each side.
 
+#include "forcefield/field.h"
 #include "model/atomflags.h"
 #include "model/partners.h"
 #include "model/records.h"
@@ -127,7 +128,7 @@ public:
 
     void set_struct_energy(double e) { struct_energy = e; }
     double get_struct_energy() const { return struct_energy; }
-    void set_struct_forcefield(int code) { struct_forcefield = code; }
+    void set_struct_forcefield(Field field) { struct_forcefield = field; }
     std::string get_struct_forcefield() const;
     void set_struct_title(std::string t);
     std::string get_struct_title() const { return struct_title[current_molecule]; }
@@ -155,7 +156,7 @@ public:
 
     // Building and editing atoms.
     int make_atom(std::string symbol, double x, double y, double z);
-    int make_typed_atom(int type, int ffcode, double x, double y, double z, std::string symbol);
+    int make_typed_atom(int type, Field field, double x, double y, double z, std::string symbol);
     void set_atomtype(int i, int mmx, int mm3, int mmff, int opls, int oplsua);
     void set_atomdata(int i, int type, int atomnum, double mass, std::string symbol);
     void delete_atom(int i);
@@ -401,7 +402,7 @@ public:
     int current_molecule;
     int selected_molecule;
     double struct_energy;
-    int struct_forcefield;
+    Field struct_forcefield;
     int ngroup;
     int max_atom;
     int natom;

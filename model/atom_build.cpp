@@ -17,7 +17,7 @@ int Atom::make_atom(std::string symbol, double xx, double yy, double zz)
     // It is made as the hydrogen adder makes lone pairs.
     if (symbol.size() == 2 && std::toupper(static_cast<unsigned char>(symbol[0])) == 'L' &&
         std::toupper(static_cast<unsigned char>(symbol[1])) == 'P')
-        return make_typed_atom(20, 1, xx, yy, zz, "LP");
+        return make_typed_atom(20, Field::MMX, xx, yy, zz, "LP");
     if (symbol.size() == 2)
         symbol[1] = static_cast<char>(std::tolower(static_cast<unsigned char>(symbol[1])));
     int number = 0;
@@ -41,7 +41,7 @@ int Atom::make_atom(std::string symbol, double xx, double yy, double zz)
     return ++natom;
 }
 
-int Atom::make_typed_atom(int itype, int ffcode, double xx, double yy, double zz, std::string symbol)
+int Atom::make_typed_atom(int itype, Field field, double xx, double yy, double zz, std::string symbol)
 {
     grow_if_full();
     const int i = natom;
@@ -54,7 +54,7 @@ int Atom::make_typed_atom(int itype, int ffcode, double xx, double yy, double zz
     int number = 0;
     int mmx = 0;
     double mass = 0.0;
-    if (field_from_code(ffcode) == Field::MMX && symbol == "LP") {
+    if (field == Field::MMX && symbol == "LP") {
         atomnum[i] = 104;
         atomwt[i] = 0.0001;
         flags[i] = 0;
@@ -72,30 +72,30 @@ int Atom::make_typed_atom(int itype, int ffcode, double xx, double yy, double zz
     }
 
     int t1 = 0, t2 = 0, t3 = 0, t4 = 0;
-    switch (ffcode) {
-    case 1:
+    switch (field) {
+    case Field::MMX:
         atomtyper->mmx_to_other(itype, &t1, &t2, &t3, &t4);
         set_atomtype(i, itype, t1, t2, t3, t4);
-        if (const Field field = forcefield->field();
-            field != Field::MMX && field != Field::MM3 && field != Field::MMFF94)
+        if (const Field current = forcefield->field();
+            current != Field::MMX && current != Field::MM3 && current != Field::MMFF94)
             type[i] = itype;
         break;
-    case 3:
+    case Field::MM3:
         atomtyper->mm3_to_other(symbol, &t1, &t2, &t3, &t4);
         set_atomtype(i, t1, itype, t2, t3, t4);
         type[i] = itype;
         break;
-    case 7:
+    case Field::MMFF94:
         atomtyper->mmff_to_other(symbol, itype, &t1, &t2, &t3, &t4);
         set_atomtype(i, t1, t2, itype, t3, t4);
         type[i] = itype;
         break;
-    case 9:
+    case Field::OPLSAA:
         atomtyper->opls_to_other(symbol, &t1, &t2, &t3, &t4);
         set_atomtype(i, t1, t2, t3, itype, t4);
         type[i] = itype;
         break;
-    case 8:
+    case Field::OPLSUA:
         atomtyper->oplsua_to_other(symbol, &t1, &t2, &t3, &t4);
         set_atomtype(i, t1, t2, t3, t4, itype);
         type[i] = itype;

@@ -183,7 +183,7 @@ void AddHydrogen::add_substituents(int i, int count, double length, bool lone_pa
             d = fallback_direction(i);
         const Eigen::Vector3d p = atom->get_coord(i) + length * d.normalized();
         if (lone_pair) {
-            atom->make_typed_atom(20, 1, p.x(), p.y(), p.z(), "LP");
+            atom->make_typed_atom(20, Field::MMX, p.x(), p.y(), p.z(), "LP");
         } else {
             atom->make_atom("H", p.x(), p.y(), p.z());
             atom->set_atomtype(atom->get_natom() - 1, 5, 5, 5, 29, 21);

@@ -37,7 +37,7 @@ void follow(const std::vector<int>& renumbering, const std::vector<int*>& atoms)
 
 bool ScanRun::prepare(const std::vector<int*>& atoms, const std::string& title)
 {
-    const int code = compute->get_forcefield()->get_type();
+    const Field code = compute->get_forcefield()->field();
     Parameters* parameters = compute->get_parameters();
     parameters->get_parameters(code);
     compute->get_forcefield()->set_field(code);

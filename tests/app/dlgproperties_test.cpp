@@ -21,7 +21,7 @@ struct Panel {
     Panel()
     {
         atom.init();
-        forcefield.set_field(7);
+        forcefield.set_field(Field::MMFF94);
     }
 
     // The value shown beside a caption of the grid.
@@ -120,10 +120,10 @@ TEST(Properties, AnUnknownFieldCodeKeepsThePreviousText)
 {
     Panel p;
     p.panel.update();
-    p.forcefield.set_field_type(42);
+    p.forcefield.set_field_type(Field::UNKNOWN);
     p.panel.update();
     EXPECT_EQ(p.value("MM Field"), "MMFF94");
-    p.forcefield.set_field(3);
+    p.forcefield.set_field(Field::MM3);
     p.panel.update();
     EXPECT_EQ(p.value("MM Field"), "MM3");
 }

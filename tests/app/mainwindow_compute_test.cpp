@@ -191,10 +191,10 @@ TEST(ComputeCommands, DockOpensForTwoMoleculesReadFromOneFile)
 TEST(ComputeCommands, LonePairsUnderMmxGiveTheNoticeOtherFieldsTheFileDialog)
 {
     struct Case {
-        int field;
+        Field field;
         bool notice;
     };
-    for (const Case c : {Case{1, true}, Case{3, false}}) {
+    for (const Case c : {Case{Field::MMX, true}, Case{Field::MM3, false}}) {
         Window w;
         w.read("water.sdf");
         w->atom->set_mmx_type(1, 20);
@@ -214,7 +214,7 @@ TEST(ComputeCommands, NormalModesWriteTheNamedFileACancelChangesNothing)
     QTemporaryDir dir;
     Window w;
     w.read("water.sdf");
-    w->forcefield->set_field(3);
+    w->forcefield->set_field(Field::MM3);
     const int page = w->activeTool;
     w.trigger("Normal Vibrational Modes");  // cancelled
     EXPECT_EQ(w->activeTool, page);

@@ -246,7 +246,7 @@ TEST(MarkCommands, PiNeedsMmxOrMm3AndMetalASelection)
     w->dlg_mark_pi();
     EXPECT_EQ(w.boxes.messages.back().title, "Mark Pi");
     EXPECT_EQ(w.boxes.messages.back().buttons, MSG_OK);
-    w->forcefield->set_field_type(3);
+    w->forcefield->set_field_type(Field::MM3);
     w->dlg_mark_pi();
     EXPECT_EQ(w->findChildren<dlgMarkPi*>().size(), 1);
     w->dlg_mark_metal();

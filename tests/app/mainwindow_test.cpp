@@ -168,7 +168,7 @@ TEST(MainWindow, FirstStartHasTheMenusToolbarAndMarksOfAFreshInstall)
     }
     checked.sort();
     EXPECT_EQ(checked, QStringList({"Draw Stick", "MMFF94"}));
-    EXPECT_EQ(w->forcefield->get_type(), 7);
+    EXPECT_EQ(w->forcefield->field(), Field::MMFF94);
     EXPECT_EQ(w->atom->get_clickmode(), 4);
 
     EXPECT_EQ(w->activeTool, 2);

@@ -161,15 +161,19 @@ TEST(ForceFieldMenu, SwitchesTheFieldAndTicksItsEntry)
 {
     const struct {
         const char* text;
-        int code;
-    } fields[] = {{"MMX", 1}, {"MM3", 3}, {"MMFF94", 7}, {"United Atom", 8}, {"OPLSAA", 9}};
+        Field field;
+    } fields[] = {{"MMX", Field::MMX},
+                  {"MM3", Field::MM3},
+                  {"MMFF94", Field::MMFF94},
+                  {"United Atom", Field::OPLSUA},
+                  {"OPLSAA", Field::OPLSAA}};
     Window w;
     for (const auto& f : fields) {
         w.action(f.text)->trigger();
-        EXPECT_EQ(w->forcefield->get_type(), f.code);
+        EXPECT_EQ(w->forcefield->field(), f.field);
         EXPECT_TRUE(w.action(f.text)->isChecked());
     }
-    w->forcefield->set_field(3);
+    w->forcefield->set_field(Field::MM3);
     w->updateFFMenu();
     EXPECT_TRUE(w.action("MM3")->isChecked());
     EXPECT_FALSE(w.action("OPLSAA")->isChecked());
@@ -182,7 +186,7 @@ TEST(DrawToolbar, CommandsThatChangeTheModelWaitForACalculation)
     Window w;
     w->draw_build();
     const int before = w.atom()->get_natom();
-    const int field = w->forcefield->get_type();
+    const Field field = w->forcefield->field();
     w->compute->setup_calculation();
     ASSERT_TRUE(w->compute->is_busy());
     for (const char* text : {"&New", "&Open...", "&Save", "&Read Backup File...", "Write Backup File...", "MMX",
@@ -193,7 +197,7 @@ TEST(DrawToolbar, CommandsThatChangeTheModelWaitForACalculation)
         EXPECT_TRUE(w.boxes.saw_text("A calculation is running")) << text;
     }
     EXPECT_EQ(w.atom()->get_natom(), before);
-    EXPECT_EQ(w->forcefield->get_type(), field);
-    EXPECT_TRUE(w.action("MMFF94")->isChecked() || field != 7);
+    EXPECT_EQ(w->forcefield->field(), field);
+    EXPECT_TRUE(w.action("MMFF94")->isChecked() || field != Field::MMFF94);
     w->compute->end_calculation();
 }

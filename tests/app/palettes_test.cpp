@@ -217,9 +217,9 @@ TEST(OrgMetPalette, EveryButtonInsertsItsTemplate)
 TEST(AminoPalette, ResidueUnderMmxLeavesMmxCurrentWithMmxTypes)
 {
     Window w;
-    w->forcefield->set_field_type(1);
+    w->forcefield->set_field_type(Field::MMX);
     click(w->dlgaminotypes->buttons, "Ala");
-    EXPECT_EQ(w->forcefield->get_type(), 1);
+    EXPECT_EQ(w->forcefield->field(), Field::MMX);
     ASSERT_GT(w->atom->get_natom(), 0);
     for (int i = 0; i < w->atom->get_natom(); ++i)
         EXPECT_EQ(w->atom->get_type(i), w->atom->get_mmx_type(i)) << i;
@@ -242,16 +242,16 @@ TEST(AminoPalette, CapsAndSugarsUnderOplsGiveTheMoleculeOfMmff94)
             click(w.dlgsugartypes->buttons, "Glc");
         }};
     for (const auto& build : builds) {
-        for (int field : {9, 8}) {
+        for (Field field : {Field::OPLSAA, Field::OPLSUA}) {
             Window opls;
             Window mmff;
             opls->forcefield->set_field_type(field);
-            mmff->forcefield->set_field_type(7);
+            mmff->forcefield->set_field_type(Field::MMFF94);
             build(*opls.window);
             build(*mmff.window);
-            EXPECT_EQ(shape(*opls->atom), shape(*mmff->atom)) << field;
-            EXPECT_EQ(opls->forcefield->get_type(), field);
-            EXPECT_TRUE(one_molecule(*opls->atom)) << field;
+            EXPECT_EQ(shape(*opls->atom), shape(*mmff->atom)) << field_code(field);
+            EXPECT_EQ(opls->forcefield->field(), field);
+            EXPECT_TRUE(one_molecule(*opls->atom)) << field_code(field);
         }
     }
 }
@@ -314,7 +314,7 @@ TEST(Heterocycles, EveryRecordReadsAndTypesUnderMmff94AndMmx)
 {
     const std::vector<Ring> rings = hetero_rings();
     ASSERT_GE(rings.size(), 25u);
-    for (int field : {7, 1}) {
+    for (Field field : {Field::MMFF94, Field::MMX}) {
         for (std::size_t k = 0; k < rings.size(); ++k) {
             Window w;
             w->forcefield->set_field_type(field);

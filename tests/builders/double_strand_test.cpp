@@ -562,7 +562,7 @@ Eigen::Matrix3Xd base_pair(const Atom& m, const std::vector<int>& p1, const std:
 struct DuplexCase {
     std::string sequence;
     int form;
-    int field;
+    Field field;
 };
 
 bool alternating(const std::string& sequence)
@@ -588,11 +588,12 @@ std::vector<DuplexCase> duplex_cases()
         std::vector<DuplexCase> cases;
         for (int form : {1, 2, 3})
             for (const std::string& s : sequences)
-                cases.push_back({s, form, std::atoi(field)});
+                cases.push_back({s, form, field_from_code(std::atoi(field))});
         return cases;
     }
-    return {{"ATATATATAT", 2, 7}, {"AAAAATTTTT", 2, 3}, {"TATATATA", 1, 1},  {"GCGATCGATC", 1, 7},
-            {"GCGCGCGCGC", 2, 7}, {"GCATGCATGC", 3, 7}, {"GCGATCGATC", 3, 7}};
+    return {{"ATATATATAT", 2, Field::MMFF94}, {"AAAAATTTTT", 2, Field::MM3},    {"TATATATA", 1, Field::MMX},
+            {"GCGATCGATC", 1, Field::MMFF94}, {"GCGCGCGCGC", 2, Field::MMFF94}, {"GCATGCATGC", 3, Field::MMFF94},
+            {"GCGATCGATC", 3, Field::MMFF94}};
 }
 
 // Each duplex is built with its pairs one screw apart (every step measured
@@ -607,7 +608,7 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
     // Turn and rise of the single strand per repeat of its helix.
     const double turn_of[] = {0, 33.9, 34.4, -59.7}, rise_of[] = {0, 2.09, 3.26, 8.42};
     for (const DuplexCase& c : duplex_cases()) {
-        SCOPED_TRACE(c.sequence + " form " + std::to_string(c.form) + " field " + std::to_string(c.field));
+        SCOPED_TRACE(c.sequence + " form " + std::to_string(c.form) + " field " + std::to_string(field_code(c.field)));
         const std::size_t step = c.form == 3 ? 2 : 1;
         Panel p;
         p.model->parameters.get_parameters(c.field);

@@ -113,10 +113,10 @@ TEST_F(Polymer, ChargeCodesRoundTripAndLonePairsAreLeftOut)
     auto source = empty_model();
     Atom& m = source->atom;
     m.increment_molecule();
-    m.make_typed_atom(41, 1, 0, 0, 0, "N");
-    m.make_typed_atom(42, 1, 1.4, 0, 0, "O");
-    m.make_typed_atom(20, 1, 2.0, 0.5, 0, "LP");
-    m.make_typed_atom(66, 1, 3.0, 0, 0, "S");
+    m.make_typed_atom(41, Field::MMX, 0, 0, 0, "N");
+    m.make_typed_atom(42, Field::MMX, 1.4, 0, 0, "O");
+    m.make_typed_atom(20, Field::MMX, 2.0, 0.5, 0, "LP");
+    m.make_typed_atom(66, Field::MMX, 3.0, 0, 0, "S");
     m.make_bond(0, 1, 1);
     m.make_bond(1, 2, 1);
     m.make_bond(3, 1, 1);

@@ -40,7 +40,7 @@ struct CountingView : ViewUpdater {
 };
 
 // A model with the parameter files of data/ in force field `field`.
-std::unique_ptr<TestModel> with_parameters(std::unique_ptr<TestModel> model, int field = 7)
+std::unique_ptr<TestModel> with_parameters(std::unique_ptr<TestModel> model, Field field = Field::MMFF94)
 {
     MessageRecorder quiet;
     model->parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
@@ -436,7 +436,7 @@ TEST(SolventBox, BadRecordAddsNothingAndShowsItsBoxOnce)
 // its head whatever it holds.
 TEST(SolventBox, RecordReaderEdgeCases)
 {
-    auto model = with_parameters(std::make_unique<TestModel>(1), 1);
+    auto model = with_parameters(std::make_unique<TestModel>(Field::MMX), Field::MMX);
     const struct {
         const char* name;
         std::string text;
@@ -468,8 +468,8 @@ TEST(SolventBox, SolventsFileAgreesWithTheNativeReaderAndTheTyper)
 {
     const std::string path = QUARVEX_SOURCE_DIR "/data/solvents.qvx";
     for (int n = 1; n <= 19; ++n) {
-        auto ours = with_parameters(std::make_unique<TestModel>(1), 1);
-        auto native = with_parameters(std::make_unique<TestModel>(1), 1);
+        auto ours = with_parameters(std::make_unique<TestModel>(Field::MMX), Field::MMX);
+        auto native = with_parameters(std::make_unique<TestModel>(Field::MMX), Field::MMX);
         Atom& m = ours->atom;
         dlgSolvation d(nullptr, &m, nullptr, DATA, &ours->parameters);
         m.increment_molecule();
@@ -500,7 +500,7 @@ TEST(SolventBox, SolventsFileAgreesWithTheNativeReaderAndTheTyper)
 namespace {
 
 // n waters packed from an empty model with the given seed, in force field `field`.
-std::unique_ptr<TestModel> water_box(int n, unsigned seed, int field = 7)
+std::unique_ptr<TestModel> water_box(int n, unsigned seed, Field field = Field::MMFF94)
 {
     auto model = with_parameters(std::make_unique<TestModel>(field), field);
     dlgSolvation d(nullptr, &model->atom, nullptr, DATA, &model->parameters);
@@ -607,7 +607,7 @@ TEST(SolventBox, HundredWatersFigures)
 // lengths of their types, not of the raw MMX numbers the file gives.
 TEST(SolventBox, PackedAtomsAreTypedInEveryField)
 {
-    for (int field : {1, 3, 7, 8, 9}) {
+    for (Field field : {Field::MMX, Field::MM3, Field::MMFF94, Field::OPLSUA, Field::OPLSAA}) {
         auto model = water_box(3, 3u, field);
         Atom& m = model->atom;
         std::vector<int> types;

@@ -122,10 +122,10 @@ double ring_face(const Atom& m, const std::map<int, int>& map, int ring_atom, in
     return (m.get_coord(substituent) - m.get_coord(hydrogen)).dot(normal);
 }
 
-std::unique_ptr<TestModel> sugars(std::initializer_list<std::array<int, 4>> steps, int field = 7)
+std::unique_ptr<TestModel> sugars(std::initializer_list<std::array<int, 4>> steps, Field field = Field::MMFF94)
 {
     auto model = empty_model();
-    if (field != 7) {
+    if (field != Field::MMFF94) {
         model->forcefield.set_field(field);
         model->parameters.get_parameters(field);
     }
@@ -461,7 +461,7 @@ TEST(GlycosideBuilding, FructoseAheadAndAResiduesCarboxylAheadAreJoined)
 
 TEST(GlycosideBuilding, JoinsUnderMmxSetTheSameBonds)
 {
-    auto model = sugars({{11, 1, ALPHA, 4}, {11, 1, ALPHA, 4}}, 1);
+    auto model = sugars({{11, 1, ALPHA, 4}, {11, 1, ALPHA, 4}}, Field::MMX);
     const Atom& m = model->atom;
     // MMX puts lone pairs on the oxygens when the join adds the hydrogens again.
     int atoms = 0;

@@ -18,7 +18,7 @@
 
 std::unique_ptr<TestModel> empty_model()
 {
-    auto model = std::make_unique<TestModel>(7);
+    auto model = std::make_unique<TestModel>(Field::MMFF94);
     // The hydrogen adder of the joins reads the MMX type table.
     MessageRecorder quiet;
     model->parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");

@@ -43,7 +43,8 @@ std::vector<std::string> titles(const std::string& file)
 
 int main(int argc, char** argv)
 {
-    const std::map<std::string, int> fields = {{"MMX", 1}, {"MM3", 3}, {"MMFF94", 7}};
+    const std::map<std::string, Field> fields = {
+        {"MMX", Field::MMX}, {"MM3", Field::MM3}, {"MMFF94", Field::MMFF94}};
     int part = 1, parts = 1;
     if (argc == 6 && std::string(argv[4]) == "--part")
         std::sscanf(argv[5], "%d/%d", &part, &parts);
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string set = argv[1];
-    const int field = fields.at(argv[2]);
+    const Field field = fields.at(argv[2]);
     const std::vector<std::string> names = titles(set);
     std::ofstream out(argv[3]);
     if (names.empty() || !out) {

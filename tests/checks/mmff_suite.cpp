@@ -166,9 +166,9 @@ bool read_suite_values(const std::string& file, const std::string& label,
 void load_mmff94(TestModel& model)
 {
     model.parameters.readfile(QUARVEX_SOURCE_DIR "/data/mmff94.prm");
-    model.parameters.save_parameters(7);
-    model.parameters.get_parameters(7);
-    model.forcefield.set_field(7);
+    model.parameters.save_parameters(Field::MMFF94);
+    model.parameters.get_parameters(Field::MMFF94);
+    model.forcefield.set_field(Field::MMFF94);
 }
 
 void use_mmff94_types(Atom& m)
@@ -200,13 +200,13 @@ void for_each_suite_molecule(std::istream& sdf, const std::function<bool(const s
     V2000Reader reader(sdf);
     // The file is read once; each molecule starts from an emptied model with
     // the stored rows made live again, as every calculation starts.
-    TestModel model(7);
+    TestModel model(Field::MMFF94);
     load_mmff94(model);
     while (true) {
         Atom& m = model.atom;
         m.init();
-        model.parameters.get_parameters(7);
-        model.forcefield.set_field(7);
+        model.parameters.get_parameters(Field::MMFF94);
+        model.forcefield.set_field(Field::MMFF94);
         m.nmolecule = 0;
         std::string name;
         if (!reader.read_record(m, &name)) {

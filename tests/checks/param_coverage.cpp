@@ -47,7 +47,7 @@ std::string key(std::initializer_list<int> types)
 
 class Coverage {
 public:
-    Coverage(Atom& m, int field) : m(m), field(field), p(*m.parameters) {}
+    Coverage(Atom& m, Field field) : m(m), field(field), p(*m.parameters) {}
 
     // Types of the current field with the MMX stand-ins of the look-ups.
     int type(int i) const { return m.get_type(i); }
@@ -67,7 +67,7 @@ public:
     bool bond(int i, int j) const
     {
         int ti = type(i), tj = type(j);
-        if (field == 1) {
+        if (field == Field::MMX) {
             const auto conjugated = [](int t) { return t == 2 || t == 3 || t == 4 || t == 40; };
             if (ti == 40 && !conjugated(tj))
                 ti = 2;
@@ -86,7 +86,7 @@ public:
                p.bond_k->find_bond(k) || p.bond_k->find_bond(kc);
     }
 
-    int adjusted(int t) const { return field == 1 && t == 40 ? 2 : t; }
+    int adjusted(int t) const { return field == Field::MMX && t == 40 ? 2 : t; }
 
     bool angle(int a, int b, int c) const
     {
@@ -112,7 +112,7 @@ public:
     bool torsion(int a, int b, int c, int d) const
     {
         int t[4] = {adjusted(type(a)), adjusted(type(b)), adjusted(type(c)), adjusted(type(d))};
-        if (field == 1 && t[0] == 56 && t[1] == 56 && t[2] == 56 && t[3] == 56)
+        if (field == Field::MMX && t[0] == 56 && t[1] == 56 && t[2] == 56 && t[3] == 56)
             t[0] = t[1] = t[2] = t[3] = 1;
         const bool forward = t[1] < t[2] || (t[1] == t[2] && t[0] < t[3]);
         const int c0 = tclass(t[0]), c1 = tclass(t[1]), c2 = tclass(t[2]), c3 = tclass(t[3]);
@@ -183,7 +183,7 @@ private:
     }
 
     Atom& m;
-    int field;
+    Field field;
     Parameters& p;
 };
 }  // namespace
@@ -209,7 +209,7 @@ int main(int argc, char** argv)
     MessageRecorder boxes;
     int total = 0;
     int missing = 0;
-    for (const int field : {1, 3}) {
+    for (const Field field : {Field::MMX, Field::MM3}) {
         std::ifstream sdf(molecules);
         if (!sdf) {
             std::cout << "cannot open " << molecules << std::endl;
@@ -227,9 +227,9 @@ int main(int argc, char** argv)
             if (!reader.read_record(m, &name))
                 break;
             m.atomtyper->type();
-            if (field == 1)
+            if (field == Field::MMX)
                 m.hadd();
-            Coverage(m, field).check(std::string(field == 1 ? "MMX " : "MM3 ") + name, &total,
+            Coverage(m, field).check(std::string(field == Field::MMX ? "MMX " : "MM3 ") + name, &total,
                                      &missing);
         }
     }

@@ -103,7 +103,7 @@ bool V2000Reader::read_record(Atom& m, std::string* name)
         int mmx = -1;
         int mmff = -1;
         if (a.charge != 0 && m.atomtyper->get_charge_type(a.symbol, a.charge, &mmx, &mmff)) {
-            m.make_typed_atom(mmx, 1, a.x, a.y, a.z, a.symbol);
+            m.make_typed_atom(mmx, Field::MMX, a.x, a.y, a.z, a.symbol);
             m.set_mmff_type(before, mmff);
         } else {
             m.make_atom(a.symbol, a.x, a.y, a.z);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int MMX = 1;
+constexpr Field MMX = Field::MMX;
 
 struct AngleCase {
     const char* file;

@@ -61,7 +61,7 @@ struct Batch {
         sum = job.dir.filePath("batch.sum").toStdString();
         use_input(test_data_dir() + "/compute/batch3.sdf");
         job.finfo.set_write_file("out.sdf", QString::fromStdString(out), 2);
-        job.forcefield.set_field(1);
+        job.forcefield.set_field(Field::MMX);
     }
     void use_input(const std::string& path)
     {
@@ -139,10 +139,10 @@ TEST(Batch, FailedSetUpGivesANameOnlyLineAndIsNotWritten)
 TEST(Batch, HeatOfFormationSaysWhenItIsIncompleteOrNotAvailable)
 {
     Batch b;
-    b.job.parameters.get_parameters(1);
+    b.job.parameters.get_parameters(Field::MMX);
     b.job.parameters.eheat_k->clear();
     ASSERT_EQ(b.job.parameters.read_datafile(test_data_dir() + "/compute/heat_increments.prm"), 1);
-    b.job.parameters.save_parameters(1);
+    b.job.parameters.save_parameters(Field::MMX);
     b.options(true, false, false);
     b.run();
     const auto lines = b.summary();
@@ -154,7 +154,7 @@ TEST(Batch, HeatOfFormationSaysWhenItIsIncompleteOrNotAvailable)
         << lines[2];
 
     // The same driver under MMFF94, after the MMX batch left the amide's value.
-    b.job.forcefield.set_field(7);
+    b.job.forcefield.set_field(Field::MMFF94);
     b.run();
     const auto other = b.summary();
     ASSERT_EQ(other.size(), 3u);
@@ -176,8 +176,8 @@ TEST(Batch, SummaryEnergyIsThatOfTheMinimisedStructureWritten)
         check.finfo.readfile(2);
     }
     // As in the batch: no lone pairs are added.
-    check.parameters.get_parameters(1);
-    check.forcefield.set_field(1);
+    check.parameters.get_parameters(Field::MMX);
+    check.forcefield.set_field(Field::MMX);
     {
         ASSERT_TRUE(check.compute.setup_calculation());
     }
@@ -346,7 +346,7 @@ TEST(Batch, UnreadableRecordIsSkipped)
 TEST(Batch, HadSequenceRebuildsTheSameHydrogens)
 {
     Batch b;
-    b.job.forcefield.set_field(7);
+    b.job.forcefield.set_field(Field::MMFF94);
     b.options(false, true, false);
     b.job.compute.set_batch_had(true);
     b.run();

@@ -20,7 +20,7 @@ namespace {
 
 struct Case {
     const char* file;
-    int field;
+    Field field;
     const char* name;
     // Largest difference under renumbering, relative to the largest entry:
     // MMX and MM3 take the out-of-plane, in-plane angle and angle-angle
@@ -152,17 +152,17 @@ TEST_P(BondedHessian, SameWhenMadeAgainAndForTheReversedAtomOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, BondedHessian,
-                         testing::Values(Case{"peptide.sdf", 1, "PeptideMmx", 1e-6},
-                                         Case{"peptide.sdf", 3, "PeptideMm3", 1e-6},
-                                         Case{"peptide.sdf", 7, "PeptideMmff94", 1e-10},
-                                         Case{"peptide.sdf", 9, "PeptideOplsAa", 1e-10},
-                                         Case{"cyclopropane.sdf", 1, "CyclopropaneMmx", 1e-6},
-                                         Case{"cyclopropane.sdf", 3, "CyclopropaneMm3", 1e-6},
-                                         Case{"cyclopropane.sdf", 7, "CyclopropaneMmff94", 1e-10},
-                                         Case{"cyclopropane.sdf", 9, "CyclopropaneOplsAa", 1e-10},
-                                         Case{"acetic_anhydride.sdf", 1, "AceticAnhydrideMmx", 1e-6, 1e-7},
-                                         Case{"methyl_acetate_e.sdf", 1, "EMethylAcetateMmx", 1e-6},
-                                         Case{"gamma_butyrolactone.sdf", 1, "LactoneMmx", 1e-6}),
+                         testing::Values(Case{"peptide.sdf", Field::MMX, "PeptideMmx", 1e-6},
+                                         Case{"peptide.sdf", Field::MM3, "PeptideMm3", 1e-6},
+                                         Case{"peptide.sdf", Field::MMFF94, "PeptideMmff94", 1e-10},
+                                         Case{"peptide.sdf", Field::OPLSAA, "PeptideOplsAa", 1e-10},
+                                         Case{"cyclopropane.sdf", Field::MMX, "CyclopropaneMmx", 1e-6},
+                                         Case{"cyclopropane.sdf", Field::MM3, "CyclopropaneMm3", 1e-6},
+                                         Case{"cyclopropane.sdf", Field::MMFF94, "CyclopropaneMmff94", 1e-10},
+                                         Case{"cyclopropane.sdf", Field::OPLSAA, "CyclopropaneOplsAa", 1e-10},
+                                         Case{"acetic_anhydride.sdf", Field::MMX, "AceticAnhydrideMmx", 1e-6, 1e-7},
+                                         Case{"methyl_acetate_e.sdf", Field::MMX, "EMethylAcetateMmx", 1e-6},
+                                         Case{"gamma_butyrolactone.sdf", Field::MMX, "LactoneMmx", 1e-6}),
                          [](const testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });

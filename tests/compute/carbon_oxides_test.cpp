@@ -35,7 +35,7 @@ TEST_P(CarbonOxides, OxygenTypesHoldOverTwoSetUps)
     Job job;
     job.read(o.file);
     for (int pass = 0; pass < 2; ++pass) {
-        ASSERT_TRUE(job.setup(1)) << "pass " << pass;
+        ASSERT_TRUE(job.setup(Field::MMX)) << "pass " << pass;
         for (int i = 0; i < job.n(); ++i) {
             if (job.atom.get_atomnum(i) != 8)
                 continue;
@@ -52,14 +52,14 @@ TEST(CarbonMonoxide, MinimisesWithoutMissingParameters)
 {
     Job job;
     job.read("carbon_monoxide.sdf");
-    job.forcefield.set_field(1);
-    job.parameters.get_parameters(1);
+    job.forcefield.set_field(Field::MMX);
+    job.parameters.get_parameters(Field::MMX);
     MessageRecorder messages;
     {
         job.compute.do_minimize();
     }
     EXPECT_FALSE(messages.saw_text("Missing"));
-    ASSERT_TRUE(job.setup(1));
+    ASSERT_TRUE(job.setup(Field::MMX));
     EXPECT_EQ(job.n(), 2);  // no lone pair came
     EXPECT_NEAR(job.compute.energy(), 0.0, 0.01);
     job.compute.end_calculation();

@@ -18,7 +18,7 @@ struct Minimum {
 };
 
 // The structure minimised under the field, and its energy there.
-Minimum minimum(Job& job, const std::string& file, int field)
+Minimum minimum(Job& job, const std::string& file, Field field)
 {
     job.minimise(file, field);
     Minimum m;
@@ -33,15 +33,15 @@ Minimum minimum(Job& job, const std::string& file, int field)
 struct EsterCase {
     const char* name;  // the fixtures are name_z.sdf and name_e.sdf
     const char* label;
-    int field;
+    Field field;
     double low, high;  // kcal/mol, E form above the Z form
 };
 
 const EsterCase ester_cases[] = {
-    {"methyl_acetate", "MethylAcetate", 1, 5.0, 11.0},
-    {"methyl_formate", "MethylFormate", 1, 2.5, 7.0},
-    {"methyl_acetate", "MethylAcetate", 3, 5.0, 11.0},
-    {"methyl_formate", "MethylFormate", 3, 2.5, 7.0},
+    {"methyl_acetate", "MethylAcetate", Field::MMX, 5.0, 11.0},
+    {"methyl_formate", "MethylFormate", Field::MMX, 2.5, 7.0},
+    {"methyl_acetate", "MethylAcetate", Field::MM3, 5.0, 11.0},
+    {"methyl_formate", "MethylFormate", Field::MM3, 2.5, 7.0},
 };
 
 class EsterConformers : public testing::TestWithParam<EsterCase> {};
@@ -74,7 +74,7 @@ TEST(Lactone, RingTorsionsCostWhatTheyDoUnderMm3)
 {
     double torsion[2] = {0.0, 0.0};
     for (int k = 0; k < 2; ++k) {
-        const int field = k == 0 ? 1 : 3;
+        const Field field = k == 0 ? Field::MMX : Field::MM3;
         Job job;
         job.minimise("gamma_butyrolactone.sdf", field);
         ASSERT_TRUE(job.setup(field));
@@ -92,10 +92,10 @@ TEST(Lactone, RingTorsionsCostWhatTheyDoUnderMm3)
 TEST(AceticAnhydride, ChargeEnergyOfASmallNeutralMolecule)
 {
     Job job, twin;
-    const Minimum m = minimum(job, "acetic_anhydride.sdf", 1);
+    const Minimum m = minimum(job, "acetic_anhydride.sdf", Field::MMX);
     EXPECT_GT(m.charge_energy, -20.0);
     EXPECT_LT(m.charge_energy, 5.0);
-    const Minimum r = minimum(twin, "acetic_anhydride_renumbered.sdf", 1);
+    const Minimum r = minimum(twin, "acetic_anhydride_renumbered.sdf", Field::MMX);
     EXPECT_NEAR(r.energy, m.energy, 0.01);
     EXPECT_NEAR(r.charge_energy, m.charge_energy, 0.05);
 }
@@ -107,8 +107,8 @@ TEST(CarbonylCharges, AConjugatedCarbonylIsAsPolarAsAnIsolatedOne)
 {
     auto carbonyl = [](const std::string& file) {
         Job job;
-        job.minimise(file, 1);
-        EXPECT_TRUE(job.setup(1));
+        job.minimise(file, Field::MMX);
+        EXPECT_TRUE(job.setup(Field::MMX));
         std::pair<double, double> q{0.0, 0.0};  // carbon, oxygen
         for (int i = 0; i < job.n(); ++i)
             if (job.atom.get_atomnum(i) == 8)
@@ -133,7 +133,7 @@ TEST(CarbonylGroups, GradientIsTheEnergysDerivative)
     for (const char* file : {"acetic_anhydride.sdf", "methyl_acetate_e.sdf", "acrolein.sdf"}) {
         Job job;
         job.read(file);
-        ASSERT_TRUE(job.setup(1)) << file;
+        ASSERT_TRUE(job.setup(Field::MMX)) << file;
         const Eigen::VectorXd g = job.gradient();
         const double step = 1e-5;
         for (int c = 0; c < g.size(); ++c) {

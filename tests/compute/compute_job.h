@@ -96,7 +96,7 @@ struct Job {
     }
 
     // The file read and minimised under the field, its report kept off the screen.
-    void minimise(const std::string& name, int field, int record = 1)
+    void minimise(const std::string& name, Field field, int record = 1)
     {
         read(name, record);
         forcefield.set_field(field);
@@ -105,7 +105,7 @@ struct Job {
     }
 
     // The preparation of a job for the field, then the set-up.
-    bool setup(int field)
+    bool setup(Field field)
     {
         parameters.get_parameters(field);
         forcefield.set_field(field);
@@ -145,9 +145,9 @@ struct Job {
 };
 
 // The name of a field's case in a table of tests over the fields.
-inline std::string field_case_name(int field)
+inline std::string field_case_name(Field field)
 {
-    return field == 7 ? "Mmff94" : field == 9 ? "OplsAa" : field == 3 ? "Mm3" : "Mmx";
+    return field == Field::MMFF94 ? "Mmff94" : field == Field::OPLSAA ? "OplsAa" : field == Field::MM3 ? "Mm3" : "Mmx";
 }
 
 // Appends `copies` copies of the model, each moved by 9 angstrom along x
@@ -171,7 +171,7 @@ inline void repeat_model(Atom& atom, int copies)
 
 // Newton steps on the analytic gradient and Hessian down to a gradient at
 // rounding level, with the translations and rotations left alone.
-inline void newton_minimum(Job& job, int field)
+inline void newton_minimum(Job& job, Field field)
 {
     ASSERT_TRUE(job.setup(field));
     for (int iteration = 0; iteration < 20; ++iteration) {

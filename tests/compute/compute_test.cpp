@@ -28,7 +28,7 @@ namespace {
 
 struct Case {
     const char* file;
-    int field;
+    Field field;
     // Relative tolerance of the Hessian: the MM3 angle-angle rows and the MMX
     // in-plane angle rows are one-sided differences, good to about their step
     // times the third derivative.
@@ -39,25 +39,25 @@ std::string case_name(const testing::TestParamInfo<Case>& info)
 {
     std::string f = info.param.file;
     std::replace(f.begin(), f.end(), '/', '_');
-    return f.substr(0, f.find('.')) + "_field" + std::to_string(info.param.field);
+    return f.substr(0, f.find('.')) + "_field" + std::to_string(field_code(info.param.field));
 }
 
-const Case shipped_fields[] = {{"ethanol.sdf", 1, 1e-5},     {"ethanol.sdf", 3, 1e-5},
-                               {"ethanol.sdf", 7, 1e-6},     {"methylamide.sdf", 1, 1e-5},
-                               {"methylamide.sdf", 3, 1e-5}, {"methylamide.sdf", 7, 1e-6},
-                               {"ethanol.sdf", 8, 1e-6},     {"ethanol.sdf", 9, 1e-6},
-                               {"methylamide.sdf", 8, 1e-6}, {"methylamide.sdf", 9, 1e-6},
-                               {"methanol_dimer.sdf", 1, 1e-5}, {"methanol_dimer.sdf", 3, 1e-4},
+const Case shipped_fields[] = {{"ethanol.sdf", Field::MMX, 1e-5},     {"ethanol.sdf", Field::MM3, 1e-5},
+                               {"ethanol.sdf", Field::MMFF94, 1e-6},     {"methylamide.sdf", Field::MMX, 1e-5},
+                               {"methylamide.sdf", Field::MM3, 1e-5}, {"methylamide.sdf", Field::MMFF94, 1e-6},
+                               {"ethanol.sdf", Field::OPLSUA, 1e-6},     {"ethanol.sdf", Field::OPLSAA, 1e-6},
+                               {"methylamide.sdf", Field::OPLSUA, 1e-6}, {"methylamide.sdf", Field::OPLSAA, 1e-6},
+                               {"methanol_dimer.sdf", Field::MMX, 1e-5}, {"methanol_dimer.sdf", Field::MM3, 1e-4},
                                // A metal with two ordinary bonds (a metal angle) and a
                                // coordination bond.
-                               {"mg_complex.qvx", 1, 1e-5},  {"mg_complex.qvx", 3, 1e-5},
-                               {"mg_complex.qvx", 7, 1e-6},  {"mg_complex.qvx", 9, 1e-6},
+                               {"mg_complex.qvx", Field::MMX, 1e-5},  {"mg_complex.qvx", Field::MM3, 1e-5},
+                               {"mg_complex.qvx", Field::MMFF94, 1e-6},  {"mg_complex.qvx", Field::OPLSAA, 1e-6},
                                // Hydrogens on the coordinated carbon: the metal and they
                                // are 1-3 to each other from either side.
-                               {"mg_methyl_ligand.qvx", 1, 1e-5}, {"mg_methyl_ligand.qvx", 9, 1e-6},
+                               {"mg_methyl_ligand.qvx", Field::MMX, 1e-5}, {"mg_methyl_ligand.qvx", Field::OPLSAA, 1e-6},
                                // An amide anion: its charge, and under MMX its pi system.
-                               {"ions/nma_anion.sdf", 1, 1e-5}, {"ions/nma_anion.sdf", 3, 1e-5},
-                               {"ions/nma_anion.sdf", 8, 1e-6}, {"ions/anilide.sdf", 1, 1e-5}};
+                               {"ions/nma_anion.sdf", Field::MMX, 1e-5}, {"ions/nma_anion.sdf", Field::MM3, 1e-5},
+                               {"ions/nma_anion.sdf", Field::OPLSUA, 1e-6}, {"ions/anilide.sdf", Field::MMX, 1e-5}};
 
 class ComputeSweeps : public testing::TestWithParam<Case> {};
 
@@ -136,7 +136,7 @@ TEST(ComputeHydrogenBonds, MmxHasItsOwnTermAndMm3ListsThemAsVdwPairs)
 {
     Job job;
     job.read("methanol_dimer.sdf");
-    ASSERT_TRUE(job.setup(1));
+    ASSERT_TRUE(job.setup(Field::MMX));
     EXPECT_EQ(job.forcefield.get_use_hbond(), 1);
     job.compute.energy();
     EXPECT_LT(job.compute.get_derivs()->e_hbond, 0.0);
@@ -149,7 +149,7 @@ TEST(ComputeHydrogenBonds, MmxHasItsOwnTermAndMm3ListsThemAsVdwPairs)
     job.compute.end_calculation();
     EXPECT_EQ(job.compute.get_hbond(), nullptr);
 
-    ASSERT_TRUE(job.setup(3));
+    ASSERT_TRUE(job.setup(Field::MM3));
     EXPECT_EQ(job.forcefield.get_use_hbond(), 0);
     EXPECT_EQ(job.compute.get_hbond(), nullptr);
     job.compute.energy();
@@ -163,7 +163,7 @@ TEST(ComputeHessian, CutoffZeroStoresTheWholeUpperTriangleAndAHugeOneOnlyTheOwnB
 {
     Job job;
     job.read("methylamide.sdf");
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     const int m = 3 * job.n();
     Sparse all;
     all.fill(job.compute);
@@ -186,7 +186,7 @@ TEST(ComputeHessian, CutoffKeepsExactlyTheBlocksThatReachIt)
 {
     Job job;
     job.read("cluster.sdf");
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     const int m = 3 * job.n();
     Sparse all;
     all.fill(job.compute);
@@ -219,7 +219,7 @@ TEST(ComputeHessian, ShortStorageGrowsToTheValuesOfFullStorage)
 {
     Job job;
     job.read("ethanol.sdf");
-    ASSERT_TRUE(job.setup(3));
+    ASSERT_TRUE(job.setup(Field::MM3));
     const int m = 3 * job.n();
     Sparse full;
     full.h.assign(m * (m - 1) / 2, 0.0);
@@ -240,7 +240,7 @@ TEST(ComputeHessian, EveryAtomFixedGivesEmptyRowsAndAZeroDiagonal)
     job.read("ethanol.sdf");
     for (int i = 0; i < job.n(); ++i)
         job.fixed.set_fixed_atoms(i);
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     Sparse s;
     s.fill(job.compute);
     EXPECT_EQ(s.stored(), 0);
@@ -252,7 +252,7 @@ TEST(ComputeHessian, EveryAtomFixedGivesEmptyRowsAndAZeroDiagonal)
 
     // Without the restraints the next calculation uses every atom again.
     job.fixed.init_fixed_atoms();
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     for (int i = 0; i < job.n(); ++i)
         EXPECT_TRUE(job.atom.get_use(i));
     job.compute.end_calculation();
@@ -262,7 +262,7 @@ TEST(ComputeEnergyBlock, MatchesTheGoldenText)
 {
     Job job;
     job.read("methylamide.sdf");
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.energy();
     job.compute.write_energy_block("\nInitial Energy : ");
     job.compute.end_calculation();
@@ -273,7 +273,7 @@ TEST(ComputeEnergyBlock, SolvationLineOnlyWithGbsa)
 {
     Job job;
     job.read("ethanol.sdf");
-    ASSERT_TRUE(job.setup(3));
+    ASSERT_TRUE(job.setup(Field::MM3));
     job.compute.energy();
     job.compute.write_energy_block("\nFinal Energy : ");
     EXPECT_EQ(job.log().find("Solvation: "), std::string::npos);
@@ -293,7 +293,7 @@ TEST(ComputeSolvation, GbsaTermJoinsTheSweeps)
     Job job;
     job.read("ethanol.sdf");
     job.forcefield.set_use_gbsa(1);
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     ASSERT_NE(job.compute.get_solvation(), nullptr);
     for (int i = 0; i < job.n(); ++i)
         job.atom.set_charge(i, job.atom.get_atomnum(i) == 8 ? -0.6 : 0.1);
@@ -325,7 +325,7 @@ TEST(ComputeSetup, BusyFromSetupToEnd)
     Job job;
     job.read("ethanol.sdf");
     EXPECT_FALSE(job.compute.is_busy());
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     EXPECT_TRUE(job.compute.is_busy());
     job.compute.end_calculation();
     EXPECT_FALSE(job.compute.is_busy());
@@ -336,10 +336,10 @@ TEST(ComputeSetup, BusyFromSetupToEnd)
 // after the message, stays busy until its end, and the end frees everything.
 TEST(ComputeSetup, MissingBondParametersFailAndTheEndFreesEverything)
 {
-    auto model = build_model({{"C", 0, 0, 0, 1}, {"Se", 1.9, 0, 0, 60}}, {{0, 1}}, 1);
+    auto model = build_model({{"C", 0, 0, 0, 1}, {"Se", 1.9, 0, 0, 60}}, {{0, 1}}, Field::MMX);
     Fixed fixed;
     model->parameters.readfile(test_data_dir() + "/energy/bond_mmx.prm");
-    model->forcefield.set_field(1);
+    model->forcefield.set_field(Field::MMX);
     Compute compute(&model->atom, &model->forcefield, &model->parameters, &fixed, nullptr, nullptr);
     MessageRecorder boxes;
     EXPECT_FALSE(compute.setup_calculation());
@@ -365,20 +365,20 @@ TEST(ComputeSetup, AtomsTheFieldCannotTreatFailTheSetupNamingThem)
                                      "tetramethylgermane", "tetramethyltin", "trimethylaluminium",
                                      "trimethylarsine", "dimethyl selenide", "dimethyl telluride", "ethanol"};
     // Per molecule: the element named, "bond" for a bond's box, "" for a set-up.
-    struct Field {
-        int code;
+    struct FieldCase {
+        Field code;
         const char* name;
         std::vector<const char*> refused;
     };
-    const Field fields[] = {
-        {1, "MMX", {"", "", "", "", "", "", "bond", "", "", "", ""}},
-        {3, "MM3", {"", "", "", "", "", "", "Al", "", "", "", ""}},
-        {7, "MMFF94", {"B", "B", "B", "", "", "bond", "bond", "As", "bond", "Te", ""}},
-        {9, "OPLSAA", {"B", "B", "B", "", "", "Sn", "Al", "", "Se", "Te", ""}},
-        {8, "United Atom", {"B", "B", "B", "Si", "Ge", "Sn", "Al", "As", "Se", "Te", ""}},
+    const FieldCase fields[] = {
+        {Field::MMX, "MMX", {"", "", "", "", "", "", "bond", "", "", "", ""}},
+        {Field::MM3, "MM3", {"", "", "", "", "", "", "Al", "", "", "", ""}},
+        {Field::MMFF94, "MMFF94", {"B", "B", "B", "", "", "bond", "bond", "As", "bond", "Te", ""}},
+        {Field::OPLSAA, "OPLSAA", {"B", "B", "B", "", "", "Sn", "Al", "", "Se", "Te", ""}},
+        {Field::OPLSUA, "United Atom", {"B", "B", "B", "Si", "Ge", "Sn", "Al", "As", "Se", "Te", ""}},
     };
     const std::string path = test_data_dir() + "/compute/field_elements.sdf";
-    for (const Field& f : fields)
+    for (const FieldCase& f : fields)
         for (int k = 0; k < 11; ++k) {
             SCOPED_TRACE(std::string(molecules[k]) + " under " + f.name);
             Job job;
@@ -415,7 +415,7 @@ TEST(ComputeSetup, AtomsTheFieldCannotTreatFailTheSetupNamingThem)
             job.forcefield.set_field(f.code);
             job.parameters.get_parameters(f.code);
             job.compute.do_minimize();
-            if (f.code != 8)
+            if (f.code != Field::OPLSUA)
                 EXPECT_EQ(job.n(), static_cast<int>(before.size()));
             for (int i = 0; i < job.n(); ++i)
                 EXPECT_NE(std::find(before.begin(), before.end(), job.atom.get_coord(i)), before.end()) << i;
@@ -431,7 +431,7 @@ TEST(ComputeSetup, UnitedAtomDeletionKeepsRestraintsOnTheirAtoms)
     // H C H H O H: the heavy atoms move from 1 and 4 to 0 and 1.
     auto model = build_model({{"H", -0.4, 1.0, 0, 5}, {"C", 0, 0, 0, 1}, {"H", -0.4, -0.5, 0.9, 5},
                               {"H", -0.4, -0.5, -0.9, 5}, {"O", 1.43, 0, 0, 6}, {"H", 1.7, 0.9, 0, 21}},
-                             {{0, 1}, {1, 2}, {1, 3}, {1, 4}, {4, 5}}, 8);
+                             {{0, 1}, {1, 2}, {1, 3}, {1, 4}, {4, 5}}, Field::OPLSUA);
     Fixed fixed;
     fixed.set_fixed_atoms(4);
     fixed.set_fixed_atoms(2);
@@ -480,7 +480,7 @@ TEST(ComputeCharges, SetupAssignsTheFieldsChargesAndTheSweepsCountThem)
     // buffered term in the listing; under the OPLS fields the plain term.
     Job job;
     job.read("methylamide.sdf");
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     const std::vector<double> mmff = {0.061, 0.569, -0.57, -0.8, 0.0, 0.0, 0.0, 0.37, 0.37};
     for (int i = 0; i < job.n(); ++i) {
         EXPECT_NEAR(job.atom.get_charge(i), mmff[i], 1e-12) << i;
@@ -491,7 +491,7 @@ TEST(ComputeCharges, SetupAssignsTheFieldsChargesAndTheSweepsCountThem)
     EXPECT_NE(job.log().find("Buffered Charge-Charge Interactions\n"), std::string::npos);
     EXPECT_NE(job.log().find("QQ:  O(  3) -  H(  9) :   -0.570   0.370"), std::string::npos);
 
-    for (int field : {8, 9}) {
+    for (Field field : {Field::OPLSUA, Field::OPLSAA}) {
         Job opls;
         opls.read("methylamide.sdf");
         ASSERT_TRUE(opls.setup(field));
@@ -517,7 +517,7 @@ TEST(ComputeSetup, MM3AssignsBondDipolesAndTheSweepsCountThem)
     job.read("methylamide.sdf");
     for (int i = 0; i < job.n(); ++i)
         job.atom.set_charge(i, 0.1);
-    ASSERT_TRUE(job.setup(3));
+    ASSERT_TRUE(job.setup(Field::MM3));
     const Bonds& bonds = *job.compute.get_bonds();
     int dipoles = 0;
     for (int n = 0; n < bonds.get_nbnd(); ++n)
@@ -538,7 +538,7 @@ TEST(ComputeSetup, MM3AssignsBondDipolesAndTheSweepsCountThem)
     EXPECT_NE(log.find("\nCharge-Dipole Interactions \n"), std::string::npos);
     job.compute.end_calculation();
 
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     for (int n = 0; n < job.compute.get_bonds()->get_nbnd(); ++n)
         EXPECT_FALSE(job.compute.get_bonds()->has_dipole(n));
     job.compute.end_calculation();
@@ -549,7 +549,7 @@ TEST(ComputeSetup, MM3AssignsBondDipolesAndTheSweepsCountThem)
 // gets neither, and the end of each calculation frees the term.
 TEST(ComputeSetup, CoordinationBondTermFollowsTheStructure)
 {
-    for (int field : {1, 3, 7, 9}) {
+    for (Field field : {Field::MMX, Field::MM3, Field::MMFF94, Field::OPLSAA}) {
         SCOPED_TRACE(field);
         Job job;
         job.read("mg_complex.qvx");

@@ -55,7 +55,7 @@ TEST(MinimWindow, RowsCycleAndGradientsAreClipped)
 {
     Job job;
     job.read("ethanol.sdf");
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.energy();
     minimWindow w;
     for (int it : {1, 2, 3, 4})
@@ -81,10 +81,10 @@ TEST(MinimWindow, RowsCycleAndGradientsAreClipped)
 TEST(MinimWindow, EnergyRowsOfACalculation)
 {
     const struct {
-        int field;
+        Field field;
         const char* heat;
         const char* name;
-    } cases[] = {{1, "0", "MMX"}, {7, "Not Supported", "MMFF94"}};
+    } cases[] = {{Field::MMX, "0", "MMX"}, {Field::MMFF94, "Not Supported", "MMFF94"}};
     for (const auto& c : cases) {
         Job job;
         job.read("ethanol.sdf");
@@ -98,7 +98,7 @@ TEST(MinimWindow, EnergyRowsOfACalculation)
         const Derivs& d = *job.compute.get_derivs();
         EXPECT_EQ(value(w, 8), QString::number(d.e_bond, 'f', 4));
         EXPECT_EQ(value(w, 13), QString::number(d.e_vdw + d.e_vdw14, 'f', 4));
-        if (c.field == 7) {
+        if (c.field == Field::MMFF94) {
             EXPECT_EQ(value(w, 4), "46.07");
             EXPECT_EQ(value(w, 5), "C2H6O");
         }
@@ -114,10 +114,10 @@ TEST(MinimWindow, IncompleteHeatOfFormationIsMarked)
         {"carbon_monoxide.sdf", " (incomplete)"}, {"butane.sdf", ""}, {"heat/cubane.sdf", " (uncertain)"}};
     for (const auto& [name, mark] : cases) {
         Job job;
-        job.minimise(name, 1);
+        job.minimise(name, Field::MMX);
         EXPECT_EQ(job.compute.get_hfo_mark(), mark) << name;
         // The window refreshes inside a calculation.
-        ASSERT_TRUE(job.setup(1));
+        ASSERT_TRUE(job.setup(Field::MMX));
         job.compute.energy();
         minimWindow w;
         w.writeEnergy(&job.compute, &job.forcefield);
@@ -138,7 +138,7 @@ TEST(MinimWindow, StopButtonSetsTheStopOfTheLastDriver)
     stop->click();  // no driver known yet: nothing happens
     EXPECT_EQ(job.compute.get_stopJob(), 0);
     job.read("ethanol.sdf");
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.energy();
     w.outminstat(&job.compute, &job.forcefield, 1, 1.0, 1.0);
     stop->click();
@@ -154,7 +154,7 @@ TEST(MinimWindow, StopDuringAMinimisationEndsIt)
     minimWindow w;
     Job job(&w);
     job.read("peptide.sdf");
-    job.forcefield.set_field(7);
+    job.forcefield.set_field(Field::MMFF94);
     job.compute.set_output_level(true);
     auto* stop = w.findChild<QPushButton*>();
     QMetaObject::invokeMethod(stop, "click", Qt::QueuedConnection);

@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr int MMX = 1;
-constexpr int MM3 = 3;
-constexpr int OPLS_AA = 9;
+constexpr Field MMX = Field::MMX;
+constexpr Field MM3 = Field::MM3;
+constexpr Field OPLS_AA = Field::OPLSAA;
 
 struct Length {
     int a, b;  // 0-based
@@ -39,7 +39,7 @@ struct Length {
 
 struct ConjugatedCase {
     const char* file;
-    int field;
+    Field field;
     std::vector<Length> bonds;
 };
 
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 // same energy.
 TEST(ConjugatedBonds, ReversedMoleculesHaveTheSameMinimum)
 {
-    auto minimum = [](const std::string& file, int field) {
+    auto minimum = [](const std::string& file, Field field) {
         Job job;
         job.minimise(file, field);
         EXPECT_TRUE(job.setup(field));

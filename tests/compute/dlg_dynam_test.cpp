@@ -19,7 +19,7 @@ struct DynamDialog : Job {
     DynamDialog() : dynam(&atom, &compute, nullptr), dialog(nullptr, &atom, &dynam)
     {
         read("butane.sdf");
-        forcefield.set_field(7);
+        forcefield.set_field(Field::MMFF94);
         edits = dialog.findChildren<QLineEdit*>();
         check = dialog.findChild<QCheckBox*>();
         dialog.init_dialog();

@@ -35,7 +35,7 @@ struct Docking {
     {
         job.read("methanol_dimer.sdf");
         job.atom.find_all_molecules();
-        job.forcefield.set_field(7);
+        job.forcefield.set_field(Field::MMFF94);
         start = coordinates();
     }
     std::vector<double> coordinates() const
@@ -49,7 +49,7 @@ struct Docking {
     }
     double energy_now()
     {
-        EXPECT_TRUE(job.setup(7));
+        EXPECT_TRUE(job.setup(Field::MMFF94));
         const double e = job.compute.energy();
         job.compute.end_calculation();
         return e;
@@ -142,7 +142,7 @@ TEST(Dock, FailedSetUpLeavesTheStructureAsItWas)
                                      QString::fromStdString(test_data_dir() + "/compute/batch3.sdf"), 2);
         selenide.finfo.readfile(2);
     }
-    selenide.forcefield.set_field(1);
+    selenide.forcefield.set_field(Field::MMX);
     std::vector<double> x0, y0, z0, x1, y1, z1;
     selenide.atom.save_coordinates(x0, y0, z0);
     Dock dock(&selenide.atom, &selenide.compute, &d.reports);

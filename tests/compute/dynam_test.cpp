@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int MMFF94 = 7;
+constexpr Field MMFF94 = Field::MMFF94;
 
 // A Dynam on a Job, with the calculation set up and the starting
 // velocities drawn.

@@ -84,7 +84,7 @@ const Unseen unseen[] = {
 
 TEST(HeatOfFormationTable, UnseenMoleculesComeCloseOrAreMarked)
 {
-    for (int field : {1, 3})
+    for (Field field : {Field::MMX, Field::MM3})
         for (const Unseen& m : unseen) {
             Job job;
             job.minimise(std::string("heat/") + m.file, field);
@@ -123,7 +123,7 @@ TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
         {"thiirane.sdf", {"heteroatom other than oxygen in a three- or four-membered ring"}},
         {"cyclopropene.sdf", {"double bond on a three-membered ring"}},
     };
-    for (int field : {1, 3})
+    for (Field field : {Field::MMX, Field::MM3})
         for (const auto& [file, features] : marked) {
             Job job;
             job.minimise(std::string("heat/") + file, field);
@@ -142,7 +142,7 @@ TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
 
 TEST(HeatOfFormationTable, WithinThreeKcalOfExperiment)
 {
-    for (int field : {1, 3})
+    for (Field field : {Field::MMX, Field::MM3})
         for (const Molecule& m : table) {
             Job job;
             job.minimise(std::string("heat/") + m.file, field);

@@ -22,7 +22,7 @@ const std::string TEST_INCREMENTS = "/compute/heat_increments.prm";
 
 // Puts the test increments of tests/data/compute/heat_increments.prm (or of
 // another file) in place of the field's shipped increments.
-void add_increments(Job& job, int field, const std::string& path = test_data_dir() + TEST_INCREMENTS)
+void add_increments(Job& job, Field field, const std::string& path = test_data_dir() + TEST_INCREMENTS)
 {
     job.parameters.get_parameters(field);
     job.parameters.eheat_k->clear();
@@ -31,7 +31,7 @@ void add_increments(Job& job, int field, const std::string& path = test_data_dir
 }
 
 // Reads a structure and minimises it in the field, pi system marked.
-void minimise(Job& job, const std::string& name, int field, bool increments,
+void minimise(Job& job, const std::string& name, Field field, bool increments,
               const std::string& path = test_data_dir() + TEST_INCREMENTS)
 {
     job.read(name);
@@ -100,7 +100,7 @@ TEST(Esort, PutsFourIntegersInAscendingOrder)
 TEST(HeatOfFormation, PropaneCountsBondTypesAndFeatures)
 {
     Job job;
-    minimise(job, "propane.sdf", 1, true);
+    minimise(job, "propane.sdf", Field::MMX, true);
     const Compute& c = job.compute;
     ASSERT_EQ(c.get_hof_bonds().size(), 2u);
     ASSERT_NE(bond(c.get_hof_bonds(), 1001), nullptr);
@@ -155,9 +155,9 @@ TEST(HeatOfFormation, PropaneCountsBondTypesAndFeatures)
 TEST(HeatOfFormation, AtomOrderDoesNotMatter)
 {
     Job forward;
-    minimise(forward, "cyclohexane.sdf", 1, true);
+    minimise(forward, "cyclohexane.sdf", Field::MMX, true);
     Job backward;
-    minimise(backward, "cyclohexane_reversed.sdf", 1, true);
+    minimise(backward, "cyclohexane_reversed.sdf", Field::MMX, true);
     const auto summary = [](const Compute& c) {
         std::vector<std::pair<std::string, int>> s;
         for (const Center& e : c.get_hof_centers())
@@ -175,7 +175,7 @@ TEST(HeatOfFormation, AtomOrderDoesNotMatter)
 TEST(HeatOfFormation, CyclopropaneTakesEveryThreeRingRow)
 {
     Job job;
-    minimise(job, "cyclopropane.sdf", 1, true);
+    minimise(job, "cyclopropane.sdf", Field::MMX, true);
     const std::vector<Center>& c = job.compute.get_hof_centers();
     int rings = 0;
     for (const Center& e : c)
@@ -196,7 +196,7 @@ TEST(HeatOfFormation, CyclopropaneTakesEveryThreeRingRow)
 // last pi calculation enters.
 TEST(HeatOfFormation, ConjugatedMoleculeAddsThePiEnergies)
 {
-    for (int field : {1, 3}) {
+    for (Field field : {Field::MMX, Field::MM3}) {
         Job job;
         job.read("butadiene.sdf");
         job.forcefield.set_field(field);
@@ -205,7 +205,7 @@ TEST(HeatOfFormation, ConjugatedMoleculeAddsThePiEnergies)
         ASSERT_TRUE(job.setup(field));
         double s = 0.0;
         double p = 0.0;
-        if (field == 1) {
+        if (field == Field::MMX) {
             job.compute.eheat();
             for (int f = 0; f < job.compute.get_picalc()->get_nfrag(); ++f) {
                 s += job.compute.get_picalc()->get_totsb(f);
@@ -245,14 +245,14 @@ TEST(HeatOfFormation, ConjugatedMoleculeAddsThePiEnergies)
 // geometry, with the parameters of a pi calculation at that geometry.
 TEST(HeatOfFormation, ElectronicEnergyIsThatOfTheFinalGeometry)
 {
-    for (int field : {1, 3}) {
+    for (Field field : {Field::MMX, Field::MM3}) {
         Job job;
         minimise(job, "biphenyl.sdf", field, false);
         const double minimised = job.compute.get_hfo();
         ASSERT_TRUE(job.setup(field));
-        ASSERT_TRUE(field == 1 ? job.compute.get_picalc() != nullptr
+        ASSERT_TRUE(field == Field::MMX ? job.compute.get_picalc() != nullptr
                                : job.compute.get_picalcmm3() != nullptr);
-        if (field == 1)
+        if (field == Field::MMX)
             job.compute.eheat();
         else
             job.compute.eheatMM3();
@@ -265,7 +265,7 @@ TEST(HeatOfFormation, ElectronicEnergyIsThatOfTheFinalGeometry)
 TEST(HeatOfFormation, MmxLonePairsAreNeighboursNotBonds)
 {
     Job job;
-    minimise(job, "ethanol.sdf", 1, true);
+    minimise(job, "ethanol.sdf", Field::MMX, true);
     for (const Bond& b : job.compute.get_hof_bonds())
         EXPECT_TRUE(b.nn / 1000 != 20 && b.nn % 1000 != 20) << b.nn;
     const Center* oxygen = center(job.compute.get_hof_centers(), "ALCOHOL OXYGEN");
@@ -282,20 +282,20 @@ TEST(HeatOfFormation, ValueWithoutAnIncrementNamesWhatIsMissing)
 {
     struct Case {
         const char* file;
-        int field;
+        Field field;
         std::vector<std::string> missing;
     };
     const Case cases[] = {
-        {"ethanol.sdf", 1, {}},
-        {"cyclopropane.sdf", 1, {}},
+        {"ethanol.sdf", Field::MMX, {}},
+        {"cyclopropane.sdf", Field::MMX, {}},
         // Two iso carbons, named once.
-        {"heat/3_4_dimethylhexane.sdf", 1, {"ISO C(1,1,1,5)"}},
-        {"dimethyl_sulfide.sdf", 1, {"C(1)-S(15)"}},
+        {"heat/3_4_dimethylhexane.sdf", Field::MMX, {"ISO C(1,1,1,5)"}},
+        {"dimethyl_sulfide.sdf", Field::MMX, {"C(1)-S(15)"}},
         // A pi heteroatom's own row is needed, not a pi carbon's.
-        {"heat/phenol.sdf", 1, {"O(6)-H(28)", "PI C(2)-O(6)", "PI O(2,20,28)"}},
-        {"heat/phenol.sdf", 3, {"O(41)-H(73)", "PI C(2)-O(41)"}},
+        {"heat/phenol.sdf", Field::MMX, {"O(6)-H(28)", "PI C(2)-O(6)", "PI O(2,20,28)"}},
+        {"heat/phenol.sdf", Field::MM3, {"O(41)-H(73)", "PI C(2)-O(41)"}},
         // Magnesium on two acetones: the coordination bonds too, named once.
-        {"mg_acetone2.qvx", 1, {"C(1)-C(3)", "C(3)-O(7)", "COORD O(7)-Mg(304)"}},
+        {"mg_acetone2.qvx", Field::MMX, {"C(1)-C(3)", "C(3)-O(7)", "COORD O(7)-Mg(304)"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.file << " field " << k.field);
@@ -306,7 +306,7 @@ TEST(HeatOfFormation, ValueWithoutAnIncrementNamesWhatIsMissing)
         EXPECT_EQ(c.get_hfo_complete(), k.missing.empty());
         for (const Bond& b : c.get_hof_bonds()) {
             if (b.ee == 0.0) {
-                EXPECT_EQ(b.name, k.field == 1 ? "Parameters Unavailable" : "");
+                EXPECT_EQ(b.name, k.field == Field::MMX ? "Parameters Unavailable" : "");
             }
         }
 
@@ -314,7 +314,7 @@ TEST(HeatOfFormation, ValueWithoutAnIncrementNamesWhatIsMissing)
         std::smatch m;
         ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(PFC               = 2\.400\nHeat of Formation \(SE \+ BE \+ EE \+ PFC\) = ( ?)(-?\d+\.\d{3})( \(incomplete\)\nNo increments for: ([^\n]*))?\n)")))
             << log;
-        EXPECT_EQ(m[1].str(), k.field == 1 ? "" : " ");
+        EXPECT_EQ(m[1].str(), k.field == Field::MMX ? "" : " ");
         EXPECT_NEAR(std::stod(m[2].str()), c.get_hfo(), 5e-4);
         std::string named;
         for (const std::string& name : k.missing)
@@ -348,7 +348,7 @@ TEST(HeatOfFormation, RingWithoutARowMakesTheValueIncomplete)
 {
     QTemporaryDir dir;
     const std::string path = increments_without("3-RING", dir);
-    for (int field : {1, 3}) {
+    for (Field field : {Field::MMX, Field::MM3}) {
         Job job;
         minimise(job, "cyclopropane.sdf", field, true, path);
         EXPECT_EQ(job.compute.get_hof_missing(), std::vector<std::string>{"3-RING"}) << field;
@@ -362,7 +362,7 @@ TEST(HeatOfFormation, RingWithoutARowMakesTheValueIncomplete)
 // without the row the value is incomplete. Propane has no rotor.
 TEST(HeatOfFormation, InternalRotorsTakeTheRotorRow)
 {
-    for (int field : {1, 3}) {
+    for (Field field : {Field::MMX, Field::MM3}) {
         Job job;
         minimise(job, "butane.sdf", field, true);
         const Compute& c = job.compute;
@@ -386,7 +386,7 @@ TEST(HeatOfFormation, InternalRotorsTakeTheRotorRow)
     }
     QTemporaryDir dir;
     Job without;
-    minimise(without, "butane.sdf", 1, true, increments_without("ROTOR", dir));
+    minimise(without, "butane.sdf", Field::MMX, true, increments_without("ROTOR", dir));
     EXPECT_EQ(without.compute.get_hof_missing(), std::vector<std::string>{"ROTOR"});
 }
 
@@ -400,7 +400,7 @@ TEST(HeatOfFormation, ListingColumnsStaySeparatedForAnyWidth)
     std::ofstream(path) << "BDHF    1    1            C-C                   -131.907 -12345.678\n"
                            "BDHF    1    5            C-H                   -1234567.891 -2.900\n";
     Job job;
-    minimise(job, "propane.sdf", 1, true, path);
+    minimise(job, "propane.sdf", Field::MMX, true, path);
     const std::string log = job.log();
     const std::regex row(R"((C-C|C-H) +(\d+) +(-?\d+\.\d{3}) +(-?\d+\.\d{3}) +(-?\d+\.\d{3})\n)");
     struct Expect {
@@ -428,8 +428,8 @@ TEST(HeatOfFormation, LoneAtomGivesStericEnergyPlusPfc)
     Job job;
     job.atom.make_atom("C", 0.0, 0.0, 0.0);
     job.atom.set_mmx_type(0, 1);
-    job.forcefield.set_field(1);
-    job.parameters.get_parameters(1);
+    job.forcefield.set_field(Field::MMX);
+    job.parameters.get_parameters(Field::MMX);
     {
         ASSERT_TRUE(job.compute.setup_calculation());
     }
@@ -446,16 +446,16 @@ TEST(HeatOfFormation, UnwritableLogStillGivesTheValue)
 {
     Job written;
     written.read("propane.sdf");
-    written.forcefield.set_field(1);
-    add_increments(written, 1);
-    ASSERT_TRUE(written.setup(1));
+    written.forcefield.set_field(Field::MMX);
+    add_increments(written, Field::MMX);
+    ASSERT_TRUE(written.setup(Field::MMX));
     written.compute.eheat();
     Job silent;
     silent.read("propane.sdf");
-    silent.forcefield.set_field(1);
-    add_increments(silent, 1);
+    silent.forcefield.set_field(Field::MMX);
+    add_increments(silent, Field::MMX);
     silent.finfo.set_qvxOutname(silent.dir.filePath("missing/quarv.out").toStdString());
-    ASSERT_TRUE(silent.setup(1));
+    ASSERT_TRUE(silent.setup(Field::MMX));
     silent.compute.eheat();
     EXPECT_EQ(silent.compute.get_hfo(), written.compute.get_hfo());
     written.compute.end_calculation();
@@ -472,9 +472,9 @@ TEST(HeatOfFormation, TorsionKeyIsReadFromItsLowerEnd)
     for (const char* name : {"cyclohexane.sdf", "cyclohexane_reversed.sdf"}) {
         Job job;
         job.read(name);
-        job.forcefield.set_field(1);
-        add_increments(job, 1);
-        ASSERT_TRUE(job.setup(1));
+        job.forcefield.set_field(Field::MMX);
+        add_increments(job, Field::MMX);
+        ASSERT_TRUE(job.setup(Field::MMX));
         const Torsions& t = *job.compute.get_torsions();
         for (int n = 0; n < t.get_ntor(); ++n) {
             const QUAD q = t.get_i14(n);

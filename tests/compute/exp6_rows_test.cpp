@@ -27,7 +27,7 @@ namespace {
 // model: two copies of the peptide keep its test quick.
 struct Case {
     const char* name;
-    int field;
+    Field field;
     bool mm3;
     int copies;
 };
@@ -164,7 +164,7 @@ TEST_P(Exp6Rows, KeptListRowsGiveThePairByPairSums)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, Exp6Rows,
-                         testing::Values(Case{"Mm3", 3, true, 14}, Case{"Mmx", 1, false, 2}),
+                         testing::Values(Case{"Mm3", Field::MM3, true, 14}, Case{"Mmx", Field::MMX, false, 2}),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace

@@ -76,7 +76,7 @@ void side_by_side(Job& job, int copies)
 // Three peptides, 912 atoms and 75 angstrom long: under MM3 their 474 bond
 // dipoles, under MMFF94 their charges, whose pairs are held from 15
 // angstrom on.
-class FarHold : public testing::TestWithParam<int> {
+class FarHold : public testing::TestWithParam<Field> {
 protected:
     void SetUp() override
     {
@@ -89,9 +89,9 @@ protected:
     Job job;
 };
 
-INSTANTIATE_TEST_SUITE_P(Fields, FarHold, testing::Values(3, 7),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return info.param == 3 ? "MM3Dipoles" : "MMFF94Charges";
+INSTANTIATE_TEST_SUITE_P(Fields, FarHold, testing::Values(Field::MM3, Field::MMFF94),
+                         [](const testing::TestParamInfo<Field>& info) {
+                             return info.param == Field::MM3 ? "MM3Dipoles" : "MMFF94Charges";
                          });
 
 TEST_P(FarHold, TakeAndHeldAtTheTakeAreTheFullSum)
@@ -183,7 +183,7 @@ TEST(FarHoldMinimisation, ReportsTheFullGradientWhereItStops)
 {
     Job job;
     side_by_side(job, 2);
-    ASSERT_TRUE(job.setup(3));
+    ASSERT_TRUE(job.setup(Field::MM3));
     int evaluations = 0;
     WatchedObjective watched;
     watched.compute = &job.compute;
@@ -211,7 +211,7 @@ TEST(FarHoldMinimisation, ConvergesOnTheFullSum)
 {
     Job job;
     side_by_side(job, 2);
-    ASSERT_TRUE(job.setup(3));
+    ASSERT_TRUE(job.setup(Field::MM3));
     {
         job.compute.minimize();
     }

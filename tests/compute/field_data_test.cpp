@@ -23,7 +23,7 @@ void read_structure(Job& job, const std::string& name, int n = 1)
     job.finfo.readfile(n);
 }
 
-void minimise(Job& job, int field)
+void minimise(Job& job, Field field)
 {
     job.forcefield.set_field(field);
     job.parameters.get_parameters(field);
@@ -48,7 +48,7 @@ std::vector<double> carbon_bonds(const Atom& m)
 TEST(ReadFilePiAtoms, ConjugatedCarbonsAreMarked)
 {
     for (const char* name : {"benzene.sdf", "benzene.mol2", "naphthalene.sdf", "butadiene.sdf"})
-        for (int field : {1, 3, 7}) {
+        for (Field field : {Field::MMX, Field::MM3, Field::MMFF94}) {
             Job job;
             job.forcefield.set_field(field);
             job.parameters.get_parameters(field);
@@ -69,14 +69,14 @@ TEST(ReadFilePiAtoms, ConjugatedCarbonsAreMarked)
 TEST(ReadFilePiAtoms, BenzeneMinimisesToSixEqualBonds)
 {
     for (const char* name : {"benzene.sdf", "benzene.mol2"})
-        for (int field : {1, 3}) {
+        for (Field field : {Field::MMX, Field::MM3}) {
             Job job;
             read_structure(job, name);
             minimise(job, field);
             const std::vector<double> bonds = carbon_bonds(job.atom);
             ASSERT_EQ(bonds.size(), 6u);
             for (double l : bonds) {
-                EXPECT_GT(l, field == 1 ? 1.375 : 1.385) << name << " field " << field;
+                EXPECT_GT(l, field == Field::MMX ? 1.375 : 1.385) << name << " field " << field;
                 EXPECT_LT(l, 1.405) << name << " field " << field;
             }
             const auto [low, high] = std::minmax_element(bonds.begin(), bonds.end());
@@ -89,7 +89,7 @@ TEST(ReadFilePiAtoms, BenzeneMinimisesToSixEqualBonds)
 // bond between two unconjugated sp2 carbons.
 TEST(ReadFilePiAtoms, NaphthaleneAndButadieneAreConjugated)
 {
-    for (int field : {1, 3}) {
+    for (Field field : {Field::MMX, Field::MM3}) {
         Job naphthalene;
         read_structure(naphthalene, "naphthalene.sdf");
         minimise(naphthalene, field);
@@ -117,7 +117,7 @@ TEST(ReadFilePiAtoms, NaphthaleneAndButadieneAreConjugated)
 // calculation scales down to 0.2, and the twisted form came out lower.
 TEST(ReadFilePiAtoms, ButadieneResistsTwistingAboutItsCentralBond)
 {
-    for (int field : {1, 3}) {
+    for (Field field : {Field::MMX, Field::MM3}) {
         Job job;
         read_structure(job, "butadiene.sdf");
         minimise(job, field);
@@ -167,7 +167,7 @@ TEST(ReadFilePiAtoms, ButadieneResistsTwistingAboutItsCentralBond)
 // ion to its charge (charge_set.sdf names each "<name> <charge>").
 TEST(FieldCharges, NetChargesOfNeutralMoleculesAndIons)
 {
-    for (int field : {9, 3})
+    for (Field field : {Field::OPLSAA, Field::MM3})
         for (int n = 1; n <= 17; ++n) {
             Job job;
             job.forcefield.set_field(field);
@@ -191,13 +191,13 @@ TEST(FieldCharges, NetChargesOfNeutralMoleculesAndIons)
 TEST(FieldCharges, GbsaOfANeutralMoleculeIsOfTheOtherFieldsSize)
 {
     double energy[10] = {};
-    for (int field : {1, 7, 9}) {
+    for (Field field : {Field::MMX, Field::MMFF94, Field::OPLSAA}) {
         Job job;
         read_structure(job, "ethanol.sdf");
         job.forcefield.set_use_gbsa(1);
         ASSERT_TRUE(job.setup(field));
         job.compute.energy();
-        energy[field] = job.compute.get_derivs()->e_solv;
+        energy[field_code(field)] = job.compute.get_derivs()->e_solv;
         job.compute.end_calculation();
     }
     EXPECT_LT(energy[7], 0.0);

@@ -38,9 +38,9 @@ struct Listed {
 
 // The listed pairs between the hydrogen and the acceptor atom, or under MMX
 // the lone pairs held by it, and the sum of their energies.
-Listed hydrogen_bond(const Job& job, int field, int hydrogen, int acceptor)
+Listed hydrogen_bond(const Job& job, Field field, int hydrogen, int acceptor)
 {
-    const std::regex line(field == 1 ? R"(^HB: +H\( *(\d+)\) - LP\( *(\d+)\) : .* = +(\S+)$)"
+    const std::regex line(field == Field::MMX ? R"(^HB: +H\( *(\d+)\) - LP\( *(\d+)\) : .* = +(\S+)$)"
                                      : R"(^VDW_MM3_HB: +\w+\( *(\d+)\) - +\w+\( *(\d+)\) : .* = +(\S+)$)");
     std::istringstream log(job.log());
     Listed found;
@@ -50,7 +50,7 @@ Listed hydrogen_bond(const Job& job, int field, int hydrogen, int acceptor)
             continue;
         int a = std::stoi(m[1]);
         int b = std::stoi(m[2]);
-        if (field == 1)
+        if (field == Field::MMX)
             b = job.atom.get_iat(b - 1, 0) + 1;
         if ((a == hydrogen && b == acceptor) || (a == acceptor && b == hydrogen)) {
             ++found.pairs;
@@ -60,12 +60,12 @@ Listed hydrogen_bond(const Job& job, int field, int hydrogen, int acceptor)
     return found;
 }
 
-class HydrogenBondDimers : public testing::TestWithParam<std::tuple<Dimer, int>> {};
+class HydrogenBondDimers : public testing::TestWithParam<std::tuple<Dimer, Field>> {};
 
-std::string dimer_name(const testing::TestParamInfo<std::tuple<Dimer, int>>& info)
+std::string dimer_name(const testing::TestParamInfo<std::tuple<Dimer, Field>>& info)
 {
     return std::string(std::get<0>(info.param).file) +
-           (std::get<1>(info.param) == 1 ? "_MMX" : "_MM3");
+           (std::get<1>(info.param) == Field::MMX ? "_MMX" : "_MM3");
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ std::string dimer_name(const testing::TestParamInfo<std::tuple<Dimer, int>>& inf
 TEST_P(HydrogenBondDimers, TheHydrogenBondIsListedAndBinds)
 {
     const Dimer& d = std::get<0>(GetParam());
-    const int field = std::get<1>(GetParam());
+    const Field field = std::get<1>(GetParam());
     Job job;
     job.read(std::string("hbond/") + d.file + ".sdf");
     ASSERT_TRUE(job.setup(field));
@@ -86,7 +86,7 @@ TEST_P(HydrogenBondDimers, TheHydrogenBondIsListedAndBinds)
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOnePointNineFive, HydrogenBondDimers,
-                         testing::Combine(testing::ValuesIn(dimers), testing::Values(1, 3)),
+                         testing::Combine(testing::ValuesIn(dimers), testing::Values(Field::MMX, Field::MM3)),
                          dimer_name);
 
 // Water has no ordinary hydrogen: MMX gives its oxygens their lone pairs all
@@ -95,7 +95,7 @@ TEST(HydrogenBondDimers, WaterWithoutOrdinaryHydrogensGetsLonePairsAlone)
 {
     Job job;
     job.read("hbond/water_dimer.sdf");
-    ASSERT_TRUE(job.setup(1));
+    ASSERT_TRUE(job.setup(Field::MMX));
     int hydrogens = 0;
     int lone_pairs = 0;
     for (int i = 0; i < job.n(); ++i) {
@@ -155,14 +155,14 @@ int nearest_acceptor(const Atom& m, int hydrogen, int first_atoms, int atoms)
     return best;
 }
 
-class S22Dimers : public testing::TestWithParam<std::tuple<S22Dimer, int>> {};
+class S22Dimers : public testing::TestWithParam<std::tuple<S22Dimer, Field>> {};
 
-std::string s22_name(const testing::TestParamInfo<std::tuple<S22Dimer, int>>& info)
+std::string s22_name(const testing::TestParamInfo<std::tuple<S22Dimer, Field>>& info)
 {
     std::string name;
     for (const char c : std::string(std::get<0>(info.param).name))
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name + (std::get<1>(info.param) == 1 ? "_MMX" : "_MM3");
+    return name + (std::get<1>(info.param) == Field::MMX ? "_MMX" : "_MM3");
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ std::string s22_name(const testing::TestParamInfo<std::tuple<S22Dimer, int>>& in
 TEST_P(S22Dimers, MinimaBindAsTheReference)
 {
     const S22Dimer& d = std::get<0>(GetParam());
-    const int field = std::get<1>(GetParam());
+    const Field field = std::get<1>(GetParam());
     int index = 0;
     while (std::string(s22[index].name) != d.name)
         ++index;
@@ -187,7 +187,7 @@ TEST_P(S22Dimers, MinimaBindAsTheReference)
     second.minimise("hbond/s22_dimers.sdf", field, record + 2);
     const double binding = dimer.atom.get_struct_energy() - first.atom.get_struct_energy() -
                            second.atom.get_struct_energy();
-    const std::string name = field == 1 ? "MMX" : "MM3";
+    const std::string name = field == Field::MMX ? "MMX" : "MM3";
     std::printf("%s %-32s binding %7.2f (%7.2f)\n", name.c_str(), d.name, binding, d.binding);
     EXPECT_NEAR(binding, d.binding, 2.0);
     for (const auto& [h1, a1] : d.bonds) {
@@ -207,7 +207,7 @@ TEST_P(S22Dimers, MinimaBindAsTheReference)
 }
 
 INSTANTIATE_TEST_SUITE_P(S22, S22Dimers,
-                         testing::Combine(testing::ValuesIn(s22), testing::Values(1, 3)),
+                         testing::Combine(testing::ValuesIn(s22), testing::Values(Field::MMX, Field::MM3)),
                          s22_name);
 
 // Under MM3 adenine's amino group, on a ring, shares its nitrogen's lone
@@ -219,7 +219,7 @@ TEST(S22Dimers, Mm3AminoGroupOnARingDonatesAsAnAmideAndAcceptsNone)
 {
     Job job;
     job.read("hbond/s22_dimers.sdf", 19);
-    ASSERT_TRUE(job.setup(3));
+    ASSERT_TRUE(job.setup(Field::MM3));
     const VdwTypePairs& pairs = job.compute.get_nonbond()->get_vdw_types();
     EXPECT_EQ(pairs.is_hbondmm3(25, 9), 0);  // thymine N-H, amino N
     EXPECT_EQ(pairs.is_hbondmm3(25, 0), 1);  // thymine N-H, ring N1

@@ -16,7 +16,7 @@
 
 namespace {
 
-class HessianRows : public testing::TestWithParam<int> {};
+class HessianRows : public testing::TestWithParam<Field> {};
 
 TEST_P(HessianRows, LargeModelHessianIsTheGradientsDerivative)
 {
@@ -61,8 +61,8 @@ TEST_P(HessianRows, LargeModelHessianIsTheGradientsDerivative)
     job.compute.end_calculation();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, HessianRows, testing::Values(7, 9, 3, 1),
-                         [](const testing::TestParamInfo<int>& info) {
+INSTANTIATE_TEST_SUITE_P(Fields, HessianRows, testing::Values(Field::MMFF94, Field::OPLSAA, Field::MM3, Field::MMX),
+                         [](const testing::TestParamInfo<Field>& info) {
                              return field_case_name(info.param);
                          });
 
@@ -87,7 +87,7 @@ TEST(HessianStore, BlocksWithoutAnEntryAreNeverStored)
 {
     Job job;
     const int half = two_copies(job, "ethanol.sdf", 200.0);
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     Sparse sparse;
     sparse.fill(job.compute);
     int between = 0;
@@ -108,7 +108,7 @@ TEST(HessianStore, NewtonRowsLeaveOutOnlyFarDipolePairs)
 {
     Job job;
     two_copies(job, "peptide.sdf", 16.0);
-    ASSERT_TRUE(job.setup(3));
+    ASSERT_TRUE(job.setup(Field::MM3));
     Sparse full, near;
     full.fill(job.compute);
     job.compute.hessian(near, 0.0, 10.0);

@@ -57,7 +57,7 @@ const std::vector<Case>& cases()
 
 std::unique_ptr<TestModel> filled(const Case& c)
 {
-    auto m = build_model(atoms_of(c.atoms), c.bonds, 1);
+    auto m = build_model(atoms_of(c.atoms), c.bonds, Field::MMX);
     fill_hydrogens(m->atom);
     return m;
 }
@@ -90,14 +90,14 @@ TEST(InternalRotors, AtomOrderDoesNotMatter)
 TEST(InternalRotors, LonePairsAndCoordinationBondsAreNoHeavyNeighbours)
 {
     auto m = build_model({{"C"}, {"O"}, {"C"}, {"LP", 0, 0, 0, 20}, {"LP", 0, 0, 0, 20}},
-                         {{0, 1}, {1, 2}, {1, 3}, {1, 4}}, 1);
+                         {{0, 1}, {1, 2}, {1, 3}, {1, 4}}, Field::MMX);
     fill_hydrogens(m->atom);
     EXPECT_TRUE(internal_rotors(m->atom).empty());
 
     // Ethylenediamine whose nitrogens both hold a metal: the C-C bond is
     // still a rotor, and the N-C bonds end in no other heavy neighbour.
     auto chelate = build_model(atoms_of({"N", "C", "C", "N", "Cu"}),
-                               {{0, 1}, {1, 2}, {2, 3}, {0, 4, 9}, {3, 4, 9}}, 1);
+                               {{0, 1}, {1, 2}, {2, 3}, {0, 4, 9}, {3, 4, 9}}, Field::MMX);
     fill_hydrogens(chelate->atom, {4});
     EXPECT_EQ(internal_rotors(chelate->atom), (std::vector<std::pair<int, int>>{{1, 2}}));
 }

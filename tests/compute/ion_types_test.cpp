@@ -35,12 +35,12 @@ int charged_atom(const Job& job)
     return -1;
 }
 
-class IonTypes : public testing::TestWithParam<std::tuple<Ion, int>> {};
+class IonTypes : public testing::TestWithParam<std::tuple<Ion, Field>> {};
 
-std::string ion_name(const testing::TestParamInfo<std::tuple<Ion, int>>& info)
+std::string ion_name(const testing::TestParamInfo<std::tuple<Ion, Field>>& info)
 {
     return std::string(std::get<0>(info.param).file) + "_field" +
-           std::to_string(std::get<1>(info.param));
+           std::to_string(field_code(std::get<1>(info.param)));
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ std::string ion_name(const testing::TestParamInfo<std::tuple<Ion, int>>& info)
 TEST_P(IonTypes, TheChargedAtomKeepsItsTypeAndTheMoleculeItsCharge)
 {
     const Ion& ion = std::get<0>(GetParam());
-    const int field = std::get<1>(GetParam());
+    const Field field = std::get<1>(GetParam());
     Job job;
     job.read(std::string("ions/") + ion.file + ".sdf");
     ASSERT_TRUE(job.setup(field));
@@ -66,14 +66,14 @@ TEST_P(IonTypes, TheChargedAtomKeepsItsTypeAndTheMoleculeItsCharge)
     // which carries no charge, and keeps the charge its file states.
     EXPECT_NEAR(net, ion.charge, 1e-6);
     // No amine angles on an amide anion: the bends stay those of a molecule.
-    if (field == 3) {
+    if (field == Field::MM3) {
         EXPECT_LT(job.compute.get_derivs()->e_angle, 10.0);
     }
     job.compute.end_calculation();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryField, IonTypes,
-                         testing::Combine(testing::ValuesIn(ions), testing::Values(1, 3, 7, 8, 9)),
+                         testing::Combine(testing::ValuesIn(ions), testing::Values(Field::MMX, Field::MM3, Field::MMFF94, Field::OPLSUA, Field::OPLSAA)),
                          ion_name);
 
 namespace {
@@ -84,7 +84,7 @@ struct Typed {
     double energy = 0.0;
 };
 
-Typed typed(Job& job, int field)
+Typed typed(Job& job, Field field)
 {
     Typed t;
     EXPECT_TRUE(job.setup(field));
@@ -103,7 +103,7 @@ Typed typed(Job& job, int field)
 // same types and energies.
 TEST(IonTypes, RenumberedOrTypedAgainTheAmideAnionIsTheSame)
 {
-    for (const int field : {1, 3, 9}) {
+    for (const Field field : {Field::MMX, Field::MM3, Field::OPLSAA}) {
         Job job;
         job.read("ions/nma_anion.sdf");
         const Typed first = typed(job, field);
@@ -138,13 +138,13 @@ int drawing_notes(const std::string& notes)
 // say nothing of it.
 TEST(IonTypes, AnMmff94SetUpTellsOnceOfACarbocation)
 {
-    for (const int field : {1, 3, 7, 8, 9}) {
+    for (const Field field : {Field::MMX, Field::MM3, Field::MMFF94, Field::OPLSUA, Field::OPLSAA}) {
         Job job;
         job.read("ions/isopropyl_cation.sdf");
         NoteCapture notes;
         ASSERT_TRUE(job.setup(field));
         job.compute.end_calculation();
-        if (field == 7) {
+        if (field == Field::MMFF94) {
             EXPECT_EQ(drawing_notes(notes.text()), 1) << notes.text();
             EXPECT_NE(notes.text().find("MMFF94: atom 2 (C) is drawn outside the typing rules (a carbocation"),
                       std::string::npos)
@@ -156,7 +156,7 @@ TEST(IonTypes, AnMmff94SetUpTellsOnceOfACarbocation)
     Job job;
     job.read("ions/nma_anion.sdf");
     NoteCapture notes;
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.end_calculation();
     EXPECT_EQ(drawing_notes(notes.text()), 0) << notes.text();
 }

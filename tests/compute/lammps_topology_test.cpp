@@ -12,9 +12,9 @@ TEST(LammpsTopology, ButaneTermsAreWrittenAndLammpsRunsThem)
 {
     Job job;
     job.read("butane.sdf");
-    job.parameters.get_parameters(1);
-    job.forcefield.set_field(1);
-    job.compute.check_lone_pairs(1);
+    job.parameters.get_parameters(Field::MMX);
+    job.forcefield.set_field(Field::MMX);
+    job.compute.check_lone_pairs(Field::MMX);
     LammpsTopology top;
     {
         ASSERT_TRUE(job.compute.lammps_topology(&top));

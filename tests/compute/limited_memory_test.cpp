@@ -49,7 +49,7 @@ Minimised minimise(const std::string& folder, const std::string& name, bool limi
     {
         job.finfo.readfile(1);
     }
-    EXPECT_TRUE(job.setup(7));
+    EXPECT_TRUE(job.setup(Field::MMFF94));
     job.compute.set_output_level(false);
     Counted counted(job.compute);
     job.compute.set_objective(&counted);
@@ -189,14 +189,14 @@ TEST(LimitedMemory, PreconditionedStepsReturnToTheMinimumInFewerEvaluations)
     struct Case {
         const char* folder;
         const char* name;
-        int field;
+        Field field;
         int fewer;  // how many times fewer evaluations at least
     };
-    for (const Case& c : {Case{"compute", "cyclohexane.sdf", 7, 1},
-                          Case{"compute", "cyclohexane_reversed.sdf", 7, 1},
-                          Case{"confsearch", "lactone12.sdf", 3, 2},
-                          Case{"compute", "peptide.sdf", 7, 4}}) {
-        SCOPED_TRACE(std::string(c.name) + " field " + std::to_string(c.field));
+    for (const Case& c : {Case{"compute", "cyclohexane.sdf", Field::MMFF94, 1},
+                          Case{"compute", "cyclohexane_reversed.sdf", Field::MMFF94, 1},
+                          Case{"confsearch", "lactone12.sdf", Field::MM3, 2},
+                          Case{"compute", "peptide.sdf", Field::MMFF94, 4}}) {
+        SCOPED_TRACE(std::string(c.name) + " field " + std::to_string(field_code(c.field)));
         Job job;
         job.finfo.set_read_file(QString::fromStdString(c.name),
                                 QString::fromStdString(test_data_dir() + "/" + c.folder + "/" + c.name), 2);

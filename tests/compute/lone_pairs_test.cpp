@@ -33,8 +33,8 @@ double minimum_written(const std::string& file, int code, int record, const Form
     job.finfo.set_read_file(QString::fromStdString(file), QString::fromStdString(path), code);
     {
         job.finfo.readfile(record);
-        job.forcefield.set_field(1);
-        job.parameters.get_parameters(1);
+        job.forcefield.set_field(Field::MMX);
+        job.parameters.get_parameters(Field::MMX);
         job.compute.do_minimize();
     }
     const double e = job.atom.get_struct_energy();
@@ -81,7 +81,7 @@ TEST_P(LonePairPlacement, MinimisedStructureReadBackKeepsItsEnergy)
     {
         job.finfo.readfile(1);
     }
-    ASSERT_TRUE(job.setup(1));
+    ASSERT_TRUE(job.setup(Field::MMX));
     EXPECT_NEAR(job.compute.energy(), minimum, 1e-3);
     job.compute.end_calculation();
 }

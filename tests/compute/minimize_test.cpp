@@ -267,7 +267,7 @@ TEST_P(MinimizeMmff, ReachesTheTargetGradient)
 {
     Job job;
     job.read(GetParam());
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.set_output_level(false);
     const double start = job.compute.energy();
     job.compute.minimize();
@@ -292,7 +292,7 @@ TEST(MinimizeMmff, SeveralMoleculesReachTheCriterion)
     Job job;
     job.read("cluster.sdf");
     ASSERT_EQ(job.n(), 306);
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.set_output_level(false);
     const double start = job.compute.energy();
     job.compute.minimize();
@@ -308,7 +308,7 @@ TEST(MinimizeMmff, HydrocarbonsReachRdkitsMinima)
     for (const auto& c : {std::make_pair("butane.sdf", -5.07597), std::make_pair("cyclohexane.sdf", 2.36881)}) {
         Job job;
         job.read(c.first);
-        ASSERT_TRUE(job.setup(7));
+        ASSERT_TRUE(job.setup(Field::MMFF94));
         job.compute.set_output_level(false);
         job.compute.minimize();
         EXPECT_NEAR(job.compute.energy(), c.second, 0.005) << c.first;
@@ -321,7 +321,7 @@ TEST(MinimizeMmff, SecondMinimisationKeepsTheMinimum)
 {
     Job job;
     job.read("cyclohexane.sdf");
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.set_output_level(false);
     job.compute.minimize();
     const double first = job.compute.energy();
@@ -342,7 +342,7 @@ TEST(MinimizeMmff, MinimumDoesNotDependOnTheAtomOrder)
     for (const char* file : {"cyclohexane.sdf", "cyclohexane_reversed.sdf"}) {
         Job job;
         job.read(file);
-        ASSERT_TRUE(job.setup(7));
+        ASSERT_TRUE(job.setup(Field::MMFF94));
         job.compute.set_output_level(false);
         job.compute.minimize();
         minima.push_back(job.compute.energy());
@@ -357,7 +357,7 @@ TEST(MinimizeMmff, OutputOffWritesNothing)
     Display display;
     Job job(&display);
     job.read("butane.sdf");
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.set_output_level(false);
     job.compute.minimize();
     job.compute.end_calculation();
@@ -375,7 +375,7 @@ TEST(MinimizeMmff, FixedAtomsKeepTheirCoordinatesBitForBit)
     std::vector<Eigen::Vector3d> before;
     for (int i = 0; i < job.n(); ++i)
         before.push_back(job.atom.get_coord(i));
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.set_output_level(false);
     job.compute.minimize();
     int moved = 0;
@@ -400,7 +400,7 @@ TEST(MinimizeMmff, NothingToMoveEndsAtOnce)
     for (int i = 0; i < job.n(); ++i)
         job.fixed.set_fixed_atoms(i);
     const Eigen::Vector3d first = job.atom.get_coord(0);
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.set_output_level(false);
     job.compute.minimize();
     EXPECT_EQ(job.compute.get_min_status(), MinimizerStatus::NotANumber);
@@ -415,7 +415,7 @@ TEST(MinimizeMmff, PresetStopGivesOneIterationPerStage)
     Display display;
     Job job(&display);
     job.read("cyclohexane.sdf");
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.set_stopJob(1);
     job.compute.minimize();
     job.compute.end_calculation();
@@ -441,7 +441,7 @@ TEST(MinimizeMmff, PiPassesOfTheFirstStageAreCappedAtEleven)
     job.read("butane.sdf");
     for (int i = 1; i < job.n(); ++i)
         job.fixed.set_fixed_atoms(i);
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.forcefield.set_use_picalc(1);
     Analytic downhill(along_t([](double t) { return -t; }, [](double) { return -1.0; }));
     job.compute.set_objective(&downhill);
@@ -458,7 +458,7 @@ TEST(MinimizeJob, LogHoldsTheBlocksTheHeadersAndTheRowsOfBothStages)
     Display display;
     Job job(&display);
     job.read("butane.sdf");
-    job.forcefield.set_field(7);
+    job.forcefield.set_field(Field::MMFF94);
     job.compute.set_output_level(true);
     job.compute.do_minimize();
     const std::string log = job.log();
@@ -512,7 +512,7 @@ TEST(MinimizeJob, StopShortOfTheCriterionIsToldInTheLogAndTheWindow)
         display.stop = stop;
         Job job(&display);
         job.read("cyclohexane.sdf");
-        job.forcefield.set_field(7);
+        job.forcefield.set_field(Field::MMFF94);
         job.compute.set_output_level(true);
         job.compute.do_minimize();
         const std::string log = job.log();
@@ -536,7 +536,7 @@ TEST(MinimizeMmff, StalledRunIsNotConverged)
 {
     Job job;
     job.read("butane.sdf");
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.set_output_level(false);
     Analytic flat(along_t([](double) { return 1.0; }, [](double) { return -1.0; }));
     job.compute.set_objective(&flat);
@@ -562,7 +562,7 @@ TEST(ComputeJobs, NonFiniteCoordinateIsRefusedAndTheModelKept)
         SCOPED_TRACE(name);
         Job job;
         job.read("water.sdf");
-        job.forcefield.set_field(7);
+        job.forcefield.set_field(Field::MMFF94);
         job.atom.set_x(1, NaN);
         std::vector<Eigen::Vector3d> before;
         for (int i = 0; i < job.n(); ++i)
@@ -588,7 +588,7 @@ TEST(ComputeJobs, CoincidentAtomsAreRefused)
 {
     Job job;
     job.read("water.sdf");
-    job.forcefield.set_field(7);
+    job.forcefield.set_field(Field::MMFF94);
     for (int i = 1; i < job.n(); ++i)
         job.atom.set_coord(i, job.atom.get_coord(0));
     MessageRecorder boxes;
@@ -604,7 +604,7 @@ TEST(MinimizeJob, WithoutALogTheStructureIsNotMinimised)
     Job job;
     job.read("butane.sdf");
     job.finfo.set_qvxOutname(job.dir.filePath("missing/quarv.out").toStdString());
-    job.forcefield.set_field(7);
+    job.forcefield.set_field(Field::MMFF94);
     const Eigen::Vector3d first = job.atom.get_coord(0);
     job.compute.do_minimize();
     EXPECT_EQ(job.atom.get_coord(0), first);
@@ -616,7 +616,7 @@ TEST(SinglePointJob, WritesTheInitialBlock)
     Display display;
     Job job(&display);
     job.read("methylamide.sdf");
-    job.forcefield.set_field(7);
+    job.forcefield.set_field(Field::MMFF94);
     job.compute.do_singlepoint();
     EXPECT_EQ(masked(job.log()),
               masked(read_text(test_data_dir() + "/compute/energy_block_mmff94.txt")));
@@ -628,7 +628,7 @@ TEST(PrintEnergiesJob, WritesTheBlockTheAtomTypesAndTheTermListings)
 {
     Job job;
     job.read("methylamide.sdf");
-    job.forcefield.set_field(7);
+    job.forcefield.set_field(Field::MMFF94);
     job.compute.do_printenergies();
     const std::string log = job.log();
     const std::string golden = read_text(test_data_dir() + "/compute/printenergies_mmff94.txt");
@@ -645,7 +645,7 @@ TEST(MinimizeObjective, HessianOfTheVariablesMatchesTheGradient)
     Job job;
     job.read("ethanol.sdf");
     job.fixed.set_fixed_atoms(1);
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     const int n = 3 * (job.n() - 1);
     std::vector<double> x(3 * job.n()), g(3 * job.n()), gp = g, gm = g;
     int k = 0;

@@ -289,7 +289,7 @@ TEST(MoleculeFactors, CalculationMoleculesAreItsBondedSets)
     job.read("peptide.sdf");
     const int one = job.n();
     repeat_model(job.atom, 2);
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     std::vector<int> expected;
     for (int c = 0; c < 3; ++c)
         expected.insert(expected.end(), 3 * one, c);

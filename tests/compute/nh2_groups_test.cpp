@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int MMX = 1;
-constexpr int MM3 = 3;
+constexpr Field MMX = Field::MMX;
+constexpr Field MM3 = Field::MM3;
 const char* const FILE_NAME = "nh2_groups.sdf";
 
 std::vector<std::string> titles() { return sdf_titles(test_data_dir() + "/compute/" + FILE_NAME); }
@@ -56,7 +56,7 @@ double smallest_nh_angle(const Atom& atom, std::string* where)
 
 // Each molecule's lowest minimum over its starts (records "name start"
 // in a row) keeps the angles at its nitrogens open.
-void expect_open_nitrogens(int field)
+void expect_open_nitrogens(Field field)
 {
     const std::vector<std::string> records = titles();
     ASSERT_GT(records.size(), 30u);

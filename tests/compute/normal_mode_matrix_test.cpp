@@ -8,7 +8,7 @@
 
 namespace {
 
-const int MMFF94 = 7;
+const Field MMFF94 = Field::MMFF94;
 // cm-1 per square root of kcal/(mol A^2 amu).
 const double WAVENUMBER = 108.59135871646119;
 

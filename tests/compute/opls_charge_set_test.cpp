@@ -105,13 +105,13 @@ Charged charges_of(Job& job, const std::string& file, int record, bool quick = f
         job.finfo.readfile(record);
     }
     if (quick) {
-        job.forcefield.set_field(9);
+        job.forcefield.set_field(Field::OPLSAA);
         job.atom.atomtyper->quick_type();
         job.atom.atomtyper->set_atomtypes();
     }
     Charged c;
     c.name = job.atom.get_struct_title();
-    EXPECT_TRUE(job.setup(9)) << c.name;
+    EXPECT_TRUE(job.setup(Field::OPLSAA)) << c.name;
     for (int i = 0; i < job.n(); ++i) {
         c.q.push_back(job.atom.get_charge(i));
         c.stated += job.atom.get_formal_charge(i);
@@ -553,7 +553,7 @@ TEST(OplsChargeSet, AddedParameterFileChangesChargesThroughItsChargeRecords)
     for (const Case& c : {Case{true, 0.25, -0.5}, Case{false, 0.13, -0.42}}) {
         charges_of(job, SET, record);
         job.compute.set_added_param(c.on);
-        job.forcefield.set_field(9);
+        job.forcefield.set_field(Field::OPLSAA);
         {
             job.compute.do_singlepoint();
         }

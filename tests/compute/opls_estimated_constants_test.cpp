@@ -16,7 +16,7 @@ namespace {
 
 struct AcidCase {
     const char* file;
-    int field;
+    Field field;
 };
 
 class OplsEstimatedConstants : public ::testing::TestWithParam<AcidCase> {};
@@ -42,12 +42,12 @@ TEST_P(OplsEstimatedConstants, AcidKeepsItsBondsWhenMinimised)
 
 INSTANTIATE_TEST_SUITE_P(
     Acids, OplsEstimatedConstants,
-    ::testing::Values(AcidCase{"methanesulfonic_acid.sdf", 8}, AcidCase{"methanesulfonic_acid.sdf", 9},
-                      AcidCase{"methylphosphonic_acid.sdf", 8},
-                      AcidCase{"methylphosphonic_acid.sdf", 9}),
+    ::testing::Values(AcidCase{"methanesulfonic_acid.sdf", Field::OPLSUA}, AcidCase{"methanesulfonic_acid.sdf", Field::OPLSAA},
+                      AcidCase{"methylphosphonic_acid.sdf", Field::OPLSUA},
+                      AcidCase{"methylphosphonic_acid.sdf", Field::OPLSAA}),
     [](const ::testing::TestParamInfo<AcidCase>& info) {
         const std::string file = info.param.file;
-        return file.substr(0, file.find('_')) + (info.param.field == 8 ? "OplsUa" : "OplsAa");
+        return file.substr(0, file.find('_')) + (info.param.field == Field::OPLSUA ? "OplsUa" : "OplsAa");
     });
 
 // An estimated constant is the same stiffness in every field's units: the
@@ -55,10 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OplsEstimatedUnits, MdynConstantsKeepTheirStiffnessInOplsUnits)
 {
     ForceField mmx, opls;
-    mmx.set_field(1);
+    mmx.set_field(Field::MMX);
     mmx.bondunit = 71.94;
     mmx.angleunit = 0.02191418;
-    opls.set_field(8);
+    opls.set_field(Field::OPLSUA);
     opls.bondunit = 1.0;
     opls.angleunit = 0.0003046174197867333;
     const double k = 4.6, dr = 0.05, dtheta = 7.0;  // mdyn/A, A, degrees
@@ -75,7 +75,7 @@ TEST(OplsEstimatedUnits, MdynConstantsKeepTheirStiffnessInOplsUnits)
 TEST(OplsEstimatedUnits, MetalBondIsAsStiffAsUnderMmx)
 {
     double stiffness[2] = {0.0, 0.0};
-    const int fields[2] = {1, 9};
+    const Field fields[2] = {Field::MMX, Field::OPLSAA};
     for (int f = 0; f < 2; ++f) {
         Job job;
         job.read("mg_complex.qvx");

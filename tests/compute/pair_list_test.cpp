@@ -34,7 +34,7 @@ Evaluation evaluate(Job& job)
     return e;
 }
 
-class KeptPairs : public testing::TestWithParam<int> {
+class KeptPairs : public testing::TestWithParam<Field> {
 protected:
     // A test that sets the energy threads gives the machine's count back.
     void TearDown() override { set_energy_threads(0); }
@@ -42,7 +42,7 @@ protected:
 
 TEST_P(KeptPairs, MovedAtomsGiveTheFreshCalculation)
 {
-    const int field = GetParam();
+    const Field field = GetParam();
     Job kept;
     kept.read("peptide.sdf");
     const int half = kept.n();
@@ -89,13 +89,13 @@ TEST_P(KeptPairs, MovedAtomsGiveTheFreshCalculation)
 // lone pairs of eight peptides takes its set-up some twenty seconds.
 TEST_P(KeptPairs, TwoAtomsMovingTogetherIntoReachAreFound)
 {
-    const int field = GetParam();
+    const Field field = GetParam();
     struct Model {
         int copies;
         int threads;
     };
     std::vector<Model> models = {{1, 1}};
-    if (field != 1)
+    if (field != Field::MMX)
         models.push_back({7, 3});
     for (const Model model : models) {
         set_energy_threads(model.threads);
@@ -145,8 +145,8 @@ TEST_P(KeptPairs, TwoAtomsMovingTogetherIntoReachAreFound)
 
 // MMFF94 (buffered terms), OPLS-AA (Lennard-Jones and Coulomb), MM3 and
 // MMX (exp-6 between placed hydrogens).
-INSTANTIATE_TEST_SUITE_P(Fields, KeptPairs, testing::Values(7, 9, 3, 1),
-                         [](const testing::TestParamInfo<int>& info) {
+INSTANTIATE_TEST_SUITE_P(Fields, KeptPairs, testing::Values(Field::MMFF94, Field::OPLSAA, Field::MM3, Field::MMX),
+                         [](const testing::TestParamInfo<Field>& info) {
                              return field_case_name(info.param);
                          });
 

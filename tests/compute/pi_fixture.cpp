@@ -8,10 +8,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-PiJob::PiJob(int field) : model(std::make_unique<TestModel>(field))
+PiJob::PiJob(Field field) : model(std::make_unique<TestModel>(field))
 {
     model->atom.nmolecule = 0;
-    const std::string file = field == 1 ? "mmxconst.prm" : "mm3.prm";
+    const std::string file = field == Field::MMX ? "mmxconst.prm" : "mm3.prm";
     model->parameters.readfile(QUARVEX_SOURCE_DIR "/data/" + file);
     model->forcefield.set_field(field);
 }
@@ -19,13 +19,13 @@ PiJob::PiJob(int field) : model(std::make_unique<TestModel>(field))
 void PiJob::build(const PiMolecule& molecule)
 {
     Atom& m = atom();
-    const int field = model->forcefield.get_type();
+    const Field field = model->forcefield.field();
     const Atom_k& types = *model->parameters.atom_k;
     for (const PiAtom& a : molecule.atoms) {
         const int i = m.get_natom();
         m.make_atom(a.symbol, a.x, a.y, a.z);
         m.set_type(i, a.type);
-        if (field == 1)
+        if (field == Field::MMX)
             m.set_mmx_type(i, a.type);
         else
             m.set_mm3_type(i, a.type);
@@ -106,9 +106,9 @@ PiMolecule butadiene(int t0, int t1, int t2, int t3)
             {{0, 1, 2}, {1, 2}, {2, 3, 2}, {0, 4}, {0, 5}, {1, 6}, {2, 7}, {3, 8}, {3, 9}}};
 }
 
-PiMolecule diphenylmethane(int field)
+PiMolecule diphenylmethane(Field field)
 {
-    const int aromatic = field == 1 ? 40 : 2;
+    const int aromatic = field == Field::MMX ? 40 : 2;
     PiMolecule m;
     // Atom 0 is the CH2 carbon; ring B takes 1, 3, ..., 11 and ring A 2, 4, ..., 12.
     m.atoms.push_back({"C", 2.5, 0.0, 0.0, 1, false});

@@ -35,7 +35,7 @@ class Finfo;
 class PiJob {
 public:
     // Field 1 (MMX) or 3 (MM3), with the shipped parameter file.
-    explicit PiJob(int field);
+    explicit PiJob(Field field);
 
     // Makes the molecule with its types, type classes and marks, and the
     // bond and torsion lists (no parameters yet).
@@ -72,7 +72,7 @@ void expect_same_bond_constants(const Bonds& original, const Bonds& renumbered,
 
 // A molecule with its pi system (class P of field FIELD) loaded, as the
 // set-up leaves it; the listings go to finfo's log when given.
-template <class P, int FIELD>
+template <class P, Field FIELD>
 struct LoadedPi {
     explicit LoadedPi(const PiMolecule& m, Finfo* finfo = nullptr)
     {
@@ -126,7 +126,7 @@ PiMolecule butadiene(int t0 = 2, int t1 = 2, int t2 = 2, int t3 = 2);
 // Two phenyl rings joined through CH2, the ring atoms of the two rings
 // numbered alternately and bonded out of index order (MMX aromatic type 40,
 // MM3 type 2).
-PiMolecule diphenylmethane(int field);
+PiMolecule diphenylmethane(Field field);
 // Planar benzene, carbons 0-5 of the given type, then hydrogens 6-11.
 PiMolecule benzene(int type);
 // Square cyclobutadiene, carbons 0-3 of type 2 with sides 1.42 A, then hydrogens.

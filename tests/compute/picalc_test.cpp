@@ -26,12 +26,12 @@ template <class P>
 struct PiField;
 template <>
 struct PiField<Picalc> {
-    static constexpr int code = 1;
+    static constexpr Field code = Field::MMX;
     static constexpr double v2off = -0.09;
 };
 template <>
 struct PiField<PicalcMM3> {
-    static constexpr int code = 3;
+    static constexpr Field code = Field::MM3;
     static constexpr double v2off = -0.06;
 };
 
@@ -168,7 +168,7 @@ TYPED_TEST(PiSystems, FewerThanTwoPiAtomsOrAnotherFieldSwitchOff)
 
     PiJob mmff(PiField<TypeParam>::code);
     mmff.build(twisted_ethylene(0.0));
-    mmff.model->forcefield.set_field(7);
+    mmff.model->forcefield.set_field(Field::MMFF94);
     mmff.model->forcefield.set_use_picalc(1);
     auto none = mmff.make_pi<TypeParam>();
     EXPECT_EQ(mmff.model->forcefield.get_use_picalc(), 0);
@@ -462,7 +462,7 @@ TYPED_TEST(PiSystems, BondsOfOneTypePairInEitherOrderGetTheSameSlopes)
 
 TEST(PicalcKorbit, LoadsTheMmxRows)
 {
-    PiJob job(1);
+    PiJob job(Field::MMX);
     PiMolecule m = acrolein();
     job.build(m);
     auto pi = job.make_pi<Picalc>();
@@ -490,7 +490,7 @@ TEST(PicalcKorbit, LoadsTheMmxRows)
 
 TEST(PicalcKorbit, IonTypesCountOneElectronAndMissingRowsAreNamed)
 {
-    PiJob job(1);
+    PiJob job(Field::MMX);
     PiMolecule m = acrolein();
     m.atoms[2].type = 2;   // key 002007 has no pi-bond row
     m.atoms[3].type = 42;  // its row gives two electrons
@@ -511,7 +511,7 @@ TEST(PicalcKorbit, IonTypesCountOneElectronAndMissingRowsAreNamed)
 
 TEST(PicalcMM3Korbit, NamesNoMissingRowAndMatchesTypeClasses)
 {
-    PiJob job(3);
+    PiJob job(Field::MM3);
     PiMolecule m = butadiene();
     m.atoms[0].type = 299;
     m.atoms[3].type = 299;
@@ -536,7 +536,7 @@ TEST(PicalcMM3Korbit, NamesNoMissingRowAndMatchesTypeClasses)
 
 TEST(PicalcDircos, PairListsHoldDistanceAndDirections)
 {
-    PiJob job(1);
+    PiJob job(Field::MMX);
     job.build(twisted_ethylene(60.0));
     auto pi = job.make_pi<Picalc>();
     pi->select_fragment(0);

@@ -16,13 +16,13 @@
 namespace {
 
 template <class P>
-using Mm3 = LoadedPi<P, 3>;
+using Mm3 = LoadedPi<P, Field::MM3>;
 using Mm3Pi = Mm3<PicalcMM3>;
 
 // The output log of a test in a directory of its own.
 struct TestLog {
     TestLog()
-        : files(3),
+        : files(Field::MM3),
           finfo(&files.atom(), &files.model->forcefield, &files.model->parameters, nullptr, nullptr,
                 &files.fixed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)
     {

@@ -20,7 +20,7 @@
 
 namespace {
 
-using MmxPi = LoadedPi<Picalc, 1>;
+using MmxPi = LoadedPi<Picalc, Field::MMX>;
 
 double bond_length(const Atom& m, int a, int b)
 {
@@ -216,7 +216,7 @@ TEST(Piseq, AcroleinOxygenTakesElectronsFromItsCarbon)
 
 TEST(Piseq, TwoFragmentsEachGetTheirEnergies)
 {
-    MmxPi m(diphenylmethane(1));
+    MmxPi m(diphenylmethane(Field::MMX));
     ASSERT_EQ(m.pi->get_nfrag(), 2);
     m.pi->piseq();
     EXPECT_NEAR(m.pi->get_tepi(0), m.pi->get_tepi(1), 1e-6);
@@ -254,7 +254,7 @@ TEST(Piseq, NonbondedOverlapsMatchTheEqualExponentForms)
 TEST(Piseq, ListingMatchesTheGoldenText)
 {
     QTemporaryDir dir;
-    PiJob job(1);
+    PiJob job(Field::MMX);
     Finfo finfo(&job.atom(), &job.model->forcefield, &job.model->parameters, nullptr, nullptr,
                 &job.fixed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     finfo.set_qvxOutname(dir.filePath("quarv.out").toStdString());
@@ -269,7 +269,7 @@ TEST(Piseq, ListingMatchesTheGoldenText)
 TEST(Piseq, FragmentWithoutTorsionsListsItsBondInDefaultNotation)
 {
     QTemporaryDir dir;
-    PiJob job(1);
+    PiJob job(Field::MMX);
     Finfo finfo(&job.atom(), &job.model->forcefield, &job.model->parameters, nullptr, nullptr,
                 &job.fixed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     finfo.set_qvxOutname(dir.filePath("quarv.out").toStdString());
@@ -302,7 +302,7 @@ TEST(Piseq, UnwritableLogChangesNothing)
 {
     MmxPi quiet(butadiene());
     quiet.pi->piseq();
-    PiJob job(1);
+    PiJob job(Field::MMX);
     Finfo finfo(&job.atom(), &job.model->forcefield, &job.model->parameters, nullptr, nullptr,
                 &job.fixed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     finfo.set_qvxOutname("/nonexistent/dir/quarv.out");
@@ -316,7 +316,7 @@ TEST(Piseq, UnwritableLogChangesNothing)
 namespace {
 
 // Reads a structure, marks its pi system when asked and sets up the field.
-bool start(Job& job, const std::string& name, bool mark, int field = 1)
+bool start(Job& job, const std::string& name, bool mark, Field field = Field::MMX)
 {
     job.read(name);
     job.parameters.get_parameters(field);
@@ -330,9 +330,9 @@ bool start(Job& job, const std::string& name, bool mark, int field = 1)
     return job.setup(field);
 }
 
-bool has_pi_object(const Job& job, int field)
+bool has_pi_object(const Job& job, Field field)
 {
-    return field == 1 ? job.compute.get_picalc() != nullptr : job.compute.get_picalcmm3() != nullptr;
+    return field == Field::MMX ? job.compute.get_picalc() != nullptr : job.compute.get_picalcmm3() != nullptr;
 }
 
 void minimize(Job& job)
@@ -347,10 +347,10 @@ void minimize(Job& job)
 TEST(PiJobs, ButadieneMinimisesWithPiPasses)
 {
     struct Case {
-        int field;
+        Field field;
         double single, tolerance;
     };
-    for (const Case c : {Case{1, 1.445, 0.03}, Case{3, 1.467, 0.02}}) {
+    for (const Case c : {Case{Field::MMX, 1.445, 0.03}, Case{Field::MM3, 1.467, 0.02}}) {
         Job job;
         ASSERT_TRUE(start(job, "butadiene.sdf", true, c.field));
         ASSERT_TRUE(has_pi_object(job, c.field));
@@ -372,10 +372,10 @@ TEST(PiJobs, ButadieneMinimisesWithPiPasses)
 TEST(PiJobs, BenzeneRingBondsBecomeEqual)
 {
     struct Case {
-        int field;
+        Field field;
         double tolerance, alternation;
     };
-    for (const Case c : {Case{1, 0.025, 1e-3}, Case{3, 0.015, 2e-3}}) {
+    for (const Case c : {Case{Field::MMX, 0.025, 1e-3}, Case{Field::MM3, 0.015, 2e-3}}) {
         Job job;
         ASSERT_TRUE(start(job, "benzene.sdf", true, c.field));
         minimize(job);
@@ -465,12 +465,12 @@ void expect_every_pi_torsion_altered(Job& job, const P& pi)
 // minimiser; each pass starts again from the loaded constants.
 TEST(PiJobs, EveryTorsionAboutAPiBondIsAltered)
 {
-    for (int field : {1, 3}) {
+    for (Field field : {Field::MMX, Field::MM3}) {
         SCOPED_TRACE(field);
         Job job;
         ASSERT_TRUE(start(job, "biphenyl.sdf", true, field));
         minimize(job);
-        if (field == 1)
+        if (field == Field::MMX)
             expect_every_pi_torsion_altered(job, *job.compute.get_picalc());
         else
             expect_every_pi_torsion_altered(job, *job.compute.get_picalcmm3());

@@ -60,7 +60,7 @@ std::vector<double> carbon_halogen_lengths(const Atom& atom, int halogen)
 
 TEST(Polyhalo, CarbonHalogenBondsMeetTheGasPhaseStructures)
 {
-    for (int field : {1, 3})
+    for (Field field : {Field::MMX, Field::MM3})
         for (const Length& m : lengths) {
             Job job;
             job.minimise(std::string("polyhalo/") + m.file + ".sdf", field);
@@ -76,7 +76,7 @@ TEST(Polyhalo, CarbonHalogenBondsMeetTheGasPhaseStructures)
 // monohalide's moment (experiment 0.89 and 0.55).
 TEST(Polyhalo, DipoleMomentsOfTheHalomethanes)
 {
-    for (int field : {1, 3})
+    for (Field field : {Field::MMX, Field::MM3})
         for (const Moments& m : moments) {
             double moment[3];
             for (int k = 0; k < 3; ++k) {
@@ -122,13 +122,13 @@ const Heat heats[] = {
 
 TEST(Polyhalo, HeatsOfFormationHoldOrAreMarked)
 {
-    for (int field : {1, 3})
+    for (Field field : {Field::MMX, Field::MM3})
         for (const Heat& m : heats) {
             Job job;
             job.minimise(std::string("polyhalo/") + m.file + ".sdf", field);
             const Compute& c = job.compute;
             EXPECT_EQ(c.get_hof_uncertain(), m.features) << m.file << " field " << field;
-            const bool known = field == 3 && std::string(m.file) == "tetrafluoromethane";
+            const bool known = field == Field::MM3 && std::string(m.file) == "tetrafluoromethane";
             if (m.features.empty()) {
                 EXPECT_TRUE(c.get_hfo_complete()) << m.file << " field " << field;
                 if (m.experiment != 0.0 && !known)
@@ -142,7 +142,7 @@ TEST(Polyhalo, HeatsOfFormationHoldOrAreMarked)
 // moment.
 TEST(Polyhalo, FluorineOnACyclobutaneCarbonIsAnAlkylFluoride)
 {
-    for (int field : {1, 3}) {
+    for (Field field : {Field::MMX, Field::MM3}) {
         Job four, five;
         four.minimise("polyhalo/fluorocyclobutane.sdf", field);
         five.minimise("polyhalo/fluorocyclopentane.sdf", field);
@@ -161,7 +161,7 @@ namespace {
 
 // The electrostatic energy at the field's minimum: MMX's charges, MM3's bond
 // dipoles.
-double electrostatic_energy(const char* file, int field)
+double electrostatic_energy(const char* file, Field field)
 {
     Job job;
     job.minimise(std::string("polyhalo/") + file + ".sdf", field);
@@ -182,12 +182,12 @@ TEST(Polyhalo, ChargeEnergyBesideACf3GroupFollowsTheBondDipoles)
 {
     for (const char* file : {"hexafluoroethane", "trifluoroacetic_acid", "trifluoroethanol",
                              "trifluoroacetone", "benzotrifluoride"})
-        EXPECT_NEAR(electrostatic_energy(file, 1), electrostatic_energy(file, 3), 6.0) << file;
+        EXPECT_NEAR(electrostatic_energy(file, Field::MMX), electrostatic_energy(file, Field::MM3), 6.0) << file;
 }
 
 TEST(Polyhalo, MinimumDoesNotDependOnAtomOrder)
 {
-    for (int field : {1, 3}) {
+    for (Field field : {Field::MMX, Field::MM3}) {
         Job forward, reversed;
         forward.minimise("polyhalo/trifluoroethanol.sdf", field);
         reversed.minimise("polyhalo/trifluoroethanol_reversed.sdf", field);

@@ -62,7 +62,7 @@ TEST(ChargeDipole, NeutralDoesNotDependOnTheOriginAndIonsAreMeasuredAboutTheirMa
     const double q[] = {-0.8, 0.4, 0.4};
     for (int i = 0; i < 3; ++i)
         water.model->atom.set_charge(i, q[i]);
-    water.model->forcefield.set_field(1);  // MMX: point charges
+    water.model->forcefield.set_field(Field::MMX);  // MMX: point charges
     const double moment = water.compute.compute_dipolemoment();
     const Eigen::Vector3d d(water.compute.get_xdipole(), water.compute.get_ydipole(),
                             water.compute.get_zdipole());
@@ -75,7 +75,7 @@ TEST(ChargeDipole, NeutralDoesNotDependOnTheOriginAndIonsAreMeasuredAboutTheirMa
 
     Props ion({{"Na", 3.0, -2.0, 1.0}});
     ion.model->atom.set_charge(0, 1.0);
-    ion.model->forcefield.set_field(1);
+    ion.model->forcefield.set_field(Field::MMX);
     EXPECT_NEAR(ion.compute.compute_dipolemoment(), 0.0, 1e-12);
 }
 
@@ -83,7 +83,7 @@ TEST(ChargeDipole, FieldWithoutChargesOrBondDipolesGivesZero)
 {
     Props water({{"O", 0.0, 0.0, 0.0}, {"H", 0.96, 0.0, 0.0}, {"H", -0.24, 0.93, 0.0}});
     water.model->atom.set_charge(1, 0.4);
-    water.model->forcefield.set_field(0);
+    water.model->forcefield.set_field(Field::UNKNOWN);
     EXPECT_EQ(water.compute.compute_dipolemoment(), 0.0);
     EXPECT_EQ(water.compute.get_xdipole(), 0.0);
 }

@@ -84,7 +84,7 @@ std::vector<std::string> record_titles(const std::string& file)
 }
 
 // Each molecule's minimum, measured at every reference row.
-std::map<std::string, std::vector<double>> minimised(int field, const std::vector<Row>& rows)
+std::map<std::string, std::vector<double>> minimised(Field field, const std::vector<Row>& rows)
 {
     const std::vector<std::string> order = record_titles("reference_molecules.sdf");
     std::map<std::string, std::vector<double>> values;
@@ -208,7 +208,7 @@ TEST(ReferenceGeometry, MmxMinimaMeetTheGasPhaseStructures)
 {
     const std::vector<Row> rows = reference_rows();
     ASSERT_GT(rows.size(), 100u);
-    const Misfit m = compare("MMX", rows, minimised(1, rows), {}, MMX_FAULTS);
+    const Misfit m = compare("MMX", rows, minimised(Field::MMX, rows), {}, MMX_FAULTS);
     EXPECT_EQ(m.count, 0) << m.text;
 }
 
@@ -220,7 +220,7 @@ TEST(ReferenceGeometry, Mm3MinimaMeetTheGasPhaseStructures)
     const std::vector<Row> rows = reference_rows();
     const std::set<std::string> published = {"acetic acid 2 4 8", "methyl acetate 1 2",
                                              "gamma-butyrolactone 5 6"};
-    const Misfit m = compare("MM3", rows, minimised(3, rows), published, MM3_FAULTS);
+    const Misfit m = compare("MM3", rows, minimised(Field::MM3, rows), published, MM3_FAULTS);
     EXPECT_EQ(m.count, 0) << m.text;
 }
 
@@ -252,7 +252,7 @@ std::vector<DimerRow> dimer_rows()
 }
 
 // The minimised energy of one record, and the minimum itself in the job.
-double minimum(Job& job, int record, int field)
+double minimum(Job& job, int record, Field field)
 {
     read_record(job, "reference_dimers.sdf", record);
     job.forcefield.set_field(field);
@@ -261,11 +261,11 @@ double minimum(Job& job, int record, int field)
     return job.atom.get_struct_energy();
 }
 
-void check_dimers(int field)
+void check_dimers(Field field)
 {
     const std::vector<DimerRow> rows = dimer_rows();
     ASSERT_EQ(rows.size(), 6u);
-    const std::string name = field == 1 ? "MMX" : "MM3";
+    const std::string name = field == Field::MMX ? "MMX" : "MM3";
     for (size_t k = 0; k < rows.size(); ++k) {
         const DimerRow& r = rows[k];
         if (r.fields.find(name) == std::string::npos)
@@ -287,6 +287,6 @@ void check_dimers(int field)
 
 }  // namespace
 
-TEST(ReferenceDimers, MmxBindsAsTheS66Reference) { check_dimers(1); }
+TEST(ReferenceDimers, MmxBindsAsTheS66Reference) { check_dimers(Field::MMX); }
 
-TEST(ReferenceDimers, Mm3BindsAsTheS66Reference) { check_dimers(3); }
+TEST(ReferenceDimers, Mm3BindsAsTheS66Reference) { check_dimers(Field::MM3); }

@@ -44,7 +44,7 @@ Evaluation evaluate(Job& job)
 
 struct Case {
     const char* name;
-    int field;
+    Field field;
     bool gbsa;
 };
 
@@ -137,9 +137,9 @@ TEST_P(ThreadCounts, PairListsFoundOnAnyNumberOfThreadsAreTheSame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, ThreadCounts,
-                         testing::Values(Case{"Mmff94", 7, false}, Case{"Mmff94WithGbsa", 7, true},
-                                         Case{"Mm3", 3, false}, Case{"Mm3WithGbsa", 3, true},
-                                         Case{"Mmx", 1, false}, Case{"OplsAa", 9, false}),
+                         testing::Values(Case{"Mmff94", Field::MMFF94, false}, Case{"Mmff94WithGbsa", Field::MMFF94, true},
+                                         Case{"Mm3", Field::MM3, false}, Case{"Mm3WithGbsa", Field::MM3, true},
+                                         Case{"Mmx", Field::MMX, false}, Case{"OplsAa", Field::OPLSAA, false}),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 // A model large enough that its bonded lists go on the threads in blocks
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, ThreadCounts,
 // molecule moved along x, and every copy after the first is made alike.
 // (MMX adds its lone pairs after the last copy, so its copies do not line
 // up.)
-class BondedBlocks : public ThreadsRestored<testing::TestWithParam<int>> {};
+class BondedBlocks : public ThreadsRestored<testing::TestWithParam<Field>> {};
 
 TEST_P(BondedBlocks, AddWhatThePlainLoopsAdd)
 {
@@ -185,8 +185,8 @@ TEST_P(BondedBlocks, AddWhatThePlainLoopsAdd)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, BondedBlocks, testing::Values(7, 3, 9),
-                         [](const testing::TestParamInfo<int>& info) {
+INSTANTIATE_TEST_SUITE_P(Fields, BondedBlocks, testing::Values(Field::MMFF94, Field::MM3, Field::OPLSAA),
+                         [](const testing::TestParamInfo<Field>& info) {
                              return field_case_name(info.param);
                          });
 
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, BondedBlocks, testing::Values(7, 3, 9),
 // minimiser's cut-off and charge reach. The fields cover the rows formed by
 // differences of gradients (MM3's in-plane angles, MMX's out-of-plane and
 // angle-angle terms) and the placed hydrogens of the exp-6 terms.
-class HessianThreadCounts : public ThreadsRestored<testing::TestWithParam<int>> {};
+class HessianThreadCounts : public ThreadsRestored<testing::TestWithParam<Field>> {};
 
 TEST_P(HessianThreadCounts, StoredHessianIsTheSameOnAnyNumberOfThreads)
 {
@@ -228,8 +228,8 @@ TEST_P(HessianThreadCounts, StoredHessianIsTheSameOnAnyNumberOfThreads)
     job.compute.end_calculation();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, HessianThreadCounts, testing::Values(7, 3, 1),
-                         [](const testing::TestParamInfo<int>& info) {
+INSTANTIATE_TEST_SUITE_P(Fields, HessianThreadCounts, testing::Values(Field::MMFF94, Field::MM3, Field::MMX),
+                         [](const testing::TestParamInfo<Field>& info) {
                              return field_case_name(info.param);
                          });
 
@@ -342,7 +342,7 @@ TEST_F(FactorThreadCounts, FactorIsTheSameOnAnyNumberOfThreads)
     Job job;
     job.read("peptide.sdf");
     repeat_model(job.atom, 15);
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     const int n = 3 * job.n();
     SparseHessian tiles;
     job.compute.hessian(tiles, Preconditioner::factor_cutoff(n), Nonbond::FAR_CHARGES_FROM);

@@ -687,7 +687,7 @@ TEST_P(RigidMolecule, ReachesRdkitsMinimumAtTheTightTarget)
 {
     Job job;
     job.read("rigid/" + GetParam().name + ".sdf");
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.set_output_level(false);
     job.compute.minimize();
     EXPECT_NEAR(job.compute.energy(), GetParam().energy, 0.01);

@@ -63,7 +63,7 @@ PairSums sum_pairs(Job& job, bool metal_angles)
 
 struct Case {
     const char* name;
-    int field;
+    Field field;
 };
 
 class VdwRows : public testing::TestWithParam<Case> {};
@@ -73,7 +73,7 @@ TEST_P(VdwRows, KeptListRowsGiveThePairByPairSums)
     Job job;
     read_fixed_tiles(job, 14);
     ASSERT_TRUE(job.setup(GetParam().field));
-    const bool lj = GetParam().field == 9;
+    const bool lj = GetParam().field == Field::OPLSAA;
     const PairSums expected =
         lj ? sum_pairs<LennardJones>(job, true) : sum_pairs<Buffered147>(job, false);
     ASSERT_GT(expected.energy[1].size, 0.0);
@@ -83,7 +83,7 @@ TEST_P(VdwRows, KeptListRowsGiveThePairByPairSums)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, VdwRows,
-                         testing::Values(Case{"Mmff94", 7}, Case{"OplsAa", 9}),
+                         testing::Values(Case{"Mmff94", Field::MMFF94}, Case{"OplsAa", Field::OPLSAA}),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace

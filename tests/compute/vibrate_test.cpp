@@ -16,14 +16,14 @@
 
 namespace {
 
-const int MMFF94 = 7;
+const Field MMFF94 = Field::MMFF94;
 
 // cm-1 per square root of kcal/(mol A^2 amu).
 const double WAVENUMBER = 108.59135871646119;
 
 // Wavenumbers of the Hessian that central differences of the analytic
 // gradient give, in descending order.
-std::vector<double> reference_wavenumbers(Job& job, int field)
+std::vector<double> reference_wavenumbers(Job& job, Field field)
 {
     const int m = 3 * job.n();
     Eigen::MatrixXd hessian(m, m);
@@ -92,7 +92,7 @@ std::string molecule_name(const testing::TestParamInfo<Molecule>& info)
 // by the rotation when one is given.
 struct Analysis {
     explicit Analysis(const char* file, const Eigen::Matrix3d& turn = Eigen::Matrix3d::Identity(),
-                      int field = MMFF94)
+                      Field field = MMFF94)
     {
         job.read(file);
         for (int i = 0; i < job.n(); ++i)
@@ -159,7 +159,7 @@ TEST(NormalModeSpecies, TextbookSpeciesInTwoOrientations)
         const char* file;
         std::map<std::string, int> species;
         std::vector<std::string> order;
-        int field = MMFF94;
+        Field field = MMFF94;
     };
     const Case cases[] = {
         {"water.sdf", {{"A1", 2}, {"B2", 1}}, {"B2", "A1", "A1"}},
@@ -179,16 +179,16 @@ TEST(NormalModeSpecies, TextbookSpeciesInTwoOrientations)
         {"dichloroethylene_trans.sdf", {{"Ag", 5}, {"Au", 2}, {"Bg", 1}, {"Bu", 4}}, {}},
         {"cyclohexane_chair.sdf",
          {{"A1g", 6}, {"A2g", 2}, {"Eg", 16}, {"A1u", 3}, {"A2u", 5}, {"Eu", 16}}, {}},
-        {"bf3.sdf", {{"A1'", 1}, {"E'", 4}, {"A2''", 1}}, {"E'", "E'", "A1'", "E'", "E'", "A2''"}, 3},
-        {"bf3.sdf", {{"A1'", 1}, {"E'", 4}, {"A2''", 1}}, {"E'", "E'", "A1'", "E'", "E'", "A2''"}, 1},
-        {"bh3.sdf", {{"A1'", 1}, {"E'", 4}, {"A2''", 1}}, {}, 3},
-        {"bh3.sdf", {{"A1'", 1}, {"E'", 4}, {"A2''", 1}}, {}, 1},
+        {"bf3.sdf", {{"A1'", 1}, {"E'", 4}, {"A2''", 1}}, {"E'", "E'", "A1'", "E'", "E'", "A2''"}, Field::MM3},
+        {"bf3.sdf", {{"A1'", 1}, {"E'", 4}, {"A2''", 1}}, {"E'", "E'", "A1'", "E'", "E'", "A2''"}, Field::MMX},
+        {"bh3.sdf", {{"A1'", 1}, {"E'", 4}, {"A2''", 1}}, {}, Field::MM3},
+        {"bh3.sdf", {{"A1'", 1}, {"E'", 4}, {"A2''", 1}}, {}, Field::MMX},
     };
     const Eigen::Matrix3d turn =
         Eigen::AngleAxisd(0.7, Eigen::Vector3d(1.0, -2.0, 0.5).normalized()).toRotationMatrix();
     for (const Case& c : cases)
         for (const Eigen::Matrix3d& r : {Eigen::Matrix3d(Eigen::Matrix3d::Identity()), turn}) {
-            SCOPED_TRACE(std::string(c.file) + " field " + std::to_string(c.field) + (r.isIdentity() ? "" : " turned"));
+            SCOPED_TRACE(std::string(c.file) + " field " + std::to_string(field_code(c.field)) + (r.isIdentity() ? "" : " turned"));
             Analysis a(c.file, r, c.field);
             const std::vector<std::string> labels = reported_species(a.job.log());
             std::map<std::string, int> counted;
@@ -303,7 +303,7 @@ TEST(NormalModeJob, MmxAnalysesTheAtomsWithoutLonePairs)
     for (bool minimised_first : {false, true}) {
         Job job;
         job.read("formaldehyde.sdf");
-        job.forcefield.set_field(1);
+        job.forcefield.set_field(Field::MMX);
         if (minimised_first) {
             job.compute.do_minimize();
             ASSERT_EQ(job.n(), 6);
@@ -376,7 +376,7 @@ TEST(NormalModeJob, Mm3ChargesComeFromTheBondMoments)
 {
     Job job;
     job.read("methane.sdf");
-    job.forcefield.set_field(3);
+    job.forcefield.set_field(Field::MM3);
     job.compute.do_normalmode(job.dir.filePath("m.vib").toStdString());
     const double h = job.atom.get_charge(1);
     EXPECT_GT(h, 0.1);

@@ -232,7 +232,7 @@ TEST(Bad15, OneShortPairOfTheStartIsAllowedASecondIsNot)
             a.make_bond(k - 1, k, 1);
     }
     fill_hydrogens(a);
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     Vorn vorn(&a, &job.compute, nullptr);
     const Eigen::Vector3d c5 = a.get_coord(4), c6 = a.get_coord(5);
 

@@ -15,7 +15,7 @@ struct VornJob {
     VornJob() : vorn(&job.atom, &job.compute, nullptr)
     {
         vorn.set_file_info(&job.finfo);
-        job.forcefield.set_field(7);
+        job.forcefield.set_field(Field::MMFF94);
     }
     std::string path(const std::string& name) const { return job.dir.filePath(QString::fromStdString(name)).toStdString(); }
     // Reads structure 1 of an SD file of the test data as the model, quietly.

@@ -110,7 +110,7 @@ TEST(JobFile, RoundTripIntoAnEmptyModel)
     c.job.atom.set_charge(2, 1.0);
     c.vorn.write_version2_input(file);
     VornJob r;
-    r.job.forcefield.set_field(1);
+    r.job.forcefield.set_field(Field::MMX);
     MessageRecorder messages;
     ASSERT_TRUE(r.vorn.read_version2_input(file));
     EXPECT_TRUE(messages.messages.empty());
@@ -119,7 +119,7 @@ TEST(JobFile, RoundTripIntoAnEmptyModel)
     EXPECT_EQ(a.get_nbond(), 5);
     EXPECT_NEAR(a.get_y(2), 1.55, 1e-9);
     EXPECT_EQ(a.get_struct_title(), "mcb");
-    EXPECT_EQ(r.job.forcefield.get_type(), 7);
+    EXPECT_EQ(r.job.forcefield.field(), Field::MMFF94);
     EXPECT_EQ(r.vorn.vorn_comp, 5);
     EXPECT_EQ(r.vorn.ncompare, 2);
     EXPECT_EQ(r.vorn.compare_atoms[1], 4);
@@ -246,7 +246,7 @@ TEST(JobFile, BadFilesChangeNothing)
     all.push_back({"missing file", ""});
     for (const auto& [what, bad] : all) {
         JobFileCase d;
-        d.job.forcefield.set_field(1);
+        d.job.forcefield.set_field(Field::MMX);
         const std::string file = d.path("bad.vorn");
         if (what != "missing file")
             std::ofstream(file, std::ios::binary) << bad;
@@ -260,7 +260,7 @@ TEST(JobFile, BadFilesChangeNothing)
         EXPECT_EQ(d.vorn.search_bonds.size(), 1u) << what;
         EXPECT_EQ(d.vorn.search_rings.size(), 1u) << what;
         EXPECT_EQ(d.vorn.job_file, before_job) << what;
-        EXPECT_EQ(d.job.forcefield.get_type(), 1) << what;
+        EXPECT_EQ(d.job.forcefield.field(), Field::MMX) << what;
     }
 }
 
@@ -271,7 +271,7 @@ TEST(JobFile, WriterRefusesOtherFieldsAndLeavesTheModelAlone)
     JobFileCase c;
     const std::string file = c.path("keep.vorn");
     std::ofstream(file) << "old\n";
-    c.job.forcefield.set_field(6);
+    c.job.forcefield.set_field(Field::UNKNOWN);
     {
         MessageRecorder messages;
         EXPECT_EQ(c.vorn.write_version2_input(file), 0);
@@ -279,8 +279,8 @@ TEST(JobFile, WriterRefusesOtherFieldsAndLeavesTheModelAlone)
     }
     EXPECT_EQ(read_text(file), "old\n");
 
-    c.job.forcefield.set_field(7);
-    const int lp = c.job.atom.make_typed_atom(20, 1, 0.0, -0.5, 0.0, "LP");
+    c.job.forcefield.set_field(Field::MMFF94);
+    const int lp = c.job.atom.make_typed_atom(20, Field::MMX, 0.0, -0.5, 0.0, "LP");
     c.job.atom.make_bond(0, lp - 1, 1);
     c.vorn.search_bonds = {{4, 0, 30}};
     ASSERT_EQ(c.vorn.write_version2_input(file), 1);
@@ -343,7 +343,7 @@ TEST(JobFile, QueriesFollowTheAtomsPastALonePair)
     // 0 C, 1 O, 2 LP, 3 C, 4 C.
     a.make_atom("C", 0.0, 0.0, 0.0);
     a.make_atom("O", 1.43, 0.0, 0.0);
-    a.make_typed_atom(20, 1, 1.6, -0.5, 0.0, "LP");
+    a.make_typed_atom(20, Field::MMX, 1.6, -0.5, 0.0, "LP");
     a.make_atom("C", 2.0, 1.3, 0.1);
     a.make_atom("C", 3.5, 1.3, 0.3);
     for (const auto& [i, j] : std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {1, 3}, {3, 4}})
@@ -391,7 +391,7 @@ TEST(JobFile, SearchListsOnAtomsOutsideTheFileAreRefused)
     for (const auto& [what, lone_pair, spoil] : table) {
         JobFileCase c;
         if (lone_pair) {
-            const int lp = c.job.atom.make_typed_atom(20, 1, 0.0, -0.5, 0.0, "LP");
+            const int lp = c.job.atom.make_typed_atom(20, Field::MMX, 0.0, -0.5, 0.0, "LP");
             c.job.atom.make_bond(0, lp - 1, 1);
         }
         spoil(c.vorn);

@@ -327,7 +327,7 @@ TEST(MonteCarloSearch, SearchWritesNoBackupAndLeavesBackupsOn)
     s.bond(1, 2);
     s.run();
     EXPECT_FALSE(QFile::exists(backup));
-    ASSERT_TRUE(s.job.setup(7));
+    ASSERT_TRUE(s.job.setup(Field::MMFF94));
     s.job.compute.minimize();
     s.job.compute.end_calculation();
     EXPECT_TRUE(QFile::exists(backup));
@@ -413,7 +413,7 @@ struct ReversedButane : Search {
         vorn.job_file = path("job.vorn");
         vorn.out_file1 = path("1.sdf");
         vorn.out_file2 = path("2.sdf");
-        job.forcefield.set_field(8);
+        job.forcefield.set_field(Field::OPLSUA);
     }
 };
 
@@ -473,7 +473,7 @@ TEST(SecondCycle, EquivalentPairsOfSubstitutedAromaticRings)
         const std::string file = test_data_dir() + "/" + folder + "/" + molecule;
         j.job.finfo.set_read_file(QString::fromStdString(molecule), QString::fromStdString(file), 2);
         j.job.finfo.readfile(1);
-        j.job.setup(7);
+        j.job.setup(Field::MMFF94);
         j.job.compute.end_calculation();
         j.vorn.find_equivalent_pairs();
         std::vector<std::array<std::set<int>, 2>> found;

@@ -255,7 +255,7 @@ TEST(Ebond, RigidMotionAndRenumberingChangeNothingAndNoEnergyShares)
 TEST(Ebond, MethanolFileWithShippedMmff94Parameters)
 {
     TermFixture kit(read_text(std::string(QUARVEX_SOURCE_DIR) + "/data/mmff94.prm"));
-    ASSERT_EQ(kit.forcefield().get_type(), 7);
+    ASSERT_EQ(kit.forcefield().field(), Field::MMFF94);
     ASSERT_TRUE(kit.read_structure(test_data_dir() + "/energy/methanol.qvx"));
     std::unique_ptr<Bonds> bonds = kit.make_bonds();
     ASSERT_EQ(bonds->get_nbnd(), 5);

@@ -30,7 +30,7 @@ struct ChargeRun {
     {
         kit.build(atoms, bonds);
         // As a calculation makes the field's copy live (listing the MMFF94 rows).
-        const int code = kit.forcefield().get_type();
+        const Field code = kit.forcefield().field();
         kit.parameters().save_parameters(code);
         kit.parameters().get_parameters(code);
         for (const auto& [i, q] : user)
@@ -350,7 +350,7 @@ TEST(KchargeMmff, MoleculesMatchTheReferenceImplementationInAnyNumbering)
     V2000Reader reader(sdf);
     int molecules = 0;
     while (true) {
-        auto model = std::make_unique<TestModel>(7);
+        auto model = std::make_unique<TestModel>(Field::MMFF94);
         load_mmff94(*model);
         model->atom.nmolecule = 0;
         std::string name;

@@ -81,7 +81,7 @@ std::vector<RuleCase> read_cases(const std::string& text, int first)
 
 // One typed molecule of the fixture with its MMFF94 bond and torsion parameters.
 struct RuleMolecule {
-    std::unique_ptr<TestModel> model = std::make_unique<TestModel>(7);
+    std::unique_ptr<TestModel> model = std::make_unique<TestModel>(Field::MMFF94);
     std::unique_ptr<Derivs> derivs;
     Fixed fixed;
     std::unique_ptr<Bonds> bonds;
@@ -219,7 +219,7 @@ TEST(MmffRules, CarbonDioxideTakesTheRuleLength)
 
 TEST(MmffRules, ElementsWithoutRadiusHaveNoRule)
 {
-    TestModel model(7);
+    TestModel model(Field::MMFF94);
     load_mmff94(model);
     double r = 0.0, k = 0.0;
     EXPECT_FALSE(mmff_bond_rule(6, 54, *model.parameters.bond_k, &r, &k));
@@ -233,7 +233,7 @@ TEST(MmffRules, ElementsWithoutRadiusHaveNoRule)
 // bring the C-C parameters along.
 TEST(MmffRules, XenonBondIsRefusedWithTheMissingParameterMessage)
 {
-    TestModel model(7);
+    TestModel model(Field::MMFF94);
     load_mmff94(model);
     Atom& m = model.atom;
     m.nmolecule = 0;

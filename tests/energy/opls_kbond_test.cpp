@@ -14,7 +14,7 @@
 
 TEST(OplsBondParameters, EveryCorpusBondFindsARowOfItsTypes)
 {
-    for (int field : {OPLSAA, OPLSUA}) {
+    for (Field field : {OPLSAA, OPLSUA}) {
         int checked = 0;
         for (TypedMolecule& mol : opls_corpus(field)) {
             Atom& m = mol.model->atom;

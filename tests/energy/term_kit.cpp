@@ -53,7 +53,7 @@ TermFixture::TermFixture(const std::string& parameter_text)
 {
     model->atom.nmolecule = 0;
     parameters().readfile(write_temp_file(parameter_text, ".prm"));
-    forcefield().set_field(forcefield().get_type());
+    forcefield().set_field(forcefield().field());
 }
 
 void TermFixture::build(const std::vector<KitAtom>& atoms, const std::vector<ModelBond>& bonds)
@@ -79,11 +79,11 @@ bool TermFixture::read_structure(const std::string& path, int n)
     finfo.read_qvx(path, n);
     Atom& m = atom();
     for (int i = 0; i < m.get_natom(); ++i) {
-        switch (forcefield().get_type()) {
-        case 1: m.set_type(i, m.get_mmx_type(i)); break;
-        case 3: m.set_type(i, m.get_mm3_type(i)); break;
-        case 8: m.set_type(i, m.get_oplsua_type(i)); break;
-        case 9: m.set_type(i, m.get_opls_type(i)); break;
+        switch (forcefield().field()) {
+        case Field::MMX: m.set_type(i, m.get_mmx_type(i)); break;
+        case Field::MM3: m.set_type(i, m.get_mm3_type(i)); break;
+        case Field::OPLSUA: m.set_type(i, m.get_oplsua_type(i)); break;
+        case Field::OPLSAA: m.set_type(i, m.get_opls_type(i)); break;
         default: m.set_type(i, m.get_mmff_type(i)); break;
         }
     }

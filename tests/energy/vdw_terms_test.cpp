@@ -291,7 +291,7 @@ TEST(VdwTerms, ShippedMmff94ParametersGiveTheRuleValues)
 {
     VdwFixture f(read_text(std::string(QUARVEX_SOURCE_DIR) + "/data/mmff94.prm"),
                  {carbon(0, 0, 0), carbon(0, 0, 3.9377389919289634)}, {});
-    ASSERT_EQ(f.kit.forcefield().get_type(), 7);
+    ASSERT_EQ(f.kit.forcefield().field(), Field::MMFF94);
     EXPECT_NEAR(f.nonbond->get_vdw_types().get_vdw_rad(1, 1), 3.9377389919289634, 1e-12);
     EXPECT_NEAR(f.hal().energy(), -0.06779699304291373, 1e-12);
 }

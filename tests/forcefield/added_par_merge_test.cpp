@@ -62,8 +62,8 @@ TEST(UpdateParameters, MmffChargeUpdateReachesTheListedRow)
 {
     Tables t;
     t.p.charge_k->make_charge_mmff_constant(6, 0.9, 0.9, 0.9);
-    t.p.save_parameters(7);
-    t.p.get_parameters(7);
+    t.p.save_parameters(Field::MMFF94);
+    t.p.get_parameters(Field::MMFF94);
     t.p.added_par->add_mmffchrg(6, 0.31, 0.5, 1.0);
     t.p.added_par->update_parameters();
     EXPECT_EQ(live(t.p), (Rows{"charge 6 0.31", "mmffchrg 6 0.5 1"}));
@@ -75,8 +75,8 @@ TEST(UpdateParameters, ChargeAndMmffChargeRowsEachPassTheirOwnValue)
 {
     Tables t;
     t.p.charge_k->make_charge_mmff_constant(6, 0.9, 0.9, 0.9);
-    t.p.save_parameters(7);
-    t.p.get_parameters(7);
+    t.p.save_parameters(Field::MMFF94);
+    t.p.get_parameters(Field::MMFF94);
     Added_Par& store = *t.p.added_par;
     store.add_charge(5, 0.1);
     store.add_mmffchrg(6, -0.3, 0.2, 1.0);
@@ -98,14 +98,14 @@ TEST(UpdateParameters, MergingTwiceAfterReloadingGivesIdenticalTables)
 {
     Tables t;
     seed_live_tables(t.p);
-    t.p.save_parameters(7);
-    t.p.get_parameters(7);
+    t.p.save_parameters(Field::MMFF94);
+    t.p.get_parameters(Field::MMFF94);
     const Rows stored = live(t.p);
     t.p.get_added_const(test_data_dir() + "/added/every_keyword.par");
 
     t.p.added_par->update_parameters();
     const Rows first = live(t.p);
-    t.p.get_parameters(7);
+    t.p.get_parameters(Field::MMFF94);
     EXPECT_EQ(live(t.p), stored);
     t.p.added_par->update_parameters();
     EXPECT_EQ(live(t.p), first);
@@ -132,7 +132,7 @@ TEST(UpdateParameters, KeysMatchOnlyAsWrittenAndOnlyTheFirstLiveRowTakesTheValue
 
 TEST(UpdateParameters, MergeIgnoresTheCurrentField)
 {
-    for (int code : {1, 7}) {
+    for (Field code : {Field::MMX, Field::MMFF94}) {
         SCOPED_TRACE(code);
         Tables t;
         t.ff.set_field(code);
@@ -152,8 +152,8 @@ TEST(UpdateParameters, AddedFileOverridesRowsReadFromTheParameterFile)
                                             "strbnd 1 1 1 0.1 0.1 0.1\n"
                                             "vdw 5 1.9 0.04 0 0 0\n")),
               1);
-    t.p.save_parameters(7);
-    t.p.get_parameters(7);
+    t.p.save_parameters(Field::MMFF94);
+    t.p.get_parameters(Field::MMFF94);
     t.p.get_added_const(write_param_file("bond 01 005 4.4 1.45\n"
                                          "strbnd 001 1 01 0.2 0.3 0.4 2\n"
                                          "vdw 5 2.0 0.05\n"

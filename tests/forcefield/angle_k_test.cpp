@@ -154,22 +154,22 @@ TEST(AngleK, MmxAfterMmffKeepsDelocalisedRowsLive)
     Angle_k t;
     t.make_angle_constant("001001001", 0.45, 109.5, 0.0, 0.0);
     t.make_piangle_constant("002002002", 0.55, 120.0, 0.0, 0.0);
-    t.save_parameters(1);
+    t.save_parameters(Field::MMX);
     t.clear();
     t.make_angle_constant("001001001", 0.85, 108.8, 0.0, 0.0);
     t.make_angledel1_constant("002002002", 0.6, 118.0, 0.0, 0.0);
-    t.save_parameters(7);
+    t.save_parameters(Field::MMFF94);
 
-    t.get_parameters(1);
-    t.get_parameters(7);
+    t.get_parameters(Field::MMX);
+    t.get_parameters(Field::MMFF94);
     EXPECT_EQ(t.get_npiang(), 0);
-    t.get_parameters(1);
+    t.get_parameters(Field::MMX);
     EXPECT_EQ(t.get_ndel1(), 1);
     EXPECT_EQ(t.get_con(0), 0.45);
     EXPECT_EQ(t.get_npiang(), 1);
     // OPLS-AA was never saved: its general kinds come back empty, and MMX's
     // pi angles stay.
-    t.get_parameters(9);
+    t.get_parameters(Field::OPLSAA);
     EXPECT_EQ(t.get_nang(), 0);
     EXPECT_EQ(t.get_npiang(), 1);
 }

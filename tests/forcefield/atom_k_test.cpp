@@ -25,9 +25,9 @@ Atom_k started_table()
     Atom_k t;
     for (int code : CODES) {
         read_field(t, code);
-        t.save_parameters(code);
+        t.save_parameters(field_from_code(code));
     }
-    t.get_parameters(7);
+    t.get_parameters(Field::MMFF94);
     return t;
 }
 }  // namespace
@@ -120,7 +120,7 @@ TEST(AtomK, DefaultTypeIsFirstStoredRowOfTheSymbol)
     t.make_atom_constant(2, "C", "alkene", 6, 12.011, 3, 2, 4, 0);
     t.make_atom_constant(1, "C", "alkane", 6, 12.011, 4, 1, 4, 0);
     t.make_atom_constant(6, "O", "ether", 8, 15.999, 2, 6, 2, 0);
-    t.save_parameters(1);
+    t.save_parameters(Field::MMX);
     EXPECT_EQ(t.get_default_mmx_type("C"), 2);
     EXPECT_EQ(t.get_default_mmx_type("O"), 6);
     // The symbol must match exactly.
@@ -159,27 +159,27 @@ TEST(AtomK, TypenameUsesTheFieldsStoredRowsAndTheElementTable)
     t.make_atom_constant(51, "Du", "", -1, 0.0, 0, 0, 0, 0);
     t.make_atom_constant(52, "Du", "", 105, 0.0, 0, 0, 0, 0);
     t.make_atom_constant(53, "Du", "", 2147483647, 0.0, 0, 0, 0, 0);
-    t.save_parameters(3);
+    t.save_parameters(Field::MM3);
 
-    EXPECT_EQ(t.get_typename(1, 3), "C");
-    EXPECT_EQ(t.get_typename(20, 3), "LP");
+    EXPECT_EQ(t.get_typename(1, Field::MM3), "C");
+    EXPECT_EQ(t.get_typename(20, Field::MM3), "LP");
     for (int type : {50, 51, 52, 53})
-        EXPECT_EQ(t.get_typename(type, 3), "") << type;
-    EXPECT_EQ(t.get_typename(2, 3), "");
+        EXPECT_EQ(t.get_typename(type, Field::MM3), "") << type;
+    EXPECT_EQ(t.get_typename(2, Field::MM3), "");
     // The field's copy, not the live rows: MMX was never stored.
-    EXPECT_EQ(t.get_typename(1, 1), "");
+    EXPECT_EQ(t.get_typename(1, Field::MMX), "");
     for (int code : {0, 2, 4, 10, -1})
-        EXPECT_EQ(t.get_typename(1, code), "") << code;
+        EXPECT_EQ(t.get_typename(1, field_from_code(code)), "") << code;
 }
 
 TEST(AtomK, TypenameReadsEveryFieldsCopy)
 {
     Atom_k t = started_table();
     for (int code : CODES) {
-        EXPECT_EQ(t.get_typename(10 + code, code), "C") << code;
-        EXPECT_EQ(t.get_typename(5, code), "H") << code;
+        EXPECT_EQ(t.get_typename(10 + code, field_from_code(code)), "C") << code;
+        EXPECT_EQ(t.get_typename(5, field_from_code(code)), "H") << code;
     }
-    EXPECT_EQ(t.get_typename(11, 3), "");
+    EXPECT_EQ(t.get_typename(11, Field::MM3), "");
 }
 
 TEST(AtomK, StoredLookupsIgnoreTheLiveField)
@@ -224,18 +224,22 @@ TEST(AtomK, StoredLookupsIgnoreTheLiveField)
 TEST(AtomK, GetParametersMatrixOfLiveRows)
 {
     struct Case {
-        int code;
+        Field code;
         int carbon;   // live carbon type afterwards
         int pi_atom;  // live pi atom afterwards
     };
-    const Case cases[] = {{1, 11, 101}, {3, 13, 103}, {7, 17, 103}, {9, 19, 103}, {8, 18, 103}};
+    const Case cases[] = {{Field::MMX, 11, 101},
+                          {Field::MM3, 13, 103},
+                          {Field::MMFF94, 17, 103},
+                          {Field::OPLSAA, 19, 103},
+                          {Field::OPLSUA, 18, 103}};
     for (const Case& c : cases) {
         Atom_k t = started_table();
-        t.get_parameters(3);
+        t.get_parameters(Field::MM3);
         t.get_parameters(c.code);
         EXPECT_EQ(t.get_natomtype(), 2) << c.code;
         EXPECT_EQ(t.get_symbol(c.carbon), "C") << c.code;
-        EXPECT_EQ(t.get_description(5), "field " + std::to_string(c.code));
+        EXPECT_EQ(t.get_description(5), "field " + std::to_string(field_code(c.code)));
         ASSERT_EQ(t.get_npiatom(), 1) << c.code;
         EXPECT_EQ(t.get_kat(0), c.pi_atom) << c.code;
     }
@@ -266,7 +270,7 @@ TEST(AtomK, NamedCopiesAreTheFieldCodes)
     t.copy_to_mmff();
     t.copy_to_oplsaa();
     for (int code : CODES)
-        EXPECT_EQ(t.get_typename(99, code), "N") << code;
+        EXPECT_EQ(t.get_typename(99, field_from_code(code)), "N") << code;
     EXPECT_EQ(t.is_mm3_piatom(101), 1);
 }
 
@@ -275,13 +279,13 @@ TEST(AtomK, PiRowsStoredOnlyForMmxAndMm3)
     Atom_k t;
     t.make_atom_constant(1, "C", "", 6, 12.0, 4, 1, 4, 0);
     t.make_piatom_constant(2, 1, 1, 2, 3, 4, 5, 6, 7, 8);
-    t.save_parameters(7);
+    t.save_parameters(Field::MMFF94);
     t.clear();
-    t.get_parameters(7);
+    t.get_parameters(Field::MMFF94);
     EXPECT_EQ(t.get_natomtype(), 1);
     EXPECT_EQ(t.get_npiatom(), 0);
-    t.save_parameters(1);
-    t.get_parameters(3);  // never saved: both kinds empty
+    t.save_parameters(Field::MMX);
+    t.get_parameters(Field::MM3);  // never saved: both kinds empty
     EXPECT_EQ(t.get_natomtype(), 0);
     EXPECT_EQ(t.get_npiatom(), 0);
 }
@@ -291,14 +295,14 @@ TEST(AtomK, CodeOfNoFieldChangesNothing)
     Atom_k t = started_table();
     t.make_atom_constant(99, "N", "", 7, 14.0, 3, 8, 3, 0);
     for (int code : {0, 2, 4, 10}) {
-        t.save_parameters(code);
-        t.get_parameters(code);
+        t.save_parameters(field_from_code(code));
+        t.get_parameters(field_from_code(code));
     }
     EXPECT_EQ(t.get_natomtype(), 3);
     EXPECT_EQ(t.get_symbol(99), "N");
     EXPECT_EQ(t.get_npiatom(), 0);
     for (int code : CODES)
-        EXPECT_EQ(t.get_typename(99, code), "") << code;
+        EXPECT_EQ(t.get_typename(99, field_from_code(code)), "") << code;
 }
 
 TEST(AtomK, ClearKeepsStoredCopiesAndSavingAgainReplaces)
@@ -307,13 +311,13 @@ TEST(AtomK, ClearKeepsStoredCopiesAndSavingAgainReplaces)
     t.clear();
     EXPECT_EQ(t.get_natomtype(), 0);
     EXPECT_EQ(t.mmx_get_natomtype(), 2);
-    t.get_parameters(1);
+    t.get_parameters(Field::MMX);
     EXPECT_EQ(t.get_symbol(11), "C");
     EXPECT_EQ(t.get_npiatom(), 1);
 
     t.clear();
     t.make_atom_constant(30, "S", "", 16, 32.06, 2, 15, 2, 0);
-    t.save_parameters(1);
+    t.save_parameters(Field::MMX);
     EXPECT_EQ(t.mmx_get_natomtype(), 1);
     EXPECT_EQ(t.mmx_get_type(11), 0);
     EXPECT_EQ(t.is_mmx_piatom(101), 0);
@@ -322,9 +326,9 @@ TEST(AtomK, ClearKeepsStoredCopiesAndSavingAgainReplaces)
 TEST(AtomK, StoredRowsAreCopiesNotShared)
 {
     Atom_k t = started_table();
-    t.get_parameters(1);
+    t.get_parameters(Field::MMX);
     t.set_description(0, "edited live");
     EXPECT_EQ(t.mmx_get_description(11), "field 1");
-    t.get_parameters(1);
+    t.get_parameters(Field::MMX);
     EXPECT_EQ(t.get_description(11), "field 1");
 }

@@ -76,8 +76,8 @@ void make_mmff_live(Charge_k& t)
     t.make_charge_mmff_constant(1, 0.0, 0.0, 0.0);
     t.make_charge_mmff_constant(32, -0.1, 0.5, -0.5);
     t.make_charge_mmff_constant(34, 0.2, 0.25, 1.0);
-    t.save_parameters(7);
-    t.get_parameters(7);
+    t.save_parameters(Field::MMFF94);
+    t.get_parameters(Field::MMFF94);
 }
 }  // namespace
 
@@ -164,7 +164,7 @@ TEST(ChargeK, AddedChargeOfMmffTypeOverwritesOnlyItsCharge)
     EXPECT_EQ(t.get_formchrg(32), 0.5);
     EXPECT_EQ(t.get_typechrg(32), -0.5);
     // The merge is gone with the next restore.
-    t.get_parameters(7);
+    t.get_parameters(Field::MMFF94);
     EXPECT_EQ(t.get_charge(1), -0.1);
 }
 
@@ -176,8 +176,8 @@ TEST(ChargeK, MixedKindsKeepTheirOwnValues)
     t.make_charge_constant(5, 0.1);
     t.make_charge_constant(6, -0.2);
     t.make_charge_mmff_constant(32, -0.7, 0.5, -0.5);
-    t.save_parameters(1);
-    t.get_parameters(1);
+    t.save_parameters(Field::MMX);
+    t.get_parameters(Field::MMX);
     ASSERT_EQ(t.get_ncharge(), 3);
     EXPECT_EQ(t.get_type(0), 5);
     EXPECT_EQ(t.get_charge(0), 0.1);
@@ -220,8 +220,8 @@ TEST(ChargeK, PlainChargeRowOfAnMmffTypeDoesNotHideItsFormalChargeData)
         t.make_charge_mmff_constant(32, -0.7, 0.5, -0.5);
         if (!plain_first)
             t.make_charge_constant(32, 0.1);
-        t.save_parameters(7);
-        t.get_parameters(7);
+        t.save_parameters(Field::MMFF94);
+        t.get_parameters(Field::MMFF94);
         ASSERT_EQ(t.get_ncharge(), 2);
         EXPECT_EQ(t.get_charge(0), 0.1);
         EXPECT_EQ(t.get_charge(1), -0.7);
@@ -262,7 +262,7 @@ TEST(ChargeK, NeverSavedFieldEmptiesTheLiveRows)
 {
     Charge_k t;
     make_mmff_live(t);
-    t.get_parameters(9);
+    t.get_parameters(Field::OPLSAA);
     EXPECT_EQ(t.get_ncharge(), 0);
     EXPECT_FALSE(t.find_charge_mmff(32));
 }

@@ -137,19 +137,19 @@ TEST(CrosstermK, OplsFieldsRestoreTheirOwnRows)
 {
     Crossterm_k t;
     t.make_imptor_constant("003005003002", 0.0, 0, 10.5, -1, 0.0, 0);
-    t.save_parameters(9);
+    t.save_parameters(Field::OPLSAA);
     t.clear();
     t.make_imptor_constant("001003001003", 0.0, 0, 2.5, -1, 0.0, 0);
     t.make_imptor_constant("001003001004", 0.0, 0, 4.6, -1, 0.0, 0);
-    t.save_parameters(8);
-    t.get_parameters(8);
+    t.save_parameters(Field::OPLSUA);
+    t.get_parameters(Field::OPLSUA);
     ASSERT_EQ(t.get_nimptor(), 2);
     EXPECT_EQ(t.get_kv(0), "001003001003");
     EXPECT_EQ(t.get_kv(1), "001003001004");
-    t.get_parameters(9);
+    t.get_parameters(Field::OPLSAA);
     ASSERT_EQ(t.get_nimptor(), 1);
     EXPECT_EQ(t.get_v2(0), 10.5);
     // MMX was never saved: its out-of-plane kind is empty.
-    t.get_parameters(1);
+    t.get_parameters(Field::MMX);
     EXPECT_EQ(t.get_nopbend(), 0);
 }

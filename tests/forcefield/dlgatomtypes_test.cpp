@@ -20,12 +20,15 @@ using Lines = std::vector<std::string>;
 
 // The stored atom-type rows of each field: types with gaps, a metal type
 // far above the row count, and the last type of each table.
-const std::map<int, std::vector<int>> FIELD_TYPES = {
-    {1, {1, 2, 5, 300}}, {3, {1, 2, 3}}, {7, {1, 2, 99}}, {9, {135, 140}}, {8, {}}};
+const std::map<Field, std::vector<int>> FIELD_TYPES = {{Field::MMX, {1, 2, 5, 300}},
+                                                       {Field::MM3, {1, 2, 3}},
+                                                       {Field::MMFF94, {1, 2, 99}},
+                                                       {Field::OPLSAA, {135, 140}},
+                                                       {Field::OPLSUA, {}}};
 
-std::string description(int code, int type)
+std::string description(Field field, int type)
 {
-    return "F" + std::to_string(code) + " T" + std::to_string(type);
+    return "F" + std::to_string(field_code(field)) + " T" + std::to_string(type);
 }
 
 // Fills every field's stored atom types; the live rows are left empty.
@@ -49,7 +52,7 @@ Lines list_lines(const dlgViewAtomTypes& dialog)
     return lines;
 }
 
-Lines expected_lines(int code)
+Lines expected_lines(Field code)
 {
     Lines lines;
     for (int type : FIELD_TYPES.at(code))
@@ -77,8 +80,12 @@ QPushButton* push_button(const QDialog& dialog, const char* name)
 
 const struct {
     const char* button;
-    int code;
-} FIELD_BUTTONS[] = {{"MMX", 1}, {"MM3", 3}, {"MMFF94", 7}, {"OPLS_AA", 9}, {"United Atom", 8}};
+    Field code;
+} FIELD_BUTTONS[] = {{"MMX", Field::MMX},
+                     {"MM3", Field::MM3},
+                     {"MMFF94", Field::MMFF94},
+                     {"OPLS_AA", Field::OPLSAA},
+                     {"United Atom", Field::OPLSUA}};
 }  // namespace
 
 TEST(DlgViewAtomTypes, OpensOnTheCurrentFieldWithEveryTypeListed)
@@ -95,7 +102,7 @@ TEST(DlgViewAtomTypes, OpensOnTheCurrentFieldWithEveryTypeListed)
 
 TEST(DlgViewAtomTypes, EachRadioButtonListsItsFieldAndLeavesTheCurrentField)
 {
-    TestModel model(7);
+    TestModel model(Field::MMFF94);
     store_atom_types(model.parameters);
     dlgViewAtomTypes dialog(nullptr, &model.parameters, &model.forcefield);
     for (const auto& field : FIELD_BUTTONS) {
@@ -103,14 +110,14 @@ TEST(DlgViewAtomTypes, EachRadioButtonListsItsFieldAndLeavesTheCurrentField)
         radio(dialog, field.button)->click();
         EXPECT_EQ(list_lines(dialog), expected_lines(field.code));
     }
-    EXPECT_EQ(model.forcefield.get_type(), 7);
+    EXPECT_EQ(model.forcefield.field(), Field::MMFF94);
 }
 
 TEST(DlgViewAtomTypes, UnknownFieldShowsNothingAndChecksNoButton)
 {
-    TestModel model(7);
+    TestModel model(Field::MMFF94);
     store_atom_types(model.parameters);
-    model.forcefield.set_field_type(10);
+    model.forcefield.set_field_type(Field::UNKNOWN);
     dlgViewAtomTypes dialog(nullptr, &model.parameters, &model.forcefield);
     EXPECT_TRUE(list_lines(dialog).empty());
     for (const auto& field : FIELD_BUTTONS)

@@ -57,8 +57,8 @@ TEST(EheatK, PiCountIsTheNumberOfBdpiRows)
     for (int n = 0; n < 3; ++n)
         t.make_bdhfpi_constant(2002 + n, "C=C", 27.6, 27.5, 0.0);
     t.make_pihf_constant(2002, "PIHF", 1, 2, 3, 4);
-    t.save_parameters(1);
-    t.get_parameters(1);
+    t.save_parameters(Field::MMX);
+    t.get_parameters(Field::MMX);
     EXPECT_EQ(t.get_eheat_npihf(), 3);
 }
 
@@ -78,17 +78,19 @@ TEST(EheatK, RowsWithEqualKeysStayInOrder)
 TEST(EheatK, OnlyMmxAndMm3CodesAct)
 {
     struct Case {
-        int code;
+        Field code;
         int live_after;
     };
-    const Case cases[] = {{1, 1}, {3, 3}, {7, 3}, {9, 3}, {8, 3}, {10, 3}, {0, 3}};
+    // A number that names no field comes in as UNKNOWN.
+    const Case cases[] = {{Field::MMX, 1},    {Field::MM3, 3},     {Field::MMFF94, 3},        {Field::OPLSAA, 3},
+                          {Field::OPLSUA, 3}, {Field::UNKNOWN, 3}, {field_from_code(0), 3}};
     for (const Case& c : cases) {
         Eheat_k t;
-        for (int code : {1, 3, 7, 9, 8}) {
-            read_field(t, code);
+        for (Field code : {Field::MMX, Field::MM3, Field::MMFF94, Field::OPLSAA, Field::OPLSUA}) {
+            read_field(t, field_code(code));
             t.save_parameters(code);
         }
-        t.get_parameters(3);
+        t.get_parameters(Field::MM3);
         t.get_parameters(c.code);
         EXPECT_EQ(t.get_eheat_npihf(), c.live_after) << c.code;
         EXPECT_EQ(t.get_eheat_name(0), "C-H " + std::to_string(c.live_after)) << c.code;
@@ -101,20 +103,20 @@ TEST(EheatK, OtherFieldsNeitherStoreNorEmpty)
 {
     Eheat_k t;
     read_field(t, 1);
-    t.save_parameters(1);
+    t.save_parameters(Field::MMX);
     read_field(t, 3);
-    t.save_parameters(3);
+    t.save_parameters(Field::MM3);
     read_field(t, 9);
-    t.save_parameters(9);
+    t.save_parameters(Field::OPLSAA);
     // The rows of the OPLS-AA file stay live until MMX or MM3 is made live.
     EXPECT_EQ(t.get_eheat_name(0), "C-H 9");
-    t.get_parameters(9);
+    t.get_parameters(Field::OPLSAA);
     EXPECT_EQ(t.get_eheat_name(0), "C-H 9");
-    t.get_parameters(1);
+    t.get_parameters(Field::MMX);
     EXPECT_EQ(t.get_eheat_name(0), "C-H 1");
-    t.get_parameters(7);
+    t.get_parameters(Field::MMFF94);
     EXPECT_EQ(t.get_eheat_name(0), "C-H 1");
-    t.get_parameters(3);
+    t.get_parameters(Field::MM3);
     EXPECT_EQ(t.get_eheat_name(0), "C-H 3");
     t.clear();
     EXPECT_EQ(t.get_eheat_neheat(), 0);

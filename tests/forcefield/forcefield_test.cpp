@@ -45,12 +45,13 @@ TEST(ForceField, SetFieldFollowsSwitchMatrix)
     for (const Case& c : cases) {
         ForceField f;
         // Switches left on by the previous field, or by a calculation, must go.
-        f.set_field(3);
+        f.set_field(Field::MM3);
         f.set_use_picalc(1);
         f.set_use_hbond(1);
         f.set_use_coord_bond(1);
-        f.set_field(c.code);
-        EXPECT_EQ(f.get_type(), c.code);
+        // The numbers are as files store them; 2 names no field.
+        f.set_field(field_from_code(c.code));
+        EXPECT_EQ(f.field(), field_from_code(c.code));
         EXPECT_TRUE(read(f) == c.on) << "code " << c.code;
     }
 }
@@ -58,7 +59,7 @@ TEST(ForceField, SetFieldFollowsSwitchMatrix)
 TEST(ForceField, NewObjectIsMmxWithConstructionValues)
 {
     ForceField f;
-    EXPECT_EQ(f.get_type(), 1);
+    EXPECT_EQ(f.field(), Field::MMX);
     EXPECT_EQ(f.get_use_bond(), 1);
     EXPECT_EQ(f.get_use_buck(), 1);
     EXPECT_EQ(f.get_use_charge(), 1);
@@ -84,16 +85,16 @@ TEST(ForceField, SetFieldKeepsSwitchesOutsideItsBlock)
     f.set_use_highcoord(1);
     f.set_use_gast(1);
     f.set_use_hbond(1);
-    f.set_field(3);
+    f.set_field(Field::MM3);
     EXPECT_EQ(f.get_use_gbsa(), 1);
     EXPECT_EQ(f.get_use_highcoord(), 1);
     EXPECT_EQ(f.get_use_gast(), 1);
     EXPECT_EQ(f.get_use_hbond(), 0);
 
-    f.set_field(1);
+    f.set_field(Field::MMX);
     f.set_opbend(0);
     EXPECT_EQ(f.get_use_opbend(), 0);
-    f.set_field(1);
+    f.set_field(Field::MMX);
     EXPECT_EQ(f.get_use_opbend(), 1);
 }
 
@@ -104,21 +105,21 @@ TEST(ForceField, UnitRecordsRestoreValuesAndWordsButNotNameOrCode)
     f.set_field_radiusrule("CUBIC-MEAN");
     f.set_field_vdwtype("BUFFERED-14-7");
     f.set_field_name("MM3");
-    f.set_field_type(3);
-    f.save_field_units(3);
+    f.set_field_type(Field::MM3);
+    f.save_field_units(Field::MM3);
 
     f.set_field_bondcubic(0.0);
     f.set_field_radiusrule("ARITHMETIC");
     f.set_field_name("OTHER");
-    f.set_field_type(9);
-    f.get_field_units(3);
+    f.set_field_type(Field::OPLSAA);
+    f.get_field_units(Field::MM3);
     EXPECT_EQ(f.bondcubic, -2.55);
     EXPECT_EQ(f.get_radiusrule(), "CUBIC-MEAN");
     EXPECT_EQ(f.get_field_name(), "OTHER");
-    EXPECT_EQ(f.get_type(), 9);
+    EXPECT_EQ(f.field(), Field::OPLSAA);
 
     // A record never saved holds the construction values.
-    f.get_field_units(8);
+    f.get_field_units(Field::OPLSUA);
     EXPECT_EQ(f.bondcubic, 0.0);
     EXPECT_EQ(f.angleunit, 0.0003046174197867333);
     EXPECT_EQ(f.get_radiusrule(), "");
@@ -129,12 +130,12 @@ TEST(ForceField, CodeWithoutRecordChangesNothing)
     ForceField f;
     f.set_field_bondcubic(-2.0);
     f.set_field_epsrule("HHG");
-    f.save_field_units(2);
+    f.save_field_units(field_from_code(2));
     f.set_field_bondcubic(5.0);
-    f.get_field_units(2);
+    f.get_field_units(field_from_code(2));
     EXPECT_EQ(f.bondcubic, 5.0);
     EXPECT_EQ(f.get_epsrule(), "HHG");
-    f.get_field_units(1);
+    f.get_field_units(Field::MMX);
     EXPECT_EQ(f.bondcubic, 0.0);
     EXPECT_EQ(f.get_epsrule(), "");
 }
@@ -160,7 +161,7 @@ TEST(ForceField, FieldNamesAndStoredNumbersAgree)
     for (const auto& c : cases) {
         EXPECT_EQ(field_from_code(c.code), c.field) << c.code;
         ForceField f;
-        f.set_field(c.code);
+        f.set_field(field_from_code(c.code));
         EXPECT_EQ(f.field(), c.field) << c.code;
         if (c.field != Field::UNKNOWN || c.code == 10) {
             EXPECT_EQ(field_code(c.field), c.code);

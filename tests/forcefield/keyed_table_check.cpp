@@ -104,10 +104,10 @@ void check_copy_matrix(const TableOps& table,
         ASSERT_EQ(letters.size(), table.kinds.size());
         for (int saved : CODES) {
             fill_every_kind(table, saved);
-            table.save(saved);
+            table.save(field_from_code(saved));
         }
         fill_every_kind(table, BEFORE);
-        table.get(code);
+        table.get(field_from_code(code));
         for (size_t k = 0; k < letters.size(); ++k) {
             const double expected = letters[k] == 'F' ? code : letters[k] == 'K' ? BEFORE : 0.0;
             EXPECT_EQ(first_value(table.kinds[k]), expected)

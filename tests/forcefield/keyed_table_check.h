@@ -6,6 +6,8 @@
 // texts ("001005"), read as numbers by integer-keyed kinds, and a row is made
 // from one value v that the callbacks spread over all value columns.
 
+#include "forcefield/field.h"
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -23,8 +25,8 @@ struct KindOps {
 
 struct TableOps {
     std::function<void()> clear;
-    std::function<void(int code)> save;
-    std::function<void(int code)> get;
+    std::function<void(Field field)> save;
+    std::function<void(Field field)> get;
     std::vector<KindOps> kinds;
 };
 
@@ -34,8 +36,8 @@ TableOps table_ops(Table& t)
 {
     TableOps ops;
     ops.clear = [&t] { t.clear(); };
-    ops.save = [&t](int code) { t.save_parameters(code); };
-    ops.get = [&t](int code) { t.get_parameters(code); };
+    ops.save = [&t](Field field) { t.save_parameters(field); };
+    ops.get = [&t](Field field) { t.get_parameters(field); };
     return ops;
 }
 

@@ -54,8 +54,8 @@ struct Mmff94 {
     Mmff94()
     {
         opened = params.readfile(path);
-        params.save_parameters(7);
-        params.get_parameters(7);
+        params.save_parameters(Field::MMFF94);
+        params.get_parameters(Field::MMFF94);
     }
 };
 
@@ -115,7 +115,7 @@ TEST(Mmff94File, EveryRecordReachesItsTable)
 TEST(Mmff94File, SettingsGiveTheMmff94EnergyForms)
 {
     const ForceField& ff = mmff().ff;
-    EXPECT_EQ(ff.get_type(), 7);
+    EXPECT_EQ(ff.field(), Field::MMFF94);
     EXPECT_NEAR(ff.bondunit, 143.9325 / 2, TOL);
     EXPECT_NEAR(ff.bondcubic, -2.0, TOL);
     EXPECT_NEAR(ff.bondquartic, 7.0 / 12.0 * 4.0, TOL);

@@ -34,7 +34,7 @@ struct Loaded {
         mmx_box = boxes.saw_text("mmxconst.prm");
         mm3_box = boxes.saw_text("mm3.prm");
     }
-    const Atom_k& types(int field)
+    const Atom_k& types(Field field)
     {
         ff.set_field(field);
         params.get_parameters(field);
@@ -58,11 +58,11 @@ std::vector<int> range(int first, int last)
 
 // Every type number that the quick and the full typer, the hydrogen adder and
 // the metal rules give in each field (a 0 there means "no type" and is left out).
-std::vector<int> typer_types(int field)
+std::vector<int> typer_types(Field field)
 {
     std::vector<int> list = range(1, 19);
     std::vector<int> more;
-    if (field == 1) {
+    if (field == Field::MMX) {
         more = {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
                 40, 41, 42, 44, 46, 47, 48, 49, 50, 51, 52, 53, 54, 56, 57, 58, 60, 61, 62, 63,
                 65, 66, 67, 68, 70, 74, 77, 79, 81, 82, 83, 84, 85};
@@ -84,10 +84,10 @@ TEST(MmxMm3Files, LoadAtStartupWithoutABox)
     Loaded& files = loaded();
     EXPECT_FALSE(files.mmx_box);
     EXPECT_FALSE(files.mm3_box);
-    EXPECT_EQ(files.types(1).get_number(1), 6);
-    EXPECT_EQ(files.ff.get_type(), 1);
-    EXPECT_EQ(files.types(3).get_number(1), 6);
-    EXPECT_EQ(files.ff.get_type(), 3);
+    EXPECT_EQ(files.types(Field::MMX).get_number(1), 6);
+    EXPECT_EQ(files.ff.field(), Field::MMX);
+    EXPECT_EQ(files.types(Field::MM3).get_number(1), 6);
+    EXPECT_EQ(files.ff.field(), Field::MM3);
 }
 
 // Lines per keyword of a data file.
@@ -107,8 +107,8 @@ std::map<std::string, int> keyword_lines(const std::string& path)
 // Every record is read: the reader skips a malformed line without a word.
 TEST(MmxMm3Files, EveryRecordReachesItsTable)
 {
-    for (const auto& [field, file] : {std::pair<int, const char*>{1, "/mmxconst.prm"},
-                                      std::pair<int, const char*>{3, "/mm3.prm"}}) {
+    for (const auto& [field, file] : {std::pair<Field, const char*>{Field::MMX, "/mmxconst.prm"},
+                                      std::pair<Field, const char*>{Field::MM3, "/mm3.prm"}}) {
         SCOPED_TRACE(file);
         std::map<std::string, int> lines = keyword_lines(data_directory() + file);
         Loaded& files = loaded();
@@ -133,7 +133,7 @@ TEST(MmxMm3Files, EveryRecordReachesItsTable)
 
 TEST(MmxMm3Files, EveryTyperTypeHasAnAtomRecord)
 {
-    for (int field : {1, 3}) {
+    for (Field field : {Field::MMX, Field::MM3}) {
         const Atom_k& k = loaded().types(field);
         for (int t : typer_types(field))
             EXPECT_GT(k.get_number(t), 0) << "field " << field << " type " << t;
@@ -143,21 +143,22 @@ TEST(MmxMm3Files, EveryTyperTypeHasAnAtomRecord)
 TEST(MmxMm3Files, AtomRecordsGiveElementLigandsAndValency)
 {
     struct Case {
-        int field, type, number, ligands, valency;
+        Field field;
+        int type, number, ligands, valency;
     };
     const Case cases[] = {
-        {1, 1, 6, 4, 4},    {1, 2, 6, 3, 3},    {1, 4, 6, 2, 2},     {1, 5, 1, 1, 1},
-        {1, 6, 8, 2, 4},    {1, 7, 8, 1, 3},    {1, 8, 7, 3, 4},     {1, 9, 7, 3, 3},
-        {1, 20, 104, 1, 1}, {1, 37, 7, 2, 3},   {1, 38, 16, 1, 3},   {1, 40, 6, 3, 3},
-        {1, 41, 7, 4, 4},   {1, 42, 8, 1, 4},   {1, 47, 15, 5, 5},   {1, 60, 1, 1, 1},
-        {1, 66, 8, 1, 3},   {1, 77, 7, 2, 4},   {1, 84, 53, 0, 0},   {1, 85, 6, 2, 2},
-        {1, 312, 26, 0, 6}, {1, 301, 3, 0, 4},  {3, 1, 6, 4, 4},     {3, 6, 8, 2, 4},
-        {3, 7, 8, 1, 3},    {3, 8, 7, 3, 4},    {3, 37, 7, 2, 3},    {3, 50, 6, 3, 3},
-        {3, 111, 7, 3, 3},  {3, 163, 8, 3, 4},  {3, 200, 1, 1, 1},   {3, 312, 26, 0, 6},
+        {Field::MMX, 1, 6, 4, 4},    {Field::MMX, 2, 6, 3, 3},    {Field::MMX, 4, 6, 2, 2},     {Field::MMX, 5, 1, 1, 1},
+        {Field::MMX, 6, 8, 2, 4},    {Field::MMX, 7, 8, 1, 3},    {Field::MMX, 8, 7, 3, 4},     {Field::MMX, 9, 7, 3, 3},
+        {Field::MMX, 20, 104, 1, 1}, {Field::MMX, 37, 7, 2, 3},   {Field::MMX, 38, 16, 1, 3},   {Field::MMX, 40, 6, 3, 3},
+        {Field::MMX, 41, 7, 4, 4},   {Field::MMX, 42, 8, 1, 4},   {Field::MMX, 47, 15, 5, 5},   {Field::MMX, 60, 1, 1, 1},
+        {Field::MMX, 66, 8, 1, 3},   {Field::MMX, 77, 7, 2, 4},   {Field::MMX, 84, 53, 0, 0},   {Field::MMX, 85, 6, 2, 2},
+        {Field::MMX, 312, 26, 0, 6}, {Field::MMX, 301, 3, 0, 4},  {Field::MM3, 1, 6, 4, 4},     {Field::MM3, 6, 8, 2, 4},
+        {Field::MM3, 7, 8, 1, 3},    {Field::MM3, 8, 7, 3, 4},    {Field::MM3, 37, 7, 2, 3},    {Field::MM3, 50, 6, 3, 3},
+        {Field::MM3, 111, 7, 3, 3},  {Field::MM3, 163, 8, 3, 4},  {Field::MM3, 200, 1, 1, 1},   {Field::MM3, 312, 26, 0, 6},
     };
     for (const Case& c : cases) {
         const Atom_k& k = loaded().types(c.field);
-        SCOPED_TRACE("field " + std::to_string(c.field) + " type " + std::to_string(c.type));
+        SCOPED_TRACE("field " + std::to_string(field_code(c.field)) + " type " + std::to_string(c.type));
         EXPECT_EQ(k.get_number(c.type), c.number);
         EXPECT_EQ(k.get_ligands(c.type), c.ligands);
         EXPECT_EQ(k.get_valency(c.type), c.valency);
@@ -188,20 +189,21 @@ TEST(MmxMm3Files, FirstRecordOfAnElementIsItsDefaultType)
 TEST(MmxMm3Files, MetalCentresAndLigandsHaveVanDerWaalsRows)
 {
     struct Case {
-        int field, type;
+        Field field;
+        int type;
         double radius, eps;
         int lpd;
     };
     const Case cases[] = {
-        {1, 312, 2.2, 0.02, 0}, {1, 304, 2.2, 0.015, 0}, {1, 301, 2.0, 0.02, 0},
-        {1, 6, 1.74, 0.05, 100}, {1, 8, 1.82, 0.055, 100}, {1, 5, 1.5, 0.047, 0},
-        {3, 306, 2.81, 0.134, 0}, {3, 301, 2.55, 0.007, 0}, {3, 312, 2.2, 0.02, 0},
+        {Field::MMX, 312, 2.2, 0.02, 0}, {Field::MMX, 304, 2.2, 0.015, 0}, {Field::MMX, 301, 2.0, 0.02, 0},
+        {Field::MMX, 6, 1.74, 0.05, 100}, {Field::MMX, 8, 1.82, 0.055, 100}, {Field::MMX, 5, 1.5, 0.047, 0},
+        {Field::MM3, 306, 2.81, 0.134, 0}, {Field::MM3, 301, 2.55, 0.007, 0}, {Field::MM3, 312, 2.2, 0.02, 0},
     };
     for (const Case& c : cases) {
         Loaded& files = loaded();
         files.types(c.field);
         const Vdw_k& v = *files.params.vdw_k;
-        SCOPED_TRACE("field " + std::to_string(c.field) + " type " + std::to_string(c.type));
+        SCOPED_TRACE("field " + std::to_string(field_code(c.field)) + " type " + std::to_string(c.type));
         ASSERT_TRUE(v.find_vdw(c.type));
         EXPECT_DOUBLE_EQ(v.get_rad(c.type), c.radius);
         EXPECT_DOUBLE_EQ(v.get_eps(c.type), c.eps);
@@ -226,7 +228,7 @@ int first_row(int count, KeyOf key_of, const std::string& wanted)
 TEST(MmxMm3Files, Mm3RowsAreMappedForTheirLookups)
 {
     Loaded& files = loaded();
-    files.types(3);
+    files.types(Field::MM3);
     const Crossterm_k& x = *files.params.crossterm_k;
     // strtors 0 1 2 0 with the threefold constant 0.270 of the central bond.
     const int st = first_row(x.get_nstrtor(), [&](int i) { return x.get_str_tor(i); }, "001002");
@@ -267,7 +269,7 @@ TEST(MmxMm3Files, Mm3RowsAreMappedForTheirLookups)
 TEST(MmxMm3Files, PyridineLonePairAngleIsThePublishedRow)
 {
     Loaded& files = loaded();
-    files.types(1);
+    files.types(Field::MMX);
     const Angle_k& a = *files.params.angle_k;
     const int row = first_row(a.get_nang(), [&](int i) { return a.get_ktype(i); }, "002037020");
     ASSERT_GE(row, 0);

@@ -9,9 +9,9 @@
 
 #include <fstream>
 
-void load_opls(TestModel& t, int field)
+void load_opls(TestModel& t, Field field)
 {
-    for (int code : {field == OPLSAA ? OPLSUA : OPLSAA, field}) {
+    for (Field code : {field == OPLSAA ? OPLSUA : OPLSAA, field}) {
         t.parameters.readfile(data_directory() + (code == OPLSAA ? "/oplsaa.prm" : "/oplsua.prm"));
         t.parameters.save_parameters(code);
     }
@@ -19,7 +19,7 @@ void load_opls(TestModel& t, int field)
     t.forcefield.set_field(field);
 }
 
-std::vector<TypedMolecule> opls_corpus(int field)
+std::vector<TypedMolecule> opls_corpus(Field field)
 {
     std::ifstream sdf(std::string(QUARVEX_SOURCE_DIR) + "/tests/data/params/opls_corpus.sdf");
     V2000Reader reader(sdf);

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-constexpr int OPLSUA = 8;
-constexpr int OPLSAA = 9;
+constexpr Field OPLSUA = Field::OPLSUA;
+constexpr Field OPLSAA = Field::OPLSAA;
 
 // Reads both OPLS files into the model's tables, the field's own last, and makes the field
 // current.
-void load_opls(TestModel& t, int field);
+void load_opls(TestModel& t, Field field);
 
 struct TypedMolecule {
     std::string name;
@@ -24,6 +24,6 @@ struct TypedMolecule {
 
 // Every molecule typed as a calculation in the field types it (united atom: hydrogens on
 // carbon removed and the structure typed again).
-std::vector<TypedMolecule> opls_corpus(int field);
+std::vector<TypedMolecule> opls_corpus(Field field);
 
 #endif

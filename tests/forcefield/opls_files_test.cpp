@@ -24,7 +24,7 @@
 namespace {
 
 struct OplsModel : TestModel {
-    explicit OplsModel(int field) : TestModel(field) { load_opls(*this, field); }
+    explicit OplsModel(Field field) : TestModel(field) { load_opls(*this, field); }
 };
 
 struct CorpusMolecule {
@@ -34,7 +34,7 @@ struct CorpusMolecule {
 };
 
 // The look-ups of every molecule of the corpus typed under the field.
-std::vector<CorpusMolecule> type_corpus(int field)
+std::vector<CorpusMolecule> type_corpus(Field field)
 {
     std::vector<CorpusMolecule> out;
     for (const TypedMolecule& typed : opls_corpus(field)) {
@@ -85,7 +85,7 @@ TEST(OplsFiles, StartUpReadsBothFilesWithoutAMessage)
 TEST(OplsFiles, EveryTypeTheTypersGiveHasAnAtomRecord)
 {
     struct Expected {
-        int field;
+        Field field;
         std::vector<int> types;
         const char* symbol;
     };

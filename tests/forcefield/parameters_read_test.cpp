@@ -70,7 +70,7 @@ TEST(ReadDatafile, EveryRecordOfTheFixtureLandsInItsTable)
         std::function<std::string()> row;
         const char* expected;
     } checks[] = {
-        {"forcefield", [&] { return rows(1, [&] { return row_text(ff.get_type(), ff.get_field_name()); }); }, "1: 3 MM3-1996"},
+        {"forcefield", [&] { return rows(1, [&] { return row_text(ff.field(), ff.get_field_name()); }); }, "1: 3 MM3-1996"},
         {"atom", [&] { return rows(a.get_natomtype(), [&] { return row_text(a.get_symbol(1), "[" + a.get_description(1) + "]", a.get_number(1), a.get_weight(1), a.get_ligands(1), a.get_valency(1), a.get_tclass(1), a.get_tclass1(1)); }); },
          "1: C [CSP3 ALKANE            ] 6 12 4 4 1 11"},
         {"piatom", [&] { return rows(a.get_npiatom(), [&] { return row_text(a.get_kat(0), a.get_qp(0), a.get_q(0), a.get_ion(0), a.get_emz(0), a.get_zor(0), a.get_zz(0), a.get_w2(0), a.get_w3(0)); }); },
@@ -143,8 +143,8 @@ TEST(ReadDatafile, MmffChargeRecordKeepsChargeFactorAndFormalCharge)
 {
     ReadStore s("mmffchrg 7 0.2 0.5 -1.0\n");
     // The MMFF94 rows join the charge rows when the field is made live.
-    s.p.save_parameters(7);
-    s.p.get_parameters(7);
+    s.p.save_parameters(Field::MMFF94);
+    s.p.get_parameters(Field::MMFF94);
     const Charge_k& c = *s.p.charge_k;
     ASSERT_EQ(c.get_ncharge(), 1);
     EXPECT_EQ(c.get_type(0), 7);
@@ -186,23 +186,23 @@ TEST(ReadDatafile, ForcefieldLineGivesCodeAndName)
 {
     const struct {
         const char* line;
-        int code;
+        Field field;
         const char* name;
     } cases[] = {
-        {"forcefield MMX", 1, "MMX"},
-        {"forcefield MM3-1992", 3, "MM3-1992"},
-        {"forcefield MM3-1996", 3, "MM3-1996"},
-        {"forcefield MMFF94", 7, "MMFF94"},
-        {"forcefield OPLSAA", 9, "OPLSAA"},
-        {"forcefield OPLSUA", 8, "OPLSUA"},
-        {"forcefield mmff94", 10, "UNKOWN"},
-        {"forcefield", 10, "UNKOWN"},
-        {"  forcefield\tMMX  trailing words", 1, "MMX"},
+        {"forcefield MMX", Field::MMX, "MMX"},
+        {"forcefield MM3-1992", Field::MM3, "MM3-1992"},
+        {"forcefield MM3-1996", Field::MM3, "MM3-1996"},
+        {"forcefield MMFF94", Field::MMFF94, "MMFF94"},
+        {"forcefield OPLSAA", Field::OPLSAA, "OPLSAA"},
+        {"forcefield OPLSUA", Field::OPLSUA, "OPLSUA"},
+        {"forcefield mmff94", Field::UNKNOWN, "UNKOWN"},
+        {"forcefield", Field::UNKNOWN, "UNKOWN"},
+        {"  forcefield\tMMX  trailing words", Field::MMX, "MMX"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         ReadStore s(c.line);
-        EXPECT_EQ(s.ff.get_type(), c.code);
+        EXPECT_EQ(s.ff.field(), c.field);
         EXPECT_EQ(s.ff.get_field_name(), c.name);
     }
 }
@@ -225,7 +225,7 @@ TEST(ReadDatafile, FileWithoutForcefieldLineKeepsPreviousCode)
     Parameters p(&ff);
     p.readfile(write_param_file("forcefield OPLSAA\n"));
     p.readfile(write_param_file("bondunit 3.0\n"));
-    EXPECT_EQ(ff.get_type(), 9);
+    EXPECT_EQ(ff.field(), Field::OPLSAA);
     EXPECT_EQ(ff.get_field_name(), "OPLSAA");
     EXPECT_DOUBLE_EQ(ff.bondunit, 3.0);
 }

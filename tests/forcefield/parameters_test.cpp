@@ -147,10 +147,10 @@ TEST(Parameters, EveryFieldComesBackAsItWasSaved)
     Parameters p(&ff);
     for (int code : FIELD_CODES) {
         ASSERT_EQ(p.readfile(write_param_file(field_file_text(code))), 1);
-        p.save_parameters(code);
+        p.save_parameters(field_from_code(code));
     }
     for (int code : {8, 1, 9, 3, 7, 1}) {
-        p.get_parameters(code);
+        p.get_parameters(field_from_code(code));
         expect_field(p, code);
     }
 }
@@ -160,11 +160,11 @@ TEST(Parameters, CodeOfNoFieldNeitherSavesNorGets)
     ForceField ff;
     Parameters p(&ff);
     p.readfile(write_param_file(field_file_text(3)));
-    p.save_parameters(3);
+    p.save_parameters(Field::MM3);
     p.readfile(write_param_file(field_file_text(2)));
-    p.save_parameters(2);
-    p.get_parameters(3);
-    p.get_parameters(2);
+    p.save_parameters(field_from_code(2));
+    p.get_parameters(Field::MM3);
+    p.get_parameters(field_from_code(2));
     expect_field(p, 3);
 }
 
@@ -176,11 +176,11 @@ TEST(Parameters, StartupReadsEachFileIntoItsFieldAndMakesMmffCurrent)
     Parameters p(&ff);
     p.read_startup_files(startup_directory(dir, {}));
     EXPECT_TRUE(recorder.messages.empty());
-    EXPECT_EQ(ff.get_type(), 7);
+    EXPECT_EQ(ff.field(), Field::MMFF94);
     EXPECT_EQ(ff.get_use_hal(), 1);
     expect_field(p, 7);
     for (int code : FIELD_CODES) {
-        p.get_parameters(code);
+        p.get_parameters(field_from_code(code));
         expect_field(p, code);
     }
 }
@@ -197,11 +197,11 @@ TEST(Parameters, StartupWithUnreadableFileSaysSoAndLeavesItsFieldEmpty)
     EXPECT_EQ(recorder.messages[0].title, "ReadPRM");
     EXPECT_EQ(recorder.messages[0].text, "Unable to read mm3.prm!");
     expect_field(p, 7);
-    p.get_parameters(3);
+    p.get_parameters(Field::MM3);
     EXPECT_EQ(p.atom_k->get_natomtype(), 0);
     EXPECT_EQ(p.bond_k->get_nbnd(), 0);
     EXPECT_EQ(p.torsion_k->get_ntor(), 0);
-    p.get_parameters(9);
+    p.get_parameters(Field::OPLSAA);
     expect_field(p, 9);
 }
 
@@ -218,6 +218,6 @@ TEST(Parameters, StartupWithoutAnyFileGivesFiveBoxesInFileOrder)
     EXPECT_EQ(texts, (std::vector<std::string>{"Unable to read mmxconst.prm!", "Unable to read mm3.prm!",
                                                "Unable to read mmff94.prm!", "Unable to read oplsaa.prm!",
                                                "Unable to read oplsua.prm!"}));
-    EXPECT_EQ(ff.get_type(), 7);
+    EXPECT_EQ(ff.field(), Field::MMFF94);
     EXPECT_EQ(p.atom_k->get_natomtype(), 0);
 }

@@ -150,9 +150,9 @@ TEST(TorsionK, RestoreGivesExactlyTheSavedRowsInOrder)
     Torsion_k t;
     t.make_torsion_constant("001001001001", 0.2, 1, 0.27, -1, 0.093, 1);
     t.make_torsion_constant("001001001005", 0.0, 0, 0.0, 0, 0.267, 1);
-    t.save_parameters(9);
+    t.save_parameters(Field::OPLSAA);
     t.make_torsion_constant("005001001005", 0.0, 0, 0.0, 0, 0.237, 1);
-    t.get_parameters(9);
+    t.get_parameters(Field::OPLSAA);
     ASSERT_EQ(t.get_ntor(), 2);
     EXPECT_EQ(t.get_kv(0), "001001001001");
     EXPECT_EQ(t.get_kv(1), "001001001005");

@@ -143,7 +143,7 @@ TEST(VdwK, PairKeyIsStoredAsGiven)
 
 TEST(VdwK, MmffRecordDropsPairRowsOthersKeepThem)
 {
-    for (int code : {7, 3}) {
+    for (Field code : {Field::MMFF94, Field::MM3}) {
         Vdw_k t;
         t.make_vdw_constant(1, 1.9, 0.044, 0, 0, 0);
         t.make_vdw_mmff_constant(1, 1.05, 2.5, 3.89, 1.282, "");
@@ -154,7 +154,7 @@ TEST(VdwK, MmffRecordDropsPairRowsOthersKeepThem)
         t.get_parameters(code);
         EXPECT_EQ(t.get_rad(1), 1.9) << code;
         EXPECT_EQ(t.get_alpha(1), 1.05) << code;
-        EXPECT_EQ(t.get_nvdwpr(), code == 7 ? 0 : 2) << code;
+        EXPECT_EQ(t.get_nvdwpr(), code == Field::MMFF94 ? 0 : 2) << code;
     }
 }
 
@@ -164,7 +164,7 @@ TEST(VdwK, NeverSavedRecordEmptiesEveryLiveKind)
     t.make_vdw_constant(1, 1.9, 0.044, 0, 0, 0);
     t.make_vdw_mmff_constant(1, 1.05, 2.5, 3.89, 1.282, "");
     t.make_vdw_pair_constant("001005", 1, 5, 3.1, 0.2);
-    t.get_parameters(8);
+    t.get_parameters(Field::OPLSUA);
     EXPECT_FALSE(t.find_vdw(1));
     EXPECT_FALSE(t.find_vdw_mmff(1));
     EXPECT_EQ(t.get_nvdwpr(), 0);

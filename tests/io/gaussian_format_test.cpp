@@ -249,7 +249,7 @@ TEST(GaussianWriter, ZmatrixWithDftbAndLonePairsLeftOut)
 {
     QTemporaryDir dir;
     FormatModel m(water());
-    m.atom().make_typed_atom(20, 1, -0.3, -0.3, 0.8, "LP");
+    m.atom().make_typed_atom(20, Field::MMX, -0.3, -0.3, 0.8, "LP");
     m.atom().make_bond(0, 3, 1);
     Finfo& f = *m.finfo;
     f.set_keywords("# DFTBA ");

@@ -209,8 +209,8 @@ void load_mmff94(FormatModel& m)
 {
     Parameters& p = m.model->parameters;
     ASSERT_EQ(p.readfile(data_directory() + "/mmff94.prm"), 1);
-    p.save_parameters(7);
-    p.get_parameters(7);
+    p.save_parameters(Field::MMFF94);
+    p.get_parameters(Field::MMFF94);
 }
 
 // An SD file without its metal-centre items. A native file of another field

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-QvxModel::QvxModel(int field) : model(field)
+QvxModel::QvxModel(Field field) : model(field)
 {
     store_test_types(model.parameters);
 }
@@ -13,7 +13,7 @@ QvxModel::QvxModel(int field) : model(field)
 void store_test_types(Parameters& parameters)
 {
     Atom_k& table = *parameters.atom_k;
-    for (int code : {1, 3, 7, 8, 9}) {
+    for (Field code : {Field::MMX, Field::MM3, Field::MMFF94, Field::OPLSUA, Field::OPLSAA}) {
         table.clear();
         table.make_atom_constant(1, "C", "carbon", 6, 12.011, 4, 1, 4, 0);
         table.make_atom_constant(5, "H", "hydrogen", 1, 1.008, 1, 5, 1, 0);

@@ -14,7 +14,7 @@
 #include <vector>
 
 struct QvxModel {
-    explicit QvxModel(int field = 7);
+    explicit QvxModel(Field field = Field::MMFF94);
     TestModel model;
     Fixed fixed;
     Finfo finfo{&model.atom, &model.forcefield, &model.parameters, nullptr, nullptr, &fixed,

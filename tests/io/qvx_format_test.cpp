@@ -80,7 +80,7 @@ TEST(WriteQvx, WritesEveryRecordInItsLayout)
 
 TEST(WriteQvx, EmptyModelWritesHeaderLinesAndTheEnd)
 {
-    QvxModel q(1);
+    QvxModel q(Field::MMX);
     QTemporaryDir dir;
     EXPECT_EQ(write_text(q, dir, "e.qvx"), "{QVX untitled\nNA 0\nATOMTYPES 1\n}\n");
 }
@@ -102,7 +102,7 @@ TEST(WriteQvx, TwoTorsionRestraintsWriteTwoDdLinesThreeWriteOne)
 
 TEST(WriteQvx, MetalCentreCarriesItsOptionsAndRadius)
 {
-    QvxModel q(1);
+    QvxModel q(Field::MMX);
     add_typed_atoms(q.atom(), {{"Fe", 301, 0.0, 0.0, 0.0, METAL_E1 | METAL_E2 | METAL_E4},
                                {"Fe", 301, 3.0, 0.0, 0.0, METAL_E2},
                                {"Fe", 301, 6.0, 0.0, 0.0}});
@@ -327,13 +327,13 @@ TEST(ReadQvx, ItemsAndRecordsOfOtherOrigin)
 
 TEST(ReadQvx, TypeTwentyIsALonePairOnlyInMmx)
 {
-    QvxModel q(1);
+    QvxModel q(Field::MMX);
     read_block(q, "{QVX\nATOMTYPES 1\nAT 1 20 0 0 0 B\n}\n");
     ASSERT_EQ(q.atom().get_natom(), 1);
     EXPECT_EQ(q.atom().get_atom_symbol(0), "LP");
     EXPECT_EQ(q.atom().get_atomnum(0), 104);
 
-    QvxModel other(1);
+    QvxModel other(Field::MMX);
     const std::string out = read_block(other, "{QVX\nATOMTYPES 7\nAT 1 20 0 0 0 B\n}\n");
     ASSERT_EQ(other.atom().get_natom(), 1);
     EXPECT_NE(other.atom().get_atom_symbol(0), "LP");
@@ -474,7 +474,7 @@ TEST(WriteQvx, OverwritingReplacesTheFileWholeAndAFailedWriteLeavesItAlone)
 
 TEST(ReadQvx, FileOfAnOlderDriverRunWithACoordinatedMetal)
 {
-    QvxModel q(1);
+    QvxModel q(Field::MMX);
     const std::string path = io_fixture("driver_run.qvx").toStdString();
     q.finfo.read_qvx(path, 3);
     const Atom& m = q.atom();
@@ -485,7 +485,7 @@ TEST(ReadQvx, FileOfAnOlderDriverRunWithACoordinatedMetal)
     EXPECT_EQ(m.coordbonds->get_ncoord(), 2);
     EXPECT_EQ(m.get_flags(0), TYPE_FIXED);
 
-    QvxModel second(1);
+    QvxModel second(Field::MMX);
     second.finfo.read_qvx(path, 2);
     ASSERT_EQ(second.atom().get_natom(), 4);
     EXPECT_DOUBLE_EQ(second.atom().get_z(3), -1.0);

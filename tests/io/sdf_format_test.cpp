@@ -38,7 +38,7 @@ std::unique_ptr<TestModel> mixed_model()
     m->atom.set_formal_charge(2, 1);
     m->atom.set_formal_charge(4, -1);
     m->atom.set_struct_title("mixed bag");
-    m->atom.set_struct_forcefield(3);
+    m->atom.set_struct_forcefield(Field::MM3);
     m->atom.set_struct_energy(-12.5);
     return m;
 }

@@ -342,7 +342,7 @@ TEST(WriteSmiles, LonePairsAreLeftOutAndStayInTheModel)
     auto with_pairs = build_model({{"C", 0, 0, 0}, {"O", 1.4, 0, 0}}, {{0, 1, 1}});
     fill_hydrogens(with_pairs->atom);
     for (const double y : {0.5, -0.5}) {
-        const int lp = with_pairs->atom.make_typed_atom(20, 1, 1.8, y, 0, "LP") - 1;
+        const int lp = with_pairs->atom.make_typed_atom(20, Field::MMX, 1.8, y, 0, "LP") - 1;
         with_pairs->atom.make_bond(1, lp, 1);
     }
     const int before = with_pairs->atom.get_natom();

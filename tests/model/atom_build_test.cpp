@@ -11,15 +11,15 @@ namespace {
 void store_atom_types(Atom_k& k)
 {
     struct Row {
-        int code;
+        Field code;
         int type;
         const char* symbol;
     };
-    const Row rows[] = {{1, 1, "C"},   {1, 2, "C"},   {1, 8, "N"},   {1, 6, "O"},
-                        {3, 1, "C"},   {3, 8, "N"},   {3, 7, "O"},   {7, 1, "C"},
-                        {7, 8, "N"},   {7, 6, "O"},   {9, 80, "C"},  {9, 90, "N"},
-                        {9, 96, "O"},  {8, 7, "C"},   {8, 9, "N"}};
-    for (int code : {1, 3, 7, 9, 8}) {
+    const Row rows[] = {{Field::MMX, 1, "C"},   {Field::MMX, 2, "C"},   {Field::MMX, 8, "N"},   {Field::MMX, 6, "O"},
+                        {Field::MM3, 1, "C"},   {Field::MM3, 8, "N"},   {Field::MM3, 7, "O"},   {Field::MMFF94, 1, "C"},
+                        {Field::MMFF94, 8, "N"},   {Field::MMFF94, 6, "O"},   {Field::OPLSAA, 80, "C"},  {Field::OPLSAA, 90, "N"},
+                        {Field::OPLSAA, 96, "O"},  {Field::OPLSUA, 7, "C"},   {Field::OPLSUA, 9, "N"}};
+    for (Field code : {Field::MMX, Field::MM3, Field::MMFF94, Field::OPLSAA, Field::OPLSUA}) {
         k.clear();
         for (const Row& r : rows) {
             if (r.code == code)
@@ -94,34 +94,34 @@ TEST(MakeAtom, NormalisesTwoLetterSymbolsAndKeepsChargeSigns)
 TEST(MakeTypedAtom, MmxTypeGivesTheOtherFieldsFromTheTable)
 {
     struct Case {
-        int field;
+        Field field;
         int working;
     };
     // MMX type 40 is MM3 50, MMFF94 37 and OPLS-AA 40.
-    for (const Case& c : {Case{1, 40}, Case{3, 50}, Case{7, 37}, Case{9, 40}, Case{8, 40}}) {
+    for (const Case& c : {Case{Field::MMX, 40}, Case{Field::MM3, 50}, Case{Field::MMFF94, 37}, Case{Field::OPLSAA, 40}, Case{Field::OPLSUA, 40}}) {
         TestModel model(c.field);
         Atom& m = model.atom;
-        EXPECT_EQ(m.make_typed_atom(40, 1, 0, 0, 0, "N"), 1);
+        EXPECT_EQ(m.make_typed_atom(40, Field::MMX, 0, 0, 0, "N"), 1);
         SCOPED_TRACE(c.field);
         expect_types(types_of(m, 0), {40, 50, 37, 40, 0, c.working});
         EXPECT_EQ(m.get_atomnum(0), 7);
     }
-    TestModel model(9);
-    model.atom.make_typed_atom(5, 1, 0, 0, 0, "H");
+    TestModel model(Field::OPLSAA);
+    model.atom.make_typed_atom(5, Field::MMX, 0, 0, 0, "H");
     expect_types(types_of(model.atom, 0), {5, 5, 5, 29, 0, 5});
 }
 
 TEST(MakeTypedAtom, MetalTypesCarryOverAndUnknownTypesGiveZeros)
 {
-    TestModel model(7);
+    TestModel model(Field::MMFF94);
     Atom& m = model.atom;
-    m.make_typed_atom(312, 1, 0, 0, 0, "Fe");
+    m.make_typed_atom(312, Field::MMX, 0, 0, 0, "Fe");
     expect_types(types_of(m, 0), {312, 312, 312, 312, 0, 312});
     // A fluoride ion has a row of its own; a type without one gives zeros.
     NoteCapture out;
-    m.make_typed_atom(81, 1, 0, 0, 0, "F");
-    m.make_typed_atom(69, 1, 0, 0, 0, "F");
-    m.make_typed_atom(0, 1, 0, 0, 0, "F");
+    m.make_typed_atom(81, Field::MMX, 0, 0, 0, "F");
+    m.make_typed_atom(69, Field::MMX, 0, 0, 0, "F");
+    m.make_typed_atom(0, Field::MMX, 0, 0, 0, "F");
     EXPECT_EQ(out.text(), "MMX type 69 has no type in the other fields\nMMX type 0 has no type in the other fields\n");
     expect_types(types_of(m, 1), {81, 11, 89, 62, 0, 89});
     expect_types(types_of(m, 2), {69, 0, 0, 0, 0, 0});
@@ -130,10 +130,10 @@ TEST(MakeTypedAtom, MetalTypesCarryOverAndUnknownTypesGiveZeros)
 
 TEST(MakeTypedAtom, LonePairOnlyForMmxInput)
 {
-    TestModel model(1);
+    TestModel model(Field::MMX);
     Atom& m = model.atom;
     m.nmolecule = 0;
-    m.make_typed_atom(20, 1, 1, 0, 0, "LP");
+    m.make_typed_atom(20, Field::MMX, 1, 0, 0, "LP");
     EXPECT_EQ(m.get_atomnum(0), 104);
     EXPECT_DOUBLE_EQ(m.get_atomwt(0), 0.0001);
     EXPECT_DOUBLE_EQ(m.get_radius(0), 0.3);
@@ -142,7 +142,7 @@ TEST(MakeTypedAtom, LonePairOnlyForMmxInput)
 
     // Other fields look "LP" up in the element table, which knows no "Lp".
     NoteCapture out;
-    m.make_typed_atom(20, 7, 1, 0, 0, "LP");
+    m.make_typed_atom(20, Field::MMFF94, 1, 0, 0, "LP");
     EXPECT_EQ(out.text(), "No element is named LP; atom 2 of type 20 keeps no element\n");
     EXPECT_EQ(m.get_natom(), 2);
     EXPECT_EQ(m.get_atomnum(1), 0);
@@ -150,9 +150,9 @@ TEST(MakeTypedAtom, LonePairOnlyForMmxInput)
 
 TEST(MakeTypedAtom, KeepsTheSymbolAsGiven)
 {
-    TestModel model(1);
+    TestModel model(Field::MMX);
     Atom& m = model.atom;
-    m.make_typed_atom(12, 1, 0, 0, 0, "CL");
+    m.make_typed_atom(12, Field::MMX, 0, 0, 0, "CL");
     EXPECT_EQ(m.get_atom_symbol(0), "CL");
     EXPECT_EQ(m.get_atomnum(0), 17);
     EXPECT_DOUBLE_EQ(m.get_radius(0), 0.99);
@@ -160,11 +160,11 @@ TEST(MakeTypedAtom, KeepsTheSymbolAsGiven)
 
 TEST(MakeTypedAtom, UnknownSymbolIsReportedAndStillAppendedAsEmptySlot)
 {
-    TestModel model(1);
+    TestModel model(Field::MMX);
     Atom& m = model.atom;
     m.nmolecule = 3;
     NoteCapture out;
-    EXPECT_EQ(m.make_typed_atom(1, 1, 1, 2, 3, "Qq"), 1);
+    EXPECT_EQ(m.make_typed_atom(1, Field::MMX, 1, 2, 3, "Qq"), 1);
     EXPECT_EQ(out.text(), "No element is named Qq; atom 1 of type 1 keeps no element\n");
     EXPECT_EQ(m.get_natom(), 1);
     EXPECT_EQ(m.get_atomnum(0), 0);
@@ -179,22 +179,22 @@ TEST(MakeTypedAtom, OtherFieldsTakeTheElementDefaults)
 {
     struct Case {
         int type;
-        int field;
+        Field field;
         const char* symbol;
         Types want;
     };
     const Case cases[] = {
         // MM3 input: the other four are the element's defaults.
-        {7, 3, "O", {6, 7, 6, 96, 0, 7}},
+        {7, Field::MM3, "O", {6, 7, 6, 96, 0, 7}},
         // MMFF94 32 pairs with MMX 6 first (not 66); MMFF94 200 is in no pair.
-        {32, 7, "O", {6, 7, 32, 96, 0, 32}},
-        {200, 7, "C", {1, 1, 200, 80, 7, 200}},
-        {9, 7, "N", {9, 8, 9, 90, 9, 9}},
+        {32, Field::MMFF94, "O", {6, 7, 32, 96, 0, 32}},
+        {200, Field::MMFF94, "C", {1, 1, 200, 80, 7, 200}},
+        {9, Field::MMFF94, "N", {9, 8, 9, 90, 9, 9}},
         // OPLS-AA and united-atom input.
-        {81, 9, "C", {1, 1, 1, 81, 7, 81}},
-        {3, 8, "N", {8, 8, 8, 90, 3, 3}},
+        {81, Field::OPLSAA, "C", {1, 1, 1, 81, 7, 81}},
+        {3, Field::OPLSUA, "N", {8, 8, 8, 90, 3, 3}},
         // A symbol without rows: 1, and 0 for the united-atom field.
-        {5, 9, "Xe", {1, 1, 1, 5, 0, 5}},
+        {5, Field::OPLSAA, "Xe", {1, 1, 1, 5, 0, 5}},
     };
     for (const Case& c : cases) {
         TestModel model(c.field);
@@ -207,22 +207,23 @@ TEST(MakeTypedAtom, OtherFieldsTakeTheElementDefaults)
 
 TEST(MakeTypedAtom, UnknownFieldKeepsTheTypeColumns)
 {
-    TestModel model(7);
+    TestModel model(Field::MMFF94);
     Atom& m = model.atom;
     m.set_mm3_type(0, 44);
-    m.make_typed_atom(17, 10, 0, 0, 0, "S");
+    m.make_typed_atom(17, Field::UNKNOWN, 0, 0, 0, "S");
     expect_types(types_of(m, 0), {0, 44, 0, 0, 0, 17});
 }
 
 TEST(SetAtomtype, WorkingTypeFollowsTheCurrentField)
 {
-    const std::pair<int, int> cases[] = {{1, 2}, {3, 3}, {7, 4}, {9, 5}, {8, 99}, {10, 99}};
+    const std::pair<Field, int> cases[] = {{Field::MMX, 2},    {Field::MM3, 3},    {Field::MMFF94, 4},
+                                           {Field::OPLSAA, 5}, {Field::OPLSUA, 99}, {Field::UNKNOWN, 99}};
     for (const auto& [field, working] : cases) {
         TestModel model(field);
         Atom& m = model.atom;
         m.set_type(0, 99);
         m.set_atomtype(0, 2, 3, 4, 5, 6);
-        SCOPED_TRACE(field);
+        SCOPED_TRACE(field_code(field));
         expect_types(types_of(m, 0), {2, 3, 4, 5, 6, working});
     }
 }
@@ -315,14 +316,14 @@ TEST(Coordinates, GetAndSetCoord)
 
 TEST(Hadd, UnitedAtomFieldChangesNothing)
 {
-    auto model = build_model({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {{0, 1}}, 8);
+    auto model = build_model({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {{0, 1}}, Field::OPLSUA);
     Atom& m = model->atom;
     m.set_type(0, 77);
     m.hadd();
     EXPECT_EQ(m.get_natom(), 2);
     EXPECT_EQ(m.get_type(0), 77);
 
-    model->forcefield.set_field(7);
+    model->forcefield.set_field(Field::MMFF94);
     m.hadd();
     EXPECT_EQ(m.get_type(0), m.get_mmff_type(0));
 }

@@ -67,7 +67,7 @@ void add_mmx_type_rows(TestModel& model)
     Atom_k& table = *model.parameters.atom_k;
     for (const Row& r : rows)
         table.make_atom_constant(r.type, r.symbol, "join", r.number, 1.0, r.ligands, 0, r.ligands, 0);
-    table.save_parameters(1);
+    table.save_parameters(Field::MMX);
 }
 
 void set_molecule_range(Atom& m, int first, int last, int number)
@@ -123,7 +123,7 @@ TEST_P(ConnectPlacement, SecondMoleculeLandsAlongTheFirstConnector)
     add_centre(atoms, bonds, Vec(0.2, -0.3, 0.1), o.to_h1, {{"F", 11}, {"F", 11}, {"F", 11}});
     add_centre(atoms, bonds, o.centre2, o.to_h2, {{"F", 11}, {"Cl", 12}, {"Br", 13}});
     atoms.push_back({"Ar", 9.0, 9.0, 9.0});
-    auto model = build_model(atoms, bonds, 1);
+    auto model = build_model(atoms, bonds, Field::MMX);
     Atom& m = model->atom;
     set_molecule_range(m, 5, 9, 1);
     m.set_molecule(10, 2);
@@ -205,7 +205,7 @@ std::unique_ptr<TestModel> join_glycines(int kind, int flag, double* nh_length)
     std::vector<ModelBond> bonds;
     add_glycine(atoms, bonds, Vec(0, 0, 0));
     add_glycine(atoms, bonds, Vec(3.0, 5.0, -2.0));
-    auto model = build_model(atoms, bonds, 1);
+    auto model = build_model(atoms, bonds, Field::MMX);
     add_mmx_type_rows(*model);
     Atom& m = model->atom;
     set_molecule_range(m, 10, 19, 1);
@@ -298,7 +298,7 @@ TEST(MoleculeConnect, TwoMethanesBecomeOneEthane)
     std::vector<ModelBond> bonds;
     add_centre(atoms, bonds, Vec(0, 0, 0), Vec(1, 0.2, 0), {{"H", 5}, {"H", 5}, {"H", 5}});
     add_centre(atoms, bonds, Vec(4, 1, 0.5), Vec(0.3, -1, 0.2), {{"H", 5}, {"H", 5}, {"H", 5}});
-    auto model = build_model(atoms, bonds, 1);
+    auto model = build_model(atoms, bonds, Field::MMX);
     add_mmx_type_rows(*model);
     Atom& m = model->atom;
     set_molecule_range(m, 5, 9, 1);
@@ -340,7 +340,7 @@ TEST(MoleculeConnect, ConnectorWithoutHolderOrOnTheSameAtomChangesNothing)
 {
     auto model = build_model(
         {{"C", 0, 0, 0, 1}, {"H", 1.09, 0, 0, 5}, {"H", 5, 0, 0, 5}, {"H", -1.09, 0, 0, 5}},
-        {{0, 1}, {0, 3}}, 1);
+        {{0, 1}, {0, 3}}, Field::MMX);
     Atom& m = model->atom;
     m.set_molecule(2, 1);
     m.molecule_connect(1, 2, 0, 1, -1, 0);
@@ -356,7 +356,7 @@ TEST(MoleculeConnect, ConnectorWithoutHolderOrOnTheSameAtomChangesNothing)
 TEST(SetProteinAngles, WithoutCarbonylAndAmineNothingTurns)
 {
     auto model = build_model({{"C", 0, 0, 0, 1}, {"C", 1.5, 0, 0, 1}, {"H", 2, 1, 0, 5}, {"H", -0.5, 1, 0.3, 5}},
-                             {{0, 1}, {1, 2}, {0, 3}}, 1);
+                             {{0, 1}, {1, 2}, {0, 3}}, Field::MMX);
     Atom& m = model->atom;
     const double before = m.dihdrl(3, 0, 1, 2);
     m.set_protein_angles(0, 1, 0, 0);
@@ -388,7 +388,7 @@ std::unique_ptr<TestModel> methyl_ether(const std::vector<std::pair<std::string,
         atoms.push_back({on_c2[k].first, p.x(), p.y(), p.z(), on_c2[k].second});
         bonds.push_back({5, 6 + static_cast<int>(k)});
     }
-    return build_model(atoms, bonds, 1);
+    return build_model(atoms, bonds, Field::MMX);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::unique_ptr<TestModel> two_centres(int mmx_b, int mmx_c, const std::array<Su
         place(s, 0.0, -1.0, 0);
     for (const Sub& s : on_c)
         place(s, cc, 1.0, 1);
-    return build_model(atoms, bonds, 1);
+    return build_model(atoms, bonds, Field::MMX);
 }
 
 const Sub H0{"H", 5, 0}, H120{"H", 5, 120}, H240{"H", 5, 240};
@@ -46,9 +46,9 @@ std::unique_ptr<TestModel> butane()
                              {Sub{"C", 1, 60}, Sub{"H", 5, 180}, Sub{"H", 5, 300}});
     Atom& m = model->atom;
     // One hydrogen on each end carbon, to be carried along (or not) by rotb.
-    m.make_typed_atom(5, 1, -0.9, 0.2, -0.9, "H");
+    m.make_typed_atom(5, Field::MMX, -0.9, 0.2, -0.9, "H");
     m.make_bond(2, 8, 1);
-    m.make_typed_atom(5, 1, 2.4, 1.8, 1.3, "H");
+    m.make_typed_atom(5, Field::MMX, 2.4, 1.8, 1.3, "H");
     m.make_bond(5, 9, 1);
     return model;
 }
@@ -224,7 +224,7 @@ TEST(AtomCouple, GeneralisedKarplusByHand)
     auto model = two_centres(1, 1, {H0, Sub{"Cl", 12, 120}, H240},
                              {Sub{"H", 5, 60}, Sub{"O", 6, 180}, Sub{"H", 5, 300}});
     Atom& m = model->atom;
-    m.make_typed_atom(1, 1, 2.5, -2.0, 0.0, "C");
+    m.make_typed_atom(1, Field::MMX, 2.5, -2.0, 0.0, "C");
     m.make_bond(6, 8, 1);
     ASSERT_NEAR(m.dihdrl(2, 0, 1, 5), 60.0, 1e-6);
     EXPECT_NEAR(m.couple(2, 0, 1, 5), 2.2954, 2e-4);

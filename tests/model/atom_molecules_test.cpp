@@ -71,7 +71,7 @@ TEST(MoleculeFormula, ListsCarbonThenHydrogenThenSymbolsInByteOrder)
         std::vector<ModelAtom> atoms;
         for (const std::string& s : c.symbols)
             atoms.push_back({s, 0, 0, 0, s == "LP" ? 20 : 0});
-        auto model = build_model(atoms, {}, 1);
+        auto model = build_model(atoms, {}, Field::MMX);
         EXPECT_EQ(model->atom.molecule_formula(0), c.formula) << c.formula;
     }
 }

@@ -83,7 +83,7 @@ void expect_strand_sizes(const Atom& m, int size)
 // Ala-Gly-Ser-Ala of tools/make_tetrapeptide.py, its backbone perceived.
 std::unique_ptr<TestModel> tetrapeptide()
 {
-    auto model = std::make_unique<TestModel>(7);
+    auto model = std::make_unique<TestModel>(Field::MMFF94);
     model->atom.nmolecule = 0;
     std::ifstream sdf(test_data_dir() + "/model/tetrapeptide.sdf");
     V2000Reader reader(sdf);

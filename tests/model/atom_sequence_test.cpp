@@ -154,7 +154,7 @@ TEST(Reseq, NewAtomInAFreedSlotInheritsNothing)
         EXPECT_EQ(m.get_energy(slot), 0.0);
         EXPECT_EQ(m.get_tclass(slot), 0);
         EXPECT_EQ(m.get_formal_charge(slot), 0);
-        EXPECT_EQ(m.make_typed_atom(1, 1, 6, 6, 6, "C"), slot + 2);
+        EXPECT_EQ(m.make_typed_atom(1, Field::MMX, 6, 6, 6, "C"), slot + 2);
         EXPECT_TRUE(m.get_use(slot + 1));
         EXPECT_EQ(m.get_charge(slot + 1), 0.0);
         EXPECT_EQ(m.get_tclass(slot + 1), 0);

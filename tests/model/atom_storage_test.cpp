@@ -164,7 +164,7 @@ TEST(AtomStorage, InitEmptiesSelectionsChargesAndTitles)
     EXPECT_EQ(m.get_user_charge(0).b, -2);
     m.set_struct_title("benzene");
     m.set_struct_energy(-12.5);
-    m.set_struct_forcefield(1);
+    m.set_struct_forcefield(Field::MMX);
     m.set_clickmode(2);
     m.set_hitcount(2);
     m.set_current_type(40);
@@ -202,11 +202,12 @@ TEST(AtomStorage, ClearDataEmptiesTheResidueLists)
 TEST(AtomStorage, StructForcefieldNames)
 {
     TestModel model;
-    const std::pair<int, const char*> cases[] = {
-        {1, "MMX"}, {3, "MM3"}, {7, "MMFF94"}, {8, "United Atom"}, {9, "OPLSAA"}, {2, "MMFF94"}};
-    for (const auto& [code, name] : cases) {
-        model.atom.set_struct_forcefield(code);
-        EXPECT_EQ(model.atom.get_struct_forcefield(), name) << code;
+    const std::pair<Field, const char*> cases[] = {{Field::MMX, "MMX"},           {Field::MM3, "MM3"},
+                                                   {Field::MMFF94, "MMFF94"},     {Field::OPLSUA, "United Atom"},
+                                                   {Field::OPLSAA, "OPLSAA"},     {Field::UNKNOWN, "MMFF94"}};
+    for (const auto& [field, name] : cases) {
+        model.atom.set_struct_forcefield(field);
+        EXPECT_EQ(model.atom.get_struct_forcefield(), name) << name;
     }
 }
 

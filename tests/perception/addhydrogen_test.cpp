@@ -124,7 +124,7 @@ TEST(AddHydrogen, HdeleteModes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        auto model = build_model(atoms, bonds, 1);
+        auto model = build_model(atoms, bonds, Field::MMX);
         Atom& m = model->atom;
         m.addhydrogen->hdelete(c.mode);
         ASSERT_EQ(m.get_natom(), static_cast<int>(c.kept.size()));
@@ -168,7 +168,7 @@ const std::vector<MmxTypeRow> MMX_TYPES = {
 
 // Atom 0 of the given MMX type at p, with untyped carbons (MMX type 0, so
 // they get nothing) at 1.5 A along each direction, bonded with the orders.
-std::unique_ptr<TestModel> typed_centre(int field, int mmx, const char* symbol,
+std::unique_ptr<TestModel> typed_centre(Field field, int mmx, const char* symbol,
                                         const Eigen::Vector3d& p,
                                         const std::vector<Eigen::Vector3d>& directions,
                                         const std::vector<int>& orders = {})
@@ -232,7 +232,7 @@ TEST(Nhadd, HydrogenCountsBondLengthsAndShapes)
     std::srand(13579);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "type " << c.mmx << ", " << c.heavy.size() << " heavy");
-        auto model = typed_centre(7, c.mmx, c.symbol, CENTRE, c.heavy);
+        auto model = typed_centre(Field::MMFF94, c.mmx, c.symbol, CENTRE, c.heavy);
         Atom& m = model->atom;
         m.set_molecule(0, 3);
         m.addhydrogen->nhadd();
@@ -266,7 +266,7 @@ TEST(Nhadd, BondLengthsOfCarbonNitrogenAndOxygen)
 {
     for (const auto& [mmx, symbol, length] :
          {std::tuple{1, "C", 1.07}, {8, "N", 1.00}, {6, "O", 0.96}}) {
-        auto model = typed_centre(7, mmx, symbol, CENTRE, {});
+        auto model = typed_centre(Field::MMFF94, mmx, symbol, CENTRE, {});
         model->atom.addhydrogen->nhadd();
         EXPECT_NEAR(model->atom.distjm(0, 1), length, 1e-6) << symbol;
         EXPECT_EQ(model->atom.get_coord(1), CENTRE + Eigen::Vector3d(model->atom.distjm(0, 1), 0, 0));
@@ -294,7 +294,7 @@ TEST(Nhadd, NeverPlacesAHydrogenAtTheOriginWhereNoRuleGivesADirection)
     for (const Eigen::Vector3d& where : {CENTRE, Eigen::Vector3d(0, 0, 0)}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            auto model = typed_centre(7, c.mmx, "C", where, c.heavy);
+            auto model = typed_centre(Field::MMFF94, c.mmx, "C", where, c.heavy);
             Atom& m = model->atom;
             m.addhydrogen->nhadd();
             const std::vector<int> h = partners_with_symbol(m, 0, "H");
@@ -336,7 +336,7 @@ TEST(Nhadd, LonePairsUnderMmx)
     const std::vector<Eigen::Vector3d> directions = {T1, T2, T3, -T1 - T2 - T3};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto model = typed_centre(1, c.mmx, c.symbol, CENTRE,
+        auto model = typed_centre(Field::MMX, c.mmx, c.symbol, CENTRE,
                                   {directions.begin(), directions.begin() + c.orders.size()},
                                   c.orders);
         Atom& m = model->atom;
@@ -370,7 +370,7 @@ TEST(Nhadd, EtherOxygenGetsTwoLonePairsAtTheRightDistance)
 {
     // C-O-C with hydrogens on the carbons: every atom ends tetrahedral.
     auto model = build_model({{"C", -1.2, 0.5, 0, 1}, {"O", 0, 0, 0, 6}, {"C", 1.2, 0.5, 0, 1}},
-                             {{0, 1}, {1, 2}}, 1);
+                             {{0, 1}, {1, 2}}, Field::MMX);
     add_mmx_types(*model, MMX_TYPES);
     Atom& m = model->atom;
     m.addhydrogen->nhadd();
@@ -388,7 +388,7 @@ TEST(Nhadd, EtherOxygenGetsTwoLonePairsAtTheRightDistance)
 
 TEST(Nhadd, NoLonePairsOutsideMmx)
 {
-    for (int field : {3, 7, 9}) {
+    for (Field field : {Field::MM3, Field::MMFF94, Field::OPLSAA}) {
         auto model = typed_centre(field, 6, "O", CENTRE, {T1, T2});
         model->atom.addhydrogen->nhadd();
         EXPECT_EQ(model->atom.get_natom(), 3) << field;
@@ -399,7 +399,7 @@ TEST(Nhadd, SkipsUntypedMetalAndUnknownTypesAndClearsEveryTypeFixedFlag)
 {
     auto model = build_model({{"C", 0, 0, 0}, {"Fe", 3, 0, 0, 301}, {"C", 6, 0, 0, 40},
                               {"C", 9, 0, 0, 1}},
-                             {}, 7);
+                             {}, Field::MMFF94);
     add_mmx_types(*model, MMX_TYPES);
     Atom& m = model->atom;
     m.set_atomtype(0, 0, 0, 0, 0, 0);
@@ -416,7 +416,7 @@ TEST(Nhadd, SkipsUntypedMetalAndUnknownTypesAndClearsEveryTypeFixedFlag)
 TEST(Nhadd, AtomsAlreadyCompleteOrOverfullGetNothing)
 {
     // CH4 with all its hydrogens, and an overfull carbon.
-    auto model = typed_centre(7, 1, "C", CENTRE, {T1, T2, T3, -T1 - T2 - T3, X});
+    auto model = typed_centre(Field::MMFF94, 1, "C", CENTRE, {T1, T2, T3, -T1 - T2 - T3, X});
     Atom& m = model->atom;
     m.addhydrogen->nhadd();
     EXPECT_EQ(m.get_natom(), 6);
@@ -424,7 +424,7 @@ TEST(Nhadd, AtomsAlreadyCompleteOrOverfullGetNothing)
 
 TEST(Nhadd, AHugeLigandCountStopsWhenTheBondSlotsAreFull)
 {
-    auto model = typed_centre(7, 65, "C", CENTRE, {X});
+    auto model = typed_centre(Field::MMFF94, 65, "C", CENTRE, {X});
     Atom& m = model->atom;
     m.addhydrogen->nhadd();
     EXPECT_EQ(m.get_natom(), 1 + MAXBOND);
@@ -434,7 +434,7 @@ TEST(Nhadd, AHugeLigandCountStopsWhenTheBondSlotsAreFull)
 TEST(Nhadd, HdeleteZeroAfterNhaddGivesBackTheHeavyAtoms)
 {
     auto model = build_model({{"C", -1.2, 0.5, 0, 1}, {"O", 0, 0, 0, 6}, {"N", 1.2, 0.5, 0, 8}},
-                             {{0, 1}, {1, 2}}, 1);
+                             {{0, 1}, {1, 2}}, Field::MMX);
     add_mmx_types(*model, MMX_TYPES);
     Atom& m = model->atom;
     m.addhydrogen->nhadd();
@@ -451,7 +451,7 @@ TEST(AddHydrogen, HdeleteZeroFindsTheHolderBeyondAnEmptiedFirstSlot)
 {
     // Fe0 holds H1 through slot 1 after the bond in slot 0 went; H2 has no bond.
     auto model = build_model({{"Fe", 0, 0, 0, 312}, {"H", 1.5, 0, 0}, {"H", 5, 5, 5}, {"C", 3, 0, 0}},
-                             {{1, 3}, {1, 0}}, 1);
+                             {{1, 3}, {1, 0}}, Field::MMX);
     Atom& m = model->atom;
     m.delete_bond(1, 3);
     ASSERT_EQ(m.get_iat(1, 0), -1);
@@ -464,7 +464,7 @@ TEST(AddHydrogen, HdeleteZeroFindsTheHolderBeyondAnEmptiedFirstSlot)
 
 TEST(Hadd, AddsHydrogensToACarbonWhoseTypeTheUserFixed)
 {
-    auto model = build_model({{"C", 1, 1, 1, 1}}, {}, 1);
+    auto model = build_model({{"C", 1, 1, 1, 1}}, {}, Field::MMX);
     add_mmx_types(*model, MMX_TYPES);
     Atom& m = model->atom;
     m.set_flags(0, TYPE_FIXED);

@@ -140,7 +140,7 @@ TEST(AtomTyperDriver, ChoosesTheTyperByCountingCarbonsAndHydrogens)
 
 TEST(AtomTyperDriver, TypingEndsWithTheCurrentFieldsWorkingTypes)
 {
-    for (int field : {1, 3, 7, 8, 9}) {
+    for (Field field : {Field::MMX, Field::MM3, Field::MMFF94, Field::OPLSUA, Field::OPLSAA}) {
         auto model = chain(2);
         add_hydrogens(model->atom, 0, 3);
         add_hydrogens(model->atom, 1, 3);
@@ -151,7 +151,7 @@ TEST(AtomTyperDriver, TypingEndsWithTheCurrentFieldsWorkingTypes)
         for (int i = 0; i < m.get_natom(); ++i) {
             const int column[] = {m.get_mmx_type(i), 0, m.get_mm3_type(i), 0, 0, 0,
                                   m.get_mmff_type(i), m.get_oplsua_type(i), m.get_opls_type(i)};
-            EXPECT_EQ(m.get_type(i), column[field - 1]) << field << " " << i;
+            EXPECT_EQ(m.get_type(i), column[field_code(field) - 1]) << field << " " << i;
         }
     }
 }

@@ -266,12 +266,12 @@ TEST(FullType, HydrogenReadsItsNitrogensNewTypeWhereverNumbered)
 
 TEST(FullType, StoresWorkingTypesOfTheCurrentField)
 {
-    for (int field : {1, 3, 7, 9}) {
+    for (Field field : {Field::MMX, Field::MM3, Field::MMFF94, Field::OPLSAA}) {
         auto model = build_model({{"O"}, {"H"}, {"H"}}, {{0, 1}, {0, 2}}, field);
         Atom& m = model->atom;
         m.atomtyper->full_type();
         const int column[] = {m.get_mmx_type(1), 0, m.get_mm3_type(1), 0, 0, 0, m.get_mmff_type(1),
                               0, m.get_opls_type(1)};
-        EXPECT_EQ(m.get_type(1), column[field - 1]) << field;
+        EXPECT_EQ(m.get_type(1), column[field_code(field) - 1]) << field;
     }
 }

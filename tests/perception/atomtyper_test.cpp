@@ -61,7 +61,7 @@ TEST(AtomTyper, MmffToOtherTakesTheFirstPair)
 {
     TestModel model;
     model.parameters.atom_k->make_atom_constant(3, "O", "", 8, 16.0, 2, 3, 2, 0);
-    model.parameters.atom_k->save_parameters(1);
+    model.parameters.atom_k->save_parameters(Field::MMX);
     const std::pair<int, int> cases[] = {{32, 6},  {9, 9},   {16, 16}, {0, 20},  {42, 10},
                                          {26, 25}, {75, 67}, {92, 84}, {103, 3}, {200, 3}};
     for (const auto& [mmff, mmx] : cases) {
@@ -98,7 +98,8 @@ namespace {
 // which never wins), none for any other element.
 void store_oxygen_rows(Atom_k& atom_k)
 {
-    const std::pair<int, int> rows[] = {{1, 6}, {3, 7}, {7, 35}, {9, 44}, {8, 11}};
+    const std::pair<Field, int> rows[] = {
+        {Field::MMX, 6}, {Field::MM3, 7}, {Field::MMFF94, 35}, {Field::OPLSAA, 44}, {Field::OPLSUA, 11}};
     for (const auto& [code, type] : rows) {
         atom_k.clear();
         atom_k.make_atom_constant(type, "O", "", 8, 16.0, 2, type, 2, 0);
@@ -171,7 +172,8 @@ TEST(AtomTyper, ChargedAtomTypes)
 
 TEST(AtomTyper, WorkingTypeIsTheCurrentFieldsColumn)
 {
-    const std::pair<int, int> cases[] = {{1, 2}, {3, 3}, {7, 4}, {8, 6}, {9, 5}, {10, 99}};
+    const std::pair<Field, int> cases[] = {{Field::MMX, 2},    {Field::MM3, 3},    {Field::MMFF94, 4},
+                                           {Field::OPLSUA, 6}, {Field::OPLSAA, 5}, {Field::UNKNOWN, 99}};
     for (const auto& [field, working] : cases) {
         auto model = build_model({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {{0, 1}}, field);
         Atom& m = model->atom;
@@ -188,7 +190,7 @@ TEST(AtomTyper, WorkingTypeIsTheCurrentFieldsColumn)
 TEST(AtomTyper, TypingPerceivesRings)
 {
     auto model = build_model(std::vector<ModelAtom>(3, ModelAtom{"C", 0, 0, 0}),
-                             {{0, 1}, {1, 2}, {2, 0}}, 3);
+                             {{0, 1}, {1, 2}, {2, 0}}, Field::MM3);
     Atom& m = model->atom;
     m.set_type(0, 0);
     m.atomtyper->type();

@@ -14,7 +14,7 @@ struct Centre {
     const char* what;
     std::vector<ModelAtom> atoms;
     std::vector<ModelBond> bonds;
-    int field;
+    Field field;
     // The roots of ranks 1 to 4; empty when the centre stays undecided.
     std::vector<int> ranked;
 };
@@ -35,25 +35,25 @@ const std::vector<Centre>& centres()
     static const std::vector<Centre> cases = {
         // Four elements: atomic numbers alone, whatever else the model holds.
         {"CHFClBr beside methane", atoms_of({"C", "Br", "Cl", "F", "H", "C", "H", "H", "H", "H"}),
-         {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {5, 6}, {5, 7}, {5, 8}, {5, 9}}, 7, {1, 2, 3, 4}},
+         {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {5, 6}, {5, 7}, {5, 8}, {5, 9}}, Field::MMFF94, {1, 2, 3, 4}},
         // O, N, C and H: the atoms themselves decide; the fluorine beyond the
         // carbon does not lift it above the nitrogen.
         {"four elements", atoms_of({"C", "N", "O", "C", "H", "H", "H", "H", "F", "H", "H"}),
-         {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {1, 6}, {2, 7}, {3, 8}, {3, 9}, {3, 10}}, 7,
+         {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {1, 6}, {2, 7}, {3, 8}, {3, 9}, {3, 10}}, Field::MMFF94,
          {2, 1, 3, 4}},
         // Tertiary amine under MMX: the nitrogen inverts through its lone
         // pair, so it is no stereocentre even with three different branches.
         {"tertiary amine with lone pair",
          with_lone_pair(atoms_of({"N", "C", "C", "LP", "C", "C", "C", "C"}), 3),
-         {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {2, 5}, {4, 6}, {6, 7}}, 1, {}},
+         {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {2, 5}, {4, 6}, {6, 7}}, Field::MMX, {}},
         // 3-methylpentane at C3: two ethyl branches alike through every sphere.
         {"3-methylpentane", atoms_of({"C", "C", "C", "C", "H", "C", "C"}),
-         {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {2, 6}}, 7, {}},
-        {"CHFClBr alone", atoms_of({"C", "Br", "Cl", "F", "H"}), {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 7,
+         {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {2, 6}}, Field::MMFF94, {}},
+        {"CHFClBr alone", atoms_of({"C", "Br", "Cl", "F", "H"}), {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, Field::MMFF94,
          {1, 2, 3, 4}},
-        {"two hydrogens", atoms_of({"C", "H", "H", "Cl", "F"}), {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 7,
+        {"two hydrogens", atoms_of({"C", "H", "H", "Cl", "F"}), {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, Field::MMFF94,
          {}},
-        {"three neighbours", atoms_of({"C", "Br", "Cl", "F"}), {{0, 1}, {0, 2}, {0, 3}}, 7, {}},
+        {"three neighbours", atoms_of({"C", "Br", "Cl", "F"}), {{0, 1}, {0, 2}, {0, 3}}, Field::MMFF94, {}},
     };
     return cases;
 }
@@ -109,6 +109,6 @@ TEST(Chiral, CentreInRingSeesBothWaysRoundTheRingAlike)
 TEST(Chiral, AmineWithHydrogenAndLonePairIsNoCentreUnderMmx)
 {
     std::vector<ModelAtom> atoms = with_lone_pair(atoms_of({"N", "C", "H", "LP", "C", "C"}), 3);
-    auto model = build_centre(atoms, {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {4, 5}}, false, 1);
+    auto model = build_centre(atoms, {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {4, 5}}, false, Field::MMX);
     EXPECT_EQ(model->atom.find_chirality(0), 0);
 }

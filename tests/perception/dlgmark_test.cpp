@@ -59,7 +59,7 @@ Pairs slots_of(const Atom& m, int i)
 }
 
 // Iron (0, MMX 300) with three carbons (1-3), carbon 3 already bonded to it.
-std::unique_ptr<TestModel> metal_model(int field = 1)
+std::unique_ptr<TestModel> metal_model(Field field = Field::MMX)
 {
     auto model = build_model({{"Fe", 0, 0, 0, 300}, {"C", 1, 0, 0}, {"C", 0, 1, 0}, {"C", 0, 0, 1}},
                              {{0, 3}}, field);
@@ -122,7 +122,7 @@ TEST(DlgMarkPi, MarkSelectedStartsPresetAndUnmarkWorksUnderAnyField)
     }
     EXPECT_EQ(pi_marked(m), (std::vector<int>{0}));
 
-    model->forcefield.set_field(7);
+    model->forcefield.set_field(Field::MMFF94);
     dlgMarkPi dialog(nullptr, &m, &view, &model->parameters, &model->forcefield);
     click<QRadioButton>(dialog, "Unmark all Pi Atoms");
     click<QPushButton>(dialog, "Apply");
@@ -199,7 +199,7 @@ TEST(DlgMarkMetal, SecondApplyKeepsOneCoordinationPairPerLigand)
 
 TEST(DlgMarkMetal, MetalIsNeverItsOwnLigandUnderMmff)
 {
-    auto model = metal_model(7);
+    auto model = metal_model(Field::MMFF94);
     Atom& m = model->atom;
     m.set_type(0, 87);  // an MMFF94 ion type, below 300
     select(m, {0, 1});
@@ -215,7 +215,7 @@ TEST(DlgMarkMetal, OnlyTheFirstMetalIsMarkedUnderMmx)
 {
     auto model = metal_model();
     Atom& m = model->atom;
-    const int second = m.make_typed_atom(301, 1, 2, 2, 2, "Co") - 1;
+    const int second = m.make_typed_atom(301, Field::MMX, 2, 2, 2, "Co") - 1;
     select(m, {1, second, 0});
     CountingView view;
     dlgMarkMetal dialog(nullptr, &m, &view);

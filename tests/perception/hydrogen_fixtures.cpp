@@ -9,7 +9,7 @@ void add_mmx_types(TestModel& model, const std::vector<MmxTypeRow>& rows)
     for (const MmxTypeRow& r : rows)
         table.make_atom_constant(r.type, r.symbol, "test", r.number, 1.0, r.ligands, 0, r.valency,
                                  0);
-    table.save_parameters(1);
+    table.save_parameters(Field::MMX);
 }
 
 std::vector<int> partners_of(const Atom& m, int i)

@@ -18,7 +18,7 @@ std::unique_ptr<TestModel> chain(const std::vector<int>& mmx, const std::vector<
     std::vector<ModelAtom> atoms;
     for (int t : mmx)
         atoms.push_back({"C", 0, 0, 0, t});
-    auto model = build_model(atoms, bonds, 1);
+    auto model = build_model(atoms, bonds, Field::MMX);
     store_pi_types(*model);
     for (int i : aromatic)
         model->atom.set_flags(i, AROMATIC_ATOM);
@@ -36,10 +36,10 @@ TEST(IsPiatom, AsksTheTableOfTheCurrentField)
     m.set_mm3_type(1, 50);
     EXPECT_TRUE(m.is_piatom(0));
     EXPECT_FALSE(m.is_piatom(1));
-    model->forcefield.set_field(3);
+    model->forcefield.set_field(Field::MM3);
     EXPECT_FALSE(m.is_piatom(0));
     EXPECT_TRUE(m.is_piatom(1));
-    for (int field : {7, 8, 9}) {
+    for (Field field : {Field::MMFF94, Field::OPLSUA, Field::OPLSAA}) {
         model->forcefield.set_field(field);
         EXPECT_FALSE(m.is_piatom(0) || m.is_piatom(1)) << field;
     }
@@ -116,7 +116,7 @@ TEST(Bbchk, RunsUpToOneThousandAtoms)
 TEST(Bbchk, OtherFieldsOnlyClearTheMarks)
 {
     auto model = butadiene();
-    model->forcefield.set_field(7);
+    model->forcefield.set_field(Field::MMFF94);
     model->atom.set_flags(0, PI_ATOM);
     model->atom.bbchk(false);
     EXPECT_EQ(pi_marked(model->atom), Marked{});

@@ -12,7 +12,7 @@ int for_each_molecule(const std::string& file,
     V2000Reader reader(sdf);
     int count = 0;
     while (true) {
-        TestModel model(7);
+        TestModel model(Field::MMFF94);
         model.atom.nmolecule = 0;
         std::string name;
         if (!reader.read_record(model.atom, &name)) {

@@ -129,11 +129,11 @@ TEST(Xlogp, LonePairsChangeNothing)
          {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}}, {0, 1}},
     };
     for (const Case& c : cases) {
-        auto model = build_model(typed(c.atoms), c.bonds, 1);
+        auto model = build_model(typed(c.atoms), c.bonds, Field::MMX);
         Atom& m = model->atom;
         const double bare = m.xlogp();
         for (int i : c.lone_pair_on) {
-            const int lp = m.make_typed_atom(20, 1, 0.0, 0.0, 0.0, "LP") - 1;
+            const int lp = m.make_typed_atom(20, Field::MMX, 0.0, 0.0, 0.0, "LP") - 1;
             m.make_bond(i, lp, 1);
         }
         EXPECT_EQ(m.xlogp(), bare) << c.what;

@@ -39,7 +39,7 @@ struct BatchHub {
     {
         // The parameter tables as the program loads them: the MMX ligand
         // counts tell how many hydrogens each atom takes.
-        for (auto [file, code] : {std::pair{"mmxconst.prm", 1}, {"mmff94.prm", 7}}) {
+        for (auto [file, code] : {std::pair{"mmxconst.prm", Field::MMX}, {"mmff94.prm", Field::MMFF94}}) {
             model.parameters.readfile(std::string(QUARVEX_SOURCE_DIR "/data/") + file);
             model.parameters.save_parameters(code);
         }

@@ -352,7 +352,7 @@ TEST(DihedralDriver, AStopDuringTheRunEndsItWithThePointsDone)
 {
     for (int stop_at : {0, 1}) {
         StopAt display(stop_at == 0 ? -1 : 1);
-        ScanJob job("butane.sdf", 7, &display);
+        ScanJob job("butane.sdf", Field::MMFF94, &display);
         job.compute.set_stopJob(1);
         job.compute.set_output_level(false);
         job.save_file();
@@ -406,7 +406,7 @@ TEST(DihedralDriver, DrivenAtomsFollowTheDeletionsOfThePreparation)
             out << lines[k] << '\n';
     }
     {
-        ScanJob job(fixture, 8);
+        ScanJob job(fixture, Field::OPLSUA);
         ASSERT_EQ(job.atom.get_natom(), 14);
         ASSERT_EQ(job.atom.get_atomnum(10), 6);
         job.save_file();
@@ -430,7 +430,7 @@ TEST(DihedralDriver, DrivenAtomsFollowTheDeletionsOfThePreparation)
             delete p;
     }
     {
-        ScanJob job("butane.sdf", 8);
+        ScanJob job("butane.sdf", Field::OPLSUA);
         job.save_file();
         job.select({4, 0, 1, 2});
         dlgDdrive d(nullptr, &job.atom, &job.compute, &job.fixed);

@@ -41,7 +41,7 @@ TEST(RestrainedMinimum, ADistanceAcceptedInTheDialogHoldsInAnMmff94Minimisation)
     ASSERT_EQ(job.fixed.get_nfix_atoms(), 1);
     const double before[3] = {job.atom.get_x(1), job.atom.get_y(1), job.atom.get_z(1)};
 
-    ASSERT_TRUE(job.setup(7));
+    ASSERT_TRUE(job.setup(Field::MMFF94));
     {
         job.compute.minimize();
     }

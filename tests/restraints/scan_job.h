@@ -16,7 +16,7 @@ struct ScanJob : Job {
     MessageRecorder boxes;
 
     // A fixture of tests/data/compute, or an SD file by its path.
-    explicit ScanJob(const std::string& fixture, int field = 7, MinimDisplay* display = nullptr) : Job(display)
+    explicit ScanJob(const std::string& fixture, Field field = Field::MMFF94, MinimDisplay* display = nullptr) : Job(display)
     {
         if (fixture.find('/') == std::string::npos) {
             read(fixture);

@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <map>
 
-TestModel::TestModel(int field) : parameters(&forcefield), atom(&parameters, &forcefield)
+TestModel::TestModel(Field field) : parameters(&forcefield), atom(&parameters, &forcefield)
 {
     forcefield.set_field(field);
     atom.init();
 }
 
 std::unique_ptr<TestModel> build_model(const std::vector<ModelAtom>& atoms,
-                                       const std::vector<ModelBond>& bonds, int field)
+                                       const std::vector<ModelBond>& bonds, Field field)
 {
     auto model = std::make_unique<TestModel>(field);
     Atom& m = model->atom;
     m.nmolecule = 0;
     for (const ModelAtom& a : atoms) {
         if (a.mmx > 0)
-            m.make_typed_atom(a.mmx, 1, a.x, a.y, a.z, a.symbol);
+            m.make_typed_atom(a.mmx, Field::MMX, a.x, a.y, a.z, a.symbol);
         else
             m.make_atom(a.symbol, a.x, a.y, a.z);
     }

@@ -14,7 +14,7 @@
 #include <vector>
 
 struct TestModel {
-    explicit TestModel(int field = 7);
+    explicit TestModel(Field field = Field::MMFF94);
     ForceField forcefield;
     Parameters parameters;
     Atom atom;
@@ -37,7 +37,7 @@ struct ModelBond {
 // Atoms are made in order into molecule 0 with the given current force field;
 // the bonds follow with make_bond. Nothing is typed, checked or moved.
 std::unique_ptr<TestModel> build_model(const std::vector<ModelAtom>& atoms,
-                                       const std::vector<ModelBond>& bonds = {}, int field = 7);
+                                       const std::vector<ModelBond>& bonds = {}, Field field = Field::MMFF94);
 
 // Atom i as written is atom at(i) of a model numbered as written or in reverse.
 struct Numbering {

@@ -3,7 +3,7 @@
 #include <Eigen/Core>
 
 std::unique_ptr<TestModel> build_centre(const std::vector<ModelAtom>& atoms,
-                                        const std::vector<ModelBond>& bonds, bool mirror, int field)
+                                        const std::vector<ModelBond>& bonds, bool mirror, Field field)
 {
     auto model = build_model(atoms, bonds, field);
     Atom& m = model->atom;

@@ -13,7 +13,7 @@
 // With mirror set, every z is negated.
 std::unique_ptr<TestModel> build_centre(const std::vector<ModelAtom>& atoms,
                                         const std::vector<ModelBond>& bonds, bool mirror = false,
-                                        int field = 7);
+                                        Field field = Field::MMFF94);
 
 // 2-butanol with all its hydrogens: C2 (0), O (1), the ethyl CH2 (2), the
 // methyl (3), H on C2 (4). The plain geometry is (R), the mirrored one (S).

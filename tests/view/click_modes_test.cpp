@@ -14,9 +14,9 @@ enum Mode { SELECT_ATOM = 0, SELECT_BOND = 1, DRAW = 2, BUILD = 3, VIEW = 4, ADD
 // The MMX table that build and set-type clicks read.
 void load_mmx(TestModel& model)
 {
-    model.forcefield.set_field(1);
+    model.forcefield.set_field(Field::MMX);
     ASSERT_EQ(model.parameters.readfile(QUARVEX_SOURCE_DIR "/data/mmxconst.prm"), 1);
-    model.parameters.save_parameters(1);
+    model.parameters.save_parameters(Field::MMX);
 }
 
 // A chain of carbons along x, one angstrom apart, bonded in order.

@@ -155,10 +155,10 @@ TEST(HydrogenBonds, OhToOxygenIsLinkedButNotToItsOwnOxygen)
 TEST(PiMark, ShownUnderMmxAndMm3Only)
 {
     struct Case {
-        int field;
+        Field field;
         bool shown;
     };
-    const Case cases[] = {{1, true}, {3, true}, {7, false}, {9, false}};
+    const Case cases[] = {{Field::MMX, true}, {Field::MM3, true}, {Field::MMFF94, false}, {Field::OPLSAA, false}};
     for (const Case& c : cases) {
         ViewHarness h(formaldehyde_atoms(), formaldehyde_bonds());
         h.model->atom.set_flags(1, PI_ATOM);

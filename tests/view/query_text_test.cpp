@@ -96,7 +96,7 @@ TEST(QueryText, GeminalOrUnboundHydrogensShowTheDistanceAlone)
 {
     auto model = ethane();
     Atom& m = model->atom;
-    const int loose = m.make_typed_atom(MMX_HYDROGEN, 1, 0, 0, 3, "H") - 1;
+    const int loose = m.make_typed_atom(MMX_HYDROGEN, Field::MMX, 0, 0, 3, "H") - 1;
     ASSERT_EQ(loose, 8);
     EXPECT_EQ(query_text({2, 3, -1, -1}, m, true), num(m.distjm(2, 3), 5) + " A");
     EXPECT_EQ(query_text({2, loose, -1, -1}, m, true), num(m.distjm(2, loose), 5) + " A");

@@ -117,7 +117,7 @@ TEST(Windowless, DuplexReportsItsStagesAndStopsWhereAnswered)
 {
     std::vector<Eigen::Vector3d> whole;
     for (const bool stop : {false, true}) {
-        TestModel model(7);
+        TestModel model(Field::MMFF94);
         {
             MessageRecorder quiet;
             model.parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
