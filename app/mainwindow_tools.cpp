@@ -37,7 +37,19 @@ void MainWindow::createTools()
     dlgorgmet = new dlgOrgMet(this, atom, glwidget, parameters);
     dlgpolymer = new dlgPolymer(this, atom, glwidget);
     dlgvornabort = new dlgVornAbort(this);
-    set_progress_handler([this](const ProgressReport& r) { return dlgvornabort->show_progress(r); });
+    // The panel stands in the tools dock while a computation runs; one started
+    // beside another panel (a double strand from the nucleic-acid panel)
+    // gives that panel its place back at its end.
+    set_progress_handler([this, back = 0](const ProgressReport& r) mutable {
+        if (r.stage == PROGRESS_START) {
+            back = activeTool;
+            set_active_tool(8);
+        }
+        const int answer = dlgvornabort->show_progress(r);
+        if (r.stage == PROGRESS_END && back != 8)
+            set_active_tool(back);
+        return answer;
+    });
     dlgcompare = new dlgCompare(this, atom, glwidget);
     dlgorbcontrol = new dlgOrbControl(this, atom, orbdata, displst);
     connect(dlgorbcontrol, &dlgOrbControl::updateScreen, this, &MainWindow::updateGlWidget);

@@ -34,8 +34,23 @@ QString dlgVornAbort::value_text(int row) const
 
 int dlgVornAbort::show_progress(const ProgressReport& report)
 {
-    if (report.title != Vorn::progress_title)
-        return PROGRESS_CONTINUE;
+    const QString title = QString::fromStdString(report.title);
+    const bool begins = report.stage == PROGRESS_START || title != windowTitle();
+    if (begins) {
+        // Each computation has captions of its own.
+        while (QLayoutItem* item = grid->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        values.clear();
+        setWindowTitle(title);
+        processButton->setVisible(report.title == Vorn::progress_title);
+        // A press before this computation began is not meant for it.
+        pressed = PROGRESS_CONTINUE;
+        show();
+        raise();
+        activateWindow();
+    }
     for (std::size_t row = values.size(); row < report.values.size(); ++row) {
         const int r = static_cast<int>(row);
         grid->addWidget(new QLabel(QString::fromStdString(report.values[row].first), this), r, 0);
@@ -44,15 +59,8 @@ int dlgVornAbort::show_progress(const ProgressReport& report)
     }
     for (std::size_t row = 0; row < report.values.size(); ++row)
         values[row]->setText(QString::fromStdString(report.values[row].second));
-    if (report.stage == PROGRESS_START) {
-        // A press before this search began is not meant for it.
-        pressed = PROGRESS_CONTINUE;
-        show();
-        raise();
-        activateWindow();
-    } else if (report.stage == PROGRESS_STEP) {
+    if (report.stage == PROGRESS_STEP)
         QApplication::processEvents();
-    }
     // A press is answered once, as a click once set the search's state.
     return std::exchange(pressed, static_cast<int>(PROGRESS_CONTINUE));
 }

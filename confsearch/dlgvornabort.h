@@ -1,9 +1,11 @@
 #ifndef QUARVEX_DLGVORNABORT_H
 #define QUARVEX_DLGVORNABORT_H
 
-// The progress panel of a running conformer search: the values of the
-// search's progress reports and the two ways of ending it early. Showing a
-// report is also where the window handles its events while a search runs.
+// The window's progress panel of a long computation (a conformer search, a
+// double strand's build, a scan or the dihedral driver): the values of its
+// progress reports and the ways of ending it early, Stop Job for every one
+// and Process Job for a search. Showing a report is also where the window
+// handles its events while the computation runs.
 
 #include "model/messages.h"
 
@@ -19,8 +21,9 @@ class dlgVornAbort : public QWidget {
 
 public:
     explicit dlgVornAbort(QWidget* parent);
-    // Shows a report of the search (others are answered with continue) and
-    // answers once with a button pressed since the search started.
+    // Shows a report under its title and answers once with a button pressed
+    // since the computation started: a start, or a report under another
+    // title, begins a computation.
     int show_progress(const ProgressReport& report);
 
     // The value label of row 1 to 13, for the tests; empty before a report.

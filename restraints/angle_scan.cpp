@@ -35,7 +35,7 @@ bool AngleScan::run()
         fixed->set_scan_angle_data(alpha, energy);
         std::ostringstream title;
         title << "ScanAngle " << i << ' ' << energy << ' ' << alpha;
-        if (!run.write_point("ScanAngle", title.str(), energy, i == 0))
+        if (!run.write_point(title.str(), energy, i == 0))
             break;
     }
     return run.finish(fixed->get_scan_angle_npts(), true);

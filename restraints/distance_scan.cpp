@@ -66,7 +66,7 @@ bool DistanceScan::run(bool sync)
                 fixed->set_scan_dist_data(r1, 0.0, energy);
                 title << "ScanDist " << i << ' ' << energy << ' ' << r1 << "  " << (in_sync ? r2 : 0.0);
             }
-            stopped = !run.write_point("ScanDistance", title.str(), energy, i == 0 && j == 0);
+            stopped = !run.write_point(title.str(), energy, i == 0 && j == 0);
         }
     }
     return run.finish(fixed->get_scan_dist_npts(), true);

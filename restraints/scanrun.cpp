@@ -66,6 +66,8 @@ bool ScanRun::prepare(const std::vector<int*>& atoms, const std::string& title)
             return false;
         }
     }
+    run_title = title;
+    progress_report(ProgressReport{PROGRESS_START, run_title, {{"Point", ""}}});
     return true;
 }
 
@@ -79,13 +81,14 @@ bool ScanRun::minimize(double* energy)
     return true;
 }
 
-bool ScanRun::write_point(const std::string& run_title, const std::string& title, double energy, bool first)
+bool ScanRun::write_point(const std::string& title, double energy, bool first)
 {
     atom->set_struct_title(title);
     atom->set_struct_energy(energy);
     Finfo* finfo = compute->get_file_info();
     finfo->set_append(!first);
     finfo->writefile();
+    last_point = title;
     return progress_report(ProgressReport{PROGRESS_STEP, run_title, {{"Point", title}}}) != PROGRESS_STOP;
 }
 
@@ -95,6 +98,8 @@ void ScanRun::end()
         return;
     compute->end_calculation();
     open = false;
+    if (!run_title.empty())
+        progress_report(ProgressReport{PROGRESS_END, run_title, {{"Point", last_point}}});
 }
 
 bool ScanRun::finish(int points, bool say_empty)

@@ -28,16 +28,18 @@ public:
     // numbers given are moved to the atoms' new numbers when the
     // preparation deletes lone pairs or united-atom hydrogens; false, after
     // a message under `title`, when one of them was deleted, and false when
-    // the set-up failed (it gives its own message).
+    // the set-up failed (it gives its own message). A prepared run reports
+    // its start through the progress seam under `title`, and its end when
+    // the calculation ends.
     bool prepare(const std::vector<int*>& atoms, const std::string& title);
     // Minimises and gives the energy of the coordinates it left; false when
     // a stop request cut the minimisation short.
     bool minimize(double* energy);
     // Titles the structure, stores its energy and writes it to the save
     // file; the first point starts the file afresh. The point is then
-    // reported through the progress seam under `run_title`; false when the
-    // report is answered with stop, and the run ends there.
-    bool write_point(const std::string& run_title, const std::string& title, double energy, bool first);
+    // reported through the progress seam; false when the report is answered
+    // with stop, and the run ends there.
+    bool write_point(const std::string& title, double energy, bool first);
     // Ends the calculation; the destructor does it when the run did not.
     void end();
     // Ends the calculation and redraws the structure; false when no point was
@@ -49,6 +51,8 @@ private:
     Compute* compute;
     bool output_before;
     bool open;
+    std::string run_title;  // the title of the progress reports, empty before the start
+    std::string last_point;
 };
 
 #endif

@@ -56,7 +56,7 @@ bool TorsionDrive::run(const DrivenTorsions& d)
                 } else {
                     title << "dihed " << i << ' ' << energy << ' ' << phi1 << " 0";
                 }
-                stopped = !run.write_point("Dihedral Driver", title.str(), energy, i == 0 && j == 0);
+                stopped = !run.write_point(title.str(), energy, i == 0 && j == 0);
             }
             if (d.from_original)
                 atom->restore_coordinates(vx, vy, vz);

@@ -1,11 +1,14 @@
 // The Compute menu of the main window on a small SD file: the jobs that the
 // commands run, what they leave in the properties panel, the GB/SA switch,
-// and the refusal of a second job while one runs.
+// the refusal of a second job while one runs, and the progress panel of a
+// long computation.
 
 #include "app/dlgproperties.h"
 #include "app/mainwindow.h"
+#include "builders/dlgnucleosides.h"
 #include "compute/compute.h"
 #include "confsearch/dlggridsearch.h"
+#include "confsearch/dlgvornabort.h"
 #include "confsearch/vorn.h"
 #include "forcefield/forcefield.h"
 #include "io/finfo.h"
@@ -21,9 +24,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -358,4 +363,51 @@ TEST(ComputeCommands, ClosedSetUpDialogsLeaveNoWindowBehind)
         }
     }
     EXPECT_TRUE(w.boxes.messages.empty()) << w.last_text();
+}
+
+// In the window a double strand's build shows its stages in the progress
+// panel, and Stop Job ends it after the stage it is in: the two strands stay
+// as that stage left them, the second still set aside, every atom typed and
+// bonded, and the nucleic-acid panel comes back.
+TEST(ProgressPanel, StopJobEndsADoubleStrandWithItsStrandsKept)
+{
+    Window w;
+    const int nucleic_page = w->toolLayout->indexOf(w->dlgnucleosides);
+    w->set_active_tool(nucleic_page);
+    w->dlgnucleosides->setNuc_connect();
+    w->dlgnucleosides->nucReadG();
+    w->dlgnucleosides->nucReadC();
+    QPushButton* stop = nullptr;
+    QPushButton* process = nullptr;
+    for (QPushButton* b : w->dlgvornabort->findChildren<QPushButton*>()) {
+        stop = b->text() == "Stop Job" ? b : stop;
+        process = b->text() == "Process Job" ? b : process;
+    }
+    ASSERT_NE(stop, nullptr);
+    ASSERT_NE(process, nullptr);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = w->toolLayout->currentWidget() == w->dlgvornabort && w->dlgvornabort->windowTitle() == "Nucleosides" &&
+                !process->isVisibleTo(w->dlgvornabort);
+        stop->click();
+    });
+    w->dlgnucleosides->nucBuildDouble();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(w->toolLayout->currentIndex(), nucleic_page);
+
+    const Atom& m = *w->atom;
+    ASSERT_GT(m.get_natom(), 0);
+    std::map<int, Eigen::Vector3d> centre;
+    std::map<int, int> count;
+    for (int i = 0; i < m.get_natom(); ++i) {
+        EXPECT_GT(m.get_type(i), 0) << i;
+        EXPECT_GT(m.count_attachments(i), 0) << i;
+        centre[m.get_molecule(i)] += m.get_coord(i);
+        ++count[m.get_molecule(i)];
+    }
+    ASSERT_EQ(centre.size(), 2u);
+    const Eigen::Vector3d a = centre.begin()->second / count.begin()->second;
+    const Eigen::Vector3d b = centre.rbegin()->second / count.rbegin()->second;
+    // Fitted by their pairs, the strands would share one axis.
+    EXPECT_GT((a - b).norm(), 10.0);
 }
