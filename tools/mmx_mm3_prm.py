@@ -605,7 +605,10 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               ("angle", (5, 1, 154)): ("0.690", "106.00"),
               ("angle", (8, 8, 23)): ("0.600", "108.10", "110.90"),
               ("angle", (1, 8, 8)): ("0.720", "107.20", "108.20"),
-              ("angle", (2, 8, 8)): ("0.720", "107.20", "108.20"),
+              # An aryl or vinyl hydrazine's C-N-N opens as an aniline's C-N-H does:
+              # fitted to phenylhydrazine's psi4 MP2/cc-pVDZ minimum (119.0 degrees; the
+              # amine's row gave 111.8).
+              ("angle", (2, 8, 8)): ("0.720", "115.20", "116.20"),
               # Fluorine and chlorine on a cyclobutane carbon, which the published set lacks
               # (octafluorocyclobutane's C-F came out 1.444 A by the estimate, without a
               # moment; 1.333 by electron diffraction): the rows of an alkyl carbon.
@@ -622,7 +625,17 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               # about 1.76-1.77 and 103-105 of MMX, MMFF94 and experiment).
               ("bond", (2, 154)): ("3.104", "1.7759"),
               ("angle", (2, 154, 7)): ("0.747", "108.728"),
-              ("angle", (2, 154, 155)): ("0.580", "102.092")}
+              ("angle", (2, 154, 155)): ("0.580", "102.092"),
+              # The alkyl carbon on a pyrrole-like ring nitrogen: the published length left
+              # N-methylpyrrole's N-CH3 at 1.496 A and the N-alkyl bonds of imidazoles,
+              # pyrazoles and triazoles at 1.49-1.50, against 1.453 in the psi4 MP2/cc-pVDZ
+              # minimum and MMX's and MMFF94's 1.43-1.46; the published constant, the length
+              # fitted to that minimum.
+              ("bond", (1, 40)): ("4.230", "1.4470"), ("bond5", (1, 40)): ("4.230", "1.4470"),
+              # C(sp2)-S-C(sp3) of aryl and vinyl sulfides, which the published set lacks:
+              # the sulfide's constant, the angle fitted to thioanisole's psi4 minimum
+              # (102.3 degrees; the estimate gave 100.0) and methyl vinyl sulfide's (100.8).
+              ("angle", (1, 15, 2)): ("0.840", "100.50")}
 
 # Electronegativity rows the published set lacks, in its form (bond a-b, substituent c on
 # b) after its rows: a CF3 group lengthens the bond to its carbonyl carbon (trifluoroacetic

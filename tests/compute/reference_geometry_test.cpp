@@ -193,7 +193,6 @@ const std::set<std::string> MM3_FAULTS = {
     "aniline 8 1 9",                // H-N-H  109.4 against 113.1
     "N,N-dimethylaniline 1 2 3",    // C-N-C  110.9 against 114.5
     "thioanisole 3 2",              // C-S    1.752 against 1.780
-    "thioanisole 1 2 3",            // C-S-C  100.0 against 102.3
     "methyl benzoate 4 3 2",        // O-C-O  119.7 against 123.5
     "benzamide 10 1 11",            // H-N-H  122.1 against 114.5
     "benzamide 2 1 10",             // C-N-H  119.5 against 116.7
