@@ -110,7 +110,7 @@ TABLE_TEST = ["3,4-Dimethylhexane", "methylcyclohexane", "trans-2-butene", "tolu
               "n-butylamine", "Tetrahydrofurfuryl alcohol", "Acetic anhydride",
               "Succinic anhydride", "norbornane", "bromobenzene", "n-methylaniline",
               "1,1-Dichloroethene", "Hexanedinitrile", "anisole", "N-methylacetamide",
-              "o-Dichlorobenzene", "2-vinylfuran"]
+              "o-Dichlorobenzene", "2-vinylfuran", "isobutene", "2,3-Dimethyl-2-butene"]
 # Molecules of the table whose values the program marks, one or two for each rule: the
 # table test checks the features it names.
 MARKED_TEST = ["phenylacetylene", "3-cyanopyridine", "cyclobutanone", "acetoacetaldehyde",

@@ -41,6 +41,8 @@ const Molecule table[] = {
     // chlorines on neighbouring ring carbons, a vinyl beside a furan's oxygen.
     {"hexanedinitrile.sdf", 35.73},      {"o_dichlorobenzene.sdf", 7.22},
     {"2_vinylfuran.sdf", 6.64},
+    // Alkene carbons with two alkyl groups, whose branching a row of its own follows.
+    {"isobutene.sdf", -4.21},            {"2_3_dimethyl_2_butene.sdf", -16.28},
 };
 
 }  // namespace
