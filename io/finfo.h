@@ -110,15 +110,15 @@ public:
     int filter_to_ftype(QString filter) const;
     QString set_extension(QString name, int code) const;
     int checkFileFormat(const QString& path) const;
-    // A code chosen for reading, refined by what the file holds: a file
-    // taken as Gaussian output may come from GAMESS or ADF.
-    int content_code(const QString& path, int code) const;
     // The code of a file named without a dialog's filter: its extension's,
     // -1 for none.
     static int extension_code(const QString& path);
-    // The reader's code of a file named without a dialog, as the open
-    // dialog would refine it.
-    int read_code(const QString& path) const { return content_code(path, extension_code(path)); }
+    // The reader of a file, for the open command and for a file named on a
+    // command line alike: the format chosen in the dialog, or without one
+    // (-1, or a filter no format has) the extension's, then refined by what
+    // the file holds: a file taken as Gaussian output may come from GAMESS
+    // or ADF.
+    int read_code(const QString& path, int chosen = -1) const;
 
     // Dialogs; a cancelled choice gives an empty name and code -1.
     QString get_readfileName(QString title, QStringList filters, int* code);

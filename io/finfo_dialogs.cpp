@@ -99,7 +99,7 @@ bool Finfo::get_readfile_single()
     QString path = get_readfileName("Read Structure File", filters, &code);
     if (path.isEmpty())
         return false;
-    set_read_file(QFileInfo(path).fileName(), path, content_code(path, code));
+    set_read_file(QFileInfo(path).fileName(), path, read_code(path, code));
     check_numstr();
     return true;
 }

@@ -107,8 +107,9 @@ int Finfo::extension_code(const QString& path)
     return -1;
 }
 
-int Finfo::content_code(const QString& path, int code) const
+int Finfo::read_code(const QString& path, int chosen) const
 {
+    const int code = find_code(chosen) ? chosen : extension_code(path);
     return code == 15 ? checkFileFormat(path) : code;
 }
 

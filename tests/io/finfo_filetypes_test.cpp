@@ -143,6 +143,23 @@ TEST(FileTypes, ReadCodeTakesTheExtensionThenTheContent)
         EXPECT_EQ(Finfo::extension_code(path), c.code == 20 || c.code == 38 ? 15 : c.code) << c.name;
         EXPECT_EQ(m.finfo.read_code(path), c.code) << c.name << " " << c.text;
     }
+    // The open dialog's format goes through the same choice: it decides
+    // where an extension is shared, the content still refines a Gaussian
+    // output, and a filter that names no format leaves the extension to decide.
+    struct Chosen {
+        const char* name;
+        const char* text;
+        int chosen, code;
+    };
+    const Chosen chosen[] = {
+        {"a.out", " MOPAC output\n", 30, 30}, {"a.xyz", "", 25, 25},
+        {"a.log", " GAMESS VERSION\n", 15, 20}, {"a.sdf", "", 999, 2},
+        {"a.mol2", "", -1, 5},
+    };
+    for (const Chosen& c : chosen) {
+        const QString path = write_with_line_ends(dir, c.name, c.text, "\n");
+        EXPECT_EQ(m.finfo.read_code(path, c.chosen), c.code) << c.name << " " << c.chosen;
+    }
     for (const auto& [fixture, atoms] : std::vector<std::pair<std::string, int>>{
              {"gamess/water_rhf_opt.log", 3}, {"gamess/formaldehyde_tddft.log", 4}, {"qm/adf_opt.out", 3}}) {
         FinfoModel r;
