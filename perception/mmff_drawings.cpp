@@ -108,6 +108,18 @@ bool MmffDrawings::valence_allowed(int i) const
     return allowed(q, v) || (z > 10 && q > 0 && allowed(0, v + q));
 }
 
+// A phosphate's or phosphonate's terminal oxygen is typed by its phosphorus
+// however its anion is drawn: a backbone drawn neutral is still within the rules.
+bool MmffDrawings::oxygen_on_phosphorus(int i) const
+{
+    if (m.get_atomnum(i) != 8 || m.get_formal_charge(i) != 0 || valence(i) != 1)
+        return false;
+    for (Partner p : m.partners(i))
+        if (!typing::is_lone_pair(m, p.atom))
+            return m.get_atomnum(p.atom) == 15;
+    return false;
+}
+
 bool MmffDrawings::judged(int i) const
 {
     if (!checked_element(m.get_atomnum(i)))
@@ -137,7 +149,7 @@ void MmffDrawings::check_atom(int i)
         const std::string why = charged_carbon(i);
         if (!why.empty())
             add(i, why);
-    } else if (!valence_allowed(i)) {
+    } else if (!valence_allowed(i) && !oxygen_on_phosphorus(i)) {
         add(i, "bond orders summing to " + std::to_string(valence(i)) + " with a charge of " +
                    std::to_string(m.get_formal_charge(i)) + ": an unpaired electron or a charge not drawn");
     }

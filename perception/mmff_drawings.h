@@ -40,6 +40,7 @@ private:
     int valence(int i) const;
     int hydrogens(int i) const;
     bool valence_allowed(int i) const;
+    bool oxygen_on_phosphorus(int i) const;
     bool nitro_with_neutral_oxygen(int i);
     bool cumulated_cation(int i) const;
     bool ring_sulfur_diimide(int i) const;

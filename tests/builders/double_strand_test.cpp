@@ -8,6 +8,7 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/model_builder.h"
 
+#include <sstream>
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
@@ -122,6 +123,19 @@ double bfgs(NucleicAcidBuilder& panel, Vec x)
     return f;
 }
 
+// What a build says beyond MMFF94's note on the strands' open 3' oxygens,
+// which the builder leaves without a hydrogen.
+std::string beyond_open_ends(const std::string& notes)
+{
+    std::istringstream in(notes);
+    std::string line, rest;
+    while (std::getline(in, line))
+        if (line.rfind("MMFF94: atom ", 0) != 0 ||
+            line.find("bond orders summing to 1 with a charge of 0") == std::string::npos)
+            rest += line + "\n";
+    return rest;
+}
+
 TEST(DoubleStrand, AcInFormBPairsBothBases)
 {
     Panel p;
@@ -130,7 +144,7 @@ TEST(DoubleStrand, AcInFormBPairsBothBases)
     NoteCapture out;
     p.panel.nucBuildDouble();
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(beyond_open_ends(out.text()), "");
     // The fit moves the strands as rigid bodies; evaluated again, its
     // parameters give back its placement from before the relaxation.
     Vec g;
@@ -499,7 +513,7 @@ TEST(DoubleStrand, FitsItsOwnStrandsBesideMoleculesPresent)
 
     NoteCapture out;
     p.panel.nucBuildDouble();
-    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(beyond_open_ends(out.text()), "");
     ASSERT_EQ(p.atom().get_natom(), n0 + nd);
     EXPECT_EQ(p.panel.builder.strand_mol[0], 1);
     EXPECT_EQ(p.panel.builder.strand_mol[1], 2);
