@@ -90,10 +90,10 @@ MIN_USES = 3
 ROTOR = "EVHF -1 000000000000"
 RIDGE = 1e-3
 # The pull of the corrections towards 0, per field: chosen by the cross-validated errors of
-# the unmarked values (MMX at 0.3 missed 1,3-butadiene by 12 kcal/mol held out, at 1.0 by
-# 8.5, at 1.5 by 7.7, and N,N-dimethylacetamide by 8.4 and 7.2; at 2.0 the fluoromethanes,
-# which it fits, go beyond 4; MM3 gains little beyond 0.4 and fits its own molecules worse).
-CORRECTION_PULL = {"MMX": 1.5, "MM3": 0.4}
+# the unmarked values (MMX at 0.3 missed 1,3-butadiene by 12 kcal/mol held out, at 1.5 by
+# 8.2, at 1.75 by 7.8, and N,N-dimethylacetamide by 8.2 and 7.8; at 2.0 difluoromethane,
+# which it fits, goes 4 off; MM3 gains little beyond 0.4 and fits its own molecules worse).
+CORRECTION_PULL = {"MMX": 1.75, "MM3": 0.4}
 # A fifth of the covered molecules is kept out of the fit, as a test of transfer.
 KEEP_OUT_EVERY = 5
 KEEP_OUT_SHARE = 0.2
