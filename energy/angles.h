@@ -182,6 +182,9 @@ private:
     bool opbend_row(const std::string& k1, const std::string& k2, const std::string& k3,
                     double* con) const;
     bool mmff_opbend_row(const QUAD& q, double* con) const;
+    // An MMX amide-typed nitrogen that is an amine's on a ring, a C=C bond or
+    // a sulfonyl group: its angles are true angles with the amine's rows.
+    bool pyramidal_nitrogen(int b) const;
     void add_square_planar_angles(int metal, double con);
     struct AngAngPair;
     AngAngPair angang_pair(int n, const Moved& moved = Moved()) const;

@@ -1,7 +1,12 @@
 // The angle-bending term over the angle list and the user's angle
 // restraints. At centres with an out-of-plane term (except under MMFF94) the
 // angle is measured at the foot of the centre on the plane of the two ends
-// and the fourth atom.
+// and the fourth atom. Such an in-plane angle feels nothing of a centre
+// pushed far out of that plane, where the true angle closes while the
+// projected one stays: an NH2 folded onto its own group's oxygen sat there
+// (urea's H-N-H 78 degrees). Past a gap of FOLD_ALLOWANCE between the two the
+// angle's own constant bends the gap back, harmonically; ordinary
+// pyramidal centres stay within it and feel nothing.
 
 #include "energy/angle_bend.h"
 #include "energy/angle_geometry.h"
@@ -24,6 +29,7 @@ constexpr double GRADIENT_CROSS = 1e-6;     // |rc x ra| below this: linear
 constexpr double HESSIAN_CROSS = 0.001;
 constexpr double INPLANE_STEP = 1e-7;       // forward difference of in-plane gradients
 constexpr double MMFF_LINEAR_UNIT = 143.9325;  // md A per rad^2 to kcal/mol
+constexpr double FOLD_ALLOWANCE = 15.0;     // degrees of in-plane less true angle
 
 enum EntryKind { ORDINARY, INPLANE, RESTRAINT };
 
@@ -37,11 +43,11 @@ struct Restraint {
 
 // An angle as measured: its atoms, vertex and arms; for an in-plane angle
 // also the normal n of the plane through a, c, d and the parameter t of the
-// projected centre p = b + t n.
+// projected centre p = b + t n; the true arms from b always.
 struct Angles::Measured {
     int a, b, c, d;
     bool inplane;
-    Eigen::Vector3d p, ra, rc, n;
+    Eigen::Vector3d p, ra, rc, n, ta, tc;
     double t;
 };
 
@@ -74,6 +80,8 @@ bool Angles::measure(int k, Measured* m, const Moved& moved) const
     }
     m->ra = a - m->p;
     m->rc = c - m->p;
+    m->ta = a - b;
+    m->tc = c - b;
     return true;
 }
 
@@ -99,6 +107,17 @@ void Angles::add_shares(int a, int b, int c, double e) const
 }
 
 namespace {
+
+// The energy and slope of the fold guard of an in-plane angle at its
+// projected and true angles.
+BendValue fold_guard(double projected, double true_angle, double k, const ForceField& ff)
+{
+    const double excess = projected - true_angle - FOLD_ALLOWANCE;
+    if (excess <= 0.0)
+        return {0.0, 0.0, 0.0};
+    const double uk = ff.angleunit * k;
+    return {uk * excess * excess, 2.0 * uk * excess, 2.0 * uk};
+}
 
 BendForm bend_form(const ForceField& ff)
 {
@@ -159,8 +178,10 @@ void Angles::visit_bend(int n, double angle_guard, Visit& visit) const
     if (m.ra.squaredNorm() <= angle_guard || m.rc.squaredNorm() <= angle_guard)
         return;
     const double theta = bond_angle(m.ra, m.rc);
-    visit(m.inplane ? INPLANE : ORDINARY, m.a, m.b, m.c, theta, anat[n], acon[n],
-          bend(n, theta, bend_form(*forcefield)).energy);
+    double e = bend(n, theta, bend_form(*forcefield)).energy;
+    if (m.inplane)
+        e += fold_guard(theta, bond_angle(m.ta, m.tc), acon[n], *forcefield).energy;
+    visit(m.inplane ? INPLANE : ORDINARY, m.a, m.b, m.c, theta, anat[n], acon[n], e);
 }
 
 // The same for the restraints alone.
@@ -236,6 +257,22 @@ static void inplane_gradient(const Eigen::Vector3d& a, const Eigen::Vector3d& b,
     g[3] = -(g[0] + g[1] + g[2]);
 }
 
+// The gradient of an in-plane angle with its fold guard: the bend's slope
+// and the guard's on the projected angle, less the guard's on the true one.
+static void guarded_gradient(const Eigen::Vector3d& a, const Eigen::Vector3d& b,
+                             const Eigen::Vector3d& c, const Eigen::Vector3d& d,
+                             const Eigen::Vector3d& ra, const Eigen::Vector3d& rc,
+                             const Eigen::Vector3d& n, double t, double dedd, double guard,
+                             Eigen::Vector3d g[4])
+{
+    inplane_gradient(a, b, c, d, ra, rc, n, t, dedd + guard, g);
+    if (guard == 0.0)
+        return;
+    const AngleDerivatives u = bond_angle_derivatives(a - b, c - b, false);
+    for (int k = 0; k < 3; ++k)
+        g[k] -= guard * u.first.segment<3>(3 * k);
+}
+
 void Angles::eangle1()
 {
     const BendForm form = bend_form(*forcefield);
@@ -247,13 +284,16 @@ void Angles::eangle1()
             return;
         if (m.rc.cross(m.ra).norm() <= GRADIENT_CROSS)
             return;
-        const BendValue v = bend(n, bond_angle(m.ra, m.rc), form);
+        const double theta = bond_angle(m.ra, m.rc);
+        const BendValue v = bend(n, theta, form);
         s.energy += v.energy;
         if (m.inplane) {
+            const BendValue f = fold_guard(theta, bond_angle(m.ta, m.tc), acon[n], *forcefield);
+            s.energy += f.energy;
             const Eigen::Vector3d d = atom->get_coord(m.d);
             Eigen::Vector3d g[4];
-            inplane_gradient(atom->get_coord(m.a), atom->get_coord(m.b), atom->get_coord(m.c), d,
-                             m.ra, m.rc, m.n, m.t, v.dedd, g);
+            guarded_gradient(atom->get_coord(m.a), atom->get_coord(m.b), atom->get_coord(m.c), d,
+                             m.ra, m.rc, m.n, m.t, v.dedd, f.dedd, g);
             const int at[4] = {m.a, m.b, m.c, m.d};
             for (int k = 0; k < 4; ++k)
                 s.add_gradient(at[k], g[k]);
@@ -319,10 +359,12 @@ void Angles::eangle2b(int n, const Moved& moved, GradientArray& grad) const
     Measured m;
     if (!measure(n, &m, moved) || m.rc.cross(m.ra).norm() <= HESSIAN_CROSS)
         return;
-    const BendValue v = bend(n, bond_angle(m.ra, m.rc), bend_form(*forcefield));
+    const double theta = bond_angle(m.ra, m.rc);
+    const BendValue v = bend(n, theta, bend_form(*forcefield));
+    const BendValue f = fold_guard(theta, bond_angle(m.ta, m.tc), acon[n], *forcefield);
     Eigen::Vector3d g[4];
-    inplane_gradient(coord(m.a, moved), coord(m.b, moved), coord(m.c, moved), coord(m.d, moved),
-                     m.ra, m.rc, m.n, m.t, v.dedd, g);
+    guarded_gradient(coord(m.a, moved), coord(m.b, moved), coord(m.c, moved), coord(m.d, moved),
+                     m.ra, m.rc, m.n, m.t, v.dedd, f.dedd, g);
     const int at[4] = {m.a, m.b, m.c, m.d};
     for (int k = 0; k < 4; ++k)
         add_row(grad, at[k], g[k]);

@@ -30,6 +30,9 @@ struct AngleRowSet {
 };
 
 constexpr int LINEAR_VALENCY = 2;  // two positions around the centre
+// The centre key of the angles at a pyramidal amide-typed MMX nitrogen: a key
+// of their own, as they are true angles where the type's are in-plane ones.
+constexpr int MMX_PYRAMIDAL_NITROGEN_KEY = 43;
 
 const AngleRowSet PIANGLE{&Angle_k::get_npiang, &Angle_k::get_kpa, &Angle_k::get_pacon,
                           &Angle_k::get_panat};
@@ -153,7 +156,7 @@ bool Angles::assign_angle(int n)
         return field == Field::MMX && t == 40 ? 2 : t;
     };
     const int ta = working_type(a);
-    const int tb = working_type(b);
+    const int tb = pyramidal_nitrogen(b) ? MMX_PYRAMIDAL_NITROGEN_KEY : working_type(b);
     const int tc = working_type(c);
     AngleKeys keys;
     keys[0] = angle_key(ta, tb, tc);

@@ -166,6 +166,8 @@ MMX_PI_ALIASES = [(77, 9, False)]
 # 0.27).
 MMX_PI_OXYGEN_ENDS = {1, 56, 23, 28}
 MMX_PI_OXYGEN_V2 = 4.0
+MMX_PI_NITROGEN_ENDS = {1, 56}
+MMX_PI_NITROGEN_V2 = 1.5
 LONE_PAIR = 20
 HALOGENS = (11, 12, 13, 14)
 # Types whose atoms are linear (sp carbon and nitrogen, allene and ketene centres).
@@ -399,6 +401,12 @@ MMX_FITTED = {
     # (acetanilide 121.8, MM3 126.8, MMFF94 127.5; uracil-like rings' N too narrow).
     # Fitted to them; five-membered rings keep the published 115.0 through a ring row.
     ("angle", (1, 9, 1)): ("0.760", "117.00"),
+    # At the NH2 of an amidine or guanidine and the NH of an aryl or vinyl amide, MM2's
+    # in-plane C(sp2)-N-H of 110.0 degrees (with H-N-H 123.0) opened the H-N-H to 130
+    # (acetamidine, 2-aminothiazole; MMFF94 114-118), and its H-N-H put thioamides' at
+    # 122.6 (MMFF94 117.7): the pyrrole nitrogen's C-N-H, 118.0, and an H-N-H of 120.0.
+    **_variants("angle", [(2, 9, 23), (23, 9, 57), (23, 9, 40)], ("0.500", "118.00")),
+    ("angle", (23, 9, 23)): ("0.320", "120.00"),
     **_variants("angle", [(2, 9, 3), (3, 9, 57), (3, 9, 40)], ("0.600", "124.00")),
     **_variants("angle5", [(2, 9, 3), (3, 9, 57), (3, 9, 40)], ("0.600", "115.00")),
     # Sulfone and sulfonamide sulfur on an sp2 carbon, which MM2 lacks: the estimates gave
@@ -456,6 +464,24 @@ MMX_FITTED = {
     ("angle", (21, 6, 37)): ("0.350", "106.50"),
     **_variants("angle5", [(2, 6, 37), (37, 6, 57), (37, 6, 40)], ("0.870", "110.50")),
     **_variants("angle5", [(2, 37, 6), (6, 37, 57), (6, 37, 40)], ("0.600", "104.00")),
+    # Angles at a pyramidal amide-typed nitrogen (an amine nitrogen on an aromatic ring, a
+    # C=C bond or a sulfonyl group, typed 9 for its bonds and the pi calculation): true
+    # angles, which the set-up keys by the centre 43 (no atom type). MM2 reads them as
+    # in-plane angles, which held aniline flat (H-N-H 130.6 degrees against 113.1) and
+    # opened a sulfonamide's S-N-H to 117 (109.1 MP2). MM2's amine constants, the angles
+    # fitted to aniline, N,N-dimethylaniline and methanesulfonamide.
+    ("angle", (2, 43, 23)): ("0.900", "111.00"),
+    ("angle", (23, 43, 23)): ("0.900", "112.00"),
+    ("angle", (1, 43, 2)): ("0.698", "113.00"),
+    ("angle", (1, 43, 1)): ("0.630", "111.50"),
+    ("angle", (1, 43, 23)): ("0.500", "111.00"),
+    ("angle", (2, 43, 2)): ("0.698", "124.00"),
+    ("angle", (18, 43, 23)): ("0.500", "108.00"),
+    ("angle", (1, 43, 18)): ("0.500", "107.00"),
+    ("angle", (2, 43, 18)): ("0.500", "114.00"),
+    ("angle", (8, 43, 23)): ("0.430", "109.00"),
+    ("angle", (2, 43, 8)): ("0.740", "114.00"),
+    ("angle", (0, 43, 0)): ("0.500", "110.00"),
     # Hydrogen on sulfur (thiols), which MM2 lacks: the MM3 rows of its thiol hydrogen 44.
     ("bond", (15, 21)): ("3.870", "1.3420"),
     ("angle", (1, 15, 21)): ("0.650", "96.00"),
@@ -1103,6 +1129,12 @@ def write_terms(field, numbers, elements, hydrogen, extra):
         # barrier divided by that order.
         field.torsions("torsion", "pitorsion", centre={(2, 6), (40, 6), (57, 6)},
                        ends=MMX_PI_OXYGEN_ENDS, v2_factor=MMX_PI_OXYGEN_V2)
+        # Likewise the alkyl ends of the torsions about the bond from an sp2 carbon to an
+        # amine nitrogen on it (order about 0.4): scaled, the NMe2 of N,N-dimethylaniline,
+        # whose nitrogen is pyramidal, turned 50-80 degrees across the ring (C-N 1.46 A,
+        # MP2 1.404, nearly in the ring's plane).
+        field.torsions("torsion", "pitorsion", centre={(2, 9), (40, 9), (57, 9)},
+                       ends=MMX_PI_NITROGEN_ENDS, v2_factor=MMX_PI_NITROGEN_V2)
     field.emit("")
     field.vdw(hydrogen_bonds=not extra)
     field.metal_vdw(elements)

@@ -166,24 +166,16 @@ const std::set<std::string> MMX_FAULTS = {
     "phenol 7 2 1",                 // C-C-O  121.3 against 117.3
     "anisole 1 2 3",                // C-O-C  122.0 against 116.2
     "anisole 8 3 2",                // C-C-O  119.0 against 115.4
-    "aniline 8 1 9",                // H-N-H  130.6 against 113.1
-    "aniline 2 1 8",                // C-N-H  114.7 against 111.9
-    "aniline 2 1 9",                // C-N-H  114.7 against 111.9
-    // MMX holds an amine nitrogen on a ring flat (its angles are in-plane
-    // ones), so the pyramidal reference is out of reach; while the methyls
-    // turned the group across the ring (C-N 1.504) its C-N-C(aryl) passed.
-    "N,N-dimethylaniline 1 2 3",    // C-N-C  118.3 against 114.5
-    "N,N-dimethylaniline 4 2 1",    // C-N-C  120.9 against 116.7
-    "N,N-dimethylaniline 4 2 3",    // C-N-C  120.9 against 116.7
+    // MMX holds the NMe2 group nearly planar, its angles wide.
+    "N,N-dimethylaniline 1 2 3",    // C-N-C  116.8 against 114.5
+    "N,N-dimethylaniline 4 2 3",    // C-N-C  119.6 against 116.7
     "benzamide 2 1",                // C-N    1.363 against 1.385
-    "benzamide 1 2 3",              // N-C-O  118.2 against 122.7
-    "benzamide 10 1 11",            // H-N-H  122.3 against 114.5
-    "benzamide 2 1 10",             // C-N-H  120.8 against 116.7
-    "benzamide 2 1 11",             // C-N-H  116.9 against 113.2
+    "benzamide 1 2 3",              // N-C-O  120.6 against 122.7
+    "benzamide 10 1 11",            // H-N-H  120.4 against 114.5
+    "benzamide 2 1 10",             // C-N-H  121.8 against 116.7
+    "benzamide 2 1 11",             // C-N-H  117.8 against 113.2
     "phenyl acetate 2 4",           // C-O    1.345 against 1.382
     "phenyl acetate 3 2 4",         // O-C-O  122.0 against 124.3
-    "methanesulfonamide 2 3 9",     // S-N-H  115.1 against 109.1
-    "methanesulfonamide 2 3 10",    // S-N-H  115.2 against 109.1
     "trifluoroacetic acid 3 2 1",   // O-C-O  119.8 against 126.5
 };
 const std::set<std::string> MM3_FAULTS = {

@@ -3,6 +3,7 @@
 #include "energy/bonds.h"
 #include "tests/energy/term_kit.h"
 
+#include <Eigen/Geometry>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -87,6 +88,41 @@ TEST(Eangle, InPlaneAnglesMatchCentralDifferencesIncludingTheFourthAtom)
     Eigen::VectorXd g;
     d.gradient(&g);
     EXPECT_LE(std::fabs(g.sum() - 0.0), 1e-9);
+}
+
+// Acetone's heavy atoms with the carbonyl carbon moved by h along the normal
+// of its three neighbours' plane: the same projected angles at every h.
+std::vector<KitAtom> lifted_carbonyl(double h)
+{
+    std::vector<KitAtom> atoms = ketone_atoms();
+    atoms.resize(4);
+    const Eigen::Vector3d a(atoms[0].x, atoms[0].y, atoms[0].z);
+    const Eigen::Vector3d c(atoms[2].x, atoms[2].y, atoms[2].z);
+    const Eigen::Vector3d d(atoms[3].x, atoms[3].y, atoms[3].z);
+    const Eigen::Vector3d n = (a - d).cross(c - d).normalized();
+    atoms[1].x += h * n.x();
+    atoms[1].y += h * n.y();
+    atoms[1].z += h * n.z();
+    return atoms;
+}
+const std::vector<ModelBond> CARBONYL_BONDS = {{0, 1}, {1, 2, 2}, {1, 3}};
+
+TEST(Eangle, InPlaneCentreFoldedFarOutOfItsPlanePaysForTheFold)
+{
+    // Lifted by h, the true angles close while the projected ones stay: up
+    // to a gap of 15 degrees nothing changes, past it the energy rises.
+    std::vector<double> energies;
+    for (double h : {0.0, 0.1, 0.8, 0.9}) {
+        BendFixture f(lifted_carbonyl(h), CARBONYL_BONDS);
+        f.set_inplane(1);
+        energies.push_back(f.driver().energy());
+    }
+    EXPECT_NEAR(energies[1], energies[0], 1e-9);
+    EXPECT_GT(energies[2], energies[0] + 1.0);
+    EXPECT_GT(energies[3], energies[2] + 1.0);
+    BendFixture folded(lifted_carbonyl(0.8), CARBONYL_BONDS);
+    folded.set_inplane(1);
+    expect_derivatives_match(folded.driver(), 1e-6, 1e-4, 1e-4);
 }
 
 TEST(Eangle, InPlaneFlagIsIgnoredUnderMmff94)
