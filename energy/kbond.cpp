@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int METAL_TYPE = 300;
+constexpr int MM3_ETHER_OXYGEN = 6;
+constexpr int MM3_SP2_OXYGEN = 41;
 
 // One row set of the bond table, by its accessors.
 struct RowSet {
@@ -215,24 +217,32 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
     // the pi calculation changes by the bond's pi order. A single bond
     // outside any pi system has order 0: the C-O of a vinyl ether or an enol
     // (three pi atoms, no chain of four) took the double bond's 1.22 A.
+    // An sp2 oxygen's lone pair still gives such a bond a part of a double
+    // bond: the oxygen takes the ether oxygen's rows, whose C(sp2)-O row is
+    // the published single bond of enol ethers (vinyl alcohol's C-O came out
+    // 1.419 A at order 0, 1.372 by experiment).
     const auto aromatic = [this](int a) { return (atom->get_flags(a) & AROMATIC_ATOM) != 0; };
+    std::string key = tkey;
     if (forcefield->field() == Field::MM3 && atom->bond_order(i, j) == 1 && !aromatic(i) &&
         !aromatic(j)) {
         const int r = row_of(table, PIBOND, tkey, row_index);
-        if (r >= 0) {
+        if (r >= 0 && (ti == MM3_SP2_OXYGEN || tj == MM3_SP2_OXYGEN)) {
+            key = bond_key(ti == MM3_SP2_OXYGEN ? MM3_ETHER_OXYGEN : ti,
+                           tj == MM3_SP2_OXYGEN ? MM3_ETHER_OXYGEN : tj);
+        } else if (r >= 0) {
             *k = table.get_bk(r) - table.get_sslop(r);
             *l = table.get_bl(r) + table.get_tslop(r);
             return true;
         }
     }
     if (has_rows(table, BOND3) && rings.is_ring31(i) && rings.is_ring31(j) &&
-        first_row(table, BOND3, tkey, k, l, row_index))
+        first_row(table, BOND3, key, k, l, row_index))
         return true;
     if (has_rows(table, BOND4) && rings.is_ring41(i) && rings.is_ring41(j) &&
-        first_row(table, BOND4, tkey, k, l, row_index))
+        first_row(table, BOND4, key, k, l, row_index))
         return true;
     if (has_rows(table, BOND5) && (rings.is_ring51(i) || rings.is_ring51(j)) &&
-        first_row(table, BOND5, tkey, k, l, row_index))
+        first_row(table, BOND5, key, k, l, row_index))
         return true;
     // MMFF94 decides the bond type first and takes the rows of that type
     // alone: a type 1 bond without a row goes to the empirical rule.
@@ -241,11 +251,11 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
         return first_row(table, BONDDEL, tkey, k, l, row_index);
     }
     if (has_rows(table, BONDDEL) && forcefield->field() != Field::MMFF94 && is_delocalbond(i, j) &&
-        atom->bond_order(i, j) == 1 && first_row(table, BONDDEL, tkey, k, l, row_index)) {
+        atom->bond_order(i, j) == 1 && first_row(table, BONDDEL, key, k, l, row_index)) {
         index[n] = 1;
         return true;
     }
-    if (first_row(table, BOND, tkey, k, l, row_index)) {
+    if (first_row(table, BOND, key, k, l, row_index)) {
         // MMX: a single bond between two vinylic carbons is conjugated.
         if (forcefield->field() == Field::MMX && ti == 2 && tj == 2 && atom->bond_order(i, j) == 1)
             *l = 1.48;

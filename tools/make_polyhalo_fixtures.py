@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the molecules of tests/data/compute/polyhalo/: fluoromethanes, chloromethanes and
-CF3 groups on alkyl, aryl, carbonyl and alcohol carbons, a CHF2 group, a CF2 in a ring, fluorine on a cyclobutane and a cyclopentane carbon,
+CF3 groups on alkyl, aryl, carbonyl and alcohol carbons and on ether oxygens, a CHF2 group, a CF2 in a ring, fluorine on a cyclobutane and a cyclopentane carbon,
 and 2,2,2-trifluoroethanol a second time with its atoms in the reverse order. Each is
 embedded and optimised as the aryl heteroatom fixtures are (make_aryl_heteroatom_fixtures.py).
 
@@ -30,6 +30,7 @@ MOLECULES = {
     "trifluoroacetone": "CC(=O)C(F)(F)F",
     "trifluoroacetic_acid": "OC(=O)C(F)(F)F",
     "benzotrifluoride": "FC(F)(F)c1ccccc1",
+    "trifluoromethyl_methyl_ether": "COC(F)(F)F",
     "chloromethane": "CCl",
     "dichloromethane": "ClCCl",
     "chloroform": "ClC(Cl)Cl",

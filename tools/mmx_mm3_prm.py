@@ -629,6 +629,26 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               ("angle", (5, 1, 155)): ("0.820", "109.30"),
               ("angle", (1, 1, 155)): ("0.780", "109.47", "108.00", "111.00"),
               ("angle", (5, 1, 154)): ("0.690", "106.00"),
+              # The C(sp2)-C-O of a conjugated acid or ester: the published row (124.3,
+              # that of the sp2 carbon's C-C-O6 row) left the three angles at the carbonyl
+              # carbon 120 degrees each (methyl benzoate C-C=O 119.9, C-C-O 120.4, O=C-O
+              # 119.7 against MP2 124.5, 112.0 and 123.5); the alkyl acid's row.
+              ("angle", (2, 3, 75)): ("1.550", "110.30"),
+              # The O-C-F angle of an ether's or an aryl ether's oxygen (6, 41; the
+              # published set has neither): the estimate left trifluoromethyl methyl
+              # ether's gauche O-C-F 114.9 degrees and F-C-F 105.9 against 112.6 and
+              # 108.4 (MP2/cc-pVTZ); the constant of the C-C-F rows, the angle fitted
+              # to it.
+              ("angle", (6, 1, 11)): ("0.760", "107.00"),
+              ("angle", (11, 1, 41)): ("0.760", "107.00"),
+              # The S-C-F and S-C-O of a fluorine or an sp2 oxygen on a thiophene's
+              # carbon next to the sulfur (the published set has rows for an alkyl
+              # carbon and a hydrogen there only): the estimate's weak 120 degrees
+              # gave the angle all the ring's opening, 2-fluorothiophene's S-C-F 130.0
+              # and C-C-F 118.4 against MMX's 125.8 and 123.5 and MMFF94's 123.7 and
+              # 122.9; the alkyl carbon's row.
+              ("angle", (11, 2, 42)): ("0.700", "120.00"),
+              ("angle", (41, 2, 42)): ("0.700", "120.00"),
               ("angle", (8, 8, 23)): ("0.600", "108.10", "110.90"),
               ("angle", (1, 8, 8)): ("0.720", "107.20", "108.20"),
               # An aryl or vinyl hydrazine's C-N-N opens as an aniline's C-N-H does:
@@ -667,7 +687,17 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
 # b) after its rows: a CF3 group lengthens the bond to its carbonyl carbon (trifluoroacetic
 # acid's C-C 1.538 A MP2, 1.546 by electron diffraction, acetic acid's 1.503), which the
 # published rows leave at the acyl C-C's 1.509 (1.516 minimised; now 1.528).
-MM3_FITTED_ELECTRO = [((3, 1, 11), ("0.0100",))] + [
+# The published set lengthens an sp2 carbon's bond to the sp2 oxygen 41 for a hydrogen
+# (73, +0.021 A), an sp2 carbon (+0.012) or an oxime nitrogen (108, +0.0326) on the oxygen,
+# but has no row for an alkyl carbon or a ring nitrogen 37 there: anisole's C(aryl)-O came
+# out 1.340 A (1.361 by electron diffraction, 1.368 MP2), isoxazole's O-C 1.320 (1.344 by
+# microwave): the hydroxyl hydrogen's value, and one fitted to isoxazole. Nor has it a row
+# for a fluorine on the carbon of a C-O bond, which shortens it as it does a C-C or C-F
+# bond: trifluoromethyl methyl ether's CF3-O came out 1.413 A (1.340 MP2/cc-pVTZ); fitted
+# to it.
+MM3_FITTED_ELECTRO = [((3, 1, 11), ("0.0100",)), ((2, 41, 1), ("0.0210",)),
+                      ((2, 41, 37), ("0.0230",)), ((6, 1, 11), ("-0.0360",)),
+                      ((41, 1, 11), ("-0.0360",))] + [
     # An alkyl carbon's rows of a halogen beside carbons and halogens on a cyclobutane
     # carbon too.
     ((a, 56, c), (value,)) for a, c, value in

@@ -7,7 +7,8 @@
 // pair of pi atoms are those of a full double bond, which the pi
 // calculation changes by the bond's pi order; the C=C-O of a vinyl ether or
 // an enol is too short a chain for the pi calculation, and its C-O single
-// bond took the double bond's 1.22 A. Under MMX the C-N pi bond of an
+// bond took the double bond's 1.22 A, then that of pi order 0, 1.39-1.42 A
+// (vinyl alcohol 1.372 A by experiment). Under MMX the C-N pi bond of an
 // aniline whose amino group starts twisted out of conjugation had almost no
 // stiffness at its low pi order: it stretched to 2.2 A before the group
 // could turn back. And OPLS-AA has no nitroso group: its N=O took the N-O
@@ -65,7 +66,7 @@ constexpr double DOUBLE_CC_LOW = 1.32, DOUBLE_CC_HIGH = 1.36;
 constexpr double DOUBLE_CN_LOW = 1.26, DOUBLE_CN_HIGH = 1.32;
 constexpr double SINGLE_CC_LOW = 1.44, SINGLE_CC_HIGH = 1.49;
 constexpr double RING_VINYL_LOW = 1.40, RING_VINYL_HIGH = 1.47;
-constexpr double SINGLE_CO_LOW = 1.33, SINGLE_CO_HIGH = 1.43;
+constexpr double ENOL_CO_LOW = 1.34, ENOL_CO_HIGH = 1.39;
 constexpr double DOUBLE_NO_LOW = 1.19, DOUBLE_NO_HIGH = 1.27;
 constexpr double ARYL_AMINE_LOW = 1.35, ARYL_AMINE_HIGH = 1.43;
 constexpr double DOUBLE_CO_LOW = 1.20, DOUBLE_CO_HIGH = 1.235;
@@ -92,10 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                        {{1, 2, RING_VINYL_LOW, RING_VINYL_HIGH}}},
         ConjugatedCase{"conjugated/ethyl_vinyl_ether.sdf", MM3,
                        {{0, 1, DOUBLE_CC_LOW, DOUBLE_CC_HIGH},
-                        {1, 2, SINGLE_CO_LOW, SINGLE_CO_HIGH}}},
+                        {1, 2, ENOL_CO_LOW, ENOL_CO_HIGH}}},
         ConjugatedCase{"conjugated/propenol.sdf", MM3,
                        {{1, 2, DOUBLE_CC_LOW, DOUBLE_CC_HIGH},
-                        {2, 3, SINGLE_CO_LOW, SINGLE_CO_HIGH}}},
+                        {2, 3, ENOL_CO_LOW, ENOL_CO_HIGH}}},
         ConjugatedCase{"conjugated/nitrosobenzene.sdf", OPLS_AA,
                        {{0, 1, DOUBLE_NO_LOW, DOUBLE_NO_HIGH}}},
         ConjugatedCase{"conjugated/diiodoanthranilic_acid.sdf", MMX,

@@ -9,6 +9,8 @@
 
 #include "tests/compute/compute_job.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -154,6 +156,57 @@ TEST(Polyhalo, FluorineOnACyclobutaneCarbonIsAnAlkylFluoride)
         ASSERT_TRUE(four.setup(field));
         EXPECT_GT(four.compute.compute_dipolemoment(), 1.5) << "field " << field;
         four.compute.end_calculation();
+    }
+}
+
+namespace {
+
+double angle_at(const Atom& atom, int a, int b, int c)
+{
+    const Eigen::Vector3d u = (atom.get_coord(a) - atom.get_coord(b)).normalized();
+    const Eigen::Vector3d v = (atom.get_coord(c) - atom.get_coord(b)).normalized();
+    return std::acos(std::max(-1.0, std::min(1.0, u.dot(v)))) * 180.0 / M_PI;
+}
+
+}  // namespace
+
+// An ether's CF3 group under MM3 against the MP2/cc-pVTZ minimum of
+// trifluoromethyl methyl ether (psi4; C-O 1.340 A, O-C-F 108.4 anti and 112.6
+// gauche, F-C-F 106.4 and 108.3 degrees): the published set has neither an
+// O-C-F row nor the fluorines' shortening of the C-O bond, and the estimate
+// gave 1.413 A and a gauche O-C-F of 114.9 degrees. (MMX still puts this C-O
+// at 1.42 A.)
+TEST(Polyhalo, Mm3EtherCf3GroupMeetsItsMp2Structure)
+{
+    Job job;
+    job.minimise("polyhalo/trifluoromethyl_methyl_ether.sdf", Field::MM3);
+    const Atom& atom = job.atom;
+    int carbon = -1, oxygen = -1;
+    std::vector<int> fluorines;
+    for (int i = 0; i < atom.get_natom(); ++i)
+        if (atom.get_atomnum(i) == 9)
+            fluorines.push_back(i);
+    ASSERT_EQ(fluorines.size(), 3u);
+    for (const Partner p : atom.partners(fluorines[0]))
+        carbon = p.atom;
+    for (const Partner p : atom.partners(carbon))
+        if (atom.get_atomnum(p.atom) == 8)
+            oxygen = p.atom;
+    ASSERT_GE(oxygen, 0);
+    EXPECT_NEAR((atom.get_coord(carbon) - atom.get_coord(oxygen)).norm(), 1.340, 0.02);
+    std::vector<double> ocf, fcf;
+    for (size_t k = 0; k < fluorines.size(); ++k) {
+        ocf.push_back(angle_at(atom, oxygen, carbon, fluorines[k]));
+        for (size_t l = k + 1; l < fluorines.size(); ++l)
+            fcf.push_back(angle_at(atom, fluorines[k], carbon, fluorines[l]));
+    }
+    std::sort(ocf.begin(), ocf.end());
+    std::sort(fcf.begin(), fcf.end());
+    const double ocf_mp2[] = {108.35, 112.63, 112.63};
+    const double fcf_mp2[] = {106.38, 108.35, 108.35};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(ocf[k], ocf_mp2[k], 2.0) << "O-C-F " << k;
+        EXPECT_NEAR(fcf[k], fcf_mp2[k], 2.0) << "F-C-F " << k;
     }
 }
 

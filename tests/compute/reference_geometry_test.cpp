@@ -179,18 +179,14 @@ const std::set<std::string> MMX_FAULTS = {
     "trifluoroacetic acid 3 2 1",   // O-C-O  119.8 against 126.5
 };
 const std::set<std::string> MM3_FAULTS = {
-    "anisole 3 2",                  // C-O    1.340 against 1.368
-    "anisole 1 2 3",                // C-O-C  118.6 against 116.2
     "anisole 8 3 2",                // C-C-O  117.4 against 115.4
     "aniline 8 1 9",                // H-N-H  109.4 against 113.1
     "N,N-dimethylaniline 1 2 3",    // C-N-C  110.9 against 114.5
     "thioanisole 3 2",              // C-S    1.752 against 1.780
-    "methyl benzoate 4 3 2",        // O-C-O  119.7 against 123.5
     "benzamide 10 1 11",            // H-N-H  122.1 against 114.5
     "benzamide 2 1 10",             // C-N-H  119.5 against 116.7
     "benzamide 2 1 11",             // C-N-H  118.2 against 113.2
     "phenyl acetate 2 4",           // C-O    1.360 against 1.382
-    "isoxazole 4 5",                // O-C    1.320 against 1.344
     "trifluoroacetic acid 2 1",     // C-O    1.363 against 1.338
     "trifluoroacetic acid 3 2 1",   // O-C-O  121.8 against 126.5
 };
