@@ -99,7 +99,6 @@ void ChemdrawCDX::DoGraphic(CDXReader& reader)
         const int tag = reader.ReadNext(false);
         if (tag == 0)
             return;
-        std::int32_t value = 0;
         if (tag & OBJECT_BIT)
             reader.SkipObject(depth + 1);
     }

@@ -21,26 +21,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// The title line of every record.
-std::vector<std::string> titles(const std::string& file)
-{
-    std::vector<std::string> names;
-    std::ifstream in(file);
-    bool first = true;
-    for (std::string line; std::getline(in, line);) {
-        if (first)
-            names.push_back(line);
-        first = line.rfind("$$$$", 0) == 0;
-    }
-    if (!names.empty() && !first)
-        names.pop_back();  // text after the last record's end
-    return names;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     const std::map<std::string, Field> fields = {
@@ -54,7 +34,7 @@ int main(int argc, char** argv)
     }
     const std::string set = argv[1];
     const Field field = fields.at(argv[2]);
-    const std::vector<std::string> names = titles(set);
+    const std::vector<std::string> names = sdf_titles(set);
     std::ofstream out(argv[3]);
     if (names.empty() || !out) {
         std::cerr << "crossfield_minima: cannot read " << set << " or write " << argv[3] << "\n";

@@ -34,7 +34,8 @@ inline std::string read_text(const std::string& path)
     return text.str();
 }
 
-// The title lines of an SD file's records, in file order.
+// The title lines of an SD file's records, in file order; text after the
+// last record's end is no record.
 inline std::vector<std::string> sdf_titles(const std::string& path)
 {
     std::vector<std::string> titles;
@@ -45,6 +46,8 @@ inline std::vector<std::string> sdf_titles(const std::string& path)
             titles.push_back(line);
         first = line.rfind("$$$$", 0) == 0;
     }
+    if (!titles.empty() && !first)
+        titles.pop_back();
     return titles;
 }
 

@@ -415,8 +415,9 @@ TEST(ComputeSetup, AtomsTheFieldCannotTreatFailTheSetupNamingThem)
             job.forcefield.set_field(f.code);
             job.parameters.get_parameters(f.code);
             job.compute.do_minimize();
-            if (f.code != Field::OPLSUA)
+            if (f.code != Field::OPLSUA) {
                 EXPECT_EQ(job.n(), static_cast<int>(before.size()));
+            }
             for (int i = 0; i < job.n(); ++i)
                 EXPECT_NE(std::find(before.begin(), before.end(), job.atom.get_coord(i)), before.end()) << i;
             EXPECT_EQ(job.log().find("Final Energy"), std::string::npos);

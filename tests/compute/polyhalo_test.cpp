@@ -133,8 +133,9 @@ TEST(Polyhalo, HeatsOfFormationHoldOrAreMarked)
             const bool known = field == Field::MM3 && std::string(m.file) == "tetrafluoromethane";
             if (m.features.empty()) {
                 EXPECT_TRUE(c.get_hfo_complete()) << m.file << " field " << field;
-                if (m.experiment != 0.0 && !known)
+                if (m.experiment != 0.0 && !known) {
                     EXPECT_NEAR(c.get_hfo(), m.experiment, 4.0) << m.file << " field " << field;
+                }
             }
         }
 }
