@@ -306,8 +306,9 @@ bool Compute::setup_calculation()
     // Typed by the bonds drawn where MMFF94's rules are silent: the chemist is told.
     if (forcefield->field() == Field::MMFF94) {
         const std::string note = MmffDrawings(*atom).note();
-        if (!note.empty())
+        if (!note.empty() && note != drawing_note)
             message_note(note);
+        drawing_note = note;
     }
 
     const std::string log = outname();

@@ -387,6 +387,9 @@ private:
     double hfo = 0.0;
     std::vector<std::string> hof_missing;
     std::vector<std::string> hof_uncertain;
+    // The last note on a drawing outside MMFF94's rules: a search or scan sets
+    // the same structure up many times, and the chemist is told once.
+    std::string drawing_note;
     std::vector<HOF_BOND> hof_bonds;
     std::vector<HOF_BOND> hof_pibonds;
     std::vector<HOF_CENTER> hof_centers;

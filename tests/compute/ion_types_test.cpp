@@ -160,3 +160,26 @@ TEST(IonTypes, AnMmff94SetUpTellsOnceOfACarbocation)
     job.compute.end_calculation();
     EXPECT_EQ(drawing_notes(notes.text()), 0) << notes.text();
 }
+
+// A search sets the same structure up again and again: the note comes with
+// the first set-up only, and again once the structure drawn has changed.
+TEST(IonTypes, RepeatedSetUpsOfOneDrawingTellOnce)
+{
+    Job job;
+    job.read("ions/isopropyl_cation.sdf");
+    NoteCapture notes;
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(job.setup(Field::MMFF94));
+        job.compute.end_calculation();
+    }
+    EXPECT_EQ(drawing_notes(notes.text()), 1) << notes.text();
+    job.atom.init();
+    job.read("ions/nma_anion.sdf");
+    ASSERT_TRUE(job.setup(Field::MMFF94));
+    job.compute.end_calculation();
+    job.atom.init();
+    job.read("ions/isopropyl_cation.sdf");
+    ASSERT_TRUE(job.setup(Field::MMFF94));
+    job.compute.end_calculation();
+    EXPECT_EQ(drawing_notes(notes.text()), 2) << notes.text();
+}
