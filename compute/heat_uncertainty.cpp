@@ -71,6 +71,10 @@ public:
         return count(i, [&](int o) { return element(o) == OXYGEN && order(i, o) == 2; }) > 0;
     }
     bool junction(int i) const { return ring_next[i].size() >= 3; }
+    bool two_bonded_nitrogen(int i) const
+    {
+        return element(i) == NITROGEN && count(i, [&](int b) { return heavy(b); }) == 2;
+    }
     bool hetero(int i) const { return heavy(i) && element(i) != CARBON; }
     bool bonded(int i, int j) const { return std::find(next[i].begin(), next[i].end(), j) != next[i].end(); }
     bool ring_bond(int i, int j) const
@@ -104,7 +108,9 @@ public:
         return out;
     }
 
-    // A system of pi ring bonds with two or more rings that holds a heteroatom.
+    // A system of pi ring bonds with two or more rings that holds a heteroatom
+    // giving the pi system a lone pair (indole, benzofuran); quinoline's
+    // two-bonded ring nitrogen is fitted.
     bool fused_heteroaromatic() const
     {
         std::vector<bool> seen(n, false);
@@ -122,7 +128,7 @@ public:
             int edges = 0;
             bool hetero = false;
             for (int a : group) {
-                hetero = hetero || element(a) != CARBON;
+                hetero = hetero || (element(a) != CARBON && !two_bonded_nitrogen(a));
                 for (int b : ring_next[a])
                     edges += a < b && pi(b);
             }
@@ -189,8 +195,8 @@ public:
         return false;
     }
 
-    // Cyano groups on one carbon or on neighbouring atoms (malononitrile,
-    // succinonitrile, cyanogen); hexanedinitrile's are fitted.
+    // Cyano groups on one carbon or bonded to each other (malononitrile,
+    // cyanogen); succinonitrile's and hexanedinitrile's are fitted.
     bool near_cyano_groups() const
     {
         const auto around = [&](int a) {
@@ -206,19 +212,33 @@ public:
             for (std::size_t j = i + 1; j < cyanos.size(); ++j)
                 for (int x : around(cyanos[i]))
                     for (int y : around(cyanos[j]))
-                        if (x == y || bonded(x, y))
+                        if (x == y)
                             return true;
         return false;
     }
 
+    // The cycles of four atoms through atom a.
+    int four_rings_through(int a) const
+    {
+        int found = 0;
+        for (std::size_t i = 0; i < next[a].size(); ++i)
+            for (std::size_t j = i + 1; j < next[a].size(); ++j)
+                for (int d : next[next[a][i]])
+                    found += d != a && d != next[a][j] && bonded(d, next[a][j]);
+        return found;
+    }
+
     // An atom outside pi systems where rings meet (three or more ring bonds)
-    // that is spiro (four) or in a ring of three or four atoms. Bridged rings
-    // of five and more atoms (norbornane, adamantane, camphor) are fitted.
+    // that is spiro (four), in a ring of three atoms or in two of four
+    // (bicyclobutanes, cubanes). Bridged rings of five and more atoms
+    // (norbornane, adamantane, camphor) and one ring of four on a larger one
+    // (the pinenes) are fitted.
     bool strained_junction() const
     {
-        const std::vector<bool> small = small_ring_atoms(4);
+        const std::vector<bool> three = small_ring_atoms(3);
         for (int a = 0; a < n; ++a)
-            if (junction(a) && !pi(a) && (ring_next[a].size() >= 4 || small[a]))
+            if (junction(a) && !pi(a) &&
+                (ring_next[a].size() >= 4 || three[a] || four_rings_through(a) >= 2))
                 return true;
         return false;
     }
@@ -305,16 +325,28 @@ public:
         return false;
     }
 
-    // A heteroatom, a carbonyl or a cyano group outside a five-membered pi
-    // ring on a ring carbon bonded to the ring's heteroatom (2-nitrofuran,
-    // furfural); alkyl, vinyl and fused carbons are fitted.
+    // The pi rings of five or six atoms without a carbonyl in them: a
+    // quinone's or a maleic anhydride's ring is fitted with the enones and
+    // anhydrides.
+    std::vector<std::vector<int>> aromatic_rings() const
+    {
+        std::vector<std::vector<int>> out;
+        for (std::vector<int>& r : pi_rings())
+            if (std::none_of(r.begin(), r.end(), [&](int a) { return carbonyl(a); }))
+                out.push_back(std::move(r));
+        return out;
+    }
+
+    // A heteroatom, a carbonyl or a cyano group outside a five-membered
+    // aromatic ring on a ring carbon bonded to the ring's heteroatom
+    // (2-nitrofuran, furfural); alkyl, vinyl and fused carbons are fitted.
     bool polar_substituent_beside_ring_heteroatom() const
     {
         const auto polar = [&](int b) {
             return element(b) != CARBON ||
                    count(b, [&](int x) { return hetero(x) && order(b, x) >= 2; }) > 0;
         };
-        for (const std::vector<int>& r : pi_rings()) {
+        for (const std::vector<int>& r : aromatic_rings()) {
             if (r.size() != 5)
                 continue;
             const auto in = [&](int a) { return std::binary_search(r.begin(), r.end(), a); };
@@ -330,7 +362,7 @@ public:
     bool aromatic_carbonyl() const
     {
         std::vector<bool> ring_carbon(n, false);
-        for (const std::vector<int>& r : pi_rings())
+        for (const std::vector<int>& r : aromatic_rings())
             for (int a : r)
                 ring_carbon[a] = element(a) == CARBON;
         for (int a = 0; a < n; ++a)
@@ -467,7 +499,7 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
         {&Graph::geminal_fluorines_on_alkyl, "geminal fluorines on an alkyl carbon"},
         {&Graph::neighbouring_pi_halogens, "fluorines or three halogens on neighbouring pi carbons"},
         {&Graph::geminal_nitro, "geminal nitro groups"},
-        {&Graph::near_cyano_groups, "cyano groups on one carbon or neighbouring atoms"},
+        {&Graph::near_cyano_groups, "cyano groups on one carbon or on each other"},
         {&Graph::strained_junction, "strained polycycle"},
         {&Graph::bridgehead_heteroatom, "heteroatom at or on a bridgehead"},
         {&Graph::acetal, "acetal carbon"},

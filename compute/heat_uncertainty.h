@@ -4,18 +4,20 @@
 // Features of a structure that the heat-of-formation increments were fitted
 // to too few molecules of, or none, so that a value holding them may be off
 // by far more than the fit's cross-validated error: a heteroaromatic ring
-// fused to another pi ring; two or more halogens on a carbon beside a pi
+// fused to another pi ring, with a heteroatom other than a two-bonded
+// nitrogen; two or more halogens on a carbon beside a pi
 // system, a heteroatom or another halogenated carbon (on an sp2 carbon, beside
 // a heteroatom or a halogenated carbon); two or more fluorines on a carbon
 // bonded to an sp3 carbon without halogens; fluorines on two neighbouring pi
 // carbons or halogens on three; two nitro groups on one carbon; cyano groups
-// on one carbon or on neighbouring atoms; spiro junctions and rings of three
-// or four atoms fused to another ring; a heteroatom at or on a bridgehead;
+// on one carbon or on each other; spiro junctions, rings of three atoms fused
+// to another ring and atoms in two rings of four; a heteroatom at or on a bridgehead;
 // acetal carbons; an open-chain oxygen between two pi carbons not both
 // carbonyl carbons; a double bond in or on a three-membered ring; two
 // heteroatoms in one aromatic ring (a cycle of five or six pi atoms); a polar
 // substituent on the carbon beside the heteroatom of a five-membered aromatic
-// ring; a carbonyl on an aromatic ring; a triple bond in a pi system; a three-
+// ring, or a carbonyl on an aromatic ring, of such rings without a carbonyl
+// carbon in them; a triple bond in a pi system; a three-
 // or four-membered ring holding a heteroatom other than oxygen, or a carbonyl
 // carbon; two carbonyl carbons on one sp3 carbon; a conjugated ring of four or
 // eight atoms; a single heavy atom; a three-bonded nitrogen in a five-membered

@@ -110,11 +110,13 @@ TABLE_TEST = ["3,4-Dimethylhexane", "methylcyclohexane", "trans-2-butene", "tolu
               "n-butylamine", "Tetrahydrofurfuryl alcohol", "Acetic anhydride",
               "Succinic anhydride", "norbornane", "bromobenzene", "n-methylaniline",
               "1,1-Dichloroethene", "Hexanedinitrile", "anisole", "N-methylacetamide",
-              "o-Dichlorobenzene", "2-vinylfuran", "isobutene", "2,3-Dimethyl-2-butene"]
+              "o-Dichlorobenzene", "2-vinylfuran", "isobutene", "2,3-Dimethyl-2-butene",
+              "Quinoline", "p-Benzoquinone", "Succinonitrile", "α-Pinene", "chloroacetylene",
+              "2,3-dihydrothiophene"]
 # Molecules of the table whose values the program marks, one or two for each rule: the
 # table test checks the features it names.
 MARKED_TEST = ["phenylacetylene", "3-cyanopyridine", "cyclobutanone", "acetoacetaldehyde",
-               "cyclooctatetraene", "ammonia", "pyrrole", "Succinonitrile", "thiirane",
+               "cyclooctatetraene", "ammonia", "pyrrole", "Cyanogen", "thiirane",
                "cyclopropene", "triethylenediamine", "1-Methylpyrrole", "1,3-Dioxane",
                "2-aminobiphenyl"]
 FIXTURES = os.path.join(ROOT, "tests", "data", "compute", "heat")
@@ -219,7 +221,10 @@ def pooled_pi_atom(key, symbols):
 
 # Sibling types whose bonds shift alike: a bromine's or iodine's bond to an sp2 or sp carbon
 # differs from its bond to an sp3 carbon as chlorine's does (chloro- and bromoethane differ by
-# 12.0 kcal/mol, chloro- and bromobenzene by 12.7), and a carbonyl oxygen's bond gains in a pi
+# 12.0 kcal/mol, chloro- and bromobenzene by 12.7), a halogen's bond to an sp carbon differs
+# from its bond to an alkene carbon as a hydrogen's does (the haloacetylenes), so does a
+# sulfide's bond to an alkene carbon left out of the pi system from its bond to an sp3 carbon
+# (2,3-dihydrothiophene; a vinyl ether's oxygen, whose lone pair conjugates, does not), and a carbonyl oxygen's bond gains in a pi
 # system what a ketone's gains (the acids' and esters' own pi rows rest on two molecules).
 REFERENCE_HALOGEN = "Cl"
 SHIFTED_HALOGENS = ("Br", "I")
@@ -229,6 +234,8 @@ SHIFTED_HALOGENS = ("Br", "I")
 # an amine's.
 METHYLATED = {"MMX": {}, "MM3": {41: (73, 6, 21), 9: (28, 8, 23), 40: (23, 8, 23)}}
 ALKENE_CARBON = 2
+ALKYNE_CARBON = 4
+SULFIDE_SULFUR = 15
 CARBONYL_CARBON = 3
 # A ketone's carbonyl oxygen out of and in a pi system.
 KETONE_OXYGEN = {"MMX": (7, 7), "MM3": (7, 81)}
@@ -239,7 +246,7 @@ def bond_key(kind, a, b):
     return "%s %d" % (kind, min(a, b) * 1000 + max(a, b))
 
 
-def analogue(key, field, symbols):
+def analogue(key, field, symbols, fitted=()):
     """The rows (with their factors) whose sum a rarely held key takes, or None."""
     kind, rest = key.split(" ", 1)
     if kind not in ("BDHF", "BDPI"):
@@ -252,6 +259,16 @@ def analogue(key, field, symbols):
         if kind == "BDHF" and symbols.get(x) in SHIFTED_HALOGENS and bond_class(c, symbols) != SIGMA_CLASS:
             cl, sp3 = by_symbol[REFERENCE_HALOGEN], SIGMA_CLASS
             return {bond_key(kind, c, cl): 1, bond_key(kind, sp3, x): 1, bond_key(kind, sp3, cl): -1}
+        if kind == "BDHF" and c == ALKENE_CARBON and x == SULFIDE_SULFUR:
+            h = by_symbol["H"]
+            return {bond_key(kind, SIGMA_CLASS, x): 1, bond_key(kind, c, h): 1,
+                    bond_key(kind, SIGMA_CLASS, h): -1}
+        if kind == "BDHF" and symbols.get(x) in HALOGENS and c == ALKYNE_CARBON:
+            # The hydrogen type the fit holds on an sp carbon (MM3 gives it a type of its own).
+            h = min((t for t in symbols if symbols[t] == "H" and bond_key(kind, c, t) in fitted),
+                    default=by_symbol["H"])
+            return {bond_key(kind, ALKENE_CARBON, x): 1, bond_key(kind, c, h): 1,
+                    bond_key(kind, ALKENE_CARBON, by_symbol["H"]): -1}
         if kind == "BDPI" and c == 3 and x in CARBONYL_OXYGENS[field]:
             plain, conjugated = KETONE_OXYGEN[field]
             return {bond_key("BDPI", c, conjugated): 1, bond_key("BDHF", c, x): 1,
@@ -264,6 +281,16 @@ def analogue(key, field, symbols):
             h, y, hy = METHYLATED[field][x]
             return {bond_key(kind, h, x): 1, bond_key(kind, c, y): 1, bond_key(kind, hy, y): -1}
     return None
+
+
+def expand(rows, fitted, field, symbols):
+    """The rows of an analogue with each row the fit lacks replaced by its own analogue's."""
+    out = {}
+    for k, f in rows.items():
+        parts = None if k in fitted else analogue(k, field, symbols, fitted)
+        for col, g in (expand(parts, fitted, field, symbols) if parts else {k: 1}).items():
+            out[col] = out.get(col, 0) + f * g
+    return {k: f for k, f in out.items() if f}
 
 
 def tie_analogues(field, mols):
@@ -282,8 +309,8 @@ def tie_analogues(field, mols):
         m["feats"] = feats
         m["required"] = {pooled_pi_atom(k, symbols) for k in m["required"]}
     fitted = usable(mols, fittable(mols, {m["name"] for m in mols} - set(excluded(field))))
-    derived = {k: analogue(k, field, symbols) for m in mols for k in m["required"] - fitted}
-    derived = {k: v for k, v in derived.items() if v}
+    derived = {k: analogue(k, field, symbols, fitted) for m in mols for k in m["required"] - fitted}
+    derived = {k: expand(v, fitted, field, symbols) for k, v in derived.items() if v}
     for m in mols:
         feats = {}
         for k, n in m["feats"].items():
@@ -501,6 +528,18 @@ def small_ring_atoms(partners, most):
     return out
 
 
+def four_rings(partners):
+    """The cycles of four atoms, each as a set of atoms."""
+    out = []
+    for a in range(len(partners)):
+        for b in partners[a]:
+            for c in partners[b]:
+                for d in partners[c]:
+                    if len({a, b, c, d}) == 4 and a in partners[d] and {a, b, c, d} not in out:
+                        out.append({a, b, c, d})
+    return out
+
+
 def pi_rings(partners, pi, least=5, most=6):
     """The cycles of least to most atoms (five or six), all of them pi atoms, each as a set
     of atoms."""
@@ -527,8 +566,13 @@ def uncertain_features(symbols, types, pi, partners, orders):
     ring_partners = [[b for b in partners[a] if (min(a, b), max(a, b)) in rings]
                      for a in range(len(types))]
     out = []
+
+    def two_bonded_nitrogen(a):
+        return element[a] == "N" and sum(element[b] not in ("H", "LP") for b in partners[a]) == 2
+
     # A heteroaromatic ring fused to another pi ring: a system of pi ring bonds with two or
-    # more rings that holds a heteroatom.
+    # more rings that holds a heteroatom giving the pi system a lone pair (indole, carbazole,
+    # benzofurans, benzothiophenes); quinoline's ring nitrogen, two-bonded, is fitted.
     seen = set()
     for start in range(len(types)):
         if start in seen or not pi[start]:
@@ -542,7 +586,8 @@ def uncertain_features(symbols, types, pi, partners, orders):
                     todo.append(y)
         seen |= group
         edges = sum(1 for a in group for b in ring_partners[a] if b in group and a < b)
-        if edges - len(group) + 1 >= 2 and any(element[a] != "C" for a in group):
+        if edges - len(group) + 1 >= 2 and any(element[a] != "C" and not two_bonded_nitrogen(a)
+                                               for a in group):
             out.append("fused heteroaromatic rings")
             break
 
@@ -598,20 +643,23 @@ def uncertain_features(symbols, types, pi, partners, orders):
         out.append("fluorines or three halogens on neighbouring pi carbons")
     if any(count_on(a, nitro) >= 2 for a in range(len(types))):
         out.append("geminal nitro groups")
-    # Cyano groups on one carbon or on neighbouring atoms (malononitrile, succinonitrile,
-    # fumaronitrile, cyanogen): MMX's charge energy between them runs to -9 kcal/mol;
-    # hexanedinitrile's, four bonds apart, is fitted.
+    # Cyano groups on one carbon or bonded to each other (malononitrile, cyanogen): MMX's
+    # charge energy between them runs to -9 kcal/mol; succinonitrile's, on neighbouring
+    # carbons, and hexanedinitrile's, four bonds apart, are fitted.
     cyanos = [a for a in range(len(types)) if cyano(a)]
     near = {a: {a} | set(partners[a]) for a in cyanos}
-    if any(a < b and (near[a] & near[b] or any(x in partners[y] for x in near[a] for y in near[b]))
-           for a in cyanos for b in cyanos):
-        out.append("cyano groups on one carbon or neighbouring atoms")
+    if any(a < b and near[a] & near[b] for a in cyanos for b in cyanos):
+        out.append("cyano groups on one carbon or on each other")
     # Strained polycycles: an atom outside pi systems where rings meet (three or more ring
-    # bonds) that is spiro (four) or part of a three- or four-membered ring. Bridged rings of
-    # five and more atoms (norbornane, bicyclo[2.2.2]octane, adamantane, camphor) are fitted.
+    # bonds) that is spiro (four), part of a three-membered ring or of two four-membered
+    # rings (bicyclobutanes, cubanes). Bridged rings of five and more atoms (norbornane,
+    # bicyclo[2.2.2]octane, adamantane, camphor) and one four-membered ring on a larger one
+    # (pinenes) are fitted.
     junction = [len(ring_partners[a]) >= 3 for a in range(len(types))]
-    strained = small_ring_atoms(partners, 4)
-    if any(junction[a] and not pi[a] and (len(ring_partners[a]) >= 4 or a in strained)
+    three = small_ring_atoms(partners, 3)
+    fours = four_rings(partners)
+    if any(junction[a] and not pi[a] and (len(ring_partners[a]) >= 4 or a in three or
+                                          sum(a in r for r in fours) >= 2)
            for a in range(len(types))):
         out.append("strained polycycle")
     # A heteroatom at or on a bridgehead (a ring junction not bonded to exactly one other
@@ -638,7 +686,6 @@ def uncertain_features(symbols, types, pi, partners, orders):
            and not any((min(a, b), max(a, b)) in rings for b in partners[a])
            for a in range(len(types))):
         out.append("open-chain oxygen between two pi systems")
-    three = small_ring_atoms(partners, 3)
     if any(o == 2 and (a in three or b in three) for (a, b), o in orders.items()):
         out.append("double bond on a three-membered ring")
     aromatic = pi_rings(partners, pi)
@@ -651,11 +698,14 @@ def uncertain_features(symbols, types, pi, partners, orders):
         return element[b] != "C" or any(element[n] not in ("C", "H", "LP") and
                                          orders[(min(b, n), max(b, n))] >= 2 for n in partners[b])
 
+    # A quinone's or a maleic anhydride's carbonyls are part of its ring, which is no
+    # aromatic ring to these two rules: those are fitted with the enones and anhydrides.
+    no_carbonyl = [r for r in aromatic if not any(carbonyl(x) for x in r)]
     if any(len(r) == 5 and element[x] != "C" and element[c] == "C" and
            any(heavy(b) and b not in r and polar(b) for b in partners[c])
-           for r in aromatic for x in r for c in partners[x] if c in r):
+           for r in no_carbonyl for x in r for c in partners[x] if c in r):
         out.append("polar substituent beside the heteroatom of a five-membered aromatic ring")
-    ring_carbons = {a for r in aromatic for a in r if element[a] == "C"}
+    ring_carbons = {a for r in no_carbonyl for a in r if element[a] == "C"}
     if any(element[a] == "C" and carbonyl(a) and any(b in ring_carbons for b in partners[a])
            for a in range(len(types))):
         out.append("carbonyl on an aromatic ring")
@@ -1278,7 +1328,7 @@ def analogue_rows(field, values, names, analogues):
         if kind == "BDHF" and a == 3 and b in CARBONYL_OXYGENS[field]:
             wanted.add(bond_key("BDPI", a, b))
     for key in sorted(wanted):
-        parts = analogue(key, field, names)
+        parts = derived.get(key) or analogue(key, field, names)
         if parts and key not in rows and all(p in values for p in parts):
             rows[key] = parts
     return rows

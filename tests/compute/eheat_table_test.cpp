@@ -43,6 +43,13 @@ const Molecule table[] = {
     {"2_vinylfuran.sdf", 6.64},
     // Alkene carbons with two alkyl groups, whose branching a row of its own follows.
     {"isobutene.sdf", -4.21},            {"2_3_dimethyl_2_butene.sdf", -16.28},
+    // Narrower than the features that miss: a fused ring's two-bonded nitrogen, carbonyls
+    // in a ring of pi atoms, cyano groups on neighbouring carbons, one ring of four on a
+    // larger one; and rows shared with their analogues: a halogen on an sp carbon, a
+    // sulfide's bond to an alkene carbon.
+    {"quinoline.sdf", 47.92},            {"p_benzoquinone.sdf", -29.37},
+    {"succinonitrile.sdf", 50.12},       {"pinene.sdf", 6.76},
+    {"chloroacetylene.sdf", 54.73},      {"2_3_dihydrothiophene.sdf", 21.68},
 };
 
 }  // namespace
@@ -63,7 +70,7 @@ const char* const GEMINAL_HALOGENS = "geminal halogens beside a polar or pi grou
 const Unseen unseen[] = {
     {"benzo_b_thiophene.sdf", 39.75, false, {"fused heteroaromatic rings"}},
     {"benzofuran.sdf", 3.25, false, {"fused heteroaromatic rings"}},
-    {"malononitrile.sdf", 63.46, false, {"cyano groups on one carbon or neighbouring atoms"}},
+    {"malononitrile.sdf", 63.46, false, {"cyano groups on one carbon or on each other"}},
     {"chloroform.sdf", -24.7, true, {}},
     {"1_1_1_trichloroethane.sdf", -34.56, false, {}},
     {"tetrachloroethylene.sdf", -3.0, true, {GEMINAL_HALOGENS}},
@@ -112,7 +119,7 @@ TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
     const std::pair<const char*, std::vector<std::string>> marked[] = {
         {"phenylacetylene.sdf", {"conjugated triple bond"}},
         {"3_cyanopyridine.sdf", {"conjugated triple bond"}},
-        {"succinonitrile.sdf", {"cyano groups on one carbon or neighbouring atoms"}},
+        {"cyanogen.sdf", {"cyano groups on one carbon or on each other", "conjugated triple bond"}},
         {"cyclobutanone.sdf", {"carbonyl in a three- or four-membered ring"}},
         {"acetoacetaldehyde.sdf", {"two carbonyl groups on one carbon"}},
         {"cyclooctatetraene.sdf", {"conjugated ring of four or eight atoms"}},

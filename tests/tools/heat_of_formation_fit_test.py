@@ -147,6 +147,22 @@ class RingBondTypes(unittest.TestCase):
                          {"EVPI 8 %s" % k: "-2.000" for k in
                           ("000001001002", "000001002023", "000001002028", "000002023023",
                            "000002023028", "000002028028")})
+    def test_halogens_on_sp_carbons_and_vinyl_sulfides_take_their_analogues_rows(self):
+        names = heat_of_formation_fit.atom_names(
+            os.path.join(heat_of_formation_fit.ROOT, "data", "mm3.prm"))
+        # MM3's acetylenic hydrogen has a type of its own (124).
+        fitted = {"BDHF 2012", "BDHF 4124", "BDHF 2005", "BDHF 1013", "BDHF 1012", "BDHF 1015",
+                  "BDHF 1005"}
+        cases = [("BDHF 4012", {"BDHF 2012": 1, "BDHF 4124": 1, "BDHF 2005": -1}),
+                 ("BDHF 4013", {"BDHF 2012": 1, "BDHF 4124": 1, "BDHF 2005": -1, "BDHF 1013": 1,
+                                "BDHF 1012": -1}),
+                 ("BDHF 2015", {"BDHF 1015": 1, "BDHF 2005": 1, "BDHF 1005": -1}),
+                 # An acyl halide, and a vinyl ether's oxygen, whose lone pair conjugates.
+                 ("BDHF 3012", None), ("BDHF 2041", None)]
+        for key, rows in cases:
+            parts = heat_of_formation_fit.analogue(key, "MM3", names, fitted)
+            self.assertEqual(parts and heat_of_formation_fit.expand(parts, fitted, "MM3", names),
+                             rows, key)
 
 if __name__ == "__main__":
     unittest.main()
