@@ -259,14 +259,25 @@ public:
         return false;
     }
 
-    bool acetal() const
+    // Orthoesters, and acetal carbons that share an oxygen (1,3,5-trioxane):
+    // the table holds one. A lone acetal carbon (1,3-dioxane) is fitted.
+    bool shared_acetal() const
     {
         const auto ether_oxygen = [&](int b) {
             return element(b) == OXYGEN && !pi(b) && count(b, [&](int x) { return heavy(x); }) == 2;
         };
-        for (int a = 0; a < n; ++a)
-            if (element(a) == CARBON && next[a].size() == 4 && count(a, ether_oxygen) >= 2)
+        const auto acetal = [&](int a) {
+            return element(a) == CARBON && next[a].size() == 4 && count(a, ether_oxygen) >= 2;
+        };
+        for (int a = 0; a < n; ++a) {
+            if (!acetal(a))
+                continue;
+            if (count(a, ether_oxygen) >= 3)
                 return true;
+            for (int b : next[a])
+                if (ether_oxygen(b) && count(b, [&](int c) { return c != a && acetal(c); }) > 0)
+                    return true;
+        }
         return false;
     }
 
@@ -502,7 +513,7 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
         {&Graph::near_cyano_groups, "cyano groups on one carbon or on each other"},
         {&Graph::strained_junction, "strained polycycle"},
         {&Graph::bridgehead_heteroatom, "heteroatom at or on a bridgehead"},
-        {&Graph::acetal, "acetal carbon"},
+        {&Graph::shared_acetal, "orthoester or acetal carbons sharing an oxygen"},
         {&Graph::oxygen_between_pi_systems, "open-chain oxygen between two pi systems"},
         {&Graph::three_ring_double_bond, "double bond on a three-membered ring"},
         {&Graph::two_ring_heteroatoms, "two heteroatoms in one aromatic ring"},

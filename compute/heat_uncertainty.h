@@ -12,7 +12,7 @@
 // carbons or halogens on three; two nitro groups on one carbon; cyano groups
 // on one carbon or on each other; spiro junctions, rings of three atoms fused
 // to another ring and atoms in two rings of four; a heteroatom at or on a bridgehead;
-// acetal carbons; an open-chain oxygen between two pi carbons not both
+// acetal carbons sharing an oxygen, and orthoesters; an open-chain oxygen between two pi carbons not both
 // carbonyl carbons; a double bond in or on a three-membered ring; two
 // heteroatoms in one aromatic ring (a cycle of five or six pi atoms); a polar
 // substituent on the carbon beside the heteroatom of a five-membered aromatic

@@ -112,12 +112,12 @@ TABLE_TEST = ["3,4-Dimethylhexane", "methylcyclohexane", "trans-2-butene", "tolu
               "1,1-Dichloroethene", "Hexanedinitrile", "anisole", "N-methylacetamide",
               "o-Dichlorobenzene", "2-vinylfuran", "isobutene", "2,3-Dimethyl-2-butene",
               "Quinoline", "p-Benzoquinone", "Succinonitrile", "α-Pinene", "chloroacetylene",
-              "2,3-dihydrothiophene"]
+              "2,3-dihydrothiophene", "1,3-Dioxane"]
 # Molecules of the table whose values the program marks, one or two for each rule: the
 # table test checks the features it names.
 MARKED_TEST = ["phenylacetylene", "3-cyanopyridine", "cyclobutanone", "acetoacetaldehyde",
                "cyclooctatetraene", "ammonia", "pyrrole", "Cyanogen", "thiirane",
-               "cyclopropene", "triethylenediamine", "1-Methylpyrrole", "1,3-Dioxane",
+               "cyclopropene", "triethylenediamine", "1-Methylpyrrole", "1,3,5-Trioxane",
                "2-aminobiphenyl"]
 FIXTURES = os.path.join(ROOT, "tests", "data", "compute", "heat")
 # Molecules outside the table, of classes the fit saw rarely or never, with experimental
@@ -673,9 +673,18 @@ def uncertain_features(symbols, types, pi, partners, orders):
     def ether_oxygen(b):
         return element[b] == "O" and count_on(b, heavy) == 2 and not pi[b]
 
-    if any(element[a] == "C" and len(partners[a]) == 4 and count_on(a, ether_oxygen) >= 2
+    # Orthoesters, and acetal carbons that share an oxygen (1,3,5-trioxane, 7 kcal/mol off
+    # held out under MMX): the table holds one. A lone acetal carbon is fitted (1,3-dioxane;
+    # dimethoxymethane and 1,3-dioxolane, outside the table, come within 3).
+    def acetal_carbon(a):
+        return element[a] == "C" and len(partners[a]) == 4 and count_on(a, ether_oxygen) >= 2
+
+    if any(acetal_carbon(a) and (count_on(a, ether_oxygen) >= 3 or
+                                 any(ether_oxygen(b) and any(acetal_carbon(c) for c in partners[b]
+                                                             if c != a)
+                                     for b in partners[a]))
            for a in range(len(types))):
-        out.append("acetal carbon")
+        out.append("orthoester or acetal carbons sharing an oxygen")
     def carbonyl(b):
         return any(element[o] == "O" and orders[(min(b, o), max(b, o))] == 2 for o in partners[b])
 

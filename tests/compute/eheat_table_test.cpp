@@ -45,11 +45,12 @@ const Molecule table[] = {
     {"isobutene.sdf", -4.21},            {"2_3_dimethyl_2_butene.sdf", -16.28},
     // Narrower than the features that miss: a fused ring's two-bonded nitrogen, carbonyls
     // in a ring of pi atoms, cyano groups on neighbouring carbons, one ring of four on a
-    // larger one; and rows shared with their analogues: a halogen on an sp carbon, a
+    // larger one, a lone acetal carbon; and rows shared with their analogues: a halogen on an sp carbon, a
     // sulfide's bond to an alkene carbon.
     {"quinoline.sdf", 47.92},            {"p_benzoquinone.sdf", -29.37},
     {"succinonitrile.sdf", 50.12},       {"pinene.sdf", 6.76},
     {"chloroacetylene.sdf", 54.73},      {"2_3_dihydrothiophene.sdf", 21.68},
+    {"1_3_dioxane.sdf", -81.41},
 };
 
 }  // namespace
@@ -78,8 +79,8 @@ const Unseen unseen[] = {
     {"cubane.sdf", 148.71, false, {"strained polycycle"}},
     {"spiropentane.sdf", 44.3, true, {"strained polycycle"}},
     {"bicyclo_1_1_0_butane.sdf", 51.9, true, {"strained polycycle"}},
-    {"dimethoxymethane.sdf", -83.22, false, {"acetal carbon"}},
-    {"1_3_dioxolane.sdf", -72.11, false, {"acetal carbon"}},
+    {"dimethoxymethane.sdf", -83.22, false, {}},
+    {"1_3_dioxolane.sdf", -72.11, false, {}},
     {"acetophenone.sdf", -20.72, false, {"carbonyl on an aromatic ring"}},
     {"2_methylpyridine.sdf", 23.71, false, {}},
     {"2_methylfuran.sdf", -18.26, false, {}},
@@ -127,7 +128,7 @@ TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
         {"pyrrole.sdf", {"three-bonded nitrogen in a five-membered aromatic ring"}},
         {"1_methylpyrrole.sdf", {"three-bonded nitrogen in a five-membered aromatic ring"}},
         {"triethylenediamine.sdf", {"heteroatom at or on a bridgehead"}},
-        {"1_3_dioxane.sdf", {"acetal carbon"}},
+        {"1_3_5_trioxane.sdf", {"orthoester or acetal carbons sharing an oxygen"}},
         {"2_aminobiphenyl.sdf", {"substituent beside a bond between two aromatic rings"}},
         {"thiirane.sdf", {"heteroatom other than oxygen in a three- or four-membered ring"}},
         {"cyclopropene.sdf", {"double bond on a three-membered ring"}},
