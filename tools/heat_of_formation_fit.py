@@ -29,6 +29,7 @@ the BDHF, BDPI, EVHF and EVPI rows at the end of data/mmxconst.prm and data/mm3.
     --extra-fixtures                         write the table test's start conformers of the
                                              molecules of the extra table
                                              (tests/data/tools/heat_of_formation_extra.tsv)
+                                             and of MARKS_TEST
     --check-extra                            compare the extra table's checked values with
                                              the G2/97 values of Debian's python3-ase
 
@@ -1707,11 +1708,21 @@ def check_extra():
     return status
 
 
+# Molecules without an experimental value here, on either side of the bounds of the marks:
+# the table test checks the features the program names for them.
+MARKS_TEST = [("isoquinoline", "c1ccc2cnccc2c1"), ("benzoxazole", "c1ccc2ocnc2c1"),
+              ("beta-pinene", "C=C1CCC2CC1C2(C)C"), ("bicyclo[1.1.1]pentane", "C1C2CC1C2"),
+              ("1,4-naphthoquinone", "O=C1C=CC(=O)c2ccccc21"), ("glutaronitrile", "N#CCCCC#N"),
+              ("trimethyl orthoformate", "COC(OC)OC"), ("2-methylpyrrole", "Cc1ccc[nH]1"),
+              ("quinuclidine", "C1CN2CCC1CC2"), ("1-cyclohexenecarbonitrile", "N#CC1=CCCCC1")]
+
+
 def write_extra_fixtures(binary):
-    """The start conformers of the extra table's molecules, for the table test."""
+    """The start conformers of the extra table's molecules and of MARKS_TEST, for the table
+    test."""
     top = tempfile.mkdtemp(prefix="hof_extra_")
     job = private_program(binary, os.path.join(top, "program"))
-    for k, (name, smiles, _) in enumerate(read_extra()):
+    for k, (name, smiles) in enumerate([r[:2] for r in read_extra()] + MARKS_TEST):
         folder = os.path.join(top, "x%03d" % k)
         os.makedirs(folder)
         embed(smiles, folder)

@@ -150,6 +150,34 @@ TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
         }
 }
 
+// Molecules on either side of the marks' bounds (tools/heat_of_formation_fit.py
+// MARKS_TEST): a two-bonded ring nitrogen of a fused system, one ring of four on a
+// larger one and cyano groups three bonds apart go unmarked; a fused oxazole, two rings
+// of four on one atom, a carbonyl beside a benzene ring, an orthoester, a C-methylpyrrole,
+// a cage amine and a cyano group on a ring's double bond stay marked.
+TEST(HeatOfFormationTable, MarksEndWhereTheMissesEnd)
+{
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"isoquinoline.sdf", {}},
+        {"benzoxazole.sdf", {"fused heteroaromatic rings", "two heteroatoms in one aromatic ring"}},
+        {"beta_pinene.sdf", {}},
+        {"bicyclo_1_1_1_pentane.sdf", {"strained polycycle"}},
+        {"1_4_naphthoquinone.sdf", {"carbonyl on an aromatic ring"}},
+        {"glutaronitrile.sdf", {}},
+        {"trimethyl_orthoformate.sdf", {"orthoester or acetal carbons sharing an oxygen"}},
+        {"2_methylpyrrole.sdf", {"three-bonded nitrogen in a five-membered aromatic ring"}},
+        {"quinuclidine.sdf", {"heteroatom at or on a bridgehead"}},
+        {"1_cyclohexenecarbonitrile.sdf", {"conjugated triple bond"}},
+    };
+    for (Field field : {Field::MMX, Field::MM3})
+        for (const auto& [file, features] : cases) {
+            Job job;
+            job.minimise(std::string("heat/") + file, field);
+            EXPECT_TRUE(job.compute.get_hfo_complete()) << file << " field " << field;
+            EXPECT_EQ(job.compute.get_hof_uncertain(), features) << file << " field " << field;
+        }
+}
+
 TEST(HeatOfFormationTable, WithinThreeKcalOfExperiment)
 {
     for (Field field : {Field::MMX, Field::MM3})
