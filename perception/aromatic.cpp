@@ -82,7 +82,7 @@ int Aromatic::count_electrons(const int* ring, int size, int* nh_nitrogens) cons
     for (int k = 0; k < size; ++k) {
         const int x = ring[k];
         const int z = atom->get_atomnum(x);
-        const int att = atom->count_attachments(x);
+        const int att = atom->count_attachments_nolp(x);
         const int bos = atom->count_bond_order(x);
         if (is_sp2_carbon(x)) {
             const int d = ring_double_bonds(x, ring, size);
@@ -136,7 +136,7 @@ int Aromatic::count_nitrogen_ring(const int* ring) const
     for (int k = 0; k < 6; ++k) {
         const int x = ring[k];
         const int z = atom->get_atomnum(x);
-        const int att = atom->count_attachments(x);
+        const int att = atom->count_attachments_nolp(x);
         const int bos = atom->count_bond_order(x);
         if (is_sp2_carbon(x)) {
             if (ring_double_bonds(x, ring, 6) > 0) {

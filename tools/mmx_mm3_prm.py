@@ -409,6 +409,22 @@ MMX_FITTED = {
     ("angle", (23, 9, 23)): ("0.320", "120.00"),
     **_variants("angle", [(2, 9, 3), (3, 9, 57), (3, 9, 40)], ("0.600", "124.00")),
     **_variants("angle5", [(2, 9, 3), (3, 9, 57), (3, 9, 40)], ("0.600", "115.00")),
+    # An NH2 or NHR on a ring carbon beside a ring nitrogen (aminopyridines, -pyrimidines,
+    # -triazines): MM2 has no N=C-N-H row for the amide nitrogen, so it took the pyrrole
+    # ring's (37-2-40-23, V2 15.0) through the alias, which held the amino group flat
+    # (2-aminopyrimidine C-N-H 119.5 and H-N-H 120.9 degrees; MP2/cc-pVDZ 113.7 and 114.9).
+    # The ring carbon's own C=C-N-H row (2.0), as aniline takes: 111.9 and 113.6. A ring
+    # NH keeps its plane by the ring's other rows and its out-of-plane bending.
+    # At an sp2 carbon that carries an amine or amide nitrogen (enamines, N-vinyl amides,
+    # 2-aminothiophenes, the ring of 1,4-dihydropyridines): MM2's in-plane C=C-N of 118.0
+    # with H-C-N 109.0 asks 13 degrees less than the plane holds, which the C=C-H took
+    # (vinylamine C=C-N 122.3, C=C-H 124.4, N-C-H 113.3 degrees; psi4 MP2/cc-pVDZ 126.2,
+    # 119.9 and 113.7). The C=C-N also sets aniline's ipso C-C-C (118.0 degrees gave 120.7,
+    # 119.4 by microwave): 124.0 gives vinylamine 126.2, 122.7 and 111.1, aniline 118.5.
+    # The H-C-N stays, as a pyrrole's ring carbons need it.
+    **_variants("angle", [(2, 2, 9), (9, 2, 57)], ("0.500", "124.00")),
+    **_variants("torsion", [(37, 2, 9, 23), (23, 9, 57, 37), (23, 9, 40, 37)],
+                ("0.0", "1", "2.0", "-2", "0.0", "3")),
     # Sulfone and sulfonamide sulfur on an sp2 carbon, which MM2 lacks: the estimates gave
     # methyl phenyl sulfone's C-S 1.705 A (MM3 1.784, MMFF94 1.776) and C-S-C 108.0 degrees
     # (102.9), benzenesulfonamide's C-S-N 112.0 (104.8). The alkyl sulfone's rows, the

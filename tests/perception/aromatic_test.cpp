@@ -220,3 +220,34 @@ TEST(Aromatic, PyreneInEitherPerimeterKekuleFormUnderAnyNumbering)
         }
     }
 }
+
+TEST(Aromatic, LonePairAtomsLeaveTheRingsAsTheyWere)
+{
+    // MMX draws lone pairs as atoms on ring nitrogens, oxygens and sulfurs;
+    // they are no partners in the ring's pi count.
+    const std::vector<int> r5 = atom_range(0, 5), r6 = atom_range(0, 6);
+    const std::vector<ModelBond> kekule5 = ring_bonds(r5, {1, 2, 1, 2, 1});
+    const struct {
+        const char* name;
+        std::vector<std::string> symbols;
+        std::vector<ModelBond> bonds;
+        std::vector<int> lone_pairs;  // one per listed atom
+    } cases[] = {
+        {"thiazole", {"S", "C", "N", "C", "C"}, kekule5, {0, 0, 2}},
+        {"oxazole", {"O", "C", "N", "C", "C"}, kekule5, {0, 0, 2}},
+        {"imidazole", {"N", "C", "N", "C", "C"}, kekule5, {2}},
+        {"furan", {"O", "C", "C", "C", "C"}, kekule5, {0, 0}},
+        {"pyridine", {"N", "C", "C", "C", "C", "C"}, ring_bonds(r6, {2, 1, 2, 1, 2, 1}), {0}},
+    };
+    for (const auto& c : cases) {
+        auto model = molecule(c.symbols, c.bonds);
+        Atom& m = model->atom;
+        const int ring_size = static_cast<int>(c.symbols.size());
+        m.aromatic->find_aromaticity();
+        ASSERT_EQ(aromatic_atoms(m), atom_range(0, ring_size)) << c.name;
+        for (int heavy : c.lone_pairs)
+            m.make_bond(heavy, m.make_atom("LP", 0, 0, 0) - 1, 1);
+        m.aromatic->find_aromaticity();
+        EXPECT_EQ(aromatic_atoms(m), atom_range(0, ring_size)) << c.name;
+    }
+}
