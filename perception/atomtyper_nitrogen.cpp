@@ -525,8 +525,11 @@ bool AtomTyper::nitrogen_single_bonds(int i, AtomTypes& t)
              return is_sulfur_or_phosphorus(m, p) && order == 2 && oxo_oxygens(m, p) > 1;
          },
          9, 155, 43, 55},
-        {[&](int p, int) { return is_element(m, p, 6) && has_bond_to(m, p, 2, 8); }, 9, 9, 10, 55},
-        {[&](int p, int) { return is_element(m, p, 6) && has_bond_to(m, p, 2, 16); }, 9, 155, 10, 55},
+        // Amides and thioamides alike.
+        {[&](int p, int) {
+             return is_element(m, p, 6) && (has_bond_to(m, p, 2, 8) || has_bond_to(m, p, 2, 16));
+         },
+         9, 9, 10, 55},
         {[&](int p, int) {
              return is_element(m, p, 6) && (has_bond_to(m, p, 2, 6) || has_bond_to(m, p, 2, 15));
          },

@@ -697,7 +697,20 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               # C(sp2)-S-C(sp3) of aryl and vinyl sulfides, which the published set lacks:
               # the sulfide's constant, the angle fitted to thioanisole's psi4 minimum
               # (102.3 degrees; the estimate gave 100.0) and methyl vinyl sulfide's (100.8).
-              ("angle", (1, 15, 2)): ("0.840", "100.50")}
+              ("angle", (1, 15, 2)): ("0.840", "100.50"),
+              # The angles at a thioamide's or thioketone's carbon, which the published set
+              # lacks (its C=S sulfur 74 is named by bonds only): the amide's and ketone's
+              # rows. The estimate left thioacetamide's N-C=S 121.4 degrees and
+              # thiobenzamide's C-C-N 121 against psi4 MP2/cc-pVDZ's 123.0 and 114.4 for
+              # thioacetamide.
+              ("angle", (9, 3, 74)): ("1.070", "124.80"),
+              ("angle", (1, 3, 74)): ("0.850", "123.50"),
+              ("angle", (2, 3, 74)): ("1.300", "122.00"),
+              # The H-C-O of a formate or formic acid: the published constant (0.55)
+              # let it take most of what the three angles at the carbon lack of 360
+              # degrees (methyl formate 112.1, phenyl formate 113.1, against 109.2 by
+              # microwave); the constant of the C-C-O row beside it.
+              ("angle", (5, 3, 75)): ("1.150", "107.00")}
 
 # Electronegativity rows the published set lacks, in its form (bond a-b, substituent c on
 # b) after its rows: a CF3 group lengthens the bond to its carbonyl carbon (trifluoroacetic

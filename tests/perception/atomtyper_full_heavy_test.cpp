@@ -126,6 +126,7 @@ TEST(FullTypeNitrogen, EdgeCases)
         {"amine oxide", {N, C, C, C, O}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}}, 0, {41, 39, 68, 56, 0},
          complete({4})},
         {"amide", {N, C, O}, {{0, 1}, {1, 2, 2}}, 0, {9, 9, 10, 55, 0}, complete()},
+        {"thioamide: an amide's nitrogen", {N, C, S}, {{0, 1}, {1, 2, 2}}, 0, {9, 9, 10, 55, 0}, complete()},
         {"aniline", {C, C, C, C, C, C, N}, six_ring({{0, 6}}), 6, {9, 8, 40, 54, 0}, complete()},
         {"sulfonamide", {N, S, O, O, C}, {{0, 1}, {1, 2, 2}, {1, 3, 2}, {1, 4}}, 0, {9, 155, 43, 0, 0},
          complete()},
