@@ -178,10 +178,13 @@ const std::set<std::string> MMX_FAULTS = {
     "phenyl acetate 3 2 4",         // O-C-O  122.0 against 124.3
     "trifluoroacetic acid 3 2 1",   // O-C-O  119.8 against 126.5
 };
+// The published amine rows hold an aniline's nitrogen as pyramidal as an
+// alkyl amine's (H-N-H 23-8-23 106.4, C-N-C 1-8-1 107.2 degrees), where
+// experiment and MP2 open it: the published field's known departure.
 const std::set<std::string> MM3_FAULTS = {
     "anisole 8 3 2",                // C-C-O  117.4 against 115.4
-    "aniline 8 1 9",                // H-N-H  109.4 against 113.1
-    "N,N-dimethylaniline 1 2 3",    // C-N-C  110.9 against 114.5
+    "aniline 8 1 9",                // H-N-H  109.4 against 113.1, published row
+    "N,N-dimethylaniline 1 2 3",    // C-N-C  110.9 against 114.5, published row
     "thioanisole 3 2",              // C-S    1.752 against 1.780
     "benzamide 10 1 11",            // H-N-H  122.1 against 114.5
     "benzamide 2 1 10",             // C-N-H  119.5 against 116.7
