@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes tests/data/compute/nh2_groups.sdf: NH2 and NHR groups on polar centres (amides,
 ureas, carbamates, a semicarbazide, a hydrazide, sulfonamides, a sulfamide, a sulfonylurea,
-a thiourea, a thioamide, an amidine, a guanidine, anilines, an aminopyrimidine), each from
+a thiourea, a thioamide, an amidine, a guanidine, anilines, amino groups on azines and a
+thiazole), each from
 several starts: RDKit ETKDG embeddings with the seeds 7 and 42 and the seed-7 start with
 its atoms in the reverse order, for some also the MMFF94 minimum and the NH2 turned by 90
 degrees about its bond from that minimum, and for some the seeds 1 to 10. Record titles are
@@ -41,6 +42,8 @@ MOLECULES = {
     "aniline": "Nc1ccccc1",
     "N-methylaniline": "CNc1ccccc1",
     "2-aminopyrimidine": "Nc1ncccn1",
+    "2-aminopyridine": "Nc1ccccn1",
+    "2-aminothiazole": "Nc1nccs1",
 }
 # Molecules also started from the MMFF94 minimum and turned, and from the seeds 1 to 10.
 MORE_STARTS = ("urea", "benzamide", "benzenesulfonamide", "aniline", "2-aminopyrimidine")

@@ -8,7 +8,10 @@
 // benzamide's 73), and both fields kept folded local minima from some starts
 // (MM3 urea 78 degrees, MMX methylurea, methyl carbamate, semicarbazide
 // 85-90). An amino group on an aromatic ring stays no wider than an amide's
-// (MMX 2-aminopyrimidine's H-N-H was 131-135 degrees).
+// (MMX 2-aminopyrimidine's H-N-H was 131-135 degrees), and pyramidal as
+// aniline's, also beside a ring nitrogen (MMX held 2-aminopyridine's,
+// 2-aminopyrimidine's and 2-aminothiazole's flat; MP2 puts the angles at
+// 2-aminopyrimidine's nitrogen at 342 degrees together).
 
 #include "tests/compute/compute_job.h"
 
@@ -130,8 +133,44 @@ void expect_open_nitrogens(Field field)
     }
 }
 
+// The three angles at every NH2 nitrogen bound to a ring carbon of the aryl
+// amines sum to those of a pyramid, as aniline's (about 340 degrees), from
+// every start.
+void expect_pyramidal_aryl_amines(Field field)
+{
+    const std::vector<std::string> aryl_amines = {"aniline ", "2-aminopyrimidine ",
+                                                  "2-aminopyridine ", "2-aminothiazole "};
+    const std::vector<std::string> records = titles();
+    int checked = 0;
+    for (size_t r = 0; r < records.size(); ++r) {
+        if (std::none_of(aryl_amines.begin(), aryl_amines.end(),
+                         [&](const std::string& a) { return records[r].rfind(a, 0) == 0; }))
+            continue;
+        Job job;
+        job.minimise(FILE_NAME, field, static_cast<int>(r) + 1);
+        for (int n = 0; n < job.atom.get_natom(); ++n) {
+            const std::vector<int> around = neighbours(job.atom, n);
+            if (job.atom.get_atomnum(n) != 7 || around.size() != 3)
+                continue;
+            double sum = 0.0;
+            for (size_t i = 0; i < 3; ++i)
+                sum += angle_at(job.atom, around[i], n, around[(i + 1) % 3]);
+            EXPECT_GT(sum, 320.0) << records[r];
+            EXPECT_LT(sum, 350.0) << records[r];
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 16);
+}
+
 }  // namespace
 
 TEST(Nh2Groups, MmxEveryMinimumKeepsTheAnglesAtTheNitrogenOpen) { expect_open_nitrogens(MMX); }
 
 TEST(Nh2Groups, Mm3EveryMinimumKeepsTheAnglesAtTheNitrogenOpen) { expect_open_nitrogens(MM3); }
+
+TEST(Nh2Groups, AminoGroupsOnAromaticRingsArePyramidal)
+{
+    expect_pyramidal_aryl_amines(MMX);
+    expect_pyramidal_aryl_amines(MM3);
+}
