@@ -361,6 +361,20 @@ MMX_FITTED = {
     ("torsion5", (1, 1, 6, 3)): ("1.05", "1", "0.44", "-2", "0.0", "3"),
     ("torsion5", (1, 3, 6, 1)): ("1.55", "1", "6.0", "-2", "0.0", "3"),
     ("torsion5", (1, 1, 3, 6)): ("1.05", "1", "1.106", "-2", "0.0", "3"),
+    # Hydrazines about their N-N bond: MM2's twofold barriers of H-N-N-H (-9.68), C-N-N-H
+    # (-8.5) and C-N-N-C (-6.8) favour 90 degrees for every pair of ends, which a pyramidal
+    # nitrogen meets only by opening (hydrazine H-N-H 113.5, N-N-H 107.9 and 108.7 degrees;
+    # psi4 MP2/cc-pVDZ 105.2, 105.9 and 110.8). The gauche preference they carry goes to
+    # the lone pairs' own torsion, one per bond, fitted to the MP2 barriers of hydrazine
+    # (trans 1.2, cis 8.5 kcal/mol above gauche): 1.3 and 7.3, H-N-H 107.2 degrees. MM2's
+    # N-N-H of 103.2 then left both N-N-H at 105-107 (MP2 105.9 and 110.8): 105.5 gives
+    # 106.9 and 108.8, H-N-H 106.6.
+    ("angle", (8, 8, 23)): ("0.430", "105.50"),
+    ("torsion", (20, 8, 8, 20)): ("0.0", "1", "-4.0", "-2", "0.0", "3"),
+    ("torsion", (23, 8, 8, 23)): ("1.8", "1", "0.0", "-2", "0.21", "3"),
+    **_variants("torsion", [(1, 8, 8, 23), (23, 8, 8, 56)], ("2.0", "1", "0.0", "-2", "0.8", "3")),
+    **_variants("torsion", [(1, 8, 8, 1), (1, 8, 8, 56), (56, 8, 8, 56)],
+                ("0.9", "1", "0.0", "-2", "0.21", "3")),
     # Anhydrides: MM2 has no rows about the C-O bond between two acyl groups, so it turned
     # freely, and the charges of the two carbonyls twisted acetic anhydride until each
     # carbonyl oxygen lay 2.45 A from the other acyl carbon. The published MM3 rows of its
