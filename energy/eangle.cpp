@@ -282,14 +282,17 @@ void Angles::eangle1()
         Measured m;
         if (!measure(n, &m) || !taking_part(*atom, m.a, m.b, m.c))
             return;
-        if (m.rc.cross(m.ra).norm() <= GRADIENT_CROSS)
-            return;
         const double theta = bond_angle(m.ra, m.rc);
         const BendValue v = bend(n, theta, form);
         s.energy += v.energy;
+        const BendValue f = m.inplane ? fold_guard(theta, bond_angle(m.ta, m.tc), acon[n], *forcefield)
+                                      : BendValue{};
+        s.energy += f.energy;
+        // A straight angle has no direction to bend in: its energy counts
+        // as in the energy pass, its slope is left out.
+        if (m.rc.cross(m.ra).norm() <= GRADIENT_CROSS)
+            return;
         if (m.inplane) {
-            const BendValue f = fold_guard(theta, bond_angle(m.ta, m.tc), acon[n], *forcefield);
-            s.energy += f.energy;
             const Eigen::Vector3d d = atom->get_coord(m.d);
             Eigen::Vector3d g[4];
             guarded_gradient(atom->get_coord(m.a), atom->get_coord(m.b), atom->get_coord(m.c), d,
@@ -316,8 +319,12 @@ void Angles::eangle1()
     for (const Restraint& r : restraints(*fixed, *atom)) {
         if (!taking_part(*atom, r.a, r.b, r.c))
             continue;
-        if (r.rc.cross(r.ra).squaredNorm() == 0.0)
+        // Straight, the restraint's energy counts without a slope.
+        if (r.rc.cross(r.ra).squaredNorm() == 0.0) {
+            if (r.ra.squaredNorm() > ENERGY_ARM2 && r.rc.squaredNorm() > ENERGY_ARM2)
+                derivs->e_angle += angle_bend(bond_angle(r.ra, r.rc) - r.target, r.k, harmonic).energy;
             continue;
+        }
         const AngleDerivatives t = bond_angle_derivatives(r.ra, r.rc, false);
         const BendValue v = angle_bend(t.theta - r.target, r.k, harmonic);
         derivs->e_angle += v.energy;
@@ -406,8 +413,12 @@ void Angles::eangle2(int i)
     for (const Restraint& r : restraints(*fixed, *atom)) {
         if (r.a != i && r.b != i && r.c != i)
             continue;
-        if (r.rc.cross(r.ra).squaredNorm() == 0.0)
+        // Straight, the restraint's energy counts without a slope.
+        if (r.rc.cross(r.ra).squaredNorm() == 0.0) {
+            if (r.ra.squaredNorm() > ENERGY_ARM2 && r.rc.squaredNorm() > ENERGY_ARM2)
+                derivs->e_angle += angle_bend(bond_angle(r.ra, r.rc) - r.target, r.k, harmonic).energy;
             continue;
+        }
         const BendValue v = angle_bend(bond_angle(r.ra, r.rc) - r.target, r.k, harmonic);
         add_analytic_hessian(i, r.a, r.b, r.c, v.dedd, v.d2edd2);
     }

@@ -287,3 +287,26 @@ TEST(CosineSecondDerivatives, MatchCentralDifferencesAlsoWhenLinear)
     }
     EXPECT_TRUE(cosine_second_derivatives(Eigen::Vector3d::Zero(), Eigen::Vector3d::UnitX()).isZero());
 }
+
+// A straight angle has no direction to bend in, so the gradient pass leaves
+// its slope out; its energy (109.5 degrees natural, 70.5 away) it counts as
+// the energy pass does, straight to rounding or exactly, with a restraint on
+// it too, so that a minimiser's energy is the structure's.
+TEST(Eangle, StraightAngleCountsItsEnergyInTheGradientPass)
+{
+    struct Case {
+        double off;  // the centre's distance from the line
+        bool restraint;
+    };
+    for (const Case c : {Case{0.0, false}, Case{1e-9, false}, Case{0.0, true}}) {
+        BendFixture f({{"C", 0, 0, 0, 1}, {"C", 1.5, c.off, 0, 1}, {"C", 3.0, 0, 0, 1}}, {{0, 1}, {1, 2}});
+        if (c.restraint)
+            f.kit.fixed.set_fixed_angle(0, 1, 2, 120.0, 0.5);
+        MiniDriver& d = f.driver();
+        const double e = d.energy();
+        Eigen::VectorXd g;
+        EXPECT_GT(e, 10.0) << c.off;
+        EXPECT_NEAR(d.gradient(&g), e, 1e-12 * e) << c.off << " " << c.restraint;
+        EXPECT_TRUE(g.allFinite());
+    }
+}
