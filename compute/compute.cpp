@@ -1,5 +1,6 @@
 #include "compute/compute.h"
 
+#include "compute/block_newton.h"
 #include "compute/picalc.h"
 #include "compute/picalcmm3.h"
 #include "energy/angles.h"
@@ -22,7 +23,6 @@
 #include "perception/atomtyper.h"
 #include "perception/mmff_drawings.h"
 
-#include <Eigen/Eigenvalues>
 #include <algorithm>
 #include <cmath>
 
@@ -107,112 +107,41 @@ void Compute::settle_lone_pairs(int first)
             moving.push_back(i);
     if (moving.empty())
         return;
+    // The set-up marks every atom active but the fixed ones; the caller's
+    // marks come back afterwards.
     std::vector<char> in_use(n);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         in_use[i] = atom->get_use(i);
-        atom->set_use(i, false);
-    }
-    for (const int i : moving)
-        atom->set_use(i, true);
     // The placing is no job of the user's: its set-up writes no listing.
     Finfo* log = finfo;
     finfo = nullptr;
     if (setup_calculation()) {
-        // Newton steps in the coordinates of the lone pairs of each atom
-        // together (they turn together about its bonds, which steps of
-        // single lone pairs cannot find), each direction of negative or flat
-        // curvature taken downhill at a floor curvature, halved while they
-        // do not lower the energy.
-        const int m = static_cast<int>(moving.size());
-        std::vector<int> place(n, -1), group_of(m, -1);
-        std::vector<std::vector<int>> groups;
-        for (int k = 0; k < m; ++k) {
-            place[moving[k]] = k;
-            const int parent = atom->get_iat(moving[k], 0);
-            for (size_t g = 0; g < groups.size() && group_of[k] < 0; ++g)
-                if (atom->get_iat(moving[groups[g].front()], 0) == parent)
-                    group_of[k] = static_cast<int>(g);
-            if (group_of[k] < 0) {
-                group_of[k] = static_cast<int>(groups.size());
-                groups.push_back({});
+        // The lone pairs of an atom move together: they turn about its
+        // bonds, which steps of single lone pairs cannot find. Every other
+        // atom stays.
+        std::vector<int> variable_atom(n, -1);
+        for (int i = 0, k = 0; i < n; ++i)
+            if (atom->get_use(i))
+                variable_atom[i] = k++;
+        std::vector<std::vector<int>> blocks;
+        std::vector<int> parents;
+        for (const int i : moving) {
+            if (variable_atom[i] < 0)
+                continue;
+            const int parent = atom->get_iat(i, 0);
+            const auto at = std::find(parents.begin(), parents.end(), parent);
+            if (at == parents.end()) {
+                parents.push_back(parent);
+                blocks.push_back({variable_atom[i]});
+            } else {
+                blocks[at - parents.begin()].push_back(variable_atom[i]);
             }
-            groups[group_of[k]].push_back(k);
         }
-        SparseHessian hess;
-        const std::vector<double>& h = hess.h;
-        const std::vector<double>& hdiag = hess.hdiag;
-        const std::vector<int>& hinit = hess.hinit;
-        const std::vector<int>& hstop = hess.hstop;
-        const std::vector<int>& hindex = hess.hindex;
-        double e = energy();
-        for (int iteration = 0; iteration < 50; ++iteration) {
-            gradient();
-            const GradientArray& g = derivs->g_total;
-            Eigen::VectorXd gv(3 * m);
-            for (int k = 0; k < m; ++k)
-                for (int c = 0; c < 3; ++c)
-                    gv[3 * k + c] = g[moving[k]][c];
-            // A force of 1e-5 kcal/mol/A leaves the energy within far less
-            // than 1e-6 kcal/mol of its least.
-            if (gv.cwiseAbs().maxCoeff() < 1e-5)
-                break;
-            hessian(hess);
-            Eigen::VectorXd step(3 * m);
-            for (const std::vector<int>& group : groups) {
-                const int size = 3 * static_cast<int>(group.size());
-                // The place of every coordinate of the group among its own.
-                auto local = [&](int k, int c) {
-                    const auto at = std::find(group.begin(), group.end(), k);
-                    return at == group.end() ? -1 : 3 * static_cast<int>(at - group.begin()) + c;
-                };
-                Eigen::MatrixXd b = Eigen::MatrixXd::Zero(size, size);
-                Eigen::VectorXd gg(size);
-                for (int r = 0; r < size; ++r) {
-                    const int row = 3 * moving[group[r / 3]] + r % 3;
-                    gg[r] = gv[3 * group[r / 3] + r % 3];
-                    b(r, r) = hdiag[row];
-                    for (int p = hinit[row]; p < hstop[row]; ++p) {
-                        const int other = place[hindex[p] / 3];
-                        const int col = other < 0 ? -1 : local(other, hindex[p] % 3);
-                        if (col >= 0 && col != r)
-                            b(r, col) = b(col, r) = h[p];
-                    }
-                }
-                Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(b);
-                const Eigen::VectorXd lambda = eigen.eigenvalues().cwiseAbs().cwiseMax(1.0);
-                const Eigen::VectorXd d =
-                    -eigen.eigenvectors() *
-                    (eigen.eigenvectors().transpose() * gg).cwiseQuotient(lambda);
-                for (int r = 0; r < size; ++r)
-                    step[3 * group[r / 3] + r % 3] = d[r];
-            }
-            // No lone pair moves by more than 0.1 A a step, so that they
-            // settle in the nearest minimum, not in one across a barrier.
-            double longest = 0.0;
-            for (int k = 0; k < m; ++k)
-                longest = std::max(longest, step.segment<3>(3 * k).norm());
-            double scale = longest > 0.1 ? 0.1 / longest : 1.0;
-            std::vector<Eigen::Vector3d> start;
-            for (const int i : moving)
-                start.push_back(atom->get_coord(i));
-            double next = e;
-            for (int tries = 0; tries < 40; ++tries, scale *= 0.5) {
-                for (int k = 0; k < m; ++k)
-                    atom->set_coord(moving[k], start[k] + scale * step.segment<3>(3 * k));
-                next = energy();
-                if (next <= e)
-                    break;
-            }
-            if (next > e) {
-                for (int k = 0; k < m; ++k)
-                    atom->set_coord(moving[k], start[k]);
-                break;
-            }
-            const bool flat = e - next < 1e-9;
-            e = next;
-            if (flat)
-                break;
-        }
+        coord_scale = 1.0;
+        std::vector<double> x(3 * n, 0.0);
+        const int variables = fill_variables(x);
+        BlockNewton(*this, MinimizerProgress(), {}).run(x, variables, blocks);
+        store_variables(x);
     }
     end_calculation();
     finfo = log;
