@@ -724,7 +724,12 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               # let it take most of what the three angles at the carbon lack of 360
               # degrees (methyl formate 112.1, phenyl formate 113.1, against 109.2 by
               # microwave); the constant of the C-C-O row beside it.
-              ("angle", (5, 3, 75)): ("1.150", "107.00")}
+              ("angle", (5, 3, 75)): ("1.150", "107.00"),
+              # The H-C-O at a vinyl ester's carbon: the published row (116.4, the enol
+              # ether's) left vinyl formate's O-C-H 116.4 degrees, C=C-O 123.2 and C=C-H
+              # 120.4 against 107.9, 130.0 and 122.1 in its psi4 MP2/cc-pVDZ minimum; the
+              # angle fitted to it (108.6, 127.0, 124.4).
+              ("angle", (5, 2, 75)): ("0.540", "105.00")}
 
 # Electronegativity rows the published set lacks, in its form (bond a-b, substituent c on
 # b) after its rows: a CF3 group lengthens the bond to its carbonyl carbon (trifluoroacetic
