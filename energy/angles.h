@@ -169,9 +169,9 @@ private:
     template <class Visit>
     void visit_wilson(int n, bool first, bool second, Visit visit) const;
     template <class Visit>
-    void for_each_strbnd(bool by_cross, Visit visit) const;
+    void for_each_strbnd(Visit visit) const;
     template <class Visit>
-    void visit_strbnd(int e, bool by_cross, Visit visit) const;
+    void visit_strbnd(int e, Visit visit) const;
     template <class Visit>
     void visit_imptor(int n, int i, Visit& visit) const;
     template <class Visit>

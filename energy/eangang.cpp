@@ -175,9 +175,16 @@ void Angles::eangang1()
             used = used || atom->get_use(x);
         const AngAngArms& ap = angang_arms[angang_place[iaa[n].a]];
         const AngAngArms& aq = angang_arms[angang_place[iaa[n].b]];
-        if (!used || ap.norm * aq.norm <= GRADIENT_CROSS)
+        double lengths = 1.0;
+        for (const Eigen::Vector3d& r : {ap.arm[0], ap.arm[1], aq.arm[0], aq.arm[1]})
+            lengths *= r.squaredNorm();
+        if (!used || lengths <= ENERGY_ARMS)
             return;
+        // A pair too near linear for a slope still counts its energy, as the
+        // energy pass does, so that a minimiser sees the energy it reports.
         s.energy += forcefield->angangunit * fa[n] * ap.deviation * aq.deviation;
+        if (ap.norm * aq.norm <= GRADIENT_CROSS)
+            return;
         const double unit = DEGREES_PER_RADIAN * forcefield->angangunit * fa[n];
         Eigen::Vector3d g[4];
         pair_slopes(ap, aq, unit * aq.deviation, unit * ap.deviation, g);

@@ -13,8 +13,8 @@
 
 namespace {
 
-// Energy and listing skip an entry with r1 r2 at or below this; gradient
-// and Hessian one with |u x v| at or below it.
+// Every pass skips an entry with r1 r2 at or below this; gradient and
+// Hessian take no slope from one with |u x v| at or below it.
 constexpr double CUTOFF = 0.1;
 
 }  // namespace
@@ -22,7 +22,7 @@ constexpr double CUTOFF = 0.1;
 // Calls visit(e, atoms i, j, k, value) for entry e when it has an atom in
 // use and passes its cut-off.
 template <class Visit>
-void Angles::visit_strbnd(int e, bool by_cross, Visit visit) const
+void Angles::visit_strbnd(int e, Visit visit) const
 {
     const TRIPLE sb = isb[e];
     const QUAD q = i13[sb.a];
@@ -30,8 +30,7 @@ void Angles::visit_strbnd(int e, bool by_cross, Visit visit) const
         return;
     const Eigen::Vector3d u = atom->get_coord(q.a) - atom->get_coord(q.b);
     const Eigen::Vector3d v = atom->get_coord(q.c) - atom->get_coord(q.b);
-    const double size = by_cross ? u.cross(v).norm() : u.norm() * v.norm();
-    if (size <= CUTOFF)
+    if (u.norm() * v.norm() <= CUTOFF)
         return;
     const StretchBendArm a1{sb.b >= 0, ksb1[e], sb.b >= 0 ? bonds->get_bl(sb.b) : 0.0};
     const StretchBendArm a2{sb.c >= 0, ksb2[e], sb.c >= 0 ? bonds->get_bl(sb.c) : 0.0};
@@ -40,10 +39,10 @@ void Angles::visit_strbnd(int e, bool by_cross, Visit visit) const
 
 // The same for every entry.
 template <class Visit>
-void Angles::for_each_strbnd(bool by_cross, Visit visit) const
+void Angles::for_each_strbnd(Visit visit) const
 {
     for (int e = 0; e < get_nstrbnd(); ++e)
-        visit_strbnd(e, by_cross, visit);
+        visit_strbnd(e, visit);
 }
 
 void Angles::estrbnd()
@@ -51,7 +50,7 @@ void Angles::estrbnd()
     const double unit = forcefield->strbndunit;
     TermPass pass(shares, atom->get_natom(), get_nstrbnd(), nullptr);
     pass.run([&](TermShare& t, int entry) {
-        visit_strbnd(entry, false, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
+        visit_strbnd(entry, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
                                        const Eigen::Vector3d& v, const StretchBendArm& a1,
                                        const StretchBendArm& a2) {
             const double en = stretch_bend_energy(u, v, anat[isb[e].a], a1, a2, unit);
@@ -69,9 +68,15 @@ void Angles::estrbnd1()
     const double unit = forcefield->strbndunit;
     TermPass pass(shares, atom->get_natom(), get_nstrbnd(), &derivs->g_strbnd);
     pass.run([&](TermShare& t, int entry) {
-        visit_strbnd(entry, true, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
-                                      const Eigen::Vector3d& v, const StretchBendArm& a1,
-                                      const StretchBendArm& a2) {
+        visit_strbnd(entry, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
+                                       const Eigen::Vector3d& v, const StretchBendArm& a1,
+                                       const StretchBendArm& a2) {
+            // Too near linear for a slope, the entry still counts its energy,
+            // as the energy pass does, so that a minimiser sees what it reports.
+            if (u.cross(v).norm() <= CUTOFF) {
+                t.energy += stretch_bend_energy(u, v, anat[isb[e].a], a1, a2, unit);
+                return;
+            }
             const StretchBendValue s = stretch_bend(u, v, anat[isb[e].a], a1, a2, unit, false);
             t.energy += s.energy;
             const Eigen::Vector3d ga = s.gradient.segment<3>(0);
@@ -119,7 +124,7 @@ void Angles::estrbnd3()
     listing.begin(" Stretch-Bend Terms",
                   "          At1       At2      At3      Angle     Anat   StbnCst1   StbnCst2  Estb");
     const double unit = forcefield->strbndunit;
-    for_each_strbnd(false, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
+    for_each_strbnd([&](int e, const QUAD& q, const Eigen::Vector3d& u,
                                const Eigen::Vector3d& v, const StretchBendArm& a1,
                                const StretchBendArm& a2) {
         const double theta0 = anat[isb[e].a];

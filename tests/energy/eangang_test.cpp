@@ -185,3 +185,20 @@ TEST(Eangang, ListingLinesByteForByte)
     EXPECT_EQ(log.substr(0, head.size()), head);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3 + 15);
 }
+
+// An angle of the pair bent straight has no slope, but the gradient pass
+// counts the pair's energy as the energy pass does: a minimiser judges its
+// steps by the energy it reports.
+TEST(Eangang, StraightAngleCountsItsEnergyInTheGradientPass)
+{
+    for (const double off : {0.0, 1e-9}) {
+        std::vector<KitAtom> atoms = chain_atoms();
+        atoms[2] = {"C", 3.04, 0.1 + off, 0.2, 1};  // C0-C1-C2 straight
+        AngAngFixture f(atoms);
+        const double e = f.mini->energy();
+        Eigen::VectorXd g;
+        EXPECT_GT(std::fabs(e), 0.01) << off;
+        EXPECT_NEAR(f.mini->gradient(&g), e, 1e-12 * std::fabs(e)) << off;
+        EXPECT_TRUE(g.allFinite());
+    }
+}

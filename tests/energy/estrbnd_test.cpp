@@ -100,20 +100,25 @@ TEST(Estrbnd, EntryWithoutBondsIsListedWithZeroEnergy)
     EXPECT_EQ(d.hessian().norm(), 0.0);
 }
 
-TEST(Estrbnd, NearlyStraightAngleCountsInTheEnergyButNotInTheDerivatives)
+// An entry too near straight for a slope (|u x v| at most 0.1, r1 r2 near
+// 2.3) has none, but every pass counts its energy: a minimiser judges its
+// steps by the energy it reports.
+TEST(Estrbnd, NearlyStraightAngleCountsItsEnergyInEveryPassButNoSlope)
 {
-    // |u x v| = 0.08 but r1 r2 near 2.3.
-    StrbndFixture f(fixture_text("strbnd_mm3.prm"),
-                    {{"C", 0, 0, 0, 1}, {"C", 1.55, 0, 0, 1}, {"C", -1.5, 0.0516, 0, 1}},
-                    {{0, 1}, {0, 2}});
-    ASSERT_EQ(f.angles->get_nstrbnd(), 1);
-    MiniDriver& d = f.driver();
-    EXPECT_NE(d.energy(), 0.0);
-    EXPECT_NE(d.listing(), 0.0);
-    Eigen::VectorXd g;
-    EXPECT_EQ(d.gradient(&g), 0.0);
-    EXPECT_EQ(g.norm(), 0.0);
-    EXPECT_EQ(d.hessian().norm(), 0.0);
+    for (const double off : {0.0516, 1e-9, 0.0}) {
+        StrbndFixture f(fixture_text("strbnd_mm3.prm"),
+                        {{"C", 0, 0, 0, 1}, {"C", 1.55, 0, 0, 1}, {"C", -1.5, off, 0, 1}},
+                        {{0, 1}, {0, 2}});
+        ASSERT_EQ(f.angles->get_nstrbnd(), 1);
+        MiniDriver& d = f.driver();
+        const double e = d.energy();
+        EXPECT_NE(e, 0.0) << off;
+        EXPECT_NEAR(d.listing(), e, 1e-12 * std::fabs(e)) << off;
+        Eigen::VectorXd g;
+        EXPECT_NEAR(d.gradient(&g), e, 1e-12 * std::fabs(e)) << off;
+        EXPECT_EQ(g.norm(), 0.0) << off;
+        EXPECT_EQ(d.hessian().norm(), 0.0) << off;
+    }
 }
 
 TEST(Estrbnd, UseFlagsAndRenumbering)
