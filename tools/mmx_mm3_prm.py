@@ -318,8 +318,19 @@ MMX_FITTED = {
     **_variants("angle", [(2, 6, 20), (20, 6, 57), (20, 6, 40)], ("0.350", "122.20")),
     **_variants("angle", [(2, 6, 28), (28, 6, 57), (28, 6, 40)], ("0.360", "109.00")),
     ("angle", (20, 6, 28)): ("0.360", "128.80"),
+    # Its C(alkyl)-O-C(sp2) beside these: MM2's in-plane row of 41 (113.6 degrees) meets the
+    # alkyl carbon's C-O-LP row of the tetrahedral ether (105.2), so the three in-plane
+    # angles at the oxygen sum to 341 and open, and the methyl's hydrogens beside the ring's
+    # open it further: anisole's C-O-C came to 122.0 (MP2 116.2). As the ester's C-O-C
+    # (106.5) with the same lone-pair rows, the natural angle is fitted to anisole.
     **_variants("angle", [(1, 6, 2), (1, 6, 57), (1, 6, 40), (2, 6, 56), (40, 6, 56),
-                          (56, 6, 57)], ("0.770", "113.60")),
+                          (56, 6, 57)], ("0.770", "106.00")),
+    # The C-C-O at an sp2 carbon: MM2's constant, 0.70, twice that of the ring's own
+    # angles, left an aryl ether's ring angles nearly even and put the methyl's push into
+    # C-O-C (anisole's C-C-O anti to the methyl 118.2 degrees, MP2 115.4). The constant of
+    # the sp2 carbon's other in-plane rows, the published angle.
+    **_variants("angle", [(2, 2, 6), (2, 57, 6), (6, 2, 57), (6, 57, 57), (2, 40, 6),
+                          (6, 40, 57), (6, 2, 40), (6, 57, 40), (6, 40, 40)], ("0.450", "124.30")),
     # The hydrogen on the sp2 carbon beside such an oxygen or a furan's: the ether oxygen's
     # row (116.4 degrees) put furan's O-C-H at 121.5 (115.9 by experiment) and vinyl
     # alcohol's at 115.8 (MM3 110.1, MMFF94 111.5); MM2's in-plane row of 41.

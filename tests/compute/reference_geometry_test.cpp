@@ -162,10 +162,9 @@ Misfit compare(const char* field, const std::vector<Row>& rows,
 // Faults not yet mended, with the minimum against the reference: each must
 // still miss its reference, so that a mend takes its rows off these lists.
 const std::set<std::string> MMX_FAULTS = {
-    "phenol 3 2 1",                 // C-C-O  121.0 against 123.0
-    "phenol 7 2 1",                 // C-C-O  121.3 against 117.3
-    "anisole 1 2 3",                // C-O-C  122.0 against 116.2
-    "anisole 8 3 2",                // C-C-O  119.0 against 115.4
+    // The two C-C-O share every key; MMX keeps them even where the O-H parts them.
+    "phenol 3 2 1",                 // C-C-O  120.6 against 123.0
+    "phenol 7 2 1",                 // C-C-O  121.1 against 117.3
     // MMX holds the NMe2 group nearly planar, its angles wide.
     "N,N-dimethylaniline 1 2 3",    // C-N-C  116.8 against 114.5
     "N,N-dimethylaniline 4 2 3",    // C-N-C  119.6 against 116.7
