@@ -162,9 +162,6 @@ Misfit compare(const char* field, const std::vector<Row>& rows,
 // Faults not yet mended, with the minimum against the reference: each must
 // still miss its reference, so that a mend takes its rows off these lists.
 const std::set<std::string> MMX_FAULTS = {
-    // The two C-C-O share every key; MMX keeps them even where the O-H parts them.
-    "phenol 3 2 1",                 // C-C-O  120.6 against 123.0
-    "phenol 7 2 1",                 // C-C-O  121.1 against 117.3
     // MMX holds the NMe2 group nearly planar, its angles wide.
     "N,N-dimethylaniline 1 2 3",    // C-N-C  116.8 against 114.5
     "N,N-dimethylaniline 4 2 3",    // C-N-C  119.6 against 116.7
@@ -175,8 +172,18 @@ const std::set<std::string> MMX_FAULTS = {
     "benzamide 2 1 11",             // C-N-H  117.8 against 113.2
     "phenyl acetate 2 4",           // C-O    1.345 against 1.382
     "phenyl acetate 3 2 4",         // O-C-O  122.0 against 124.3
-    "trifluoroacetic acid 3 2 1",   // O-C-O  119.8 against 126.5
 };
+// Misses of MMX as MM2's rows give them, which no row keyed by the atom types
+// can mend:
+// - phenol's two C-C-O share every key, and what parts them in the molecule is
+//   the push of the hydroxyl hydrogen on the ring hydrogen beside it, which
+//   MM2's small van der Waals radius of a hydroxyl hydrogen (0.90 A, made for
+//   hydrogen bonds) does not give: 120.6 and 121.1 against 123.0 and 117.3;
+// - trifluoroacetic acid's O=C-O stays an acid's, as MM2 has no term by which
+//   the fluorines on the methyl carbon open it: 122.3 against 126.5 (acetic
+//   acid 121.7 against 122.6; with MM2's own O=C-O row 124.0 and 123.3).
+const std::set<std::string> MMX_PUBLISHED = {"phenol 3 2 1", "phenol 7 2 1",
+                                             "trifluoroacetic acid 3 2 1"};
 // The published amine rows hold an aniline's nitrogen as pyramidal as an
 // alkyl amine's (H-N-H 23-8-23 106.4, C-N-C 1-8-1 107.2 degrees), where
 // experiment and MP2 open it: the published field's known departure.
@@ -197,7 +204,8 @@ TEST(ReferenceGeometry, MmxMinimaMeetTheGasPhaseStructures)
 {
     const std::vector<Row> rows = reference_rows();
     ASSERT_GT(rows.size(), 100u);
-    const Misfit m = compare("MMX", rows, minimised(Field::MMX, rows), {}, MMX_FAULTS);
+    const Misfit m =
+        compare("MMX", rows, minimised(Field::MMX, rows), MMX_PUBLISHED, MMX_FAULTS);
     EXPECT_EQ(m.count, 0) << m.text;
 }
 
