@@ -108,6 +108,21 @@ public:
         return out;
     }
 
+    // The pi atoms reached from start over links through pi atoms not yet seen,
+    // which it marks seen.
+    std::vector<int> pi_group(int start, const std::vector<std::vector<int>>& links, std::vector<bool>& seen) const
+    {
+        std::vector<int> group = {start};
+        seen[start] = true;
+        for (std::size_t k = 0; k < group.size(); ++k)
+            for (int b : links[group[k]])
+                if (pi(b) && !seen[b]) {
+                    seen[b] = true;
+                    group.push_back(b);
+                }
+        return group;
+    }
+
     // A system of pi ring bonds with two or more rings that holds a heteroatom
     // giving the pi system a lone pair (indole, benzofuran); quinoline's
     // two-bonded ring nitrogen is fitted.
@@ -117,14 +132,7 @@ public:
         for (int start = 0; start < n; ++start) {
             if (seen[start] || !pi(start))
                 continue;
-            std::vector<int> group = {start};
-            seen[start] = true;
-            for (std::size_t k = 0; k < group.size(); ++k)
-                for (int b : ring_next[group[k]])
-                    if (pi(b) && !seen[b]) {
-                        seen[b] = true;
-                        group.push_back(b);
-                    }
+            const std::vector<int> group = pi_group(start, ring_next, seen);
             int edges = 0;
             bool hetero = false;
             for (int a : group) {
@@ -382,14 +390,51 @@ public:
         return false;
     }
 
-    // Each increment of a triple bond in a pi system (phenylacetylene, benzonitrile)
-    // rests on four or five molecules, which transfer badly.
-    bool conjugated_triple_bond() const
+    bool triple(int a) const
+    {
+        return count(a, [&](int b) { return order(a, b) == 3; }) > 0;
+    }
+
+    // A triple bond conjugated at one end is fitted (phenylacetylene,
+    // acrylonitrile, benzonitrile); one with pi atoms beyond both ends or
+    // beside another triple bond (diphenylacetylene, butadiyne) is not.
+    bool doubly_conjugated_triple_bond() const
     {
         for (int a = 0; a < n; ++a)
-            for (int b : next[a])
-                if (a < b && pi(a) && pi(b) && order(a, b) == 3)
+            for (int b : next[a]) {
+                if (a > b || !pi(a) || !pi(b) || order(a, b) != 3)
+                    continue;
+                bool beyond_a = false, beyond_b = false, beside_triple = false;
+                for (int y : next[a])
+                    if (y != b && pi(y)) {
+                        beyond_a = true;
+                        beside_triple = beside_triple || triple(y);
+                    }
+                for (int y : next[b])
+                    if (y != a && pi(y)) {
+                        beyond_b = true;
+                        beside_triple = beside_triple || triple(y);
+                    }
+                if ((beyond_a && beyond_b) || beside_triple)
                     return true;
+            }
+        return false;
+    }
+
+    // A conjugated cyano group whose pi system holds another heteroatom
+    // (3-cyanopyridine, fumaronitrile): MMX couples their charges far beyond
+    // what the fitted nitriles show.
+    bool cyano_beside_pi_heteroatom() const
+    {
+        for (int c = 0; c < n; ++c)
+            for (int nitrogen : next[c]) {
+                if (element(nitrogen) != NITROGEN || !pi(c) || !pi(nitrogen) || order(c, nitrogen) != 3)
+                    continue;
+                std::vector<bool> seen(n, false);
+                for (int x : pi_group(nitrogen, next, seen))
+                    if (x != nitrogen && hetero(x))
+                        return true;
+            }
         return false;
     }
 
@@ -403,12 +448,24 @@ public:
         return false;
     }
 
-    bool small_ring_carbonyl() const
+    // A carbonyl in a ring of four with a heteroatom or another sp2 atom
+    // (2-oxetanone, diketene, cyclobutanediones); cyclobutanone's ring is
+    // cyclobutane's, and a carbonyl on a ring of three is a double bond on it.
+    bool strained_ring_carbonyl() const
     {
-        const std::vector<bool> small = small_ring_atoms(4);
-        for (int a = 0; a < n; ++a)
-            if (small[a] && element(a) == CARBON && carbonyl(a))
-                return true;
+        const auto sp3_carbon = [&](int x) { return element(x) == CARBON && next[x].size() == 4; };
+        for (int a = 0; a < n; ++a) {
+            if (element(a) != CARBON || !carbonyl(a))
+                continue;
+            for (std::size_t i = 0; i < next[a].size(); ++i)
+                for (std::size_t j = i + 1; j < next[a].size(); ++j) {
+                    const int b = next[a][i], c = next[a][j];
+                    for (int d : next[b])
+                        if (d != a && d != c && bonded(d, c) &&
+                            (!sp3_carbon(b) || !sp3_carbon(c) || !sp3_carbon(d)))
+                            return true;
+                }
+        }
         return false;
     }
 
@@ -520,9 +577,10 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
         {&Graph::polar_substituent_beside_ring_heteroatom,
          "polar substituent beside the heteroatom of a five-membered aromatic ring"},
         {&Graph::aromatic_carbonyl, "carbonyl on an aromatic ring"},
-        {&Graph::conjugated_triple_bond, "conjugated triple bond"},
+        {&Graph::doubly_conjugated_triple_bond, "triple bond conjugated at both ends or with another"},
+        {&Graph::cyano_beside_pi_heteroatom, "conjugated cyano group beside another heteroatom"},
         {&Graph::small_ring_heteroatom, "heteroatom other than oxygen in a three- or four-membered ring"},
-        {&Graph::small_ring_carbonyl, "carbonyl in a three- or four-membered ring"},
+        {&Graph::strained_ring_carbonyl, "carbonyl in a four-membered ring with a heteroatom or another sp2 atom"},
         {&Graph::geminal_carbonyls, "two carbonyl groups on one carbon"},
         {&Graph::conjugated_4n_ring, "conjugated ring of four or eight atoms"},
         {&Graph::single_heavy_atom, "single heavy atom"},

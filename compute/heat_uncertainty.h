@@ -17,9 +17,11 @@
 // heteroatoms in one aromatic ring (a cycle of five or six pi atoms); a polar
 // substituent on the carbon beside the heteroatom of a five-membered aromatic
 // ring, or a carbonyl on an aromatic ring, of such rings without a carbonyl
-// carbon in them; a triple bond in a pi system; a three-
-// or four-membered ring holding a heteroatom other than oxygen, or a carbonyl
-// carbon; two carbonyl carbons on one sp3 carbon; a conjugated ring of four or
+// carbon in them; a triple bond with pi atoms beyond both ends or beside
+// another triple bond; a conjugated cyano group whose pi system holds another
+// heteroatom; a three- or four-membered ring holding a heteroatom other than
+// oxygen; a carbonyl carbon in a ring of four with a heteroatom or another sp2
+// atom; two carbonyl carbons on one sp3 carbon; a conjugated ring of four or
 // eight atoms; a single heavy atom; a three-bonded nitrogen in a five-membered
 // aromatic ring; a heavy substituent beside a bond between two aromatic
 // rings; a nitrogen or hydroxyl on an sp3 carbon beside a carbonyl carbon.

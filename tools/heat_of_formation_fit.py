@@ -113,13 +113,13 @@ TABLE_TEST = ["3,4-Dimethylhexane", "methylcyclohexane", "trans-2-butene", "tolu
               "1,1-Dichloroethene", "Hexanedinitrile", "anisole", "N-methylacetamide",
               "o-Dichlorobenzene", "2-vinylfuran", "isobutene", "2,3-Dimethyl-2-butene",
               "Quinoline", "p-Benzoquinone", "Succinonitrile", "α-Pinene", "chloroacetylene",
-              "2,3-dihydrothiophene", "1,3-Dioxane"]
+              "2,3-dihydrothiophene", "1,3-Dioxane", "phenylacetylene"]
 # Molecules of the table whose values the program marks, one or two for each rule: the
 # table test checks the features it names.
-MARKED_TEST = ["phenylacetylene", "3-cyanopyridine", "cyclobutanone", "acetoacetaldehyde",
+MARKED_TEST = ["diphenylacetylene", "3-cyanopyridine", "2-Oxetanone", "acetoacetaldehyde",
                "cyclooctatetraene", "ammonia", "pyrrole", "Cyanogen", "thiirane",
                "cyclopropene", "triethylenediamine", "1-Methylpyrrole", "1,3,5-Trioxane",
-               "2-aminobiphenyl"]
+               "2-aminobiphenyl", "trans-2-Butenedinitrile"]
 FIXTURES = os.path.join(ROOT, "tests", "data", "compute", "heat")
 # Molecules outside the table, of classes the fit saw rarely or never, with experimental
 # values: the table test checks them, the fit does not see them.
@@ -719,16 +719,49 @@ def uncertain_features(symbols, types, pi, partners, orders):
     if any(element[a] == "C" and carbonyl(a) and any(b in ring_carbons for b in partners[a])
            for a in range(len(types))):
         out.append("carbonyl on an aromatic ring")
-    # A triple bond in a pi system (phenylacetylene, butadiyne, benzonitrile): each of its
-    # increments rests on four or five molecules, and held out they miss by 8 to 20 kcal/mol.
-    if any(o == 3 and pi[a] and pi[b] for (a, b), o in orders.items()):
-        out.append("conjugated triple bond")
+    # A triple bond conjugated at one end is fitted (phenylacetylene, 1-buten-3-yne,
+    # acrylonitrile, benzonitrile); one with pi atoms beyond both ends or beside another
+    # triple bond (diphenylacetylene, butadiyne) missed by 11 to 22 kcal/mol held out.
+    def triple(x):
+        return any(orders[(min(x, y), max(x, y))] == 3 for y in partners[x])
+
+    def beyond(x, other):
+        return [y for y in partners[x] if y != other and pi[y]]
+
+    if any(o == 3 and pi[a] and pi[b] and
+           ((beyond(a, b) and beyond(b, a)) or any(triple(y) for y in beyond(a, b) + beyond(b, a)))
+           for (a, b), o in orders.items()):
+        out.append("triple bond conjugated at both ends or with another")
+    # A conjugated cyano group whose pi system holds another heteroatom (3-cyanopyridine,
+    # fumaronitrile): MMX's charge energy between the two runs 7 kcal/mol beyond the sum of
+    # its parts in 3-cyanopyridine.
+    def pi_system(a):
+        system, todo = {a}, [a]
+        while todo:
+            for y in partners[todo.pop()]:
+                if pi[y] and y not in system:
+                    system.add(y)
+                    todo.append(y)
+        return system
+
+    if any(element[n] == "N" and o == 3 and pi[n] and pi[c] and
+           any(hetero_atom(x) and x != n for x in pi_system(n))
+           for (a, b), o in orders.items() for n, c in ((a, b), (b, a))):
+        out.append("conjugated cyano group beside another heteroatom")
     small = small_ring_atoms(partners, 4)
     # The small heterorings of the table are oxiranes and oxetanes (thiirane is left out).
     if any(a in small and element[a] not in ("C", "O", "H", "LP") for a in range(len(types))):
         out.append("heteroatom other than oxygen in a three- or four-membered ring")
-    if any(a in small and element[a] == "C" and carbonyl(a) for a in range(len(types))):
-        out.append("carbonyl in a three- or four-membered ring")
+    # A carbonyl in a ring of four with a heteroatom or another sp2 atom (2-oxetanone,
+    # diketene, cyclobutanediones) rests on rows no other ring shares; cyclobutanone's ring
+    # is cyclobutane's. A carbonyl on a ring of three is a double bond on it (above).
+    def sp3_carbon(x):
+        return element[x] == "C" and len(partners[x]) == 4
+
+    if any(element[a] == "C" and carbonyl(a) and
+           any(a in r and any(x != a and not sp3_carbon(x) for x in r) for r in fours)
+           for a in range(len(types))):
+        out.append("carbonyl in a four-membered ring with a heteroatom or another sp2 atom")
 
     def carbonyl_carbon(b):
         return element[b] == "C" and carbonyl(b)
@@ -1476,7 +1509,9 @@ def stats(errs):
     if not errs:
         return ["0", "–", "–"]
     rms = math.sqrt(sum(e * e for e in errs.values()) / len(errs))
-    worst = max(errs, key=lambda k: abs(errs[k]))
+    # Two errors equal but for rounding (a row shared by two molecules alone leaves them
+    # equal and opposite) go to the first name, whatever order the fit's sums took.
+    worst = max(sorted(errs), key=lambda k: round(abs(errs[k]), 6))
     return ["%d" % len(errs), "%.2f" % rms, "%+.2f (%s)" % (errs[worst], worst)]
 
 
@@ -1714,7 +1749,11 @@ MARKS_TEST = [("isoquinoline", "c1ccc2cnccc2c1"), ("benzoxazole", "c1ccc2ocnc2c1
               ("beta-pinene", "C=C1CCC2CC1C2(C)C"), ("bicyclo[1.1.1]pentane", "C1C2CC1C2"),
               ("1,4-naphthoquinone", "O=C1C=CC(=O)c2ccccc21"), ("glutaronitrile", "N#CCCCC#N"),
               ("trimethyl orthoformate", "COC(OC)OC"), ("2-methylpyrrole", "Cc1ccc[nH]1"),
-              ("quinuclidine", "C1CN2CCC1CC2"), ("1-cyclohexenecarbonitrile", "N#CC1=CCCCC1")]
+              ("quinuclidine", "C1CN2CCC1CC2"), ("1-cyclohexenecarbonitrile", "N#CC1=CCCCC1"),
+              ("1-phenylpropyne", "CC#Cc1ccccc1"), ("4-methylbenzonitrile", "Cc1ccc(C#N)cc1"),
+              ("3-methylcyclobutanone", "CC1CC(=O)C1"), ("2,4-hexadiyne", "CC#CC#CC"),
+              ("4-cyanopyridine", "N#Cc1ccncc1"), ("phthalonitrile", "N#Cc1ccccc1C#N"),
+              ("2-cyclobutenone", "O=C1C=CC1")]
 
 
 def write_extra_fixtures(binary):

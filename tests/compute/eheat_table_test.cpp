@@ -51,6 +51,8 @@ const Molecule table[] = {
     {"succinonitrile.sdf", 50.12},       {"pinene.sdf", 6.76},
     {"chloroacetylene.sdf", 54.73},      {"2_3_dihydrothiophene.sdf", 21.68},
     {"1_3_dioxane.sdf", -81.41},
+    // A triple bond conjugated at one end only.
+    {"phenylacetylene.sdf", 73.28},
 };
 
 }  // namespace
@@ -67,6 +69,9 @@ struct Unseen {
 };
 
 const char* const GEMINAL_HALOGENS = "geminal halogens beside a polar or pi group";
+const char* const DOUBLY_CONJUGATED = "triple bond conjugated at both ends or with another";
+const char* const CYANO_BESIDE_HETEROATOM = "conjugated cyano group beside another heteroatom";
+const char* const STRAINED_RING_CARBONYL = "carbonyl in a four-membered ring with a heteroatom or another sp2 atom";
 
 const Unseen unseen[] = {
     {"benzo_b_thiophene.sdf", 39.75, false, {"fused heteroaromatic rings"}},
@@ -118,10 +123,11 @@ TEST(HeatOfFormationTable, UnseenMoleculesComeCloseOrAreMarked)
 TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
 {
     const std::pair<const char*, std::vector<std::string>> marked[] = {
-        {"phenylacetylene.sdf", {"conjugated triple bond"}},
-        {"3_cyanopyridine.sdf", {"conjugated triple bond"}},
-        {"cyanogen.sdf", {"cyano groups on one carbon or on each other", "conjugated triple bond"}},
-        {"cyclobutanone.sdf", {"carbonyl in a three- or four-membered ring"}},
+        {"diphenylacetylene.sdf", {DOUBLY_CONJUGATED}},
+        {"3_cyanopyridine.sdf", {CYANO_BESIDE_HETEROATOM}},
+        {"trans_2_butenedinitrile.sdf", {CYANO_BESIDE_HETEROATOM}},
+        {"cyanogen.sdf", {"cyano groups on one carbon or on each other", DOUBLY_CONJUGATED, CYANO_BESIDE_HETEROATOM}},
+        {"2_oxetanone.sdf", {STRAINED_RING_CARBONYL}},
         {"acetoacetaldehyde.sdf", {"two carbonyl groups on one carbon"}},
         {"cyclooctatetraene.sdf", {"conjugated ring of four or eight atoms"}},
         {"ammonia.sdf", {"single heavy atom"}},
@@ -152,9 +158,11 @@ TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
 
 // Molecules on either side of the marks' bounds (tools/heat_of_formation_fit.py
 // MARKS_TEST): a two-bonded ring nitrogen of a fused system, one ring of four on a
-// larger one and cyano groups three bonds apart go unmarked; a fused oxazole, two rings
-// of four on one atom, a carbonyl beside a benzene ring, an orthoester, a C-methylpyrrole,
-// a cage amine and a cyano group on a ring's double bond stay marked.
+// larger one, cyano groups three bonds apart, a triple bond or cyano group conjugated
+// at one end only and a carbonyl in an otherwise saturated ring of four go unmarked; a
+// fused oxazole, two rings of four on one atom, a carbonyl beside a benzene ring, an
+// orthoester, a C-methylpyrrole, a cage amine, conjugated triple bonds side by side, a
+// cyano group on a pyridine or beside another, and a cyclobutenone stay marked.
 TEST(HeatOfFormationTable, MarksEndWhereTheMissesEnd)
 {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
@@ -167,7 +175,14 @@ TEST(HeatOfFormationTable, MarksEndWhereTheMissesEnd)
         {"trimethyl_orthoformate.sdf", {"orthoester or acetal carbons sharing an oxygen"}},
         {"2_methylpyrrole.sdf", {"three-bonded nitrogen in a five-membered aromatic ring"}},
         {"quinuclidine.sdf", {"heteroatom at or on a bridgehead"}},
-        {"1_cyclohexenecarbonitrile.sdf", {"conjugated triple bond"}},
+        {"1_cyclohexenecarbonitrile.sdf", {}},
+        {"1_phenylpropyne.sdf", {}},
+        {"4_methylbenzonitrile.sdf", {}},
+        {"3_methylcyclobutanone.sdf", {}},
+        {"2_4_hexadiyne.sdf", {DOUBLY_CONJUGATED}},
+        {"4_cyanopyridine.sdf", {CYANO_BESIDE_HETEROATOM}},
+        {"phthalonitrile.sdf", {CYANO_BESIDE_HETEROATOM}},
+        {"2_cyclobutenone.sdf", {STRAINED_RING_CARBONYL}},
     };
     for (Field field : {Field::MMX, Field::MM3})
         for (const auto& [file, features] : cases) {
