@@ -82,8 +82,8 @@ DOUBTFUL_WEIGHT = 0.25
 # energies of the marked classes (conjugated triple bonds beside a conjugated =CH2, say)
 # otherwise leak into the corrections the unmarked values share (MM3 counting them whole
 # missed alpha-terpinene by 10.0 kcal/mol held out and tetrafluoromethane by 9.4, at a
-# quarter by 6.1 and 5.7).
-MARKED_WEIGHT = {"MMX": 0.25, "MM3": 0.25}
+# quarter by 6.1 and 5.7); a tenth holds the unmarked values closer still, in both fields.
+MARKED_WEIGHT = {"MMX": 0.1, "MM3": 0.1}
 # Every increment is fitted to at least this many molecules.
 MIN_USES = 3
 # The internal-rotor increment: a structural row of centre -1 whose key the program does
