@@ -184,20 +184,31 @@ const std::set<std::string> MMX_FAULTS = {
 //   acid 121.7 against 122.6; with MM2's own O=C-O row 124.0 and 123.3).
 const std::set<std::string> MMX_PUBLISHED = {"phenol 3 2 1", "phenol 7 2 1",
                                              "trifluoroacetic acid 3 2 1"};
-// The published amine rows hold an aniline's nitrogen as pyramidal as an
-// alkyl amine's (H-N-H 23-8-23 106.4, C-N-C 1-8-1 107.2 degrees), where
-// experiment and MP2 open it: the published field's known departure.
+
 const std::set<std::string> MM3_FAULTS = {
-    "anisole 8 3 2",                // C-C-O  117.4 against 115.4
-    "aniline 8 1 9",                // H-N-H  109.4 against 113.1, published row
-    "N,N-dimethylaniline 1 2 3",    // C-N-C  110.9 against 114.5, published row
-    "thioanisole 3 2",              // C-S    1.752 against 1.780
     "benzamide 10 1 11",            // H-N-H  122.1 against 114.5
     "benzamide 2 1 10",             // C-N-H  119.5 against 116.7
     "benzamide 2 1 11",             // C-N-H  118.2 against 113.2
     "phenyl acetate 2 4",           // C-O    1.360 against 1.382
+};
+
+// Rows where MM3 with its published rows and types, and no row of ours,
+// stands apart from the reference because the field lacks the term that
+// would part them: each must still miss, so that a mend takes it off.
+const std::set<std::string> MM3_PUBLISHED = {
+    // One in-plane C-C-O row (2-2-41, 119.5) serves both sides of an aryl
+    // ether's oxygen; only the methyl's van der Waals push parts them.
+    "anisole 8 3 2",                // C-C-O  117.4 against 115.4
+    // The amine rows (23-8-23 106.4, 1-8-1 107.2) hold an aniline's nitrogen,
+    // which the field leaves out of the pi system, as pyramidal as an alkyl
+    // amine's.
+    "aniline 8 1 9",                // H-N-H  109.4 against 113.1
+    "N,N-dimethylaniline 1 2 3",    // C-N-C  110.9 against 114.5
+    // The electronegativity correction reaches only atoms on the bond, and
+    // no angle row sees a substituent: the acid's C-O (3-75) and O=C-O
+    // (75-3-77) are acetic acid's.
     "trifluoroacetic acid 2 1",     // C-O    1.363 against 1.338
-    "trifluoroacetic acid 3 2 1",   // O-C-O  121.8 against 126.5
+    "trifluoroacetic acid 3 2 1",   // O=C-O  121.8 against 126.5
 };
 
 TEST(ReferenceGeometry, MmxMinimaMeetTheGasPhaseStructures)
@@ -217,7 +228,9 @@ TEST(ReferenceGeometry, Mm3MinimaMeetTheGasPhaseStructures)
     const std::vector<Row> rows = reference_rows();
     const std::set<std::string> published = {"acetic acid 2 4 8", "methyl acetate 1 2",
                                              "gamma-butyrolactone 5 6"};
-    const Misfit m = compare("MM3", rows, minimised(Field::MM3, rows), published, MM3_FAULTS);
+    std::set<std::string> listed = MM3_FAULTS;
+    listed.insert(MM3_PUBLISHED.begin(), MM3_PUBLISHED.end());
+    const Misfit m = compare("MM3", rows, minimised(Field::MM3, rows), published, listed);
     EXPECT_EQ(m.count, 0) << m.text;
 }
 
