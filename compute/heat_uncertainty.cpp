@@ -424,7 +424,7 @@ public:
     // A conjugated cyano group whose pi system holds another heteroatom
     // (3-cyanopyridine, fumaronitrile): MMX couples their charges far beyond
     // what the fitted nitriles show.
-    bool cyano_beside_pi_heteroatom() const
+    bool cyano_in_polar_pi_system() const
     {
         for (int c = 0; c < n; ++c)
             for (int nitrogen : next[c]) {
@@ -577,8 +577,8 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
         {&Graph::polar_substituent_beside_ring_heteroatom,
          "polar substituent beside the heteroatom of a five-membered aromatic ring"},
         {&Graph::aromatic_carbonyl, "carbonyl on an aromatic ring"},
-        {&Graph::doubly_conjugated_triple_bond, "triple bond conjugated at both ends or with another"},
-        {&Graph::cyano_beside_pi_heteroatom, "conjugated cyano group beside another heteroatom"},
+        {&Graph::doubly_conjugated_triple_bond, "triple bond conjugated at both ends or with another triple bond"},
+        {&Graph::cyano_in_polar_pi_system, "conjugated cyano group with another heteroatom in its pi system"},
         {&Graph::small_ring_heteroatom, "heteroatom other than oxygen in a three- or four-membered ring"},
         {&Graph::strained_ring_carbonyl, "carbonyl in a four-membered ring with a heteroatom or another sp2 atom"},
         {&Graph::geminal_carbonyls, "two carbonyl groups on one carbon"},

@@ -731,7 +731,7 @@ def uncertain_features(symbols, types, pi, partners, orders):
     if any(o == 3 and pi[a] and pi[b] and
            ((beyond(a, b) and beyond(b, a)) or any(triple(y) for y in beyond(a, b) + beyond(b, a)))
            for (a, b), o in orders.items()):
-        out.append("triple bond conjugated at both ends or with another")
+        out.append("triple bond conjugated at both ends or with another triple bond")
     # A conjugated cyano group whose pi system holds another heteroatom (3-cyanopyridine,
     # fumaronitrile): MMX's charge energy between the two runs 7 kcal/mol beyond the sum of
     # its parts in 3-cyanopyridine.
@@ -747,7 +747,7 @@ def uncertain_features(symbols, types, pi, partners, orders):
     if any(element[n] == "N" and o == 3 and pi[n] and pi[c] and
            any(hetero_atom(x) and x != n for x in pi_system(n))
            for (a, b), o in orders.items() for n, c in ((a, b), (b, a))):
-        out.append("conjugated cyano group beside another heteroatom")
+        out.append("conjugated cyano group with another heteroatom in its pi system")
     small = small_ring_atoms(partners, 4)
     # The small heterorings of the table are oxiranes and oxetanes (thiirane is left out).
     if any(a in small and element[a] not in ("C", "O", "H", "LP") for a in range(len(types))):

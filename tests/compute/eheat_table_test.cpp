@@ -69,8 +69,8 @@ struct Unseen {
 };
 
 const char* const GEMINAL_HALOGENS = "geminal halogens beside a polar or pi group";
-const char* const DOUBLY_CONJUGATED = "triple bond conjugated at both ends or with another";
-const char* const CYANO_BESIDE_HETEROATOM = "conjugated cyano group beside another heteroatom";
+const char* const DOUBLY_CONJUGATED = "triple bond conjugated at both ends or with another triple bond";
+const char* const CYANO_WITH_HETEROATOM = "conjugated cyano group with another heteroatom in its pi system";
 const char* const STRAINED_RING_CARBONYL = "carbonyl in a four-membered ring with a heteroatom or another sp2 atom";
 
 const Unseen unseen[] = {
@@ -124,9 +124,9 @@ TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
 {
     const std::pair<const char*, std::vector<std::string>> marked[] = {
         {"diphenylacetylene.sdf", {DOUBLY_CONJUGATED}},
-        {"3_cyanopyridine.sdf", {CYANO_BESIDE_HETEROATOM}},
-        {"trans_2_butenedinitrile.sdf", {CYANO_BESIDE_HETEROATOM}},
-        {"cyanogen.sdf", {"cyano groups on one carbon or on each other", DOUBLY_CONJUGATED, CYANO_BESIDE_HETEROATOM}},
+        {"3_cyanopyridine.sdf", {CYANO_WITH_HETEROATOM}},
+        {"trans_2_butenedinitrile.sdf", {CYANO_WITH_HETEROATOM}},
+        {"cyanogen.sdf", {"cyano groups on one carbon or on each other", DOUBLY_CONJUGATED, CYANO_WITH_HETEROATOM}},
         {"2_oxetanone.sdf", {STRAINED_RING_CARBONYL}},
         {"acetoacetaldehyde.sdf", {"two carbonyl groups on one carbon"}},
         {"cyclooctatetraene.sdf", {"conjugated ring of four or eight atoms"}},
@@ -180,8 +180,8 @@ TEST(HeatOfFormationTable, MarksEndWhereTheMissesEnd)
         {"4_methylbenzonitrile.sdf", {}},
         {"3_methylcyclobutanone.sdf", {}},
         {"2_4_hexadiyne.sdf", {DOUBLY_CONJUGATED}},
-        {"4_cyanopyridine.sdf", {CYANO_BESIDE_HETEROATOM}},
-        {"phthalonitrile.sdf", {CYANO_BESIDE_HETEROATOM}},
+        {"4_cyanopyridine.sdf", {CYANO_WITH_HETEROATOM}},
+        {"phthalonitrile.sdf", {CYANO_WITH_HETEROATOM}},
         {"2_cyclobutenone.sdf", {STRAINED_RING_CARBONYL}},
     };
     for (Field field : {Field::MMX, Field::MM3})
