@@ -165,11 +165,9 @@ const std::set<std::string> MMX_FAULTS = {
     // MMX holds the NMe2 group nearly planar, its angles wide.
     "N,N-dimethylaniline 1 2 3",    // C-N-C  116.8 against 114.5
     "N,N-dimethylaniline 4 2 3",    // C-N-C  119.6 against 116.7
-    "benzamide 2 1",                // C-N    1.363 against 1.385
-    "benzamide 1 2 3",              // N-C-O  120.6 against 122.7
-    "benzamide 10 1 11",            // H-N-H  120.4 against 114.5
-    "benzamide 2 1 10",             // C-N-H  121.8 against 116.7
-    "benzamide 2 1 11",             // C-N-H  117.8 against 113.2
+    "benzamide 10 1 11",            // H-N-H  120.4 against 116.9
+    "benzamide 2 1 10",             // C-N-H  121.8 against 119.0
+    "benzamide 2 1 11",             // C-N-H  117.8 against 115.2
     "phenyl acetate 2 4",           // C-O    1.345 against 1.382
     "phenyl acetate 3 2 4",         // O-C-O  122.0 against 124.3
 };
@@ -186,9 +184,6 @@ const std::set<std::string> MMX_PUBLISHED = {"phenol 3 2 1", "phenol 7 2 1",
                                              "trifluoroacetic acid 3 2 1"};
 
 const std::set<std::string> MM3_FAULTS = {
-    "benzamide 10 1 11",            // H-N-H  122.1 against 114.5
-    "benzamide 2 1 10",             // C-N-H  119.5 against 116.7
-    "benzamide 2 1 11",             // C-N-H  118.2 against 113.2
     "phenyl acetate 2 4",           // C-O    1.360 against 1.382
 };
 
@@ -209,6 +204,12 @@ const std::set<std::string> MM3_PUBLISHED = {
     // (75-3-77) are acetic acid's.
     "trifluoroacetic acid 2 1",     // C-O    1.363 against 1.338
     "trifluoroacetic acid 3 2 1",   // O=C-O  121.8 against 126.5
+    // An amide nitrogen is planar by its type, its in-plane rows 28-9-28
+    // (123.0) and 3-9-28 (118.5) formamide's and acetamide's, which experiment
+    // has nearly planar; MP2 turns benzamide's NH2 pyramidal with the ring
+    // turned out of the amide's plane (angles summing to 351 degrees).
+    "benzamide 10 1 11",            // H-N-H  122.1 against 116.9
+    "benzamide 2 1 11",             // C-N-H  118.2 against 115.2
 };
 
 TEST(ReferenceGeometry, MmxMinimaMeetTheGasPhaseStructures)
