@@ -161,10 +161,10 @@ MMX_ALIASES = [(9, 40, False), (6, 41, False), (6, 49, False), (15, 42, False),
 # amide anion's nitrogen 77 gives its two electrons to the pi system as the amide nitrogen 9.
 MMX_PI_ALIASES = [(77, 9, False)]
 # Torsions about the bond from an sp2 carbon to a pi oxygen that take pi-system rows: those
-# whose end on the oxygen is an alkyl carbon or the hydroxyl hydrogen, their twofold barrier
-# divided by the scale the pi calculation gives such a bond (0.25: phenol 0.23, anisole
-# 0.27).
-MMX_PI_OXYGEN_ENDS = {1, 56, 23, 28}
+# whose end on the oxygen is an alkyl carbon, the hydroxyl hydrogen or an ester's carbonyl
+# carbon, their twofold barrier divided by the scale the pi calculation gives such a bond
+# (0.25: phenol 0.23, anisole 0.27, phenyl acetate 0.22).
+MMX_PI_OXYGEN_ENDS = {1, 56, 23, 28, 3}
 MMX_PI_OXYGEN_V2 = 4.0
 MMX_PI_NITROGEN_ENDS = {1, 56}
 MMX_PI_NITROGEN_V2 = 1.5
@@ -194,6 +194,8 @@ MMX_SETTINGS = [
 def _variants(keyword, ends, values):
     return {(keyword, key): values for key in ends}
 
+
+SP2_CARBONS = (2, 40, 57)
 
 MMX_FITTED = {
     # Ether and alcohol C-O, amine C-N, chloride C-Cl, aryl fluoride C-F: the MM2 lengths
@@ -363,6 +365,17 @@ MMX_FITTED = {
     **_variants("torsion", [(5, 3, 6, 1), (5, 3, 6, 56)], ("-0.3", "1", "7.5", "-2", "0.0", "3")),
     **_variants("torsion", [(7, 3, 6, 1), (7, 3, 6, 56), (66, 3, 6, 1), (66, 3, 6, 56)],
                 ("-2.66", "1", "7.5", "-2", "0.2", "3")),
+    # MM2 has no rows about the C(=O)-O bond of an aryl or vinyl ester, nor has MM3, so
+    # that phenyl and vinyl acetate turned their acyl group 90 degrees out of the plane of
+    # C-O-C (MP2 holds them Z and planar): the alkyl ester's rows above and the conjugated
+    # acyl carbon's.
+    **_variants("torsion", [(a, 3, 6, b) for a in (1, 56) for b in SP2_CARBONS],
+                ("1.05", "1", "7.5", "-2", "-0.2", "3")),
+    **_variants("torsion", [(a, 3, 6, b) for a in SP2_CARBONS for b in SP2_CARBONS],
+                ("3.53", "1", "2.3", "-2", "-3.53", "3")),
+    **_variants("torsion", [(5, 3, 6, b) for b in SP2_CARBONS], ("-0.3", "1", "7.5", "-2", "0.0", "3")),
+    **_variants("torsion", [(a, 3, 6, b) for a in (7, 66) for b in SP2_CARBONS],
+                ("-2.66", "1", "7.5", "-2", "0.2", "3")),
     # Lactones of five-membered rings: MM2, and so MMX, has no torsion rows of its own for
     # five-membered rings, and its general rows gave gamma-butyrolactone's C(=O)-O-C-C
     # -2.4 kcal/mol (the open-chain V1 of -2.03, which prefers the gauche ester) where the
@@ -415,8 +428,9 @@ MMX_FITTED = {
     **_variants("angle", [(2, 3, 6), (6, 3, 57), (6, 3, 40)], ("0.650", "110.00")),
     # An ester's or carbamate's oxygen on an sp2 carbon (aryl and vinyl esters), which MM2
     # lacks: the estimate gave phenyl acetate's C-O-C 112.9 degrees (117.0) and vinyl
-    # carbamate's 111.7 (MM3 116.0). The alkyl ester's constant, the angle fitted to them.
-    **_variants("angle", [(2, 6, 3), (3, 6, 57), (3, 6, 40)], ("0.800", "116.00")),
+    # carbamate's 111.7 (MM3 116.0). The alkyl ester's constant, the angle fitted to phenyl
+    # acetate with its ester planar (117.9).
+    **_variants("angle", [(2, 6, 3), (3, 6, 57), (3, 6, 40)], ("0.800", "112.00")),
     # In a four-membered ring (diketene) the alkyl ester's ring row.
     **_variants("angle4", [(2, 6, 3), (3, 6, 57), (3, 6, 40)], ("0.450", "109.90")),
     # Angles at an amide or aniline nitrogen: MM2's in-plane C-N-C of two methyls is 126.0
@@ -740,7 +754,17 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               # ether's) left vinyl formate's O-C-H 116.4 degrees, C=C-O 123.2 and C=C-H
               # 120.4 against 107.9, 130.0 and 122.1 in its psi4 MP2/cc-pVDZ minimum; the
               # angle fitted to it (108.6, 127.0, 124.4).
-              ("angle", (5, 2, 75)): ("0.540", "105.00")}
+              ("angle", (5, 2, 75)): ("0.540", "105.00"),
+              # The torsions about an aryl or vinyl ester's C(=O)-O bond, which the
+              # published set lacks (it names only an alkyl carbon on the oxygen), so that
+              # phenyl and vinyl acetate turned their acyl group 90 degrees out of the plane
+              # of C-O-C (MP2 holds them Z and planar): the alkyl ester's rows.
+              ("angle", (2, 75, 3)): ("1.250", "112.80"),
+              **_variants("torsion", [(1, 3, 75, 2)], ("1.05", "1", "7.5", "-2", "-0.2", "3")),
+              **_variants("torsion", [(2, 3, 75, 2)], ("3.53", "1", "2.3", "-2", "-3.53", "3")),
+              **_variants("torsion", [(5, 3, 75, 2)], ("-0.3", "1", "7.5", "-2", "0.0", "3")),
+              **_variants("torsion", [(7, 3, 75, 2), (78, 3, 75, 2)],
+                          ("-2.66", "1", "7.5", "-2", "0.2", "3"))}
 
 # Electronegativity rows the published set lacks, in its form (bond a-b, substituent c on
 # b) after its rows: a CF3 group lengthens the bond to its carbonyl carbon (trifluoroacetic
@@ -761,7 +785,20 @@ MM3_FITTED_ELECTRO = [((3, 1, 11), ("0.0100",)), ((2, 41, 1), ("0.0210",)),
     # carbon too.
     ((a, 56, c), (value,)) for a, c, value in
     [(11, 1, "0.0100"), (11, 56, "0.0100"), (11, 11, "-0.0305"), (11, 12, "-0.0200"),
-     (12, 1, "0.0055"), (12, 56, "0.0055"), (12, 11, "-0.0300"), (12, 12, "-0.0200")]]
+     (12, 1, "0.0055"), (12, 56, "0.0055"), (12, 11, "-0.0300"), (12, 12, "-0.0200")]] + [
+    # An ester oxygen between a carbonyl and a pi system shares its lone pair with the ring
+    # or C=C and gives less to the carbonyl, so its C(=O)-O is longer than an alkyl ester's
+    # (MP2/cc-pVTZ phenyl acetate 1.3745 A, vinyl acetate 1.366, methyl acetate 1.351); the
+    # pi calculation holds that bond at its general row, its order barely moving (0.36-0.39).
+    # In the form of the published row for an acid's hydrogen there (3-75-24), fitted to
+    # phenyl acetate (1.359 A, now 1.375).
+    ((3, 75, 2), ("0.0120",))]
+
+# MMX's electronegativity rows in MM3's form beside the halogens': the lengthening of an aryl
+# or vinyl ester's C(=O)-O by the sp2 carbon on its oxygen (see MM3_FITTED_ELECTRO), fitted
+# to phenyl acetate (1.344 A, now 1.376; MMX's aryl esters start 0.008 A shorter than its
+# alkyl esters).
+MMX_FITTED_ELECTRO = [((3, 6, 2), ("0.0270",))]
 
 # Ligand counts that differ from the published connection count: charged nitrogens with
 # three neighbours.
@@ -1129,7 +1166,7 @@ def write_mmx(source, elements):
     field.lines += metal_lines(elements)
     write_terms(field, numbers, elements, hydrogen={t for t, n in numbers.items() if n == 1},
                 extra=False)
-    geminal_halogen_electro(field, source)
+    mmx_electro(field, source)
     field.lines = apply_fitted(field.lines, MMX_FITTED)
     return "\n".join(field.lines) + "\n", field.misplaced_rows()
 
@@ -1240,20 +1277,23 @@ def write_terms(field, numbers, elements, hydrogen, extra):
     field.pi(numbers, () if extra else MMX_PI_ALIASES)
 
 
-def geminal_halogen_electro(field, source):
+def mmx_electro(field, source):
     """MM2 has one C-F and one C-Cl row, fitted to the monohalides, and no electronegativity
     rows: a C-F of a CF3 group came out 1.39 A (1.32-1.34 in CF3 groups, 1.383 in
     fluoromethane). MMX takes the published MM3 rows of a halogen on an sp3 carbon that
     carries other halogens (MM3 numbers these types as MM2 does); the rows for a carbon or
-    hydrogen beside the halogen stay out, so the monohalides keep their fitted lengths."""
+    hydrogen beside the halogen stay out, so the monohalides keep their fitted lengths.
+    Then the rows of MMX_FITTED_ELECTRO."""
     mm3 = Field(read_source(os.path.join(source, "mm3.prm")),
                 {t: [t] for t in (1,) + HALOGENS})
     mm3.lines = field.lines
-    electro(mm3, lambda a, b, c: b == 1 and a in HALOGENS and c in HALOGENS)
+    electro(mm3, lambda a, b, c: b == 1 and a in HALOGENS and c in HALOGENS,
+            fitted=MMX_FITTED_ELECTRO)
 
 
 def electro(field, keep=lambda a, b, c: True, fitted=()):
-    """A published row (a, b, c) corrects the bond a-b for a substituent c on b. The set-up
+    """A published row (a, b, c) corrects the bond a-b for a substituent c on b; `keep`
+    chooses among the published rows, the fitted ones follow them. The set-up
     reads substituents on the lower-class atom from "electroi" rows and on the higher one
     from "electroj" rows, both keyed by lower x 1000 + higher. The set-up adds every row
     that matches, so a key is written once: an alias row stands in only where the published
@@ -1261,9 +1301,8 @@ def electro(field, keep=lambda a, b, c: True, fitted=()):
     the ether oxygen 6 it aliases, and both counted the ester's alkyl C-O twice)."""
     n = 0
     seen = set()
-    for (a, b, c), values in list(field.rows("electneg", 3)) + list(fitted):
-        if not keep(a, b, c):
-            continue
+    published = [row for row in field.rows("electneg", 3) if keep(*row[0])]
+    for (a, b, c), values in published + list(fitted):
         keyword = "electroj" if a < b else "electroi"
         low, high = order_pair(a, b)
         if (keyword, low, high, c) in seen:

@@ -168,8 +168,6 @@ const std::set<std::string> MMX_FAULTS = {
     "benzamide 10 1 11",            // H-N-H  120.4 against 116.9
     "benzamide 2 1 10",             // C-N-H  121.8 against 119.0
     "benzamide 2 1 11",             // C-N-H  117.8 against 115.2
-    "phenyl acetate 2 4",           // C-O    1.345 against 1.382
-    "phenyl acetate 3 2 4",         // O-C-O  122.0 against 124.3
 };
 // Misses of MMX as MM2's rows give them, which no row keyed by the atom types
 // can mend:
@@ -183,9 +181,7 @@ const std::set<std::string> MMX_FAULTS = {
 const std::set<std::string> MMX_PUBLISHED = {"phenol 3 2 1", "phenol 7 2 1",
                                              "trifluoroacetic acid 3 2 1"};
 
-const std::set<std::string> MM3_FAULTS = {
-    "phenyl acetate 2 4",           // C-O    1.360 against 1.382
-};
+const std::set<std::string> MM3_FAULTS = {};
 
 // Rows where MM3 with its published rows and types, and no row of ours,
 // stands apart from the reference because the field lacks the term that
