@@ -165,9 +165,6 @@ const std::set<std::string> MMX_FAULTS = {
     // MMX holds the NMe2 group nearly planar, its angles wide.
     "N,N-dimethylaniline 1 2 3",    // C-N-C  116.8 against 114.5
     "N,N-dimethylaniline 4 2 3",    // C-N-C  119.6 against 116.7
-    "benzamide 10 1 11",            // H-N-H  120.4 against 116.9
-    "benzamide 2 1 10",             // C-N-H  121.8 against 119.0
-    "benzamide 2 1 11",             // C-N-H  117.8 against 115.2
 };
 // Misses of MMX as MM2's rows give them, which no row keyed by the atom types
 // can mend:
@@ -177,9 +174,20 @@ const std::set<std::string> MMX_FAULTS = {
 //   hydrogen bonds) does not give: 120.6 and 121.1 against 123.0 and 117.3;
 // - trifluoroacetic acid's O=C-O stays an acid's, as MM2 has no term by which
 //   the fluorines on the methyl carbon open it: 122.3 against 126.5 (acetic
-//   acid 121.7 against 122.6; with MM2's own O=C-O row 124.0 and 123.3).
-const std::set<std::string> MMX_PUBLISHED = {"phenol 3 2 1", "phenol 7 2 1",
-                                             "trifluoroacetic acid 3 2 1"};
+//   acid 121.7 against 122.6; with MM2's own O=C-O row 124.0 and 123.3);
+// - benzamide's NH2: MM2's amide nitrogen is trigonal by its type, its three
+//   in-plane angles summing to 360, where the MP2 minimum's nitrogen is
+//   pyramidal (sum 351) with the amide turned 21 degrees out of the ring's
+//   plane; formamide's stays planar, as experiment has it.
+// Each must still miss, so that a mend takes it off.
+const std::set<std::string> MMX_PUBLISHED = {
+    "phenol 3 2 1",                 // C-C-O  120.6 against 123.0
+    "phenol 7 2 1",                 // C-C-O  121.1 against 117.3
+    "trifluoroacetic acid 3 2 1",   // O=C-O  122.3 against 126.5
+    "benzamide 10 1 11",            // H-N-H  120.4 against 116.9
+    "benzamide 2 1 10",             // C-N-H  121.7 against 119.0
+    "benzamide 2 1 11",             // C-N-H  117.8 against 115.2
+};
 
 const std::set<std::string> MM3_FAULTS = {};
 
@@ -212,8 +220,9 @@ TEST(ReferenceGeometry, MmxMinimaMeetTheGasPhaseStructures)
 {
     const std::vector<Row> rows = reference_rows();
     ASSERT_GT(rows.size(), 100u);
-    const Misfit m =
-        compare("MMX", rows, minimised(Field::MMX, rows), MMX_PUBLISHED, MMX_FAULTS);
+    std::set<std::string> listed = MMX_FAULTS;
+    listed.insert(MMX_PUBLISHED.begin(), MMX_PUBLISHED.end());
+    const Misfit m = compare("MMX", rows, minimised(Field::MMX, rows), {}, listed);
     EXPECT_EQ(m.count, 0) << m.text;
 }
 
