@@ -162,9 +162,10 @@ Misfit compare(const char* field, const std::vector<Row>& rows,
 // Faults not yet mended, with the minimum against the reference: each must
 // still miss its reference, so that a mend takes its rows off these lists.
 const std::set<std::string> MMX_FAULTS = {
-    // MMX holds the NMe2 group nearly planar, its angles wide.
-    "N,N-dimethylaniline 1 2 3",    // C-N-C  116.8 against 114.5
-    "N,N-dimethylaniline 4 2 3",    // C-N-C  119.6 against 116.7
+    // MMX turns the NMe2 group 20-50 degrees out of the ring's plane (MP2
+    // 19 each way), its C-N long and one C(aryl)-N-C wide.
+    "N,N-dimethylaniline 4 2",      // C-N    1.413 against 1.392
+    "N,N-dimethylaniline 4 2 3",    // C-N-C  119.6 against 117.1
 };
 // Misses of MMX as MM2's rows give them, which no row keyed by the atom types
 // can mend:
@@ -198,11 +199,12 @@ const std::set<std::string> MM3_PUBLISHED = {
     // One in-plane C-C-O row (2-2-41, 119.5) serves both sides of an aryl
     // ether's oxygen; only the methyl's van der Waals push parts them.
     "anisole 8 3 2",                // C-C-O  117.4 against 115.4
-    // The amine rows (23-8-23 106.4, 1-8-1 107.2) hold an aniline's nitrogen,
-    // which the field leaves out of the pi system, as pyramidal as an alkyl
-    // amine's.
+    // The amine rows (23-8-23 106.4, 1-8-1 107.2, 1-8-2 106.8) hold an
+    // aniline's nitrogen, which the field leaves out of the pi system, as
+    // pyramidal as an alkyl amine's.
     "aniline 8 1 9",                // H-N-H  109.4 against 113.1
-    "N,N-dimethylaniline 1 2 3",    // C-N-C  110.9 against 114.5
+    "N,N-dimethylaniline 1 2 3",    // C-N-C  110.9 against 115.1
+    "N,N-dimethylaniline 4 2 1",    // C-N-C  114.9 against 117.1
     // The electronegativity correction reaches only atoms on the bond, and
     // no angle row sees a substituent: the acid's C-O (3-75) and O=C-O
     // (75-3-77) are acetic acid's.
