@@ -162,8 +162,9 @@ Misfit compare(const char* field, const std::vector<Row>& rows,
 // Faults not yet mended, with the minimum against the reference: each must
 // still miss its reference, so that a mend takes its rows off these lists.
 const std::set<std::string> MMX_FAULTS = {
-    // MMX turns the NMe2 group 20-50 degrees out of the ring's plane (MP2
-    // 19 each way), its C-N long and one C(aryl)-N-C wide.
+    // MMX turns the NMe2 group 36 degrees out of the ring's plane, where MP2
+    // keeps it in the plane with the nitrogen pyramidal: the turn parts the
+    // two C-N-C(aryl) and takes the C-N out of conjugation.
     "N,N-dimethylaniline 4 2",      // C-N    1.413 against 1.392
     "N,N-dimethylaniline 4 2 3",    // C-N-C  119.6 against 117.1
 };
