@@ -3,7 +3,9 @@
 atoms in the reverse order, and as embedded with its O-H turned across the ring's plane,
 not optimised), paracetamol, vinyl alcohol, furan, thioanisole, methyl
 vinyl sulfide, and methyl
-acrylate and isoxazole, whose conjugated C-O and N-O bonds have no pi-bond rows under MMX.
+acrylate and isoxazole, whose conjugated C-O and N-O bonds have no pi-bond rows under MMX,
+and the aryl and vinyl esters phenyl acetate (also with its atoms in the reverse order),
+vinyl acetate and phenyl carbamate.
 Each is embedded by RDKit (Debian's python3-rdkit) with a fixed seed and MMFF94-optimised,
 heavy atoms in the order of the SMILES, then the hydrogens.
 
@@ -26,6 +28,10 @@ MOLECULES = {
     "methyl_vinyl_sulfide": "C=CSC",
     "methyl_acrylate": "C=CC(=O)OC",
     "isoxazole": "c1cnoc1",
+    "phenyl_acetate": "CC(=O)Oc1ccccc1",
+    "phenyl_acetate_reversed": "c1ccccc1OC(C)=O",
+    "vinyl_acetate": "C=COC(C)=O",
+    "phenyl_carbamate": "NC(=O)Oc1ccccc1",
 }
 # Embedded only, with the torsion of these atoms (0-based) set to this angle.
 TURNED = {"phenol_turned": ("Oc1ccccc1", (2, 1, 0, 7), 90.0)}

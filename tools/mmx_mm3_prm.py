@@ -368,8 +368,11 @@ MMX_FITTED = {
     # MM2 has no rows about the C(=O)-O bond of an aryl or vinyl ester, nor has MM3, so
     # that phenyl and vinyl acetate turned their acyl group 90 degrees out of the plane of
     # C-O-C (MP2 holds them Z and planar): the alkyl ester's rows above and the conjugated
-    # acyl carbon's.
-    **_variants("torsion", [(a, 3, 6, b) for a in (1, 56) for b in SP2_CARBONS],
+    # acyl carbon's; for a carbamate's nitrogen, which has no row with an alkyl carbon on
+    # the oxygen either (there the unscaled O=C-O-C holds it), the alkyl carbon's: the pi
+    # calculation scales these twofold barriers by the bond's order, about 0.36, and with
+    # O=C-O-C alone phenyl carbamate's acyl group stood 39 degrees out of the plane.
+    **_variants("torsion", [(a, 3, 6, b) for a in (1, 56, 9) for b in SP2_CARBONS],
                 ("1.05", "1", "7.5", "-2", "-0.2", "3")),
     **_variants("torsion", [(a, 3, 6, b) for a in SP2_CARBONS for b in SP2_CARBONS],
                 ("3.53", "1", "2.3", "-2", "-3.53", "3")),

@@ -77,6 +77,57 @@ TEST(ArylHeteroatomTorsions, PhenolStartedAcrossTheRingComesIntoItsPlane)
     EXPECT_NEAR((o - c).norm(), 1.37, 0.02);
 }
 
+// Neither published set has torsion rows about the C(=O)-O bond of an ester
+// whose oxygen carries an sp2 carbon, so phenyl and vinyl acetate turned
+// their acyl group 80-100 degrees out of the C-O-C plane from a planar start
+// (MP2: a planar Z ester). Their C(=O)-O is longer than an alkyl ester's, the
+// oxygen's lone pair shared with the pi system (MP2/cc-pVTZ phenyl acetate
+// 1.37 A, vinyl acetate 1.366, methyl acetate 1.351); both fields had it at
+// an alkyl ester's, 1.34-1.36.
+struct EsterCase {
+    const char* file;
+    Field field;
+    int carbonyl_o, carbon, oxygen, sp2;  // 0-based: O=C-O-C
+};
+
+void PrintTo(const EsterCase& c, std::ostream* out)
+{
+    *out << c.file << (c.field == MMX ? " MMX" : " MM3");
+}
+
+class ArylEsters : public ::testing::TestWithParam<EsterCase> {};
+
+TEST_P(ArylEsters, StayPlanarAndZWithALongerAcylBond)
+{
+    const EsterCase& c = GetParam();
+    Job job;
+    job.minimise(std::string("aryl_heteroatoms/") + c.file, c.field);
+    EXPECT_TRUE(job.compute.get_min_converged()) << job.compute.min_shortfall();
+    const Eigen::Vector3d o = job.atom.get_coord(c.carbonyl_o);
+    const Eigen::Vector3d b = job.atom.get_coord(c.carbon);
+    const Eigen::Vector3d x = job.atom.get_coord(c.oxygen);
+    const Eigen::Vector3d r = job.atom.get_coord(c.sp2);
+    const Eigen::Vector3d axis = (x - b).normalized();
+    const Eigen::Vector3d u = (o - b) - (o - b).dot(axis) * axis;
+    const Eigen::Vector3d v = (r - x) - (r - x).dot(axis) * axis;
+    const double torsion = std::acos(u.normalized().dot(v.normalized())) * 180.0 / M_PI;
+    EXPECT_LT(torsion, 20.0);
+    EXPECT_NEAR((x - b).norm(), 1.377, 0.012);
+}
+
+constexpr Field MM3 = Field::MM3;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArylEsters,
+    ::testing::Values(EsterCase{"phenyl_acetate.sdf", MMX, 2, 1, 3, 4},
+                      EsterCase{"phenyl_acetate.sdf", MM3, 2, 1, 3, 4},
+                      EsterCase{"phenyl_acetate_reversed.sdf", MMX, 9, 7, 6, 5},
+                      EsterCase{"phenyl_acetate_reversed.sdf", MM3, 9, 7, 6, 5},
+                      EsterCase{"vinyl_acetate.sdf", MMX, 5, 3, 2, 1},
+                      EsterCase{"vinyl_acetate.sdf", MM3, 5, 3, 2, 1},
+                      EsterCase{"phenyl_carbamate.sdf", MMX, 2, 1, 3, 4},
+                      EsterCase{"phenyl_carbamate.sdf", MM3, 2, 1, 3, 4}));
+
 class UnrowedPiBonds : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(UnrowedPiBonds, ListedInTheLogNotOnStandardOutput)
