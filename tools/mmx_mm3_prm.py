@@ -791,7 +791,7 @@ MM3_FITTED_ELECTRO = [((3, 1, 11), ("0.0100",)), ((2, 41, 1), ("0.0210",)),
      (12, 1, "0.0055"), (12, 56, "0.0055"), (12, 11, "-0.0300"), (12, 12, "-0.0200")]] + [
     # An ester oxygen between a carbonyl and a pi system shares its lone pair with the ring
     # or C=C and gives less to the carbonyl, so its C(=O)-O is longer than an alkyl ester's
-    # (MP2/cc-pVTZ phenyl acetate 1.3745 A, vinyl acetate 1.366, methyl acetate 1.351); the
+    # (MP2/cc-pVTZ phenyl acetate 1.371 A, vinyl acetate 1.366, methyl acetate 1.351); the
     # pi calculation holds that bond at its general row, its order barely moving (0.36-0.39).
     # In the form of the published row for an acid's hydrogen there (3-75-24), fitted to
     # phenyl acetate (1.359 A, now 1.375).
