@@ -574,17 +574,21 @@ def uncertain_features(symbols, types, pi, partners, orders):
     # A heteroaromatic ring fused to another pi ring: a system of pi ring bonds with two or
     # more rings that holds a heteroatom giving the pi system a lone pair (indole, carbazole,
     # benzofurans, benzothiophenes); quinoline's ring nitrogen, two-bonded, is fitted.
+    def pi_group(start, links):
+        """The pi atoms reached from start over links through pi atoms."""
+        group, todo = {start}, [start]
+        while todo:
+            for y in links[todo.pop()]:
+                if pi[y] and y not in group:
+                    group.add(y)
+                    todo.append(y)
+        return group
+
     seen = set()
     for start in range(len(types)):
         if start in seen or not pi[start]:
             continue
-        group, todo = {start}, [start]
-        while todo:
-            x = todo.pop()
-            for y in ring_partners[x]:
-                if pi[y] and y not in group:
-                    group.add(y)
-                    todo.append(y)
+        group = pi_group(start, ring_partners)
         seen |= group
         edges = sum(1 for a in group for b in ring_partners[a] if b in group and a < b)
         if edges - len(group) + 1 >= 2 and any(element[a] != "C" and not two_bonded_nitrogen(a)
@@ -735,17 +739,8 @@ def uncertain_features(symbols, types, pi, partners, orders):
     # A conjugated cyano group whose pi system holds another heteroatom (3-cyanopyridine,
     # fumaronitrile): MMX's charge energy between the two runs 7 kcal/mol beyond the sum of
     # its parts in 3-cyanopyridine.
-    def pi_system(a):
-        system, todo = {a}, [a]
-        while todo:
-            for y in partners[todo.pop()]:
-                if pi[y] and y not in system:
-                    system.add(y)
-                    todo.append(y)
-        return system
-
     if any(element[n] == "N" and o == 3 and pi[n] and pi[c] and
-           any(hetero_atom(x) and x != n for x in pi_system(n))
+           any(hetero_atom(x) and x != n for x in pi_group(n, partners))
            for (a, b), o in orders.items() for n, c in ((a, b), (b, a))):
         out.append("conjugated cyano group with another heteroatom in its pi system")
     small = small_ring_atoms(partners, 4)

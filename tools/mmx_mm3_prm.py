@@ -196,6 +196,14 @@ def _variants(keyword, ends, values):
 
 
 SP2_CARBONS = (2, 40, 57)
+# The published MM3 rows about an ester's C(=O)-O bond with an alkyl carbon on the oxygen,
+# by the atom at the carbonyl carbon's end: an alkyl carbon, the formyl hydrogen, the
+# carbonyl oxygen, a conjugated (sp2) carbon. Both fields take them where their own sets
+# have none.
+ESTER_ALKYL = ("1.05", "1", "7.5", "-2", "-0.2", "3")
+ESTER_FORMYL = ("-0.3", "1", "7.5", "-2", "0.0", "3")
+ESTER_CARBONYL = ("-2.66", "1", "7.5", "-2", "0.2", "3")
+ESTER_CONJUGATED = ("3.53", "1", "2.3", "-2", "-3.53", "3")
 
 MMX_FITTED = {
     # Ether and alcohol C-O, amine C-N, chloride C-Cl, aryl fluoride C-F: the MM2 lengths
@@ -360,11 +368,9 @@ MMX_FITTED = {
     # gamma-butyrolactone, an E ester held by its ring, lay 13.9 kcal/mol below its heat of
     # formation. The published MM3 rows of the ester C-O bond give methyl acetate's E form
     # 6.3 and methyl formate's 2.8 kcal/mol above the Z form (MM3 itself 8.7 and 4.2).
-    **_variants("torsion", [(1, 3, 6, 1), (1, 3, 6, 56), (56, 3, 6, 1), (56, 3, 6, 56)],
-                ("1.05", "1", "7.5", "-2", "-0.2", "3")),
-    **_variants("torsion", [(5, 3, 6, 1), (5, 3, 6, 56)], ("-0.3", "1", "7.5", "-2", "0.0", "3")),
-    **_variants("torsion", [(7, 3, 6, 1), (7, 3, 6, 56), (66, 3, 6, 1), (66, 3, 6, 56)],
-                ("-2.66", "1", "7.5", "-2", "0.2", "3")),
+    **_variants("torsion", [(a, 3, 6, b) for a in (1, 56) for b in (1, 56)], ESTER_ALKYL),
+    **_variants("torsion", [(5, 3, 6, 1), (5, 3, 6, 56)], ESTER_FORMYL),
+    **_variants("torsion", [(a, 3, 6, b) for a in (7, 66) for b in (1, 56)], ESTER_CARBONYL),
     # MM2 has no rows about the C(=O)-O bond of an aryl or vinyl ester, nor has MM3, so
     # that phenyl and vinyl acetate turned their acyl group 90 degrees out of the plane of
     # C-O-C (MP2 holds them Z and planar): the alkyl ester's rows above and the conjugated
@@ -372,13 +378,11 @@ MMX_FITTED = {
     # the oxygen either (there the unscaled O=C-O-C holds it), the alkyl carbon's: the pi
     # calculation scales these twofold barriers by the bond's order, about 0.36, and with
     # O=C-O-C alone phenyl carbamate's acyl group stood 39 degrees out of the plane.
-    **_variants("torsion", [(a, 3, 6, b) for a in (1, 56, 9) for b in SP2_CARBONS],
-                ("1.05", "1", "7.5", "-2", "-0.2", "3")),
+    **_variants("torsion", [(a, 3, 6, b) for a in (1, 56, 9) for b in SP2_CARBONS], ESTER_ALKYL),
     **_variants("torsion", [(a, 3, 6, b) for a in SP2_CARBONS for b in SP2_CARBONS],
-                ("3.53", "1", "2.3", "-2", "-3.53", "3")),
-    **_variants("torsion", [(5, 3, 6, b) for b in SP2_CARBONS], ("-0.3", "1", "7.5", "-2", "0.0", "3")),
-    **_variants("torsion", [(a, 3, 6, b) for a in (7, 66) for b in SP2_CARBONS],
-                ("-2.66", "1", "7.5", "-2", "0.2", "3")),
+                ESTER_CONJUGATED),
+    **_variants("torsion", [(5, 3, 6, b) for b in SP2_CARBONS], ESTER_FORMYL),
+    **_variants("torsion", [(a, 3, 6, b) for a in (7, 66) for b in SP2_CARBONS], ESTER_CARBONYL),
     # Lactones of five-membered rings: MM2, and so MMX, has no torsion rows of its own for
     # five-membered rings, and its general rows gave gamma-butyrolactone's C(=O)-O-C-C
     # -2.4 kcal/mol (the open-chain V1 of -2.03, which prefers the gauche ester) where the
@@ -763,11 +767,10 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               # phenyl and vinyl acetate turned their acyl group 90 degrees out of the plane
               # of C-O-C (MP2 holds them Z and planar): the alkyl ester's rows.
               ("angle", (2, 75, 3)): ("1.250", "112.80"),
-              **_variants("torsion", [(1, 3, 75, 2)], ("1.05", "1", "7.5", "-2", "-0.2", "3")),
-              **_variants("torsion", [(2, 3, 75, 2)], ("3.53", "1", "2.3", "-2", "-3.53", "3")),
-              **_variants("torsion", [(5, 3, 75, 2)], ("-0.3", "1", "7.5", "-2", "0.0", "3")),
-              **_variants("torsion", [(7, 3, 75, 2), (78, 3, 75, 2)],
-                          ("-2.66", "1", "7.5", "-2", "0.2", "3"))}
+              ("torsion", (1, 3, 75, 2)): ESTER_ALKYL,
+              ("torsion", (2, 3, 75, 2)): ESTER_CONJUGATED,
+              ("torsion", (5, 3, 75, 2)): ESTER_FORMYL,
+              **_variants("torsion", [(7, 3, 75, 2), (78, 3, 75, 2)], ESTER_CARBONYL)}
 
 # Electronegativity rows the published set lacks, in its form (bond a-b, substituent c on
 # b) after its rows: a CF3 group lengthens the bond to its carbonyl carbon (trifluoroacetic

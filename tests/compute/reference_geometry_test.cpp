@@ -191,8 +191,6 @@ const std::set<std::string> MMX_PUBLISHED = {
     "benzamide 2 1 11",             // C-N-H  117.8 against 115.2
 };
 
-const std::set<std::string> MM3_FAULTS = {};
-
 // Rows where MM3 with its published rows and types, and no row of ours,
 // stands apart from the reference because the field lacks the term that
 // would part them: each must still miss, so that a mend takes it off.
@@ -237,9 +235,7 @@ TEST(ReferenceGeometry, Mm3MinimaMeetTheGasPhaseStructures)
     const std::vector<Row> rows = reference_rows();
     const std::set<std::string> published = {"acetic acid 2 4 8", "methyl acetate 1 2",
                                              "gamma-butyrolactone 5 6"};
-    std::set<std::string> listed = MM3_FAULTS;
-    listed.insert(MM3_PUBLISHED.begin(), MM3_PUBLISHED.end());
-    const Misfit m = compare("MM3", rows, minimised(Field::MM3, rows), published, listed);
+    const Misfit m = compare("MM3", rows, minimised(Field::MM3, rows), published, MM3_PUBLISHED);
     EXPECT_EQ(m.count, 0) << m.text;
 }
 
