@@ -12,6 +12,7 @@
 #include "model/fixed.h"
 
 #include <iomanip>
+#include <utility>
 #include <sstream>
 
 namespace {
@@ -35,21 +36,44 @@ bool holds(const QUAD& q, int p) { return q.a == p || q.b == p || q.c == p || q.
 
 }  // namespace
 
-// Calls visit(n, q, value) for Fourier torsion n when its normal product
-// exceeds the guard and it takes part; with an atom p >= 0, when it holds
-// p instead, whatever the use flags (the Hessian driver tests p).
+// The twofold term a paired torsion shares with its partner m (-1 for none),
+// by the sum of their angles.
+struct PairedTwofold {
+    int m = -1;
+    TorsionValue value{0.0, 0.0, 0.0};
+};
+
+// Calls visit(n, q, value, paired) for Fourier torsion n when its normal
+// product exceeds the guard and it or its partner takes part; with an atom
+// p >= 0, when one of them holds p instead, whatever the use flags (the
+// Hessian driver tests p). A paired torsion's own value leaves out its
+// twofold term unless the partner's normal product is within the guard.
 template <class Visit>
 void Torsions::visit_torsion(int n, double guard, int p, Visit visit) const
 {
     const QUAD& q = i14[n];
-    if (p >= 0 ? !holds(q, p) : !taking_part(*atom, q))
+    const int m = partner[n];
+    const bool counts = p >= 0 ? holds(q, p) || (m >= 0 && holds(i14[m], p))
+                               : taking_part(*atom, q) || (m >= 0 && taking_part(*atom, i14[m]));
+    if (!counts)
         return;
     const Dihedral g = measure(*atom, q);
     if (g.rtru <= guard)
         return;
-    const FourierBarriers f{V1[n], V2[n], V3[n], double(phase1[n]), double(phase2[n]),
+    const double unit = forcefield->torsionunit;
+    PairedTwofold paired;
+    double v2 = V2[n];
+    if (m >= 0) {
+        const Dihedral h = measure(*atom, i14[m]);
+        if (h.rtru > guard) {
+            paired = {m, torsion_paired_twofold(g.cosine, g.sine, h.cosine, h.sine, V2[n],
+                                                phase2[n], unit)};
+            v2 = 0.0;
+        }
+    }
+    const FourierBarriers f{V1[n], v2, V3[n], double(phase1[n]), double(phase2[n]),
                             double(phase3[n])};
-    visit(n, q, torsion_fourier(g.cosine, g.sine, f, forcefield->torsionunit));
+    visit(n, q, torsion_fourier(g.cosine, g.sine, f, unit), paired);
 }
 
 // The same for every torsion that takes part.
@@ -93,11 +117,13 @@ void Torsions::etorsion()
 {
     TermPass pass(shares, atom->get_natom(), get_ntor(), nullptr);
     pass.run([&](TermShare& s, int torsion) {
-        visit_torsion(torsion, ENERGY_RTRU, -1, [&](int, const QUAD& q, const TorsionValue& v) {
-            s.energy += v.energy;
-            for (int x : {q.a, q.b, q.c, q.d})
-                s.add_atom_energy(x, v.energy);
-        });
+        visit_torsion(torsion, ENERGY_RTRU, -1,
+                      [&](int, const QUAD& q, const TorsionValue& v, const PairedTwofold& paired) {
+                          const double e = v.energy + paired.value.energy;
+                          s.energy += e;
+                          for (int x : {q.a, q.b, q.c, q.d})
+                              s.add_atom_energy(x, e);
+                      });
     });
     pass.finish(derivs, &derivs->e_torsion,
                 [this](int i, double e) { atom->set_energy(i, atom->get_energy(i) + e); });
@@ -127,10 +153,13 @@ void Torsions::etorsion1()
 {
     TermPass pass(shares, atom->get_natom(), get_ntor(), &derivs->g_torsion);
     pass.run([&](TermShare& s, int torsion) {
-        visit_torsion(torsion, ENERGY_RTRU, -1, [&](int, const QUAD& q, const TorsionValue& v) {
-            s.energy += v.energy;
-            add_gradient(s, q, v.dedphi, true);
-        });
+        visit_torsion(torsion, ENERGY_RTRU, -1,
+                      [&](int, const QUAD& q, const TorsionValue& v, const PairedTwofold& paired) {
+                          s.energy += v.energy + paired.value.energy;
+                          add_gradient(s, q, v.dedphi + paired.value.dedphi, true);
+                          if (paired.m >= 0)
+                              add_gradient(s, i14[paired.m], paired.value.dedphi, true);
+                      });
     });
     pass.finish(derivs, &derivs->e_torsion);
     // The restraints are few: one pass of one thread.
@@ -162,13 +191,53 @@ void Torsions::add_hessian_rows(int p, const QUAD& q, double dedphi, double d2ed
     }
 }
 
+// The rows of p from the outer product dphi_row dphi_column^T.
+void Torsions::add_outer_rows(int p, const QUAD& row, const QUAD& column, double d2edphi2)
+{
+    auto first = [this](const QUAD& q) {
+        return dihedral_derivatives(coord(*atom, q.a), coord(*atom, q.b), coord(*atom, q.c),
+                                    coord(*atom, q.d), false)
+            .first;
+    };
+    const Eigen::Matrix<double, 12, 1> r = first(row), c = first(column);
+    const int at[4] = {column.a, column.b, column.c, column.d};
+    const int k = 3 * (p == row.a ? 0 : p == row.b ? 1 : p == row.c ? 2 : 3);
+    const std::array<HessianRows*, 3> rows = derivs->rows();
+    for (int u = 0; u < 3; ++u)
+        for (int j = 0; j < 4; ++j)
+            for (int m = 0; m < 3; ++m)
+                (*rows[u])[at[j]][m] += d2edphi2 * r[k + u] * c[3 * j + m];
+}
+
+// The rows of p of a term in the sum s of the angles of q and r: dE/ds
+// (d2phi_q + d2phi_r) + d2E/ds2 (dphi_q + dphi_r)(dphi_q + dphi_r)^T.
+void Torsions::add_pair_hessian_rows(int p, const QUAD& q, const QUAD& r, double dedsum,
+                                     double d2edsum2)
+{
+    for (const auto& [row, column] : {std::pair{&q, &r}, std::pair{&r, &q}}) {
+        if (!holds(*row, p))
+            continue;
+        add_hessian_rows(p, *row, dedsum, d2edsum2);
+        add_outer_rows(p, *row, *column, d2edsum2);
+    }
+}
+
 void Torsions::etorsion2(int p)
 {
-    auto add = [this, p](int, const QUAD& q, const TorsionValue& v) {
-        add_hessian_rows(p, q, v.dedphi, v.d2edphi2);
+    auto add = [this, p](int, const QUAD& q, const TorsionValue& v, const PairedTwofold& paired) {
+        if (holds(q, p))
+            add_hessian_rows(p, q, v.dedphi, v.d2edphi2);
+        if (paired.m >= 0)
+            add_pair_hessian_rows(p, q, i14[paired.m], paired.value.dedphi,
+                                  paired.value.d2edphi2);
     };
-    for (int n : torsion_entries_of(p))
+    // A paired torsion's rows hold its partner's atoms too.
+    for (int n : torsion_entries_of(p)) {
         visit_torsion(n, LISTING_RTRU, p, add);
+        const int m = partner[n];
+        if (m >= 0 && !holds(i14[m], p))
+            visit_torsion(m, LISTING_RTRU, p, add);
+    }
     // The restraints' rows are the second derivatives of their energy by
     // the signed angle, as the energy and gradient measure it.
     for_each_restraint([this, p](int, const QUAD& q, const TorsionValue& v) {
@@ -199,8 +268,10 @@ void Torsions::etorsion3()
         listing.values(values);
         listing.energy(e);
     };
-    for_each_torsion(LISTING_RTRU, [&](int n, const QUAD& q, const TorsionValue& v) {
-        line("Tor: ", q, {atom->dihdrl(q.a, q.b, q.c, q.d), V1[n], V2[n], V3[n]}, v.energy);
+    for_each_torsion(LISTING_RTRU, [&](int n, const QUAD& q, const TorsionValue& v,
+                                       const PairedTwofold& paired) {
+        line("Tor: ", q, {atom->dihdrl(q.a, q.b, q.c, q.d), V1[n], V2[n], V3[n]},
+             v.energy + paired.value.energy);
     });
     for_each_restraint([&](int, const QUAD& q, const TorsionValue& v) {
         line("FxTor: ", q, {atom->dihdrl(q.a, q.b, q.c, q.d), TORSION_RESTRAINT_CONSTANT},

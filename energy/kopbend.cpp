@@ -3,11 +3,11 @@
 // out-of-plane angles of their own.
 
 #include "energy/angles.h"
+#include "energy/pyramidal_nitrogen.h"
 #include "energy/typekey.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "model/atom.h"
-#include "model/atomflags.h"
 
 #include <algorithm>
 
@@ -15,57 +15,12 @@ namespace {
 
 constexpr int METAL_TYPE = 300;
 constexpr int SQUARE_PLANAR_FLAGS = 32 | 128;
-constexpr int MMX_AMIDE_NITROGEN = 9;
-constexpr int LONE_PAIR = 20;
 
 }  // namespace
 
-// MMX types an amine nitrogen on an aromatic ring, a C=C bond or a sulfonyl
-// group as an amide's, for its bonds and the pi calculation. Without an
-// acyl-like neighbour (a carbon or nitrogen outside an aromatic ring with a
-// double bond) to hold it flat such a nitrogen is pyramidal, as aniline's
-// and a sulfonamide's are.
 bool Angles::pyramidal_nitrogen(int b) const
 {
-    if (forcefield->field() != Field::MMX || atom->get_type(b) != MMX_AMIDE_NITROGEN ||
-        atom->get_atomnum(b) != 7 || (atom->get_flags(b) & AROMATIC_ATOM))
-        return false;
-    bool conjugated = false;
-    int neighbours = 0;
-    for (const Partner p : atom->partners(b)) {
-        const int x = p.atom;
-        if (atom->get_type(x) == LONE_PAIR)
-            continue;
-        if (p.order != 1 || atom->get_type(x) >= METAL_TYPE)
-            return false;
-        ++neighbours;
-        const int z = atom->get_atomnum(x);
-        if (z == 1)
-            continue;
-        if (atom->get_flags(x) & AROMATIC_ATOM) {
-            conjugated = true;
-            continue;
-        }
-        int oxo = 0, doubles = 0, carbon_doubles = 0;
-        for (const Partner q : atom->partners(x)) {
-            if (q.order != 2)
-                continue;
-            ++doubles;
-            oxo += atom->get_atomnum(q.atom) == 8;
-            carbon_doubles += atom->get_atomnum(q.atom) == 6;
-        }
-        if ((z == 16 || z == 15) && oxo >= 2) {
-            conjugated = true;
-            continue;
-        }
-        if (z == 6 && doubles == 1 && carbon_doubles == 1) {
-            conjugated = true;
-            continue;
-        }
-        if (doubles > 0)
-            return false;
-    }
-    return conjugated && neighbours == 3;
+    return forcefield->field() == Field::MMX && mmx_pyramidal_nitrogen(*atom, b);
 }
 
 bool Angles::opbend_row(const std::string& k1, const std::string& k2, const std::string& k3,

@@ -7,6 +7,7 @@
 
 #include "energy/bonds.h"
 #include "energy/mmff_torsion_rule.h"
+#include "energy/pyramidal_nitrogen.h"
 #include "energy/row_index.h"
 #include "energy/typekey.h"
 #include "forcefield/forcefield.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <map>
 
 // One table of torsion rows, by its accessors.
 struct TorsionRowSet {
@@ -114,6 +116,46 @@ void Torsions::ktorsion()
         V1[n] = 0.0;
         V2[n] = -11.5;
         V3[n] = 0.0;
+    }
+    pair_twists();
+}
+
+// MMX measures the twofold term about the bond from an sp2 carbon to a
+// pyramidal amine nitrogen from the bisector of the nitrogen's other two
+// bonds, by pairing the two torsions that share the carbon's end. Measured
+// from each bond alone, every fold of the nitrogen turned both torsions and
+// the term held the nitrogen flat: N,N-dimethylaniline's C(aryl)-N-C came
+// out 119.6 degrees (117.1 MP2) with the group turned out of the ring's plane.
+void Torsions::pair_twists()
+{
+    partner.assign(i14.size(), -1);
+    if (forcefield->field() != Field::MMX)
+        return;
+    auto sp2_carbon = [this](int x) {
+        if (atom->get_atomnum(x) != 6)
+            return false;
+        if (atom->get_flags(x) & AROMATIC_ATOM)
+            return true;
+        for (const Partner p : atom->partners(x))
+            if (p.order == 2)
+                return true;
+        return false;
+    };
+    std::map<std::array<int, 3>, int> first;
+    for (int n = 0; n < get_ntor(); ++n) {
+        const QUAD& q = i14[n];
+        std::array<int, 3> shared;
+        if (mmx_pyramidal_nitrogen(*atom, q.c) && sp2_carbon(q.b))
+            shared = {q.a, q.b, q.c};
+        else if (mmx_pyramidal_nitrogen(*atom, q.b) && sp2_carbon(q.c))
+            shared = {q.d, q.c, q.b};
+        else
+            continue;
+        const auto [it, fresh] = first.emplace(shared, n);
+        if (!fresh) {
+            partner[n] = it->second;
+            partner[it->second] = n;
+        }
     }
 }
 

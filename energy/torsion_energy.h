@@ -6,6 +6,9 @@
 //
 // Fourier torsion: E = U [V1 (1 + s1 cos phi) + V2 (1 + s2 cos 2phi)
 // + V3 (1 + s3 cos 3phi)], the multiple angles formed from cos phi.
+// A twofold term measured from a pair of torsions a-b-c-d and a-b-c-d' that
+// share a, b and c: E = U V2 (1 - s2 cos(phi + phi')), the twofold term of
+// the bisector of d and d', whatever the fold of c-d and c-d' about b-c.
 // Restraint: E = 2 U d^2 with d = phi - target in degrees, brought once
 // into (-180, 180]; the target in whole degrees, taken modulo 360 above 360.
 
@@ -33,6 +36,16 @@ inline TorsionValue torsion_fourier(double c, double s, const FourierBarriers& f
             -s * unit * (f.v1 * f.s1 + 4.0 * f.v2 * f.s2 * c + f.v3 * f.s3 * (12.0 * c2 - 3.0)),
             -unit * (f.v1 * f.s1 * c + f.v2 * f.s2 * (8.0 * c2 - 4.0) +
                      f.v3 * f.s3 * (36.0 * c2 * c - 27.0 * c))};
+}
+
+// The paired twofold term by the sum of the two angles, from their cosines
+// and sines.
+inline TorsionValue torsion_paired_twofold(double c, double s, double c2, double s2, double v2,
+                                           double sign2, double unit)
+{
+    const double cos_sum = c * c2 - s * s2, sin_sum = s * c2 + c * s2;
+    return {unit * v2 * (1.0 - sign2 * cos_sum), unit * v2 * sign2 * sin_sum,
+            unit * v2 * sign2 * cos_sum};
 }
 
 constexpr double TORSION_RESTRAINT_CONSTANT = 2.0;

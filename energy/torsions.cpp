@@ -87,6 +87,7 @@ void Torsions::get_torsions()
     phase1.assign(n, 0);
     phase2.assign(n, 0);
     phase3.assign(n, 0);
+    partner.assign(n, -1);
 }
 
 void Torsions::get_torsion_constants(int a, int b, int c, int d, double* v1, double* v2,

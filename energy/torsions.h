@@ -45,6 +45,8 @@ public:
     int get_phase1(int n) const { return phase1[n]; }
     int get_phase2(int n) const { return phase2[n]; }
     int get_phase3(int n) const { return phase3[n]; }
+    // The torsion whose angle joins torsion n's in their twofold term; -1 for none.
+    int get_partner(int n) const { return partner[n]; }
     void set_v2(int n, double v) { V2[n] = v; }
     int get_nallene() const { return static_cast<int>(iallene.size()); }
     int get_iallene(int n) const { return iallene[n]; }
@@ -84,6 +86,7 @@ private:
     void estimate_mmff_torsion(int n);
     // Barriers and signs of row r of the set into torsion n.
     void take_row(int n, const TorsionRowSet& set, int r);
+    void pair_twists();
     template <class Visit>
     void for_each_torsion(double guard, Visit visit) const;
     template <class Visit>
@@ -93,6 +96,9 @@ private:
     void add_shares(const QUAD& q, double e) const;
     void add_gradient(TermShare& s, const QUAD& q, double dedphi, bool virial) const;
     void add_hessian_rows(int p, const QUAD& q, double dedphi, double d2edphi2);
+    void add_outer_rows(int p, const QUAD& row, const QUAD& column, double d2edphi2);
+    void add_pair_hessian_rows(int p, const QUAD& q, const QUAD& r, double dedsum,
+                               double d2edsum2);
     template <class Visit>
     void visit_strtor(int e, int p, int order, Visit& visit) const;
     template <class Visit>
@@ -113,6 +119,7 @@ private:
     std::vector<QUAD> i14;
     std::vector<double> V1, V2, V3;
     std::vector<int> phase1, phase2, phase3;
+    std::vector<int> partner;
     std::vector<int> iallene;
     std::vector<PAIR> ist;
     std::vector<double> kst;

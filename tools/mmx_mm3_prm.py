@@ -167,7 +167,7 @@ MMX_PI_ALIASES = [(77, 9, False)]
 MMX_PI_OXYGEN_ENDS = {1, 56, 23, 28, 3}
 MMX_PI_OXYGEN_V2 = 4.0
 MMX_PI_NITROGEN_ENDS = {1, 56}
-MMX_PI_NITROGEN_V2 = 1.5
+MMX_PI_NITROGEN_V2 = 3.0
 LONE_PAIR = 20
 HALOGENS = (11, 12, 13, 14)
 # Types whose atoms are linear (sp carbon and nitrogen, allene and ketene centres).
@@ -1264,7 +1264,11 @@ def write_terms(field, numbers, elements, hydrogen, extra):
         # Likewise the alkyl ends of the torsions about the bond from an sp2 carbon to an
         # amine nitrogen on it (order about 0.4): scaled, the NMe2 of N,N-dimethylaniline,
         # whose nitrogen is pyramidal, turned 50-80 degrees across the ring (C-N 1.46 A,
-        # MP2 1.404, nearly in the ring's plane).
+        # MP2 1.404, nearly in the ring's plane). The torsion term measures the turn about
+        # such a bond from the bisector of the nitrogen's other bonds, so the barrier holds
+        # the group in the plane without flattening the nitrogen; at three times the
+        # published barrier the rigid turn of N,N-dimethylaniline's group to 90 degrees
+        # costs 5.8 kcal/mol (DF-MP2/cc-pVDZ 6.6, MM3 4.7, MMFF94 3.2).
         field.torsions("torsion", "pitorsion", centre={(2, 9), (40, 9), (57, 9)},
                        ends=MMX_PI_NITROGEN_ENDS, v2_factor=MMX_PI_NITROGEN_V2)
     field.emit("")

@@ -159,15 +159,6 @@ Misfit compare(const char* field, const std::vector<Row>& rows,
 
 }  // namespace
 
-// Faults not yet mended, with the minimum against the reference: each must
-// still miss its reference, so that a mend takes its rows off these lists.
-const std::set<std::string> MMX_FAULTS = {
-    // MMX turns the NMe2 group 36 degrees out of the ring's plane, where MP2
-    // keeps it in the plane with the nitrogen pyramidal: the turn parts the
-    // two C-N-C(aryl) and takes the C-N out of conjugation.
-    "N,N-dimethylaniline 4 2",      // C-N    1.413 against 1.392
-    "N,N-dimethylaniline 4 2 3",    // C-N-C  119.6 against 117.1
-};
 // Misses of MMX as MM2's rows give them, which no row keyed by the atom types
 // can mend:
 // - phenol's two C-C-O share every key, and what parts them in the molecule is
@@ -221,9 +212,7 @@ TEST(ReferenceGeometry, MmxMinimaMeetTheGasPhaseStructures)
 {
     const std::vector<Row> rows = reference_rows();
     ASSERT_GT(rows.size(), 100u);
-    std::set<std::string> listed = MMX_FAULTS;
-    listed.insert(MMX_PUBLISHED.begin(), MMX_PUBLISHED.end());
-    const Misfit m = compare("MMX", rows, minimised(Field::MMX, rows), {}, listed);
+    const Misfit m = compare("MMX", rows, minimised(Field::MMX, rows), {}, MMX_PUBLISHED);
     EXPECT_EQ(m.count, 0) << m.text;
 }
 

@@ -48,6 +48,23 @@ std::vector<KitAtom> pentane()
 }
 const std::vector<ModelBond> PENTANE_BONDS = {{0, 1}, {1, 2}, {2, 3}, {3, 4}};
 
+// N,N-dimethylvinylamine's heavy atoms (C=C-N(CH3)2, the nitrogen an MMX
+// pyramidal amine): C2 at the origin, N on x, the methyls folded up by fold
+// degrees and the group turned by turn degrees about C2-N.
+std::vector<KitAtom> vinylamine(double fold, double turn)
+{
+    const double out = std::sin(fold * RAD), in = std::cos(fold * RAD);
+    auto methyl = [&](double side) {
+        const double y = 1.2 * side * in, z = 1.2 * out;
+        const double t = turn * RAD;
+        return KitAtom{"C", 1.4 + 0.7, y * std::cos(t) - z * std::sin(t),
+                       y * std::sin(t) + z * std::cos(t), 1};
+    };
+    return {{"C", -0.7, 1.2, 0.0, 2}, {"C", 0.0, 0.0, 0.0, 2}, {"N", 1.4, 0.0, 0.0, 9},
+            methyl(1.0), methyl(-1.0)};
+}
+const std::vector<ModelBond> VINYLAMINE_BONDS = {{0, 1, 2}, {1, 2}, {2, 3}, {2, 4}};
+
 }  // namespace
 
 TEST(Etorsion, TransAndEclipsedClosedFormsWithZeroGradient)
@@ -226,4 +243,42 @@ TEST(Etorsion, ListingLinesByteForByte)
                   "   2.000 =  200.000\n");
     for (double share : d.shares())
         EXPECT_NEAR(share, fourier + 200.0, 1e-9);
+}
+
+TEST(Etorsion, PyramidalNitrogenTurnIsMeasuredFromTheBisectorOfItsOtherBonds)
+{
+    // The row 2 2 9 1 has only a twofold barrier, 0.6 with s2 = -1: the two
+    // torsions about C2-N carry 2 U 0.6 (1 - cos 2 turn) whatever the fold.
+    for (double fold : {0.0, 15.0, 30.0})
+        for (double turn : {0.0, 25.0, 90.0}) {
+            SCOPED_TRACE(testing::Message() << "fold " << fold << " turn " << turn);
+            TorsionFixture f(with_unit(0.5), vinylamine(fold, turn), VINYLAMINE_BONDS);
+            const int n = f.find(0, 1, 2, 3), m = f.find(0, 1, 2, 4);
+            ASSERT_GE(n, 0);
+            EXPECT_EQ(f.torsions->get_partner(n), m);
+            EXPECT_EQ(f.torsions->get_partner(m), n);
+            EXPECT_NEAR(f.driver().energy(), 2 * 0.5 * 0.6 * (1 - std::cos(2 * turn * RAD)),
+                        1e-12);
+            EXPECT_NEAR(f.driver().listing(), f.driver().energy(), 1e-9);
+        }
+}
+
+TEST(Etorsion, PairedTorsionsGradientAndHessianMatchCentralDifferences)
+{
+    std::vector<KitAtom> atoms = vinylamine(20.0, 35.0);
+    atoms[3].x += 0.1;
+    atoms[4].z -= 0.2;
+    atoms[0].z += 0.15;
+    TorsionFixture f(fixture_text("torsion_mmx.prm"), atoms, VINYLAMINE_BONDS);
+    MiniDriver& d = f.driver();
+    const Eigen::MatrixXd h = d.hessian();
+    expect_derivatives_match(d, 1e-5, 2e-3 * std::max(1.0, h.cwiseAbs().maxCoeff()), 1e-8);
+    expect_rigid_invariance(d);
+    // Numbered the other way round, the same energy.
+    std::vector<KitAtom> reversed(atoms.rbegin(), atoms.rend());
+    std::vector<ModelBond> bonds;
+    for (const ModelBond& b : VINYLAMINE_BONDS)
+        bonds.push_back({4 - b.i, 4 - b.j, b.order});
+    TorsionFixture r(fixture_text("torsion_mmx.prm"), reversed, bonds);
+    EXPECT_NEAR(r.driver().energy(), d.energy(), 1e-12);
 }
