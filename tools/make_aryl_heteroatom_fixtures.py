@@ -2,7 +2,7 @@
 """Writes the molecules of tests/data/compute/aryl_heteroatoms/: phenol (also with its
 atoms in the reverse order, and as embedded with its O-H turned across the ring's plane,
 not optimised), paracetamol, vinyl alcohol, furan, thioanisole, methyl
-vinyl sulfide, and methyl
+vinyl sulfide (also as embedded in its syn form, not optimised), and methyl
 acrylate and isoxazole, whose conjugated C-O and N-O bonds have no pi-bond rows under MMX,
 and the aryl and vinyl esters phenyl acetate (also with its atoms in the reverse order),
 vinyl acetate and phenyl carbamate.
@@ -34,7 +34,8 @@ MOLECULES = {
     "phenyl_carbamate": "NC(=O)Oc1ccccc1",
 }
 # Embedded only, with the torsion of these atoms (0-based) set to this angle.
-TURNED = {"phenol_turned": ("Oc1ccccc1", (2, 1, 0, 7), 90.0)}
+TURNED = {"phenol_turned": ("Oc1ccccc1", (2, 1, 0, 7), 90.0),
+          "methyl_vinyl_sulfide_syn": ("C=CSC", (0, 1, 2, 3), 0.0)}
 
 
 def write_fixtures(out, molecules):

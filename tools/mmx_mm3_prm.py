@@ -741,9 +741,22 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               # fitted to that minimum.
               ("bond", (1, 40)): ("4.230", "1.4470"), ("bond5", (1, 40)): ("4.230", "1.4470"),
               # C(sp2)-S-C(sp3) of aryl and vinyl sulfides, which the published set lacks:
-              # the sulfide's constant, the angle fitted to thioanisole's psi4 minimum
-              # (102.3 degrees; the estimate gave 100.0) and methyl vinyl sulfide's (100.8).
-              ("angle", (1, 15, 2)): ("0.840", "100.50"),
+              # the sulfide's constant, the angle fitted to thioanisole's planar form
+              # (104.1 degrees; MP2/cc-pVTZ 102.2, electron diffraction 103.6) and methyl
+              # vinyl sulfide's syn form (103.1 against 100.8) with the torsions below.
+              ("angle", (1, 15, 2)): ("0.840", "98.00"),
+              # The torsions about the bond from an sp2 carbon to a sulfide sulfur with an
+              # alkyl carbon on it, which the published set lacks either: without them
+              # thioanisole and methyl vinyl sulfide turned the methyl about 90 degrees out
+              # of the plane, where experiment and MP2 have them planar. In the form of the
+              # published vinyl ether's rows (2-2-6-1, 5-2-6-1), fitted to rigid turns of
+              # the DF-MP2/cc-pVDZ minima (psi4, our runs): thioanisole's methyl to 90
+              # degrees 1.1 kcal/mol (now 1.9: at 1.1 its planar form went over into a
+              # shallow well 22 degrees out, 0.01 kcal/mol deeper), methyl vinyl sulfide's
+              # 5.0 (now 5.4), and its anti form 2.0 kcal/mol above the syn one (both
+              # minimised; now 2.0).
+              ("torsion", (2, 2, 15, 1)): ("0.0", "1", "2.0", "-2", "0.0", "3"),
+              ("torsion", (5, 2, 15, 1)): ("3.2", "1", "3.4", "-2", "0.0", "3"),
               # The angles at a thioamide's or thioketone's carbon, which the published set
               # lacks (its C=S sulfur 74 is named by bonds only): the amide's and ketone's
               # rows. The estimate left thioacetamide's N-C=S 121.4 degrees and

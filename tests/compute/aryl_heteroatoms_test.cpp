@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -127,6 +128,41 @@ INSTANTIATE_TEST_SUITE_P(
                       EsterCase{"vinyl_acetate.sdf", MM3, 5, 3, 2, 1},
                       EsterCase{"phenyl_carbamate.sdf", MMX, 2, 1, 3, 4},
                       EsterCase{"phenyl_carbamate.sdf", MM3, 2, 1, 3, 4}));
+
+// The torsion about an sp2 carbon's bond to a sulfide sulfur's alkyl end
+// had no row under MM3, so thioanisole and methyl vinyl sulfide turned the
+// methyl about 90 degrees out of the plane from any start (planar by
+// electron diffraction and MP2, methyl vinyl sulfide's syn form 2.0 kcal/mol
+// below the anti one in the MP2/cc-pVDZ minima).
+double sulfide_turn(const Job& job, int sp2_end, int sp2, int sulfur, int alkyl)
+{
+    const Eigen::Vector3d b = job.atom.get_coord(sp2), c = job.atom.get_coord(sulfur);
+    const Eigen::Vector3d axis = (c - b).normalized();
+    const Eigen::Vector3d a = job.atom.get_coord(sp2_end) - b, d = job.atom.get_coord(alkyl) - c;
+    const Eigen::Vector3d u = a - a.dot(axis) * axis, v = d - d.dot(axis) * axis;
+    return std::acos(std::max(-1.0, std::min(1.0, u.normalized().dot(v.normalized())))) * 180.0 /
+           M_PI;
+}
+
+TEST(ArylSulfides, Mm3ThioanisoleStartedTurnedComesIntoTheRingsPlane)
+{
+    Job job;
+    job.minimise("aryl_heteroatoms/thioanisole.sdf", MM3);
+    EXPECT_TRUE(job.compute.get_min_converged()) << job.compute.min_shortfall();
+    const double turn = sulfide_turn(job, 3, 2, 1, 0);
+    EXPECT_LT(std::min(turn, 180.0 - turn), 5.0);
+}
+
+TEST(ArylSulfides, Mm3MethylVinylSulfideIsSynBelowAnti)
+{
+    Job syn, anti;
+    syn.minimise("aryl_heteroatoms/methyl_vinyl_sulfide_syn.sdf", MM3);
+    anti.minimise("aryl_heteroatoms/methyl_vinyl_sulfide.sdf", MM3);
+    EXPECT_LT(sulfide_turn(syn, 0, 1, 2, 3), 5.0);
+    EXPECT_GT(sulfide_turn(anti, 0, 1, 2, 3), 175.0);
+    const double gap = anti.compute.get_total_energy() - syn.compute.get_total_energy();
+    EXPECT_NEAR(gap, 2.0, 0.5);
+}
 
 class UnrowedPiBonds : public ::testing::TestWithParam<const char*> {};
 
