@@ -404,17 +404,18 @@ public:
             for (int b : next[a]) {
                 if (a > b || !pi(a) || !pi(b) || order(a, b) != 3)
                     continue;
-                bool beyond_a = false, beyond_b = false, beside_triple = false;
-                for (int y : next[a])
-                    if (y != b && pi(y)) {
-                        beyond_a = true;
-                        beside_triple = beside_triple || triple(y);
-                    }
-                for (int y : next[b])
-                    if (y != a && pi(y)) {
-                        beyond_b = true;
-                        beside_triple = beside_triple || triple(y);
-                    }
+                bool beside_triple = false;
+                // Whether a pi atom lies beyond end x (away from the other end).
+                const auto beyond = [&](int x, int other) {
+                    bool any = false;
+                    for (int y : next[x])
+                        if (y != other && pi(y)) {
+                            any = true;
+                            beside_triple = beside_triple || triple(y);
+                        }
+                    return any;
+                };
+                const bool beyond_a = beyond(a, b), beyond_b = beyond(b, a);
                 if ((beyond_a && beyond_b) || beside_triple)
                     return true;
             }

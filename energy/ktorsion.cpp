@@ -131,15 +131,10 @@ void Torsions::pair_twists()
     partner.assign(i14.size(), -1);
     if (forcefield->field() != Field::MMX)
         return;
+    // MMX's sp2 carbons: alkene and aromatic (2, 40) and cyclobutene (57).
     auto sp2_carbon = [this](int x) {
-        if (atom->get_atomnum(x) != 6)
-            return false;
-        if (atom->get_flags(x) & AROMATIC_ATOM)
-            return true;
-        for (const Partner p : atom->partners(x))
-            if (p.order == 2)
-                return true;
-        return false;
+        const int t = atom->get_type(x);
+        return t == 2 || t == 40 || t == 57;
     };
     std::map<std::array<int, 3>, int> first;
     for (int n = 0; n < get_ntor(); ++n) {
