@@ -1,12 +1,11 @@
 #include "builders/amino_templates.h"
 
+#include "builders/chain_contacts.h"
 #include "builders/duplex_relaxation.h"
 #include "model/atom.h"
 #include "model/atomflags.h"
 #include "model/messages.h"
 
-#include <Eigen/Geometry>
-#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -58,12 +57,8 @@ Join find_join(const Atom& m, int number, int connect)
     return join;
 }
 
-// Distances (angstrom) of atoms three or more bonds apart: two hydrogens,
-// a hydrogen and a heavy atom (a hydrogen bond is closer), two heavy atoms.
-struct Contact {
-    double hydrogens, hydrogen_heavy, heavy;
-};
-// Atoms of one molecule that touch, and what a built peptide must not hold.
+// Atoms of one molecule that touch, and what a built peptide must not hold
+// (a hydrogen bond brings a hydrogen closer to a heavy atom).
 constexpr Contact TOUCH = {1.85, 1.55, 2.45};
 constexpr Contact LEAST = {1.8, 1.5, 2.5};
 // Holds every bond at its length while the clashes relax: with the backbone
@@ -161,47 +156,6 @@ std::vector<int> backbone_and_caps(const Atom& m, const std::vector<int>& atoms)
     return held;
 }
 
-// The atoms reached from `from` without passing `stop` or an atom outside
-// `within` (flags by atom).
-std::vector<int> reached(const Atom& m, int from, int stop, const std::vector<char>& within)
-{
-    std::vector<char> seen(m.get_natom(), 0);
-    seen[from] = seen[stop] = 1;
-    std::vector<int> open{from};
-    for (std::size_t k = 0; k < open.size(); ++k)
-        for (const Partner p : m.partners(open[k]))
-            if (!seen[p.atom] && within[p.atom]) {
-                seen[p.atom] = 1;
-                open.push_back(p.atom);
-            }
-    return open;
-}
-
-// How far the atoms `moved` press into the other atoms of `atoms`.
-double overlap(const Atom& m, const std::vector<int>& moved, const std::vector<char>& in_moved,
-               const std::vector<int>& atoms)
-{
-    double sum = 0;
-    for (const int a : moved)
-        for (const int b : atoms) {
-            if (in_moved[b])
-                continue;
-            const double limit = m.get_atomnum(a) == 1 || m.get_atomnum(b) == 1 ? 2.2 : 3.0;
-            const double d = (m.get_coord(a) - m.get_coord(b)).norm();
-            if (d < limit)
-                sum += (limit - d) * (limit - d);
-        }
-    return sum;
-}
-
-void turn_about(Atom& m, const std::vector<int>& moved, int a, int b, double degrees)
-{
-    const Eigen::Vector3d origin = m.get_coord(b);
-    const Eigen::AngleAxisd turn(degrees * M_PI / 180.0, (origin - m.get_coord(a)).normalized());
-    for (const int i : moved)
-        m.set_coord(i, origin + turn * (m.get_coord(i) - origin));
-}
-
 // Each open side chain, in chain order, takes the staggered turns about its
 // first two bonds (C-alpha to C-beta, C-beta to C-gamma) that press least
 // into the rest of the peptide.
@@ -262,41 +216,11 @@ void turn_side_chains(Atom& m, const std::vector<int>& atoms)
 // belongs to its nearest C-alpha along the bonds.
 std::set<std::pair<int, int>> close_residues(const Atom& m, const std::vector<int>& atoms, const Contact& least)
 {
-    std::vector<int> residue(m.get_natom(), -1), open;
+    std::vector<int> alphas;
     for (const int i : atoms)
-        if (m.get_flags(i) & BACKBONE_CA) {
-            residue[i] = static_cast<int>(open.size()) + 1;
-            open.push_back(i);
-        }
-    for (std::size_t k = 0; k < open.size(); ++k)
-        for (const Partner p : m.partners(open[k]))
-            if (residue[p.atom] < 0) {
-                residue[p.atom] = residue[open[k]];
-                open.push_back(p.atom);
-            }
-    std::set<std::pair<int, int>> found;
-    std::vector<char> near(m.get_natom(), 0);
-    for (std::size_t k = 0; k < atoms.size(); ++k) {
-        const int a = atoms[k];
-        std::vector<int> close{a};
-        for (const Partner p : m.partners(a)) {
-            close.push_back(p.atom);
-            for (const Partner q : m.partners(p.atom))
-                close.push_back(q.atom);
-        }
-        for (const int c : close)
-            near[c] = 1;
-        for (std::size_t l = k + 1; l < atoms.size(); ++l) {
-            const int b = atoms[l];
-            const int hydrogens = (m.get_atomnum(a) == 1) + (m.get_atomnum(b) == 1);
-            const double limit = hydrogens == 2 ? least.hydrogens : hydrogens == 1 ? least.hydrogen_heavy : least.heavy;
-            if (!near[b] && (m.get_coord(a) - m.get_coord(b)).norm() < limit)
-                found.insert(std::minmax(residue[a], residue[b]));
-        }
-        for (const int c : close)
-            near[c] = 0;
-    }
-    return found;
+        if (m.get_flags(i) & BACKBONE_CA)
+            alphas.push_back(i);
+    return close_units(m, atoms, units_of(m, alphas), least);
 }
 
 // A peptide whose chosen torsions bring atoms together (turns, large side
@@ -329,11 +253,7 @@ void relieve_clashes(Atom& m)
         const std::set<std::pair<int, int>> close = close_residues(m, atoms, LEAST);
         if (close.empty())
             continue;
-        std::string pairs;
-        for (const auto& [a, b] : close)
-            pairs += (pairs.empty() ? "" : ", ") +
-                     (a == b ? "within residue " + std::to_string(a)
-                             : "between residues " + std::to_string(a) + " and " + std::to_string(b));
+        const std::string pairs = name_units(close, "residue");
         message_box(MSG_WARNING, "Amino Acids",
                     "The torsions of this secondary structure press atoms of the peptide together (" + pairs +
                         ", residues counted from the first built): closer than 2.5 A for two heavy atoms, 1.8 A "

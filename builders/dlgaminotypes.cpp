@@ -81,6 +81,7 @@ void dlgAminoTypes::setAminoTurn2() { conformation = 3; }
 void dlgAminoTypes::insert_cap(int number)
 {
     insert_joinable(forcefield, atom, [&] { read_amino_data(number, atom, connect, conformation); });
+    glwidget->update();
 }
 
 void dlgAminoTypes::setNcapAcet() { insert_cap(25); }

@@ -1,5 +1,6 @@
 #include "builders/nucleic_acid_builder.h"
 
+#include "builders/chain_contacts.h"
 #include "model/atom.h"
 #include "model/messages.h"
 #include "model/zmatrix.h"
@@ -294,6 +295,39 @@ void phosphate_pass(Atom& m)
         }
     }
 }
+
+}  // namespace
+
+// The 2'-hydroxyl of a ribose set tetrahedrally beside the ring bonds of
+// C2', on the face of O3' (its fixed torsion leaves O2' almost in the plane
+// of C1', C2' and C3' in the A form, where only the hydrogen on C2' gave the
+// carbon its configuration); H2' takes the other place, and the hydroxyl's
+// hydrogen goes along with its oxygen.
+void NucleicAcidBuilder::place_ribose_hydroxyl(Atom& m, int c2, int c1, int c3, int o3)
+{
+    int o2 = -1, h2 = -1;
+    for (const Partner p : m.partners(c2)) {
+        if (m.get_atomnum(p.atom) == 8)
+            o2 = p.atom;
+        if (m.get_atomnum(p.atom) == 1)
+            h2 = p.atom;
+    }
+    if (o2 < 0 || h2 < 0 || c1 < 0 || c3 < 0 || o3 < 0)
+        return;
+    const Eigen::Vector3d at = m.get_coord(c2);
+    const auto [up, down] = tetrahedral_pair((m.get_coord(c1) - at).normalized(), (m.get_coord(c3) - at).normalized());
+    const Eigen::Vector3d toward_o3 = m.get_coord(o3) - at;
+    const bool up_o = up.dot(toward_o3) > down.dot(toward_o3);
+    const Eigen::Vector3d o2_at = at + (m.get_coord(o2) - at).norm() * (up_o ? up : down);
+    const Eigen::Vector3d shift = o2_at - m.get_coord(o2);
+    for (const Partner p : m.partners(o2))
+        if (m.get_atomnum(p.atom) == 1)
+            m.set_coord(p.atom, m.get_coord(p.atom) + shift);
+    m.set_coord(o2, o2_at);
+    m.set_coord(h2, at + (m.get_coord(h2) - at).norm() * (up_o ? down : up));
+}
+
+namespace {
 
 // The rows of one table for the residue being built; base rows label
 // themselves by their row.

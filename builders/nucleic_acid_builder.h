@@ -34,8 +34,9 @@ public:
 
     // Each adds a molecule (two for the double strand) beside those present,
     // typed and bonded. type 1 DNA, otherwise RNA; form 1 A, 2 B, 3 Z. A
-    // sequence of fewer than two letters builds nothing; a double strand
-    // that cannot be built says why in a box and returns false.
+    // sequence of fewer than two letters builds nothing and says so in a
+    // box, as does a Z form of a sequence that does not alternate purines
+    // and pyrimidines; a double strand that is not built returns false.
     void build_nucleotide(int code, int type, int form);
     void build_single_strand(const std::string& sequence, int type, int form);
     bool build_double_strand(const std::string& sequence, int type, int form);
@@ -103,6 +104,19 @@ public:
     double helix_turn = 0, helix_rise = 0;
 
 private:
+    // True for a sequence of two letters or more; otherwise says in a box
+    // that `command` has nothing to build.
+    static bool sequence_to_build(const std::string& sequence, const std::string& command);
+    // True unless the form is Z and the sequence does not alternate purines
+    // and pyrimidines, which a box then says.
+    static bool form_allows(const std::string& sequence, int form);
+    // Sets the hydrogens of the atoms from `first` on (the strand just built)
+    // about its heavy atoms and minimises them in the current force field,
+    // every heavy atom held; says which residues still hold hydrogens closer
+    // than 1.5 A.
+    void relax_hydrogens(int first);
+    // Sets O2' and H2' of a ribose tetrahedrally beside the ring bonds of C2'.
+    static void place_ribose_hydroxyl(Atom& m, int c2, int c1, int c3, int o3);
     void add_residue(int i, bool first, int type);
     void build_residues(int type);
     // Types and bonds what was built from atom `before` on and sets it

@@ -2,6 +2,7 @@
 // is docked onto the first by a rigid-body fit of base-pair restraints.
 
 #include "builders/nucleic_acid_builder.h"
+#include "builders/chain_contacts.h"
 #include "builders/duplex_relaxation.h"
 
 #include "compute/limited_memory.h"
@@ -59,6 +60,9 @@ constexpr double STEP_RISE_MISS = 0.3;
 // below this distance of its middle atoms (angstrom).
 constexpr double TORSION_FULL_SIN2 = 0.25;
 constexpr double TORSION_FULL_MIDDLE = 1.0;
+// Hydrogens of a single strand closer than this (angstrom) are named in a
+// message; heavy atoms are held as built, so only hydrogen pairs count.
+constexpr Contact STRAND_LEAST = {1.5, 0.0, 0.0};
 
 double clamp1(double v) { return std::max(-1.0, std::min(1.0, v)); }
 
@@ -379,22 +383,10 @@ bool NucleicAcidBuilder::build_double_strand(const std::string& sequence, int ty
         return false;
     }
     const int n = static_cast<int>(sequence.size());
-    if (n < 2)
+    if (!sequence_to_build(sequence, "Build Double"))
         return false;
-    // The Z form is a helix of purine-pyrimidine steps; its two torsion
-    // rows build nothing else.
-    if (form == 3)
-        for (int i = 1; i < n; ++i)
-            if (purine(sequence[i]) == purine(sequence[i - 1])) {
-                message_box(MSG_INFORMATION, title,
-                            "The Z form needs alternating purine and pyrimidine steps (such as GCGCGC or "
-                            "CACGTG); " + sequence + " has two " +
-                                (purine(sequence[i]) ? "purines" : "pyrimidines") + " in a row at " +
-                                std::to_string(i) + " and " + std::to_string(i + 1) +
-                                ". Nothing was built.",
-                            MSG_YES);
-                return false;
-            }
+    if (!form_allows(sequence, form))
+        return false;
     std::string second;
     std::vector<std::vector<int>> pairs(n);
     for (int i = 0; i < n; ++i) {
@@ -440,16 +432,80 @@ void NucleicAcidBuilder::build_nucleotide(int code, int type, int form)
     const int before = atom->get_natom();
     atom->increment_molecule();
     build_one_residue(code, type, form);
+    relax_hydrogens(before);
     finish(before, -1);
+}
+
+void NucleicAcidBuilder::relax_hydrogens(int first)
+{
+    std::vector<int> strand, heavy, alphas;
+    for (int i = first; i < atom->get_natom(); ++i) {
+        strand.push_back(i);
+        if (atom->get_atomnum(i) > 1)
+            heavy.push_back(i);
+    }
+    // The sugar hydrogens first stand tetrahedrally about the ring as built
+    // (the pucker table's torsions put H1' 1.28 A from H2'' in the B form)
+    // and the 2'-hydroxyl hydrogens of RNA turn off the next residue.
+    for (const NUCLEO& r : residues)
+        if (r.c1 > 0 && first + r.o3 - 1 < atom->get_natom()) {
+            alphas.push_back(first + r.c1 - 1);
+            place_ribose_hydroxyl(*atom, first + r.c2 - 1, first + r.c1 - 1, first + r.c3 - 1, first + r.o3 - 1);
+        }
+    place_tetrahedral_hydrogens(*atom, strand);
+    turn_hydroxyls(*atom, strand);
+    const bool relaxed = strand.size() > heavy.size() && relax_atoms(*atom, strand, {}, heavy);
+    const std::set<std::pair<int, int>> close = close_units(*atom, strand, units_of(*atom, alphas), STRAND_LEAST);
+    if (close.empty())
+        return;
+    message_box(MSG_WARNING, title,
+                std::string(relaxed ? "Hydrogens of the strand stay closer than 1.5 A to each other after their "
+                                      "relaxation in the current force field ("
+                                    : "The current force field cannot be set up for the strand, so its hydrogens "
+                                      "were not relaxed, and some stand closer than 1.5 A to each other (") +
+                    name_units(close, "residue") + ", residues counted from the 5' end). The strand is kept as built.",
+                MSG_YES);
+}
+
+bool NucleicAcidBuilder::form_allows(const std::string& sequence, int form)
+{
+    // The Z form is a helix of purine-pyrimidine steps; its two torsion
+    // rows build nothing else (two purines in a row stand 1.6 A apart).
+    if (form != 3)
+        return true;
+    for (std::size_t i = 1; i < sequence.size(); ++i)
+        if (purine(sequence[i]) == purine(sequence[i - 1])) {
+            message_box(MSG_INFORMATION, title,
+                        "The Z form needs alternating purine and pyrimidine steps (such as GCGCGC or "
+                        "CACGTG); " + sequence + " has two " +
+                            (purine(sequence[i]) ? "purines" : "pyrimidines") + " in a row at " +
+                            std::to_string(i) + " and " + std::to_string(i + 1) + ". Nothing was built.",
+                        MSG_YES);
+            return false;
+        }
+    return true;
+}
+
+bool NucleicAcidBuilder::sequence_to_build(const std::string& sequence, const std::string& command)
+{
+    if (sequence.size() >= 2)
+        return true;
+    message_box(MSG_INFORMATION, title,
+                command + " needs a sequence of at least two letters, and the sequence " +
+                    (sequence.empty() ? "is empty" : "holds only " + sequence) +
+                    ": switch Connect on and click the bases in order from the 5' end. Nothing was built.",
+                MSG_YES);
+    return false;
 }
 
 void NucleicAcidBuilder::build_single_strand(const std::string& sequence, int type, int form)
 {
-    if (sequence.size() < 2)
+    if (!sequence_to_build(sequence, "Build Single") || !form_allows(sequence, form))
         return;
     const int before = atom->get_natom();
     atom->increment_molecule();
     build_one_strand(sequence, type, form);
+    relax_hydrogens(before);
     finish(before, -1);
 }
 

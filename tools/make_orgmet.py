@@ -4,7 +4,8 @@ organometallic palette.
 
 Metal polyhedra are placed at set distances (Ni-Cl 2.30, Ni-N 2.05,
 Fe-C 1.80, Co-C 1.83, C-O 1.15, K-O 2.80, Fe-O 2.00, Fe-Cp centroid 1.66 A);
-the organic ligands of 9-BBN, 18-crown-6 and EDTA are embedded by RDKit
+the ring of 18-crown-6 is built to the geometry of a crystal structure of
+its K+ complex; the organic ligands of 9-BBN and EDTA are embedded by RDKit
 (ETKDG, fixed seed) with their donor atoms held at the metal's places and
 relaxed with UFF (MMFF94 has no boron and no metal-bound donors). MMX lone
 pairs sit 0.6 A from their oxygen. Template 1 is kept as first written.
@@ -24,6 +25,7 @@ try:
     from rdkit import Chem
     from rdkit.Chem import AllChem
     from rdkit.Geometry import Point3D
+    from scipy.optimize import least_squares
 except ImportError:
     sys.exit(77)
 
@@ -142,14 +144,17 @@ class Frag:
         return out
 
     def check(self):
-        heavy = [i for i, a in enumerate(self.atoms) if a[0] not in HYDROGENS and a[0] != LONE_PAIR]
+        """Heavy atoms that are not bonded stand 2.0 A apart or more, and any two
+        atoms three or more bonds apart (lone pairs too) 1.7 A or more."""
+        heavy = {i for i, a in enumerate(self.atoms) if a[0] not in HYDROGENS and a[0] != LONE_PAIR}
         bonded = {frozenset((i, j)) for i, j, _ in self.bonds}
-        for n, i in enumerate(heavy):
-            for j in heavy[n + 1:]:
-                if frozenset((i, j)) in bonded:
-                    continue
+        for i in range(len(self.atoms)):
+            near = set(self.partners(i))
+            near |= {q for p in near for q in self.partners(p)}
+            for j in range(i + 1, len(self.atoms)):
                 d = np.linalg.norm(self.xyz(i) - self.xyz(j))
-                if d < 2.0:
+                crowded = i in heavy and j in heavy and frozenset((i, j)) not in bonded and d < 2.0
+                if crowded or (j not in near and d < 1.7):
                     sys.exit("%s: atoms %d and %d %.2f A apart" % (self.title, i + 1, j + 1, d))
 
 
@@ -365,18 +370,57 @@ def add_rdkit(f, mol, x, types, rec=""):
     return first
 
 
+# The ring of 18-crown-6 about K+ as the crystal structure of its potassium
+# thiocyanate complex gives it (see data/README.md): D3d symmetry, K at the
+# centre, K-O 2.80, C-O 1.42, C-C 1.50 A, C-O-C 112.0 and O-C-C 109.0
+# degrees, every O-C-C-O gauche at 65 degrees (the C-O-C-C torsions then come
+# out anti, the oxygens alternately above and below the mean plane).
+CROWN = {"KO": 2.80, "CO": 1.42, "CC": 1.50, "COC": 112.0, "OCC": 109.0, "OCCO": 65.0}
+
+
+def angle(a, b, c):
+    u, v = a - b, c - b
+    return math.degrees(math.acos(np.dot(u, v) / np.linalg.norm(u) / np.linalg.norm(v)))
+
+
+def torsion(a, b, c, d):
+    m = unit(c - b)
+    v = (a - b) - np.dot(a - b, m) * m
+    w = (d - c) - np.dot(d - c, m) * m
+    return math.degrees(math.atan2(np.dot(np.cross(m, v), w), np.dot(v, w)))
+
+
+def crown_ring(p):
+    """The 18 ring atoms O, C, C, O, ... of the D3d ring of parameters p: the
+    oxygens' radius and height, the carbons' radius, their turn from the
+    oxygen they follow (radians) and their height."""
+    r_o, h_o, r_c, turn, h_c = p
+    ring = []
+    for k in range(6):
+        s = 1 if k % 2 else -1
+        a = math.radians(60 * k)
+        b = math.radians(60 * (k + 1))
+        ring += [(r_o * math.cos(a), r_o * math.sin(a), s * h_o),
+                 (r_c * math.cos(a + turn), r_c * math.sin(a + turn), s * h_c),
+                 (r_c * math.cos(b - turn), r_c * math.sin(b - turn), -s * h_c)]
+    return np.array(ring)
+
+
+def crown_misfit(p):
+    x = crown_ring(p)
+    o, c1, c2, o3, c0 = x[0], x[1], x[2], x[3], x[17]
+    return [10 * (np.linalg.norm(o) - CROWN["KO"]), 10 * (np.linalg.norm(c1 - o) - CROWN["CO"]),
+            10 * (np.linalg.norm(c2 - c1) - CROWN["CC"]), (angle(c0, o, c1) - CROWN["COC"]) / 2,
+            (angle(o, c1, c2) - CROWN["OCC"]) / 2, (torsion(o, c1, c2, o3) - CROWN["OCCO"]) / 20]
+
+
 def crown():
     f = Frag("18-crown-6")
-    donors = {}
-    for k in range(6):
-        p = math.radians(60 * k)
-        h = 0.25 * (1 if k % 2 else -1)
-        r = math.sqrt(2.80 ** 2 - h * h)
-        donors[3 * k] = (r * math.cos(p), r * math.sin(p), h)
-    mol, x = fitted("O1CCOCCOCCOCCOCCOCC1", donors)
-    heavy = [a.GetIdx() for a in mol.GetAtoms() if a.GetAtomicNum() > 1]
-    for i in heavy:
-        f.add(6 if mol.GetAtomWithIdx(i).GetAtomicNum() == 8 else 1, x[i], "C")
+    fit = least_squares(crown_misfit, (2.79, 0.2, 3.6, 0.33, -0.3), xtol=1e-14, ftol=1e-14, gtol=1e-14)
+    if max(abs(r) for r in fit.fun) > 0.01:
+        sys.exit("18-crown-6: the ring does not fit its geometry")
+    for i, p in enumerate(crown_ring(fit.x)):
+        f.add(6 if i % 3 == 0 else 1, p, "C")
     k = f.add("K", (0, 0, 0), "R 2.31 C -0.14")
     for i in range(18):
         f.bond(i, (i + 1) % 18)
@@ -391,10 +435,11 @@ def crown():
         a = math.radians(54.75)
         for s in (1, -1):
             f.bond(o, f.add(LONE_PAIR, f.xyz(o) + LP * (b * math.cos(a) + s * n_ * math.sin(a))))
-    for a in mol.GetAtoms():
-        if a.GetAtomicNum() == 1:
-            c = a.GetNeighbors()[0].GetIdx()
-            f.bond(c, f.add(5, x[a.GetIdx()], "C"))
+    for c in range(18):
+        if c % 3:
+            f.hydrogens(c, 2)
+    for h in range(len(f.atoms) - 24, len(f.atoms)):
+        f.atoms[h][2] = "C"
     return f
 
 

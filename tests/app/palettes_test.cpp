@@ -3,6 +3,7 @@
 #include "builders/dlgaminotypes.h"
 #include "builders/dlgatomtypes.h"
 #include "builders/dlgmetaltypes.h"
+#include "builders/dlgnucleosides.h"
 #include "builders/dlgorgmet.h"
 #include "builders/dlgringtypes.h"
 #include "builders/dlgsugartypes.h"
@@ -15,6 +16,8 @@
 #include "tests/support/modal.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDialog>
 #include <QListView>
 #include <QRadioButton>
@@ -124,6 +127,16 @@ std::vector<Ring> hetero_rings()
         rings.push_back(r);
     return rings;
 }
+
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -384,4 +397,54 @@ TEST(Heterocycles, ACancelledChoiceChangesNothingAndAChosenOneGoesBeside)
     EXPECT_EQ(w->atom->get_natom(), before + 11);  // pyridine, C5H5N
     EXPECT_NE(w->atom->get_molecule(before), w->atom->get_molecule(0));
     EXPECT_EQ(rings[10].title, "pyridine");
+}
+
+// Every builder command shows what it built at once: the view repaints
+// without waiting for some other event. The caps once added their atoms
+// and left the uncapped peptide on screen.
+TEST(BuilderCommands, EachRepaintsTheViewAtOnce)
+{
+    struct Command {
+        const char* name;
+        std::function<void(MainWindow&)> before, command;
+    };
+    const auto chain = [](MainWindow& w) {
+        w.dlgaminotypes->connectBox->click();
+        click(w.dlgaminotypes->buttons, "Ala");
+        click(w.dlgaminotypes->buttons, "Gly");
+    };
+    const auto nothing = [](MainWindow&) {};
+    const Command commands[] = {
+        {"Acet", chain, [](MainWindow& w) { w.dlgaminotypes->acetButton->click(); }},
+        {"Form", chain, [](MainWindow& w) { w.dlgaminotypes->formButton->click(); }},
+        {"N-Me", chain, [](MainWindow& w) { w.dlgaminotypes->nmeButton->click(); }},
+        {"N-H2", chain, [](MainWindow& w) { w.dlgaminotypes->nh2Button->click(); }},
+        {"residue", chain, [](MainWindow& w) { click(w.dlgaminotypes->buttons, "Ser"); }},
+        {"sugar", nothing, [](MainWindow& w) { click(w.dlgsugartypes->buttons, "Glc"); }},
+        {"ring", nothing, [](MainWindow& w) { w.dlgringtypes->buttons[0]->click(); }},
+        {"organometallic", nothing, [](MainWindow& w) { w.dlgorgmet->buttons[6]->click(); }},
+        {"nucleotide", nothing, [](MainWindow& w) { w.dlgnucleosides->nucReadA(); }},
+        {"Build Single",
+         [](MainWindow& w) {
+             w.dlgnucleosides->setNuc_connect();
+             w.dlgnucleosides->nucReadG();
+             w.dlgnucleosides->nucReadC();
+         },
+         [](MainWindow& w) { w.dlgnucleosides->nucBuildSingle(); }},
+    };
+    for (const Command& c : commands) {
+        Window w;
+        c.before(*w.window);
+        w.show_until_drawable();
+        QCoreApplication::processEvents();
+        const int atoms = w->atom->get_natom();
+        PaintCounter counter;
+        w->glwidget->installEventFilter(&counter);
+        c.command(*w.window);
+        QCoreApplication::processEvents();
+        EXPECT_NE(w->atom->get_natom(), atoms) << c.name;
+        EXPECT_GT(counter.paints, 0) << c.name;
+        w->glwidget->removeEventFilter(&counter);
+        EXPECT_TRUE(w.boxes.messages.empty()) << c.name << ": " << w.boxes.messages.front().text;
+    }
 }

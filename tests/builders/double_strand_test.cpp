@@ -155,11 +155,11 @@ TEST(DoubleStrand, AcInFormBPairsBothBases)
     ASSERT_FALSE(s2.empty());
     EXPECT_EQ(int(s1.size() + s2.size()), m.get_natom());
 
-    // Each strand is the single strand of its sequence, moved as a body.
+    // Each strand is the strand of its sequence as built, moved as a body.
     for (auto [seq, atoms] : {std::pair{QString("AC"), s1}, std::pair{QString("GT"), s2}}) {
         Panel alone;
-        alone.type(seq);
-        alone.panel.nucBuildSingle();
+        alone.atom().increment_molecule();
+        alone.panel.builder.build_one_strand(seq.toStdString(), 1, 2);
         ASSERT_EQ(alone.atom().get_natom(), int(atoms.size())) << seq.toStdString();
         EXPECT_EQ(bonds_of(alone.atom(), atoms_of_molecule(alone.atom(), 0)), bonds_of(m, atoms));
         for (size_t i = 0; i < atoms.size(); ++i)

@@ -14,7 +14,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -394,13 +397,37 @@ TEST(NucleicPanel, ConnectCollectsLettersBuiltWithTheTypeAtBuildTime)
     }
 }
 
-TEST(NucleicPanel, OneLetterSequenceBuildsNothing)
+// A build given fewer than two letters builds nothing and says so, in a box
+// naming the command and what the sequence holds.
+TEST(NucleicPanel, OneLetterSequenceBuildsNothingAndSaysSo)
 {
-    Panel p;
-    p.panel.setNuc_connect();
-    p.panel.nucReadG();
-    p.panel.nucBuildSingle();
-    EXPECT_EQ(p.atom().get_natom(), 0);
+    struct Case {
+        const char* letters;
+        bool twice;
+        const char* says;
+    };
+    const Case cases[] = {{"G", false, "Build Single needs a sequence of at least two letters, and the sequence holds only G"},
+                          {"", false, "Build Single needs a sequence of at least two letters, and the sequence is empty"},
+                          {"", true, "Build Double needs a sequence of at least two letters, and the sequence is empty"},
+                          {"A", true, "Build Double needs a sequence of at least two letters, and the sequence holds only A"}};
+    for (const Case& c : cases) {
+        Panel p;
+        MessageRecorder messages;
+        p.panel.setNuc_connect();
+        if (*c.letters == 'G')
+            p.panel.nucReadG();
+        if (*c.letters == 'A')
+            p.panel.nucReadA();
+        if (c.twice)
+            p.panel.nucBuildDouble();
+        else
+            p.panel.nucBuildSingle();
+        EXPECT_EQ(p.atom().get_natom(), 0) << c.says;
+        ASSERT_EQ(messages.messages.size(), 1u) << c.says;
+        EXPECT_EQ(messages.messages[0].title, "Nucleosides");
+        EXPECT_EQ(messages.messages[0].text.rfind(c.says, 0), 0u) << messages.messages[0].text;
+        EXPECT_NE(messages.messages[0].text.find("Nothing was built."), std::string::npos);
+    }
 }
 
 TEST(NucleicPanel, NucleotideGoesBesideAtomsPresent)
@@ -459,3 +486,61 @@ TEST(NucleicStrand, MmffTypesAfterHaddEqualRdkits)
 }
 
 }  // namespace
+
+namespace {
+
+// The closest two hydrogens of the model three or more bonds apart.
+double closest_hydrogen_pair(const Atom& m)
+{
+    double closest = 1e9;
+    for (int a = 0; a < m.get_natom(); ++a) {
+        if (m.get_atomnum(a) != 1)
+            continue;
+        const std::set<int> near = within_two_bonds(m, a);
+        for (int b = a + 1; b < m.get_natom(); ++b)
+            if (m.get_atomnum(b) == 1 && !near.count(b))
+                closest = std::min(closest, dist(m, a, b));
+    }
+    return closest;
+}
+
+}  // namespace
+
+// Single strands in every form, DNA and RNA, hold no two hydrogens closer
+// than 1.5 A and say nothing; a Z form of a sequence that does not alternate
+// purines and pyrimidines is refused with a box, as for the double strand
+// (two purines in a row put heavy atoms 1.6 A apart). The B-form templates
+// once put H1' 1.28 A from H2'' and a 2'-hydroxyl hydrogen 1.34 A from the
+// next residue.
+TEST(NucleicStrand, SingleStrandsHoldNoHydrogensCloserThan15)
+{
+    const char* sequences[] = {"ACGTACGTAC", "AAAAAA", "TTTTTT", "GCGCGC", "CATGCA", "GGGCCC"};
+    double worst = 1e9;
+    for (int type : {1, 2})
+        for (int form : {1, 2, 3})
+            for (const char* letters : sequences) {
+                std::string sequence = letters;
+                if (type == 2)
+                    std::replace(sequence.begin(), sequence.end(), 'T', 'U');
+                SCOPED_TRACE(sequence + " type " + std::to_string(type) + " form " + std::to_string(form));
+                MessageRecorder boxes;
+                Panel p;
+                p.panel.builder.build_single_strand(sequence, type, form);
+                bool alternating = true;
+                for (std::size_t i = 1; i < sequence.size(); ++i)
+                    alternating = alternating && (std::string("AG").find(sequence[i]) == std::string::npos) !=
+                                                     (std::string("AG").find(sequence[i - 1]) == std::string::npos);
+                if (form == 3 && !alternating) {
+                    EXPECT_EQ(p.atom().get_natom(), 0);
+                    ASSERT_EQ(boxes.messages.size(), 1u);
+                    EXPECT_NE(boxes.messages[0].text.find("alternating purine and pyrimidine"), std::string::npos);
+                    continue;
+                }
+                EXPECT_TRUE(boxes.messages.empty()) << boxes.messages.front().text;
+                ASSERT_GT(p.atom().get_natom(), 0);
+                const double closest = closest_hydrogen_pair(p.atom());
+                EXPECT_GE(closest, 1.5);
+                worst = std::min(worst, closest);
+            }
+    std::cout << "[ closest  ] two hydrogens in a single strand: " << worst << " A\n";
+}

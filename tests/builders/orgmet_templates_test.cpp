@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <Eigen/Geometry>
+
+#include <cmath>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -187,6 +191,67 @@ TEST(OrgMetTemplates, CyclopentadienylCentroidsLie166FromIron)
             }
         }
     }
+}
+
+// Every template as read: no two atoms three or more bonds apart (hydrogens
+// and lone pairs too) closer than 1.7 A. The crown ether once put a ring
+// carbon 2.09 A and its hydrogen 1.09 A from the unbonded K+.
+TEST(OrgMetTemplates, NoNonBondedPairUnder17)
+{
+    for (const Row& row : CATALOGUE) {
+        auto model = read(row.number);
+        const Atom& m = model->atom;
+        double closest = 1e9;
+        std::string pair = "none";
+        for (int i = 0; i < m.get_natom(); ++i) {
+            const std::set<int> near = within_two_bonds(m, i);
+            for (int j = i + 1; j < m.get_natom(); ++j) {
+                const double d = (m.get_coord(i) - m.get_coord(j)).norm();
+                if (!near.count(j) && d < closest) {
+                    closest = d;
+                    pair = m.get_atom_symbol(i) + std::to_string(i + 1) + "-" + m.get_atom_symbol(j) +
+                           std::to_string(j + 1);
+                }
+            }
+        }
+        EXPECT_GE(closest, 1.7) << row.title << " " << pair;
+        std::cout << "[ closest  ] " << row.title << " " << pair << " " << closest << "\n";
+    }
+}
+
+double torsion_of(const Atom& m, int a, int b, int c, int d)
+{
+    const Eigen::Vector3d b1 = m.get_coord(b) - m.get_coord(a), b2 = m.get_coord(c) - m.get_coord(b),
+                          b3 = m.get_coord(d) - m.get_coord(c);
+    const Eigen::Vector3d n1 = b1.cross(b2), n2 = b2.cross(b3);
+    return std::atan2(b2.norm() * b1.dot(n2), n1.dot(n2)) * 180.0 / M_PI;
+}
+
+// 18-crown-6 holds K+ as in the crystal structure of the complex: K-O 2.80,
+// K...C about 3.6 A, every O-C-C-O gauche and every C-O-C-C anti.
+TEST(OrgMetTemplates, CrownEtherRingIsThatOfThePotassiumComplex)
+{
+    auto model = read(10);
+    const Atom& m = model->atom;
+    const int k = 18;
+    ASSERT_EQ(m.get_atom_symbol(k), "K");
+    for (int i = 0; i < 18; ++i) {
+        const double d = (m.get_coord(i) - m.get_coord(k)).norm();
+        if (i % 3 == 0)
+            EXPECT_NEAR(d, 2.80, 0.005) << i;
+        else
+            EXPECT_NEAR(d, 3.6, 0.1) << i;
+        const int a = (i + 17) % 18, b = i, c = (i + 1) % 18, e = (i + 2) % 18;
+        const double t = torsion_of(m, a, b, c, e);
+        if (i % 3 == 1)
+            EXPECT_NEAR(std::fabs(t), 65.0, 1.0) << "O-C-C-O at " << i;
+        else
+            EXPECT_GT(std::fabs(t), 170.0) << "C-O-C-C or C-C-O-C at " << i;
+    }
+    for (int i = 0; i < m.get_natom(); ++i)
+        if (m.get_atomnum(i) == 1) {
+            EXPECT_GT((m.get_coord(i) - m.get_coord(k)).norm(), 3.5) << i;
+        }
 }
 
 TEST(OrgMetTemplates, BesideOtherAtomsTheTitleStaysAndTheFragmentGoesBeside)

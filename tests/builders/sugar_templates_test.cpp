@@ -5,6 +5,7 @@
 #include "model/atom.h"
 #include "perception/atomtyper.h"
 #include "tests/builders/template_geometry.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/refdata.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -312,7 +314,9 @@ TEST(GlycosideBuilding, MaltoseCellobioseAndLactoseKeepEveryConfiguration)
         // C6's face for beta.
         const double o_face = ring_face(m, maps[0], 0, o4), c6_face = ring_face(m, maps[0], 4, maps[0].at(9));
         EXPECT_EQ(o_face * c6_face < 0, c.alpha_face);
-        // Both glycosidic torsions start at 0; the hydrogens made anew stand within a few degrees.
+        // Both glycosidic torsions start at 0; the hydrogens made anew stand within a few degrees,
+        // and where the hydroxyls of the two rings still press together the torsions are turned
+        // off them by up to two 10-degree steps.
         const int h1 = [&] {
             for (const Partner p : m.partners(c1))
                 if (m.get_atomnum(p.atom) == 1)
@@ -326,8 +330,8 @@ TEST(GlycosideBuilding, MaltoseCellobioseAndLactoseKeepEveryConfiguration)
                 h4 = p.atom;
         ASSERT_GE(h1, 0);
         ASSERT_GE(h4, 0);
-        EXPECT_NEAR(m.dihdrl(h1, c1, o4, c4), 0, 5);
-        EXPECT_NEAR(m.dihdrl(c1, o4, c4, h4), 0, 5);
+        EXPECT_NEAR(m.dihdrl(h1, c1, o4, c4), 0, 25);
+        EXPECT_NEAR(m.dihdrl(c1, o4, c4, h4), 0, 25);
         // Set again on these hydrogens, both are 0 exactly.
         model->atom.set_sugar_angles(o4, c1, c.anomer, 0);
         EXPECT_NEAR(m.dihdrl(h1, c1, o4, c4), 0, 0.01);
@@ -488,4 +492,63 @@ TEST(SugarOracle, JoinsHaveTheConnectivityOfMaltoseAndIsomaltose)
     if (oracle.status == 77)
         GTEST_SKIP() << "RDKit is not installed";
     EXPECT_EQ(oracle.status, 0) << oracle.output;
+}
+
+namespace {
+
+// The closest two atoms of the model three or more bonds apart, with a
+// hydrogen among them, and the closest two heavy atoms so apart.
+std::pair<double, double> closest_contacts(const Atom& m)
+{
+    double hydrogen = 1e9, heavy = 1e9;
+    for (int a = 0; a < m.get_natom(); ++a) {
+        const std::set<int> near = within_two_bonds(m, a);
+        for (int b = a + 1; b < m.get_natom(); ++b)
+            if (!near.count(b)) {
+                const double d = m.distjm(a, b);
+                double& closest = m.get_atomnum(a) == 1 || m.get_atomnum(b) == 1 ? hydrogen : heavy;
+                closest = std::min(closest, d);
+            }
+    }
+    return {hydrogen, heavy};
+}
+
+}  // namespace
+
+// Every anomer and linkage the palette offers, as a disaccharide and a
+// tetrasaccharide of glucose (the other joinable hexoses as disaccharides,
+// kept out of the mending): one molecule with every glycosidic bond, no
+// hydrogen closer than 1.5 A to another atom three or more bonds away and
+// no such heavy atoms closer than 2.5 A, or a warning naming the units.
+// Four glucoses joined alpha 1-3 once put a hydroxyl hydrogen 0.65 A from a
+// hydrogen of the next unit without a word.
+TEST(GlycosideBuilding, EveryAnomerAndLinkageGivesASoundChainOrSaysWhere)
+{
+    double worst = 1e9;
+    for (int number = 9; number <= 17; ++number)
+        for (const int anomer : {ALPHA, BETA})
+            for (const int linkage : {2, 3, 4, 6})
+                for (const int units : {2, 4}) {
+                    if (units == 4 && number != 11)
+                        continue;
+                    SCOPED_TRACE(std::to_string(units) + " of sugar " + std::to_string(number) + " anomer " +
+                                 std::to_string(anomer) + " 1-" + std::to_string(linkage));
+                    MessageRecorder boxes;
+                    auto model = empty_model();
+                    for (int k = 0; k < units; ++k)
+                        read_sugar_data(number, &model->atom, 1, anomer, linkage);
+                    const Atom& m = model->atom;
+                    EXPECT_EQ(molecules_of(m), 1);
+                    const auto [hydrogen, heavy] = closest_contacts(m);
+                    if (boxes.messages.empty()) {
+                        EXPECT_GE(hydrogen, 1.5);
+                        EXPECT_GE(heavy, 2.5);
+                        worst = std::min(worst, hydrogen);
+                    } else {
+                        ASSERT_EQ(boxes.messages.size(), 1u);
+                        EXPECT_NE(boxes.messages[0].text.find("units counted from the first"), std::string::npos)
+                            << boxes.messages[0].text;
+                    }
+                }
+    std::cout << "[ closest  ] hydrogen to any atom in a built chain: " << worst << " A\n";
 }

@@ -204,3 +204,14 @@ CipLabels parse_cip_labels(const std::string& output)
         found[record][atom] = label;
     return found;
 }
+
+std::set<int> within_two_bonds(const Atom& m, int i)
+{
+    std::set<int> near{i};
+    for (const Partner p : m.partners(i)) {
+        near.insert(p.atom);
+        for (const Partner q : m.partners(p.atom))
+            near.insert(q.atom);
+    }
+    return near;
+}

@@ -10,6 +10,7 @@
 #include <Eigen/Core>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,9 @@ std::vector<Eigen::Vector3d> text_coordinates(const TemplateText& text);
 
 // Hill formula of the model's atoms ("C6H12", "C8H7N").
 std::string formula_of(const Atom& m);
+
+// Atom i and the atoms within two bonds of it (coordination bonds count).
+std::set<int> within_two_bonds(const Atom& m, int i);
 
 // Every bond once as (lower, higher, order), from the model's bond slots.
 int count_bonds_of_order(const Atom& m, int order);
