@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
+#include <memory>
 #include <random>
 #include <tuple>
 
@@ -588,26 +590,25 @@ bool alternating(const std::string& sequence)
     return true;
 }
 
-// A few duplexes for every run; with QUARVEX_DUPLEX_TABLE set to a field's
-// code (1 MMX, 3 MM3, 7 MMFF94) the whole table of that field: poly-A/T,
-// alternating A/T, A/T blocks and mixed sequences in the A and B forms, and
-// in the Z form where it is allowed.
+// The table of double strands of one field and one form, as the variables
+// QUARVEX_DUPLEX_TABLE (the field's code: 1 MMX, 3 MM3, 7 MMFF94) and
+// QUARVEX_DUPLEX_FORM (1 A, 2 B, 3 Z) name them; CTest runs each pair as a
+// test of its own. Six base pairs show every check of a step: poly-A (poly-T
+// builds the same duplex with its strands swapped), alternating A/T from
+// either end, an A/T block junction each way, alternating G/C, mixed, and
+// the purine-pyrimidine repeats; in the Z form those that do not alternate
+// are refused.
 std::vector<DuplexCase> duplex_cases()
 {
-    if (const char* field = std::getenv("QUARVEX_DUPLEX_TABLE")) {
-        const std::vector<std::string> sequences = {
-            "AAAAAAAAAA", "TTTTTTTTTT", "ATATATATAT", "TATATATA",     "AAAAATTTTT",
-            "TTTTTAAAAA", "AATTAATTAA", "GCGCGCGCGC", "GCGATCGATC",   "CGCGAATTCGCG",
-            "ACGTACGTAC", "GCATGCATGC", "CACACACACA", "TGTGTGTG"};
-        std::vector<DuplexCase> cases;
-        for (int form : {1, 2, 3})
-            for (const std::string& s : sequences)
-                cases.push_back({s, form, field_from_code(std::atoi(field))});
-        return cases;
-    }
-    return {{"ATATATATAT", 2, Field::MMFF94}, {"AAAAATTTTT", 2, Field::MM3},    {"TATATATA", 1, Field::MMX},
-            {"GCGATCGATC", 1, Field::MMFF94}, {"GCGCGCGCGC", 2, Field::MMFF94}, {"GCATGCATGC", 3, Field::MMFF94},
-            {"GCGATCGATC", 3, Field::MMFF94}};
+    const char* field = std::getenv("QUARVEX_DUPLEX_TABLE");
+    const char* form = std::getenv("QUARVEX_DUPLEX_FORM");
+    if (!field || !form)
+        return {};
+    std::vector<DuplexCase> cases;
+    for (const std::string& s : {"AAAAAA", "ATATAT", "TATATA", "AAATTT", "TTTAAA", "GCGCGC", "GCGATC", "ACGTAC",
+                                 "GCATGC", "CACACA", "TGTGTG"})
+        cases.push_back({s, std::atoi(form), field_from_code(std::atoi(field))});
+    return cases;
 }
 
 // Each duplex is built with its pairs one screw apart (every step measured
@@ -621,7 +622,11 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
 {
     // Turn and rise of the single strand per repeat of its helix.
     const double turn_of[] = {0, 33.9, 34.4, -59.7}, rise_of[] = {0, 2.09, 3.26, 8.42};
-    for (const DuplexCase& c : duplex_cases()) {
+    const std::vector<DuplexCase> cases = duplex_cases();
+    if (cases.empty())
+        GTEST_SKIP() << "run by CTest, one field and form a test (builders.duplex_table_*)";
+    double pairing[2] = {1e9, 0}, contact = 1e9, bond_miss = 0, turn_miss = 0, rise_miss = 0;
+    for (const DuplexCase& c : cases) {
         SCOPED_TRACE(c.sequence + " form " + std::to_string(c.form) + " field " + std::to_string(field_code(c.field)));
         const std::size_t step = c.form == 3 ? 2 : 1;
         Panel p;
@@ -647,32 +652,39 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
                 if (m.get_atomnum(i) > 1 && m.get_atomnum(j) > 1)
                     closest = std::min(closest, dist(m, i, j));
         EXPECT_GE(closest, 2.6);
+        contact = std::min(contact, closest);
         // Every bond keeps its length: within 0.1 A of the same bond in the
-        // strand built alone, or in that strand minimised alone in the same
-        // field (where the templates' lengths differ from the field's).
+        // strand as built alone, or in that strand minimised alone in the
+        // same field (where the templates' lengths differ from the field's).
         const QString first = QString::fromStdString(c.sequence);
         for (auto [atoms, sequence] : {std::pair{s1, first}, std::pair{s2, reverse_complement(first)}}) {
-            Panel built, relaxed;
-            bool minimised = false;
-            for (Panel* alone : {&built, &relaxed}) {
-                alone->model->parameters.get_parameters(c.field);
-                alone->model->forcefield.set_field(c.field);
-                alone->type(sequence, c.form);
-                alone->panel.nucBuildSingle();
-            }
+            Panel built;
+            built.model->parameters.get_parameters(c.field);
+            built.model->forcefield.set_field(c.field);
+            built.atom().increment_molecule();
+            built.panel.builder.build_one_strand(sequence.toStdString(), 1, c.form);
+            std::unique_ptr<Panel> relaxed;
             ASSERT_EQ(built.atom().get_natom(), int(atoms.size()));
             for (int i = 0; i < built.atom().get_natom(); ++i)
                 for (const Partner q : built.atom().partners(i)) {
                     const double d = dist(m, atoms[i], atoms[q.atom]);
-                    if (q.atom < i || std::fabs(d - dist(built.atom(), i, q.atom)) < 0.1)
+                    if (q.atom < i)
                         continue;
+                    double miss = std::fabs(d - dist(built.atom(), i, q.atom));
                     // The strand minimised alone only where the strand as built differs.
-                    if (!minimised)
-                        relax_atoms(relaxed.atom(), atoms_of_molecule(relaxed.atom(), 0), {}, {});
-                    minimised = true;
-                    EXPECT_LT(std::fabs(d - dist(relaxed.atom(), i, q.atom)), 0.1)
-                        << sequence.toStdString() << " bond " << m.get_atom_symbol(atoms[i]) << i << "-"
-                        << m.get_atom_symbol(atoms[q.atom]) << q.atom << " " << d;
+                    if (miss >= 0.1 && !relaxed) {
+                        relaxed = std::make_unique<Panel>();
+                        relaxed->model->parameters.get_parameters(c.field);
+                        relaxed->model->forcefield.set_field(c.field);
+                        relaxed->type(sequence, c.form);
+                        relaxed->panel.nucBuildSingle();
+                        relax_atoms(relaxed->atom(), atoms_of_molecule(relaxed->atom(), 0), {}, {});
+                    }
+                    if (miss >= 0.1)
+                        miss = std::fabs(d - dist(relaxed->atom(), i, q.atom));
+                    bond_miss = std::max(bond_miss, miss);
+                    EXPECT_LT(miss, 0.1) << sequence.toStdString() << " bond " << m.get_atom_symbol(atoms[i]) << i
+                                         << "-" << m.get_atom_symbol(atoms[q.atom]) << q.atom << " " << d;
                 }
         }
         // A hydrogen-bond restraint whose hydrogen sits on a nitrogen is a
@@ -700,6 +712,8 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
         EXPECT_EQ(wc, 3 * gc + 2 * (n - gc));
         EXPECT_GE(shortest, 2.8);
         EXPECT_LE(longest, 3.1);
+        pairing[0] = std::min(pairing[0], shortest);
+        pairing[1] = std::max(pairing[1], longest);
         const std::vector<int> p1 = phosphorus_of_molecule(m, 0), p2 = phosphorus_of_molecule(m, 1);
         ASSERT_EQ(int(p1.size()), n);
         ASSERT_EQ(int(p2.size()), n);
@@ -707,6 +721,8 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
             const auto [turn, rise] = screw_between(base_pair(m, p1, p2, k), base_pair(m, p1, p2, k + step));
             EXPECT_NEAR(turn, turn_of[c.form], 1.0) << "step " << k;
             EXPECT_NEAR(rise, rise_of[c.form], 0.3) << "step " << k;
+            turn_miss = std::max(turn_miss, std::fabs(turn - turn_of[c.form]));
+            rise_miss = std::max(rise_miss, std::fabs(rise - rise_of[c.form]));
         }
         // The pair stays where the strands were built, so the view centres
         // it and it can be saved as the single strands are.
@@ -722,6 +738,9 @@ TEST(DoubleStrand, DuplexesPairOneScrewApartWithoutClashes)
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_GT(QFileInfo(QString::fromStdString(path)).size(), 0);
     }
+    std::cout << "[ figures  ] Watson-Crick N to acceptor " << pairing[0] << "-" << pairing[1]
+              << " A; closest heavy atoms across strands " << contact << " A; bonds within " << bond_miss
+              << " A; steps within " << turn_miss << " degrees and " << rise_miss << " A\n";
 }
 
 // A duplex that misses its helix says where: a nucleotide moved 1.5 A along
