@@ -36,6 +36,11 @@ const double WAVENUMBER = std::sqrt(418.4) / (6.2831853 * 0.0299792458);
 // (km/mol) per (e)^2 of the dipole derivative along a unit displacement.
 const double INTENSITY = 97.217;
 const double TEMPERATURE = 298.15;
+// Eigenvalues this small beside the largest are rounding (see
+// to_wavenumbers): the solver's error in an eigenvalue is some multiple of
+// the double precision (2e-16) of the largest, and a wavenumber of a
+// millionth of the largest, some 0.004 cm-1, describes no vibration.
+const double ROUNDING = 1e-12;
 // Masses of zero or less would divide by zero.
 const double SMALLEST_MASS = 0.001;
 // Atoms this close (angstrom) to the image of another count as carried onto
@@ -83,6 +88,28 @@ bool has_partner(const std::vector<double>& wavenumber, int j)
     const int n = static_cast<int>(wavenumber.size());
     return (j > 0 && std::fabs(wavenumber[j - 1] - wavenumber[j]) <= width) ||
            (j + 1 < n && std::fabs(wavenumber[j + 1] - wavenumber[j]) <= width);
+}
+
+// Eigenvalues, in kcal/(mol A^2 amu), to wavenumbers in place. A negative
+// eigenvalue is a curvature downhill, whose imaginary frequency is written
+// as a negative wavenumber. The line between a rigid motion and an
+// imaginary mode is not drawn by size: off a stationary point the
+// rotations of the whole Hessian have eigenvalues of the size of the
+// gradient times the atoms' distances, hundreds of cm-1 either way for a
+// structure as drawn, as large as any real imaginary mode. The
+// translations and rotations are therefore built from the geometry and
+// held apart before the diagonalisation, and come here at exactly zero;
+// every other eigenvalue is a vibration's own curvature. Within ROUNDING
+// of zero, beside the largest eigenvalue, it is zero.
+void to_wavenumbers(std::vector<double>& values)
+{
+    double largest = 0.0;
+    for (double v : values)
+        largest = std::max(largest, std::fabs(v));
+    for (double& v : values)
+        v = std::fabs(v) <= ROUNDING * largest ? 0.0
+            : v < 0.0                         ? -WAVENUMBER * std::sqrt(-v)
+                                              : WAVENUMBER * std::sqrt(v);
 }
 
 const char* const RULE = "==========================================================";
@@ -231,10 +258,9 @@ void Compute::vibrate(std::string path)
     write_structure_section(structure, *atom);
     std::string vib = structure.str();
 
-    // Eigenvalues to wavenumbers (an imaginary one keeps its size), and
-    // eigenvectors to Cartesian displacements of unit length.
-    for (double& w : wavenumber)
-        w = WAVENUMBER * std::sqrt(std::fabs(w));
+    // Eigenvalues to wavenumbers, and eigenvectors to Cartesian
+    // displacements of unit length.
+    to_wavenumbers(wavenumber);
     for (int j = 0; j < n; ++j) {
         double* column = modes.data() + static_cast<std::size_t>(j) * n;
         double length = 0.0;
@@ -347,6 +373,16 @@ void Compute::vibrate(std::string path)
         log << std::left << std::setw(5) << i << std::right << std::setprecision(3)
             << std::setw(8) << wavenumber[i] << "  " << std::left << std::setw(6)
             << symname[species[i]] << std::right << std::setw(8) << intensity[i] << std::endl;
+    const long imaginary =
+        std::count_if(wavenumber.begin(), wavenumber.begin() + std::max(counted, 0),
+                      [](double w) { return w < 0.0; });
+    if (imaginary > 0)
+        log << "Imaginary Frequencies: " << imaginary
+            << (imaginary == 1 ? " (listed with a negative wavenumber)"
+                               : " (listed with negative wavenumbers)")
+            << ": the structure is not a minimum but a saddle point or not yet minimised; "
+            << (imaginary == 1 ? "the mode is" : "the modes are")
+            << " left out of the zero-point energy and the thermochemistry." << std::endl;
 
     double mass = 0.0;
     for (int i = 0; i < natom; ++i)

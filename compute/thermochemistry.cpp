@@ -45,13 +45,13 @@ Thermochemistry thermochemistry(double mass, double ix, double iy, double iz, in
         rot.entropy -= 4.5736 * std::log10(static_cast<double>(symmetry_number));
     complete(rot, 0.0, t);
 
-    // A zero wavenumber (a frozen coordinate) has no oscillator to count.
+    // A zero wavenumber (a frozen coordinate) has no oscillator to count,
+    // and an imaginary one (negative) is a motion across a barrier.
     ThermoRow& vib = th.vibrational;
     double excited = 0.0, occupation = 0.0, log_sum = 0.0;
-    for (double v : wavenumbers) {
-        if (v == 0.0)
+    for (double nu : wavenumbers) {
+        if (!(nu > 0.0))
             continue;
-        const double nu = std::fabs(v);
         const double x = std::exp(-1.43893 * nu / t);
         th.zero_point += 0.5 * nu * 0.0028591;
         excited += 0.0028591 * nu * x / (1.0 - x);

@@ -22,10 +22,11 @@ struct Thermochemistry {
 };
 
 // mass: total mass (amu); ix <= iy <= iz: principal moments (1e-39 g cm2);
-// shape: the rotor shape (1 linear); symmetry_number: rotational symmetry
-// number; chiral: a racemic mixture; wavenumbers: the fundamentals counted
-// (cm-1; a zero wavenumber adds nothing); steric: the steric energy added to
-// the totals of energy, enthalpy and free energy; temperature in K.
+// shape: the rotor shape (1 linear); symmetry_number: rotational symmetry number;
+// chiral: a racemic mixture; wavenumbers: the fundamentals counted (cm-1; a
+// zero one adds nothing, nor does a negative, imaginary, one to the
+// zero-point energy or the thermal sums); steric: the steric energy added
+// to the totals of energy, enthalpy and free energy; temperature in K.
 Thermochemistry thermochemistry(double mass, double ix, double iy, double iz, int shape,
                                 int symmetry_number, bool chiral,
                                 const std::vector<double>& wavenumbers, double steric,

@@ -75,7 +75,11 @@ QString dlgFreqControl::frequency_text(int mode) const
 {
     if (mode < 0 || mode >= freqdata->get_nvib())
         return " ";
-    return QString::number(freqdata->get_frequency(mode), 'g', 6);
+    // A negative wavenumber is an imaginary frequency: the structure is not
+    // a minimum along that mode.
+    const double f = freqdata->get_frequency(mode);
+    const QString text = QString::number(f, 'g', 6);
+    return f < 0.0 ? text + tr(" (imaginary)") : text;
 }
 
 void dlgFreqControl::take_rest_geometry()

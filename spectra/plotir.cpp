@@ -110,13 +110,18 @@ void plotIr::paint_window(QPainter* painter)
 
     const int nvib = freqdata->get_nvib();
     painter->drawLine(R - 5, T, R - 5, B);
+    // The ticks of imaginary frequencies (negative wavenumbers) are red.
+    const QPen plain = painter->pen();
+    const QPen imaginary(Qt::red, 2);
     for (int k = 0; k < nvib; ++k) {
         const double f = freqdata->get_frequency(k);
         if (!usable_frequency(f))
             continue;
         const int y = height_of(f, T, B);
+        painter->setPen(f < 0.0 ? imaginary : plain);
         painter->drawLine(R - 5, y, R - 15, y);
     }
+    painter->setPen(plain);
 
     const int W = R - L;
     QPolygon curve;

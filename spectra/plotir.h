@@ -4,7 +4,8 @@
 // The small IR plot at the top of the vibration panel: the broadened IR
 // spectrum of the current vibrations in a vertical strip, wavenumbers running
 // upwards and absorption growing to the left, a tick per mode at the right
-// and a red dot at the selected mode. A click selects the nearest mode.
+// (red for an imaginary frequency, a negative wavenumber) and a red dot at
+// the selected mode. A click selects the nearest mode.
 
 #include <QWidget>
 #include <vector>

@@ -11,6 +11,8 @@ minimisation:
   ammonia.sdf       C3v, threefold axis along z
   methane.sdf       Td
   water_renumbered.sdf  water.sdf with its hydrogens first
+  ethane_eclipsed.sdf, ethane_staggered.sdf  D3h and D3d ethane, C-C along z
+  biphenyl_planar.sdf  D2h biphenyl, both rings in the xy plane
 
 Run from the project root: tools/make_vibrate_fixtures.py"""
 
@@ -117,3 +119,34 @@ for name, title, symbol, r in (("bf3.sdf", "boron trifluoride", "F", 1.31), ("bh
           [("B", (0, 0, 0))] + [(symbol, (r * math.cos(math.radians(120 * k)), r * math.sin(math.radians(120 * k)), 0))
                                 for k in range(3)],
           [(1, 2, 1), (1, 3, 1), (1, 4, 1)])
+
+# Ethane with C-C along z, eclipsed (D3h, the saddle of the methyl turn)
+# and staggered (D3d, the minimum).
+cc, ch, hcc = 1.53, 1.094, math.radians(110.9)
+for name, turn in (("ethane_eclipsed.sdf", 0), ("ethane_staggered.sdf", 60)):
+    atoms = [("C", (0, 0, cc / 2)), ("C", (0, 0, -cc / 2))]
+    for end, side, offset in ((1, 1, 0), (2, -1, turn)):
+        for k in range(3):
+            a = math.radians(120 * k + offset)
+            atoms.append(("H", (ch * math.sin(hcc) * math.cos(a), ch * math.sin(hcc) * math.sin(a),
+                                side * (cc / 2 - ch * math.cos(hcc)))))
+    write(name, name[:-4].replace("_", " "), atoms,
+          [(1, 2, 1)] + [(1, 3 + k, 1) for k in range(3)] + [(2, 6 + k, 1) for k in range(3)])
+
+# Planar biphenyl (D2h, the saddle of the turn between its rings): regular
+# rings of 1.397 A in the xy plane joined along x by 1.49 A, C-H 1.084 A.
+rc, link, ch = 1.397, 1.49, 1.084
+atoms, bonds = [], []
+for ring, side in ((0, 1), (1, -1)):
+    centre = side * (link / 2 + rc)
+    first = len(atoms)
+    for k in range(6):
+        a = math.radians(180 + 60 * k) if side > 0 else math.radians(60 * k)
+        atoms.append(("C", (centre + rc * math.cos(a), rc * math.sin(a), 0)))
+        bonds.append((first + k + 1, first + (k + 1) % 6 + 1, 2 if k % 2 == 0 else 1))
+    for k in range(1, 6):
+        a = math.radians(180 + 60 * k) if side > 0 else math.radians(60 * k)
+        atoms.append(("H", (centre + (rc + ch) * math.cos(a), (rc + ch) * math.sin(a), 0)))
+        bonds.append((first + k + 1, len(atoms), 1))
+bonds.append((1, 12, 1))
+write("biphenyl_planar.sdf", "planar biphenyl", atoms, bonds)

@@ -13,10 +13,12 @@
 #include "forcefield/forcefield.h"
 #include "io/finfo.h"
 #include "model/atom.h"
+#include "spectra/dlgfreqcontrol.h"
 #include "tests/app/command_window.h"
 #include "tests/support/refdata.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -233,6 +235,29 @@ TEST(ComputeCommands, NormalModesWriteTheNamedFileACancelChangesNothing)
     EXPECT_FALSE(QFileInfo::exists(path + ".vib"));
     EXPECT_EQ(w->activeTool, 11);
     EXPECT_NE(w.shown("MM Energy"), "0");
+}
+
+// Eclipsed ethane is a saddle point: the vibration panel lists its turn
+// about the C-C bond with a negative wavenumber, marked as imaginary, and
+// no other mode so.
+TEST(ComputeCommands, NormalModesOfASaddleMarkItsImaginaryMode)
+{
+    QTemporaryDir dir;
+    Window w;
+    w.read("ethane_eclipsed.sdf");
+    w->forcefield->set_field(Field::MMFF94);
+    w.boxes.answer_file(dir.filePath("ethane.vib").toStdString());
+    w.trigger("Normal Vibrational Modes");
+    ASSERT_EQ(w->activeTool, 11);
+    QComboBox* list = w->dlgfreqcontrol->findChild<QComboBox*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 24);
+    QStringList marked;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemText(i).endsWith(" (imaginary)"))
+            marked << list->itemText(i);
+    ASSERT_EQ(marked.size(), 1) << marked.join(", ").toStdString();
+    EXPECT_TRUE(marked[0].startsWith("-336.")) << marked[0].toStdString();
 }
 
 namespace {

@@ -10,10 +10,12 @@
 #include "app/mydlgexit.h"
 #include "builders/dlgaminotypes.h"
 #include "compute/compute.h"
+#include "forcefield/forcefield.h"
 #include "io/dlgmultistr.h"
 #include "io/finfo.h"
 #include "model/atom.h"
 #include "orbitals/dlgsurface.h"
+#include "spectra/dlgfreqcontrol.h"
 #include "spectra/dlgmovie.h"
 #include "tests/app/command_window.h"
 #include "tests/support/modal.h"
@@ -22,6 +24,7 @@
 #include "view/glwidget.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
@@ -544,4 +547,32 @@ TEST(WindowScreenshots, MovieThenOpen)
     w.trigger("Properties");
     settle(300);
     EXPECT_TRUE(w.on_screen().save(folder + "/movie_then_open_properties.png"));
+}
+
+// The vibration panel after the normal modes of eclipsed ethane, a saddle
+// point, with its imaginary mode selected: the negative wavenumber marked
+// as imaginary in the list and a red tick on the IR plot below zero. The
+// picture goes into the folder QUARVEX_SCREENSHOTS names.
+TEST(WindowScreenshots, VibrationPanelMarksAnImaginaryMode)
+{
+    const QString folder = qEnvironmentVariable("QUARVEX_SCREENSHOTS");
+    if (!on_x_server() || folder.isEmpty())
+        GTEST_SKIP() << "pictures only on an X server into QUARVEX_SCREENSHOTS";
+    QDir().mkpath(folder);
+    QTemporaryDir work;
+    CommandWindow w;
+    w.read(test_data_dir() + "/compute/ethane_eclipsed.sdf", 2);
+    w->forcefield->set_field(Field::MMFF94);
+    w->resize(1200, 900);
+    w.show_until_drawable();
+    w.boxes.answer_file((work.path() + "/ethane.vib").toStdString());
+    w.trigger("Normal Vibrational Modes");
+    QComboBox* list = w->dlgfreqcontrol->findChild<QComboBox*>();
+    ASSERT_NE(list, nullptr);
+    const int imaginary = list->findText(" (imaginary)", Qt::MatchEndsWith);
+    ASSERT_GE(imaginary, 0);
+    list->setCurrentIndex(imaginary);
+    settle(500);
+    const QImage picture = w->screen()->grabWindow(w->winId()).toImage();
+    EXPECT_TRUE(picture.save(folder + "/vibration_panel_imaginary.png"));
 }

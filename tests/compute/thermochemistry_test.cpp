@@ -83,6 +83,23 @@ TEST(Thermochemistry, LinearRotorAndSingleAtomStayFinite)
     EXPECT_TRUE(std::isfinite(atom.total.free_energy));
 }
 
+// An imaginary frequency (a negative wavenumber, at a saddle point) is no
+// oscillator: it adds nothing to the zero-point energy or the thermal sums.
+TEST(Thermochemistry, AnImaginaryFrequencyAddsNothing)
+{
+    const Thermochemistry with = thermochemistry(30.0, 1.0, 4.0, 4.5, Ptgrp::ASYMMETRIC, 6, false,
+                                                 {3000.0, 1400.0, -300.0}, 0.0);
+    const Thermochemistry without = thermochemistry(30.0, 1.0, 4.0, 4.5, Ptgrp::ASYMMETRIC, 6,
+                                                    false, {3000.0, 1400.0}, 0.0);
+    EXPECT_EQ(with.zero_point, without.zero_point);
+    EXPECT_NEAR(with.zero_point, 0.5 * 0.0028591 * 4400.0, 1e-12);
+    for (auto row : {&Thermochemistry::vibrational, &Thermochemistry::total}) {
+        EXPECT_EQ((with.*row).energy, (without.*row).energy);
+        EXPECT_EQ((with.*row).entropy, (without.*row).entropy);
+        EXPECT_EQ((with.*row).heat_capacity, (without.*row).heat_capacity);
+    }
+}
+
 // A frozen coordinate (a fixed atom) gives a wavenumber of exactly zero,
 // which counts as no oscillator instead of an infinite entropy.
 TEST(Thermochemistry, AZeroWavenumberAddsNothing)

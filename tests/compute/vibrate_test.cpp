@@ -3,6 +3,7 @@
 #include "tests/compute/compute_job.h"
 
 #include "energy/derivs.h"
+#include "io/finfo.h"
 #include "model/freqdata.h"
 
 #include <Eigen/Eigenvalues>
@@ -59,13 +60,22 @@ std::vector<double> stored_wavenumbers(const FreqData& f)
     return w;
 }
 
+// The fundamentals the report lists: wavenumber and species label.
+std::vector<std::pair<double, std::string>> reported_fundamentals(const std::string& log)
+{
+    std::vector<std::pair<double, std::string>> modes;
+    const std::regex line("\n[0-9]+ +(-?[0-9.]+)  (\\S+) +[0-9.]+(?=\n)");
+    for (std::sregex_iterator m(log.begin(), log.end(), line), end; m != end; ++m)
+        modes.emplace_back(std::stod((*m)[1]), (*m)[2]);
+    return modes;
+}
+
 // The species labels of the fundamentals from the report in the log.
 std::vector<std::string> reported_species(const std::string& log)
 {
     std::vector<std::string> labels;
-    const std::regex line("\n[0-9]+ +[0-9.]+  (\\S+) +[0-9.]+(?=\n)");
-    for (std::sregex_iterator m(log.begin(), log.end(), line), end; m != end; ++m)
-        labels.push_back((*m)[1]);
+    for (const auto& mode : reported_fundamentals(log))
+        labels.push_back(mode.second);
     return labels;
 }
 
@@ -426,4 +436,104 @@ TEST(NormalModeJob, AFixedAtomGivesThreeZeroModesAndAFiniteReport)
     EXPECT_NE(log.find("\nTotal: "), std::string::npos);
     EXPECT_EQ(log.find("nan"), std::string::npos) << log;
     EXPECT_EQ(log.find("inf"), std::string::npos) << log;
+}
+
+namespace {
+
+// The eigenvalues below -50 cm-1 of the mass-weighted Hessian of the open
+// calculation taken whole, the translations and rotations not held apart.
+int plain_imaginary(Job& job)
+{
+    Sparse s;
+    s.fill(job.compute);
+    Eigen::MatrixXd h = s.dense();
+    for (int r = 0; r < h.rows(); ++r)
+        for (int c = 0; c < h.cols(); ++c)
+            h(r, c) /= std::sqrt(job.atom.get_atomwt(r / 3) * job.atom.get_atomwt(c / 3));
+    const Eigen::VectorXd values = Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(h).eigenvalues();
+    return static_cast<int>((values.array() < -std::pow(50.0 / WAVENUMBER, 2)).count());
+}
+
+}  // namespace
+
+// A saddle point keeps its imaginary frequency as a negative wavenumber:
+// eclipsed ethane, where it stands and at its saddle, and planar biphenyl at
+// its saddle (Newton steps keep the symmetry that holds them there) list one
+// each, the turn about the central bond, as the softest vibration; the
+// report counts it and leaves it out of the zero-point energy, and the
+// vibration file keeps its sign and reads back. The staggered minimum lists
+// none. The translations and rotations stay at zero wherever the structure
+// stands: taken with the rest of the Hessian, the rotations of a structure
+// off its stationary point would add imaginary modes as large as real ones
+// (water as drawn three near 410 cm-1, eclipsed ethane one of 79 cm-1).
+TEST(NormalModeJob, ASaddlePointListsItsImaginaryFrequency)
+{
+    struct Case {
+        const char* file;
+        bool at_stationary_point;
+        int imaginary;
+        const char* species;  // of the imaginary mode
+        int plain;            // below -50 cm-1 in the whole Hessian
+    };
+    const Case cases[] = {
+        {"ethane_eclipsed.sdf", false, 1, "A1''", 2},
+        {"ethane_eclipsed.sdf", true, 1, "A1''", 1},
+        {"biphenyl_planar.sdf", true, 1, "Au", 1},
+        {"ethane_staggered.sdf", true, 0, "", 0},
+        {"water.sdf", false, 0, "", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.at_stationary_point ? " at rest" : " as read"));
+        Job job;
+        job.read(c.file);
+        job.forcefield.set_field(MMFF94);
+        if (c.at_stationary_point)
+            newton_minimum(job, MMFF94);
+        ASSERT_TRUE(job.setup(MMFF94));
+        EXPECT_EQ(plain_imaginary(job), c.plain);
+        job.compute.end_calculation();
+        const std::string vib = job.dir.filePath("modes.vib").toStdString();
+        job.compute.do_normalmode(vib);
+        const std::vector<double> w = stored_wavenumbers(job.freqdata);
+        const int n = 3 * job.n();
+        ASSERT_EQ(static_cast<int>(w.size()), n);
+        const int counted = n - 6;
+        EXPECT_EQ(std::count_if(w.begin(), w.end(), [](double v) { return v < 0.0; }), c.imaginary);
+        for (int i = counted; i < n; ++i)
+            EXPECT_EQ(w[i], 0.0) << "mode " << i;
+        EXPECT_GT(w[counted - 1 - c.imaginary], 100.0);
+
+        const std::string log = job.log();
+        const std::vector<std::pair<double, std::string>> listed = reported_fundamentals(log);
+        ASSERT_EQ(static_cast<int>(listed.size()), counted) << log;
+        double zero_point = 0.0;
+        for (int i = 0; i < counted; ++i) {
+            EXPECT_NEAR(listed[i].first, w[i], 0.0005) << "mode " << i;
+            if (w[i] > 0.0)
+                zero_point += 0.5 * 0.0028591 * w[i];
+        }
+        std::smatch zpe;
+        ASSERT_TRUE(std::regex_search(log, zpe, std::regex("Zero Point Energy: (\\S+) kcal/mol")));
+        EXPECT_NEAR(std::stod(zpe[1]), zero_point, 0.0006);
+        const std::size_t flagged = log.find("Imaginary Frequencies: ");
+        if (c.imaginary == 0) {
+            EXPECT_EQ(flagged, std::string::npos);
+        } else {
+            EXPECT_LT(w[counted - 1], -50.0);
+            EXPECT_EQ(listed[counted - 1].second, c.species);
+            ASSERT_NE(flagged, std::string::npos);
+            EXPECT_EQ(log.substr(flagged + 23, 2), std::to_string(c.imaginary) + " ");
+            EXPECT_NE(log.find("the structure is not a minimum", flagged), std::string::npos);
+        }
+
+        Atom atom(&job.parameters, &job.forcefield);
+        atom.init();
+        FreqData back(&atom);
+        Finfo reader(&atom, &job.forcefield, &job.parameters, nullptr, nullptr, nullptr, nullptr,
+                     &back, nullptr, nullptr, nullptr, nullptr);
+        reader.read_vib(vib);
+        ASSERT_EQ(back.get_nvib(), n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(back.get_frequency(i), w[i], 0.0005) << "mode " << i;
+    }
 }

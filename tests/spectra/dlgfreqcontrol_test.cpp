@@ -205,18 +205,22 @@ TEST(VibrationPanel, NoModesAndNoSelectionReadNothing)
     EXPECT_EQ(p.coordinates(), p.rest);
 }
 
+// An imaginary frequency keeps its sign and is marked as imaginary.
 TEST(VibrationPanel, InitializeSelectsTheFirstModeAndListsEveryFrequency)
 {
     Panel p;
-    p.set_modes({{-98.7, 0.1}, {1234.5678, 9.0}});
+    p.set_modes({{-98.7, 0.1}, {1234.5678, 9.0}, {0.0, 0.0}});
     p.panel.initialize();
     QComboBox* list = p.panel.findChild<QComboBox*>();
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->itemText(0), "-98.7");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(0), "-98.7 (imaginary)");
     EXPECT_EQ(list->itemText(1), "1234.57");
+    EXPECT_EQ(list->itemText(2), "0");
     EXPECT_EQ(list->currentIndex(), 0);
     EXPECT_EQ(p.panel.get_plot()->get_selectFreq(), 0);
-    EXPECT_EQ(p.label(), "-98.7");
+    EXPECT_EQ(p.label(), "-98.7 (imaginary)");
+    list->setCurrentIndex(1);
+    EXPECT_EQ(p.label(), "1234.57");
 }
 
 TEST(VibrationPanel, VmdExportWritesTwentyFramesAtSuccessivePhases)

@@ -172,3 +172,22 @@ TEST(PlotIr, TheMarkerSitsAtTheSelectedModeAndTheCurveStartsAtTheTop)
     // A band of value 1 reaches 25 pixels left of the frame.
     EXPECT_NE(image.pixelColor(0, y), QColor(Qt::white));
 }
+
+// The tick of an imaginary frequency (a negative wavenumber) is red, those of
+// real ones black; the marker dot stays at the selected mode.
+TEST(PlotIr, AnImaginaryFrequencyHasARedTick)
+{
+    IrPlot p({{-500.0, 0.0}, {1500.0, 1.0}});
+    ASSERT_EQ(p.plot.get_freqMin(), -1000);
+    QImage image(100, 460, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        p.plot.paint_window(&painter);
+    }
+    // Frame 20..79 x 20..439: the ticks run from x 64 to 74, at grid point
+    // f + 1000 of 5000.
+    const auto tick_y = [](double f) { return static_cast<int>(439 - (f + 1000.0) / 5000 * 419); };
+    EXPECT_EQ(image.pixelColor(69, tick_y(-500.0)), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(69, tick_y(1500.0)), QColor(Qt::black));
+}
