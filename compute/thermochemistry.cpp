@@ -30,7 +30,9 @@ Thermochemistry thermochemistry(double mass, double ix, double iy, double iz, in
     // A single atom has no moments: the bound at 0 also catches the log of 0.
     ThermoRow& rot = th.rotational;
     if (shape == 1) {
-        const double moment = std::sqrt(ix * ix + iy * iy + iz * iz);
+        // A linear rotor has one moment, about either axis normal to its
+        // line; the moment about the line is zero.
+        const double moment = std::sqrt(iy * iz);
         rot.entropy = 4.5736 * (std::log10(t) + std::log10(moment) - 0.6049) + 1.987;
         rot.energy = 0.001987 * t;
         rot.heat_capacity = 1.987;

@@ -22,7 +22,8 @@ struct Thermochemistry {
 };
 
 // mass: total mass (amu); ix <= iy <= iz: principal moments (1e-39 g cm2);
-// shape: the rotor shape (1 linear); symmetry_number: rotational symmetry number;
+// shape: the rotor shape (1 linear, whose one moment is that of iy and iz,
+// equal for a straight line); symmetry_number: rotational symmetry number;
 // chiral: a racemic mixture; wavenumbers: the fundamentals counted (cm-1; a
 // zero one adds nothing, nor does a negative, imaginary, one to the
 // zero-point energy or the thermal sums); steric: the steric energy added

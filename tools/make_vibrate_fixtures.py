@@ -8,6 +8,7 @@ minimisation:
   water_xz.sdf      the same water turned into the xz plane
   formaldehyde.sdf  C2v, in the xy plane
   co2.sdf           D*h, along x
+  hcn.sdf, acetylene.sdf, nitrous_oxide.sdf  the other linear molecules, along x
   ammonia.sdf       C3v, threefold axis along z
   methane.sdf       Td
   water_renumbered.sdf  water.sdf with its hydrogens first
@@ -21,7 +22,7 @@ import math
 OUT = "tests/data/compute/"
 
 
-def sdf(title, atoms, bonds):
+def sdf(title, atoms, bonds, charges=()):
     lines = [title, "  Quarvex fixture 3D", ""]
     lines.append("%3d%3d  0  0  0  0  0  0  0  0999 V2000" % (len(atoms), len(bonds)))
     for symbol, (x, y, z) in atoms:
@@ -29,13 +30,15 @@ def sdf(title, atoms, bonds):
                      % (x, y, z, symbol))
     for i, j, order in bonds:
         lines.append("%3d%3d%3d  0  0  0  0" % (i, j, order))
+    if charges:
+        lines.append("M  CHG%3d" % len(charges) + "".join("%4d%4d" % c for c in charges))
     lines += ["M  END", "$$$$", ""]
     return "\n".join(lines)
 
 
-def write(name, title, atoms, bonds):
+def write(name, title, atoms, bonds, charges=()):
     with open(OUT + name, "w") as f:
-        f.write(sdf(title, atoms, bonds))
+        f.write(sdf(title, atoms, bonds, charges))
     print(name, len(atoms), "atoms")
 
 
@@ -62,6 +65,17 @@ write("formaldehyde.sdf", "formaldehyde",
 write("co2.sdf", "carbon dioxide",
       [("C", (0, 0, 0)), ("O", (1.16, 0, 0)), ("O", (-1.16, 0, 0))],
       [(1, 2, 2), (1, 3, 2)])
+
+# The other linear molecules at their experimental bond lengths; nitrous
+# oxide as N#N(+)-O(-).
+write("hcn.sdf", "hydrogen cyanide",
+      [("H", (-1.065, 0, 0)), ("C", (0, 0, 0)), ("N", (1.153, 0, 0))], [(1, 2, 1), (2, 3, 3)])
+write("acetylene.sdf", "acetylene",
+      [("C", (-0.6015, 0, 0)), ("C", (0.6015, 0, 0)), ("H", (-1.6645, 0, 0)), ("H", (1.6645, 0, 0))],
+      [(1, 2, 3), (1, 3, 1), (2, 4, 1)])
+write("nitrous_oxide.sdf", "nitrous oxide",
+      [("N", (-1.128, 0, 0)), ("N", (0, 0, 0)), ("O", (1.184, 0, 0))], [(1, 2, 3), (2, 3, 1)],
+      [(2, 1), (3, -1)])
 
 r, angle = 1.012, math.radians(106.7)
 # Height h and radius s of the hydrogens about the threefold axis: the
