@@ -34,6 +34,21 @@ bool Compute::prepare_job(bool lone_pairs)
     return setup_calculation();
 }
 
+namespace {
+
+// The first pair of atoms that a minimisation brought closer than 0.5 A, by
+// their numbers from 1; empty when none did.
+std::string close_pair(const Atom& atom)
+{
+    for (int j = 0; j < atom.get_natom(); ++j)
+        for (int k = j + 1; k < atom.get_natom(); ++k)
+            if ((atom.get_coord(j) - atom.get_coord(k)).norm() < 0.5)
+                return std::to_string(j + 1) + " and " + std::to_string(k + 1);
+    return {};
+}
+
+}  // namespace
+
 void Compute::do_minimize()
 {
     write_backup();
@@ -46,7 +61,25 @@ void Compute::do_minimize()
             write_energy_block("\nInitial Energy : ");
             if (minimwindow)
                 minimwindow->writeEnergy(this, forcefield);
+            std::vector<Eigen::Vector3d> start(atom->get_natom());
+            for (int i = 0; i < atom->get_natom(); ++i)
+                start[i] = atom->get_coord(i);
             minimize();
+            // A minimum with two atoms on top of each other is no structure: the
+            // field let them fall together. The start is given back and no final
+            // energy is written, so nothing presents it as minimised.
+            if (!atom->clash_free()) {
+                const std::string text = "The minimisation brought atoms " + close_pair(*atom) +
+                                         " closer than 0.5 A to each other: the field cannot "
+                                         "give this structure a sound minimum, and the "
+                                         "structure is left as it was.";
+                for (int i = 0; i < atom->get_natom(); ++i)
+                    atom->set_coord(i, start[i]);
+                log << "\n" << text << std::endl;
+                message_box(MSG_WARNING, "Atoms too Close", text, MSG_OK);
+                end_calculation();
+                return;
+            }
             if (forcefield->field() == Field::MMX)
                 eheat();
             else if (forcefield->field() == Field::MM3)

@@ -1,6 +1,7 @@
 #include "perception/atomtyper.h"
 
 #include "model/atom.h"
+#include "model/atomflags.h"
 #include "model/charge_read.h"
 #include "perception/atomtyper_slots.h"
 
@@ -13,6 +14,15 @@ using typing::filled_slots;
 using typing::is_element;
 using typing::is_lone_pair;
 constexpr int K = AtomTypes::KEEP;
+
+// The united-atom types of an aromatic carbon, a nitrogen with a double bond
+// (pyridine's, an imine's, an azo group's), an aromatic N-H or N-alkyl
+// nitrogen, and the nitro group's atoms, which have bonded rows of their own.
+constexpr int UA_AROMATIC_C = 9;
+constexpr int UA_NITRO_N = 29;
+constexpr int UA_DOUBLE_N = 16;
+constexpr int UA_AROMATIC_NH = 20;
+constexpr int UA_NITRO_O = 28;
 
 // Orders of all fifteen slots whose partner is no lone pair, coordination
 // bonds included.
@@ -91,6 +101,10 @@ void quick_carbon(const Atom& m, int i, int M, int S, AtomTypes& t)
         }
         t.set(2, 2, 2, 10, free == 2 ? 5 : free == 1 ? 6 : 7);
     }
+    // A united-atom carbon of an aromatic ring is the ring's, whatever it
+    // carries: an alkene type would bond it to a substituent as =C< is.
+    if (t.oplsua >= 5 && t.oplsua <= 7 && (m.get_flags(i) & AROMATIC_ATOM))
+        t.oplsua = UA_AROMATIC_C;
     if (t.mmx != 1)
         return;
     if (m.get_flags(i) & RING3)
@@ -149,6 +163,8 @@ bool nitro_nitrogen(const Atom& m, int n)
 void quick_nitrogen(const Atom& m, int i, int M, int F, int S, AtomTypes& t)
 {
     t.set(M, 8, F == 0 ? 8 : F, 53, 14);
+    if (S < 4 && M != 41 && (m.get_flags(i) & AROMATIC_ATOM))
+        t.oplsua = m.count_attachments_nolp(i) == 2 ? UA_DOUBLE_N : UA_AROMATIC_NH;
     if (S == 4 || M == 41) {
         t.set(41, 39, 34, 56, 17);
         return;
@@ -159,7 +175,7 @@ void quick_nitrogen(const Atom& m, int i, int M, int F, int S, AtomTypes& t)
     }
     const int multiple = first_multiple_order(m, i);
     if (multiple == 2)
-        t.set(37, 37, 9, 53, 14);
+        t.set(37, 37, 9, 53, t.oplsua == UA_AROMATIC_NH ? UA_AROMATIC_NH : UA_DOUBLE_N);
     else if (multiple == 3)
         t.set(10, 10, 42, m.count_attachments_nolp(i) == 1 ? OPLS_NITRILE_N : 0, 0);
     else if (next_to_multiple_bond_to_oxygen(m, i))
@@ -327,14 +343,14 @@ void AtomTyper::quick_type()
         case 7:
             quick_nitrogen(m, i, M, F, S, t);
             if (nitro_nitrogen(m, i))
-                t.opls = OPLS_NITRO_N;
+                t.set(K, K, K, OPLS_NITRO_N, UA_NITRO_N);
             break;
         case 8:
             quick_oxygen(m, i, M, F, S, t);
             if (typing::opls_sulfonyl_oxygen(m, i))
                 t.opls = typing::OPLS_SULFONYL_O;
             else if (m.count_attachments_nolp(i) == 1 && nitro_nitrogen(m, m.get_iat(i, 0)))
-                t.opls = OPLS_NITRO_O;
+                t.set(K, K, K, OPLS_NITRO_O, UA_NITRO_O);
             break;
         case 5:
             quick_boron(M, S, t);

@@ -89,6 +89,20 @@ UNPUBLISHED = [
     ("1,1-dimethyl-3-phenyltriazene", "CN(C)N=Nc1ccccc1"), ("1-ethylimidazole", "CCn1ccnc1"),
     ("dithiooxamide", "NC(=S)C(N)=S"),
 ]
+# Parent rings and the substituents put on each of their ring CH carbons in turn.
+PARENT_RINGS = [
+    ("pyridine", "c1ccncc1"), ("pyrimidine", "c1cncnc1"), ("quinoline", "c1ccc2ncccc2c1"),
+    ("isoquinoline", "c1ccc2cnccc2c1"), ("indole", "c1ccc2[nH]ccc2c1"),
+    ("benzimidazole", "c1ccc2[nH]cnc2c1"), ("imidazole", "c1c[nH]cn1"),
+    ("1-methylimidazole", "Cn1ccnc1"), ("pyrazole", "c1cn[nH]c1"), ("oxazole", "c1cocn1"),
+    ("thiazole", "c1cscn1"), ("isoxazole", "c1cnoc1"), ("thiophene", "c1ccsc1"),
+    ("furan", "c1ccoc1"), ("pyrrole", "c1cc[nH]c1"), ("9-methyladenine", "Cn1cnc2c(N)ncnc21"),
+    ("1-methylcytosine", "CN1C=CC(N)=NC1=O"), ("1-methyluracil", "CN1C=CC(=O)NC1=O"),
+]
+SUBSTITUENTS = [("methyl", "C"), ("trifluoromethyl", "C(F)(F)F"), ("phenyl", "c1ccccc1"),
+                ("chloro", "Cl"), ("methoxy", "OC"), ("amino", "N"), ("cyano", "C#N"),
+                ("acetyl", "C(C)=O")]
+SUBSTITUTED_OUT = "tests/data/compute/opls_substituted_rings.sdf"
 SEED = 7
 OUT = "tests/data/compute/opls_charge_set.sdf"
 METHYL_OUT = "tests/data/compute/opls_methyl_rings.sdf"
@@ -149,6 +163,7 @@ def main():
             writer.write(record)
     writer.close()
     write_methyl_rings()
+    write_substituted_rings()
     write_nci()
 
 
@@ -181,6 +196,43 @@ def write_methyl_rings():
             mol.SetProp("_Name", "%s, methyl on atom %d" % (name, k + 1))
             mol.SetProp("RING_TYPES", " ".join(types))
             writer.write(mol)
+    writer.close()
+
+
+def write_substituted_rings():
+    """Each parent ring, then each of the substituents on each of its ring CH carbons in
+    turn (ring carbons of a C=C in a ring too), in 3D. A copy's data item PARENT gives its
+    parent's record (from 1) and RING_ATOMS "copy atom:parent atom" for every ring atom but
+    the substituted one, whose charge the copy must keep within 0.05 e."""
+    writer = Chem.SDWriter(SUBSTITUTED_OUT)
+    writer.SetKekulize(True)
+    record = 0
+    for name, smiles in PARENT_RINGS:
+        parent = Chem.MolFromSmiles(smiles)
+        mol = embedded(smiles)
+        mol.SetProp("_Name", name)
+        writer.write(mol)
+        record += 1
+        parent_record = record
+        ring = sorted({i for r in parent.GetRingInfo().AtomRings() for i in r})
+        for k in ring:
+            atom = parent.GetAtomWithIdx(k)
+            if atom.GetSymbol() != "C" or atom.GetTotalNumHs() == 0:
+                continue
+            for label, group in SUBSTITUENTS:
+                edit = Chem.RWMol(Chem.CombineMols(parent, Chem.MolFromSmiles(group)))
+                edit.AddBond(k, parent.GetNumAtoms(), Chem.BondType.SINGLE)
+                Chem.SanitizeMol(edit)
+                mol = Chem.AddHs(edit.GetMol())
+                if AllChem.EmbedMolecule(mol, randomSeed=SEED) != 0:
+                    sys.exit("make_opls_charge_set: cannot embed a copy of " + name)
+                AllChem.MMFFOptimizeMolecule(mol)
+                mol.SetProp("_Name", "%s, %s on atom %d" % (name, label, k + 1))
+                mol.SetProp("PARENT", str(parent_record))
+                mol.SetProp("RING_ATOMS", " ".join("%d:%d" % (i + 1, i + 1)
+                                                   for i in ring if i != k))
+                writer.write(mol)
+                record += 1
     writer.close()
 
 

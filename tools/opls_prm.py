@@ -114,7 +114,7 @@ UA_TYPES = {
     4: ("C", "C", 64, 4, 4),
     5: ("C", "=CH2", 11, 1, 3),
     6: ("C", "=CH-", 11, 2, 3),
-    7: ("C", "=C<", 50, 3, 3),
+    7: ("C", "=C<", 11, 3, 3),
     8: ("C", "C=O", 1, 3, 3),
     9: ("C", "AROMATIC C", 11, 3, 3),
     11: ("O", "O, SINGLE BONDS", 23, 2, 4),
@@ -122,9 +122,11 @@ UA_TYPES = {
     13: ("O", "O=C", 2, 1, 3),
     14: ("N", "N", 3, 3, 4),
     15: ("N", "AMIDE N", 3, 3, 3),
+    16: ("N", "N=, AROMATIC N", 42, 2, 3),
     17: ("N", "N+", 20, 4, 4),
     18: ("S", "S", 35, 2, 4),
     19: ("S", "SH", 32, 2, 4),
+    20: ("N", "AROMATIC NH", 40, 3, 3),
     21: ("H", "H ON O", 24, 1, 1),
     22: ("H", "H ON N", 4, 1, 1),
     23: ("H", "H ON S", 33, 1, 1),
@@ -132,7 +134,29 @@ UA_TYPES = {
     25: ("Cl", "CL", 172, 1, 4),
     26: ("Br", "BR", 208, 1, 4),
     27: ("I", "I", 208, 1, 4),
+    28: ("O", "NITRO O", 2, 1, 2),
+    29: ("N", "NITRO N", 3, 3, 4),
 }
+# The united-atom set publishes bonded rows for protein residues only: it has no alkene
+# double bond, no bond from a ring carbon to a substituent but a CH2, no pyridine, imine,
+# azo or nitro group. A pair with one of these united-atom types takes the row of the
+# all-atom types of the same chemistry (the double bond's and the conjugated single bond's
+# where the all-atom file has both); the united-atom carbons of an alkene are all the
+# all-atom alkene carbon, the nitrogen with a double bond pyridine's beside an aromatic
+# carbon and the imine's elsewhere.
+UA_AS_AA = {1: 1, 2: 1, 3: 1, 4: 1, 5: 10, 6: 10, 7: 10, 8: 5, 9: 7, 29: 70, 11: 44, 12: 89,
+            13: 49, 14: 53, 15: 55, 16: 57, 17: 56, 18: 69, 19: 68, 20: 58, 21: 36, 22: 38,
+            23: 37, 24: 62, 25: 63, 26: 64, 27: 65, 28: 71}
+UA_FROM_AA = {5, 6, 7, 9, 16, 20, 28, 29}
+UA_AROMATIC_N_AS_AA = 60
+UA_ANGLES_FROM_AA = {16, 20, 29}
+# The polar hydrogens of the united-atom set (on O, N and S) have no Lennard-Jones row of
+# their own (sigma = epsilon = 0): nothing keeps them off an atom that attracts them, and a
+# glycine zwitterion's ammonium hydrogen fell onto a carboxylate oxygen. They take the
+# AMBER polar hydrogen's (type H of parm94, Cornell et al., J. Am. Chem. Soc. 117, 5179,
+# 1995: R* 0.6 A, epsilon 0.0157 kcal/mol; sigma = 2 R* / 2^(1/6)).
+UA_POLAR_H = {21, 22, 23}
+UA_POLAR_H_VDW = ("1.0691", "0.0157")
 # Halogens of the united-atom set with no published neutral row take the element data of
 # the element and the Lennard-Jones row of their ion (fluoride, bromide; iodine as bromide).
 
@@ -236,6 +260,8 @@ class FieldWriter:
     # Pairs without a published row whose bond is known -> the published classes whose row
     # they take.
     named_bonds = {}
+    # Centre types whose wild angle row is the published row with these end classes.
+    wild_angle_ends = {}
 
     def __init__(self, name, title, published, types, elements, settings, borrowed=None):
         self.name, self.title, self.p, self.types = name, title, published, types
@@ -339,13 +365,14 @@ class FieldWriter:
         for (a, b), k, r in self.p.bonds:
             by_class.setdefault((min(a, b), max(a, b)), (k, r))
         pairs = list(itertools.combinations_with_replacement(sorted(self.types), 2))
+        self.bond_rows, self.bonddel_rows = {}, {}
         missing = []
         for a, b in pairs:
-            if (a, b) in self.double_or_single:
+            if (a, b) in self.double_or_single or self.other_field_pair(a, b):
                 continue
             row = self.own_bond(a, b, by_class)
             if row:
-                self.out("bond %s %10s %8s" % (key_words((a, b)), row[0], row[1]))
+                self.bond_line("bond", a, b, row, False)
             else:
                 missing.append((a, b))
         self.section("bonds whose classes have no published row: a named pair's row (the "
@@ -357,7 +384,8 @@ class FieldWriter:
         for a, b in missing:
             row = self.analog_bond(a, b, by_class)
             if row:
-                self.out("bond %s %10s %8s" % (key_words((a, b)), row[0], row[1]))
+                self.bond_line("bond", a, b, row, False)
+        self.write_other_field_bonds(pairs)
         if not self.double_or_single:
             return
         self.section("pairs of types bonded by a double bond in one molecule and by a single "
@@ -368,7 +396,19 @@ class FieldWriter:
             for keyword, pair in zip(("bond", "bonddel"), classes):
                 row = (by_class[tuple(sorted(pair))] if pair
                        else self.own_bond(a, b, by_class) or self.analog_bond(a, b, by_class))
-                self.out("%-7s %s %10s %8s" % (keyword, key_words((a, b)), row[0], row[1]))
+                self.bond_line(keyword, a, b, row)
+
+    def bond_line(self, keyword, a, b, row, padded=True):
+        (self.bond_rows if keyword == "bond" else self.bonddel_rows)[(a, b)] = row
+        self.out("%s %s %10s %8s" % ("%-7s" % keyword if padded else keyword,
+                                      key_words((a, b)), row[0], row[1]))
+
+    def other_field_pair(self, a, b):
+        """Whether the pair takes its rows from the other field's file (below)."""
+        return False
+
+    def write_other_field_bonds(self, pairs):
+        pass
 
     def own_bond(self, a, b, by_class):
         return by_class.get(tuple(sorted((self.pclass(a), self.pclass(b)))))
@@ -392,23 +432,30 @@ class FieldWriter:
     def write_angles(self):
         self.section("angles: end classes, centre type, force constant (kcal/mol/rad^2), "
                      "natural angle; looked up by the class key")
-        seen = set()
+        self.angle_rows, self.wild_angles = {}, {}
         for (a, b, c), k, theta in self.p.angles:
             if a not in self.our_class or c not in self.our_class:
                 continue
             ends = sorted((self.our_class[a], self.our_class[c]))
             for centre in sorted(self.types_of_class(b)):
                 key = (ends[0], centre, ends[1])
-                if key not in seen:
-                    seen.add(key)
+                if key not in self.angle_rows:
+                    self.angle_rows[key] = (k, theta)
                     self.out("angle %s %8s %8s" % (key_words(key), k, theta))
+        self.write_other_field_angles()
         self.section("angles whose classes have no published row: wild ends and the first "
                      "published angle at the centre's class (these come last, since the "
                      "look-up takes the first row that matches the class key or a wild key)")
         for centre in sorted(self.types):
-            row = next((r for r in self.p.angles if r[0][1] == self.pclass(centre)), None)
+            ends = self.wild_angle_ends.get(centre)
+            row = next((r for r in self.p.angles if r[0][1] == self.pclass(centre)
+                        and (ends is None or sorted((r[0][0], r[0][2])) == sorted(ends))), None)
             if row:
+                self.wild_angles[centre] = (row[1], row[2])
                 self.out("angle %s %8s %8s" % (key_words((0, centre, 0)), row[1], row[2]))
+
+    def write_other_field_angles(self):
+        pass
 
     def torsion_key(self, classes):
         a, b, c, d = classes
@@ -521,12 +568,16 @@ class FieldWriter:
         self.section("van der Waals: type, sigma, epsilon (Lennard-Jones; the published row "
                      "of the type's published analogue)")
         for atype, row in sorted(self.types.items()):
-            sigma, eps = self.p.vdw[row[2]]
+            sigma, eps = self.vdw_row(atype, row[2])
             self.out("vdw %4d %8s %8s 0 0 0" % (atype, sigma, eps))
         if self.ions is not None:
             for mmx, number in self.metals():
                 sigma, eps = self.p.vdw[self.ions.get(number, self.generic_ion)]
                 self.out("vdw %4d %8s %8s 0 0 0" % (mmx, sigma, eps))
+
+
+    def vdw_row(self, atype, published):
+        return self.p.vdw[published]
 
 
 class AAWriter(FieldWriter):
@@ -547,6 +598,35 @@ class AAWriter(FieldWriter):
     element_analogs = {"C": 1, "H": 29, "N": 53, "O": 44, "S": 69}
     generic_ion = 353  # magnesium(2+), for metals without a published ion
 
+    # The C=N carbon of an imine, an oxime, a hydrazone or an amidine is our alkene carbon
+    # (10, class CM), which the published set never bonds to the imine nitrogen (NC): its
+    # angles with that nitrogen are the published rows at an aromatic carbon (CA) with an
+    # NC end, the other end's aromatic hydrogen (HA) read as the alkene's (HC). Without them
+    # the wild row served, and an imine carbon came out pyramidal (angles summing to 341
+    # degrees).
+    IMINE_CARBON, IMINE_N_CLASS, CA_CLASS = 10, 56, 48
+    HYDROGEN_AS = {49: 46}
+    # The wild row of the alkene carbon: the published R-C=C row (CT-CM-CM, 124.0 degrees)
+    # rather than the first published row at its class, a fluoroalkene's F-C-F (108.0).
+    wild_angle_ends = {10: (13, 47)}
+
+    def write_other_field_angles(self):
+        self.section("angles at the C=N carbon of imines, oximes, hydrazones and amidines "
+                     "(our alkene carbon) with the imine nitrogen: the published rows at an "
+                     "aromatic carbon with that nitrogen")
+        for (a, b, c), k, theta in self.p.angles:
+            if b != self.CA_CLASS or self.IMINE_N_CLASS not in (a, c):
+                continue
+            other = self.HYDROGEN_AS.get(c if a == self.IMINE_N_CLASS else a,
+                                         c if a == self.IMINE_N_CLASS else a)
+            if other not in self.our_class:
+                continue
+            ends = sorted((self.our_class[other], self.our_class[self.IMINE_N_CLASS]))
+            key = (ends[0], self.IMINE_CARBON, ends[1])
+            if key not in self.angle_rows:
+                self.angle_rows[key] = (k, theta)
+                self.out("angle %s %8s %8s" % (key_words(key), k, theta))
+
     def write(self):
         text = super().write()
         self.lines = []
@@ -563,6 +643,62 @@ class UAWriter(FieldWriter):
     angle_checked_impropers = False
     element_analogs = {"C": 2, "N": 14, "O": 11, "S": 18, "H": 21}
 
+    def __init__(self, *args, all_atom_rows=None, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.all_atom_rows = all_atom_rows
+
+    def other_field_pair(self, a, b):
+        return a in UA_FROM_AA or b in UA_FROM_AA
+
+    def vdw_row(self, atype, published):
+        return UA_POLAR_H_VDW if atype in UA_POLAR_H else self.p.vdw[published]
+
+    def as_all_atom(self, a, b):
+        """The all-atom types of a pair of united-atom types."""
+        def one(t, other):
+            if t == 16 and other in (9, 20):
+                return UA_AROMATIC_N_AS_AA
+            return UA_AS_AA[t]
+        return tuple(sorted((one(a, b), one(b, a))))
+
+    def write_other_field_angles(self):
+        """Angles at the nitro, pyridine-like and aromatic N-H nitrogens without a row of
+        their own: the all-atom rows at the same chemistry's centre (else its wild row),
+        each end class read as its first united-atom type's all-atom class."""
+        self.section("angles at nitrogens the united-atom set has no rows for: the all-atom "
+                     "rows of the same chemistry")
+        aa = self.all_atom_rows
+        ends = sorted(set(self.our_class.values()))
+        first_type = {c: min(t for t in self.types if self.cls(t) == c) for c in ends}
+        for centre in sorted(UA_ANGLES_FROM_AA):
+            ac = UA_AS_AA[centre]
+            for e1, e2 in itertools.combinations_with_replacement(ends, 2):
+                key = (e1, centre, e2)
+                if key in self.angle_rows:
+                    continue
+                a1, a2 = sorted((aa.cls(UA_AS_AA[first_type[e1]]),
+                                 aa.cls(UA_AS_AA[first_type[e2]])))
+                row = aa.angle_rows.get((a1, ac, a2)) or aa.wild_angles.get(ac)
+                if row:
+                    self.angle_rows[key] = row
+                    self.out("angle %s %8s %8s" % (key_words(key), row[0], row[1]))
+
+    def write_other_field_bonds(self, pairs):
+        self.section("bonds of alkene, aromatic, pyridine-like, imine, azo and nitro atoms, "
+                     "which the united-atom set has no rows for: the rows of the all-atom types "
+                     "of the same chemistry (bonddel: the single bond between two atoms that "
+                     "each have a multiple bond)")
+        aa = self.all_atom_rows
+        for a, b in pairs:
+            if not self.other_field_pair(a, b):
+                continue
+            pair = self.as_all_atom(a, b)
+            if pair in aa.double_or_single:
+                self.bond_line("bond", a, b, aa.bond_rows[pair])
+                self.bond_line("bonddel", a, b, aa.bonddel_rows[pair])
+            elif pair in aa.bond_rows:
+                self.bond_line("bond", a, b, aa.bond_rows[pair])
+
     def improper_rows(self):
         """The published rows of one centre class and one barrier, generalised to the outer
         classes that all of them name (the published set lists them by residue)."""
@@ -577,9 +713,11 @@ class UAWriter(FieldWriter):
 def build(source):
     elements = read_elements()
     all_atom = Published(os.path.join(source, "oplsaa.prm"))
-    aa = AAWriter("OPLSAA", "OPLS-AA", all_atom, AA_TYPES, elements, AA_SETTINGS).write()
+    aa_writer = AAWriter("OPLSAA", "OPLS-AA", all_atom, AA_TYPES, elements, AA_SETTINGS)
+    aa = aa_writer.write()
     ua = UAWriter("OPLSUA", "OPLS united-atom", Published(os.path.join(source, "oplsua.prm")),
-                  UA_TYPES, elements, UA_SETTINGS, borrowed=all_atom).write()
+                  UA_TYPES, elements, UA_SETTINGS, borrowed=all_atom,
+                  all_atom_rows=aa_writer).write()
     return {"oplsaa.prm": aa, "oplsua.prm": ua}
 
 

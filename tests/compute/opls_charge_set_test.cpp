@@ -90,6 +90,13 @@ struct Charged {
     std::vector<int> type;
     std::vector<std::vector<std::string>> environments;
     double stated = 0.0;
+    double total() const
+    {
+        double sum = 0.0;
+        for (double v : q)
+            sum += v;
+        return sum;
+    }
 };
 
 // Record n of a file of tests/data/compute, read in place of what the job
@@ -164,10 +171,8 @@ TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
         const Charged c = charges_of(job, SET, static_cast<int>(r) + 1);
         const std::vector<std::string> types = words(items[r].at("OPLS_TYPES"));
         ASSERT_EQ(types.size(), c.q.size()) << c.name;
-        double sum = 0.0;
         bool all_published = true;
         for (size_t i = 0; i < c.q.size(); ++i) {
-            sum += c.q[i];
             double want = 0.0;
             if (!expected_charge(types[i], published, &want)) {
                 all_published = false;
@@ -177,7 +182,7 @@ TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
                 << c.name << " atom " << i + 1 << " (published " << types[i] << "), "
                 << c.descriptions[i];
         }
-        EXPECT_NEAR(sum, c.stated, 1e-3) << c.name;
+        EXPECT_NEAR(c.total(), c.stated, 1e-3) << c.name;
         if (all_published)
             exact.insert(c.name);
         const auto original = items[r].find("ORIGINAL_ATOMS");
@@ -209,9 +214,7 @@ TEST(OplsChargeSet, MethylOnAnyRingCarbonKeepsTheRingsPublishedCharges)
         const Charged c = charges_of(job, file, static_cast<int>(r) + 1);
         const std::vector<std::string> types = words(items[r].at("RING_TYPES"));
         ASSERT_EQ(types.size(), c.q.size()) << c.name;
-        double sum = 0.0;
         for (size_t i = 0; i < c.q.size(); ++i) {
-            sum += c.q[i];
             double want = 0.0;
             if (!expected_charge(types[i], published, &want))
                 continue;
@@ -221,11 +224,58 @@ TEST(OplsChargeSet, MethylOnAnyRingCarbonKeepsTheRingsPublishedCharges)
                 << c.name << " atom " << i + 1 << " (published " << types[i] << "), "
                 << c.descriptions[i];
         }
-        EXPECT_NEAR(sum, c.stated, 1e-6) << c.name;
+        EXPECT_NEAR(c.total(), c.stated, 1e-6) << c.name;
     }
     std::cout << items.size() << " methyl copies: " << kept << " of " << atoms
               << " ring atoms within 0.05 e of their published charge\n";
     EXPECT_GE(items.size(), 200u);
+}
+
+// Each of eight substituents (methyl, CF3, phenyl, chloro, methoxy, amino,
+// cyano, acetyl) on each ring CH carbon of 18 parent rings and nucleobases
+// (tests/data/compute/opls_substituted_rings.sdf): every copy carries its
+// formal charge, and the ring atoms other than the substituted carbon are
+// compared with the parent's charges. The copies whose ring keeps every charge
+// within 0.05 e are counted for each substituent.
+TEST(OplsChargeSet, SubstitutedRingsAreCountedAgainstTheirParents)
+{
+    if (reference_data_dir().empty())
+        GTEST_SKIP() << "no published OPLS-AA set beside the project";
+    const char* const file = "opls_substituted_rings.sdf";
+    const auto items = data_items(test_data_dir() + "/compute/" + file);
+    Job job;
+    std::map<int, Charged> parents;
+    std::map<std::string, std::pair<int, int>> kept;  // substituent: copies kept, copies
+    int atoms = 0, within = 0;
+    for (size_t r = 0; r < items.size(); ++r) {
+        const Charged c = charges_of(job, file, static_cast<int>(r) + 1);
+        EXPECT_NEAR(c.total(), c.stated, 1e-6) << c.name;
+        const auto parent = items[r].find("PARENT");
+        if (parent == items[r].end()) {
+            parents[static_cast<int>(r) + 1] = c;
+            continue;
+        }
+        const Charged& p = parents.at(std::stoi(parent->second));
+        bool all = true;
+        for (const std::string& pair : words(items[r].at("RING_ATOMS"))) {
+            const int i = std::stoi(pair.substr(0, pair.find(':'))) - 1;
+            const int j = std::stoi(pair.substr(pair.find(':') + 1)) - 1;
+            ++atoms;
+            const bool near = std::fabs(c.q[i] - p.q[j]) <= 0.05;
+            within += near;
+            all = all && near;
+        }
+        const std::string label = c.name.substr(c.name.find(", ") + 2);
+        auto& count = kept[label.substr(0, label.find(" on "))];
+        count.first += all;
+        ++count.second;
+    }
+    std::cout << within << " of " << atoms << " ring atoms within 0.05 e of the parent's\n";
+    for (const auto& [label, count] : kept)
+        std::cout << "  " << label << ": " << count.first << " of " << count.second
+                  << " copies keep every ring charge\n";
+    EXPECT_EQ(parents.size(), 18u);
+    EXPECT_EQ(kept.size(), 8u);
 }
 
 // Varied molecules of the NCI set: every one carries the charge its file
@@ -239,10 +289,7 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
     Job job;
     for (size_t r = 0; r < items.size(); ++r) {
         const Charged c = charges_of(job, file, static_cast<int>(r) + 1);
-        double sum = 0.0;
-        for (double q : c.q)
-            sum += q;
-        EXPECT_NEAR(sum, c.stated, 1e-6) << c.name;
+        EXPECT_NEAR(c.total(), c.stated, 1e-6) << c.name;
         const auto original = items[r].find("ORIGINAL_ATOMS");
         if (original == items[r].end())
             first = c;
@@ -433,9 +480,7 @@ TEST(OplsChargeSet, SurveyCarriesFormalChargesAndCountsAtomsWithoutAnEnvironment
             for (int row = 0; row < k.get_nopls_type(); ++row)
                 rows.emplace(k.get_opls_type(row), k.get_opls_environment(row));
         }
-        double sum = 0.0;
         for (size_t i = 0; i < c.q.size(); ++i) {
-            sum += c.q[i];
             ++atoms;
             bool found = c.environments[i].empty();
             for (const std::string& d : c.environments[i])
@@ -446,7 +491,7 @@ TEST(OplsChargeSet, SurveyCarriesFormalChargesAndCountsAtomsWithoutAnEnvironment
             const std::string& label = c.descriptions[i];
             ++fallbacks[label.substr(0, label.find(':')) + " " + c.environments[i].back()];
         }
-        EXPECT_NEAR(sum, c.stated, 1e-6) << c.name;
+        EXPECT_NEAR(c.total(), c.stated, 1e-6) << c.name;
     }
     std::vector<std::pair<int, std::string>> ranked;
     for (const auto& [group, count] : fallbacks)
