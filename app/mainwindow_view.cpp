@@ -30,7 +30,6 @@ const int CLICK_MOVE = 10;
 const int CLICK_ROTATE_BOND = 11;
 const int CLICK_QUERY = 12;
 
-const int FLAG_TYPE_FIXED = 256;
 const int OPLS_UNITED_ATOM = 8;
 
 }  // namespace
@@ -116,34 +115,10 @@ void MainWindow::draw_hadd()
     if (refuse_while_busy())
         return;
     leave_drawing_mode(true);
-    bool fixed_types = false;
-    for (int i = 0; i < atom->get_natom(); ++i) {
-        fixed_types = fixed_types || (atom->get_flags(i) & FLAG_TYPE_FIXED);
-        atom->clear_flags(i, FLAG_TYPE_FIXED);
-    }
-    if (fixed_types)
-        atom->atomtyper->type();
     atom->set_clickmode(CLICK_HYDROGENS);
-    bool present = false;
-    for (int i = 0; i < atom->get_natom() && !present; ++i) {
-        const int t = atom->get_mmx_type(i);
-        // A hydrogen without a neighbour counts as an ordinary one.
-        const int first = atom->get_iat(i, 0);
-        present = t == 20 || (t == 5 && (first < 0 || atom->get_type(first) < 300));
-    }
-    if (present) {
-        atom->addhydrogen->hdelete(0);
-        // Deleting packs the atoms: queries and restraints must follow.
+    // Deleting packs the atoms: queries and restraints must follow.
+    if (atom->add_or_delete_hydrogens())
         glwidget->follow_renumbering();
-        atom->atomtyper->type();
-    } else if (forcefield->field() != Field::OPLSUA) {
-        atom->hadd();
-        atom->atomtyper->quick_type();
-        atom->atomtyper->full_type();
-        atom->bbchk(true);
-    } else {
-        atom->atomtyper->type();
-    }
     atom->initialTransform();
     glwidget->update();
 }
@@ -380,8 +355,11 @@ void MainWindow::showProperty()
 
 void MainWindow::set_force_field(Field field)
 {
-    if (!refuse_while_busy())
+    if (!refuse_while_busy() && field != forcefield->field()) {
         forcefield->set_field(field);
+        atom->follow_field();
+        glwidget->update();
+    }
     // A refused switch puts the check mark back on the current field.
     updateFFMenu();
 }

@@ -8,6 +8,7 @@
 #include "forcefield/atom_k.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
+#include "perception/atomtyper.h"
 #include "model/atom.h"
 #include "model/messages.h"
 #include "model/coordbonds.h"
@@ -461,6 +462,12 @@ void Finfo::read_qvx_block(std::istream& in, const std::string& filename, int n)
             continue;
         make_read_bond(m, i, j, b.order);
     }
+    // The block gives one field's types; the others come from the structure
+    // it states, never from the element alone, so that a file reads the same
+    // whichever field is current.
+    if (std::any_of(block.atoms.begin(), block.atoms.end(), [](const QvxAtom& a) { return a.typed; }) &&
+        m.atomtyper)
+        m.atomtyper->type_other_fields(base, block.field);
     for (const QvxTorsion& t : block.torsions) {
         const bool known = std::all_of(std::begin(t.atoms), std::end(t.atoms),
                                        [&](int a) { return a >= 0 && a < m.get_natom(); });

@@ -144,6 +144,7 @@ int main(int argc, char** argv)
     const Field named = fields.at(field);
     parameters.get_parameters(named);
     forcefield.set_field(named);
+    atom.follow_field();
     if (parameters.atom_k->get_natomtype() == 0)
         return fail("no parameters loaded for " + field);
     last_message.clear();

@@ -216,6 +216,8 @@ public:
     // without its lines and its box, for callers that test many structures.
     bool clash_free() const;
     void hadd();
+    bool add_or_delete_hydrogens();
+    void follow_field();
 
     // Internal coordinates: distances, angles, torsions, vicinal couplings,
     // and moves that set a torsion or flap a ring corner.
@@ -483,11 +485,8 @@ private:
     void blank_deleted(int i);
     void unname(int j, int i);
     void spread_molecule(std::vector<int>& queue, int m);
-    void raise_orders_with_hydrogens(int first, int last);
+    void raise_orders(int first, int last, bool hydrogens);
     void mark_carboxylates(int first, int last);
-    void raise_orders_without_hydrogens(int first, int last);
-    void raise_ring_bond(int a, int b);
-    void apply_pair_rules(int m, int n);
     int first_slot_of(int i, int j) const;
     int first_empty_slot(int i) const;
     int tally_slots(int i, bool skip_lone_pairs, bool sum_orders) const;

@@ -215,3 +215,47 @@ void Atom::hadd()
     addhydrogen->nhadd();
     atomtyper->type();
 }
+
+// The H-A/D command: hydrogens and lone pairs that are present are deleted,
+// otherwise the missing ones are added, under OPLS-UA too (its calculations
+// take the carbons' hydrogens off themselves), so that the structure is the
+// same whichever field was current. Types the user fixed are typed again
+// first. The pi marks follow the structure either way. True when atoms were
+// deleted.
+bool Atom::add_or_delete_hydrogens()
+{
+    bool fixed_types = false;
+    for (int i = 0; i < natom; ++i) {
+        fixed_types = fixed_types || (flags[i] & TYPE_FIXED);
+        flags[i] &= ~TYPE_FIXED;
+    }
+    if (fixed_types)
+        atomtyper->type();
+    bool present = false;
+    for (int i = 0; i < natom && !present; ++i) {
+        const int t = mmx_type[i];
+        // A hydrogen without a neighbour counts as an ordinary one.
+        const int first = iat[i][0];
+        present = t == 20 || (t == 5 && (first < 0 || type[first] < 300));
+    }
+    if (present) {
+        addhydrogen->hdelete(0);
+        atomtyper->type();
+    } else {
+        atomtyper->quick_type();
+        addhydrogen->nhadd();
+        atomtyper->type();
+        atomtyper->quick_type();
+        atomtyper->full_type();
+    }
+    bbchk(true);
+    return present;
+}
+
+// After a change of the current field: the working types take the field's
+// column, and the pi system is marked again for it.
+void Atom::follow_field()
+{
+    atomtyper->set_atomtypes();
+    bbchk(true);
+}

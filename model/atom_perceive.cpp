@@ -2,6 +2,7 @@
 
 #include "model/coordbonds.h"
 #include "model/elements.h"
+#include "model/kekule.h"
 #include "model/messages.h"
 #include "perception/atomtyper.h"
 #include "perception/rings.h"
@@ -11,12 +12,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 namespace {
 constexpr int CARBON = 6;
 constexpr int NITROGEN = 7;
 constexpr int OXYGEN = 8;
+constexpr int PHOSPHORUS = 15;
+constexpr int SULFUR = 16;
 constexpr double METAL_TOLERANCE = 0.05;
 constexpr double TOLERANCE = 0.09;
 
@@ -48,30 +52,6 @@ bool elements_are(const Atom& m, int a, int b, int p, int q)
     const int ea = m.get_atomnum(a);
     const int eb = m.get_atomnum(b);
     return (ea == p && eb == q) || (ea == q && eb == p);
-}
-
-// Whether the carbon c may raise its bond to the oxygen o to a double bond:
-// it has a valence left, and o carries no charge its file stated.
-bool carbonyl_may_rise(const Atom& m, int c, int o)
-{
-    return m.count_bond_order(c) < 4 && m.get_formal_charge(o) == 0;
-}
-
-bool is_cno(int element)
-{
-    return element == CARBON || element == NITROGEN || element == OXYGEN;
-}
-
-// Sum of the orders in all slots of i, coordination bonds left out; emptied
-// slots still count with the order they hold.
-int slot_order_sum(const Atom& m, int i)
-{
-    int sum = 0;
-    for (int k = 0; k < MAXBOND; ++k) {
-        if (m.get_bo(i, k) != 9)
-            sum += m.get_bo(i, k);
-    }
-    return sum;
 }
 
 // Every pair i < j of atoms first .. last-1 within bonding distance, sorted
@@ -201,76 +181,264 @@ void Atom::mopaco(int first, int last, const std::vector<std::pair<int, int>>& l
             make_bond(i, j, 1);
     }
 
+    if (hydrogens) {
+        // Atoms too close for a sound structure keep every bond single.
+        if (!bump_check())
+            return;
+        rings->find_small_rings();
+    }
+    raise_orders(first, last, hydrogens);
     if (hydrogens)
-        raise_orders_with_hydrogens(first, last);
-    else
-        raise_orders_without_hydrogens(first, last);
+        mark_carboxylates(first, last);
 }
 
-void Atom::raise_orders_with_hydrogens(int first, int last)
+namespace {
+// The bond lengths that make a pair of C, N, O and S atoms multiple. With
+// hydrogens drawn the limits are strict and a little tighter for C-O, N-O and
+// the C-C triple bond; the C-N triple bond's limit is inclusive in both.
+// Azo and triazole N=N (1.24-1.31 A) and thiocarbonyl C=S (1.61-1.71) count
+// too, where hydrazine N-N (1.45), pyrazole's N-N (1.35) and a C-S bond of a
+// thioether or thiophene (1.71-1.82, its sulfur without room) stay single.
+struct LengthLimits {
+    double co, cc_triple, cc, cn_triple, cn, no, nn, cs;
+    bool strict;
+};
+constexpr LengthLimits WITH_HYDROGENS{1.26 + 0.02, 1.26 + 0.02, 1.45, 1.18, 1.37, 1.26 + 0.02, 1.33, 1.72, true};
+constexpr LengthLimits WITHOUT_HYDROGENS{1.26 + 0.05, 1.25, 1.45, 1.18, 1.37, 1.26, 1.33, 1.72, false};
+
+// A carbon with two partners this straight is sp: it may take two double
+// bonds (carbon dioxide, allenes, ketenes). A bent one has a hydrogen that
+// the structure may not show, and room for one.
+constexpr double LINEAR_DEGREES = 155.0;
+
+// Typical single and double bond lengths of each pair, which rank the
+// candidates by how double they look (a C=O of 1.23 A before an amide C-N of
+// 1.33); the sources are in data/README.md.
+struct ReferenceLengths {
+    int a, b;
+    double single, double_;
+};
+constexpr ReferenceLengths REFERENCE_LENGTHS[] = {
+    {CARBON, CARBON, 1.54, 1.34},
+    {CARBON, NITROGEN, 1.47, 1.28},
+    {CARBON, OXYGEN, 1.43, 1.21},
+    {NITROGEN, OXYGEN, 1.43, 1.21},
+    {NITROGEN, NITROGEN, 1.45, 1.25},
+    {CARBON, SULFUR, 1.82, 1.61},
+};
+
+bool within(double d, double limit, bool strict)
 {
-    if (!bump_check())
-        return;
+    return strict ? d < limit : d <= limit;
+}
 
-    // A carbon takes one C=O, to its closest oxygen: a carboxylate's two
-    // oxygens are both as short, and raising both made the carbon
-    // five-valent.
-    std::vector<std::pair<double, int>> oxygens;
-    for (int i = 0; i < natom - 1; ++i) {
-        if (atomnum[i] != CARBON)
-            continue;
-        oxygens.clear();
-        for (const Partner slot : partners(i)) {
-            const int p = slot.atom;
-            if (atomnum[p] == OXYGEN && distjm(i, p) < 1.25 && is_single(*this, i, p))
-                oxygens.emplace_back(distjm(i, p), p);
-        }
-        std::stable_sort(oxygens.begin(), oxygens.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [d, p] : oxygens)
-            if (carbonyl_may_rise(*this, i, p))
-                make_bond(i, p, 1);
+// The limit below which the pair a-b may be double, 0 for pairs that never are.
+double double_limit(const Atom& m, int a, int b, const LengthLimits& limits)
+{
+    if (elements_are(m, a, b, CARBON, OXYGEN))
+        return limits.co;
+    if (elements_are(m, a, b, CARBON, CARBON))
+        return limits.cc;
+    if (elements_are(m, a, b, CARBON, NITROGEN))
+        return limits.cn;
+    if (elements_are(m, a, b, NITROGEN, OXYGEN))
+        return limits.no;
+    if (elements_are(m, a, b, NITROGEN, NITROGEN))
+        return limits.nn;
+    if (elements_are(m, a, b, CARBON, SULFUR))
+        return limits.cs;
+    return 0.0;
+}
+
+bool may_be_double(const Atom& m, int a, int b, const LengthLimits& limits)
+{
+    const double limit = double_limit(m, a, b, limits);
+    return limit > 0.0 && within(m.distjm(a, b), limit, limits.strict);
+}
+
+bool may_be_triple(const Atom& m, int a, int b, const LengthLimits& limits)
+{
+    const double d = m.distjm(a, b);
+    if (elements_are(m, a, b, CARBON, CARBON))
+        return within(d, limits.cc_triple, limits.strict);
+    return elements_are(m, a, b, CARBON, NITROGEN) && d <= limits.cn_triple;
+}
+
+
+// The partners of i that count for its valence: no lone pairs, no
+// coordination bonds.
+std::vector<int> valence_partners(const Atom& m, int i)
+{
+    std::vector<int> out;
+    for (const Partner p : m.partners(i)) {
+        if (p.order != 9 && m.get_mmx_type(p.atom) != 20)
+            out.push_back(p.atom);
     }
+    return out;
+}
 
-    rings->find_small_rings();
-    std::vector<int> ring(6);
-    for (int size = 5; size <= 6; ++size) {
-        const int count = size == 5 ? rings->get_nring5() : rings->get_nring6();
-        for (int r = 0; r < count; ++r) {
-            if (size == 5)
-                rings->get_ring5(r, ring.data());
-            else
-                rings->get_ring6(r, ring.data());
-            for (int u = 0; u < size; ++u) {
-                for (int v = u + 1; v < size; ++v)
-                    raise_ring_bond(ring[u], ring[v]);
+// How double the bond a-b looks. A terminal oxygen or sulfur comes first
+// whatever the lengths: an amide, a urea or a thioamide is drawn with its
+// C=O or C=S, not as the imidic acid its shortened C-N would also allow.
+double doubleness(const Atom& m, int a, int b)
+{
+    double rank = 0.0;
+    for (const ReferenceLengths& r : REFERENCE_LENGTHS) {
+        if (elements_are(m, a, b, r.a, r.b))
+            rank = (r.single - m.distjm(a, b)) / (r.single - r.double_);
+    }
+    for (int end : {a, b}) {
+        if ((m.get_atomnum(end) == OXYGEN || m.get_atomnum(end) == SULFUR) && valence_partners(m, end).size() == 1)
+            rank += 1.0;
+    }
+    return rank;
+}
+
+double bond_angle(const Atom& m, int a, int centre, int b)
+{
+    const Eigen::Vector3d u = m.get_coord(a) - m.get_coord(centre);
+    const Eigen::Vector3d v = m.get_coord(b) - m.get_coord(centre);
+    const double c = u.dot(v) / (u.norm() * v.norm());
+    return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / std::acos(-1.0);
+}
+
+// The longest P=O and S=O of phosphates, phosphonates, sulfates, sulfones and
+// sulfoxides: their terminal P-O run 1.45-1.53 A, a P-OH or P-O-C 1.56-1.61;
+// S=O 1.42-1.50 A against S-O 1.57 and more.
+// A thiophosphoryl P=S runs 1.91-1.96 A against 2.05-2.12 for P-S.
+constexpr double PO_DOUBLE = 1.55;
+constexpr double SO_DOUBLE = 1.53;
+constexpr double PS_DOUBLE = 2.00;
+
+// The orders that atom i can still take in multiple bonds: its valence
+// (carbon 4, nitrogen 3, oxygen 2, a stated charge moving nitrogen and
+// oxygen by its sign and taking one from carbon) less the orders it has. A
+// bent carbon with two partners keeps a hydrogen's share, and a neutral
+// nitrogen with three partners has room only for an oxygen (nitro, N-oxide).
+// Phosphorus with four partners and sulfur with three or four have the room
+// of their higher valence; a sulfur with one partner may be a thiocarbonyl.
+int room(const Atom& m, int i, int partner = -1)
+{
+    const int q = m.get_formal_charge(i);
+    int valence = 0;
+    switch (m.get_atomnum(i)) {
+    case CARBON: valence = q == 0 ? 4 : 3; break;
+    case NITROGEN: valence = 3 + q; break;
+    case OXYGEN: valence = 2 + q; break;
+    case PHOSPHORUS: valence = m.count_attachments_nolp(i) == 4 ? 5 + q : 0; break;
+    case SULFUR: valence = m.count_attachments_nolp(i) >= 3 ? 6 + q : 2 + q; break;
+    default: return 0;
+    }
+    const std::vector<int> bonded = valence_partners(m, i);
+    int left = valence - m.count_bond_order(i);
+    if (m.get_atomnum(i) == CARBON && bonded.size() == 2 &&
+        bond_angle(m, bonded[0], i, bonded[1]) < LINEAR_DEGREES)
+        left = std::min(left, 1);
+    if (m.get_atomnum(i) == NITROGEN && q == 0 && bonded.size() == 3 && left == 0 && partner >= 0 &&
+        m.get_atomnum(partner) == OXYGEN)
+        left = 1;
+    return std::max(left, 0);
+}
+}  // namespace
+
+// Raises the bonds among first .. last-1 from their lengths so that no atom
+// passes its valence and the atom order plays no part: P=O and S=O first,
+// triple bonds next,
+// shortest first; then the two double bonds of an sp carbon; then one double
+// bond at most for each other atom, chosen over rings and chains as a whole
+// by the Kekule assignment, carbons first and the more double-looking bond
+// first (so a carboxylate, an ester or an amidine with equal lengths gets one).
+void Atom::raise_orders(int first, int last, bool hydrogens)
+{
+    const LengthLimits& limits = hydrogens ? WITH_HYDROGENS : WITHOUT_HYDROGENS;
+    auto inside = [first, last](int i) { return i >= first && i < last; };
+    auto single_bonds = [&](auto&& visit) {
+        for (int a = first; a < last; ++a) {
+            for (const Partner p : partners(a)) {
+                if (p.atom > a && inside(p.atom) && p.order == 1)
+                    visit(a, p.atom);
             }
         }
-    }
+    };
 
-    for (int i = 0; i < natom; ++i) {
-        const int p = iat[i][0];
-        if (atomnum[i] == OXYGEN && count_attachments(i) == 1 && p >= 0 && bo[i][0] != 9 &&
-            distjm(i, p) < 1.26 && bo[i][0] == 1 &&
-            (atomnum[p] != CARBON || carbonyl_may_rise(*this, p, i)))
-            make_bond(i, p, 1);
-    }
-
-    std::vector<int> bonded;
-    for (int a = first; a < last - 1; ++a) {
-        bonded.clear();
+    // The terminal oxygens of phosphorus and sulfur (and a phosphorus's
+    // terminal sulfur), shortest first, while the centre has room: one P=O
+    // for a phosphate, two S=O for a sulfate.
+    std::vector<std::tuple<double, int, int>> oxo;
+    for (int a = first; a < last; ++a) {
+        if (atomnum[a] != PHOSPHORUS && atomnum[a] != SULFUR)
+            continue;
         for (const Partner p : partners(a)) {
-            if (p.atom < last && p.atom != a)
-                bonded.push_back(p.atom);
-        }
-        std::sort(bonded.begin(), bonded.end());
-        bonded.erase(std::unique(bonded.begin(), bonded.end()), bonded.end());
-        for (int b : bonded) {
-            if (is_single(*this, a, b))
-                apply_pair_rules(a, b);
+            const int t = atomnum[p.atom];
+            const double limit = atomnum[a] == SULFUR ? (t == OXYGEN ? SO_DOUBLE : 0.0)
+                                                      : (t == OXYGEN ? PO_DOUBLE : t == SULFUR ? PS_DOUBLE : 0.0);
+            if (inside(p.atom) && p.order == 1 && valence_partners(*this, p.atom).size() == 1 &&
+                distjm(a, p.atom) <= limit)
+                oxo.emplace_back(distjm(a, p.atom), a, p.atom);
         }
     }
-    mark_carboxylates(first, last);
+    std::sort(oxo.begin(), oxo.end());
+    for (const auto& [d, a, o] : oxo) {
+        if (room(*this, a) >= 1 && room(*this, o) >= 1)
+            make_bond(a, o, 1);
+    }
+
+    std::vector<std::tuple<double, int, int>> triples;
+    single_bonds([&](int a, int b) {
+        if (may_be_triple(*this, a, b, limits))
+            triples.emplace_back(distjm(a, b), a, b);
+    });
+    std::sort(triples.begin(), triples.end());
+    for (const auto& [d, a, b] : triples) {
+        if (bond_order(a, b) == 1 && room(*this, a, b) >= 2 && room(*this, b, a) >= 2)
+            make_bond(a, b, 2);
+    }
+
+    for (int c = first; c < last; ++c) {
+        const std::vector<int> bonded = atomnum[c] == CARBON ? valence_partners(*this, c) : std::vector<int>{};
+        if (bonded.size() != 2 || room(*this, c) < 2)
+            continue;
+        const bool both = std::all_of(bonded.begin(), bonded.end(), [&](int b) {
+            return inside(b) && bond_order(c, b) == 1 && may_be_double(*this, c, b, limits) && room(*this, b, c) >= 1;
+        });
+        if (both) {
+            for (int b : bonded)
+                make_bond(c, b, 1);
+        }
+    }
+
+    std::vector<int> local(static_cast<std::size_t>(last - first), -1);
+    std::vector<int> global;
+    std::vector<KekuleBond> bonds;
+    std::vector<double> liking;
+    single_bonds([&](int a, int b) {
+        if (!may_be_double(*this, a, b, limits) || room(*this, a, b) < 1 || room(*this, b, a) < 1)
+            return;
+        for (int i : {a, b}) {
+            if (local[i - first] < 0) {
+                local[i - first] = static_cast<int>(global.size());
+                global.push_back(i);
+            }
+        }
+        bonds.push_back({local[a - first], local[b - first], Kekule::AROMATIC});
+        liking.push_back(doubleness(*this, a, b));
+    });
+    if (bonds.empty())
+        return;
+    std::vector<int> z(global.size());
+    std::vector<int> charge(global.size());
+    std::vector<bool> open(global.size(), true);
+    std::vector<bool> carbon(global.size());
+    for (std::size_t k = 0; k < global.size(); ++k) {
+        z[k] = atomnum[global[k]];
+        charge[k] = formal_charge[global[k]];
+        carbon[k] = z[k] == CARBON;
+    }
+    Kekule(z, charge, bonds).assign_by_length(open, carbon, liking);
+    for (const KekuleBond& b : bonds) {
+        if (b.order == 2)
+            make_bond(global[b.a], global[b.b], 1);
+    }
 }
 
 // With every hydrogen drawn, the oxygen that a carboxyl carbon holds by a
@@ -296,113 +464,6 @@ void Atom::mark_carboxylates(int first, int last)
             formal_charge[i] = -1;
             type[i] = mmx_type[i] = mmx;
             mmff_type[i] = mmff;
-        }
-    }
-}
-
-// Ring members a (listed first) and b: double bonds in carbon rings and
-// C=N where both atoms still have room for one.
-void Atom::raise_ring_bond(int a, int b)
-{
-    if (!is_bond(a, b) || distjm(a, b) >= 1.45)
-        return;
-    auto unsaturated_carbon = [this](int i) {
-        return atomnum[i] == CARBON && count_attachments(i) <= 3 && count_bond_order(i) <= 3;
-    };
-    auto unsaturated_nitrogen = [this](int i) {
-        return atomnum[i] == NITROGEN && count_attachments(i) <= 2 && count_bond_order(i) <= 2;
-    };
-    if (atomnum[a] == CARBON && atomnum[b] == CARBON && count_attachments(a) <= 3 &&
-        count_attachments(b) <= 3 && is_single(*this, a, b) && count_bond_order(a) < 4 &&
-        count_bond_order(b) < 4) {
-        make_bond(a, b, 1);
-        return;
-    }
-    const bool short_cn = distjm(a, b) < 1.37 && is_single(*this, a, b);
-    if (short_cn && unsaturated_nitrogen(a) && unsaturated_carbon(b)) {
-        make_bond(a, b, 1);
-        return;
-    }
-    if (short_cn && unsaturated_carbon(a) && unsaturated_nitrogen(b))
-        make_bond(a, b, 1);
-}
-
-// The pair rules for the single bond m-n of a structure with hydrogens; the
-// rules that raise from one side only wait for m < n.
-void Atom::apply_pair_rules(int m, int n)
-{
-    const double d = distjm(m, n);
-    const bool lower = m < n;
-    if (d < 1.26 + 0.02) {
-        if (elements_are(*this, m, n, CARBON, OXYGEN)) {
-            const int c = atomnum[m] == CARBON ? m : n;
-            if (lower && bond_order(m, n) < 2 && carbonyl_may_rise(*this, c, c == m ? n : m))
-                make_bond(m, n, 1);
-        } else if (elements_are(*this, m, n, CARBON, CARBON)) {
-            if (lower && is_single(*this, m, n))
-                make_bond(m, n, 2);
-        } else if (elements_are(*this, m, n, CARBON, NITROGEN) && d <= 1.18) {
-            if (lower && is_single(*this, m, n))
-                make_bond(m, n, 2);
-        } else if (elements_are(*this, m, n, NITROGEN, OXYGEN)) {
-            if (lower && is_single(*this, m, n))
-                make_bond(m, n, 1);
-        }
-    }
-    if (d < 1.37 && elements_are(*this, m, n, CARBON, NITROGEN)) {
-        auto fits = [this](int nitrogen, int other) {
-            return atomnum[nitrogen] == NITROGEN && count_attachments(nitrogen) <= 2 &&
-                   count_attachments(other) <= 3 && count_bond_order(other) <= 3;
-        };
-        if (fits(m, n) || fits(n, m))
-            make_bond(m, n, 1);
-    }
-    if (d < 1.45 && lower && atomnum[m] == CARBON && atomnum[n] == CARBON &&
-        count_attachments(m) <= 3 && count_bond_order(m) <= 3 && count_attachments(n) <= 3 &&
-        count_bond_order(n) <= 3)
-        make_bond(m, n, 1);
-}
-
-// Without hydrogens the bond lengths between C, N and O decide alone; each
-// bond is raised from its lower-numbered atom, but the rules for C-N and N-O
-// stop the scan of an atom's slots from either side.
-void Atom::raise_orders_without_hydrogens(int first, int last)
-{
-    for (int t = first; t < last; ++t) {
-        if (!is_cno(atomnum[t]))
-            continue;
-        for (const Partner slot : partners(t)) {
-            const int n = slot.atom;
-            if (!is_cno(atomnum[n]))
-                continue;
-            const double d = distjm(t, n);
-            const bool lower = t < n;
-            const int nitrogen = atomnum[t] == NITROGEN ? t : n;
-            const int carbon = atomnum[t] == CARBON ? t : n;
-            if (elements_are(*this, t, n, CARBON, OXYGEN) && d <= 1.26 + 0.05) {
-                if (lower && bo[t][slot.slot] < 2)
-                    make_bond(t, n, 1);
-            } else if (elements_are(*this, t, n, CARBON, CARBON) && d <= 1.25) {
-                if (lower)
-                    make_bond(t, n, 2);
-            } else if (elements_are(*this, t, n, CARBON, NITROGEN) && d <= 1.18) {
-                if (lower)
-                    make_bond(t, n, 2);
-            } else if (elements_are(*this, t, n, CARBON, NITROGEN) && d <= 1.37 &&
-                       slot_order_sum(*this, nitrogen) <= 2 && slot_order_sum(*this, carbon) <= 3) {
-                if (lower)
-                    make_bond(t, n, 1);
-                break;
-            } else if (elements_are(*this, t, n, NITROGEN, OXYGEN) && d <= 1.26 &&
-                       slot_order_sum(*this, nitrogen) <= 3) {
-                if (lower)
-                    make_bond(t, n, 1);
-                break;
-            } else if (elements_are(*this, t, n, CARBON, CARBON) && d <= 1.45 &&
-                       slot_order_sum(*this, t) <= 3 && slot_order_sum(*this, n) <= 3) {
-                if (lower)
-                    make_bond(t, n, 1);
-            }
         }
     }
 }

@@ -13,13 +13,15 @@ constexpr int MMX_SP_CARBON = 4;
 
 }
 
+// Under MM3 its own types decide; under every other field the MMX types, the
+// base types, do, so that the pi system (which logP reads in every field, and
+// which MMX takes over after a field change) is the same whichever field was
+// current when it was marked.
 bool Atom::is_piatom(int i) const
 {
-    switch (forcefield->field()) {
-    case Field::MMX: return parameters->atom_k->is_mmx_piatom(mmx_type[i]) != 0;
-    case Field::MM3: return parameters->atom_k->is_mm3_piatom(mm3_type[i]) != 0;
-    default: return false;
-    }
+    if (forcefield->field() == Field::MM3)
+        return parameters->atom_k->is_mm3_piatom(mm3_type[i]) != 0;
+    return parameters->atom_k->is_mmx_piatom(mmx_type[i]) != 0;
 }
 
 // Marks the conjugated pi system: aromatic seeds, spread to pi-capable
@@ -28,19 +30,14 @@ bool Atom::is_piatom(int i) const
 // for the pi system without phenyl rings; both mark the same atoms.
 void Atom::bbchk(bool /*pi_only*/)
 {
-    std::vector<bool> capable(natom);
-    for (int i = 0; i < natom; ++i)
-        capable[i] = is_piatom(i);
-    mark_conjugated(capable, 0);
+    mark_read_pi(0);
 }
 
 void Atom::mark_read_pi(int first)
 {
-    const bool mm3 = forcefield->field() == Field::MM3;
     std::vector<bool> capable(natom);
     for (int i = first; i < natom; ++i)
-        capable[i] = mm3 ? parameters->atom_k->is_mm3_piatom(mm3_type[i]) != 0
-                         : parameters->atom_k->is_mmx_piatom(mmx_type[i]) != 0;
+        capable[i] = is_piatom(i);
     mark_conjugated(capable, first);
 }
 

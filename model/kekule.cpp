@@ -101,6 +101,28 @@ void Kekule::assign(bool charges_given)
     }
 }
 
+void Kekule::assign_by_length(const std::vector<bool>& room, const std::vector<bool>& carbon,
+                              const std::vector<double>& doubleness)
+{
+    wants = room;
+    first_choice = carbon;
+    preference = doubleness;
+    std::vector<bool> other(wants.size());
+    for (std::size_t i = 0; i < wants.size(); ++i)
+        other[i] = !carbon[i];
+    link();
+    greedy();
+    // Carbons first by alternating paths, then by taking a heteroatom's
+    // double bond over, then anyone left with a free partner.
+    match(&other);
+    match(&other, true);
+    match();
+    for (KekuleBond& b : bonds) {
+        if (b.order == AROMATIC)
+            b.order = mate[b.a] == b.b && mate[b.b] == b.a ? 2 : 1;
+    }
+}
+
 // The aromatic bonds between atoms that want a double bond.
 void Kekule::link()
 {
@@ -125,13 +147,13 @@ bool Kekule::left_over() const
 }
 
 // Augments from every unmatched atom, except from the optional ones.
-void Kekule::match(const std::vector<bool>* optional)
+void Kekule::match(const std::vector<bool>* optional, bool displace)
 {
     visited.assign(mate.size(), 0);
     for (std::size_t i = 0; i < mate.size(); ++i) {
         if (mate[i] < 0 && !neighbours[i].empty() && !(optional && (*optional)[i])) {
             ++stamp;
-            augment(static_cast<int>(i));
+            augment(static_cast<int>(i), displace);
         }
     }
 }
@@ -151,6 +173,8 @@ void Kekule::greedy()
         for (std::size_t i = 0; i < mate.size(); ++i) {
             if (mate[i] >= 0 || !wants[i])
                 continue;
+            if (!first_choice.empty() && !first_choice[i])
+                continue;
             const int options = free_options(static_cast<int>(i));
             if (options > 0 && (best < 0 || options < fewest)) {
                 best = static_cast<int>(i);
@@ -160,14 +184,18 @@ void Kekule::greedy()
         if (best < 0)
             return;
         int partner = -1, partner_options = 0;
+        double partner_liking = 0.0;
         for (int k : neighbours[best]) {
             const int j = other(k, best);
             if (mate[j] >= 0)
                 continue;
             const int options = free_options(j);
-            if (partner < 0 || options < partner_options) {
+            const double liking = preference.empty() ? 0.0 : preference[k];
+            if (partner < 0 || liking > partner_liking ||
+                (liking == partner_liking && options < partner_options)) {
                 partner = j;
                 partner_options = options;
+                partner_liking = liking;
             }
         }
         mate[best] = partner;
@@ -176,9 +204,10 @@ void Kekule::greedy()
 }
 
 // Looks for an alternating path from the unmatched atom start to another
-// unmatched atom and flips it. Iterative, so large systems cannot exhaust
-// the stack.
-bool Kekule::augment(int start)
+// unmatched atom and flips it; with displace, the path may also end at a
+// matched atom whose mate is no first choice, which is left unmatched.
+// Iterative, so large systems cannot exhaust the stack.
+bool Kekule::augment(int start, bool displace)
 {
     struct Step {
         int atom;
@@ -197,15 +226,17 @@ bool Kekule::augment(int start)
         if (visited[j] == stamp)
             continue;
         visited[j] = stamp;
-        if (mate[j] < 0) {
+        const int k = mate[j];
+        if (k < 0 || (displace && !first_choice.empty() && !first_choice[k])) {
             for (std::size_t p = 0; p < path.size(); ++p) {
                 const int partner = p + 1 < path.size() ? path[p + 1].via : j;
                 mate[path[p].atom] = partner;
                 mate[partner] = path[p].atom;
             }
+            if (k >= 0)
+                mate[k] = -1;
             return true;
         }
-        const int k = mate[j];
         if (visited[k] == stamp)
             continue;
         visited[k] = stamp;

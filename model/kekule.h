@@ -1,10 +1,11 @@
 #ifndef QUARVEX_KEKULE_H
 #define QUARVEX_KEKULE_H
 
-// The one Kekule assignment for aromatic bonds that a file states (Mol2 "ar",
-// SD bond type 4). It works on the file's own atoms and bonds, before any
-// model atom is made, and uses no coordinates, so the result depends only on
-// the elements, the connections and the formal charges.
+// The one Kekule assignment: for aromatic bonds that a file states (Mol2
+// "ar", SD bond type 4), worked on the file's own atoms and bonds before any
+// model atom is made, from the elements, the connections and the formal
+// charges alone; and for the double bonds that bond lengths suggest, where
+// the caller says which atoms have room for one.
 
 #include <vector>
 
@@ -31,14 +32,24 @@ public:
     // charges_given: the file stated the formal charges, so none is added.
     void assign(bool charges_given);
 
+    // Double bonds from lengths: the aromatic bonds are the candidates, each
+    // atom takes at most one of them. `room`: the atoms with a valence left
+    // for a double bond; `carbon`: those of them that should take one before
+    // the others may, so that a ring or a chain of carbons is given its
+    // double bonds as a whole and a heteroatom gives its share up to a
+    // carbon; `doubleness`, one per bond: how double its length looks, the
+    // more double taken first. No charge is changed.
+    void assign_by_length(const std::vector<bool>& room, const std::vector<bool>& carbon,
+                          const std::vector<double>& doubleness);
+
 private:
     int other(int k, int i) const { return bonds[k].a == i ? bonds[k].b : bonds[k].a; }
     void link();
     bool left_over() const;
-    void match(const std::vector<bool>* optional = nullptr);
+    void match(const std::vector<bool>* optional = nullptr, bool displace = false);
     int free_options(int i) const;
     void greedy();
-    bool augment(int start);
+    bool augment(int start, bool displace);
 
     const std::vector<int>& z;
     std::vector<int>& charge;
@@ -49,6 +60,10 @@ private:
     std::vector<bool> wants;
     std::vector<std::vector<int>> neighbours;
     std::vector<int> mate;
+    // By length only: the atoms that the greedy start picks and that may
+    // displace the others, and the bonds' preference.
+    std::vector<bool> first_choice;
+    std::vector<double> preference;
     // Atoms reached by the current search carry its stamp.
     std::vector<int> visited;
     int stamp = 0;

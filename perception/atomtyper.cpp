@@ -126,6 +126,49 @@ void AtomTyper::type()
     set_atomtypes();
 }
 
+namespace {
+int column(const Atom& m, int i, Field field)
+{
+    switch (field) {
+    case Field::MM3: return m.get_mm3_type(i);
+    case Field::MMFF94: return m.get_mmff_type(i);
+    case Field::OPLSAA: return m.get_opls_type(i);
+    case Field::OPLSUA: return m.get_oplsua_type(i);
+    default: return m.get_mmx_type(i);
+    }
+}
+
+void set_column(Atom& m, int i, Field field, int type)
+{
+    switch (field) {
+    case Field::MM3: m.set_mm3_type(i, type); break;
+    case Field::MMFF94: m.set_mmff_type(i, type); break;
+    case Field::OPLSAA: m.set_opls_type(i, type); break;
+    case Field::OPLSUA: m.set_oplsua_type(i, type); break;
+    default: m.set_mmx_type(i, type); break;
+    }
+}
+}  // namespace
+
+void AtomTyper::type_other_fields(int first, Field field)
+{
+    Atom& m = *atom;
+    std::vector<int> written;
+    for (int i = first; i < m.get_natom(); ++i) {
+        const bool fixed = m.get_flags(i) & TYPE_FIXED;
+        written.push_back(fixed ? column(m, i, field) : 0);
+        m.clear_flags(i, TYPE_FIXED);
+    }
+    type();
+    for (int i = first; i < m.get_natom(); ++i) {
+        if (const int t = written[static_cast<std::size_t>(i - first)]; t != 0) {
+            set_column(m, i, field, t);
+            m.set_flags(i, TYPE_FIXED);
+        }
+    }
+    set_atomtypes();
+}
+
 bool AtomTyper::mmff_type_published(int type)
 {
     return (type >= 1 && type <= 82) || (type >= 87 && type <= 99);

@@ -4,6 +4,8 @@
 // Atom typing of the molecule model in all five force fields, and the
 // conversion of a type given in one field into the other four.
 
+#include "forcefield/field.h"
+
 #include <string>
 
 class Atom;
@@ -38,6 +40,11 @@ public:
     // The rule chain for complete structures (hydrogens present).
     void full_type();
     void set_atomtypes();
+    // Atoms first .. were read with their types in `field` alone: their
+    // other columns are typed from the structure (elements, bond orders,
+    // charges), as a reader of any format would type them, and the column
+    // the file gave is kept as it was written, fixed.
+    void type_other_fields(int first, Field field);
 
     // The other types of a type given in one field. The MMX converter works
     // from its table; the others give each field's default type of the

@@ -136,7 +136,9 @@ TEST(ViewToggles, NewTicksTheStyleItDrawsWith)
     }
 }
 
-TEST(DrawToolbar, HydrogensGoAndComeBackButNotUnderUnitedAtom)
+// Under OPLS-UA too: its calculations take the carbons' hydrogens off
+// themselves, and the structure stays whole for the other fields.
+TEST(DrawToolbar, HydrogensGoAndComeBackUnderEveryField)
 {
     Window w;
     w->draw_build();
@@ -152,9 +154,10 @@ TEST(DrawToolbar, HydrogensGoAndComeBackButNotUnderUnitedAtom)
     w->draw_hadd();
     EXPECT_EQ(w.hydrogens(), 6);
     w->draw_hadd();
+    EXPECT_EQ(w.hydrogens(), 0);
     w->set_OPLSUA_Force();
     w->draw_hadd();
-    EXPECT_EQ(w.hydrogens(), 0);
+    EXPECT_EQ(w.hydrogens(), 6);
 }
 
 TEST(ForceFieldMenu, SwitchesTheFieldAndTicksItsEntry)

@@ -483,7 +483,9 @@ TEST(ReadQvx, FileOfAnOlderDriverRunWithACoordinatedMetal)
     EXPECT_EQ(m.get_struct_title(), "ferrocene fragment");
     EXPECT_EQ(bonds_of(m), (std::vector<std::tuple<int, int, int>>{{0, 1, 9}, {0, 2, 9}, {1, 2, 2}}));
     EXPECT_EQ(m.coordbonds->get_ncoord(), 2);
-    EXPECT_EQ(m.get_flags(0), TYPE_FIXED);
+    // The reader types the other fields from the structure, which marks the
+    // ring of the metal and its two carbons.
+    EXPECT_EQ(m.get_flags(0) & ~RING3, TYPE_FIXED);
 
     QvxModel second(Field::MMX);
     second.finfo.read_qvx(path, 2);

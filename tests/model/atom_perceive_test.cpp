@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <fstream>
+#include <map>
 #include <random>
+#include <sstream>
 
 namespace {
 struct Bond {
@@ -239,17 +242,69 @@ TEST(Mopaco, RaisesOrdersWithoutHydrogensByElementPairs)
         {"C-O 1.28 whose only hydrogen is last",
          {{"C", 0, 0, 0}, {"O", 1.28, 0, 0}, {"H", -1.09, 0, 0}},
          {{0, 1, 2}, {0, 2, 1}}},
-        // C0=N1 ends the carbon's scan before N2; from N2's side the carbon
-        // passes the C-N test, which ends N2's scan before its oxygen.
-        {"a C-N pass ends the nitrogen's scan",
+        // Each atom takes one double bond at most, whatever the order of
+        // the atoms: C0=N1 and the nitroso group's N=O. The scan of slots
+        // that a C-N test ended left the N=O single.
+        {"an imine beside a nitroso group",
          {{"C", 0, 0, 0}, {"N", 1.30, 0, 0}, {"N", -0.65, 1.126, 0}, {"O", -1.85, 1.126, 0}},
-         {{0, 1, 2}, {0, 2, 1}, {2, 3, 1}}},
+         {{0, 1, 2}, {0, 2, 1}, {2, 3, 2}}},
         {"the same oxygen without the carbon",
          {{"N", -0.65, 1.126, 0}, {"O", -1.85, 1.126, 0}},
          {{0, 1, 2}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(perceive(c.atoms), c.bonds) << c.name;
+}
+
+// Groups whose multiple bond lengths cannot tell where the double bond is,
+// without hydrogens, in both atom orders: a ring of six carbons at 1.39 A
+// gets three double bonds (the ring rules gave C=C=C), a carboxylate, an
+// ester, a nitro group and a guanidine with equal lengths get one, and no
+// atom takes more bonds than its valence.
+TEST(Mopaco, GroupsOfEqualLengthsGetOneDoubleBondEach)
+{
+    const double pi = std::acos(-1.0);
+    std::vector<ModelAtom> ring;
+    for (int k = 0; k < 6; ++k)
+        ring.push_back({"C", 1.39 * std::cos(k * pi / 3), 1.39 * std::sin(k * pi / 3), 0});
+    std::vector<ModelAtom> guanidine = {{"C", 0, 0, 0}};
+    for (int k = 0; k < 3; ++k)
+        guanidine.push_back({"N", 1.33 * std::cos(2 * k * pi / 3), 1.33 * std::sin(2 * k * pi / 3), 0});
+    struct Case {
+        const char* name;
+        std::vector<ModelAtom> atoms;
+        int doubles;
+        std::vector<int> valence;  // per atom
+    };
+    const Case cases[] = {
+        {"benzene ring", ring, 3, {4, 4, 4, 4, 4, 4}},
+        {"acetate", {{"C", 0, 0, 0}, {"C", 1.52, 0, 0}, {"O", 2.15, 1.08, 0}, {"O", 2.15, -1.08, 0}}, 1,
+         {4, 4, 2, 2}},
+        {"methyl formate with equal C-O",
+         {{"C", 0, 0, 0}, {"O", 1.25, 0, 0}, {"O", -0.625, 1.0825, 0}, {"C", -2.075, 1.0825, 0}}, 1,
+         {4, 2, 2, 4}},
+        {"nitromethane", {{"C", 0, 0, 0}, {"N", 1.47, 0, 0}, {"O", 2.08, 1.07, 0}, {"O", 2.08, -1.07, 0}}, 1,
+         {4, 4, 2, 2}},
+        {"guanidine", guanidine, 1, {4, 3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", reversed" : ""));
+            std::vector<ModelAtom> atoms = c.atoms;
+            std::vector<int> valence = c.valence;
+            if (reversed) {
+                std::reverse(atoms.begin(), atoms.end());
+                std::reverse(valence.begin(), valence.end());
+            }
+            std::unique_ptr<TestModel> model;
+            int doubles = 0;
+            for (const Bond& b : perceive(atoms, &model))
+                doubles += b.order == 2;
+            EXPECT_EQ(doubles, c.doubles);
+            for (int i = 0; i < model->atom.get_natom(); ++i)
+                EXPECT_LE(model->atom.count_bond_order(i), valence[i]) << "atom " << i;
+        }
+    }
 }
 
 TEST(Mopaco, AtomsWithoutElementBondToNothing)
@@ -383,4 +438,226 @@ TEST(CheckBonds, DeletesOverlongSingleBondsOnly)
     EXPECT_EQ(m.is_bond(0, 5), 0);
     EXPECT_EQ(m.is_bond(0, 6), 1);
     EXPECT_EQ(m.count_attachments(1), 0);
+}
+
+namespace {
+struct Fragment {
+    std::string name;
+    std::string formula;
+    std::vector<int> ring_ch;
+    std::vector<ModelAtom> atoms;
+    std::vector<int> charges;
+};
+
+std::vector<Fragment> deposited_fragments()
+{
+    std::ifstream in(std::string(QUARVEX_SOURCE_DIR) + "/tests/data/model/deposited_fragments.txt");
+    std::vector<Fragment> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "fragment") {
+            out.emplace_back();
+            std::string list;
+            words >> out.back().name >> out.back().formula;
+            while (words >> list) {
+                if (list != "-")
+                    out.back().ring_ch.push_back(std::stoi(list));
+            }
+            // The charge goes with the atoms, not the formula.
+            while (!out.back().formula.empty() &&
+                   (out.back().formula.back() == '-' || out.back().formula.back() == '+'))
+                out.back().formula.pop_back();
+        } else if (word != "end" && !out.empty()) {
+            ModelAtom a;
+            int q = 0;
+            a.symbol = word;
+            words >> a.x >> a.y >> a.z >> q;
+            out.back().atoms.push_back(a);
+            out.back().charges.push_back(q);
+        }
+    }
+    return out;
+}
+
+// C, H, then the other elements alphabetically, lone pairs left out.
+std::string hill_formula(const Atom& m)
+{
+    std::map<std::string, int> count;
+    for (int i = 0; i < m.get_natom(); ++i) {
+        if (m.get_atomnum(i) >= 1 && m.get_atomnum(i) < 104)
+            ++count[get_element_name(m.get_atomnum(i))];
+    }
+    std::string out;
+    for (const char* first : {"C", "H"}) {
+        if (count.count(first)) {
+            out += first + (count[first] > 1 ? std::to_string(count[first]) : "");
+            count.erase(first);
+        }
+    }
+    for (const auto& [symbol, n] : count)
+        out += symbol + (n > 1 ? std::to_string(n) : "");
+    return out;
+}
+
+// A model with the shipped parameter files, which the hydrogen adder reads.
+struct LoadedModel {
+    LoadedModel()
+    {
+        MessageRecorder quiet;
+        model.parameters.read_startup_files(QUARVEX_SOURCE_DIR "/data");
+    }
+    // The atoms as a reader makes them, with the charges it states: an ion
+    // with the types the typer knows for it.
+    Atom& load(const std::vector<ModelAtom>& atoms, const std::vector<int>& charges)
+    {
+        Atom& m = model.atom;
+        m.init();
+        for (std::size_t i = 0; i < atoms.size(); ++i) {
+            const ModelAtom& a = atoms[i];
+            int mmx = 0, mmff = 0;
+            if (charges[i] != 0 && m.atomtyper->get_charge_type(a.symbol, charges[i], &mmx, &mmff)) {
+                m.make_typed_atom(mmx, Field::MMX, a.x, a.y, a.z, a.symbol);
+                m.set_mmff_type(static_cast<int>(i), mmff);
+            } else {
+                m.make_atom(a.symbol, a.x, a.y, a.z);
+            }
+            m.set_formal_charge(static_cast<int>(i), charges[i]);
+        }
+        return m;
+    }
+    TestModel model;
+};
+
+int hydrogens_on(const Atom& m, int i)
+{
+    int n = 0;
+    for (const Partner p : m.partners(i))
+        n += m.get_atomnum(p.atom) == 1;
+    return n;
+}
+
+int valence_of(const Atom& m, int i)
+{
+    const int q = m.get_formal_charge(i);
+    switch (m.get_atomnum(i)) {
+    case 6: return 4;
+    case 7: return 3 + q;
+    case 8: return 2 + q;
+    case 15: return 5;
+    case 16: return 6;
+    case 1:
+    case 9:
+    case 17:
+    case 35:
+    case 53: return 1;
+    default: return 8;  // not perceived here
+    }
+}
+}  // namespace
+
+// Hydrogen-less residues and a nucleotide cut from deposited structures, at
+// their deposited lengths, each also in the reverse atom order: no atom
+// takes more bonds than its valence (benzene rings were C=C=C, carboxyl
+// carbons C(=O)=O, the ester's carbon five-bonded), and with hydrogens added
+// the formula is the residue's and every aromatic CH holds one hydrogen.
+TEST(Mopaco, DepositedFragmentsWithoutHydrogensKeepTheirValences)
+{
+    const std::vector<Fragment> fragments = deposited_fragments();
+    ASSERT_EQ(fragments.size(), 18u);
+    LoadedModel loaded;
+    for (const Fragment& f : fragments) {
+        SCOPED_TRACE(f.name);
+        Atom& m = loaded.load(f.atoms, f.charges);
+        m.mopaco(0, m.get_natom());
+        for (int i = 0; i < m.get_natom(); ++i)
+            EXPECT_LE(m.count_bond_order(i), valence_of(m, i)) << "atom " << i;
+        m.atomtyper->type();
+        m.add_or_delete_hydrogens();
+        EXPECT_EQ(hill_formula(m), f.formula);
+        for (int i : f.ring_ch)
+            EXPECT_EQ(hydrogens_on(m, i), 1) << "ring CH " << i;
+        for (int i = 0; i < m.get_natom(); ++i)
+            EXPECT_LE(m.count_bond_order(i), valence_of(m, i)) << "atom " << i << " with hydrogens";
+    }
+}
+
+namespace {
+struct CorpusMolecule {
+    std::string name;
+    std::vector<ModelAtom> atoms;
+    std::vector<int> charges;
+    std::vector<int> hydrogens;
+};
+
+std::vector<CorpusMolecule> perception_corpus()
+{
+    std::ifstream in(std::string(QUARVEX_SOURCE_DIR) + "/tests/data/model/perception_corpus.txt");
+    std::vector<CorpusMolecule> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "molecule") {
+            out.emplace_back();
+            words >> out.back().name;
+        } else if (word != "end" && !out.empty()) {
+            ModelAtom a;
+            int q = 0, h = 0;
+            a.symbol = word;
+            words >> a.x >> a.y >> a.z >> q >> h;
+            out.back().atoms.push_back(a);
+            out.back().charges.push_back(q);
+            out.back().hydrogens.push_back(h);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+// Ordinary molecules of the public sets, hydrogens taken off and the heavy
+// atoms kept where RDKit's conformer has them, with the charges a file would
+// state, in the corpus's atom order and shuffled: the bond orders perceived
+// from the lengths, with hydrogens added, give every heavy atom RDKit's
+// hydrogens in nearly every molecule, and no atom more bonds than its
+// valence in any. Every other molecule is held out of the mending; both
+// parts are held to the figures the held-out part reached.
+TEST(Mopaco, OrdinaryMoleculesWithoutHydrogensGetTheirHydrogensBack)
+{
+    MessageRecorder quiet;
+    const std::vector<CorpusMolecule> corpus = perception_corpus();
+    ASSERT_GT(corpus.size(), 1000u);
+    int total[2] = {0, 0}, right[2] = {0, 0};
+    std::string misses;
+    int listed = 0;
+    LoadedModel loaded;
+    for (std::size_t k = 0; k < corpus.size(); ++k) {
+        const CorpusMolecule& c = corpus[k];
+        const int part = static_cast<int>(k / 2 % 2);
+        Atom& m = loaded.load(c.atoms, c.charges);
+        const int n = m.get_natom();
+        m.mopaco(0, n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_LE(m.count_bond_order(i), valence_of(m, i))
+                << c.name << " atom " << i;
+        m.atomtyper->type();
+        m.add_or_delete_hydrogens();
+        std::string wrong;
+        for (int i = 0; i < n; ++i) {
+            if (hydrogens_on(m, i) != c.hydrogens[i])
+                wrong += " " + m.get_atom_symbol(i) + std::to_string(i) + ":" + std::to_string(hydrogens_on(m, i)) +
+                         "/" + std::to_string(c.hydrogens[i]);
+        }
+        ++total[part];
+        right[part] += wrong.empty();
+        if (!wrong.empty() && ++listed <= 40)
+            misses += "\n  " + c.name + wrong;
+    }
+    std::cout << "tuning part: " << right[0] << " of " << total[0] << "; held out: " << right[1] << " of "
+              << total[1] << "\nmissed:" << misses << '\n';
+    EXPECT_GE(right[0], total[0] * 95 / 100);
+    EXPECT_GE(right[1], total[1] * 95 / 100);
 }

@@ -27,7 +27,10 @@ std::unique_ptr<TestModel> chain(const std::vector<int>& mmx, const std::vector<
 
 }
 
-TEST(IsPiatom, AsksTheTableOfTheCurrentField)
+// Under the other fields the MMX types, the base types, decide, so that the
+// pi system logP reads and MMX takes over is the same whichever field was
+// current when it was marked.
+TEST(IsPiatom, AsksTheMm3TableUnderMm3AndTheMmxTableElsewhere)
 {
     auto model = chain({2, 1}, {{0, 1}});
     Atom& m = model->atom;
@@ -41,7 +44,8 @@ TEST(IsPiatom, AsksTheTableOfTheCurrentField)
     EXPECT_TRUE(m.is_piatom(1));
     for (Field field : {Field::MMFF94, Field::OPLSUA, Field::OPLSAA}) {
         model->forcefield.set_field(field);
-        EXPECT_FALSE(m.is_piatom(0) || m.is_piatom(1)) << field;
+        EXPECT_TRUE(m.is_piatom(0)) << field;
+        EXPECT_FALSE(m.is_piatom(1)) << field;
     }
 }
 
@@ -113,11 +117,14 @@ TEST(Bbchk, RunsUpToOneThousandAtoms)
     }
 }
 
-TEST(Bbchk, OtherFieldsOnlyClearTheMarks)
+// Adding hydrogens under MMFF94 cleared every mark, and nothing marked them
+// again when MMX became current.
+TEST(Bbchk, OtherFieldsMarkTheMmxPiSystem)
 {
-    auto model = butadiene();
-    model->forcefield.set_field(Field::MMFF94);
-    model->atom.set_flags(0, PI_ATOM);
-    model->atom.bbchk(false);
-    EXPECT_EQ(pi_marked(model->atom), Marked{});
+    for (Field field : {Field::MMFF94, Field::OPLSUA, Field::OPLSAA}) {
+        auto model = butadiene();
+        model->forcefield.set_field(field);
+        model->atom.bbchk(false);
+        EXPECT_EQ(pi_marked(model->atom), (Marked{0, 1, 2, 3})) << field;
+    }
 }
