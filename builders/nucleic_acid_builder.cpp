@@ -288,10 +288,14 @@ void phosphate_pass(Atom& m)
             const int partner = m.get_iat(i, k);
             if (partner < 0)
                 continue;
-            if (m.distjm(i, partner) <= 1.45 && m.get_bo(i, k) != 2)
-                m.make_bond(i, partner, 1);
-            else if (m.count_attachments(partner) == 1)
+            if (m.distjm(i, partner) <= 1.45) {
+                // Bond perception may have made it double already; raise it
+                // only once.
+                if (m.get_bo(i, k) == 1)
+                    m.make_bond(i, partner, 1);
+            } else if (m.count_attachments(partner) == 1) {
                 m.set_mmx_type(partner, 42);
+            }
         }
     }
 }
