@@ -117,6 +117,36 @@ TEST(NucleicStrand, DeoxyadenosineInFormBHasItsPhosphate)
     EXPECT_NEAR(dist(m, 1, 1 + DNA_OP2), 1.62, 1e-6);
 }
 
+// Every phosphate of a strand has one P=O and its other terminal oxygens
+// charged, in each sugar and form: the builder's phosphate pass must not
+// raise a bond that perception already made double.
+TEST(NucleicStrand, EveryPhosphateHasOneDoubleBond)
+{
+    for (const auto& [type, form] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 1}}) {
+        SCOPED_TRACE("type " + std::to_string(type) + " form " + std::to_string(form));
+        Panel p;
+        p.atom().increment_molecule();
+        p.panel.builder.build_one_strand(type == 1 ? "ACGT" : "ACGU", type, form);
+        const Atom& m = p.atom();
+        int phosphates = 0;
+        for (int i = 0; i < m.get_natom(); ++i) {
+            if (m.get_atomnum(i) != 15)
+                continue;
+            ++phosphates;
+            int doubles = 0;
+            for (const Partner q : m.partners(i)) {
+                if (q.order == 2) {
+                    ++doubles;
+                    EXPECT_NE(m.get_mmx_type(q.atom), 42) << "oxygen " << q.atom;
+                } else if (m.get_atomnum(q.atom) == 8 && m.count_attachments(q.atom) == 1)
+                    EXPECT_EQ(m.get_mmx_type(q.atom), 42) << "oxygen " << q.atom;
+            }
+            EXPECT_EQ(doubles, 1) << "phosphorus " << i;
+        }
+        EXPECT_EQ(phosphates, 4);
+    }
+}
+
 TEST(NucleicStrand, FormZTakesEachResiduesOwnTorsions)
 {
     Panel p;
