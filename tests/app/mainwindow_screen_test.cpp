@@ -9,6 +9,7 @@
 #include "app/dlgproperties.h"
 #include "app/mydlgexit.h"
 #include "builders/dlgaminotypes.h"
+#include "builders/dlgorgmet.h"
 #include "compute/compute.h"
 #include "forcefield/forcefield.h"
 #include "io/dlgmultistr.h"
@@ -575,4 +576,42 @@ TEST(WindowScreenshots, VibrationPanelMarksAnImaginaryMode)
     settle(500);
     const QImage picture = w->screen()->grabWindow(w->winId()).toImage();
     EXPECT_TRUE(picture.save(folder + "/vibration_panel_imaginary.png"));
+}
+
+// What the builders show at once: the 18-crown-6 potassium template, then an
+// acetyl-capped Ala-Gly-Ser chain in an empty model. The pictures go into the
+// folder QUARVEX_SCREENSHOTS names.
+TEST(WindowScreenshots, BuildersShowWhatTheyBuilt)
+{
+    const QString folder = qEnvironmentVariable("QUARVEX_SCREENSHOTS");
+    if (!on_x_server() || folder.isEmpty())
+        GTEST_SKIP() << "pictures only on an X server into QUARVEX_SCREENSHOTS";
+    QDir().mkpath(folder);
+    const auto press = [](std::vector<QPushButton*>& buttons, const QString& label) {
+        const auto b = std::find_if(buttons.begin(), buttons.end(), [&](QPushButton* p) { return p->text() == label; });
+        ASSERT_NE(b, buttons.end()) << label.toStdString();
+        (*b)->click();
+    };
+    {
+        CommandWindow w;
+        w->resize(1200, 900);
+        w.show_until_drawable();
+        w->dlgorgmet->buttons[9]->click();
+        settle(500);
+        int potassium = 0;
+        for (int i = 0; i < w->atom->get_natom(); ++i)
+            potassium += w->atom->get_atomnum(i) == 19;
+        EXPECT_EQ(potassium, 1);
+        EXPECT_TRUE(w->screen()->grabWindow(w->winId()).toImage().save(folder + "/crown_potassium.png"));
+    }
+    CommandWindow w;
+    w->resize(1200, 900);
+    w.show_until_drawable();
+    w->dlgaminotypes->connectBox->click();
+    w->dlgaminotypes->acetButton->click();
+    for (const char* residue : {"Ala", "Gly", "Ser"})
+        press(w->dlgaminotypes->buttons, residue);
+    settle(500);
+    EXPECT_TRUE(w->screen()->grabWindow(w->winId()).toImage().save(folder + "/capped_peptide.png"));
+    EXPECT_TRUE(w.boxes.messages.empty()) << w.last_text();
 }
