@@ -291,14 +291,18 @@ int PartialCharges::opls_ring_size(int i, bool three) const
 }
 
 // The heavy neighbours of j other than i, each with its bond mark, in one
-// run or each in parentheses of its own.
-std::string PartialCharges::opls_second(int i, int j, bool each)
+// run or each in parentheses of its own; bare, without a carbon j's
+// substituents (its single bonds to atoms in no ring with it).
+std::string PartialCharges::opls_second(int i, int j, bool each, bool bare)
 {
     int n2 = 0;
     std::vector<int> second, numbers, orders;
     get_second_level(i, j, &n2, second, numbers, orders);
     std::vector<Piece> pieces;
     for (int m = 0; m < n2; ++m) {
+        if (bare && atom->get_atomnum(j) == 6 && bond_class(orders[m]) == 1 &&
+            shared_ring_size(*atom->rings, j, second[m]).empty())
+            continue;
         const std::string t = bond_mark(orders[m]) + opls_token(second[m]);
         pieces.push_back({numbers[m], each ? "(" + t + ")" : t});
     }
@@ -306,13 +310,14 @@ std::string PartialCharges::opls_second(int i, int j, bool each)
 }
 
 // Neighbour j of i: its symbol, and in the long form its own heavy
-// neighbours (in the medium form only when j is not a saturated carbon).
+// neighbours (in the medium and bare forms only when j is not a saturated
+// carbon; in the bare form without j's substituents).
 std::string PartialCharges::opls_piece(int i, int j, OplsDepth depth, bool each)
 {
     const std::string token = opls_token(j);
     if (depth == OplsDepth::Short)
         return token;
-    if (depth == OplsDepth::Medium && atom->get_atomnum(j) == 6 && opls_marks[j].empty() &&
+    if (depth != OplsDepth::Long && atom->get_atomnum(j) == 6 && opls_marks[j].empty() &&
         !(atom->get_flags(j) & AROMATIC_ATOM)) {
         bool saturated = true;
         for (const Partner p : atom->partners(j))
@@ -320,7 +325,7 @@ std::string PartialCharges::opls_piece(int i, int j, OplsDepth depth, bool each)
         if (saturated)
             return token;
     }
-    const std::string second = opls_second(i, j, each);
+    const std::string second = opls_second(i, j, each, depth == OplsDepth::Bare);
     return each || second.empty() ? token + second : token + "(" + second + ")";
 }
 
@@ -387,15 +392,26 @@ std::vector<std::string> PartialCharges::opls_oxygen(int i)
 
 // Atom x in a ring of the size: "[", the ring's other atoms from a ring
 // neighbour of x round to the other, "]", then x's heavy neighbours outside
-// the ring (in a six-membered ring a double bond to one marked). Of the
-// rings of that size and the two ways round, the one whose text comes first.
-// The first description writes after each ring atom its own heavy
-// neighbours outside the ring, in parentheses, and every neighbour outside
-// the ring in the medium form, one that shares another ring with its ring
-// atom after that ring's size; the second writes symbols alone.
+// the ring (in a six-membered ring a double bond to one marked). Six
+// descriptions, in this order: the full one writes after each ring atom its
+// own heavy neighbours outside the ring, in parentheses, and every neighbour
+// outside the ring in the medium form, one that shares another ring with its
+// ring atom after that ring's size; the core one leaves out the substituents
+// of the other ring carbons (their single bonds to atoms in no ring with
+// them); the plain one writes symbols alone, a ring atom shared with another
+// ring followed by that ring's size; the position one is the core one
+// without x's own substituents, so that it names the ring position whatever
+// the ring carries; the loose position one and the loose one are the plain
+// one without the ring sizes, without and with x's substituents, and read a
+// fused ring as the lone ring of its elements. Of the rings of that size and
+// the two ways round, the plain and loose descriptions take the one whose
+// text comes first, the others the one whose position description comes
+// first, so that a substituent on the ring never turns them.
 std::vector<std::string> PartialCharges::opls_rings(int x, int size, const std::string& head)
 {
-    std::string best[2];
+    // Position, core and full texts of the chosen ring and way round; plain
+    // text; loose and loose position texts.
+    std::string chosen[3], plain, loose[2];
     std::vector<int> ring(size, -1);
     for (int r = 0; r < atom->rings->get_num_ring_size(x, size); ++r) {
         atom->rings->get_rsize(x, size, r, ring.data());
@@ -404,11 +420,27 @@ std::vector<std::string> PartialCharges::opls_rings(int x, int size, const std::
             continue;
         const int pos = static_cast<int>(at - ring.begin());
         auto in_ring = [&ring](int a) { return std::find(ring.begin(), ring.end(), a) != ring.end(); };
+        // The size of the smallest ring that ring atom a shares with a
+        // neighbour outside the ring; empty for none.
+        auto fusion = [&](int a) {
+            std::string smallest;
+            for (const Partner p : atom->partners(a)) {
+                if (in_ring(p.atom) || atom->get_atomnum(p.atom) == 1)
+                    continue;
+                const std::string s = shared_ring_size(*atom->rings, a, p.atom);
+                if (!s.empty() && (smallest.empty() || s < smallest))
+                    smallest = s;
+            }
+            return smallest;
+        };
         // Heavy neighbours of a outside the ring, in the medium form or as
         // symbols alone, with their bond marks (those of x itself with a
         // double bond's mark in a six-membered ring only); in the medium form
-        // the hydrogens of the ring's other heteroatoms too.
-        auto outside = [&](int a, OplsDepth depth) {
+        // the hydrogens of the ring's other heteroatoms too. Kept, each
+        // neighbour of another ring in the bare form; bare, without a carbon's
+        // substituents either, and every neighbour in the bare form.
+        enum class Strip { None, Kept, Bare };
+        auto outside = [&](int a, OplsDepth depth, Strip strip) {
             std::vector<Piece> pieces;
             for (const Partner p : atom->partners(a)) {
                 if (in_ring(p.atom))
@@ -419,34 +451,50 @@ std::vector<std::string> PartialCharges::opls_rings(int x, int size, const std::
                     continue;
                 }
                 const int order = opls_order(a, p.atom, p.order);
+                const std::string fused = shared_ring_size(*atom->rings, a, p.atom);
+                if (strip == Strip::Bare && atom->get_atomnum(a) == 6 && bond_class(order) == 1 &&
+                    fused.empty())
+                    continue;
                 std::string mark = a != x ? bond_mark(order) : size == 6 && order == 2 ? "=" : "";
                 if (depth == OplsDepth::Medium && a != x)
-                    mark += shared_ring_size(*atom->rings, a, p.atom);
-                pieces.push_back({atom->get_atomnum(p.atom), mark + opls_piece(a, p.atom, depth, false)});
+                    mark += fused;
+                const bool bare_piece =
+                    strip == Strip::Bare || (strip == Strip::Kept && !fused.empty());
+                const OplsDepth form = bare_piece && depth != OplsDepth::Short ? OplsDepth::Bare : depth;
+                pieces.push_back({atom->get_atomnum(p.atom), mark + opls_piece(a, p.atom, form, false)});
             }
             return joined(pieces);
         };
         for (int step : {1, size - 1}) {
-            std::string with = head + "[", without = head + "[";
+            std::string full = head + "[", core = head + "[", symbols = head + "[", letters = head + "[";
             for (int k = 1; k < size; ++k) {
                 const int a = ring[(pos + step * k) % size];
                 const std::string token = opls_token(a);
-                const std::string own = outside(a, OplsDepth::Medium);
-                with += own.empty() ? token : token + "(" + own + ")";
-                without += token;
+                const std::string own = outside(a, OplsDepth::Medium, Strip::None);
+                const std::string own_bare = outside(a, OplsDepth::Medium, Strip::Bare);
+                full += own.empty() ? token : token + "(" + own + ")";
+                core += own_bare.empty() ? token : token + "(" + own_bare + ")";
+                symbols += token + fusion(a);
+                letters += token;
             }
-            with += "]" + outside(x, OplsDepth::Medium);
-            without += "]" + outside(x, OplsDepth::Short);
-            if (best[0].empty() || with < best[0])
-                best[0] = with;
-            if (best[1].empty() || without < best[1])
-                best[1] = without;
+            const std::string texts[3] = {core + "]" + outside(x, OplsDepth::Medium, Strip::Bare),
+                                          core + "]" + outside(x, OplsDepth::Medium, Strip::Kept),
+                                          full + "]" + outside(x, OplsDepth::Medium, Strip::None)};
+            if (chosen[0].empty() || std::lexicographical_compare(texts, texts + 3, chosen, chosen + 3))
+                std::copy(texts, texts + 3, chosen);
+            symbols += "]" + outside(x, OplsDepth::Short, Strip::None);
+            if (plain.empty() || symbols < plain)
+                plain = symbols;
+            const std::string looses[2] = {letters + "]" + outside(x, OplsDepth::Short, Strip::None),
+                                           letters + "]" + outside(x, OplsDepth::Short, Strip::Bare)};
+            if (loose[0].empty() || std::lexicographical_compare(looses, looses + 2, loose, loose + 2))
+                std::copy(looses, looses + 2, loose);
         }
     }
     std::vector<std::string> out;
-    for (const std::string& s : best)
-        if (!s.empty())
-            add_unique(out, s);
+    for (const std::string* s : {&chosen[2], &chosen[1], &plain, &chosen[0], &loose[1], &loose[0]})
+        if (!s->empty())
+            add_unique(out, *s);
     return out;
 }
 

@@ -345,20 +345,24 @@ bool AtomTyper::carbon_in_aromatic_5ring(int i, bool r6, AtomTypes& t)
         const int p = m.get_iat(i, k);
         if (is_element(m, p, 1))
             ++h;
-        if (is_element(m, p, 7)) {
+        if (is_element(m, p, 7) && rings->is_ring52(i, p)) {
             ++nitrogens;
             nh += count_neighbours(m, p, 1);
         }
     }
-    if (h == 1 && nitrogens == 2 && nh == 1)
+    // The OPLS-AA type names the ring position: a carbon of one ring keeps
+    // it whatever it carries, so that a substituent never changes the types
+    // of the ring's atoms.
+    const bool position = h == 1 || (!r6 && rings->get_num_ring_size(i, 5) == 1);
+    if (position && nitrogens == 2 && nh == 1)
         t.opls = 15;
-    else if (h == 1 && nh == 1)
+    else if (position && nh == 1)
         t.opls = 12;
-    else if (h == 1 && nitrogens == 1)
+    else if (position && nitrogens == 1)
         t.opls = 13;
-    else if (h == 1 && nitrogens == 2 && nh == 0)
+    else if (position && nitrogens == 2 && nh == 0)
         t.opls = 18;
-    else if (h == 0 && nitrogens == 0 && !r6)
+    else if (!position && h == 0 && nitrogens == 0 && !r6)
         t.opls = 14;
 
     bool alpha = false;

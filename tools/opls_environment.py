@@ -189,9 +189,11 @@ class Environment:
         return [(p, self.order(i, p, o)) for p, o in self.mol.bonds[i]
                 if p != skip and self.mol.number[p] != 1]
 
-    def second(self, i, j, each):
+    def second(self, i, j, each, bare=False):
         pieces = []
         for p, o in self.heavy(j, i):
+            if bare and self.mol.number[j] == 6 and bond_class(o) == 1 and not self.fused_size(j, p):
+                continue
             text = bond_mark(o) + self.token(p)
             pieces.append((self.mol.number[p], "(" + text + ")" if each else text))
         return joined(pieces)
@@ -203,9 +205,9 @@ class Environment:
 
     def piece(self, i, j, depth, each):
         token = self.token(j)
-        if depth == "short" or (depth == "medium" and self.saturated_carbon(j)):
+        if depth == "short" or (depth in ("medium", "bare") and self.saturated_carbon(j)):
             return token
-        second = self.second(i, j, each)
+        second = self.second(i, j, each, depth == "bare")
         return token + second if each or not second else token + "(" + second + ")"
 
     def chain(self, i, centre, each):
@@ -252,41 +254,116 @@ class Environment:
         sizes = [len(r) for r in self.rings if a in r and p in r]
         return str(min(sizes)) if sizes else ""
 
+    def fusion(self, a, ring):
+        """The size of the smallest ring that ring atom a shares with a neighbour outside
+        the ring, as text; empty for none."""
+        sizes = [int(self.fused_size(a, p)) for p, _ in self.heavy(a)
+                 if p not in ring and self.fused_size(a, p)]
+        return str(min(sizes)) if sizes else ""
+
     def ring_descriptions(self, x, size, head):
-        best = [None, None]
+        """The full, core, plain, position, loose position and loose descriptions of ring
+        atom x, each once."""
+        out = []
+        for text in self.ring_texts(x, size, head):
+            if text not in out:
+                out.append(text)
+        return out
+
+    def ring_texts(self, x, size, head):
+        """The full, core, plain, position, loose position and loose descriptions of ring
+        atom x (see PartialCharges::opls_rings)."""
+        chosen, plain, loose = None, None, None
         for ring in (r for r in self.rings if len(r) == size and x in r):
             pos = ring.index(x)
 
-            def outside(a, depth):
+            def outside(a, depth, strip="none"):
+                # "kept": each neighbour of another ring in the bare form; "bare":
+                # without a carbon's substituents either, every neighbour bare.
                 pieces = []
                 if depth == "medium" and a != x and self.mol.number[a] != 6:
                     pieces += [(1, "H") for p, _ in self.mol.bonds[a] if self.mol.number[p] == 1]
                 for p, read in self.heavy(a):
                     if p in ring:
                         continue
+                    fused = self.fused_size(a, p)
+                    if (strip == "bare" and self.mol.number[a] == 6 and bond_class(read) == 1
+                            and not fused):
+                        continue
                     mark = bond_mark(read) if a != x else ("=" if size == 6 and read == 2 else "")
                     if depth == "medium" and a != x:
-                        mark += self.fused_size(a, p)
-                    pieces.append((self.mol.number[p], mark + self.piece(a, p, depth, False)))
+                        mark += fused
+                    bare_piece = strip == "bare" or (strip == "kept" and fused)
+                    form = "bare" if bare_piece and depth != "short" else depth
+                    pieces.append((self.mol.number[p], mark + self.piece(a, p, form, False)))
                 return joined(pieces)
 
             for step in (1, size - 1):
-                with_outside, without = head + "[", head + "["
+                full, core = head + "[", head + "["
                 for k in range(1, size):
                     a = ring[(pos + step * k) % size]
-                    own = outside(a, "medium")
-                    with_outside += self.token(a) + ("(" + own + ")" if own else "")
-                    without += self.token(a)
-                texts = (with_outside + "]" + outside(x, "medium"),
-                         without + "]" + outside(x, "short"))
-                for n, text in enumerate(texts):
-                    if best[n] is None or text < best[n]:
-                        best[n] = text
-        out = []
-        for text in best:
-            if text is not None and text not in out:
-                out.append(text)
-        return out
+                    own, own_bare = outside(a, "medium"), outside(a, "medium", "bare")
+                    full += self.token(a) + ("(" + own + ")" if own else "")
+                    core += self.token(a) + ("(" + own_bare + ")" if own_bare else "")
+                texts = (core + "]" + outside(x, "medium", "bare"),
+                         core + "]" + outside(x, "medium", "kept"),
+                         full + "]" + outside(x, "medium"))
+                # The full and the core description are taken from the ring and way round
+                # whose position description comes first, so that a substituent on the
+                # ring never turns them.
+                chosen = min(chosen or texts, texts)
+                others = [ring[(pos + step * k) % size] for k in range(1, size)]
+                symbols = head + "[" + "".join(self.token(a) + self.fusion(a, ring)
+                                               for a in others) + "]"
+                text = symbols + outside(x, "short")
+                plain = min(plain or text, text)
+                letters = head + "[" + "".join(self.token(a) for a in others) + "]"
+                texts = (letters + outside(x, "short"), letters + outside(x, "short", "bare"))
+                loose = min(loose or texts, texts)
+        if chosen is None:
+            return ()
+        position, core, full = chosen
+        return (full, core, plain, position, loose[1], loose[0])
+
+    def tiered(self, i):
+        """The core, position and loose position descriptions of a ring atom, or of a
+        hydrogen on one, where they differ from its full and plain ones (None where they
+        do not), and its two position descriptions whether or not they do."""
+        z = self.mol.number[i]
+        if z == 1:
+            x = self.mol.bonds[i][0][0]
+            inner = self.tiered(x) if self.mol.number[x] != 1 else (None,) * 5
+            return tuple("H" + t if t else None for t in inner)
+        size = self.ring_size(i, z == 6) if z in (6, 7, 8) else 0
+        if not size:
+            return (None,) * 5
+        full, core, plain, position, loose_position, _ = self.ring_texts(i, size, self.token(i))
+        return tuple(t if t not in (full, plain) else None
+                     for t in (core, position, loose_position)) + (position, loose_position)
+
+    def blind(self, i):
+        """The descriptions of a ring atom, or of a hydrogen on one, that do not show the
+        hydrogens of the ring's atoms: the plain, loose position and loose ones."""
+        z = self.mol.number[i]
+        if z == 1:
+            x = self.mol.bonds[i][0][0]
+            return {"H" + t for t in self.blind(x)} if self.mol.number[x] != 1 else set()
+        size = self.ring_size(i, z == 6) if z in (6, 7, 8) else 0
+        if not size:
+            return set()
+        full, core, plain, position, loose_position, loose = self.ring_texts(i, size, self.token(i))
+        return {plain, loose_position, loose} - {full, core, position}
+
+    def ring_position(self, i):
+        """A ring atom as its ring has it: a heteroatom, or a carbon without a substituent
+        (its single bonds to heavy atoms all within small rings); a hydrogen on one."""
+        if self.mol.number[i] == 1:
+            return self.ring_position(self.mol.bonds[i][0][0])
+        z = self.mol.number[i]
+        if z not in (6, 7, 8) or not self.ring_size(i, z == 6):
+            return False
+        return z != 6 or all(
+            bond_class(read) != 1 or self.fused_size(i, p) for p, read in self.heavy(i))
 
     def hydrogen(self, h):
         x = self.mol.bonds[h][0][0]

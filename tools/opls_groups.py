@@ -215,6 +215,7 @@ TEMPLATES = [
 
 # Our types of aromatic ring carbons.
 AROMATIC_CARBON_TYPES = {7, 8, 9, 12, 13, 14, 15, 18, 19, 22}
+BENZENE_CARBON = 90
 
 # Fused ring systems whose atoms claim only their first, fullest description: the shorter
 # ones, which do not see the second ring, stay with the single rings (pyridine, imidazole,
@@ -278,16 +279,16 @@ DERIVED = [
      "47:383 1:-(29:- 29:- 29:-) 47:383 1:-(29:- 29:- 29:-)"),
     ("dimethyl methylphosphonate", "COP(C)(=O)OC", "1:-(29:- 29:- 29:-) 47:393 66:908 "
      "1:-(29:- 29:- 29:-) 50:392 47:393 1:-(29:- 29:- 29:-)"),
-    ("isoquinoline", "c1ccc2cnccc2c1", "7:90(34:-) 7:90(34:-) 7:90(34:-) 7:463 7:462(34:-) "
-     "60:461 7:462(34:-) 7:463(34:-) 7:464 7:90(34:-)"),
-    ("quinoxaline", "c1ccc2nccnc2c1", "7:90(34:-) 7:90(34:-) 7:90(34:-) 8:469 60:468 "
-     "8:469(34:-) 8:469(34:-) 60:468 8:469 7:90(34:-)"),
-    ("quinazoline", "c1ccc2ncncc2c1", "7:90(34:-) 7:90(34:-) 7:90(34:-) 8:473 60:471 "
-     "19:472(43:-) 60:471 8:473(34:-) 7:474 7:90(34:-)"),
-    ("cinnoline", "c1ccc2nnccc2c1", "7:90(34:-) 7:90(34:-) 7:90(34:-) 8:479 60:478 60:478 "
-     "8:479(34:-) 7:480(34:-) 7:480 7:90(34:-)"),
-    ("phthalazine", "c1ccc2cnncc2c1", "7:90(34:-) 7:90(34:-) 7:90(34:-) 7:480 8:479(34:-) "
-     "60:478 60:478 8:479(34:-) 7:480 7:90(34:-)"),
+    ("isoquinoline", "c1ccc2cnccc2c1", "7:90(34:91) 7:90(34:91) 7:90(34:91) 7:463 7:462(34:465) "
+     "60:461 7:462(34:465) 7:463(34:466) 7:464 7:90(34:91)"),
+    ("quinoxaline", "c1ccc2nccnc2c1", "7:90(34:91) 7:90(34:91) 7:90(34:91) 8:469 60:468 "
+     "8:469(34:470) 8:469(34:470) 60:468 8:469 7:90(34:91)"),
+    ("quinazoline", "c1ccc2ncncc2c1", "7:90(34:91) 7:90(34:91) 7:90(34:91) 8:473 60:471 "
+     "19:472(43:475) 60:471 8:473(34:476) 7:474 7:90(34:91)"),
+    ("cinnoline", "c1ccc2nnccc2c1", "7:90(34:91) 7:90(34:91) 7:90(34:91) 8:479 60:478 60:478 "
+     "8:479(34:481) 7:480(34:482) 7:480 7:90(34:91)"),
+    ("phthalazine", "c1ccc2cnncc2c1", "7:90(34:91) 7:90(34:91) 7:90(34:91) 7:480 8:479(34:481) "
+     "60:478 60:478 8:479(34:481) 7:480 7:90(34:91)"),
     ("acridine", "c1ccc2nc3ccccc3cc2c1", "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:462 60:461 7:462 "
      "7:-(34:-) 7:-(34:-) 7:-(34:-) 7:-(34:-) 7:463 7:464(34:467) 7:463 7:-(34:-)"),
     ("pyridinium", "c1cc[nH+]cc1", "7:464(34:467) 7:463(34:466) 7:462(42:465) 61:909(40:454) "
@@ -526,6 +527,8 @@ class TemplateAtom:
         self.fullest = published.endswith("^")
         published = published.rstrip("^")
         self.claims = published != "-" and (self.enforced or derived)
+        self.core, self.position, self.loose_position = None, None, None
+        self.position_texts, self.ring_position, self.blind = (), False, set()
         if published == "-":
             self.published = []
             return
@@ -533,6 +536,21 @@ class TemplateAtom:
         self.shared = int(shared) if shared else None
         self.specific = published.endswith("!")
         self.published = [int(p) for p in published.rstrip("!").split("/")]
+
+    def tier_two(self):
+        return (self.core, self.position, self.loose_position)
+
+    def describe(self, env):
+        self.descriptions = env.descriptions(self.index)
+        # A ring atom's core description (its ring without the substituents of the other
+        # ring carbons) and position description (without its own either) are claimed
+        # apart: the core one by every atom, the position one by the atoms that stand for
+        # a ring position.
+        self.blind = env.blind(self.index)
+        tiers = env.tiered(self.index)
+        self.core, self.position, self.loose_position = tiers[:3]
+        self.position_texts = tiers[3:]
+        self.ring_position = env.ring_position(self.index)
 
 
 def read_template(name, smiles, atoms, derived=False):
@@ -565,6 +583,7 @@ class ChargeRows:
                 self.alike_hydrogen.setdefault(key, t)
         self.atoms = []    # every template atom with its descriptions and role
         self.bonds = []    # (atom, atom) of every template bond, as indices into self.atoms
+        self.substituents = []  # (aromatic ring carbon, heavy atom outside its rings)
         for name, smiles, text in TEMPLATES:
             self.add_template(name, smiles, text)
         for name, smiles, text in DERIVED:
@@ -601,7 +620,7 @@ class ChargeRows:
         base = len(self.atoms)
         total = Fraction(0)
         for a in typed:
-            a.descriptions = env.descriptions(a.index)
+            a.describe(env)
             # An atom without descriptions (a halogen) can only be its type's default.
             a.role = self.role(a) if a.descriptions else self.role_of(DEFAULT[a.ours])
             a.charge = self.charge(a.published)
@@ -614,16 +633,29 @@ class ChargeRows:
             for j, _ in mol.bonds[i]:
                 if i < j:
                     self.bonds.append((base + i, base + j))
+        self.note_substituents(mol, typed, base)
+
+    def note_substituents(self, mol, typed, base):
+        """Each heavy substituent with a published type on an aromatic ring carbon."""
+        rings = small_rings(mol)
+        for i in range(len(mol)):
+            for j, _ in mol.bonds[i]:
+                if (typed[i].ours in AROMATIC_CARBON_TYPES and mol.number[j] != 1
+                        and typed[i].published and typed[j].published
+                        and not any(i in r and j in r for r in rings)):
+                    self.substituents.append((base + i, base + j))
 
     def add_derived(self, name, smiles, text):
         """A group without published types whose atoms are named as published types of
         another group, so that they take its increments."""
         mol, typed = read_template(name, smiles, text, derived=True)
         env = Environment(mol)
+        base = len(self.atoms)
         for a in typed:
-            a.descriptions = env.descriptions(a.index)
+            a.describe(env)
             a.role = self.role(a) if a.published else None
             self.atoms.append(a)
+        self.note_substituents(mol, typed, base)
 
     def add_methyl_copies(self, name, smiles, text):
         """The template with a methyl in place of the hydrogen of each aromatic or ring C=C
@@ -652,7 +684,7 @@ class ChargeRows:
                 typed.append(TemplateAtom(name, h, 29, "-", True))
             env = Environment(mol)
             for a in typed:
-                a.descriptions = env.descriptions(a.index)
+                a.describe(env)
                 a.role = self.role(a) if a.published else None
                 a.copy = True
             self.atoms += typed
@@ -662,6 +694,9 @@ class ChargeRows:
                 twin = TemplateAtom(name, k, ours, "-", True)
                 twin.claims, twin.copy = typed[k].claims, True
                 twin.descriptions, twin.role = typed[k].descriptions, typed[k].role
+                for field in ("core", "position", "loose_position", "position_texts", "blind"):
+                    setattr(twin, field, getattr(typed[k], field))
+                twin.ring_position = typed[k].ring_position
                 self.atoms.append(twin)
 
     def type_rows(self):
@@ -672,10 +707,13 @@ class ChargeRows:
         for a in (a for a in described if a.claims):
             own = a.descriptions[:1] if a.template in FUSED or a.fullest else a.descriptions
             for d in own:
-                claims.setdefault((a.ours, d), set()).add(a.role)
+                # A charged ring atom's charge shows only in the hydrogens of its ring
+                # (an aromatic atom carries no charge mark).
+                if d not in a.tier_two() and not (a.role in FORMAL and d in a.blind):
+                    claims.setdefault((a.ours, d), set()).add(a.role)
         rows = {key: next(iter(roles)) for key, roles in claims.items() if len(roles) == 1}
         for a in described:
-            if a.claims and self.found(a, rows) is None:
+            if a.claims and self.found(a, rows, a.tier_two()) is None:
                 rows[(a.ours, a.descriptions[0])] = a.role
         for a in described:
             if a.claims and self.found(a, rows) != a.role:
@@ -689,8 +727,28 @@ class ChargeRows:
             # show the charge (imidazolium's C2 reads as a neutral imidazole's).
             fullest = a.template in FUSED or a.fullest or a.role in FORMAL
             for d in a.descriptions[:1] if fullest else a.descriptions:
-                if (a.ours, d) not in claims:
+                if (a.ours, d) not in claims and d not in a.tier_two():
                     extra.setdefault((a.ours, d), set()).add(a.role)
+        # The core and position descriptions: a ring's atoms find their published types
+        # when their fuller descriptions see a substituent on another ring carbon, and a
+        # substituted ring carbon (which the atom typer may give another aromatic carbon
+        # type) that of the ring position it takes.
+        for a in (a for a in self.atoms if a.claims):
+            keys = [(a.ours, a.core)] if a.core else []
+            if a.ring_position:
+                ours = AROMATIC_CARBON_TYPES if a.ours in AROMATIC_CARBON_TYPES else {a.ours}
+                position, loose = a.position_texts
+                keys += [(t, position) for t in sorted(ours) if t != a.ours or a.position]
+                # The loose position (a fused or N-substituted ring read as the lone ring
+                # of its elements) is the lone ring's: only an atom of such a ring, whose
+                # position differs from the loose one by the hydrogens on its ring atoms
+                # alone, claims it.
+                if (position.replace("(H)", "") == loose
+                        and not (a.role in FORMAL and loose in a.blind)):
+                    keys += [(t, loose) for t in sorted(ours) if t != a.ours or a.loose_position]
+            for key in keys:
+                if key not in claims:
+                    extra.setdefault(key, set()).add(a.role)
         for key, roles in sorted(extra.items()):
             if len(roles) != 1:
                 continue
@@ -701,9 +759,9 @@ class ChargeRows:
         return rows
 
     @staticmethod
-    def found(atom, rows):
+    def found(atom, rows, skip=()):
         for d in atom.descriptions:
-            if (atom.ours, d) in rows:
+            if d not in skip and (atom.ours, d) in rows:
                 return rows[(atom.ours, d)]
         return None
 
@@ -729,7 +787,37 @@ class ChargeRows:
                 row[k] = row.get(k, 0) + (-1 if a.role < b else 1)
             equations.append((row, a.charge - FORMAL.get(a.role, 0), a))
         solution = solve(equations, len(pairs))
-        return with_analogues({pair: solution[k] for pair, k in column.items()})
+        return self.with_substituents(
+            with_analogues({pair: solution[k] for pair, k in column.items()}))
+
+    def with_substituents(self, found):
+        """A substituent on any ring position takes the increment it has with the ring
+        carbon of the first template that carries it (toluene's methyl, phenol's
+        oxygen, ...): a substituted ring carbon takes the published type of its ring
+        position, which had no increment with it. A heavy group that no template
+        carries on a ring takes the increment it has with benzene's carbon (an
+        alkyl amide's N-H, an azo N)."""
+        out = dict(found)
+        ipso = {}
+        for i, j in self.substituents:
+            ipso.setdefault(self.atoms[j].role, self.atoms[i].role)
+        for pair in sorted(found):
+            if BENZENE_CARBON in pair:
+                other = pair[0] if pair[1] == BENZENE_CARBON else pair[1]
+                if other not in self.p.atoms or self.p.atoms[other][2] != 1:
+                    ipso.setdefault(other, BENZENE_CARBON)
+        positions = sorted({a.role for a in self.atoms if a.claims and a.ring_position
+                            and a.ours in AROMATIC_CARBON_TYPES and a.role})
+        for substituent, carbon in sorted(ipso.items()):
+            like = tuple(sorted((carbon, substituent)))
+            if like not in found:
+                continue
+            received = found[like] if substituent < carbon else -found[like]
+            for role in positions:
+                if role != substituent:
+                    out.setdefault(tuple(sorted((role, substituent))),
+                                   received if substituent < role else -received)
+        return out
 
 
 def with_analogues(found):

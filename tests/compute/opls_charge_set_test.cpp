@@ -234,10 +234,10 @@ TEST(OplsChargeSet, MethylOnAnyRingCarbonKeepsTheRingsPublishedCharges)
 // Each of eight substituents (methyl, CF3, phenyl, chloro, methoxy, amino,
 // cyano, acetyl) on each ring CH carbon of 18 parent rings and nucleobases
 // (tests/data/compute/opls_substituted_rings.sdf): every copy carries its
-// formal charge, and the ring atoms other than the substituted carbon are
-// compared with the parent's charges. The copies whose ring keeps every charge
-// within 0.05 e are counted for each substituent.
-TEST(OplsChargeSet, SubstitutedRingsAreCountedAgainstTheirParents)
+// formal charge, and the ring atoms other than the substituted carbon keep
+// the parent's charges within 0.05 e. The copies whose ring keeps every charge
+// are counted for each substituent.
+TEST(OplsChargeSet, SubstitutedRingsKeepTheirParentsCharges)
 {
     if (reference_data_dir().empty())
         GTEST_SKIP() << "no published OPLS-AA set beside the project";
@@ -264,6 +264,9 @@ TEST(OplsChargeSet, SubstitutedRingsAreCountedAgainstTheirParents)
             const bool near = std::fabs(c.q[i] - p.q[j]) <= 0.05;
             within += near;
             all = all && near;
+            EXPECT_NEAR(c.q[i], p.q[j], 0.05) << c.name << " atom " << i + 1 << ": "
+                                              << c.descriptions[i] << "; parent "
+                                              << p.descriptions[j];
         }
         const std::string label = c.name.substr(c.name.find(", ") + 2);
         auto& count = kept[label.substr(0, label.find(" on "))];
@@ -305,7 +308,13 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 // charge (trimethyl phosphate's P and O, pyridinium's N-H, the fused azines,
 // amidines, anilides, aryl esters, lactones, N-substituted azoles, the N-H of
 // piperidine and of N-alkyl benzamides, ...). An aryl ester's and an aromatic
-// anhydride's C=O keep their charge beside the benzoic acid's rows.
+// anhydride's C=O keep their charge beside the benzoic acid's rows. A
+// substituted ring carbon keeps its ring position's type and the substituent
+// brings the increment it has on its first published ring, else on benzene:
+// toluene's methyl gives 2-methyloxazole's C2 the oxazole C2 and H less 0.115,
+// chlorobenzene's Cl 2,6-dichloropyridine's C2 pyridine's C2 and H plus 0.18,
+// aniline's N melamine's NH2 -0.90, N-methylaniline's N-H that of
+// 2-(methylamino)pyrimidine, 1-ethylimidazole's N1 that of metronidazole.
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
 {
     struct Expected {
@@ -334,14 +343,14 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"N,N,N'-trimethylformamidine", {{2, -0.339}, {3, 0.327}, {4, -0.36}, {10, 0.012}}},
         {"guanidine", {{1, -0.76}, {2, 0.339}, {3, -0.799}, {4, -0.76}, {9, 0.38}}},
         {"1,1,3,3-tetramethylguanidine", {{2, -0.36}, {4, 0.339}, {5, -0.799}, {6, -0.36}}},
-        {"N,N'-diphenylguanidine", {{8, 0.339}, {9, -0.799}}},
+        {"N,N'-diphenylguanidine", {{8, 0.699}, {9, -0.799}}},
         {"paracetamol", {{4, -0.385}, {5, 0.085}, {15, 0.3}, {3, -0.5}, {9, -0.585}}},
         {"phthalic anhydride", {{1, -0.47}, {2, 0.47}, {4, 0.47}, {5, -0.47}}},
-        {"2,6-dichloropyridine", {{8, -0.678}, {2, 0.519}, {6, 0.519}, {1, -0.18}, {7, -0.18}}},
-        {"2-methylpyrimidin-4-ol", {{3, -0.839}, {8, -0.839}, {6, 0.418}}},
+        {"2,6-dichloropyridine", {{8, -0.678}, {2, 0.665}, {6, 0.665}, {1, -0.18}, {7, -0.18}}},
+        {"2-methylpyrimidin-4-ol", {{3, -0.839}, {8, -0.839}, {6, 0.814}}},
         {"acetohydrazide", {{4, -0.3}, {9, 0.3}, {5, -0.72}, {10, 0.36}}},
         {"acetone semicarbazone", {{5, -0.3}, {15, 0.3}, {4, -0.339}}},
-        {"melamine", {{1, -0.72}, {10, 0.36}, {3, -0.951}, {2, 0.951}}},
+        {"melamine", {{1, -0.9}, {10, 0.36}, {3, -0.951}, {2, 1.131}}},
         {"2-pyrrolidone", {{1, -0.42}, {2, 0.42}, {6, -0.43}, {13, 0.37}}},
         {"p-tolyl acetate", {{4, -0.215}, {2, 0.51}, {5, 0.135}}},
         {"4-methylanisole", {{2, -0.285}, {3, 0.085}}},
@@ -356,7 +365,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"1-phenylpyrazole", {{7, 0.141}, {11, -0.491}, {8, -0.034}}},
         {"gamma-butyrolactone", {{1, -0.43}, {2, 0.51}, {6, -0.33}}},
         {"thiourea", {{1, -0.542}, {2, 0.142}, {4, -0.39}, {5, 0.333}}},
-        {"2-methylthiazole", {{3, -0.515}, {2, 0.343}}},
+        {"2-methylthiazole", {{3, -0.515}, {2, 0.228}}},
         {"azobenzene", {{7, -0.339}, {4, 0.339}}},
         {"4-methylazobenzene", {{8, -0.339}, {5, 0.339}, {9, -0.339}}},
         {"S-methylisothiourea", {{4, -0.76}, {9, 0.38}, {5, -0.799}}},
@@ -372,15 +381,15 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"benzamide", {{1, -0.76}, {10, 0.38}}},
         {"N-phenylmethanesulfonamide", {{5, -0.615}, {6, 0.085}, {15, 0.41}, {2, 1.48}}},
         {"benzoxazole", {{5, -0.257}, {7, -0.59}, {8, 0.26}, {4, 0.033}}},
-        {"2-methyloxazole", {{6, -0.257}, {3, -0.59}, {2, 0.554}}},
+        {"2-methyloxazole", {{6, -0.257}, {3, -0.59}, {2, 0.439}}},
         {"ethyl carbamate", {{5, -0.76}, {12, 0.38}}},
         {"tolbutamide", {{8, -0.53}, {29, 0.41}, {5, -0.5}}},
         {"celecoxib", {{11, -0.491}, {12, 0.141}}},
         {"2-methylimidazole", {{3, -0.563}, {6, -0.257}, {12, 0.306}}},
         {"benzimidazole", {{5, -0.257}, {7, -0.563}}},
-        {"metronidazole", {{3, -0.52}, {9, 0.279}}},
-        {"2-(methylamino)pyrimidine", {{2, -0.54}, {12, 0.36}}},
-        {"N-methylbenzothiazol-2-amine", {{2, -0.54}, {15, 0.36}}},
+        {"metronidazole", {{3, -0.58}, {9, 0.122}}},
+        {"2-(methylamino)pyrimidine", {{2, -0.72}, {12, 0.36}}},
+        {"N-methylbenzothiazol-2-amine", {{2, -0.72}, {15, 0.36}}},
         {"1-phenylpyrrole", {{7, -0.017}, {4, 0.095}, {8, -0.163}, {17, 0.155}}},
         {"1-methyltetrazole", {{2, 0.278}, {4, -0.166}, {5, -0.148}, {6, -0.343}}},
         {"5-phenyl-1H-tetrazole", {{8, -0.118}, {9, -0.148}, {10, -0.343}, {11, -0.069}, {17, 0.317}}},
@@ -403,7 +412,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"nitrosobenzene", {{1, -0.37}, {2, 0.37}}},
         {"N-nitrosodimethylamine", {{2, -0.36}, {4, 0.37}, {5, -0.37}}},
         {"vinyl acetate", {{4, -0.2}}},
-        {"phenothiazine", {{5, 0.188}, {12, -0.36}, {22, 0.36}}},
+        {"phenothiazine", {{5, 0.188}, {12, -0.72}, {22, 0.36}}},
         {"dibenzofuran", {{7, -0.19}}},
         {"succinic anhydride", {{1, -0.43}, {7, -0.16}}},
         {"2-chlorothiophene", {{1, -0.18}, {6, 0.188}}},

@@ -375,15 +375,19 @@ TEST(ComputeOpls, RingPartReadsTheSameInEveryNumbering)
     EXPECT_EQ(descriptions_of(pyridine(2), 4), meta);
     EXPECT_EQ(descriptions_of(pyridine(0), 7), (std::vector<std::string>{"Hc[cccnc]"}));
     // A ring nitrogen's hydrogen and a ring atom's neighbours outside the ring
-    // are written in the first description only.
+    // are written in the first description only; the second leaves out the
+    // substituents of the other ring carbons and the last names the ring
+    // position alone. The way round is the one whose position description
+    // comes first, so that a substituent never turns it.
     Molecule pyrrole = with_counted_hydrogens({"N", "C", "C", "C", "C", "C"},
                                               {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {1, 5}},
                                               {1, 0, 1, 1, 1, 3});
     for (int i = 0; i < 5; ++i)
         pyrrole.atoms[i].flags = AROMATIC_ATOM;
     EXPECT_EQ(descriptions_of(pyrrole, 2),
-              (std::vector<std::string>{"c[c(C)n(H)cc]", "c[ccnc]"}));
-    EXPECT_EQ(descriptions_of(pyrrole, 1), (std::vector<std::string>{"c[cccn(H)]C", "c[cccn]C"}));
+              (std::vector<std::string>{"c[ccn(H)c(C)]", "c[ccn(H)c]", "c[ccnc]"}));
+    EXPECT_EQ(descriptions_of(pyrrole, 1),
+              (std::vector<std::string>{"c[cccn(H)]C", "c[cccn]C", "c[cccn(H)]", "c[cccn]"}));
 }
 
 TEST(ComputeOpls, PublishedTypesAndTheirIncrementsMakeTheCharges)
