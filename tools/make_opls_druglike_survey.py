@@ -21,7 +21,7 @@ from rdkit.Chem.MolStandardize import rdMolStandardize
 
 RDKIT = "/usr/share/RDKit/"
 OUT = "tests/data/compute/opls_druglike_survey.sdf"
-SIZE = 600
+SIZE = 850
 EGFR_STEP = 3
 ELEMENTS = {"C", "H", "N", "O", "S", "P", "F", "Cl", "Br", "I"}
 

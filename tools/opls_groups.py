@@ -309,6 +309,8 @@ DERIVED = [
     ("acetaldehyde oxime", "CC=NO", "1:-(29:- 29:- 29:-) 10:462(31:465) 57:461 44:-(36:-)"),
     ("acetone oxime", "CC(C)=NO", "1:-(29:- 29:- 29:-) 10:462 1:-(29:- 29:- 29:-) 57:461 "
      "44:-(36:-)"),
+    ("acetone O-acetyloxime", "CC(C)=NOC(C)=O", "1:-(29:- 29:- 29:-) 10:462 "
+     "1:-(29:- 29:- 29:-) 57:461 47:408 5:406 1:-(29:- 29:- 29:-) 49:407@210"),
     ("acetohydrazide", "CC(=O)NN", "1:-(29:- 29:- 29:-) 5:177 49:178 55:180(38:183) "
      "53:730(38:739 38:739)"),
     ("acetone semicarbazone", "CC(C)=NNC(N)=O", "1:-(29:- 29:- 29:-) 10:462 1:-(29:- 29:- 29:-) "
@@ -412,6 +414,13 @@ PAIR_ANALOGUE.update({(90, 498): 502, (90, 500): 501, (90, 598): 602, (90, 600):
 # A ring carbon on an oxazole's nitrogen or oxygen that no row knows (a fused or
 # substituted C4 or C5) is C4 or C5.
 PAIR_ANALOGUE.update({(90, 514): 515, (90, 512): 516})
+# An acylated oxime's oxygen takes the ester oxygen's increments: with the C=N nitrogen
+# that of the ester's alkyl carbon, with a carbonyl carbon that reads as a ketone's that
+# of the ester's. An N-H hydrogen on a nitrogen that reads as a guanidinium's (an
+# isothiourea's) takes the amidine N-H's, and a nitrile nitrogen whose carbon reads as an
+# alkyne's (a cyanamide's) the nitrile carbon's: those atoms carried no charge.
+PAIR_ANALOGUE.update({(461, 408): ALKANE_CARBON, (222, 408): 406, (182, 246): (182, 179),
+                      (694, 757): (694, 695)})
 # An azo group's ring carbon reads as aniline's: towards the azo nitrogen it is pyridine's
 # alpha carbon.
 PAIR_ANALOGUE.update({(746, AZO_N): 462})

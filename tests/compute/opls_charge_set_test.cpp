@@ -516,8 +516,9 @@ TEST(OplsChargeSet, SurveyCarriesFormalChargesAndCountsAtomsWithoutAnEnvironment
 }
 
 // Drug-like molecules (tests/data/compute/opls_druglike_survey.sdf, written by
-// tools/make_opls_druglike_survey.py): the molecules with an N, O or S atom, or
-// a hydrogen on one, at exactly 0 although the published type it takes has a
+// tools/make_opls_druglike_survey.py): every one carries the charge its file
+// states, and the molecules with an N, O, P or S atom, or a hydrogen on an
+// N, O or S, at exactly 0 although the published type it takes has a
 // charge (a tetraalkylammonium N has none), are counted, and the atoms listed
 // by group with the pairs of published types on their bonds that have no
 // increment, which is what leaves them at 0.
@@ -535,6 +536,7 @@ TEST(OplsChargeSet, DrugLikeSurveyLeavesNoPolarAtomUncharged)
     int uncharged = 0;
     for (size_t r = 0; r < records; ++r) {
         const Charged c = charges_of(job, file, static_cast<int>(r) + 1);
+        EXPECT_NEAR(c.total(), c.stated, 1e-6) << c.name;
         if (rows.empty()) {
             const Charge_k& k = *job.parameters.charge_k;
             for (int row = 0; row < k.get_nopls_type(); ++row)
@@ -555,7 +557,8 @@ TEST(OplsChargeSet, DrugLikeSurveyLeavesNoPolarAtomUncharged)
         bool any = false;
         for (int i = 0; i < n; ++i) {
             const int z = job.atom.get_atomnum(i);
-            const bool polar = z == 1 ? polar_partner(job, i) : z == 7 || z == 8 || z == 16;
+            const bool polar =
+                z == 1 ? polar_partner(job, i) : z == 7 || z == 8 || z == 15 || z == 16;
             const auto q = published.find(role[i]);
             if (!polar || std::fabs(c.q[i]) > 1e-6 || (q != published.end() && q->second == 0.0))
                 continue;
@@ -580,7 +583,7 @@ TEST(OplsChargeSet, DrugLikeSurveyLeavesNoPolarAtomUncharged)
               << " drug-like molecules with a polar atom at 0; the atoms by group:\n";
     for (const auto& [count, group] : ranked)
         std::cout << "  " << -count << "  " << group << "\n";
-    EXPECT_EQ(records, 600u);
+    EXPECT_EQ(records, 850u);
     EXPECT_EQ(uncharged, 0);
 }
 
