@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 namespace {
 // The box that ends a set-up for an atom the field cannot treat.
@@ -317,7 +318,29 @@ bool Compute::setup_calculation()
         picalcmm3->korbit();
         picalcmm3->piseq();
     }
+    report_estimates();
     return true;
+}
+
+// Every parameter set up by estimate, no row covering it, is named in the
+// output log; a search or scan sets one structure up many times, and the
+// log names its estimates once.
+void Compute::report_estimates()
+{
+    EstimateReport all;
+    all.add(bonds->get_estimates());
+    all.add(angles->get_estimates());
+    all.add(torsions->get_estimates());
+    const std::string lines = all.lines(*atom);
+    if (lines == estimate_lines)
+        return;
+    // A set-up without a log (the lone pairs' placing) names nothing.
+    std::ofstream log(outname(), std::ios::app);
+    if (!log)
+        return;
+    estimate_lines = lines;
+    if (!lines.empty())
+        log << "\n" << lines;
 }
 
 void Compute::end_calculation()

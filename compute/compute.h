@@ -125,6 +125,9 @@ public:
     bool setup_calculation();
     // Deletes every object of the calculation.
     void end_calculation();
+    // Writes the parameters the set-up estimated to the output log, unless
+    // the last set-up wrote the same.
+    void report_estimates();
     // Sets up one calculation and copies its bonds, angles, torsions and
     // improper torsions with their constants; false when the set-up failed.
     bool lammps_topology(LammpsTopology* top);
@@ -390,6 +393,8 @@ private:
     // The last note on a drawing outside MMFF94's rules: a search or scan sets
     // the same structure up many times, and the chemist is told once.
     std::string drawing_note;
+    // The last list of estimated parameters written to the log, for the same reason.
+    std::string estimate_lines;
     std::vector<HOF_BOND> hof_bonds;
     std::vector<HOF_BOND> hof_pibonds;
     std::vector<HOF_CENTER> hof_centers;

@@ -11,6 +11,7 @@
 // An angle number is the 0-based position of an angle in the angle list.
 
 #include "energy/atom_entries.h"
+#include "energy/estimate_report.h"
 #include "energy/row_index.h"
 #include "energy/term_share.h"
 #include "model/records.h"
@@ -78,6 +79,9 @@ public:
 
     // Angle parameters; every angle gets values, by estimate at the last.
     void kangle();
+    // The angles kangle estimated and the trigonal centres kopbend found
+    // no out-of-plane row for.
+    const EstimateReport& get_estimates() const { return estimates; }
     // MMFF94: an atom of the first angle left without a bending constant,
     // whose element the field's empirical rule does not know; -1 for none.
     int unbendable_atom() const;
@@ -143,6 +147,9 @@ private:
     bool assign_angle(int n);
     bool assign_mmff_angle(int n, const std::array<std::string, 5>& keys);
     double mmff_natural_angle(int centre, bool ring3, bool ring4) const;
+    // The natural angle of an angle no row covers, from its centre's bonds.
+    double estimated_natural_angle(const QUAD& q) const;
+    bool conjugated(int b) const;
     bool measure(int n, Measured* m, const Moved& moved = Moved()) const;
     // MMFF94 bends the angles at its linear centres by the cosine form.
     bool linear_form(int n) const;
@@ -179,6 +186,8 @@ private:
     // An out-of-plane term on angle n that is evaluated: marked, an atom in use.
     bool opbend_counts(int n) const;
     void add_quad_shares(const QUAD& q, double e) const;
+    // A trigonal centre whose out-of-plane term a missing row leaves out.
+    bool planar_centre(int b) const;
     bool opbend_row(const std::string& k1, const std::string& k2, const std::string& k3,
                     double* con) const;
     bool mmff_opbend_row(const QUAD& q, double* con) const;
@@ -250,6 +259,7 @@ private:
     std::vector<int> imptor_s1, imptor_s2, imptor_s3;
     // First rows by key of the parameter kinds the assignments read.
     mutable RowIndexCache row_index;
+    EstimateReport estimates;
     AtomEntries angle_entries, angang_entries, strbnd_entries, imptor_entries;
     // What each thread of a pass over a term list adds into, kept between passes.
     std::vector<TermShare> shares;

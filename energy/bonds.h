@@ -10,6 +10,7 @@
 // A bond number is the 0-based position of a bond in this list; the other
 // terms refer to bonds by it.
 
+#include "energy/estimate_report.h"
 #include "energy/far_hold.h"
 #include "energy/row_index.h"
 #include "energy/term_share.h"
@@ -62,6 +63,8 @@ public:
     // Parameter assignment: 1 when every bond got constants, 0 after the
     // first bond that has none (a message box and a log line say which).
     int kbond();
+    // The bonds whose constants kbond estimated, no row covering them.
+    const EstimateReport& get_estimates() const { return estimates; }
     int is_delocalbond(int i, int j) const;
     // MMFF94's bond type index of the bond i-j: 1 for a single bond between
     // two atoms whose types both may stand between multiple bonds (sbmb) or
@@ -149,6 +152,7 @@ private:
     std::vector<int> atom_bonds;
     // First rows by key of the parameter kinds the assignment reads.
     RowIndexCache row_index;
+    EstimateReport estimates;
     // MMFF94's aromatic rings, atoms in ring order, found by kbond.
     std::vector<std::vector<int>> mmff_aromatic_rings;
     // What each thread of a pass over the bonds adds into, kept between passes.

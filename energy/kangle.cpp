@@ -15,7 +15,9 @@
 #include "perception/rings.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <vector>
 
@@ -30,6 +32,9 @@ struct AngleRowSet {
 };
 
 constexpr int LINEAR_VALENCY = 2;  // two positions around the centre
+constexpr int LONE_PAIR = 20;      // the MMX type of a lone pair
+// The Part's constant of an estimated angle, mdyn A / rad^2.
+constexpr double ESTIMATED_BEND_CONSTANT = 0.2;
 // The centre key of the angles at a pyramidal amide-typed MMX nitrogen: a key
 // of their own, as they are true angles where the type's are in-plane ones.
 constexpr int MMX_PYRAMIDAL_NITROGEN_KEY = 43;
@@ -73,6 +78,19 @@ struct RowMatch {
 };
 
 bool has_rows(const Angle_k& table, const AngleRowSet& set) { return (table.*set.count)() > 0; }
+
+// Valence electrons of the main-group elements that form angles; 0 for the others.
+int valence_electrons(int z)
+{
+    switch (z) {
+    case 5: case 13: return 3;
+    case 6: case 14: case 32: case 50: return 4;
+    case 7: case 15: case 33: return 5;
+    case 8: case 16: case 34: case 52: return 6;
+    case 9: case 17: case 35: case 53: return 7;
+    default: return 0;
+    }
+}
 
 // Searches the key groups in order; within a group the first row matching
 // any of its keys.
@@ -125,19 +143,70 @@ double hydrogen_rule(const tripleF& t, int nh)
 void Angles::kangle()
 {
     row_index.clear();
+    estimates.clear();
     linear_centre.assign(get_nang(), 0);
     for (int n = 0; n < get_nang(); ++n)
         if (!assign_angle(n)) {
-            const int b = i13[n].b;
-            acon[n] = forcefield->angle_constant_from_mdyn(0.2);
+            const QUAD q = i13[n];
+            acon[n] = forcefield->angle_constant_from_mdyn(ESTIMATED_BEND_CONSTANT);
             angle_kind[n] = 0;
-            const int z = atom->get_atomnum(b);
-            switch (atom->count_attachments(b)) {
-            case 3: anat[n] = 120.0; break;
-            case 2: anat[n] = z == 8 ? 105.0 : z <= 10 ? 180.0 : 95.0; break;
-            default: anat[n] = 109.5; break;
-            }
+            anat[n] = estimated_natural_angle(q);
+            char values[80];
+            std::snprintf(values, sizeof values, "natural angle %.1f deg, constant %.3f mdyn A/rad2",
+                          anat[n], ESTIMATED_BEND_CONSTANT);
+            estimates.add(EstimateReport::Term::ANGLE, {q.a, q.b, q.c},
+                          {atom->get_type(q.a), atom->get_type(q.b), atom->get_type(q.c)}, values);
         }
+}
+
+// From the positions around the centre, its neighbours and lone pairs, not
+// its neighbours alone: counted by neighbours, a two-connected nitrogen of an
+// imine, azo, nitroso or azide group got 180 degrees wherever the field lacks
+// rows (methyl azide's C-N-N came out straight), and a three-connected amine
+// nitrogen 120.
+double Angles::estimated_natural_angle(const QUAD& q) const
+{
+    const int b = q.b;
+    const int z = atom->get_atomnum(b);
+    const int neighbours = atom->count_attachments_nolp(b);
+    const int electrons = valence_electrons(z);
+    const int lone_pairs =
+        electrons == 0 ? 0
+                       : std::max(0, electrons - atom->count_bond_order(b) - atom->get_formal_charge(b)) / 2;
+    const int positions = neighbours + lone_pairs;
+    // An end that is one of MMX's lone pairs takes the positions' ideal angle.
+    const bool lone_pair_end = atom->get_mmx_type(q.a) == LONE_PAIR || atom->get_mmx_type(q.c) == LONE_PAIR;
+    if (positions <= 2)
+        return 180.0;
+    if (positions == 3)
+        return neighbours == 2 && z == 7 && !lone_pair_end ? 115.0 : 120.0;
+    if (lone_pair_end || neighbours >= 4)
+        return 109.5;
+    if (neighbours == 2)
+        return z <= 10 ? 105.0 : 95.0;
+    // Three neighbours and a lone pair: flat where the lone pair joins a pi
+    // system (amides, anilines, pyrroles), else pyramidal.
+    if (conjugated(b))
+        return 120.0;
+    return z == 7 ? 107.0 : z <= 10 ? 109.5 : 100.0;
+}
+
+// The atom is aromatic, or a neighbour is aromatic or has a multiple bond
+// to another atom: a sulfoxide's own S=O makes no pi system of its lone pair.
+bool Angles::conjugated(int b) const
+{
+    if (atom->get_flags(b) & AROMATIC_ATOM)
+        return true;
+    for (Partner p : atom->partners(b)) {
+        if (p.order == 9 || atom->get_mmx_type(p.atom) == LONE_PAIR)
+            continue;
+        if (atom->get_flags(p.atom) & AROMATIC_ATOM)
+            return true;
+        for (Partner r : atom->partners(p.atom))
+            if (r.atom != b && r.order >= 2 && r.order <= 3)
+                return true;
+    }
+    return false;
 }
 
 bool Angles::assign_angle(int n)

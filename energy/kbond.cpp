@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -130,6 +131,13 @@ void estimate_coefficients(int z1, int z2, double* a, double* b)
     }
 }
 
+std::string bond_estimate_text(double length, double constant)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "length %.3f A, constant %.3f mdyn/A", length, constant);
+    return text;
+}
+
 // The spin and geometry marks that the metal-marking dialog sets.
 int metal_state(int flags)
 {
@@ -148,6 +156,7 @@ int metal_state(int flags)
 int Bonds::kbond()
 {
     row_index.clear();
+    estimates.clear();
     const Field field = forcefield->field();
     // The rings as the MMFF94 typing saw them: bond orders and the ring
     // lists are those of the last typing.
@@ -190,6 +199,11 @@ int Bonds::kbond()
         if (estimated) {
             bk[n] = forcefield->bond_constant_from_mdyn(k);
             bl[n] = l;
+            // MMFF94's empirical rule is the field's own; every other
+            // field's estimate is named.
+            if (field != Field::MMFF94)
+                estimates.add(EstimateReport::Term::BOND, {i, j},
+                              {atom->get_type(i), atom->get_type(j)}, bond_estimate_text(l, k));
             continue;
         }
         report_missing(i, j, ti, tj);
@@ -432,18 +446,25 @@ bool Bonds::guess_bond(int i, int j, double* l, double* k) const
     const ElementRow* ej = estimate_element(atom->get_atomnum(j));
     if (!ei || !ej)
         return false;
-    // The radius shrinks by the bonds an atom lacks for its valence; lone
-    // pairs are no bonds (read as bonds, MMX's P=O came out 1.71 A and a
-    // nitroso N=O 1.45 A).
-    auto radius = [this](int a, const ElementRow& e) {
+    // The radius shrinks by the bond's own order, and a single bond's a
+    // little by the bonds the atom lacks for its valence; lone pairs are no
+    // bonds (read as bonds, MMX's P=O came out 1.71 A and a nitroso N=O
+    // 1.45 A). Shrunk by the bonds lacking alone, every bond of an sp carbon
+    // came out as short as a triple bond: dimethyl acetylenedicarboxylate's
+    // C(sp)-C(=O) 1.30 A, an ynamine's N-C 1.28, methyl thiocyanate's S-C
+    // 1.60 (MMFF94 1.44, 1.47 and 1.69).
+    const int order = atom->bond_order(i, j);
+    auto radius = [this, order](int a, const ElementRow& e) {
         if (e.number >= 10)
             return e.radius;
-        switch (e.valence - atom->count_attachments_nolp(a)) {
-        case -1: return e.radius * 1.033;
-        case 1: return e.radius * 0.8916;
-        case 2: return e.radius * 0.7786;
-        default: return e.radius;
-        }
+        const int lacking = e.valence - atom->count_attachments_nolp(a);
+        if (lacking < 0)
+            return lacking == -1 ? e.radius * 1.033 : e.radius;
+        if (order >= 3)
+            return e.radius * 0.7786;
+        if (order == 2)
+            return e.radius * 0.8916;
+        return lacking == 0 ? e.radius : lacking == 1 ? e.radius * 0.95 : e.radius * 0.90;
     };
     const double length = radius(i, *ei) + radius(j, *ej) -
                           0.0739 * std::pow(std::fabs(ei->negativity - ej->negativity), 1.344);

@@ -23,6 +23,16 @@ bool Angles::pyramidal_nitrogen(int b) const
     return forcefield->field() == Field::MMX && mmx_pyramidal_nitrogen(*atom, b);
 }
 
+// A centre its type makes trigonal, with two neighbours or more besides
+// lone pairs: a pyramidal amine or sulfoxide has three neighbours but no
+// plane to be bent out of, nor has a carbonyl oxygen between its carbon and
+// MMX's two lone pairs.
+bool Angles::planar_centre(int b) const
+{
+    return parameters->atom_k->get_valency(atom->get_type(b)) == 3 &&
+           atom->count_attachments_nolp(b) >= 2;
+}
+
 bool Angles::opbend_row(const std::string& k1, const std::string& k2, const std::string& k3,
                         double* con) const
 {
@@ -80,6 +90,7 @@ void Angles::add_square_planar_angles(int metal, double con)
 void Angles::kopbend()
 {
     row_index.clear();
+    estimates.clear_term(EstimateReport::Term::OUT_OF_PLANE);
     if (parameters->crossterm_k->get_nopbend() <= 0) {
         forcefield->set_opbend(0);
         return;
@@ -100,6 +111,9 @@ void Angles::kopbend()
             copb[n] = con;
             angin[n] = 1;
             assigned = true;
+        } else if (!mmff && planar_centre(q.b)) {
+            estimates.add(EstimateReport::Term::OUT_OF_PLANE, {q.b, q.d}, {tj, tl},
+                          "no out-of-plane term");
         }
     }
     const std::string metal_key = zero + type_key({METAL_TYPE}) + zero + zero;

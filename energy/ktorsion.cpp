@@ -106,17 +106,30 @@ void Torsions::take_row(int n, const TorsionRowSet& set, int r)
 void Torsions::ktorsion()
 {
     row_index.clear();
+    estimates.clear();
+    std::vector<char> unmatched(i14.size(), 0);
     for (int n = 0; n < get_ntor(); ++n)
         if (!assign_torsion(n)) {
             V1[n] = V2[n] = V3[n] = 0.0;
             if (forcefield->field() == Field::MMFF94)
                 estimate_mmff_torsion(n);
+            else
+                unmatched[n] = 1;
         }
     for (int n : iallene) {
         V1[n] = 0.0;
         V2[n] = -11.5;
         V3[n] = 0.0;
+        unmatched[n] = 0;
     }
+    for (int n = 0; n < get_ntor(); ++n)
+        if (unmatched[n]) {
+            const QUAD& q = i14[n];
+            estimates.add(EstimateReport::Term::TORSION, {q.a, q.b, q.c, q.d},
+                          {atom->get_type(q.a), atom->get_type(q.b), atom->get_type(q.c),
+                           atom->get_type(q.d)},
+                          "no barriers (V1 = V2 = V3 = 0)");
+        }
     pair_twists();
 }
 

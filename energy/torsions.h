@@ -10,6 +10,7 @@
 // A torsion number is the 0-based position of a torsion in this list.
 
 #include "energy/atom_entries.h"
+#include "energy/estimate_report.h"
 #include "energy/row_index.h"
 #include "energy/term_share.h"
 #include "model/records.h"
@@ -56,6 +57,8 @@ public:
 
     // Barriers and signs of every torsion from the current field's tables.
     void ktorsion();
+    // The torsions that ktorsion found no row for, left without barriers.
+    const EstimateReport& get_estimates() const { return estimates; }
     // The barriers of the first torsion whose current-field types are
     // a, b, c, d in either direction; 0 when none has.
     void get_torsion_constants(int a, int b, int c, int d, double* v1, double* v2,
@@ -125,6 +128,7 @@ private:
     std::vector<double> kst;
     // First rows by key of the parameter kinds the assignments read.
     mutable RowIndexCache row_index;
+    EstimateReport estimates;
     AtomEntries torsion_entries, strtor_entries;
     // What each thread of a pass over a term list adds into, kept between passes.
     std::vector<TermShare> shares;

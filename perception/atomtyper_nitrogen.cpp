@@ -194,8 +194,11 @@ void AtomTyper::nitrogen_two_neighbours(int i, AtomTypes& t)
             t.mmx = 41;
         return;
     }
+    // The centre of an azide or a diazo group: MM3's azide centre, not its
+    // nitro nitrogen. MMX keeps its N=N type, whose rows hold methyl azide's
+    // N-N bonds at 1.25 A and its C-N-N at 112 degrees.
     if (doubles == 2) {
-        t.set(37, 46, 53, K, K);
+        t.set(37, 45, 53, K, K);
         return;
     }
     if (doubles == 0 && m.count_bond_order(i) == 2) {
@@ -380,8 +383,10 @@ void AtomTyper::nitrogen_three_neighbours(int i, AtomTypes& t)
         t.set(41, 46, 45, OPLS_NITRO_N, K);
         return;
     }
+    // A nitrate's nitrogen is MM3's nitro nitrogen; its azide centre (45)
+    // took the N=O bonds by estimate, 1.35 A.
     if (doubles >= 1 && oxygens == 3 && !r5) {
-        t.set(41, 45, 45, OPLS_NITRO_N, K);
+        t.set(41, 46, 45, OPLS_NITRO_N, K);
         return;
     }
     if ((oxygens == 1 || nitronic_ester || is_oxide(m, x)) && doubles == 1 && oxide) {

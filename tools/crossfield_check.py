@@ -76,8 +76,12 @@ def read_set():
     return molecules
 
 
+ESTIMATED_TERMS = ("bonds", "angles", "torsions", "out-of-plane")
+
+
 def read_minima(folder):
-    """{field: {name: (status, energy, [(x, y, z)])}} from the files of crossfield_minima."""
+    """{field: {name: (status, energy, [(x, y, z)], estimated)}} from the files of
+    crossfield_minima; estimated counts the rows the set-up estimated, by term."""
     minima = {}
     for field in FIELDS:
         minima[field] = {}
@@ -86,9 +90,10 @@ def read_minima(folder):
                 lines = f.read().split("\n")
             at = 0
             while at < len(lines) and lines[at]:
-                name, status, energy, natoms = lines[at].split("\t")
+                name, status, energy, natoms, estimated = lines[at].split("\t")
                 coords = [tuple(map(float, lines[at + 1 + a].split())) for a in range(int(natoms))]
-                minima[field][name] = (status, float(energy), coords)
+                minima[field][name] = (status, float(energy), coords,
+                                       tuple(int(n) for n in estimated.split("/")))
                 at += 1 + int(natoms)
     return minima
 
@@ -211,6 +216,14 @@ def report(folder, counts=None, only=None, totals_only=False):
             print("\n".join(lines[f]))
             for kind, names in sorted(kinds[f].items(), key=lambda kv: -len(kv[1])):
                 print("%s  by kind: %-18s %3d in %s" % (f, kind, len(names), ", ".join(sorted(set(names)))))
+        for f in FIELDS:
+            if f == "MMFF94" or (only and f != only):
+                continue
+            for m in compared:
+                found = minima[f][m.name][3]
+                if any(found):
+                    print("%s  estimated in %s: %s" % (f, m.name, ", ".join(
+                        "%d %s" % (n, t) for n, t in zip(found, ESTIMATED_TERMS) if n)))
         for name in left_out:
             print("not compared: %s" % name)
         for name in unconverged:
@@ -223,6 +236,13 @@ def report(folder, counts=None, only=None, totals_only=False):
         print("%-6s flagged: %3d bonds (%.2f %%), %3d angles (%.2f %%) in %d molecules" % (
             f, totals[f]["bond"], 100.0 * totals[f]["bond"] / max(nbonds, 1), totals[f]["angle"],
             100.0 * totals[f]["angle"] / max(nangles, 1), len(molecules_flagged[f])))
+    for f in FIELDS:
+        if f == "MMFF94":
+            continue
+        rows = [sum(minima[f][m.name][3][t] for m in compared) for t in range(4)]
+        with_estimates = [m.name for m in compared if any(minima[f][m.name][3])]
+        print("%-6s estimated rows: %s in %d molecules" % (f, ", ".join(
+            "%d %s" % (n, t) for n, t in zip(rows, ESTIMATED_TERMS)), len(with_estimates)))
     if not counts:
         return 0
     allowed, least = read_counts(counts)

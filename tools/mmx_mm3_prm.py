@@ -712,6 +712,11 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               ("angle", (11, 2, 42)): ("0.700", "120.00"),
               ("angle", (41, 2, 42)): ("0.700", "120.00"),
               ("angle", (8, 8, 23)): ("0.600", "108.10", "110.90"),
+              # The N-N-H at the amine end of a hydrazide or semicarbazide (an amide
+              # nitrogen on it), which the published set lacks: the hydrazine's row. Its
+              # estimate, 107 degrees at the soft estimated constant, let semicarbazide's
+              # close to 99.
+              ("angle", (9, 8, 23)): ("0.600", "108.10", "110.90"),
               ("angle", (1, 8, 8)): ("0.720", "107.20", "108.20"),
               # An aryl or vinyl hydrazine's C-N-N opens as an aniline's C-N-H does:
               # fitted to phenylhydrazine's psi4 MP2/cc-pVDZ minimum (119.0 degrees; the

@@ -5,12 +5,14 @@
 // Usage: crossfield_minima SET.sdf MMX|MM3|MMFF94 OUT [--part K/N]
 // --part takes every N-th record from the K-th (K from 1), so that a set is
 // minimised by several processes at once. OUT holds per record a line
-// "name<TAB>status<TAB>energy<TAB>atoms" (status: converged, unconverged, or
-// failed where the calculation could not be set up), then "x y z" of every
-// atom in the file's order. Exits 1 when the set cannot be read or OUT not
-// written.
+// "name<TAB>status<TAB>energy<TAB>atoms<TAB>estimated" (status: converged,
+// unconverged, or failed where the calculation could not be set up;
+// estimated: the bond, angle, torsion and out-of-plane rows the set-up
+// estimated, as "b/a/t/o"), then "x y z" of every atom in the file's order.
+// Exits 1 when the set cannot be read or OUT not written.
 
 #include "energy/energy_threads.h"
+#include "energy/estimate_report.h"
 #include "model/messages.h"
 #include "tests/compute/compute_job.h"
 
@@ -18,8 +20,31 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The estimated rows the log names, by term: "bonds/angles/torsions/out-of-plane".
+std::string estimated_rows(const std::string& log)
+{
+    int counts[4] = {0, 0, 0, 0};
+    const char* terms[4] = {"  bond ", "  angle ", "  torsion ", "  out-of-plane "};
+    const size_t at = log.find(ESTIMATE_REPORT_TITLE);
+    if (at != std::string::npos) {
+        std::istringstream lines(log.substr(at));
+        std::string line;
+        std::getline(lines, line);
+        while (std::getline(lines, line) && !line.empty())
+            for (int t = 0; t < 4; ++t)
+                counts[t] += line.rfind(terms[t], 0) == 0;
+    }
+    return std::to_string(counts[0]) + "/" + std::to_string(counts[1]) + "/" +
+           std::to_string(counts[2]) + "/" + std::to_string(counts[3]);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -59,8 +84,9 @@ int main(int argc, char** argv)
         const bool done = job.log().find("Final Energy : ") != std::string::npos;
         const char* status = !done ? "failed" : job.compute.get_min_converged() ? "converged"
                                                                                : "unconverged";
-        char line[64];
-        std::snprintf(line, sizeof line, "\t%s\t%.4f\t%d\n", status, job.atom.get_struct_energy(), n);
+        char line[96];
+        std::snprintf(line, sizeof line, "\t%s\t%.4f\t%d\t%s\n", status, job.atom.get_struct_energy(), n,
+                      estimated_rows(job.log()).c_str());
         out << names[k] << line;
         for (int i = 0; i < n; ++i) {
             const Eigen::Vector3d p = job.atom.get_coord(i);

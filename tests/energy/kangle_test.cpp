@@ -76,7 +76,28 @@ std::vector<AngleCase> mmx_cases()
         {"estimate: divalent sulfur", typed({1, 60, 1}), {{0, 1}, {1, 2}}, 0, 1, 2, 0.2, 95.0, 0},
         {"estimate: divalent oxygen", {typed({1})[0], {"O", 0, 0, 0, 61}, typed({1})[0]},
          {{0, 1}, {1, 2}}, 0, 1, 2, 0.2, 105.0, 0},
-        {"estimate: divalent carbon", typed({1, 62, 1}), {{0, 1}, {1, 2}}, 0, 1, 2, 0.2, 180.0, 0},
+        // The estimate counts the centre's neighbours and lone pairs: 180
+        // degrees only at an sp centre.
+        {"estimate: sp carbon, a triple bond", typed({1, 62, 1}), {{0, 1}, {1, 2, 3}}, 0, 1, 2, 0.2,
+         180.0, 0},
+        {"estimate: divalent carbon of two single bonds", typed({1, 62, 1}), {{0, 1}, {1, 2}}, 0, 1,
+         2, 0.2, 120.0, 0},
+        {"estimate: imine nitrogen, a double bond and a lone pair",
+         {typed({1})[0], {"N", 0, 0, 0, 65}, typed({2})[0]}, {{0, 1}, {1, 2, 2}}, 0, 1, 2, 0.2,
+         115.0, 0},
+        {"estimate: azide centre, two double bonds",
+         {{"N", 0, 0, 0, 65}, {"N", 0, 0, 0, 66}, {"N", 0, 0, 0, 65}}, {{0, 1, 2}, {1, 2, 2}}, 0, 1,
+         2, 0.2, 180.0, 0},
+        {"estimate: amine nitrogen, pyramidal",
+         {typed({1})[0], {"N", 0, 0, 0, 67}, typed({1})[0], typed({1})[0]},
+         {{0, 1}, {1, 2}, {1, 3}}, 0, 1, 2, 0.2, 107.0, 0},
+        // A sulfoxide's own S=O is no pi system beside its lone pair.
+        {"estimate: sulfoxide sulfur, pyramidal",
+         {typed({1})[0], typed({60})[0], typed({1})[0], {"O", 0, 0, 0, 7}},
+         {{0, 1}, {1, 2}, {1, 3, 2}}, 0, 1, 2, 0.2, 100.0, 0},
+        {"estimate: nitrogen on a carbonyl carbon, flat",
+         {typed({1})[0], {"N", 0, 0, 0, 67}, typed({3})[0], typed({1})[0], {"O", 0, 0, 0, 7}},
+         {{0, 1}, {1, 2}, {1, 3}, {2, 4, 2}}, 0, 1, 2, 0.2, 120.0, 0},
         {"estimate: trigonal", typed({1, 63, 1, 1}), {{0, 1}, {1, 2}, {1, 3}}, 0, 1, 2, 0.2, 120.0,
          0},
         {"estimate: tetrahedral", typed({1, 64, 1, 1, 1}), {{0, 1}, {1, 2}, {1, 3}, {1, 4}}, 0, 1,
@@ -207,4 +228,26 @@ TEST(Kangle, CycangRules)
         std::unique_ptr<Angles> angles = kit.make_angles(*bonds);
         EXPECT_DOUBLE_EQ(angles->cycang(c.a, c.b, c.c), c.d);
     }
+}
+
+// Every angle that takes the estimate is named with its types and the values
+// used, each row once however many angles share it; a covered angle is not.
+TEST(Kangle, EstimatesAreNamedOncePerRow)
+{
+    TermFixture kit(fixture_text("kangle_mmx.prm"));
+    // A centre without rows among four carbons, and apart from it a chain
+    // whose angle a row covers.
+    kit.build(typed({1, 64, 1, 1, 1, 1, 1, 1}), {{0, 1}, {1, 2}, {1, 3}, {1, 4}, {5, 6}, {6, 7}});
+    std::unique_ptr<Bonds> bonds = kit.make_bonds();
+    std::unique_ptr<Angles> angles = kit.make_angles(*bonds);
+    angles->kangle();
+    const EstimateReport& report = angles->get_estimates();
+    EXPECT_EQ(report.count(EstimateReport::Term::ANGLE), 1);
+    const std::string lines = report.lines(kit.atom());
+    EXPECT_NE(lines.find("types 1-64-1: natural angle 109.5 deg, constant 0.200"), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("(6 angles)"), std::string::npos) << lines;
+    // Set up again, the report holds the same rows, not twice as many places.
+    angles->kangle();
+    EXPECT_EQ(angles->get_estimates().lines(kit.atom()), lines);
 }

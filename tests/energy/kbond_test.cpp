@@ -257,13 +257,57 @@ TEST(Kbond, EstimateNeedsKnownElementsAndAtMostFourNeighbours)
     double l = 0.0, k = 0.0;
     EXPECT_FALSE(f.list->guess_bond(0, 1, &l, &k));
     EXPECT_FALSE(f.list->guess_bond(6, 7, &l, &k));
-    // C-N: a carbon with one neighbour and a nitrogen with one (radius x 0.7786).
+    // C#N: a triple bond (both radii x 0.7786).
     BondFixture g(fixture_text("bond_mmx.prm"));
-    g.build({{"C", 0, 0, 0, 80}, {"N", 0, 0, 0, 81}}, {{0, 1}});
+    g.build({{"C", 0, 0, 0, 80}, {"N", 0, 0, 0, 81}}, {{0, 1, 3}});
     ASSERT_TRUE(g.list->guess_bond(0, 1, &l, &k));
-    const double expected = 0.776 + 0.741 * 0.7786 - 0.0739 * std::pow(3.04 - 2.09, 1.344);
+    const double expected =
+        (0.776 + 0.741) * 0.7786 - 0.0739 * std::pow(3.04 - 2.09, 1.344);
     EXPECT_NEAR(l, expected, 1e-12);
     EXPECT_NEAR(k, 10.0 / std::pow(1.72 * (expected - 0.674), 3), 1e-9);
+}
+
+// The estimate shrinks the radii by the bond's own order, and a single
+// bond's a little by what each atom lacks for its valence: a single bond
+// from an sp carbon is no triple bond (it came out 1.30 A for dimethyl
+// acetylenedicarboxylate's C(sp)-C(=O)).
+TEST(Kbond, EstimateFollowsTheBondsOrder)
+{
+    const double cn = 0.0739 * std::pow(3.04 - 2.09, 1.344);
+    const double cs = 0.0739 * std::pow(2.108 - 2.09, 1.344);
+    struct Case {
+        const char* name;
+        std::vector<KitAtom> atoms;
+        std::vector<ModelBond> bonds;
+        double length;
+    };
+    const KitAtom c{"C", 0, 0, 0, 80}, n{"N", 0, 0, 0, 81}, s{"S", 0, 0, 0, 82},
+        o{"O", 0, 0, 0, 83};
+    const std::vector<Case> cases = {
+        {"C(sp)-C(sp2) single: x 0.90 and x 0.95", {c, c, c, c, o},
+         {{0, 1}, {1, 2, 3}, {0, 3}, {0, 4, 2}}, 0.776 * 0.90 + 0.776 * 0.95},
+        {"C(sp)-C(sp) triple: x 0.7786 each", {c, c, c, c, o},
+         {{0, 1}, {1, 2, 3}, {0, 3}, {0, 4, 2}}, 0.776 * 0.7786 * 2},
+        {"ynamine N-C(sp): the saturated nitrogen whole", {n, c, c, c, c, c},
+         {{0, 1}, {1, 2, 3}, {0, 3}, {0, 4}, {2, 5}}, 0.741 + 0.776 * 0.90 - cn},
+        {"=N-C#N: the imine nitrogen x 0.95", {c, n, c, n},
+         {{0, 1, 2}, {1, 2}, {2, 3, 3}}, 0.741 * 0.95 + 0.776 * 0.90 - cn},
+        {"S-C#N: sulfur keeps its radius", {c, s, c, n}, {{0, 1}, {1, 2}, {2, 3, 3}},
+         0.996 + 0.776 * 0.90 - cs},
+        {"C=C double: x 0.8916 each", {c, c}, {{0, 1, 2}}, 0.776 * 0.8916 * 2},
+    };
+    // The bond checked: C1-C0 in the first, C1-C2 in the second, the second
+    // atom's bond to the first otherwise.
+    const std::vector<std::pair<int, int>> checked = {{0, 1}, {1, 2}, {0, 1}, {1, 2}, {1, 2}, {0, 1}};
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& t = cases[k];
+        SCOPED_TRACE(t.name);
+        BondFixture f(fixture_text("bond_mmx.prm"));
+        f.build(t.atoms, t.bonds);
+        double l = 0.0, kb = 0.0;
+        ASSERT_TRUE(f.list->guess_bond(checked[k].first, checked[k].second, &l, &kb));
+        EXPECT_NEAR(l, t.length, 1e-12);
+    }
 }
 
 // The oxygen of a P=O bond with and without its two lone pairs: the same

@@ -171,3 +171,19 @@ TEST(Kopbend, SquarePlanarMetalGetsSixAnglesFromTheMetalRow)
     g.angles->kopbend();
     EXPECT_EQ(g.angles->get_nang(), plain);
 }
+
+// A trigonal centre's angle without an out-of-plane row is named by the
+// centre's and the fourth atom's types, once for both such angles; a covered
+// angle and a centre of four neighbours are not.
+TEST(Kopbend, AnglesWithoutARowAreNamed)
+{
+    AnglesFixture f(with_rows("opbend 0 2 7 0 1.0\n"), formaldehyde(), FORMALDEHYDE_BONDS);
+    f.angles->kopbend();
+    const EstimateReport& report = f.angles->get_estimates();
+    const std::string lines = report.lines(f.kit.atom());
+    EXPECT_EQ(report.count(EstimateReport::Term::OUT_OF_PLANE), 1) << lines;
+    EXPECT_NE(lines.find("types 2-5: no out-of-plane term (2 angles)"), std::string::npos) << lines;
+    // Assigned again, the same rows.
+    f.angles->kopbend();
+    EXPECT_EQ(f.angles->get_estimates().lines(f.kit.atom()), lines);
+}

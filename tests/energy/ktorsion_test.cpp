@@ -139,3 +139,38 @@ TEST(Ktorsion, ConstantsByTypesInEitherDirection)
     f.torsions->get_torsion_constants(6, 1, 1, 6, &v1, &v2, &v3);
     EXPECT_EQ(v1 + v2 + v3, 0.0);
 }
+
+// A torsion that no row fits is named, once per row of types and read from
+// either end as one; an allene's torsions take their fixed barrier and are
+// not named, whatever their rows.
+TEST(Ktorsion, TorsionsWithoutARowAreNamed)
+{
+    for (const bool renumbered : {false, true}) {
+        SCOPED_TRACE(renumbered ? "renumbered" : "");
+        // H-C-O-H and C-C-O-H about the C-O bond, and torsions about the C-C
+        // bond that a row covers.
+        std::vector<int> types = {5, 1, 6, 5, 1, 1};
+        std::vector<ModelBond> bonds = {{0, 1}, {1, 2}, {2, 3}, {1, 4}, {4, 5}};
+        if (renumbered) {
+            std::reverse(types.begin(), types.end());
+            for (ModelBond& b : bonds)
+                b = {5 - b.i, 5 - b.j, b.order};
+        }
+        TorsionFixture f(fixture_text("torsion_mmx.prm"), typed(types), bonds);
+        const EstimateReport& report = f.torsions->get_estimates();
+        const std::string lines = report.lines(f.kit.atom());
+        EXPECT_EQ(report.count(), 2) << lines;
+        EXPECT_NE(lines.find("types 5-1-6-5: no barriers"), std::string::npos) << lines;
+        EXPECT_NE(lines.find("types 1-1-6-5: no barriers"), std::string::npos) << lines;
+    }
+    const std::vector<KitAtom> allene = {
+        {"C", 0, 0, 0, 2, 0, 2},          {"C", 1.31, 0, 0, 4, 0, 4},
+        {"C", 2.62, 0, 0, 2, 0, 2},       {"H", -0.55, 0.95, 0, 5, 0, 5},
+        {"H", -0.55, -0.95, 0, 5, 0, 5},  {"H", 3.17, 0, 0.95, 5, 0, 5},
+        {"H", 3.17, 0, -0.95, 5, 0, 5}};
+    TorsionFixture f(fixture_text("torsion_mmx.prm"), allene,
+                     {{1, 0, 2}, {1, 2, 2}, {0, 3}, {0, 4}, {2, 5}, {2, 6}});
+    ASSERT_EQ(f.torsions->get_nallene(), 4);
+    EXPECT_EQ(f.torsions->get_estimates().count(), 0)
+        << f.torsions->get_estimates().lines(f.kit.atom());
+}

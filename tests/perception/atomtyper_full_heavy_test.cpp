@@ -143,7 +143,7 @@ TEST(FullTypeNitrogen, EdgeCases)
         {"nitrile-like nitrogen on a metal", {N, el("Fe")}, {{0, 1, 3}}, 0, {65, 10, 42, 72, 0}, complete()},
         {"isonitrile nitrogen", {C, N, C}, {{0, 1}, {1, 2, 3}}, 1, {68, 10, 61, 0, 0}, complete()},
         {"nitro", {C, N, O, el("O", 42)}, {{0, 1}, {1, 2, 2}, {1, 3}}, 1, {41, 46, 45, 70, 0}, complete({3})},
-        {"nitrate", {C, O, N, O, el("O", 42)}, {{0, 1}, {1, 2}, {2, 3, 2}, {2, 4}}, 2, {41, 45, 45, 70, 0},
+        {"nitrate", {C, O, N, O, el("O", 42)}, {{0, 1}, {1, 2}, {2, 3, 2}, {2, 4}}, 2, {41, 46, 45, 70, 0},
          complete({4})},
         {"guanidinium, the doubly bound nitrogen", {C, N, N, N, H, H},
          {{0, 1, 2}, {0, 2}, {0, 3}, {1, 4}, {1, 5}}, 1, {41, 110, 56, 57, 0}, complete()},

@@ -1,0 +1,55 @@
+// The parameters a calculation estimated, no row covering them, are named in
+// the output log, once for a structure however often it is set up.
+
+#include "energy/estimate_report.h"
+#include "tests/compute/compute_job.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int occurrences(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+// Boron trifluoride has no rows in either field: its B-F bonds, F-B-F angles
+// and out-of-plane angles are named with their types and the values used;
+// a second job on it names them no more.
+TEST(EstimateLog, NamedOnceForAStructureUnderMmxAndMm3)
+{
+    for (const Field field : {Field::MMX, Field::MM3}) {
+        SCOPED_TRACE(field_case_name(field));
+        Job job;
+        job.minimise("bf3.sdf", field);
+        job.compute.do_singlepoint();
+        const std::string log = job.log();
+        EXPECT_EQ(occurrences(log, ESTIMATE_REPORT_TITLE), 1) << log;
+        EXPECT_NE(log.find("bond          F(  2)- B(  1)  types 11-26: length 1.486 A"),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("types 11-26-11: natural angle 120.0 deg, constant 0.200 mdyn A/rad2 "
+                           "(3 angles)"),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("out-of-plane  B(  1)- F(  4)  types 26-11: no out-of-plane term"),
+                  std::string::npos)
+            << log;
+    }
+}
+
+// Ethane is covered by rows in every field: no estimate is named.
+TEST(EstimateLog, NothingForACoveredStructure)
+{
+    for (const Field field : {Field::MMX, Field::MM3, Field::MMFF94}) {
+        SCOPED_TRACE(field_case_name(field));
+        Job job;
+        job.minimise("ethane.sdf", field);
+        EXPECT_EQ(job.log().find(ESTIMATE_REPORT_TITLE), std::string::npos) << job.log();
+    }
+}
