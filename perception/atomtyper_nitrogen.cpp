@@ -69,18 +69,26 @@ bool has_oxide(const Atom& m, int i)
     return false;
 }
 
-// MMFF94 type of an amine nitrogen on the nitrogen of a C=N bond: 10, but 8
-// when that carbon carries another nitrogen, an oxygen or a sulfur
-// (amidrazones, aminoguanidines, 1,3,4-thiadiazolines and -oxadiazolines,
-// where the C=N bond is shared with that atom's lone pair).
-int hydrazone_mmff(const Atom& m, int i)
+// MMFF94 type of an amine nitrogen on a nitrogen doubly bound to carbon or
+// nitrogen: NN=C and NN=N (10), but 8 when that carbon carries another
+// nitrogen, an oxygen or a sulfur (amidrazones, aminoguanidines,
+// 1,3,4-thiadiazolines and -oxadiazolines, where the C=N bond is shared with
+// that atom's lone pair). The double bond of an aromatic ring's nitrogen is
+// the ring's, whichever Kekule structure shows it: an amine on such a
+// nitrogen (1-aminopyridinium, an N-aminoazolium) is a plain amine, 8, as
+// the suite types one on an aromatic ring nitrogen (SEKPED, SEKPIH).
+int hydrazine_mmff(const Atom& m, int i)
 {
     for (int k = 0; k < leading_slots(m, i); ++k) {
         const int p = m.get_iat(i, k);
         if (!is_element(m, p, 7))
             continue;
         for (Partner c : m.partners(p)) {
-            if (c.order == 2 && is_element(m, c.atom, 6) &&
+            if (c.order != 2 || !(is_element(m, c.atom, 6) || is_element(m, c.atom, 7)))
+                continue;
+            if ((m.get_flags(p) & AROMATIC_ATOM) && (m.get_flags(c.atom) & AROMATIC_ATOM))
+                return 8;
+            if (is_element(m, c.atom, 6) &&
                 (count_neighbours(m, c.atom, 7) > 1 || count_neighbours(m, c.atom, 8) > 0 ||
                  count_neighbours(m, c.atom, 16) > 0))
                 return 8;
@@ -543,8 +551,8 @@ bool AtomTyper::nitrogen_single_bonds(int i, AtomTypes& t)
         {[&](int p, int) {
              return is_element(m, p, 7) && has_bond_to(m, p, 2, 6);
          },
-         9, 9, hydrazone_mmff(m, i), 55},
-        {[&](int p, int) { return is_element(m, p, 7) && has_bond_to(m, p, 2, 7); }, 9, 9, 10, 55},
+         9, 9, hydrazine_mmff(m, i), 55},
+        {[&](int p, int) { return is_element(m, p, 7) && has_bond_to(m, p, 2, 7); }, 9, 9, hydrazine_mmff(m, i), 55},
         {[&](int p, int) { return is_element(m, p, 6) && has_bond_to(m, p, 3, 7); }, 9, 8, 43, 55},
         // An ynamine's nitrogen is MMFF94's NC%C, typed as an enamine's.
         {[&](int p, int) { return is_element(m, p, 6) && has_bond_to(m, p, 3, 6); }, 8, 8, 40, 53},

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <string>
 #include <utility>
 
 // MMFF94 types of ordinary molecules beyond the published validation suite,
@@ -235,6 +237,59 @@ TEST(MmffTypes, NitrogensBesideCationsAndOxides)
         {"piperidine nitroxide radical nitrogen", {N, C, C, C, C, C, O},
          {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {0, 6}}, {{6, 0}}, 0, 8},
     });
+}
+
+// An amine on an aromatic ring's N+ and the carbon beside a bridgehead N+
+// take one type in every Kekule structure the ring is drawn in, and in
+// either numbering: the ring's double bond is the ring's, so the amine is a
+// plain amine (8, its hydrogen 23), as the suite types one on an aromatic
+// ring nitrogen; the carbon between the two nitrogens of an imidazolium
+// ring that a six-membered ring shares is the ring's N-C-N carbon (80).
+TEST(MmffTypes, AmineOnARingCationAndBridgeheadAzoliumInEveryKekuleStructure)
+{
+    // N-aminopyrimidinium and N-aminopyridinium: the amine N (0), the ring
+    // N+ (1), then C6, C5, C4, N3 or C3, C2 (2 to 6); drawn with N1+=C6 or
+    // with N1+=C2.
+    auto amino_azinium = [](const ModelAtom& three, bool n1_c6) {
+        std::vector<ModelBond> bonds = {{0, 1}};
+        const std::vector<ModelBond> doubles =
+            n1_c6 ? std::vector<ModelBond>{{1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 6, 2}, {6, 1}}
+                  : std::vector<ModelBond>{{1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 6}, {6, 1, 2}};
+        bonds.insert(bonds.end(), doubles.begin(), doubles.end());
+        return std::make_pair(std::vector<ModelAtom>{N, AMMONIUM, C, C, C, three, C}, bonds);
+    };
+    // Imidazo[1,2-a]pyridinium: methyl (0), N1 (1), C2 (2), C3 (3), the
+    // bridgehead N4+ (4), C5 to C8 (5 to 8) and the fused C8a (9), drawn with
+    // N4+=C5 or with N4+=C8a.
+    const std::vector<ModelAtom> bridged = {C, N, C, C, AMMONIUM, C, C, C, C, C};
+    const std::vector<ModelBond> n4_c5 = {{0, 1}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 6},
+                                          {6, 7, 2}, {7, 8}, {8, 9, 2}, {9, 1}, {4, 9}};
+    const std::vector<ModelBond> n4_c8a = {{0, 1}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5}, {5, 6, 2},
+                                           {6, 7}, {7, 8, 2}, {8, 9}, {9, 1}, {4, 9, 2}};
+    std::deque<std::string> names;
+    auto named = [&names](const std::string& text) {
+        names.push_back(text);
+        return names.back().c_str();
+    };
+    std::vector<MmffCase> cases;
+    for (const bool n1_c6 : {true, false}) {
+        const std::string drawn = n1_c6 ? " (drawn N1+=C6)" : " (drawn N1+=C2)";
+        for (const auto& [ring, three] : {std::make_pair("1-aminopyrimidinium", N), std::make_pair("1-aminopyridinium", C)}) {
+            const auto [atoms, bonds] = amino_azinium(three, n1_c6);
+            const std::string name = ring;
+            cases.push_back({named(name + ": amine nitrogen" + drawn), atoms, bonds, {{1, 1}}, 0, 8});
+            cases.push_back({named(name + ": the amine's hydrogen" + drawn), atoms, bonds, {{1, 1}}, -1, 23});
+            cases.push_back({named(name + ": ring N+" + drawn), atoms, bonds, {{1, 1}}, 1, 58});
+        }
+    }
+    for (const auto& [drawn, bonds] : {std::make_pair(" (drawn N4+=C5)", n4_c5), std::make_pair(" (drawn N4+=C8a)", n4_c8a)}) {
+        const std::string name = "imidazo[1,2-a]pyridinium";
+        cases.push_back({named(name + ": fused carbon" + drawn), bridged, bonds, {{4, 1}}, 9, 80});
+        cases.push_back({named(name + ": bridgehead N+" + drawn), bridged, bonds, {{4, 1}}, 4, 81});
+        cases.push_back({named(name + ": N-methyl nitrogen" + drawn), bridged, bonds, {{4, 1}}, 1, 81});
+        cases.push_back({named(name + ": six-ring carbon" + drawn), bridged, bonds, {{4, 1}}, 6, 37});
+    }
+    check_mmff(cases);
 }
 
 // The typer gives an MMFF94 type outside the published table only where the
