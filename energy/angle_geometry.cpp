@@ -1,44 +1,80 @@
 #include "energy/angle_geometry.h"
 
+#include <Eigen/Geometry>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-double clamped_cosine(const Eigen::Vector3d& ra, const Eigen::Vector3d& rc)
+// Arms whose cross product is this small beside their lengths' product are
+// collinear to rounding.
+constexpr double COLLINEAR = 1e-12;
+// The least sine in the second derivatives.
+constexpr double LEAST_SINE = 1e-4;
+
+// A unit vector perpendicular to the unit vector e: the part of `side`
+// across e, else e crossed with the axis least along it.
+Eigen::Vector3d perpendicular(const Eigen::Vector3d& e, const Eigen::Vector3d& side)
 {
-    const double c = ra.dot(rc) / std::sqrt(ra.squaredNorm() * rc.squaredNorm());
-    return std::clamp(c, -1.0, 1.0);
+    const Eigen::Vector3d across = side - side.dot(e) * e;
+    if (across.norm() > 1e-6 * side.norm() && across.norm() > 0.0)
+        return across.normalized();
+    int axis = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::fabs(e[k]) < std::fabs(e[axis]))
+            axis = k;
+    return e.cross(Eigen::Vector3d::Unit(axis)).normalized();
 }
 
 }  // namespace
 
+bool arms_collinear(const Eigen::Vector3d& ra, const Eigen::Vector3d& rc)
+{
+    return ra.cross(rc).norm() <= COLLINEAR * ra.norm() * rc.norm();
+}
+
 double bond_angle(const Eigen::Vector3d& ra, const Eigen::Vector3d& rc)
 {
-    return DEGREES_PER_RADIAN * std::acos(clamped_cosine(ra, rc));
+    return DEGREES_PER_RADIAN * std::atan2(ra.cross(rc).norm(), ra.dot(rc));
 }
 
 AngleDerivatives bond_angle_derivatives(const Eigen::Vector3d& u, const Eigen::Vector3d& v,
-                                        bool with_second)
+                                        bool with_second, const Eigen::Vector3d& bend_side)
 {
     AngleDerivatives out;
-    const double c = clamped_cosine(u, v);
-    out.theta = DEGREES_PER_RADIAN * std::acos(c);
-    double c2 = c * c;
-    if (c2 >= 1.0)
-        c2 = 0.9999;
-    const double s = std::sqrt(1.0 - c2);
     const double a = u.norm();
     const double b = v.norm();
-    // Derivatives of the cosine by the two arms.
-    const Eigen::Vector3d cu = v / (a * b) - c * u / (a * a);
-    const Eigen::Vector3d cv = u / (a * b) - c * v / (b * b);
-    // theta = acos(cos): d theta = -d cos / s, in degrees.
-    const Eigen::Vector3d tu = -DEGREES_PER_RADIAN * cu / s;
-    const Eigen::Vector3d tv = -DEGREES_PER_RADIAN * cv / s;
+    const Eigen::Vector3d w = u.cross(v);
+    const double wn = w.norm();
+    const double dot = u.dot(v);
+    out.theta = DEGREES_PER_RADIAN * std::atan2(wn, dot);
+    // An arm without length (two atoms on one point) gives no direction.
+    if (a == 0.0 || b == 0.0) {
+        out.first.setZero();
+        if (with_second)
+            out.second.setZero();
+        return out;
+    }
+    // pu, pv: unit vectors across each arm, in the angle's plane, toward the
+    // other arm; moving an end along its own closes the angle.
+    Eigen::Vector3d pu, pv;
+    if (!arms_collinear(u, v)) {
+        pu = w.cross(u) / (wn * a);
+        pv = v.cross(w) / (wn * b);
+    } else {
+        pu = perpendicular(u / a, bend_side);
+        pv = dot < 0.0 ? pu : Eigen::Vector3d(-pu);
+    }
+    const Eigen::Vector3d tu = -DEGREES_PER_RADIAN * pu / a;
+    const Eigen::Vector3d tv = -DEGREES_PER_RADIAN * pv / b;
     out.first << tu, -(tu + tv), tv;
     if (!with_second)
         return out;
+    const double c = dot / (a * b);
+    const double s = std::max(wn / (a * b), LEAST_SINE);
+    // Derivatives of the cosine by the two arms: -sin(theta) times those of theta.
+    const Eigen::Vector3d cu = s * pu / a;
+    const Eigen::Vector3d cv = s * pv / b;
     const Eigen::Matrix3d id = Eigen::Matrix3d::Identity();
     const Eigen::Matrix3d cuu = -v * u.transpose() / (a * a * a * b) - u * cu.transpose() / (a * a) -
                                 c * id / (a * a) + 2.0 * c * u * u.transpose() / (a * a * a * a);

@@ -10,7 +10,8 @@
 
 #include <Eigen/Core>
 
-// The angle in degrees; the cosine is clamped to [-1, 1].
+// The angle in degrees, from the sine and cosine together, so that it
+// stays exact near 0 and 180 degrees.
 double bond_angle(const Eigen::Vector3d& ra, const Eigen::Vector3d& rc);
 
 struct AngleDerivatives {
@@ -19,12 +20,22 @@ struct AngleDerivatives {
     Eigen::Matrix<double, 9, 9> second;      // d2 theta / d(a, b, c)^2
 };
 
-// With the sine taken from 1 - cos^2, replaced by 1 - 0.9999 when the arms
-// are collinear to rounding, so that the derivatives stay finite. The
-// second derivatives are computed only when asked for, and left unset
+// The arms lie on one line to rounding: the angle has no plane of its own.
+bool arms_collinear(const Eigen::Vector3d& ra, const Eigen::Vector3d& rc);
+
+// The slope of the angle is taken from the two arms' cross product, which
+// keeps its direction however nearly straight the angle is. Where the arms
+// are collinear to rounding the angle has no direction of its own: a
+// straight angle closes with both ends moving toward `bend_side` (the side
+// a caller knows the angle bends to, such as away from the centre's other
+// neighbours), or, where that is 0 or along the arms, toward a fixed
+// perpendicular; an angle of 0 opens the same way. The second derivatives
+// grow as 1 / sin(theta) toward 180 degrees, exact down to a sine of 1e-4
+// and held there; they are computed only when asked for, and left unset
 // otherwise: a gradient pass would spend on clearing them.
 AngleDerivatives bond_angle_derivatives(const Eigen::Vector3d& ra, const Eigen::Vector3d& rc,
-                                        bool with_second);
+                                        bool with_second,
+                                        const Eigen::Vector3d& bend_side = Eigen::Vector3d::Zero());
 
 // The second derivatives of cos(theta) by the coordinates of a, b and c. They
 // stay finite at 180 degrees, where those of theta do not; zero when an arm

@@ -144,3 +144,30 @@ AtomEntries::Range Angles::imptor_entries_of(int i)
         return std::array<int, 4>{iiprop[n].a, iiprop[n].b, iiprop[n].c, iiprop[n].d};
     });
 }
+
+AngleDerivatives Angles::angle_slopes(int a, int b, int c, const Eigen::Vector3d& ra,
+                                      const Eigen::Vector3d& rc, bool with_second) const
+{
+    Eigen::Vector3d side = Eigen::Vector3d::Zero();
+    if (arms_collinear(ra, rc)) {
+        // The ends move away from the centre's other neighbours; a centre
+        // without any (a united-atom chain) bends away from its ends' other
+        // neighbours, as a zigzag chain does.
+        const Eigen::Vector3d centre = atom->get_coord(b);
+        auto away_from = [&](int x, int skip1, int skip2) {
+            for (Partner p : atom->partners(x)) {
+                if (p.atom == skip1 || p.atom == skip2)
+                    continue;
+                const Eigen::Vector3d arm = atom->get_coord(p.atom) - centre;
+                if (arm.norm() > 0.0)
+                    side -= arm.normalized();
+            }
+        };
+        away_from(b, a, c);
+        if (side.isZero()) {
+            away_from(a, b, b);
+            away_from(c, b, b);
+        }
+    }
+    return bond_angle_derivatives(ra, rc, with_second, side);
+}

@@ -10,6 +10,7 @@
 //
 // An angle number is the 0-based position of an angle in the angle list.
 
+#include "energy/angle_geometry.h"
 #include "energy/atom_entries.h"
 #include "energy/estimate_report.h"
 #include "energy/row_index.h"
@@ -162,10 +163,13 @@ private:
     template <class Visit>
     void visit_bend_restraints(Visit& visit) const;
     void add_analytic_hessian(int i, int a, int b, int c, double dedd, double d2edd2);
+    // The derivatives of the angle a-b-c with arms ra, rc from b. A straight
+    // one closes away from b's other neighbours, as such a centre is bent.
+    AngleDerivatives angle_slopes(int a, int b, int c, const Eigen::Vector3d& ra,
+                                  const Eigen::Vector3d& rc, bool with_second) const;
     // The gradient rows of the atoms of angle (pair, out-of-plane angle) n
     // set in g to that one term's gradient, with the atom moved.
     void eangle2b(int n, const Moved& moved, GradientArray& g) const;
-    void eangang2b(int n, const Moved& moved, GradientArray& g) const;
     void eopbend2b(int n, const Moved& moved, GradientArray& g) const;
     template <class Visit>
     void for_each_opbend(double guard, Visit visit) const;
@@ -196,31 +200,20 @@ private:
     bool pyramidal_nitrogen(int b) const;
     void add_square_planar_angles(int metal, double con);
     struct AngAngPair;
-    AngAngPair angang_pair(int n, const Moved& moved = Moved()) const;
+    AngAngPair angang_pair(int n) const;
     // An angle of the angle-angle pairs as its gradient pass reads it: the
-    // arms from the centre, the deviation, and the norm N of the arms'
-    // cross product P with the slopes of the angle by its ends (arm x P)
-    // over |arm|^2 N. An angle takes part in several pairs at its centre
-    // and is measured once an evaluation.
+    // arms from the centre, the slopes of the angle by its two ends
+    // (degrees per angstrom) and its deviation. An angle takes part in
+    // several pairs at its centre and is measured once an evaluation.
     struct AngAngArms {
-        Eigen::Vector3d arm[2], across[2];
-        double over[2];  // |arm|^2 N
-        double norm;     // N
+        Eigen::Vector3d arm[2], slope[2];
         double deviation;
     };
     // The angles of the pairs, each once, in list order, and each angle's
     // place among them by its number (-1 for none).
     void list_angang_angles();
-    // An angle's arms, the norm of their cross product and its slopes by its
-    // ends, into a (not its deviation).
-    static void measure_arms(const Eigen::Vector3d& arm0, const Eigen::Vector3d& arm1,
-                             AngAngArms& a);
-    // A pair's gradient at its four ends from its two angles' arms, gp and
-    // gq the factors of the slopes of the first angle and the second.
-    static void pair_slopes(const AngAngArms& p, const AngAngArms& q, double gp, double gq,
-                            Eigen::Vector3d g[4]);
-    // The pair's gradient at its four ends; false where an angle is near linear.
-    bool angang_gradient(const AngAngPair& pair, Eigen::Vector3d g[4]) const;
+    // Angle n measured into a.
+    void measure_arms(int n, AngAngArms& a) const;
     template <class Visit>
     void for_each_angang(double guard, Visit visit) const;
     // Atom i's entries of the angle list (with the fourth atoms), the

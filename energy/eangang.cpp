@@ -5,7 +5,6 @@
 #include "energy/angles.h"
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
-#include "energy/forward_difference.h"
 #include "energy/parallel_pass.h"
 #include "energy/term_pass.h"
 #include "forcefield/forcefield.h"
@@ -18,8 +17,6 @@ namespace {
 
 constexpr double ENERGY_ARMS = 0.001;   // product of the four squared arm lengths
 constexpr double LISTING_ARMS = 0.01;
-constexpr double GRADIENT_CROSS = 0.01;  // product of the two cross-product norms
-constexpr double STEP = 1e-5;            // forward difference of the pair gradient
 
 }  // namespace
 
@@ -33,18 +30,18 @@ struct Angles::AngAngPair {
     double f;
 };
 
-Angles::AngAngPair Angles::angang_pair(int n, const Moved& moved) const
+Angles::AngAngPair Angles::angang_pair(int n) const
 {
     AngAngPair pair;
     const QUAD p = i13[iaa[n].a];
     const QUAD q = i13[iaa[n].b];
     const int at[5] = {p.a, p.b, p.c, q.a, q.c};
-    const Eigen::Vector3d centre = coord(p.b, moved);
+    const Eigen::Vector3d centre = atom->get_coord(p.b);
     for (int k = 0; k < 5; ++k)
         pair.atoms[k] = at[k];
     const int ends[4] = {p.a, p.c, q.a, q.c};
     for (int k = 0; k < 4; ++k)
-        pair.arm[k] = coord(ends[k], moved) - centre;
+        pair.arm[k] = atom->get_coord(ends[k]) - centre;
     pair.tp = bond_angle(pair.arm[0], pair.arm[1]);
     pair.tq = bond_angle(pair.arm[2], pair.arm[3]);
     pair.dp = pair.tp - anat[iaa[n].a];
@@ -101,39 +98,16 @@ void Angles::eangang3()
     });
 }
 
-void Angles::measure_arms(const Eigen::Vector3d& arm0, const Eigen::Vector3d& arm1, AngAngArms& a)
+void Angles::measure_arms(int n, AngAngArms& a) const
 {
-    a.arm[0] = arm0;
-    a.arm[1] = arm1;
-    const Eigen::Vector3d p = arm1.cross(arm0);
-    a.norm = p.norm();
-    for (int e = 0; e < 2; ++e) {
-        a.over[e] = a.arm[e].squaredNorm() * a.norm;
-        a.across[e] = a.arm[e].cross(p);
-    }
-}
-
-void Angles::pair_slopes(const AngAngArms& p, const AngAngArms& q, double gp, double gq,
-                         Eigen::Vector3d g[4])
-{
-    g[0] = -gp / p.over[0] * p.across[0];
-    g[1] = gp / p.over[1] * p.across[1];
-    g[2] = -gq / q.over[0] * q.across[0];
-    g[3] = gq / q.over[1] * q.across[1];
-}
-
-// The pair's gradient at its four ends (the centre takes minus their sum);
-// false where an angle is too near linear for one.
-bool Angles::angang_gradient(const AngAngPair& pair, Eigen::Vector3d g[4]) const
-{
-    AngAngArms p, q;
-    measure_arms(pair.arm[0], pair.arm[1], p);
-    measure_arms(pair.arm[2], pair.arm[3], q);
-    if (p.norm * q.norm <= GRADIENT_CROSS)
-        return false;
-    const double unit = DEGREES_PER_RADIAN * forcefield->angangunit * pair.f;
-    pair_slopes(p, q, unit * pair.dq, unit * pair.dp, g);
-    return true;
+    const QUAD q = i13[n];
+    const Eigen::Vector3d centre = atom->get_coord(q.b);
+    a.arm[0] = atom->get_coord(q.a) - centre;
+    a.arm[1] = atom->get_coord(q.c) - centre;
+    const AngleDerivatives t = angle_slopes(q.a, q.b, q.c, a.arm[0], a.arm[1], false);
+    a.slope[0] = t.first.segment<3>(0);
+    a.slope[1] = t.first.segment<3>(6);
+    a.deviation = t.theta - anat[n];
 }
 
 void Angles::list_angang_angles()
@@ -150,20 +124,14 @@ void Angles::list_angang_angles()
     angang_arms.resize(angang_angles.size());
 }
 
-// The same sums as angang_pair() and angang_gradient() give pair by pair,
-// from each angle's arms measured once.
+// E = k dp dq: each pair's slopes from its two angles' slopes, every angle
+// measured once.
 void Angles::eangang1()
 {
     const int angles = static_cast<int>(angang_angles.size());
     for_each_atom(
         angles,
-        [&](int k) {
-            const QUAD q = i13[angang_angles[k]];
-            AngAngArms& a = angang_arms[k];
-            const Eigen::Vector3d centre = atom->get_coord(q.b);
-            measure_arms(atom->get_coord(q.a) - centre, atom->get_coord(q.c) - centre, a);
-            a.deviation = bond_angle(a.arm[0], a.arm[1]) - anat[angang_angles[k]];
-        },
+        [&](int k) { measure_arms(angang_angles[k], angang_arms[k]); },
         PARALLEL_LEAST_SUM_ATOMS);
     TermPass pass(shares, atom->get_natom(), get_nangang(), &derivs->g_angang);
     pass.run([&](TermShare& s, int n) {
@@ -180,14 +148,10 @@ void Angles::eangang1()
             lengths *= r.squaredNorm();
         if (!used || lengths <= ENERGY_ARMS)
             return;
-        // A pair too near linear for a slope still counts its energy, as the
-        // energy pass does, so that a minimiser sees the energy it reports.
-        s.energy += forcefield->angangunit * fa[n] * ap.deviation * aq.deviation;
-        if (ap.norm * aq.norm <= GRADIENT_CROSS)
-            return;
-        const double unit = DEGREES_PER_RADIAN * forcefield->angangunit * fa[n];
-        Eigen::Vector3d g[4];
-        pair_slopes(ap, aq, unit * aq.deviation, unit * ap.deviation, g);
+        const double f = forcefield->angangunit * fa[n];
+        s.energy += f * ap.deviation * aq.deviation;
+        const Eigen::Vector3d g[4] = {f * aq.deviation * ap.slope[0], f * aq.deviation * ap.slope[1],
+                                      f * ap.deviation * aq.slope[0], f * ap.deviation * aq.slope[1]};
         const int ends[4] = {p.a, p.c, q.a, q.c};
         const Eigen::Vector3d arms[4] = {ap.arm[0], ap.arm[1], aq.arm[0], aq.arm[1]};
         for (int k = 0; k < 4; ++k) {
@@ -199,41 +163,55 @@ void Angles::eangang1()
     pass.finish(derivs, &derivs->e_angang);
 }
 
-void Angles::eangang2b(int n, const Moved& moved, GradientArray& grad) const
-{
-    const AngAngPair pair = angang_pair(n, moved);
-    for (int x : pair.atoms)
-        grad[x] = {0.0, 0.0, 0.0};
-    Eigen::Vector3d g[4];
-    if (!angang_gradient(pair, g))
-        return;
-    const int ends[4] = {pair.atoms[0], pair.atoms[2], pair.atoms[3], pair.atoms[4]};
-    for (int k = 0; k < 4; ++k)
-        for (int m = 0; m < 3; ++m) {
-            grad[ends[k]][m] += g[k][m];
-            grad[pair.atoms[1]][m] -= g[k][m];
-        }
-}
-
 void Angles::eangang2(int i)
 {
+    const std::array<HessianRows*, 3> rows = derivs->rows();
     for (int n : angang_entries_of(i)) {
         const QUAD p = i13[iaa[n].a];
         const QUAD q = i13[iaa[n].b];
-        if (p.a != i && p.b != i && p.c != i && q.a != i && q.c != i)
+        // The pair's distinct atoms, and the place among them of each
+        // angle's end, centre and end.
+        int atoms[5];
+        int count = 0;
+        auto place = [&](int x) {
+            for (int k = 0; k < count; ++k)
+                if (atoms[k] == x)
+                    return k;
+            atoms[count] = x;
+            return count++;
+        };
+        const int pp[3] = {place(p.a), place(p.b), place(p.c)};
+        const int pq[3] = {place(q.a), place(q.b), place(q.c)};
+        int own = -1;
+        for (int k = 0; k < count; ++k)
+            if (atoms[k] == i)
+                own = k;
+        if (own < 0)
             continue;
-        // The distinct atoms of the pair.
-        int atoms[5] = {p.a, p.b, p.c, q.a, q.c};
-        int count = 5;
-        if (q.a == p.a || q.a == p.c) {
-            atoms[3] = q.c;
-            count = 4;
-        } else if (q.c == p.a || q.c == p.c) {
-            count = 4;
+        const Eigen::Vector3d centre = atom->get_coord(p.b);
+        const AngleDerivatives tp = angle_slopes(p.a, p.b, p.c, atom->get_coord(p.a) - centre,
+                                                 atom->get_coord(p.c) - centre, true);
+        const AngleDerivatives tq = angle_slopes(q.a, q.b, q.c, atom->get_coord(q.a) - centre,
+                                                 atom->get_coord(q.c) - centre, true);
+        const double k = forcefield->angangunit * fa[n];
+        const double dp = tp.theta - anat[iaa[n].a];
+        const double dq = tq.theta - anat[iaa[n].b];
+        // E = k dp dq: H = k (dq H(p) + dp H(q) + g(p) g(q)^T + g(q) g(p)^T).
+        Eigen::Matrix<double, 15, 1> gp = Eigen::Matrix<double, 15, 1>::Zero();
+        Eigen::Matrix<double, 15, 1> gq = Eigen::Matrix<double, 15, 1>::Zero();
+        Eigen::Matrix<double, 15, 15> h = Eigen::Matrix<double, 15, 15>::Zero();
+        for (int a = 0; a < 3; ++a) {
+            gp.segment<3>(3 * pp[a]) += tp.first.segment<3>(3 * a);
+            gq.segment<3>(3 * pq[a]) += tq.first.segment<3>(3 * a);
+            for (int b = 0; b < 3; ++b) {
+                h.block<3, 3>(3 * pp[a], 3 * pp[b]) += k * dq * tp.second.block<3, 3>(3 * a, 3 * b);
+                h.block<3, 3>(3 * pq[a], 3 * pq[b]) += k * dp * tq.second.block<3, 3>(3 * a, 3 * b);
+            }
         }
-        add_forward_difference_rows(*atom, *derivs, i, atoms, count, STEP,
-                                    [this, n, i](const Eigen::Vector3d& x, GradientArray& g) {
-                                        eangang2b(n, {i, x}, g);
-                                    });
+        h += k * (gp * gq.transpose() + gq * gp.transpose());
+        for (int d = 0; d < 3; ++d)
+            for (int j = 0; j < count; ++j)
+                for (int m = 0; m < 3; ++m)
+                    (*rows[d])[atoms[j]][m] += h(3 * own + d, 3 * j + m);
     }
 }

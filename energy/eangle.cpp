@@ -25,8 +25,6 @@ namespace {
 
 constexpr double ENERGY_ARM2 = 0.01;        // squared arm lengths, energy pass
 constexpr double LISTING_ARM2 = 0.1;        // and listing pass
-constexpr double GRADIENT_CROSS = 1e-6;     // |rc x ra| below this: linear
-constexpr double HESSIAN_CROSS = 0.001;
 constexpr double INPLANE_STEP = 1e-7;       // forward difference of in-plane gradients
 constexpr double MMFF_LINEAR_UNIT = 143.9325;  // md A per rad^2 to kcal/mol
 constexpr double FOLD_ALLOWANCE = 15.0;     // degrees of in-plane less true angle
@@ -237,17 +235,14 @@ void Angles::eangle3()
     });
 }
 
-// The gradient of one in-plane angle on a, b, c and d: at fixed p first,
-// then carried through the dependence of p on all four atoms.
+// The gradient of one in-plane angle on a, b, c and d: at fixed p first
+// (ga, gc, the slopes of the projected angle by its ends), then carried
+// through the dependence of p on all four atoms.
 static void inplane_gradient(const Eigen::Vector3d& a, const Eigen::Vector3d& b,
                              const Eigen::Vector3d& c, const Eigen::Vector3d& d,
-                             const Eigen::Vector3d& ra, const Eigen::Vector3d& rc,
-                             const Eigen::Vector3d& n, double t, double dedd, Eigen::Vector3d g[4])
+                             const Eigen::Vector3d& ga, const Eigen::Vector3d& gc,
+                             const Eigen::Vector3d& n, double t, Eigen::Vector3d g[4])
 {
-    const Eigen::Vector3d m = rc.cross(ra);
-    const double mn = m.norm();
-    const Eigen::Vector3d ga = -DEGREES_PER_RADIAN * dedd * ra.cross(m) / (ra.squaredNorm() * mn);
-    const Eigen::Vector3d gc = DEGREES_PER_RADIAN * dedd * rc.cross(m) / (rc.squaredNorm() * mn);
     const Eigen::Vector3d gp = -(ga + gc);
     const double e = gp.dot(n) / n.squaredNorm();
     const Eigen::Vector3d ad = a - d, bd = b - d, cd = c - d;
@@ -259,13 +254,19 @@ static void inplane_gradient(const Eigen::Vector3d& a, const Eigen::Vector3d& b,
 
 // The gradient of an in-plane angle with its fold guard: the bend's slope
 // and the guard's on the projected angle, less the guard's on the true one.
+// A straight projected angle closes away from the fourth atom, within the
+// plane, as the trigonal centre is bent.
 static void guarded_gradient(const Eigen::Vector3d& a, const Eigen::Vector3d& b,
                              const Eigen::Vector3d& c, const Eigen::Vector3d& d,
                              const Eigen::Vector3d& ra, const Eigen::Vector3d& rc,
                              const Eigen::Vector3d& n, double t, double dedd, double guard,
                              Eigen::Vector3d g[4])
 {
-    inplane_gradient(a, b, c, d, ra, rc, n, t, dedd + guard, g);
+    const Eigen::Vector3d p = b + t * n;
+    const AngleDerivatives projected = bond_angle_derivatives(ra, rc, false, p - d);
+    const double slope = dedd + guard;
+    inplane_gradient(a, b, c, d, slope * projected.first.segment<3>(0),
+                     slope * projected.first.segment<3>(6), n, t, g);
     if (guard == 0.0)
         return;
     const AngleDerivatives u = bond_angle_derivatives(a - b, c - b, false);
@@ -288,10 +289,6 @@ void Angles::eangle1()
         const BendValue f = m.inplane ? fold_guard(theta, bond_angle(m.ta, m.tc), acon[n], *forcefield)
                                       : BendValue{};
         s.energy += f.energy;
-        // A straight angle has no direction to bend in: its energy counts
-        // as in the energy pass, its slope is left out.
-        if (m.rc.cross(m.ra).norm() <= GRADIENT_CROSS)
-            return;
         if (m.inplane) {
             const Eigen::Vector3d d = atom->get_coord(m.d);
             Eigen::Vector3d g[4];
@@ -305,7 +302,7 @@ void Angles::eangle1()
             s.add_virial(atom->get_coord(m.c) - d, g[2]);
             return;
         }
-        const AngleDerivatives t = bond_angle_derivatives(m.ra, m.rc, false);
+        const AngleDerivatives t = angle_slopes(m.a, m.b, m.c, m.ra, m.rc, false);
         const Eigen::Vector3d ga = v.dedd * t.first.segment<3>(0);
         const Eigen::Vector3d gc = v.dedd * t.first.segment<3>(6);
         s.add_gradient(m.a, ga);
@@ -319,13 +316,7 @@ void Angles::eangle1()
     for (const Restraint& r : restraints(*fixed, *atom)) {
         if (!taking_part(*atom, r.a, r.b, r.c))
             continue;
-        // Straight, the restraint's energy counts without a slope.
-        if (r.rc.cross(r.ra).squaredNorm() == 0.0) {
-            if (r.ra.squaredNorm() > ENERGY_ARM2 && r.rc.squaredNorm() > ENERGY_ARM2)
-                derivs->e_angle += angle_bend(bond_angle(r.ra, r.rc) - r.target, r.k, harmonic).energy;
-            continue;
-        }
-        const AngleDerivatives t = bond_angle_derivatives(r.ra, r.rc, false);
+        const AngleDerivatives t = angle_slopes(r.a, r.b, r.c, r.ra, r.rc, false);
         const BendValue v = angle_bend(t.theta - r.target, r.k, harmonic);
         derivs->e_angle += v.energy;
         add_row(grad, r.a, v.dedd * t.first.segment<3>(0));
@@ -354,7 +345,7 @@ void Angles::add_analytic_hessian(int i, int a, int b, int c, double dedd, doubl
 {
     const Eigen::Vector3d ra = atom->get_coord(a) - atom->get_coord(b);
     const Eigen::Vector3d rc = atom->get_coord(c) - atom->get_coord(b);
-    const AngleDerivatives t = bond_angle_derivatives(ra, rc, true);
+    const AngleDerivatives t = angle_slopes(a, b, c, ra, rc, true);
     add_hessian_rows(derivs, i, a, b, c, dedd * t.second + d2edd2 * t.first * t.first.transpose());
 }
 
@@ -364,7 +355,7 @@ void Angles::eangle2b(int n, const Moved& moved, GradientArray& grad) const
     for (int x : {q.a, q.b, q.c, q.d})
         grad[x] = {0.0, 0.0, 0.0};
     Measured m;
-    if (!measure(n, &m, moved) || m.rc.cross(m.ra).norm() <= HESSIAN_CROSS)
+    if (!measure(n, &m, moved))
         return;
     const double theta = bond_angle(m.ra, m.rc);
     const BendValue v = bend(n, theta, bend_form(*forcefield));
@@ -397,8 +388,6 @@ void Angles::eangle2(int i)
                                  MMFF_LINEAR_UNIT * acon[n] * cosine_second_derivatives(m.ra, m.rc));
                 continue;
             }
-            if (m.rc.cross(m.ra).norm() <= HESSIAN_CROSS)
-                continue;
             const BendValue v = bend(n, bond_angle(m.ra, m.rc), form);
             add_analytic_hessian(i, q.a, q.b, q.c, v.dedd, v.d2edd2);
             continue;
@@ -413,12 +402,6 @@ void Angles::eangle2(int i)
     for (const Restraint& r : restraints(*fixed, *atom)) {
         if (r.a != i && r.b != i && r.c != i)
             continue;
-        // Straight, the restraint's energy counts without a slope.
-        if (r.rc.cross(r.ra).squaredNorm() == 0.0) {
-            if (r.ra.squaredNorm() > ENERGY_ARM2 && r.rc.squaredNorm() > ENERGY_ARM2)
-                derivs->e_angle += angle_bend(bond_angle(r.ra, r.rc) - r.target, r.k, harmonic).energy;
-            continue;
-        }
         const BendValue v = angle_bend(bond_angle(r.ra, r.rc) - r.target, r.k, harmonic);
         add_analytic_hessian(i, r.a, r.b, r.c, v.dedd, v.d2edd2);
     }

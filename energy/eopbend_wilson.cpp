@@ -26,7 +26,7 @@ void Angles::visit_wilson(int n, bool first, bool second, Visit visit) const
     if (w.skipped)
         return;
     const double chi = wilson_chi(w.s);
-    visit(n, q, w, chi, forcefield->angleunit * copb[n] * chi * chi);
+    visit(n, q, w, chi, forcefield->angleunit * copb[n] * chi * chi * w.weight);
 }
 
 // The same for every angle.
@@ -66,11 +66,13 @@ void Angles::eopbend_wilson1()
         visit_wilson(angle, true, false,
                      [&](int n, const QUAD& q, const WilsonAngle& w, double chi, double e) {
                          s.energy += e;
-                         const double f =
-                             2.0 * unit * copb[n] * chi * DEGREES_PER_RADIAN * wilson_dchi(w.s);
+                         const double f = 2.0 * unit * copb[n] * chi * DEGREES_PER_RADIAN *
+                                          wilson_dchi(w.s) * w.weight;
+                         const double whole = unit * copb[n] * chi * chi;
                          const int at[4] = {q.a, q.b, q.c, q.d};
                          for (int k = 0; k < 4; ++k)
-                             s.add_gradient(at[k], f * w.first.segment<3>(3 * k));
+                             s.add_gradient(at[k], f * w.first.segment<3>(3 * k) +
+                                                       whole * w.weight_first.segment<3>(3 * k));
                      });
     });
     pass.finish(derivs, &derivs->e_opbend);
@@ -93,9 +95,15 @@ void Angles::eopbend_wilson2(int i)
         const double phi = wilson_chi(w.s) / DEGREES_PER_RADIAN;
         const double dphi = wilson_dchi(w.s);  // 1 / sqrt(1 - s^2)
         const double W = 2.0 * unit * copb[n] * DEGREES_PER_RADIAN * DEGREES_PER_RADIAN;
+        // The whole term e = W phi^2 / 2 with its slope, then weighted:
+        // H = weight H(e) + de dweight^T + dweight de^T + e H(weight).
+        const double whole = 0.5 * W * phi * phi;
+        const Eigen::Matrix<double, 12, 1> slope = W * phi * dphi * w.first;
         const Eigen::Matrix<double, 12, 12> h =
-            W * ((dphi * dphi + phi * w.s * dphi * dphi * dphi) * w.first * w.first.transpose() +
-                 phi * dphi * w.second);
+            w.weight * W * ((dphi * dphi + phi * w.s * dphi * dphi * dphi) * w.first * w.first.transpose() +
+                            phi * dphi * w.second) +
+            slope * w.weight_first.transpose() + w.weight_first * slope.transpose() +
+            whole * w.weight_second;
         for (int u = 0; u < 3; ++u)
             for (int k = 0; k < 4; ++k)
                 for (int m = 0; m < 3; ++m)

@@ -13,8 +13,7 @@
 
 namespace {
 
-// Every pass skips an entry with r1 r2 at or below this; gradient and
-// Hessian take no slope from one with |u x v| at or below it.
+// Every pass skips an entry with r1 r2 at or below this.
 constexpr double CUTOFF = 0.1;
 
 }  // namespace
@@ -71,13 +70,8 @@ void Angles::estrbnd1()
         visit_strbnd(entry, [&](int e, const QUAD& q, const Eigen::Vector3d& u,
                                        const Eigen::Vector3d& v, const StretchBendArm& a1,
                                        const StretchBendArm& a2) {
-            // Too near linear for a slope, the entry still counts its energy,
-            // as the energy pass does, so that a minimiser sees what it reports.
-            if (u.cross(v).norm() <= CUTOFF) {
-                t.energy += stretch_bend_energy(u, v, anat[isb[e].a], a1, a2, unit);
-                return;
-            }
-            const StretchBendValue s = stretch_bend(u, v, anat[isb[e].a], a1, a2, unit, false);
+            const StretchBendValue s = stretch_bend(
+                u, v, angle_slopes(q.a, q.b, q.c, u, v, false), anat[isb[e].a], a1, a2, unit, false);
             t.energy += s.energy;
             const Eigen::Vector3d ga = s.gradient.segment<3>(0);
             const Eigen::Vector3d gc = s.gradient.segment<3>(6);
@@ -104,11 +98,12 @@ void Angles::estrbnd2(int p)
             continue;
         const Eigen::Vector3d u = atom->get_coord(q.a) - atom->get_coord(q.b);
         const Eigen::Vector3d v = atom->get_coord(q.c) - atom->get_coord(q.b);
-        if (u.cross(v).norm() <= CUTOFF)
+        if (u.norm() * v.norm() <= CUTOFF)
             continue;
         const StretchBendArm a1{sb.b >= 0, ksb1[e], sb.b >= 0 ? bonds->get_bl(sb.b) : 0.0};
         const StretchBendArm a2{sb.c >= 0, ksb2[e], sb.c >= 0 ? bonds->get_bl(sb.c) : 0.0};
-        const StretchBendValue s = stretch_bend(u, v, anat[sb.a], a1, a2, unit, true);
+        const StretchBendValue s =
+            stretch_bend(u, v, angle_slopes(q.a, q.b, q.c, u, v, true), anat[sb.a], a1, a2, unit, true);
         for (int d = 0; d < 3; ++d)
             for (int k = 0; k < 3; ++k)
                 for (int m = 0; m < 3; ++m)
@@ -128,7 +123,8 @@ void Angles::estrbnd3()
                                const Eigen::Vector3d& v, const StretchBendArm& a1,
                                const StretchBendArm& a2) {
         const double theta0 = anat[isb[e].a];
-        const StretchBendValue s = stretch_bend(u, v, theta0, a1, a2, unit, false);
+        const StretchBendValue s = stretch_bend(u, v, bond_angle_derivatives(u, v, false), theta0,
+                                                a1, a2, unit, false);
         derivs->e_strbnd += s.energy;
         add_shares(q.a, q.b, q.c, s.energy);
         listing.line("StrBnd: ", {q.a, q.b, q.c}, {s.theta, theta0, ksb1[e], ksb2[e]}, s.energy);

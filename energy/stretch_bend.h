@@ -39,11 +39,12 @@ inline double stretch_bend_energy(const Eigen::Vector3d& u, const Eigen::Vector3
     return unit * (bond_angle(u, v) - theta0) * stretch_sum(u.norm(), v.norm(), a1, a2) + 0.0;
 }
 
+// t: the angle's derivatives (the second ones when with_hessian).
 inline StretchBendValue stretch_bend(const Eigen::Vector3d& u, const Eigen::Vector3d& v,
-                                     double theta0, const StretchBendArm& a1,
-                                     const StretchBendArm& a2, double unit, bool with_hessian)
+                                     const AngleDerivatives& t, double theta0,
+                                     const StretchBendArm& a1, const StretchBendArm& a2,
+                                     double unit, bool with_hessian)
 {
-    const AngleDerivatives t = bond_angle_derivatives(u, v, with_hessian);
     const double r1 = u.norm(), r2 = v.norm();
     const double dtheta = t.theta - theta0;
     const double s = stretch_sum(r1, r2, a1, a2);

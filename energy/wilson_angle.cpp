@@ -10,7 +10,8 @@ namespace {
 
 constexpr double MIN_ARM2 = 0.1;
 constexpr double MIN_OUT = 0.1;
-constexpr double MIN_SINE = 0.1;
+constexpr double MIN_SINE = 0.05;   // no weight at or below
+constexpr double FULL_SINE = 0.1;   // the whole weight from
 constexpr double MIN_COS2_GAP = 1e-12;  // floor of 1 - s^2 in the derivatives
 
 Eigen::Matrix3d skew(const Eigen::Vector3d& w)
@@ -29,10 +30,15 @@ WilsonAngle wilson_angle(const Eigen::Vector3d& i, const Eigen::Vector3d& j,
     WilsonAngle w;
     w.skipped = false;
     w.s = 0.0;
-    if (with_first)
+    w.weight = 0.0;
+    if (with_first) {
         w.first.setZero();
-    if (with_second)
+        w.weight_first.setZero();
+    }
+    if (with_second) {
         w.second.setZero();
+        w.weight_second.setZero();
+    }
     const Eigen::Vector3d r1 = i - j, r3 = k - j, r4 = l - j;
     const double A = r1.squaredNorm(), B = r3.squaredNorm(), C = r4.squaredNorm();
     if (A <= MIN_ARM2 || B <= MIN_ARM2) {
@@ -47,8 +53,35 @@ WilsonAngle wilson_angle(const Eigen::Vector3d& i, const Eigen::Vector3d& j,
     const double v = r4.dot(n);
     const double h = std::sqrt(A * B * C) * sine;
     w.s = v / h;
+    w.weight = 1.0;
+    // The smooth step t^3 (10 - 15 t + 6 t^2) in the sine of angle i-j-k,
+    // whose first and second derivatives vanish at both ends.
+    double dweight = 0.0, d2weight = 0.0;
+    if (sine < FULL_SINE) {
+        const double width = FULL_SINE - MIN_SINE;
+        const double t = (sine - MIN_SINE) / width;
+        w.weight = t * t * t * (10.0 - 15.0 * t + 6.0 * t * t);
+        dweight = 30.0 * t * t * (1.0 - t) * (1.0 - t) / width;
+        d2weight = 60.0 * t * (1.0 - t) * (1.0 - 2.0 * t) / (width * width);
+    }
     if (!with_first)
         return w;
+    if (w.weight < 1.0) {
+        // sin(theta) by the coordinates: cos(theta) d theta, and its second
+        // derivatives -sin(theta) d theta d theta^T + cos(theta) d2 theta.
+        const AngleDerivatives t = bond_angle_derivatives(r1, r3, with_second);
+        const Eigen::Matrix<double, 9, 1> dtheta = t.first / DEGREES_PER_RADIAN;
+        const Eigen::Matrix<double, 9, 1> dsine = cosine * dtheta;
+        Eigen::Matrix<double, 12, 1> weight_first = Eigen::Matrix<double, 12, 1>::Zero();
+        weight_first.head<9>() = dweight * dsine;
+        w.weight_first = weight_first;
+        if (with_second) {
+            const Eigen::Matrix<double, 9, 9> d2sine =
+                -sine * dtheta * dtheta.transpose() + cosine * t.second / DEGREES_PER_RADIAN;
+            w.weight_second.topLeftCorner<9, 9>() =
+                d2weight * dsine * dsine.transpose() + dweight * d2sine;
+        }
+    }
 
     // In the nine components of r1, r3, r4: h = |r4| |r1 x r3|, so
     // P = ln h = ln|r4| + ln G / 2 with G = A B - D^2, D = r1.r3.

@@ -6,6 +6,12 @@
 // (i - j) x (k - j) points. Given as its sine s with the exact first and
 // second derivatives of s by the coordinates of i, j, k and l (in that
 // order, x, y, z each).
+//
+// Near a straight angle i-j-k the plane turns with every small bend of the
+// angle and chi means nothing: the term's weight falls smoothly from 1, at
+// a sine of that angle of 0.1 (about 174.3 degrees) and beyond, to 0 at a
+// sine of 0.05 (about 177.1 degrees), so that its energy neither jumps nor
+// swings as the angle straightens or bends back.
 
 #include <Eigen/Core>
 
@@ -14,6 +20,10 @@ struct WilsonAngle {
     double s;        // 0 where the plane or j-l is degenerate
     Eigen::Matrix<double, 12, 1> first;
     Eigen::Matrix<double, 12, 12> second;
+    // The term's weight with its derivatives (0 where it is 0 or 1).
+    double weight;
+    Eigen::Matrix<double, 12, 1> weight_first;
+    Eigen::Matrix<double, 12, 12> weight_second;
 };
 
 // Derivatives are given only when asked for (first with_first, second as

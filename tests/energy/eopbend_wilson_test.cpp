@@ -54,15 +54,48 @@ TEST(WilsonAngle, SignFollowsTheSideAndFlipsWithTheEndsOrAMirror)
 TEST(WilsonAngle, GuardsOnArmsOutOfPlaneBondAndStraightAngle)
 {
     const Eigen::Vector3d j(0, 0, 0), l(-0.4, -0.8, 0.35);
-    // |r1|^2 of exactly 0.1 is skipped; sin of the i-j-k angle at most 0.1 gives s = 0.
+    // |r1|^2 of exactly 0.1 is skipped.
     EXPECT_TRUE(wilson_angle({std::sqrt(0.1), 0, 0}, j, {0, 1, 0}, l, false, false).skipped);
     EXPECT_FALSE(wilson_angle({0.32, 0, 0}, j, {0, 1, 0}, l, false, false).skipped);
-    const WilsonAngle straight = wilson_angle({1, 0, 0}, j, {-1, 0.09, 0}, l, true, true);
+    EXPECT_EQ(wilson_angle({1, 0, 0}, j, {0, 1, 0}, l, false, false).weight, 1.0);
+    // A sine of the i-j-k angle of 0.0896 lies where the weight falls from
+    // 1 (sine 0.1) to 0 (sine 0.05); at 0.04 the term is gone: s = 0.
+    const WilsonAngle falling = wilson_angle({1, 0, 0}, j, {-1, 0.09, 0}, l, true, true);
+    EXPECT_FALSE(falling.skipped);
+    EXPECT_NE(falling.s, 0.0);
+    EXPECT_GT(falling.weight, 0.0);
+    EXPECT_LT(falling.weight, 1.0);
+    EXPECT_GT(falling.weight_first.norm(), 0.0);
+    const WilsonAngle straight = wilson_angle({1, 0, 0}, j, {-1, 0.04, 0}, l, true, true);
     EXPECT_FALSE(straight.skipped);
     EXPECT_EQ(straight.s, 0.0);
+    EXPECT_EQ(straight.weight, 0.0);
     EXPECT_EQ(straight.first.norm(), 0.0);
     EXPECT_EQ(straight.second.norm(), 0.0);
     EXPECT_EQ(wilson_angle({1, 0, 0}, j, {0, 1, 0}, {0, 0, 0.1}, false, false).s, 0.0);
+}
+
+// As the centre's angle straightens, the term's energy falls smoothly to 0:
+// no jump at the sine of 0.1 where the term was cut off, the gradient and
+// Hessian those of central differences inside the falling weight.
+TEST(EopbendWilson, EnergyFallsSmoothlyToNothingAsTheAngleStraightens)
+{
+    double last = -1.0;
+    for (const double sine : {0.12, 0.1001, 0.0999, 0.09, 0.075, 0.06, 0.0501, 0.0499}) {
+        SCOPED_TRACE(sine);
+        const double c = -std::sqrt(1.0 - sine * sine);
+        WilsonFixture f(0.0, {{"C", 0, 0, 0, 3}, {"C", 1.2, 0, 0.3, 37}, {"C", 1.2 * c, 1.2 * sine, 0.3, 1},
+                              {"O", 0.1, -1.2, 0.4, 7}, {"H", -2.2, 0.3, 0.6, 5}});
+        MiniDriver& d = f.driver();
+        const double e = d.energy();
+        if (sine > 0.11)
+            EXPECT_GT(e, 0.5);
+        if (last >= 0.0)
+            EXPECT_NEAR(e, last, 0.3 * std::max(last, 0.05));
+        last = e;
+        if (sine > 0.051 && sine < 0.099)
+            expect_derivatives_match(d, 1e-6, 1e-4, 1e-9);
+    }
 }
 
 TEST(WilsonAngle, Term1aaGivesTheSineDerivativeByAnArmComponent)

@@ -100,10 +100,11 @@ TEST(Estrbnd, EntryWithoutBondsIsListedWithZeroEnergy)
     EXPECT_EQ(d.hessian().norm(), 0.0);
 }
 
-// An entry too near straight for a slope (|u x v| at most 0.1, r1 r2 near
-// 2.3) has none, but every pass counts its energy: a minimiser judges its
-// steps by the energy it reports.
-TEST(Estrbnd, NearlyStraightAngleCountsItsEnergyInEveryPassButNoSlope)
+// A nearly straight entry (|u x v| at most 0.1, r1 r2 near 2.3), and a
+// straight one, count their energy in every pass and have a slope: the angle
+// bends back; where it is not straight to rounding, the slope and the
+// Hessian are those of central differences.
+TEST(Estrbnd, NearlyStraightAngleCountsItsEnergyAndHasASlopeInEveryPass)
 {
     for (const double off : {0.0516, 1e-9, 0.0}) {
         StrbndFixture f(fixture_text("strbnd_mm3.prm"),
@@ -116,8 +117,10 @@ TEST(Estrbnd, NearlyStraightAngleCountsItsEnergyInEveryPassButNoSlope)
         EXPECT_NEAR(d.listing(), e, 1e-12 * std::fabs(e)) << off;
         Eigen::VectorXd g;
         EXPECT_NEAR(d.gradient(&g), e, 1e-12 * std::fabs(e)) << off;
-        EXPECT_EQ(g.norm(), 0.0) << off;
-        EXPECT_EQ(d.hessian().norm(), 0.0) << off;
+        EXPECT_GT(g.norm(), 0.0) << off;
+        EXPECT_TRUE(d.hessian().allFinite()) << off;
+        if (off > 0.01)
+            expect_derivatives_match(d, 1e-6, 1e-4, 1e-10);
     }
 }
 
