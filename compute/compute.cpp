@@ -11,6 +11,7 @@
 #include "energy/nonbond.h"
 #include "energy/solvation.h"
 #include "energy/torsions.h"
+#include "forcefield/field_elements.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
@@ -223,16 +224,8 @@ bool Compute::setup_calculation()
             atom->set_use(i, false);
     }
     set_types(forcefield->field());
-    // An atom whose type is of another element took the typer's fallback:
-    // the field has no type, so no parameters, for it; so does one the
-    // typer left at 0. Metals, from type 300, have their own rules.
-    for (int i = 0; i < atom->get_natom(); ++i) {
-        const int z = atom->get_atomnum(i), t = atom->get_type(i);
-        if (z > 0 && t < 300 && parameters->atom_k->get_number(t) != z) {
-            refuse_atom(*atom, i, "atom type");
-            return false;
-        }
-    }
+    if (!elements_covered())
+        return false;
     // Typed by the bonds drawn where MMFF94's rules are silent: the chemist is told.
     if (forcefield->field() == Field::MMFF94) {
         const std::string note = MmffDrawings(*atom).note();
@@ -341,6 +334,56 @@ void Compute::report_estimates()
     estimate_lines = lines;
     if (!lines.empty())
         log << "\n" << lines;
+}
+
+// An element that the field's own set does not cover runs as a metal centre
+// (a type from 300) on the generic metal-centre rows, which the chemist is
+// told once, in the log and by a note; any other such atom is refused. An
+// atom whose type is of another element took the typer's fallback: the
+// field has no type, so no parameters, for it; so does one the typer left
+// at 0.
+bool Compute::elements_covered()
+{
+    const Field field = forcefield->field();
+    std::vector<int> generic;
+    for (int i = 0; i < atom->get_natom(); ++i) {
+        const int z = atom->get_atomnum(i), t = atom->get_type(i);
+        if (z <= 0 || atom->get_mmx_type(i) == 20)
+            continue;
+        if (t >= 300) {
+            if (std::find(generic.begin(), generic.end(), z) == generic.end())
+                generic.push_back(z);
+            continue;
+        }
+        if (!field_covers_element(field, z)) {
+            refuse_atom(*atom, i, "parameters for its element");
+            return false;
+        }
+        if (parameters->atom_k->get_number(t) != z) {
+            refuse_atom(*atom, i, "atom type");
+            return false;
+        }
+    }
+    std::string note;
+    if (!generic.empty()) {
+        std::string names;
+        for (size_t k = 0; k < generic.size(); ++k)
+            names += (k == 0 ? "" : k + 1 == generic.size() ? " and " : ", ") + get_element_name(generic[k]);
+        const std::string name = atom->get_struct_forcefield();
+        note = name + " has no parameters of its own for " + names + ": " +
+               (generic.size() == 1 ? "its" : "their") + " bonds, angles and van der Waals terms take the "
+               "generic metal-centre rows.";
+    }
+    // The lone pairs' placing sets up without a log: the user's own set-up tells.
+    if (!finfo)
+        return true;
+    if (!note.empty() && note != generic_note) {
+        message_note(note);
+        if (std::ofstream log{outname(), std::ios::app})
+            log << note << "\n";
+    }
+    generic_note = note;
+    return true;
 }
 
 void Compute::end_calculation()

@@ -120,8 +120,9 @@ public:
     bool has_lone_pairs() const;
     // Makes the field's type column the working type and sets the type classes.
     void set_types(Field field);
-    // Builds one calculation of the current model; false when bond
-    // parameters are missing (the objects made so far stay until the end).
+    // Builds one calculation of the current model; false when an element
+    // has no parameters in the field or bond parameters are missing (the
+    // objects made so far stay until the end).
     bool setup_calculation();
     // Deletes every object of the calculation.
     void end_calculation();
@@ -390,11 +391,16 @@ private:
     double hfo = 0.0;
     std::vector<std::string> hof_missing;
     std::vector<std::string> hof_uncertain;
+    // Refuses an atom whose element the field's set does not cover, unless
+    // it is a metal centre; names the elements that take generic rows.
+    bool elements_covered();
     // The last note on a drawing outside MMFF94's rules: a search or scan sets
     // the same structure up many times, and the chemist is told once.
     std::string drawing_note;
     // The last list of estimated parameters written to the log, for the same reason.
     std::string estimate_lines;
+    // The last note on elements that run on generic metal-centre rows.
+    std::string generic_note;
     std::vector<HOF_BOND> hof_bonds;
     std::vector<HOF_BOND> hof_pibonds;
     std::vector<HOF_CENTER> hof_centers;

@@ -202,7 +202,7 @@ bool AtomTyper::mmff_type_allowed(int z, int type)
         break;
     }
     // A metal centre's type is its MMX type.
-    static const int NONMETALS[] = {1, 2, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 33, 34, 35, 36, 52, 53, 54};
+    static const int NONMETALS[] = {1, 2, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 34, 35, 36, 52, 53, 54};
     const bool metal = std::find(std::begin(NONMETALS), std::end(NONMETALS), z) == std::end(NONMETALS);
     return metal && type >= 300 && type <= 399;
 }

@@ -123,8 +123,9 @@ void sulfur(const Atom& m, const Rings& rings, int i, AtomTypes& t)
 }
 
 // Lithium, sodium, potassium, zinc, calcium, copper and magnesium: their
-// MMX (and MM3) type and MMFF94 ion type; true when z is one of them.
-bool simple_metal(int z, bool coordinated, AtomTypes& t)
+// MMX (and MM3) type, and under MMFF94 the ion type of a free ion, the
+// metal-centre type of one bound to anything; true when z is one of them.
+bool simple_metal(int z, bool bound, AtomTypes& t)
 {
     struct Metal {
         int z, mmx, mmff;
@@ -133,7 +134,7 @@ bool simple_metal(int z, bool coordinated, AtomTypes& t)
                                    {20, 306, 96}, {29, 315, 98}, {12, 304, 99}};
     for (const Metal& metal : METALS) {
         if (metal.z == z) {
-            t.set(metal.mmx, metal.mmx, coordinated ? metal.mmx : metal.mmff, K, K);
+            t.set(metal.mmx, metal.mmx, bound ? metal.mmx : metal.mmff, K, K);
             return true;
         }
     }
@@ -147,7 +148,9 @@ void AtomTyper::full_type_other(int i, AtomTypes& t)
     const int z = m.get_atomnum(i);
     const int filled = filled_slots(m, i);
     const int bound = m.count_attachments_nolp(i);
-    const bool coordinated = atom->coordbonds->has_coord_bond(i);
+    // MMFF94's ion types are those of free ions: a metal bound to anything,
+    // by a coordination bond or an ordinary one, is a metal centre.
+    const bool held = filled > 0 || atom->coordbonds->has_coord_bond(i);
     switch (z) {
     case 13:
         t.set(44, 0, 112, K, K);
@@ -208,14 +211,14 @@ void AtomTyper::full_type_other(int i, AtomTypes& t)
         return;
     case 26:
         // MMFF94's iron ions: Fe+3 (88) when drawn so, else Fe+2 (87).
-        t.set(312, 312, coordinated ? 312 : m.get_formal_charge(i) == 3 ? 88 : 87, 312, K);
+        t.set(312, 312, held ? 312 : m.get_formal_charge(i) == 3 ? 88 : 87, 312, K);
         return;
     default:
         break;
     }
-    if (simple_metal(z, coordinated, t)) {
+    if (simple_metal(z, held, t)) {
         // MMFF94's copper ions: Cu+1 (97) when drawn so, else Cu+2 (98).
-        if (z == 29 && !coordinated && m.get_formal_charge(i) == 1)
+        if (z == 29 && !held && m.get_formal_charge(i) == 1)
             t.mmff = 97;
         return;
     }

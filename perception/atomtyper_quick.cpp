@@ -308,7 +308,9 @@ void quick_selenium(const Atom& m, int i, int M, int F, AtomTypes& t)
         t.set(34, 34, 117, K, K);
 }
 
-void quick_metal(int z, AtomTypes& t)
+// A free ion takes MMFF94's ion type, a metal bound to anything its
+// metal-centre type, as in the full typer.
+void quick_metal(int z, bool bound, AtomTypes& t)
 {
     struct Metal {
         int z, mmx, mmff;
@@ -317,7 +319,7 @@ void quick_metal(int z, AtomTypes& t)
                                    {20, 306, 96}, {29, 315, 97}, {12, 304, 99}};
     for (const Metal& metal : METALS) {
         if (metal.z == z)
-            t.set(metal.mmx, 0, metal.mmff, K, K);
+            t.set(metal.mmx, 0, bound ? metal.mmx : metal.mmff, K, K);
     }
 }
 }  // namespace
@@ -402,7 +404,7 @@ void AtomTyper::quick_type()
                 t.set(84, K, 103, K, K);
             break;
         case 26:
-            t.set(312, 312, 87, 312, K);
+            t.set(312, 312, filled_slots(m, i) > 0 ? 312 : 87, 312, K);
             break;
         case 3:
         case 11:
@@ -410,7 +412,7 @@ void AtomTyper::quick_type()
         case 20:
         case 29:
         case 12:
-            quick_metal(z, t);
+            quick_metal(z, filled_slots(m, i) > 0, t);
             break;
         default:
             t.set(M, M, F, K, K);

@@ -353,27 +353,28 @@ TEST(ComputeSetup, MissingBondParametersFailAndTheEndFreesEverything)
     EXPECT_EQ(compute.get_derivs(), nullptr);
 }
 
-// An atom the field has no type for, or (MMFF94) no bending parameters for,
-// fails the set-up with a box naming it, under every field, and a
-// minimisation then moves nothing: boron under MMFF94 and the OPLS fields,
-// arsenic and tellurium, which MMFF94 has no type for, and the heavier
-// main-group elements the OPLS fields lack. The bonds MMFF94 has no rule for
-// fail as before, by their own box.
+// An atom of an element the field's own set does not cover, and that is no
+// metal centre, fails the set-up with a box naming it and its element, under
+// every field, and a minimisation then moves nothing: boron, aluminium,
+// selenium, tin and tellurium under MMFF94 and OPLS-AA, aluminium under
+// every field, and the heavier main-group elements OPLS-UA lacks. Germanium
+// and arsenic, typed as metal centres, run on the generic rows; an element
+// the field covers runs on its own rows.
 TEST(ComputeSetup, AtomsTheFieldCannotTreatFailTheSetupNamingThem)
 {
     const char* const molecules[] = {"boron trifluoride", "borane", "trimethylborane", "tetramethylsilane",
                                      "tetramethylgermane", "tetramethyltin", "trimethylaluminium",
                                      "trimethylarsine", "dimethyl selenide", "dimethyl telluride", "ethanol"};
-    // Per molecule: the element named, "bond" for a bond's box, "" for a set-up.
+    // Per molecule: the element named, "" for a set-up.
     struct FieldCase {
         Field code;
         const char* name;
         std::vector<const char*> refused;
     };
     const FieldCase fields[] = {
-        {Field::MMX, "MMX", {"", "", "", "", "", "", "bond", "", "", "", ""}},
+        {Field::MMX, "MMX", {"", "", "", "", "", "", "Al", "", "", "", ""}},
         {Field::MM3, "MM3", {"", "", "", "", "", "", "Al", "", "", "", ""}},
-        {Field::MMFF94, "MMFF94", {"B", "B", "B", "", "", "bond", "bond", "As", "bond", "Te", ""}},
+        {Field::MMFF94, "MMFF94", {"B", "B", "B", "", "", "Sn", "Al", "", "Se", "Te", ""}},
         {Field::OPLSAA, "OPLSAA", {"B", "B", "B", "", "", "Sn", "Al", "", "Se", "Te", ""}},
         {Field::OPLSUA, "United Atom", {"B", "B", "B", "Si", "Ge", "Sn", "Al", "As", "Se", "Te", ""}},
     };
@@ -392,9 +393,7 @@ TEST(ComputeSetup, AtomsTheFieldCannotTreatFailTheSetupNamingThem)
             job.compute.end_calculation();
             const std::string refused = f.refused[k];
             EXPECT_EQ(ready, refused.empty());
-            if (refused == "bond") {
-                EXPECT_TRUE(boxes.saw_text("Missing bond parameters for atoms: "));
-            } else if (!refused.empty()) {
+            if (!refused.empty()) {
                 ASSERT_EQ(boxes.messages.size(), 1u);
                 EXPECT_EQ(boxes.messages[0].title, "Missing Atom Parameters");
                 // The first atom of that element, numbered from 1.
