@@ -23,6 +23,9 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_mmff_corpus import import_rdkit  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "tests", "data", "compute", "straight_angles.sdf")
 SEED = 0x5EED
@@ -38,15 +41,6 @@ ANGLES = [175.0, 179.9, 180.0]
 CONFORMERS = 20
 # The ETKDG seed that leaves caprolactam's C3-C4-C5 at 174.7 degrees.
 CAPROLACTAM_SEED = 233
-
-
-def import_rdkit():
-    try:
-        from rdkit import Chem, RDLogger  # noqa: F401
-    except ImportError:
-        print("RDKit is not installed: skipped")
-        sys.exit(77)
-    RDLogger.DisableLog("rdApp.*")
 
 
 def positions(mol):
