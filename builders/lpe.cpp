@@ -519,7 +519,9 @@ void lpe::flatten(double lambda)
         }
         Eigen::Vector3d spread;
         Eigen::Matrix3d directions;
-        jacobi(scatter, spread, directions);
+        // Coordinates that are not finite have no plane to flatten to.
+        if (!jacobi(scatter, spread, directions))
+            continue;
         const Eigen::Vector3d normal = directions.col(0);
         for (int i : atoms) {
             const double h = (Eigen::Vector3d(x[i], y[i], z[i]) - centre).dot(normal);

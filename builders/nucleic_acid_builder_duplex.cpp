@@ -6,7 +6,7 @@
 #include "builders/duplex_relaxation.h"
 
 #include "compute/limited_memory.h"
-#include "compute/objective.h"
+#include "model/objective.h"
 #include "energy/dihedral_geometry.h"
 #include <Eigen/Dense>
 #include <Eigen/Geometry>

@@ -51,6 +51,7 @@ MinimizerResult BlockNewton::run(std::vector<double>& x, int n,
         hessian.hinit.resize(size);
         hessian.hstop.resize(size);
         objective.newton2(x, 0.0, hessian);
+        bool finite = true;
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             const std::vector<int>& block = blocks[i];
             const int m = 3 * static_cast<int>(block.size());
@@ -67,7 +68,10 @@ MinimizerResult BlockNewton::run(std::vector<double>& x, int n,
                     b[r][place[column]] = b[place[column]][r] = hessian.h[p];
                 }
             }
-            jacobi(b, values, vectors);
+            if (!jacobi(b, values, vectors)) {
+                finite = false;
+                break;
+            }
             std::vector<double> d(m, 0.0);
             for (int k = 0; k < m; ++k) {
                 double along = 0.0;
@@ -79,6 +83,11 @@ MinimizerResult BlockNewton::run(std::vector<double>& x, int n,
             }
             for (int r = 0; r < m; ++r)
                 step[3 * block[r / 3] + r % 3] = d[r];
+        }
+        // A block's Hessian that is not finite leaves no step to take.
+        if (!finite) {
+            result.status = S::NotANumber;
+            break;
         }
         double longest = 0.0;
         for (const int a : moving)

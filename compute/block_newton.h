@@ -13,7 +13,8 @@
 // lower minimum across a barrier.
 
 #include "compute/minimizer_run.h"
-#include "compute/objective.h"
+#include "compute/sparse_hessian.h"
+#include "model/objective.h"
 
 #include <vector>
 

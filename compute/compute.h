@@ -13,9 +13,9 @@
 
 #include "compute/far_hold_schedule.h"
 #include "compute/minimizer_run.h"
-#include "compute/objective.h"
 #include "compute/sparse_hessian.h"
 #include "forcefield/field.h"
+#include "model/objective.h"
 
 #include <Eigen/Core>
 #include <QObject>

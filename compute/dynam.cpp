@@ -360,7 +360,10 @@ void Dynam::inertia()
         // is removed about the axes with a moment of inertia only.
         Eigen::Vector3d moments;
         Eigen::Matrix3d axes;
-        jacobi(t, moments, axes);
+        // Not finite, the structure has come apart: the step's test of the
+        // forces ends the run and says so.
+        if (!jacobi(t, moments, axes))
+            return;
         const double largest = moments.cwiseAbs().maxCoeff();
         for (int k = 0; k < 3; ++k) {
             const double moment = moments[k];

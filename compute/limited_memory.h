@@ -12,7 +12,8 @@
 // identity.
 
 #include "compute/minimizer_run.h"
-#include "compute/objective.h"
+#include "compute/sparse_hessian.h"
+#include "model/objective.h"
 
 #include <vector>
 

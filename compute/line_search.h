@@ -9,7 +9,8 @@
 // When the bracket runs out it searches once more from the best point with a
 // tenth of the step. It never returns a point above the start.
 
-#include "compute/objective.h"
+#include "compute/sparse_hessian.h"
+#include "model/objective.h"
 
 #include <optional>
 #include <vector>

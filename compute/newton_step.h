@@ -8,9 +8,9 @@
 // curvature. The products H d come from the stored sparse Hessian (after a
 // diagonal scaling of the system) or from a difference of gradients along d.
 
-#include "compute/objective.h"
 #include "compute/preconditioner.h"
 #include "compute/sparse_hessian.h"
+#include "model/objective.h"
 
 #include <vector>
 

@@ -102,7 +102,9 @@ std::vector<Eigen::VectorXd> rigid_motions(const std::vector<Eigen::Vector3d>& x
     }
     Eigen::Vector3d moments;
     Eigen::Matrix3d axes;
-    jacobi(inertia, moments, axes);
+    // Coordinates that are not finite have no rotations to hold apart.
+    if (!jacobi(inertia, moments, axes))
+        return {};
     // A moment this small beside the largest belongs to no rotation.
     const double smallest = 1e-8 * std::max(moments.maxCoeff(), 1e-30);
     std::vector<Eigen::VectorXd> motions;

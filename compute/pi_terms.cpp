@@ -108,7 +108,9 @@ std::vector<double> group_orders(const std::vector<PiCentre>& centres,
     for (int it = 0; it < 100; ++it) {
         std::vector<double> energies;
         PiMatrix vectors;
-        jacobi(fock, energies, vectors);
+        // Not finite, the energy stays at its last value.
+        if (!jacobi(fock, energies, vectors))
+            break;
         const std::vector<double> share = level_occupations(energies, filled);
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {

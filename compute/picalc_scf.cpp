@@ -144,14 +144,19 @@ void Picalc::vescf()
 
     double previous = 0.0;
     for (int it = 0; it < MAX_ITERATIONS; ++it) {
-        jacobi(fock, eorb, coef);
+        bool finite = jacobi(fock, eorb, coef);
         if (fragradical) {
             if (it == 1) {
                 coefb = coef;
                 eorbb = eorb;
             }
             if (it > 10)
-                jacobi(fockb, eorbb, coefb);
+                finite = jacobi(fockb, eorbb, coefb) && finite;
+        }
+        if (!finite) {
+            if (log)
+                log << "System did not converge: the Fock matrix is not finite\n";
+            break;
         }
         densty(level_occupations(eorb, nocc), coef, densa);
         if (fragradical && it >= 1) {

@@ -58,8 +58,9 @@ private:
     // One SCF pass from the current Fock matrix; the total energy.
     double scf_pass(int pass, std::ostream* log);
     // The Fock matrix solved: eorb ascending, eigenvector k as column k of
-    // coef, and the share of each orbital its electron pairs take.
-    void solve_fock();
+    // coef, and the share of each orbital its electron pairs take; false
+    // when the matrix is not finite.
+    bool solve_fock();
     // P_ab summed over the occupied orbitals.
     double bond_order(int a, int b) const;
 

@@ -51,14 +51,16 @@ void PicalcMM3::piseq()
     }
 }
 
-void PicalcMM3::solve_fock()
+bool PicalcMM3::solve_fock()
 {
     PiMatrix rows;
-    jacobi(fock, eorb, rows);
+    if (!jacobi(fock, eorb, rows))
+        return false;
     for (int i = 0; i < npi; ++i)
         for (int k = 0; k < npi; ++k)
             coef[i][k] = rows[k][i];
     share = level_occupations(eorb, nelec);
+    return true;
 }
 
 double PicalcMM3::bond_order(int a, int b) const
@@ -137,7 +139,11 @@ double PicalcMM3::scf_pass(int pass, std::ostream* log)
     double previous = 0.0;
     double change = 0.0;
     for (int it = 1; it <= MAX_ITERATIONS; ++it) {
-        solve_fock();
+        if (!solve_fock()) {
+            if (log)
+                *log << "PISCF: the Fock matrix is not finite \n";
+            break;
+        }
         for (int i = 0; i < npi; ++i)
             for (int j = 0; j < npi; ++j) {
                 double s = 0.0;

@@ -14,7 +14,8 @@
 // the point; the Newton steps then converge quickly again.
 
 #include "compute/minimizer_run.h"
-#include "compute/objective.h"
+#include "compute/sparse_hessian.h"
+#include "model/objective.h"
 
 #include <utility>
 #include <vector>

@@ -8,7 +8,8 @@
 // follow the RMS gradient and the size of the problem.
 
 #include "compute/minimizer_run.h"
-#include "compute/objective.h"
+#include "compute/sparse_hessian.h"
+#include "model/objective.h"
 
 #include <vector>
 

@@ -7,7 +7,8 @@
 // whenever progress stalls, and goes to the line search.
 
 #include "compute/minimizer_run.h"
-#include "compute/objective.h"
+#include "compute/sparse_hessian.h"
+#include "model/objective.h"
 
 #include <vector>
 

@@ -295,10 +295,9 @@ void inertia_axes(int n, Weight weight, const Vorn::Coords& xyz, double centre[3
     if (std::fabs(xy) + std::fabs(xz) + std::fabs(yz) > 1e-15) {
         std::vector<double> values;
         std::vector<std::vector<double>> vectors;
-        jacobi({{xx, xy, xz}, {xy, yy, yz}, {xz, yz, zz}}, values, vectors);
         // Coordinates that are not finite give no moments and the axes of
         // the frame.
-        const bool finite = std::all_of(values.begin(), values.end(), [](double t) { return std::isfinite(t); });
+        const bool finite = jacobi({{xx, xy, xz}, {xy, yy, yz}, {xz, yz, zz}}, values, vectors);
         for (int k = 0; k < 3; ++k) {
             e[k] = finite ? values[k] : 0.0;
             for (int j = 0; j < 3; ++j)

@@ -26,7 +26,10 @@ int Vorn::fndumt(int n, const PairList& pairs, const Coords& first, Coords& seco
             m[j][k] = u[0][j] * u[0][k] + u[1][j] * u[1][k] + u[2][j] * u[2][k];
     std::vector<double> d;
     std::vector<std::vector<double>> v;
-    jacobi(m, d, v);
+    // Coordinates that are not finite: the second set stays as it is, as a
+    // degenerate one does.
+    if (!jacobi(m, d, v))
+        return 1;
     const Eigen::Map<const Eigen::Matrix<double, 3, 3, Eigen::RowMajor>> um(&u[0][0]);
     Eigen::Vector3d e[3], b[3];
     // The axes of the two largest values.

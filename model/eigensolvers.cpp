@@ -83,10 +83,18 @@ void diagonalise(int n, Matrix& a, Matrix& v)
 
 }  // namespace
 
-void jacobi(const std::vector<std::vector<double>>& input, std::vector<double>& values,
+bool jacobi(const std::vector<std::vector<double>>& input, std::vector<double>& values,
             std::vector<std::vector<double>>& vectors)
 {
     const int n = static_cast<int>(input.size());
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (!std::isfinite(input[i][j])) {
+                const double nan = std::numeric_limits<double>::quiet_NaN();
+                values.assign(n, nan);
+                vectors.assign(n, std::vector<double>(n, nan));
+                return false;
+            }
     Matrix a(n, std::vector<double>(n));
     Matrix v(n, std::vector<double>(n, 0.0));
     for (int i = 0; i < n; ++i) {
@@ -115,19 +123,21 @@ void jacobi(const std::vector<std::vector<double>>& input, std::vector<double>& 
         for (int k = 0; k < n; ++k)
             vectors[target][k] = sign * v[k][p];
     }
+    return true;
 }
 
-void jacobi(const Eigen::Matrix3d& a, Eigen::Vector3d& values, Eigen::Matrix3d& vectors)
+bool jacobi(const Eigen::Matrix3d& a, Eigen::Vector3d& values, Eigen::Matrix3d& vectors)
 {
     std::vector<std::vector<double>> rows(3, std::vector<double>(3)), v;
     std::vector<double> d;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             rows[i][j] = a(i, j);
-    jacobi(rows, d, v);
+    const bool finite = jacobi(rows, d, v);
     for (int k = 0; k < 3; ++k) {
         values[k] = d[k];
         for (int j = 0; j < 3; ++j)
             vectors(j, k) = v[k][j];
     }
+    return finite;
 }

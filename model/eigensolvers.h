@@ -25,12 +25,15 @@
 // The vectors of a repeated eigenvalue are one orthonormal basis of its
 // space; a result that must not depend on which should weigh them alike.
 // A matrix without off-diagonal elements gives its diagonal with unit
-// vectors; one holding a value that is not a number is left unrotated.
-void jacobi(const std::vector<std::vector<double>>& a, std::vector<double>& values,
+// vectors. A matrix with an entry that is not finite (infinite, or not a
+// number) has no eigenvalues to give: the result is false and every value
+// and vector component not a number, for the caller to say so; true
+// otherwise.
+bool jacobi(const std::vector<std::vector<double>>& a, std::vector<double>& values,
             std::vector<std::vector<double>>& vectors);
 
 // The same for a 3 x 3 matrix, laid out as Eigen's own solver lays it out:
 // values ascending, column k of vectors the vector of values[k].
-void jacobi(const Eigen::Matrix3d& a, Eigen::Vector3d& values, Eigen::Matrix3d& vectors);
+bool jacobi(const Eigen::Matrix3d& a, Eigen::Vector3d& values, Eigen::Matrix3d& vectors);
 
 #endif

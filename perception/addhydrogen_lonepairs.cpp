@@ -7,6 +7,8 @@
 #include "forcefield/paramrecord.h"
 #include "model/atom.h"
 #include "model/elements.h"
+#include "model/step_descent.h"
+#include "perception/lone_pair_turning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +36,6 @@ std::string angle_key(int a, int b, int c)
     return key_piece(std::to_string(a)) + key_piece(std::to_string(b)) + key_piece(std::to_string(c));
 }
 
-struct Bend {
-    int other;      // the other atom of the angle
-    double k;       // constant of the row
-    double theta0;  // natural angle, radians
-};
 }  // namespace
 
 // The live tables are MMX's when their type 20 is the lone pair.
@@ -80,11 +77,13 @@ void AddHydrogen::turn_lone_pairs(int i, int first)
     if (!lone_pair_rows())
         return;
     const Angle_k& table = *atom->parameters->angle_k;
-    auto row = [&](int a, int c, Bend* bend) {
+    // The constant and natural angle (radians) of the row of angle a-i-c.
+    auto row = [&](int a, int c, double* k, double* theta0) {
         const std::string key = angle_key(row_type(*atom, a), row_type(*atom, i), row_type(*atom, c));
         for (int r = 0; r < table.get_nang(); ++r)
             if (table.get_ktype(r) == key && table.get_con(r) > 0.0) {
-                *bend = {c, table.get_con(r), table.get_ang(r).first * RADIANS_PER_DEGREE};
+                *k = table.get_con(r);
+                *theta0 = table.get_ang(r).first * RADIANS_PER_DEGREE;
                 return true;
             }
         return false;
@@ -97,65 +96,29 @@ void AddHydrogen::turn_lone_pairs(int i, int first)
             moving.push_back(lp);
     if (moving.empty())
         return;
-    // Each angle at i that holds a moving lone pair, once: (k, j, row) with
-    // k the moving lone pair, and j the other end's place among the moving
-    // ones, or -1 when that end stays.
-    struct Term {
-        size_t k;
-        int j;
-        Bend bend;
-    };
-    std::vector<Term> terms;
+    // Each angle at i that holds a moving lone pair, once, the other end by
+    // its place among the moving ones or, when it stays, by its direction.
+    std::vector<LonePairTurning::Bend> bends;
     for (size_t k = 0; k < moving.size(); ++k)
         for (const int other : list) {
             const auto place = std::find(moving.begin(), moving.end(), other);
             const int j = place == moving.end() ? -1 : static_cast<int>(place - moving.begin());
-            Bend b;
-            if (other != moving[k] && (j < 0 || j > static_cast<int>(k)) && row(moving[k], other, &b))
-                terms.push_back({k, j, b});
+            LonePairTurning::Bend b{static_cast<int>(k), j, Eigen::Vector3d::Zero(), 0.0, 0.0};
+            if (other != moving[k] && (j < 0 || j > static_cast<int>(k)) && row(moving[k], other, &b.k, &b.theta0)) {
+                if (j < 0)
+                    b.fixed = (atom->get_coord(other) - centre).normalized();
+                bends.push_back(b);
+            }
         }
-    std::vector<double> length;
-    std::vector<Eigen::Vector3d> u;
+    std::vector<double> length, x;
     for (const int lp : moving) {
         const Eigen::Vector3d d = atom->get_coord(lp) - centre;
         length.push_back(d.norm());
-        u.push_back(d.normalized());
+        const Eigen::Vector3d u = d.normalized();
+        x.insert(x.end(), {u[0], u[1], u[2]});
     }
-    auto energy = [&](std::vector<Eigen::Vector3d>* gradient) {
-        double e = 0.0;
-        gradient->assign(moving.size(), Eigen::Vector3d::Zero());
-        for (const Term& t : terms) {
-            const Eigen::Vector3d& a = u[t.k];
-            const Eigen::Vector3d v =
-                t.j >= 0 ? u[t.j] : Eigen::Vector3d((atom->get_coord(t.bend.other) - centre).normalized());
-            const double c = std::max(-1.0, std::min(1.0, a.dot(v)));
-            const double d = std::acos(c) - t.bend.theta0;
-            e += t.bend.k * d * d;
-            const double f = -2.0 * t.bend.k * d / std::sqrt(std::max(1e-12, 1.0 - c * c));
-            (*gradient)[t.k] += f * (v - c * a);
-            if (t.j >= 0)
-                (*gradient)[t.j] += f * (a - c * v);
-        }
-        return e;
-    };
-    std::vector<Eigen::Vector3d> g;
-    double e = energy(&g);
-    double step = 0.2;
-    for (int iteration = 0; iteration < 500 && step > 1e-9; ++iteration) {
-        const std::vector<Eigen::Vector3d> before = u;
-        for (size_t k = 0; k < u.size(); ++k)
-            u[k] = (u[k] - step * g[k]).normalized();
-        std::vector<Eigen::Vector3d> trial;
-        const double next = energy(&trial);
-        if (next < e) {
-            e = next;
-            g = trial;
-            step *= 1.2;
-        } else {
-            u = before;
-            step *= 0.5;
-        }
-    }
+    LonePairTurning turning(std::move(bends));
+    StepDescent(turning, MinimizerProgress(), {}).run(x);
     for (size_t k = 0; k < moving.size(); ++k)
-        atom->set_coord(moving[k], centre + length[k] * u[k]);
+        atom->set_coord(moving[k], centre + length[k] * Eigen::Vector3d(x[3 * k], x[3 * k + 1], x[3 * k + 2]));
 }

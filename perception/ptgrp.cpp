@@ -74,14 +74,12 @@ void Ptgrp::secmom(Coords& xyz, double* Ia, double* Ib, double* Ic, int* shape)
 
     std::array<double, 3> moment = {xx, yy, zz};
     double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    const double tensor[6] = {xx, yy, zz, xy, xz, yz};
     // Coordinates that are not finite keep the axes of the frame rather
     // than passing undefined ones on.
+    std::vector<double> values;
+    std::vector<std::vector<double>> vectors;
     if (std::fabs(xy) + std::fabs(xz) + std::fabs(yz) > 1e-15 &&
-        std::all_of(tensor, tensor + 6, [](double t) { return std::isfinite(t); })) {
-        std::vector<double> values;
-        std::vector<std::vector<double>> vectors;
-        jacobi({{xx, xy, xz}, {xy, yy, yz}, {xz, yz, zz}}, values, vectors);
+        jacobi({{xx, xy, xz}, {xy, yy, yz}, {xz, yz, zz}}, values, vectors)) {
         for (int k = 0; k < 3; ++k) {
             moment[k] = values[k];
             std::copy(vectors[k].begin(), vectors[k].end(), axes[k]);

@@ -8,6 +8,7 @@
 #include <Eigen/LU>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -186,4 +187,23 @@ TEST(BlockNewton, StepIsCappedPerAtom)
     EXPECT_NEAR(x[0], 0.1, 1e-15);
     EXPECT_NEAR(x[4], 0.05, 1e-15);
     EXPECT_EQ(fn.builds, 1);
+}
+
+// A block's Hessian that is not finite gives no step: the run ends as not a
+// number where it started, rather than stepping along a made-up diagonal.
+TEST(BlockNewton, HessianThatIsNotFiniteEndsTheRunWhereItStarted)
+{
+    const Quadratic q = coupled(vector6(0.6, -0.4, 0.3, -0.5, 0.2, 0.45));
+    for (const double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        Analytic fn(q.value(), [&q, bad](const std::vector<double>&, int) {
+            Eigen::MatrixXd h = q.a;
+            h(4, 5) = h(5, 4) = bad;
+            return h;
+        });
+        fn.n_variables = 6;
+        std::vector<double> x(6, 0.0);
+        const MinimizerResult r = BlockNewton(fn, {}, {}).run(x, 6, {{0}, {1}});
+        EXPECT_EQ(r.status, MinimizerStatus::NotANumber);
+        EXPECT_EQ(x, std::vector<double>(6, 0.0));
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "energy/angle_geometry.h"
 
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -51,6 +52,10 @@ double named_angle(const Job& job, const std::string& path, int record)
 
 void expect_same_minimum(Field field)
 {
+    // Lone pairs added on an exactly straight centre (MMX diethyl ether from
+    // 180 degrees) take a random side, which decides the conformer the run
+    // falls into: the same draws in every run, whatever ran before.
+    std::srand(1);
     std::map<std::string, double> sound;
     const std::string path = test_data_dir() + "/compute/" + FILE_NAME;
     for (const Start& s : starts()) {

@@ -88,10 +88,12 @@ TEST(EopbendWilson, EnergyFallsSmoothlyToNothingAsTheAngleStraightens)
                               {"O", 0.1, -1.2, 0.4, 7}, {"H", -2.2, 0.3, 0.6, 5}});
         MiniDriver& d = f.driver();
         const double e = d.energy();
-        if (sine > 0.11)
+        if (sine > 0.11) {
             EXPECT_GT(e, 0.5);
-        if (last >= 0.0)
+        }
+        if (last >= 0.0) {
             EXPECT_NEAR(e, last, 0.3 * std::max(last, 0.05));
+        }
         last = e;
         if (sine > 0.051 && sine < 0.099)
             expect_derivatives_match(d, 1e-6, 1e-4, 1e-9);

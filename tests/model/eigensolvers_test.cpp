@@ -288,6 +288,49 @@ TEST(Jacobi, EndsOnBadlyScaledAndUndefinedInput)
     MatrixXd nan = huckel_ring(4, 0.0, -1.0);
     nan(1, 2) = nan(2, 1) = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(solve_jacobi(nan).values.size(), 4);
+    EXPECT_TRUE(std::isnan(solve_jacobi(nan).values(0)));
+}
+
+// A matrix with an entry that is not finite has no eigenvalues: the solve
+// says so, and gives values and vectors that are not numbers rather than a
+// diagonal that looks like an answer; a finite matrix solves as ever.
+TEST(Jacobi, ReportsAMatrixThatIsNotFinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        int row, column;
+        double entry;
+    };
+    for (const Case c : {Case{0, 0, inf}, Case{1, 2, inf}, Case{2, 1, -inf}, Case{3, 3, nan}, Case{0, 3, nan}}) {
+        SCOPED_TRACE(std::to_string(c.row) + ", " + std::to_string(c.column) + ": " + std::to_string(c.entry));
+        MatrixXd m = huckel_ring(4, 0.0, -1.0);
+        m(c.row, c.column) = m(c.column, c.row) = c.entry;
+        std::vector<std::vector<double>> a(4, std::vector<double>(4));
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                a[i][j] = m(i, j);
+        std::vector<double> values;
+        std::vector<std::vector<double>> vectors;
+        EXPECT_FALSE(jacobi(a, values, vectors));
+        ASSERT_EQ(values.size(), 4u);
+        ASSERT_EQ(vectors.size(), 4u);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_TRUE(std::isnan(values[k]));
+            for (double x : vectors[k])
+                EXPECT_TRUE(std::isnan(x));
+        }
+        // The 3 x 3 form on the corner, which holds the entry or not.
+        const Eigen::Matrix3d corner = m.topLeftCorner(3, 3);
+        Eigen::Vector3d d;
+        Eigen::Matrix3d v;
+        EXPECT_EQ(jacobi(corner, d, v), corner.allFinite());
+    }
+    std::vector<double> values;
+    std::vector<std::vector<double>> vectors;
+    EXPECT_TRUE(jacobi({{2.0, 1.0}, {1.0, 2.0}}, values, vectors));
+    EXPECT_NEAR(values[0], 1.0, 1e-14);
+    EXPECT_NEAR(values[1], 3.0, 1e-14);
 }
 
 // The 3 x 3 form gives the values and vectors of the general one, the
