@@ -57,6 +57,7 @@ bool MainWindow::read_structure(int n, bool replace)
     const std::string kept = replace ? finfo->backup_text() : std::string();
     const Fixed kept_fixed = *fixed;
     const double kept_energy = atom->get_struct_energy();
+    const Eigen::Vector3d kept_frame = atom->frame_shift();
     std::vector<double> x, y, z;
     if (replace) {
         atom->save_coordinates(x, y, z);
@@ -73,8 +74,10 @@ bool MainWindow::read_structure(int n, bool replace)
     if (replace) {
         atom->init();
         finfo->read_backup_text(kept);
-        if (atom->get_natom() == static_cast<int>(x.size()))
+        if (atom->get_natom() == static_cast<int>(x.size())) {
             atom->restore_coordinates(x, y, z);
+            atom->set_frame_shift(kept_frame);
+        }
         atom->set_struct_energy(kept_energy);
         // The view box goes back with the structure; emptying had shrunk it.
         atom->initialTransform();
@@ -235,13 +238,16 @@ void MainWindow::read_backup()
     }
     if (keep == KEEP_DELETE)
         discard_structure();
-    const bool had_atoms = atom->get_natom() > 0;
+    const int first = atom->get_natom();
+    const Eigen::Vector3d frame = atom->frame_shift();
     atom->increment_molecule();
     finfo->read_backup(backup);
     if (atom->get_natom() == 0)
         return;
-    if (had_atoms)
+    if (first > 0) {
+        atom->into_model_frame(first, frame);
         atom->substr_scale();
+    }
     atom->atomtyper->type();
     atom->generate_bonds();
     atom->initialTransform();

@@ -11,7 +11,7 @@
 #include "compute/variable_metric.h"
 #include "energy/derivs.h"
 #include "energy/nonbond.h"
-#include "energy/pair_grid.h"
+#include "model/pair_grid.h"
 #include "forcefield/forcefield.h"
 #include "io/finfo.h"
 #include "model/atom.h"

@@ -16,7 +16,7 @@
 #include "energy/derivs.h"
 #include "energy/energylisting.h"
 #include "energy/nonbond.h"
-#include "energy/pair_grid.h"
+#include "model/pair_grid.h"
 #include "energy/pair_value.h"
 #include "energy/parallel_pass.h"
 #include "model/atom.h"

@@ -8,7 +8,7 @@
 #include "energy/dipole_pair_rows.h"
 #include "energy/energy_threads.h"
 #include "energy/energylisting.h"
-#include "energy/pair_grid.h"
+#include "model/pair_grid.h"
 #include "energy/parallel_pass.h"
 #include "energy/thread_team.h"
 #include "forcefield/forcefield.h"

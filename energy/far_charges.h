@@ -14,7 +14,7 @@
 // protein's atoms (the hydrogens and carbons of its alkyl groups) carry
 // none.
 
-#include "energy/pair_grid.h"
+#include "model/pair_grid.h"
 #include "energy/row_sums.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "energy/far_hold.h"
 
-#include "energy/pair_grid.h"
+#include "model/pair_grid.h"
 #include "model/atom.h"
 
 #include <utility>

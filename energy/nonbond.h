@@ -18,7 +18,7 @@
 #include "energy/far_charges.h"
 #include "energy/far_hold.h"
 #include "energy/nonbond_rows.h"
-#include "energy/pair_grid.h"
+#include "model/pair_grid.h"
 #include "energy/pair_list.h"
 #include "energy/pair_value.h"
 #include "energy/partial_charges.h"

@@ -6,7 +6,7 @@
 // terms' placed positions (MMX, MM3), with those positions; and the charged
 // atoms and each atom's dipoles for the charge-dipole rows.
 
-#include "energy/pair_grid.h"
+#include "model/pair_grid.h"
 
 #include <optional>
 #include <vector>

@@ -16,7 +16,7 @@
 // time but no memory. A large model's pairs are found on the energy threads.
 
 #include "energy/energy_threads.h"
-#include "energy/pair_grid.h"
+#include "model/pair_grid.h"
 #include "energy/parallel_pass.h"
 #include "energy/pass_share.h"
 #include "energy/thread_team.h"

@@ -46,8 +46,8 @@ void Finfo::read_adf(std::string file, int n)
             const std::vector<std::string> t = qm_tokens(line);
             closed = t.size() != 11;
             if (!closed)
-                table.atoms.push_back({t[1].substr(0, t[1].find('.')), double_or_zero(t[5]), double_or_zero(t[6]),
-                                       double_or_zero(t[7])});
+                table.atoms.push_back({t[1].substr(0, t[1].find('.')), token_double_or_zero(t[5]), token_double_or_zero(t[6]),
+                                       token_double_or_zero(t[7])});
         }
         if (!closed || in.eof())
             table.error = "the file ends inside its coordinate table " + std::to_string(n) +

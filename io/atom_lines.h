@@ -32,6 +32,11 @@ bool skip_lines(std::istream& in, int count);
 // as it was.
 void refuse_structure(const std::string& box, const std::string& filename, int n, const std::string& error);
 
+// The box titled `box` that names the atoms of a file left out because they
+// name no element (the first ten of them, each as the reader identifies it);
+// none for an empty list.
+void report_left_out(const std::string& box, const std::string& filename, const std::vector<std::string>& atoms);
+
 // Ends the reading of structure n of a file: with an error, a box titled
 // `box` says why and the model stays as it was; otherwise the model takes
 // the title (unless empty) and the atoms whose symbols are elements, bonded

@@ -1,6 +1,8 @@
 #include "crystal/spacegroups.h"
 #include "crystal/unitcell.h"
+#include "io/atom_lines.h"
 #include "io/finfo.h"
+#include "io/hydrogen_isotopes.h"
 #include "io/my_getline.h"
 #include "io/token_numbers.h"
 #include "model/messages.h"
@@ -39,11 +41,21 @@ bool block_end(const std::string& line)
     return !trimmed.empty() && trimmed[0] == 'd' && contains(trimmed, "data_");
 }
 
-// A value with its standard uncertainty "(4)" dropped; "?", "." and text
-// read as 0.
-double number_value(const std::string& text)
+// A value with its standard uncertainty "(4)" dropped; false for "?", "."
+// and anything else that is no number.
+bool number_value(const std::string& text, double& value)
 {
-    return double_or_zero(text.substr(0, text.find('(')));
+    const std::size_t open = text.find('(');
+    if (open != std::string::npos && text.back() != ')')
+        return false;
+    return token_double(text.substr(0, open), value);
+}
+
+// The same, 0 for a value that is none (a cell item the file leaves open).
+double number_or_zero(const std::string& text)
+{
+    double value = 0.0;
+    return number_value(text, value) ? value : 0.0;
 }
 
 double second_token_number(const std::string& line)
@@ -51,7 +63,7 @@ double second_token_number(const std::string& line)
     Tokenizer tokens;
     tokens.set(line, STANDARD_DELIMITERS);
     tokens.next();
-    return number_value(tokens.next());
+    return number_or_zero(tokens.next());
 }
 
 // The value of a name item on its own line: from the first quote on, or the
@@ -148,6 +160,13 @@ public:
     std::string fileHM;
     // The cell lengths the file gave; a missing one leaves no cell to build.
     bool lengths[3] = {false, false, false};
+    // Why the atom sites cannot be read (a row cut short, a coordinate that
+    // is no number); empty when they can.
+    std::string error;
+    // The reader took a last line without its line end: the file was cut
+    // inside that line.
+    bool unended = false;
+    HydrogenIsotopes isotopes;
 
 private:
     // What the line loop does next: read a new line, apply the checks from
@@ -162,8 +181,10 @@ private:
     Next read_operators(int key);
     Next read_atom_loop(const std::string& line);
     Next start_loop(int firstCheck);
-    void add_site(const std::string& row);
+    void add_site(const std::vector<std::string>& values);
     int column(const char* name) const;
+    // my_getline, noting a line without its end.
+    bool next_line(std::string& line);
 
     std::istream& in;
     UnitCell& cell;
@@ -173,6 +194,16 @@ private:
     int labelColumn = -1, xColumn = -1, yColumn = -1, zColumn = -1, occupancyColumn = -1,
         typeColumn = -1;
 };
+
+bool CifReader::next_line(std::string& line)
+{
+    if (!my_getline(in, line))
+        return false;
+    // A blank or comment line may lack its end in a whole file.
+    const std::string t = ftrim(line);
+    unended = !line_ended(in) && !t.empty() && t[0] != '#';
+    return true;
+}
 
 int CifReader::column(const char* name) const
 {
@@ -188,7 +219,7 @@ void CifReader::read(int n)
     std::string line;
     bool headSeen = n >= 2;
     for (int seen = 0; n >= 2 && seen < n;) {
-        if (!my_getline(in, line))
+        if (!next_line(line))
             return;
         if (cif_block_line(line))
             ++seen;
@@ -201,7 +232,7 @@ void CifReader::read(int n)
             next = apply_checks(next.line, next.firstCheck);
             continue;
         }
-        if (!my_getline(in, line))
+        if (!next_line(line))
             return;
         const bool blockLine = cif_block_line(line);
         line = ftrim(line);
@@ -232,7 +263,7 @@ CifReader::Next CifReader::start_loop(int firstCheck)
 {
     columns.clear();
     std::string header;
-    if (!my_getline(in, header) || block_end(header))
+    if (!next_line(header) || block_end(header))
         return Next{Next::END, "", 0};
     columns.push_back(first_token(header));
     headerRun = true;
@@ -248,7 +279,7 @@ CifReader::Next CifReader::apply_checks(const std::string& line, int firstCheck)
         tokens.set(line, STANDARD_DELIMITERS);
         tokens.next();
         int number = 0;
-        if (leading_int(tokens.next(), number))
+        if (token_int(tokens.next(), number))
             cell.setSpaceGroupNum(number);
     }
     if (from(K_HALL) && contains(line, "_space_group_name_Hall") && name_value(line, value)) {
@@ -306,7 +337,7 @@ CifReader::Next CifReader::read_operators(int key)
     std::string line;
     for (;;) {
         // The next block's head ends the reading here too.
-        if (!my_getline(in, line) || block_end(line))
+        if (!next_line(line) || block_end(line))
             return Next{Next::END, "", 0};
         const std::string first = first_token(line);
         if (first == "loop_")
@@ -350,7 +381,7 @@ CifReader::Next CifReader::read_atom_loop(const std::string& labelLine)
         columns.push_back(first_token(labelLine));
     std::string line;
     for (;;) {
-        if (!my_getline(in, line) || block_end(line))
+        if (!next_line(line) || block_end(line))
             return Next{Next::END, "", 0};
         line = ftrim(line);
         if (line.empty() || line[0] != '_')
@@ -364,46 +395,63 @@ CifReader::Next CifReader::read_atom_loop(const std::string& labelLine)
     occupancyColumn = column("_atom_site_occupancy");
     typeColumn = column("_atom_site_type_symbol");
 
-    // Every row, the first included, ends the loop when it is empty, starts a
-    // new loop or holds fewer values than the loop has columns.
+    // The loop ends at an empty line, a new loop, an item or the block's
+    // end; a row's values may run over several lines. A row left short at
+    // the loop's end was cut.
+    std::vector<std::string> row;
+    auto row_end = [this, &row](Next next) {
+        if (!row.empty() && error.empty())
+            error = "the atom site row that starts with " + row.front() + " holds " + std::to_string(row.size()) +
+                    " of the " + std::to_string(columns.size()) + " values of its loop";
+        return next;
+    };
     for (;;) {
         const std::string first = first_token(line);
-        if (first == "loop_")
-            return Next{};
-        if (line.empty())
-            return Next{};
+        if (first == "loop_" || line.empty())
+            return row_end(Next{});
         if (line[0] == '_')
-            return Next{Next::CHECK, line, K_NUMBER};
-        Tokenizer tokens;
-        tokens.set(line, STANDARD_DELIMITERS);
-        if (tokens.split().size() < columns.size())
-            return Next{};
-        add_site(line);
-        if (!my_getline(in, line) || block_end(line))
-            return Next{Next::END, "", 0};
+            return row_end(Next{Next::CHECK, line, K_NUMBER});
+        for (std::string& value : row_values(line)) {
+            row.push_back(std::move(value));
+            if (row.size() == columns.size()) {
+                add_site(row);
+                row.clear();
+            }
+        }
+        if (!next_line(line) || block_end(line))
+            return row_end(Next{Next::END, "", 0});
+        line = ftrim(line);
     }
 }
 
-void CifReader::add_site(const std::string& row)
+void CifReader::add_site(const std::vector<std::string>& values)
 {
-    Tokenizer tokens;
-    tokens.set(row, STANDARD_DELIMITERS);
-    const std::vector<std::string> values = tokens.split();
     const auto value = [&](int k) { return k >= 0 && k < static_cast<int>(values.size()) ? values[k] : std::string(); };
     const std::string symbol = value(typeColumn >= 0 ? typeColumn : labelColumn);
     double occupancy = 1.0;
-    if (occupancyColumn >= 0) {
-        const std::string text = value(occupancyColumn);
-        // "." (not applicable) and "?" (unknown) mean a full site.
-        occupancy = text == "." || text == "?" ? 1.0 : double_or_zero(text);
+    // "." (not applicable) and "?" (unknown) mean a full site.
+    if (const std::string text = value(occupancyColumn);
+        occupancyColumn >= 0 && text != "." && text != "?" && !number_value(text, occupancy)) {
+        if (error.empty())
+            error = "the occupancy " + text + " of the atom site " + value(labelColumn) + " is no number";
+        return;
     }
-    const std::string element = element_of(symbol);
+    double xyz[3] = {0.0, 0.0, 0.0};
+    const int at[3] = {xColumn, yColumn, zColumn};
+    for (int a = 0; a < 3; ++a) {
+        if (!number_value(value(at[a]), xyz[a])) {
+            if (error.empty())
+                error = "the atom site " + value(labelColumn) + " has no number for its coordinate " +
+                        std::string(1, static_cast<char>('x' + a)) + " (" + value(at[a]) + ")";
+            return;
+        }
+    }
+    const std::string element = isotopes.plain(element_of(symbol));
     if (element.empty()) {
         message_note("The CIF atom label " + symbol + " names no element; the site is left out");
         return;
     }
-    cell.make_cifAtom(element, number_value(value(xColumn)), number_value(value(yColumn)),
-                      number_value(value(zColumn)), occupancy);
+    cell.make_cifAtom(element, xyz[0], xyz[1], xyz[2], occupancy);
 }
 
 // The Hall symbol of the settings table for an H-M symbol, where a symbol
@@ -463,6 +511,17 @@ void Finfo::read_cif(std::string path, int n)
     CifReader reader(in, *unitcell);
     reader.read(n);
     in.close();
+    // A cut file is refused whole, as a damaged atom site: a part of a
+    // crystal is no crystal.
+    std::string cut = reader.unended ? "it ends inside its last line, which has no line end: it was cut short"
+                                     : reader.error;
+    if (cut.empty() && unitcell->get_number_cifatoms() == 0)
+        cut = "it holds no atom sites (no _atom_site_label loop with fractional coordinates)";
+    if (!cut.empty()) {
+        unitcell->init();
+        refuse_structure(tr("CIF File Reader").toStdString(), path, n, cut);
+        return;
+    }
 
     std::vector<std::string> operators = reader.operators;
     if (operators.empty()) {
@@ -473,8 +532,12 @@ void Finfo::read_cif(std::string path, int n)
         // group on the crystal page, wherever the item stood.
         hall_of_hm(*unitcell, reader.fileHM);
     }
-    if (operators.empty())
+    if (operators.empty()) {
+        message_box(MSG_WARNING, tr("CIF File Reader").toStdString(),
+                    "The crystal of " + path +
+                        " is not built: it lists no symmetry operations and its space group is not in the tables.");
         return;
+    }
     std::string status;
     if (!reader.lengths[0] || !reader.lengths[1] || !reader.lengths[2])
         status = "The file gives no cell lengths.";
@@ -488,4 +551,5 @@ void Finfo::read_cif(std::string path, int n)
         return;
     }
     unitcell->make_unit_cell(atom);
+    reader.isotopes.note(tr("CIF File Reader").toStdString(), path);
 }

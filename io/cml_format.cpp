@@ -1,5 +1,7 @@
 #include "io/file_atom.h"
+#include "io/atom_lines.h"
 #include "io/finfo.h"
+#include "io/hydrogen_isotopes.h"
 #include "io/my_getline.h"
 #include "io/save_text.h"
 #include "io/token_numbers.h"
@@ -63,7 +65,9 @@ int cml_order(const std::string& token)
         return 1;
     if (token == "D")
         return 2;
-    return int_or_zero(token);
+    if (token == "T")
+        return 3;
+    return token_int_or_zero(token);
 }
 
 }  // namespace
@@ -81,7 +85,8 @@ void Finfo::write_cml(std::string filename)
         out << "<atom id=\"" << k << "\" elementType=\"" << get_element_name(atom->get_atomnum(i)) << '"';
         if (const int q = written.charge(k); q != 0)
             out << " formalCharge=\"" << q << '"';
-        out << " x3=\"" << atom->get_x(i) << "\" y3=\"" << atom->get_y(i) << "\" z3=\"" << atom->get_z(i)
+        const Eigen::Vector3d r = written_position(*atom, i);
+        out << " x3=\"" << r.x() << "\" y3=\"" << r.y() << "\" z3=\"" << r.z()
             << "\"></atom>\n";
     }
     out << "</atomArray>\n<bondArray>\n";
@@ -109,6 +114,7 @@ struct CmlMolecule {
         int order;
     };
     std::vector<Bond> bonds;
+    HydrogenIsotopes isotopes;
     std::string error;  // empty when the molecule can be used
 };
 
@@ -131,13 +137,17 @@ void read_atoms(std::istream& in, CmlMolecule& m)
             } else if (t[k] == "id=" && next) {
                 id = t[++k];
             } else if (t[k] == "elementType=" && next) {
-                a.symbol = t[++k];
+                a.symbol = m.isotopes.plain(t[++k]);
             } else if (t[k] == "formalCharge=" && next) {
-                a.charge = int_or_zero(t[++k]);
+                if (!token_int(t[++k], a.charge)) {
+                    m.error = "atom " + std::to_string(m.atoms.size() + 1) + " has the formal charge \"" + t[k] +
+                              "\", which is no whole number";
+                    return;
+                }
             } else if ((t[k] == "x3=" || t[k] == "y3=" || t[k] == "z3=") && next) {
                 double& axis = t[k][0] == 'x' ? a.x : t[k][0] == 'y' ? a.y : a.z;
                 // "nan" or "inf" would put the atom at the origin unseen.
-                if (!leading_double(t[++k], axis)) {
+                if (!token_double(t[++k], axis)) {
                     m.error = "atom " + std::to_string(m.atoms.size() + 1) + " has the coordinate \"" + t[k] +
                               "\", which is no number";
                     return;
@@ -260,16 +270,22 @@ void Finfo::read_cml(std::string filename, int n)
                         ".\nThe current structure is unchanged.");
         return;
     }
-    // An element the table does not know makes no atom, and takes no bonds.
+    // An element the table does not know makes no atom, and takes no
+    // bonds; the user is told which.
     std::vector<int> made(m.atoms.size(), -1);
+    std::vector<std::string> left_out;
     for (std::size_t k = 0; k < m.atoms.size(); ++k) {
         const int before = atom->get_natom();
         if (make_file_atom(*atom, m.atoms[k]))
             made[k] = before;
+        else
+            left_out.push_back("atom " + std::to_string(k + 1) + ": " + m.atoms[k].symbol);
     }
     for (std::size_t k = 0; k < pairs.size(); ++k) {
         const auto [i, j] = pairs[k];
         if (made[i] >= 0 && made[j] >= 0)
             make_read_bond(*atom, made[i], made[j], orders[k]);
     }
+    m.isotopes.note("CML File", filename);
+    report_left_out("CML File", filename, left_out);
 }

@@ -35,7 +35,8 @@ bool coordinates_fit(const Atom& atom, const WrittenAtoms& written, int width, c
     auto text = [decimals](double value) { return fixed(value, decimals); };
     for (int k = 0; k < written.count(); ++k) {
         const int i = written.atom(k);
-        const double xyz[3] = {atom.get_x(i), atom.get_y(i), atom.get_z(i)};
+        const Eigen::Vector3d r = written_position(atom, i);
+        const double xyz[3] = {r.x(), r.y(), r.z()};
         if (fits(xyz[0], width, decimals) && fits(xyz[1], width, decimals) && fits(xyz[2], width, decimals))
             continue;
         const double step = std::pow(10.0, -decimals);

@@ -94,6 +94,7 @@ void Finfo::readfile(int n)
         return;
     const int first = atom->get_natom();
     const bool hadAtoms = first > 0;
+    const Eigen::Vector3d frame = atom->frame_shift();
     atom->increment_molecule();
 
     const ReadRoute route = read_route(input_file_type);
@@ -124,8 +125,10 @@ void Finfo::readfile(int n)
         return;
     }
     const Eigen::Vector3d read_at = atom->get_natom() > first ? atom->get_coord(first) : Eigen::Vector3d::Zero();
-    if (hadAtoms)
+    if (hadAtoms) {
+        atom->into_model_frame(first, frame);
         atom->substr_scale();
+    }
     // The check shows its own box; the structure is read all the same.
     atom->bump_check();
     atom->atomtyper->type();

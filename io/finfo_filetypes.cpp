@@ -1,10 +1,14 @@
 #include "io/finfo.h"
 #include "io/my_getline.h"
+#include "io/token_numbers.h"
 #include "model/messages.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cctype>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 struct FileType {
@@ -100,22 +104,94 @@ QString Finfo::set_extension(QString name, int code) const
 
 int Finfo::extension_code(const QString& path)
 {
-    const QString extension = QFileInfo(path).suffix().toLower();
+    const QFileInfo info(path);
+    const QString extension = info.suffix().toLower();
     for (const auto& e : extension_codes)
         if (extension == e.extension)
             return e.code;
+    // The patterns of the open dialog that are no extension: Tinker's
+    // numbered frames (mol.xyz_2) and TurboMole's files by name.
+    if (extension.startsWith("xyz_"))
+        return 25;
+    const QString name = info.fileName();
+    if (extension.isEmpty() && (name.startsWith("coord") || name.startsWith("grad")))
+        return 21;
     return -1;
 }
 
-int Finfo::read_code(const QString& path, int chosen) const
+namespace {
+// The formats that share an extension, one reader each; the content decides
+// among them.
+enum class Family { NONE, XYZ, INPUT, OUTPUT };
+
+Family family_of(int code)
 {
-    const int code = find_code(chosen) ? chosen : extension_code(path);
-    return code == 15 ? checkFileFormat(path) : code;
+    switch (code) {
+    case 3: case 25: return Family::XYZ;
+    case 11: case 19: return Family::INPUT;
+    case 15: case 20: case 30: case 38: case 44: return Family::OUTPUT;
+    default: return Family::NONE;
+    }
 }
 
-// A file chosen as Gaussian output may come from GAMESS or ADF: the first line
-// that names any of the three programs decides.
-int Finfo::checkFileFormat(const QString& path) const
+std::vector<std::string> first_lines(const QString& path, int count)
+{
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (static_cast<int>(lines.size()) < count && my_getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+bool is_int(const std::string& word)
+{
+    int value = 0;
+    return token_int(word, value);
+}
+
+bool is_number(const std::string& word)
+{
+    double value = 0.0;
+    return token_double(word, value);
+}
+
+// A Tinker file's second line is its first atom: serial, name, x, y, z and
+// type; a plain XYZ file's is a title.
+int xyz_or_tinker(const QString& path)
+{
+    const std::vector<std::string> lines = first_lines(path, 2);
+    if (lines.size() < 2)
+        return 0;
+    const std::vector<std::string> head = white_words(lines[0]);
+    const std::vector<std::string> w = white_words(lines[1]);
+    if (head.empty() || !is_int(head[0]))
+        return 0;
+    const bool atom = w.size() >= 6 && is_int(w[0]) && !is_number(w[1]) && is_number(w[2]) && is_number(w[3]) &&
+                      is_number(w[4]) && is_int(w[5]);
+    return atom ? 25 : 3;
+}
+
+// A GAMESS input is made of $-groups ($CONTRL, $DATA, ...); a MOPAC input
+// starts with its keywords.
+int mopac_or_gamess(const QString& path)
+{
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+    std::string line;
+    bool any = false;
+    while (my_getline(in, line)) {
+        const std::vector<std::string> w = white_words(line);
+        if (w.empty())
+            continue;
+        any = true;
+        if (w[0].size() > 1 && w[0][0] == '$' && std::isalpha(static_cast<unsigned char>(w[0][1])))
+            return 19;
+    }
+    return any ? 11 : 0;
+}
+
+// The program that the first line naming one wrote the file: 0 when no line names one.
+int program_named(const QString& path)
 {
     std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
     std::string line;
@@ -126,6 +202,38 @@ int Finfo::checkFileFormat(const QString& path) const
             return 20;
         if (line.find("Amsterdam") != std::string::npos)
             return 38;
+        if (line.find("Northwest Computational Chemistry") != std::string::npos ||
+            line.find("NWChem") != std::string::npos)
+            return 44;
+        if (line.find("MOPAC") != std::string::npos)
+            return 30;
     }
-    return 15;
+    return 0;
+}
+}  // namespace
+
+int Finfo::read_code(const QString& path, int chosen) const
+{
+    const int code = find_code(chosen) ? chosen : extension_code(path);
+    // A file that is no regular file is not opened here: the read refuses it.
+    if (!input_file_problem(QFile::encodeName(path).toStdString()).empty())
+        return code;
+    int found = 0;
+    switch (family_of(code)) {
+    case Family::XYZ: found = xyz_or_tinker(path); break;
+    case Family::INPUT: found = mopac_or_gamess(path); break;
+    case Family::OUTPUT: found = program_named(path); break;
+    case Family::NONE: break;
+    }
+    return found != 0 ? found : code;
+}
+
+// A file chosen as Gaussian output may come from another program: the first
+// line that names one decides.
+int Finfo::checkFileFormat(const QString& path) const
+{
+    if (!input_file_problem(QFile::encodeName(path).toStdString()).empty())
+        return 15;
+    const int code = program_named(path);
+    return code != 0 ? code : 15;
 }

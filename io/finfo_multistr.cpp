@@ -56,7 +56,7 @@ bool contains(const std::string& line, const char* text)
 // as its atom count.
 bool frame_count(const std::string& line, int& k)
 {
-    return leading_int(std::string(word(line, 0)), k) && k > 0;
+    return token_int(std::string(word(line, 0)), k) && k > 0;
 }
 
 void skip_lines(std::istream& in, int k)

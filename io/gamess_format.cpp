@@ -1,5 +1,6 @@
 #include "io/atom_lines.h"
 #include "io/finfo.h"
+#include "io/hydrogen_isotopes.h"
 #include "io/my_getline.h"
 #include "io/qm_tokens.h"
 #include "io/save_text.h"
@@ -49,8 +50,9 @@ void Finfo::write_gamess(std::string file, Atom* model, QString control, QString
     for (int k = 0; k < written.count(); ++k) {
         const int i = written.atom(k);
         const int z = model->get_atomnum(i);
-        out << get_element_name(z) << " " << static_cast<double>(z) << " " << model->get_x(i) << " "
-            << model->get_y(i) << " " << model->get_z(i) << " \n";
+        const Eigen::Vector3d r = written_position(*model, i);
+        out << get_element_name(z) << " " << static_cast<double>(z) << " " << r.x() << " " << r.y() << " " << r.z()
+            << " \n";
     }
     out << "$END \n";
     save_text(file, out.str(), get_append());
@@ -82,12 +84,32 @@ void Finfo::read_gamess_input(std::string file)
         pending = !qm_tokens(line).empty();
     std::vector<FileAtom> group;
     bool closed = false;
+    std::string damaged;
+    HydrogenIsotopes isotopes;
     while (!closed && (pending || my_getline(in, line))) {
         pending = false;
         closed = holds(line, "$END");
         const std::vector<std::string> t = qm_tokens(line);
-        if (!closed && t.size() >= 5)
-            group.push_back({t[0], double_or_zero(t[2]), double_or_zero(t[3]), double_or_zero(t[4])});
+        if (closed || t.size() < 5)
+            continue;
+        // The nuclear charge names the element; the label is free text.
+        FileAtom a;
+        double charge = 0.0;
+        if (!token_double(t[1], charge) || !token_double(t[2], a.x) || !token_double(t[3], a.y) ||
+            !token_double(t[4], a.z)) {
+            if (damaged.empty())
+                damaged = line;
+            continue;
+        }
+        a.symbol = charge >= 0.5 ? qm_element(static_cast<int>(charge + 0.5)) : "";
+        if (a.symbol.empty())
+            a.symbol = isotopes.plain(label_element(t[0]));
+        group.push_back(a);
+    }
+    if (!damaged.empty()) {
+        refuse_structure(INPUT_BOX, file, 1, "this line of its $DATA group holds a value that is no number:\n" +
+                                                 damaged);
+        return;
     }
     if (!closed) {
         refuse_structure(INPUT_BOX, file, 1,
@@ -95,7 +117,15 @@ void Finfo::read_gamess_input(std::string file)
                              " atoms, without its $END.");
         return;
     }
-    for (const FileAtom& a : group)
-        atom->make_atom(a.symbol, a.x, a.y, a.z);
-    atom->mopaco(0, atom->get_natom());
+    const int before = atom->get_natom();
+    std::vector<std::string> left_out;
+    for (std::size_t k = 0; k < group.size(); ++k) {
+        const FileAtom& a = group[k];
+        const int made = atom->get_natom();
+        if (atom->make_atom(a.symbol, a.x, a.y, a.z) == made)
+            left_out.push_back("atom " + std::to_string(k + 1) + " of the $DATA group");
+    }
+    atom->mopaco(before, atom->get_natom());
+    isotopes.note(INPUT_BOX, file);
+    report_left_out(INPUT_BOX, file, left_out);
 }

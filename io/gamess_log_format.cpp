@@ -52,12 +52,12 @@ std::size_t read_set(const Lines& lines, std::size_t i, int nbasis, Energy energ
         ++i;
         const std::vector<std::string> e = qm_tokens(i < lines.size() ? lines[i++] : "");
         for (std::size_t j = 0; j < e.size(); ++j)
-            energy(5 * b + static_cast<int>(j), double_or_zero(e[j]));
+            energy(5 * b + static_cast<int>(j), token_double_or_zero(e[j]));
         ++i;
         for (int f = 0; f < nbasis && i < lines.size(); ++f, ++i) {
             const std::vector<std::string> c = qm_tokens(lines[i]);
             for (std::size_t j = 4; j < c.size(); ++j)
-                coefficient(f, 5 * b + static_cast<int>(j - 4), double_or_zero(c[j]));
+                coefficient(f, 5 * b + static_cast<int>(j - 4), token_double_or_zero(c[j]));
         }
         ++i;
         if (e.size() < 5)
@@ -86,18 +86,18 @@ void Finfo::read_gamess(std::string file, int)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (holds(line, "TOTAL ENERGY ="))
-            to_panel(PANEL_QM_ENERGY, double_or_zero(after_equals(line)));
+            to_panel(PANEL_QM_ENERGY, token_double_or_zero(after_equals(line)));
         if (holds(line, "NUMBER OF CARTESIAN GAUSSIAN BASIS FUNCTIONS")) {
-            nbasis = std::max(0, int_or_zero(after_equals(line)));
+            nbasis = std::max(0, token_int_or_zero(after_equals(line)));
             if (orbdata)
                 orbdata->set_nbasis(nbasis);
         }
         if (holds(line, "NUMBER OF ELECTRONS") && orbdata)
-            orbdata->set_nelec(int_or_zero(after_equals(line)));
+            orbdata->set_nelec(token_int_or_zero(after_equals(line)));
         if (holds(line, "SPIN MULTIPLICITY"))
-            multiplicity = int_or_zero(after_equals(line));
+            multiplicity = token_int_or_zero(after_equals(line));
         if (holds(line, "NUMBER OF ATOMS"))
-            natoms = std::max(0, int_or_zero(after_equals(line)));
+            natoms = std::max(0, token_int_or_zero(after_equals(line)));
         if (holds(line, "$CONTRL OPTIONS") && i + 2 < lines.size()) {
             i += 2;
             const std::vector<std::string> t = qm_tokens(lines[i]);
@@ -148,10 +148,10 @@ void Finfo::read_gamess(std::string file, int)
             } else {
                 open = true;
                 type = t[1];
-                exponents.push_back(double_or_zero(token_at(t, 3)));
-                coefficients.push_back(double_or_zero(token_at(t, 4)));
+                exponents.push_back(token_double_or_zero(token_at(t, 3)));
+                coefficients.push_back(token_double_or_zero(token_at(t, 4)));
                 if (type == "L")
-                    p_coefficients.push_back(double_or_zero(token_at(t, 5)));
+                    p_coefficients.push_back(token_double_or_zero(token_at(t, 5)));
             }
         }
     }
@@ -183,8 +183,8 @@ void Finfo::read_gamess(std::string file, int)
             missing = "the file ends inside its coordinate block (\"" + std::string(in_bohr ? bohr : angs) +
                       "\"), after " + std::to_string(block.size()) + " of its " + std::to_string(natoms) + " atoms.";
         else
-            block.push_back({t[0], double_or_zero(t[2]) * factor, double_or_zero(t[3]) * factor,
-                             double_or_zero(t[4]) * factor});
+            block.push_back({t[0], token_double_or_zero(t[2]) * factor, token_double_or_zero(t[3]) * factor,
+                             token_double_or_zero(t[4]) * factor});
     }
     if (!missing.empty()) {
         refuse_structure(tr("Read Gamess").toStdString(), file, 1, missing);
@@ -259,7 +259,7 @@ void Finfo::read_gamess(std::string file, int)
                 if (t[j] == "I" && !values.empty())
                     values.back() = -values.back();
                 else
-                    values.push_back(double_or_zero(t[j]));
+                    values.push_back(token_double_or_zero(t[j]));
             }
             for (std::size_t j = 0; j < values.size(); ++j)
                 store(offset + static_cast<int>(j), [&](int m) {
@@ -272,7 +272,7 @@ void Finfo::read_gamess(std::string file, int)
             for (std::size_t j = 2; j < t.size(); ++j)
                 store(offset + static_cast<int>(j) - 2, [&](int m) {
                     if (m < freqdata->get_num_intensity())
-                        freqdata->set_intensity(m, double_or_zero(t[j]));
+                        freqdata->set_intensity(m, token_double_or_zero(t[j]));
                 });
             ++i;
             for (int r = 0; r < n3 && i + 1 < lines.size(); ++r) {
@@ -282,7 +282,7 @@ void Finfo::read_gamess(std::string file, int)
                     store(offset + static_cast<int>(j - first),
                           [&](int m) {
                               if (freqdata->get_mode_size(m) > r)
-                                  freqdata->set_normal_mode(m, r, double_or_zero(d[j]));
+                                  freqdata->set_normal_mode(m, r, token_double_or_zero(d[j]));
                           });
             }
             offset += 5;
@@ -298,9 +298,9 @@ void Finfo::read_gamess(std::string file, int)
             const std::vector<std::string> t = qm_tokens(lines[i]);
             if (t.size() < 8)
                 break;
-            const double e = double_or_zero(t[3]);
+            const double e = token_double_or_zero(t[3]);
             if (e > 0.0 && freqdata)
-                freqdata->set_uvFreq(1240.0 / e, double_or_zero(t[7]));
+                freqdata->set_uvFreq(1240.0 / e, token_double_or_zero(t[7]));
         }
         --i;
     }

@@ -50,7 +50,7 @@ void Finfo::read_gauss_cube(std::string file)
     my_getline(in, line);
     my_getline(in, line);
     std::vector<std::string> t = qm_tokens(line);
-    int natoms = int_or_zero(token_at(t, 0));
+    int natoms = token_int_or_zero(token_at(t, 0));
     const bool orbital = natoms < 0;
     natoms = std::abs(natoms);
     if (natoms == 0) {
@@ -64,7 +64,7 @@ void Finfo::read_gauss_cube(std::string file)
     }
     double origin[3] = {0.0, 0.0, 0.0};
     for (std::size_t a = 0; a < 3 && a + 1 < t.size(); ++a) {
-        if (!leading_double(t[a + 1], origin[a])) {
+        if (!token_double(t[a + 1], origin[a])) {
             fail("its origin is not three finite numbers.");
             return;
         }
@@ -82,17 +82,17 @@ void Finfo::read_gauss_cube(std::string file)
             fail(std::string("its line of the ") + side[a] + " axis is missing or short.");
             return;
         }
-        count[a] = int_or_zero(t[0]);
+        count[a] = token_int_or_zero(t[0]);
         if (count[a] < 0) {
             fail(std::string("its ") + side[a] + " axis has a negative count; such grids are not read.");
             return;
         }
-        if (!leading_double(t[1 + a], step[a])) {
+        if (!token_double(t[1 + a], step[a])) {
             fail(std::string("the step of its ") + side[a] + " axis is not a finite number.");
             return;
         }
         for (int b = 0; b < 3; ++b)
-            if (b != a && std::abs(double_or_zero(t[1 + b])) > 1e-10)
+            if (b != a && std::abs(token_double_or_zero(t[1 + b])) > 1e-10)
                 along_axes = false;
     }
     // Only the diagonal of the axis vectors is used, so a rotated or skewed
@@ -114,10 +114,10 @@ void Finfo::read_gauss_cube(std::string file)
             return;
         }
         t = qm_tokens(line);
-        const std::string symbol = t.size() == 5 ? qm_element(int_or_zero(t[0])) : "";
+        const std::string symbol = t.size() == 5 ? qm_element(token_int_or_zero(t[0])) : "";
         if (!symbol.empty())
-            atoms.push_back({symbol, double_or_zero(t[2]) * BOHR_TO_ANGSTROM, double_or_zero(t[3]) * BOHR_TO_ANGSTROM,
-                             double_or_zero(t[4]) * BOHR_TO_ANGSTROM});
+            atoms.push_back({symbol, token_double_or_zero(t[2]) * BOHR_TO_ANGSTROM, token_double_or_zero(t[3]) * BOHR_TO_ANGSTROM,
+                             token_double_or_zero(t[4]) * BOHR_TO_ANGSTROM});
     }
 
     std::vector<std::string> orbitals;
@@ -149,7 +149,7 @@ void Finfo::read_gauss_cube(std::string file)
         // A value that is no finite number ("nan", "inf", a word) would spoil
         // every surface and sum over the grid.
         double value = 0.0;
-        if (!leading_double(t[next], value)) {
+        if (!token_double(t[next], value)) {
             fail("grid value " + std::to_string(values.size() + 1) + ", \"" + t[next] + "\", is not a finite number.");
             return;
         }

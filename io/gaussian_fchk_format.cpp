@@ -48,7 +48,7 @@ public:
                 next = 0;
             }
             if (next < tokens.size())
-                store(k, double_or_zero(tokens[next++]));
+                store(k, token_double_or_zero(tokens[next++]));
         }
         return true;
     }
@@ -66,7 +66,7 @@ void count_line(const std::string& line, std::size_t size, int& value, const cha
 {
     const std::vector<std::string> t = qm_tokens(line);
     if (t.size() == size)
-        value = int_or_zero(t[size - 1]);
+        value = token_int_or_zero(t[size - 1]);
     else
         message_note(std::string(message) + line);
 }
@@ -171,7 +171,7 @@ void Finfo::read_gausfchk(std::string file, int)
         if (holds(line, "Total Energy")) {
             const std::vector<std::string> t = qm_tokens(line);
             if (t.size() == 4)
-                to_panel(PANEL_QM_ENERGY, double_or_zero(t[3]));
+                to_panel(PANEL_QM_ENERGY, token_double_or_zero(t[3]));
         }
         if (holds(line, "Atomic numbers")) {
             numbers.clear();
@@ -183,7 +183,7 @@ void Finfo::read_gausfchk(std::string file, int)
             const std::vector<std::string> t = qm_tokens(line);
             const PanelItem items[3] = {PANEL_DIP_X, PANEL_DIP_Y, PANEL_DIP_Z};
             for (int c = 0; c < 3; ++c) {
-                const double v = double_or_zero(token_at(t, c));
+                const double v = token_double_or_zero(token_at(t, c));
                 to_panel(items[c], std::abs(v) < 1e-4 ? 0.0 : v);
             }
         }

@@ -1,5 +1,6 @@
 #include "io/atom_sweep.h"
 #include "io/coordinate_width.h"
+#include "io/file_atom.h"
 #include "io/finfo.h"
 #include "io/my_getline.h"
 #include "io/qm_tokens.h"
@@ -307,8 +308,9 @@ std::string cartesian_text(const Atom& atom, const WrittenAtoms& written)
     std::string text;
     for (int k = 0; k < written.count(); ++k) {
         const int i = written.atom(k);
-        text += get_element_name(atom.get_atomnum(i)) + coordinate_field(atom.get_x(i), 12, 6) +
-                coordinate_field(atom.get_y(i), 12, 6) + coordinate_field(atom.get_z(i), 12, 6) + "\n";
+        const Eigen::Vector3d r = written_position(atom, i);
+        text += get_element_name(atom.get_atomnum(i)) + coordinate_field(r.x(), 12, 6) + coordinate_field(r.y(), 12, 6) +
+                coordinate_field(r.z(), 12, 6) + "\n";
     }
     return text + "\n";
 }
@@ -436,7 +438,7 @@ ZEntry read_entry(const std::vector<std::string>& tokens, const std::vector<ZEnt
         const std::string& ref = tokens[1 + 2 * k];
         const std::string& val = tokens[2 + 2 * k];
         if (all_digits(ref)) {
-            e.ref[k] = int_or_zero(ref);
+            e.ref[k] = token_int_or_zero(ref);
         } else {
             for (std::size_t j = 0; j < earlier.size() && e.ref[k] == 0; ++j)
                 if (earlier[j].label == ref)
@@ -471,7 +473,7 @@ bool variable_line(std::string line, std::string& name, double& value, std::stri
     if (t.size() != 2)
         return false;
     name = t[0];
-    value = double_or_zero(t[1]);
+    value = token_double_or_zero(t[1]);
     return true;
 }
 
@@ -572,17 +574,27 @@ void read_cartesian(Atom& atom, const std::vector<std::string>& lines, std::size
     const int before = atom.get_natom();
     int unknown = 0;
     std::string first_unknown;
+    // Every line is checked before any atom enters the model.
+    std::vector<FileAtom> atoms;
     for (std::size_t i = start; i < lines.size(); ++i) {
         const std::vector<std::string> t = qm_tokens(lines[i]);
         if (t.size() != 4 && t.size() != 5)
             break;
         const std::size_t c = t.size() - 3;
-        const std::string symbol = label_element(t[0]);
-        if (!symbol.empty())
-            atom.make_atom(symbol, double_or_zero(t[c]), double_or_zero(t[c + 1]), double_or_zero(t[c + 2]));
+        FileAtom a;
+        if (!token_double(t[c], a.x) || !token_double(t[c + 1], a.y) || !token_double(t[c + 2], a.z)) {
+            message_box(MSG_WARNING, BOX_TITLE,
+                        "This atom line holds a coordinate that is no number; nothing was read:\n" + lines[i]);
+            return;
+        }
+        a.symbol = label_element(t[0]);
+        if (!a.symbol.empty())
+            atoms.push_back(a);
         else if (!is_dummy(t[0]) && unknown++ == 0)
             first_unknown = t[0];
     }
+    for (const FileAtom& a : atoms)
+        atom.make_atom(a.symbol, a.x, a.y, a.z);
     // Also a molecule that runs to the end of the file gets its bonds.
     atom.mopaco(before, atom.get_natom());
     if (unknown > 0)

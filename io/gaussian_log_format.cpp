@@ -56,7 +56,7 @@ void per_mode(const std::vector<std::string>& t, std::size_t first, int b, int m
     for (std::size_t m = 0; first + m < t.size(); ++m) {
         const int mode = 3 * b + static_cast<int>(m);
         if (mode < modes)
-            store(mode, double_or_zero(t[first + m]));
+            store(mode, token_double_or_zero(t[first + m]));
     }
 }
 
@@ -103,7 +103,7 @@ void Finfo::read_gauslog(std::string file, int n)
             break;
         const std::size_t x = t.size() == 6 ? 3 : 2;
         centres.push_back(
-            {qm_element(int_or_zero(t[1])), double_or_zero(t[x]), double_or_zero(t[x + 1]), double_or_zero(t[x + 2])});
+            {qm_element(token_int_or_zero(t[1])), token_double_or_zero(t[x]), token_double_or_zero(t[x + 1]), token_double_or_zero(t[x + 2])});
     }
     if (i >= lines.size()) {
         std::string heading = ftrim(lines[marker]);
@@ -171,7 +171,7 @@ void Finfo::read_gauslog(std::string file, int n)
                     for (int m = 0; 2 + 3 * m < static_cast<int>(d.size()); ++m) {
                         const int mode = 3 * b + m;
                         for (int axis = 0; axis < 3 && mode < modes && freqdata; ++axis)
-                            freqdata->set_normal_mode(mode, 3 * a + axis, double_or_zero(d[2 + 3 * m + axis]));
+                            freqdata->set_normal_mode(mode, 3 * a + axis, token_double_or_zero(d[2 + 3 * m + axis]));
                     }
                 }
                 ++b;
@@ -191,7 +191,7 @@ void Finfo::read_gauslog(std::string file, int n)
         const std::vector<std::string> t = qm_tokens(lines[i]);
         if (holds(lines[i], "Isotropic") && t.size() == 8) {
             if (freqdata)
-                freqdata->set_nmr_shift(double_or_zero(t[4]));
+                freqdata->set_nmr_shift(token_double_or_zero(t[4]));
             if (++shieldings == atom->get_natom())
                 break;
         }
@@ -204,7 +204,7 @@ void Finfo::read_gauslog(std::string file, int n)
         to_panel(PANEL_UV);
         const std::vector<std::string> t = qm_tokens(line);
         if (t.size() >= 10 && freqdata)
-            freqdata->set_uvFreq(double_or_zero(t[6]), double_or_zero(t[8].size() > 2 ? t[8].substr(2) : ""));
+            freqdata->set_uvFreq(token_double_or_zero(t[6]), token_double_or_zero(t[8].size() > 2 ? t[8].substr(2) : ""));
     }
 
     atom->mopaco(natom0, atom->get_natom());
@@ -239,13 +239,13 @@ void Finfo::read_gausslog_batch(std::string file, gControl* set, int conformer)
         if (t.size() != 6 && t.size() != 5)
             continue;
         const std::size_t x = t.size() - 3;
-        set->set_conformer_coordinates(conformer, a++, double_or_zero(t[x]), double_or_zero(t[x + 1]),
-                                       double_or_zero(t[x + 2]));
+        set->set_conformer_coordinates(conformer, a++, token_double_or_zero(t[x]), token_double_or_zero(t[x + 1]),
+                                       token_double_or_zero(t[x + 2]));
     }
 
     const int energy = last_holding(lines, "SCF Done:");
     if (energy >= 0)
-        set->set_qm_energy(conformer, double_or_zero(token_at(qm_tokens(lines[energy]), 4)));
+        set->set_qm_energy(conformer, token_double_or_zero(token_at(qm_tokens(lines[energy]), 4)));
 
     // Every harmonic-frequency section, a later one over an earlier one. Each
     // "Frequencies" line opens the next block of three modes; the section
@@ -287,8 +287,8 @@ void Finfo::read_gausslog_batch(std::string file, gControl* set, int conformer)
         if (!holds(line, "Isotropic"))
             continue;
         const std::vector<std::string> t = qm_tokens(line);
-        const int n = t.size() == 8 ? int_or_zero(t[0]) : 0;
+        const int n = t.size() == 8 ? token_int_or_zero(t[0]) : 0;
         if (n >= 1 && n <= natom)
-            set->set_conformer_nmrShift(conformer, n - 1, double_or_zero(t[4]));
+            set->set_conformer_nmrShift(conformer, n - 1, token_double_or_zero(t[4]));
     }
 }

@@ -94,7 +94,7 @@ public:
         int n = 0;
         if (failed())
             return 0;
-        if (!leading_int(t[1], n) || n < 0) {
+        if (!token_int(t[1], n) || n < 0) {
             fail(std::string(what) + " \"" + t[1] + "\" is no count");
             return 0;
         }
@@ -107,11 +107,11 @@ public:
     int integer(const std::string& token, const char* what)
     {
         int n = 0;
-        if (!leading_int(token, n))
+        if (!token_int(token, n))
             fail(std::string(what) + " \"" + token + "\" is no whole number");
         return n;
     }
-    double number(const std::string& token) { return double_or_zero(token); }
+    double number(const std::string& token) { return token_double_or_zero(token); }
 
 private:
     std::vector<std::string> lines;

@@ -5,6 +5,7 @@
 #include "io/quick_bonds.h"
 #include "io/save_text.h"
 #include "io/token_numbers.h"
+#include "io/written_atoms.h"
 #include "model/atom.h"
 #include "model/elements.h"
 #include "model/messages.h"
@@ -49,7 +50,8 @@ void box_lines(const Atom& atom, std::ostream& out)
     double lo[3] = {BOX_START, BOX_START, BOX_START};
     double hi[3] = {-BOX_START, -BOX_START, -BOX_START};
     for (int i = 0; i < atom.get_natom(); ++i) {
-        const double c[3] = {atom.get_x(i), atom.get_y(i), atom.get_z(i)};
+        const Eigen::Vector3d r = written_position(atom, i);
+        const double c[3] = {r.x(), r.y(), r.z()};
         for (int d = 0; d < 3; ++d) {
             lo[d] = std::min(lo[d], c[d]);
             hi[d] = std::max(hi[d], c[d]);
@@ -101,8 +103,8 @@ bool is_atoms_item(const std::string& line)
 bool atom_of(const std::string& line, DumpAtom& a)
 {
     const std::vector<std::string> w = white_words(line);
-    return w.size() >= 6 && leading_int(w[0], a.id) && leading_double(w[2], a.mass) &&
-           leading_double(w[3], a.x) && leading_double(w[4], a.y) && leading_double(w[5], a.z);
+    return w.size() >= 6 && token_int(w[0], a.id) && token_double(w[2], a.mass) &&
+           token_double(w[3], a.x) && token_double(w[4], a.y) && token_double(w[5], a.z);
 }
 
 // Reads a frame; ids must lie in 1..maxId (the frame's own count when maxId
@@ -117,7 +119,7 @@ DumpFrame read_frame(std::istream& in, int maxId)
         }
     }
     const std::vector<std::string> words = white_words(frame.countLine);
-    if (words.empty() || !leading_int(words[0], frame.count) || frame.count <= 0) {
+    if (words.empty() || !token_int(words[0], frame.count) || frame.count <= 0) {
         frame.count = 0;
         return frame;
     }
@@ -274,7 +276,8 @@ void Finfo::write_lammps_forcefield(const std::string& file)
     out << "\n Atoms \n\n";
     for (int i = 0; i < n; ++i)
         out << "  " << i + 1 << "   1    " << typeOf[static_cast<std::size_t>(i)] << "    " << atom->get_charge(i)
-            << "    " << atom->get_x(i) << "     " << atom->get_y(i) << "     " << atom->get_z(i) << "\n";
+            << "    " << written_position(*atom, i).x() << "     " << written_position(*atom, i).y() << "     "
+            << written_position(*atom, i).z() << "\n";
     auto list = [&out](const char* title, const std::vector<LammpsTerm>& terms, const std::vector<int>& of,
                        int width, const char* first) {
         out << "\n  " << title << " \n\n";
@@ -326,7 +329,8 @@ void Finfo::write_lammps(std::string file, int mode)
     out << "\n Atoms \n\n";
     for (int i = 0; i < n; ++i)
         out << "  " << i + 1 << "    " << typeOf[static_cast<std::size_t>(i)] << "    " << atom->get_charge(i)
-            << "    " << atom->get_x(i) << "    " << atom->get_y(i) << "    " << atom->get_z(i) << "\n";
+            << "    " << written_position(*atom, i).x() << "    " << written_position(*atom, i).y() << "    "
+            << written_position(*atom, i).z() << "\n";
     save_text(file, out.str(), false);
 }
 

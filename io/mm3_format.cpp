@@ -49,7 +49,15 @@ std::string mm_field(const std::string& line, int start, int length)
         return "";
     std::string field = line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
     const std::size_t first = field.find_first_not_of(" \t");
-    return first == std::string::npos ? "" : field.substr(first);
+    return first == std::string::npos ? "" : field.substr(first, field.find_last_not_of(" \t") - first + 1);
+}
+
+// Whether the field holds a number, or nothing (which reads as 0).
+bool mm_number(const std::string& line, int start, int length)
+{
+    const std::string field = mm_field(line, start, length);
+    double value = 0.0;
+    return field.empty() || token_double(field, value);
 }
 
 // The bonds of the written atoms, each once with the lower position first:
@@ -141,12 +149,12 @@ std::string title_card_text(std::string title)
 
 int Finfo::ReadMMInt(std::string line, int start, int length)
 {
-    return int_or_zero(mm_field(line, start, length));
+    return token_int_or_zero(mm_field(line, start, length));
 }
 
 double Finfo::ReadMMFloat(std::string line, int start, int length)
 {
-    return double_or_zero(mm_field(line, start, length));
+    return token_double_or_zero(mm_field(line, start, length));
 }
 
 void Finfo::write_mm3(std::string filename)
@@ -185,8 +193,9 @@ void Finfo::write_mm3(std::string filename)
     out << std::fixed << std::setprecision(COORD_DECIMALS);
     for (int k = 0; k < written.count(); ++k) {
         const int i = written.atom(k);
-        out << std::setw(COORD_WIDTH) << atom->get_x(i) << std::setw(COORD_WIDTH) << atom->get_y(i)
-            << std::setw(COORD_WIDTH) << atom->get_z(i) << std::setw(5) << atom->get_mm3_type(i) << "\n";
+        const Eigen::Vector3d r = written_position(*atom, i);
+        out << std::setw(COORD_WIDTH) << r.x() << std::setw(COORD_WIDTH) << r.y() << std::setw(COORD_WIDTH) << r.z()
+            << std::setw(5) << atom->get_mm3_type(i) << "\n";
     }
     save_text(filename, out.str(), get_append());
 }
@@ -244,6 +253,9 @@ void Finfo::read_mm3(std::string filename, int)
             return refuse("the file ends after " + std::to_string(k) + " of its " + std::to_string(count) +
                           " coordinate cards.");
         std::replace_if(line.begin(), line.end(), [](char c) { return c == '(' || c == ')'; }, ' ');
+        if (!mm_number(line, 0, 10) || !mm_number(line, 10, 10) || !mm_number(line, 20, 10))
+            return refuse("coordinate card " + std::to_string(k + 1) + " holds a coordinate that is no number:\n" +
+                          line);
         Card c{ReadMMInt(line, 30, 5), ReadMMFloat(line, 0, 10), ReadMMFloat(line, 10, 10),
                ReadMMFloat(line, 20, 10), ""};
         c.symbol = parameters ? parameters->atom_k->get_typename(c.type, Field::MM3) : "";

@@ -1,6 +1,8 @@
 #include "io/coordinate_width.h"
+#include "io/atom_lines.h"
 #include "io/file_atom.h"
 #include "io/finfo.h"
+#include "io/hydrogen_isotopes.h"
 #include "io/my_getline.h"
 #include "io/save_text.h"
 #include "io/sybyl_types.h"
@@ -47,12 +49,13 @@ int bond_order(const std::string& word)
     if (word == "du" || word == "DU" || word == "nc" || word == "NC")
         return 0;
     int order = 0;
-    return leading_int(word, order) && order >= 1 && order <= 3 ? order : INVALID_ORDER;
+    return token_int(word, order) && order >= 1 && order <= 3 ? order : INVALID_ORDER;
 }
 
 
 struct Mol2Structure {
     bool found = false;
+    HydrogenIsotopes isotopes;
     std::string title;
     std::vector<FileAtom> atoms;
     std::vector<std::string> types;  // the Sybyl type of each atom
@@ -106,8 +109,8 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
     bool counted = false;
     if (my_getline(in, line)) {
         const std::vector<std::string> counts = white_words(line);
-        counted = !counts.empty() && leading_int(counts[0], natoms) &&
-                  (counts.size() < 2 || leading_int(counts[1], nbonds));
+        counted = !counts.empty() && token_int(counts[0], natoms) &&
+                  (counts.size() < 2 || token_int(counts[1], nbonds));
     }
     if (!counted || natoms < 0 || nbonds < 0) {
         s.error = "its counts line is not valid:\n" + line;
@@ -120,10 +123,10 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
             // "atom count" lines, each followed by its "name value" lines.
             const std::vector<std::string> fields = white_words(line);
             int value = 0;
-            if (fields.size() < 2 || !leading_int(fields[1], value))
+            if (fields.size() < 2 || !token_int(fields[1], value))
                 continue;
             if (fields[0] != "charge") {
-                attributed = int_or_zero(fields[0]);
+                attributed = token_int_or_zero(fields[0]);
                 if (attributed < 1 || attributed > static_cast<int>(s.atoms.size())) {
                     s.error = "its atom attributes name an atom that it does not hold:\n" + line;
                     return;
@@ -139,11 +142,11 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
             auto atom_line = [&s](const std::string& text) {
                 const std::vector<std::string> fields = white_words(text);
                 FileAtom a;
-                if (fields.size() < 6 || !leading_double(fields[2], a.x) || !leading_double(fields[3], a.y) ||
-                    !leading_double(fields[4], a.z))
+                if (fields.size() < 6 || !token_double(fields[2], a.x) || !token_double(fields[3], a.y) ||
+                    !token_double(fields[4], a.z))
                     return false;
                 const std::string& type = fields[5];
-                a.symbol = type.substr(0, type.find('.'));
+                a.symbol = s.isotopes.plain(type.substr(0, type.find('.')));
                 s.atoms.push_back(a);
                 s.types.push_back(type);
                 return true;
@@ -154,7 +157,7 @@ void read_structure(std::istream& in, int n, Mol2Structure& s)
             auto bond_line = [&s, natoms](const std::string& text) {
                 const std::vector<std::string> fields = white_words(text);
                 int a = 0, b = 0;
-                if (fields.size() < 4 || !leading_int(fields[1], a) || !leading_int(fields[2], b))
+                if (fields.size() < 4 || !token_int(fields[1], a) || !token_int(fields[2], b))
                     return false;
                 const int order = bond_order(fields[3]);
                 if (order == INVALID_ORDER) {
@@ -282,8 +285,9 @@ void Finfo::write_mol2(std::string filename)
     for (int k = 0; k < n; ++k) {
         const int i = written.atom(k);
         const std::string symbol = get_element_name(atom->get_atomnum(i));
-        out << std::setw(6) << k + 1 << std::setw(3) << symbol << std::setprecision(4) << std::setw(10)
-            << atom->get_x(i) << std::setw(10) << atom->get_y(i) << std::setw(10) << atom->get_z(i) << "   "
+        const Eigen::Vector3d r = written_position(*atom, i);
+        out << std::setw(6) << k + 1 << std::setw(3) << symbol << std::setprecision(4) << std::setw(10) << r.x()
+            << std::setw(10) << r.y() << std::setw(10) << r.z() << "   "
             << std::left << std::setw(5) << sybyl.type(k) << std::right << "   1  LIG  " << std::setprecision(3)
             << std::setw(7) << atom->get_charge(i) << "\n";
     }
@@ -333,13 +337,18 @@ void Finfo::read_mol2(std::string filename, int n)
     // Atoms without an element (dummies, lone pairs) are not made; the bonds
     // that name them are passed over and the others keep their atoms.
     std::vector<int> index(s.atoms.size(), -1);
+    std::vector<std::string> left_out;
     for (std::size_t k = 0; k < s.atoms.size(); ++k) {
         const int before = atom->get_natom();
         if (make_file_atom(*atom, s.atoms[k]))
             index[k] = before;
+        else
+            left_out.push_back("atom " + std::to_string(k + 1) + ": " + s.types[k]);
     }
     for (const KekuleBond& b : s.bonds) {
         if (index[b.a] >= 0 && index[b.b] >= 0 && b.order > 0)
             atom->make_bond(index[b.a], index[b.b], b.order);
     }
+    s.isotopes.note("Mol2 File", filename);
+    report_left_out("Mol2 File", filename, left_out);
 }

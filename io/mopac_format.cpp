@@ -1,6 +1,8 @@
+#include "io/atom_lines.h"
 #include "io/atom_sweep.h"
 #include "io/coordinate_width.h"
 #include "io/finfo.h"
+#include "io/hydrogen_isotopes.h"
 #include "io/my_getline.h"
 #include "io/qm_tokens.h"
 #include "io/save_text.h"
@@ -20,6 +22,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // MOPAC input files, written in Cartesian or internal coordinates, and the
@@ -233,8 +236,9 @@ std::string cartesian_geometry(const Graph& g)
     std::ostringstream out;
     for (int k = 0; k < g.count(); ++k) {
         const int i = g.written.atom(k);
-        out << symbol_field(g.symbol(k)) << fixed_field(g.model.get_x(i), 12, 6) << "  1"
-            << fixed_field(g.model.get_y(i), 12, 6) << "  1" << fixed_field(g.model.get_z(i), 12, 6)
+        const Eigen::Vector3d r = written_position(g.model, i);
+        out << symbol_field(g.symbol(k)) << fixed_field(r.x(), 12, 6) << "  1" << fixed_field(r.y(), 12, 6) << "  1"
+            << fixed_field(r.z(), 12, 6)
             << (k == 0 ? "  1  99  0  0 " : "  1   0  0  0 ") << "\n";
     }
     return out.str();
@@ -243,6 +247,7 @@ std::string cartesian_geometry(const Graph& g)
 // --- Reading ---------------------------------------------------------------
 
 struct Entry {
+    std::string label;
     int atomnum = 0;
     double value[3] = {0.0, 0.0, 0.0};
     int ref[3] = {0, 0, 0};
@@ -252,7 +257,7 @@ struct Entry {
 int label_number(const std::string& label)
 {
     if (!label.empty() && std::all_of(label.begin(), label.end(), [](unsigned char c) { return std::isdigit(c); })) {
-        const int z = int_or_zero(label);
+        const int z = token_int_or_zero(label);
         return z == DUMMY || (z >= 1 && z <= 104) ? z : 0;
     }
     if (label == "X" || label == "XX")
@@ -262,32 +267,56 @@ int label_number(const std::string& label)
     return get_element_data(label, &z, &mass, &type) ? z : 0;
 }
 
-Entry entry_of(const std::vector<std::string>& t)
+// A value of a geometry line: 0 where the line has no such token; false
+// for a token that is no number ("0.9x572").
+template <typename T>
+bool value_of(const std::vector<std::string>& t, std::size_t k, T& value)
 {
-    Entry e;
-    e.atomnum = label_number(token_at(t, 0));
-    for (int v = 0; v < 3; ++v) {
-        e.value[v] = double_or_zero(token_at(t, 1 + 2 * v));
-        e.ref[v] = int_or_zero(token_at(t, 7 + v));
-    }
-    e.charge = double_or_zero(token_at(t, 10));
-    return e;
+    if (k >= t.size())
+        return true;
+    if constexpr (std::is_same_v<T, int>)
+        return token_int(t[k], value);
+    else
+        return token_double(t[k], value);
 }
 
-// Reads geometry lines from `i` into entries, up to the first line that
-// ends the geometry; returns them.
-std::vector<Entry> read_geometry(const std::vector<std::string>& lines, std::size_t i)
+// False when a token that should hold a number holds anything else.
+bool entry_of(const std::vector<std::string>& t, Entry& e)
 {
+    e.label = token_at(t, 0);
+    e.atomnum = label_number(e.label);
+    bool ok = true;
+    for (int v = 0; v < 3; ++v)
+        ok = value_of(t, 1 + 2 * v, e.value[v]) && value_of(t, 7 + v, e.ref[v]) && ok;
+    return value_of(t, 10, e.charge) && ok;
+}
+
+// The geometry lines from `start` on, up to the first line that ends the
+// geometry; `stop` is that line (lines.size() when the file ends first) and
+// `damaged` the first line whose numbers are not numbers (empty for none).
+struct Geometry {
     std::vector<Entry> entries;
+    std::size_t stop = 0;
+    std::string damaged;
+};
+
+Geometry read_geometry(const std::vector<std::string>& lines, std::size_t start)
+{
+    Geometry g;
+    std::size_t i = start;
     for (; i < lines.size(); ++i) {
         const std::vector<std::string> t = white_words(lines[i]);
-        if (t.empty() || (t.size() == 1 && entries.size() >= 4))
+        if (t.empty() || (t.size() == 1 && g.entries.size() >= 4))
             break;
         if (t.size() >= 2 && t[0] == "0")
             break;
-        entries.push_back(entry_of(t));
+        Entry e;
+        if (!entry_of(t, e) && g.damaged.empty())
+            g.damaged = lines[i];
+        g.entries.push_back(e);
     }
-    return entries;
+    g.stop = i;
+    return g;
 }
 
 // Whether the first line reads as label, number, integer, number, integer,
@@ -300,16 +329,18 @@ bool cartesian_marker(const std::string& line)
     for (int k = 1; k < 7; ++k) {
         double v = 0.0;
         int m = 0;
-        if (k % 2 == 1 ? !leading_double(t[k], v) : !leading_int(t[k], m))
+        if (k % 2 == 1 ? !token_double(t[k], v) : !token_int(t[k], m))
             return false;
     }
     int marker = 0;
-    return leading_int(t[7], marker) && marker == DUMMY;
+    return token_int(t[7], marker) && marker == DUMMY;
 }
 
-// Makes the atoms of the entries (dummies and unknown labels give none) and
-// bonds them; a geometry without any reference is read as Cartesian.
-void make_atoms(Atom& atom, std::vector<Entry> entries, bool cartesian, bool charges)
+// Makes the atoms of the entries (dummies give none; labels that name no
+// element, deuterium and tritium aside, are named in a box titled `box`)
+// and bonds them; a geometry without any reference is read as Cartesian.
+void make_atoms(Atom& atom, std::vector<Entry> entries, bool cartesian, bool charges, const std::string& box,
+                const std::string& file)
 {
     const int n = static_cast<int>(entries.size());
     if (n == 0)
@@ -332,15 +363,24 @@ void make_atoms(Atom& atom, std::vector<Entry> entries, bool cartesian, bool cha
         }
     }
     const int before = atom.get_natom();
+    HydrogenIsotopes isotopes;
+    std::vector<std::string> unknown;
     for (int r = 0; r < n; ++r) {
         const Entry& e = entries[r];
-        if (e.atomnum < 1 || e.atomnum == DUMMY)
+        if (e.atomnum == DUMMY)
             continue;
-        atom.make_atom(get_element_name(e.atomnum), x[r], y[r], z[r]);
-        if (charges && atom.get_natom() > before)
-            atom.set_charge(atom.get_natom() - 1, e.charge);
+        const std::string symbol = e.atomnum >= 1 ? get_element_name(e.atomnum) : isotopes.plain(e.label);
+        const int made = atom.get_natom();
+        if (atom.make_atom(symbol, x[r], y[r], z[r]) == made) {
+            unknown.push_back("atom " + std::to_string(r + 1) + ": " + e.label);
+            continue;
+        }
+        if (charges)
+            atom.set_charge(made, e.charge);
     }
     atom.mopaco(before, atom.get_natom());
+    isotopes.note(box, file);
+    report_left_out(box, file, unknown);
 }
 
 // The line after the header of job n (from 1) of an input file.
@@ -378,20 +418,28 @@ void Finfo::read_mopac(std::string file, int n)
 {
     std::vector<std::string> lines;
     if (!read_all_lines(file, lines)) {
-        message_note("Error opening Mopac file " + file);
+        message_box(MSG_WARNING, "Mopac File", file + " cannot be read; nothing was read.");
         return;
     }
     const std::size_t start = job_geometry_start(lines, std::max(1, n));
-    if (start >= lines.size() || white_words(lines[start]).empty())
+    if (start >= lines.size() || white_words(lines[start]).empty()) {
+        refuse_structure("Mopac File", file, n, "it holds no geometry after its keyword, title and comment lines");
         return;
-    make_atoms(*atom, read_geometry(lines, start), cartesian_marker(lines[start]), false);
+    }
+    const Geometry g = read_geometry(lines, start);
+    if (!g.damaged.empty()) {
+        refuse_structure("Mopac File", file, n, "this geometry line holds a value that is no number:\n" + g.damaged);
+        return;
+    }
+    make_atoms(*atom, g.entries, cartesian_marker(lines[start]), false, "Mopac File", file);
 }
 
 void Finfo::read_arcfile(std::string file, int n)
 {
     std::vector<std::string> lines;
-    if (!read_all_lines(file, lines)) {
-        message_note("Error reading Arc file " + file);
+    // MOPAC ends every line it writes: a last line without its end was cut.
+    if (!read_all_lines(file, lines, true)) {
+        message_box(MSG_WARNING, "Mopac Archive", file + " cannot be read; nothing was read.");
         return;
     }
     int found = 0;
@@ -399,7 +447,22 @@ void Finfo::read_arcfile(std::string file, int n)
     for (; i < lines.size(); ++i)
         if (token_at(white_words(lines[i]), 0) == "FINAL" && ++found == std::max(1, n))
             break;
-    if (i + 4 >= lines.size())
+    if (i == lines.size()) {
+        refuse_structure("Mopac Archive", file, n, "it holds no line FINAL GEOMETRY OBTAINED for it");
         return;
-    make_atoms(*atom, read_geometry(lines, i + 4), cartesian_marker(lines[i + 4]), true);
+    }
+    // The keywords, the title and a comment, then the geometry, which a
+    // blank line ends.
+    const Geometry g = i + 4 < lines.size() ? read_geometry(lines, i + 4) : Geometry{{}, lines.size(), {}};
+    if (g.stop == lines.size() || g.entries.empty()) {
+        refuse_structure("Mopac Archive", file, n,
+                         "it ends inside its final geometry, after " + std::to_string(g.entries.size()) +
+                             " atom lines: it was cut short");
+        return;
+    }
+    if (!g.damaged.empty()) {
+        refuse_structure("Mopac Archive", file, n, "this geometry line holds a value that is no number:\n" + g.damaged);
+        return;
+    }
+    make_atoms(*atom, g.entries, cartesian_marker(lines[i + 4]), true, "Mopac Archive", file);
 }

@@ -21,26 +21,26 @@ using Lines = std::vector<std::string>;
 double after_equals(const std::string& line)
 {
     const std::size_t e = line.find('=');
-    return e == std::string::npos ? 0.0 : double_or_zero(token_at(qm_tokens(line.substr(e + 1)), 0));
+    return e == std::string::npos ? 0.0 : token_double_or_zero(token_at(qm_tokens(line.substr(e + 1)), 0));
 }
 
 // The charge of the keyword line: the integer right after "CHARGE=".
 int keyword_charge(const std::string& line)
 {
     const std::size_t at = line.find("CHARGE=");
-    return at == std::string::npos ? 0 : int_or_zero(token_at(qm_tokens(line.substr(at + 7)), 0));
+    return at == std::string::npos ? 0 : token_int_or_zero(token_at(qm_tokens(line.substr(at + 7)), 0));
 }
 
 bool atom_line(const std::vector<std::string>& t, int number)
 {
     int k = 0;
-    return t.size() == 5 && leading_int(t[0], k) && k == number;
+    return t.size() == 5 && token_int(t[0], k) && k == number;
 }
 
 bool all_numbers(const std::vector<std::string>& t)
 {
     double v = 0.0;
-    return !t.empty() && std::all_of(t.begin(), t.end(), [&v](const std::string& w) { return leading_double(w, v); });
+    return !t.empty() && std::all_of(t.begin(), t.end(), [&v](const std::string& w) { return token_double(w, v); });
 }
 
 // MOPAC 22 prints the 3N - 6 (or 3N - 5) vibrations in blocks headed
@@ -54,7 +54,7 @@ void read_root_blocks(const Lines& lines, std::size_t& i, FreqData& freq)
         std::vector<int> roots;
         for (const std::string& w : qm_tokens(lines[i].substr(lines[i].find("Root No.") + 8))) {
             int r = 0;
-            if (leading_int(w, r))
+            if (token_int(w, r))
                 roots.push_back(r - 1);
         }
         // The frequencies: the first line of as many numbers as roots.
@@ -63,7 +63,7 @@ void read_root_blocks(const Lines& lines, std::size_t& i, FreqData& freq)
             if (t.size() == roots.size() && all_numbers(t)) {
                 for (std::size_t j = 0; j < roots.size(); ++j)
                     if (roots[j] >= 0 && roots[j] < modes)
-                        freq.set_frequency(roots[j], double_or_zero(t[j]));
+                        freq.set_frequency(roots[j], token_double_or_zero(t[j]));
                 ++i;
                 break;
             }
@@ -74,11 +74,11 @@ void read_root_blocks(const Lines& lines, std::size_t& i, FreqData& freq)
         for (; i < lines.size(); ++i) {
             const std::vector<std::string> t = qm_tokens(lines[i]);
             int row = 0;
-            if (t.size() != roots.size() + 1 || !leading_int(t[0], row) || !all_numbers(t))
+            if (t.size() != roots.size() + 1 || !token_int(t[0], row) || !all_numbers(t))
                 break;
             for (std::size_t j = 0; j < roots.size(); ++j)
                 if (roots[j] >= 0 && roots[j] < modes && row >= 1 && freq.get_mode_size(roots[j]) >= row)
-                    freq.set_normal_mode(roots[j], row - 1, double_or_zero(t[1 + j]));
+                    freq.set_normal_mode(roots[j], row - 1, token_double_or_zero(t[1 + j]));
         }
         while (i < lines.size() && qm_tokens(lines[i]).empty())
             ++i;
@@ -118,7 +118,7 @@ void Finfo::read_mopac_log(std::string file, int n)
             continue;
         symbols.push_back(t[1]);
         for (int k = 2; k < 5; ++k)
-            xyz.push_back(double_or_zero(t[k]));
+            xyz.push_back(token_double_or_zero(t[k]));
     }
     if (i >= lines.size()) {
         refuse_structure("Run Mopac", file, n,
@@ -159,13 +159,13 @@ void Finfo::read_mopac_log(std::string file, int n)
                 const int r = std::min(6, modes - k);
                 const std::vector<std::string> f = qm_tokens(lines[i + 1]);
                 for (int j = 0; j < r && j < static_cast<int>(f.size()); ++j)
-                    freqdata->set_frequency(k + j, double_or_zero(f[j]));
+                    freqdata->set_frequency(k + j, token_double_or_zero(f[j]));
                 i += 3;
                 for (int t = 0; t < modes && i < lines.size(); ++t, ++i) {
                     const std::vector<std::string> c = qm_tokens(lines[i]);
                     for (int j = 0; j < r && 1 + j < static_cast<int>(c.size()); ++j)
                         if (freqdata->get_mode_size(k + j) > t)
-                            freqdata->set_normal_mode(k + j, t, double_or_zero(c[1 + j]));
+                            freqdata->set_normal_mode(k + j, t, token_double_or_zero(c[1 + j]));
                 }
                 i += 5;
             }
@@ -176,7 +176,7 @@ void Finfo::read_mopac_log(std::string file, int n)
             const std::vector<std::string> t = qm_tokens(lines[i]);
             const std::size_t at = holds(lines[i], "T-DIPOLE") ? 1 : holds(lines[i], "TRANSITION DIPOLE") ? 2 : 0;
             if (at > 0 && mode < freqdata->get_num_intensity())
-                freqdata->set_intensity(mode++, double_or_zero(token_at(t, at)));
+                freqdata->set_intensity(mode++, token_double_or_zero(token_at(t, at)));
         }
     }
 
@@ -187,9 +187,9 @@ void Finfo::read_mopac_log(std::string file, int n)
     for (int a = 0, row = static_cast<int>(i) + 3; a < natom && row < static_cast<int>(lines.size()); ++a, ++row) {
         const std::vector<std::string> t = qm_tokens(lines[row]);
         int number = 0;
-        if (t.size() < 4 || !leading_int(t[0], number) || number != a + 1)
+        if (t.size() < 4 || !token_int(t[0], number) || number != a + 1)
             break;
-        atom->set_charge(a, double_or_zero(t[2]));
+        atom->set_charge(a, token_double_or_zero(t[2]));
     }
 
     // 5. The keyword line follows the fourth line of stars.
@@ -251,13 +251,13 @@ void Finfo::read_mopac_log(std::string file, int n)
                 return;
             const std::vector<std::string> e = qm_tokens(lines[i + 1]);
             for (int m = 0; m < r && m < static_cast<int>(e.size()); ++m)
-                orbdata->set_energy(first + m, double_or_zero(e[m]));
+                orbdata->set_energy(first + m, token_double_or_zero(e[m]));
             i += 2 + skip;
             for (int a = 0; a < norb && i < lines.size(); ++a, ++i) {
                 const std::vector<std::string> c = qm_tokens(lines[i]);
                 if (static_cast<int>(c.size()) == 3 + r)
                     for (int m = 0; m < r; ++m)
-                        orbdata->set_coef(a, first + m, double_or_zero(c[3 + m]));
+                        orbdata->set_coef(a, first + m, token_double_or_zero(c[3 + m]));
             }
         };
         for (int l = 0; l < blocks; ++l) {

@@ -6,7 +6,11 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fstream>
+#include <ios>
+#include <sys/stat.h>
+#include <system_error>
 #include <vector>
 
 std::istream& my_getline(std::istream& in, std::string& line)
@@ -16,25 +20,48 @@ std::istream& my_getline(std::istream& in, std::string& line)
     if (!guard)
         return in;
     std::streambuf* buffer = in.rdbuf();
-    for (;;) {
-        int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
-            return in;
+    // The file buffer reports a failed read of the system (a folder, a
+    // failing disk) by throwing; the stream reports it by its bad bit.
+    try {
+        for (;;) {
+            int c = buffer->sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                in.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+                return in;
+            }
+            if (c == '\n')
+                return in;
+            if (c == '\r') {
+                if (buffer->sgetc() == '\n')
+                    buffer->sbumpc();
+                return in;
+            }
+            if (line.size() == LINE_CAP) {
+                in.setstate(std::ios::failbit);
+                return in;
+            }
+            line += static_cast<char>(c);
         }
-        if (c == '\n')
-            return in;
-        if (c == '\r') {
-            if (buffer->sgetc() == '\n')
-                buffer->sbumpc();
-            return in;
-        }
-        if (line.size() == LINE_CAP) {
-            in.setstate(std::ios::failbit);
-            return in;
-        }
-        line += static_cast<char>(c);
+    } catch (const std::ios_base::failure&) {
+        in.setstate(std::ios::badbit | std::ios::failbit);
+        return in;
     }
+}
+
+std::string input_file_problem(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(st.st_mode))
+        return "it is a pipe, not a file";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return "it is a device, not a file";
+    if (!S_ISREG(st.st_mode))
+        return "it is not a regular file";
+    return {};
 }
 
 namespace {
@@ -76,6 +103,10 @@ struct Checked {
 
 bool lines_fit(const std::string& path)
 {
+    if (const std::string why = input_file_problem(path); !why.empty()) {
+        message_box(MSG_WARNING, "Read File", path + " cannot be read: " + why + ". Nothing was read.");
+        return false;
+    }
     thread_local Checked checked;
     const QFileInfo info(QFile::decodeName(path.c_str()));
     const qint64 time = info.lastModified().toMSecsSinceEpoch();
@@ -84,7 +115,15 @@ bool lines_fit(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return true;
+    errno = 0;
     const long long line = first_long_line(in);
+    if (in.bad()) {
+        const int error = errno != 0 ? errno : EIO;
+        message_box(MSG_WARNING, "Read File",
+                    path + " cannot be read: the system failed to read it (" +
+                        std::system_category().message(error) + "). Nothing was read.");
+        return false;
+    }
     if (line > 0) {
         message_box(MSG_WARNING, "Read File",
                     "Line " + std::to_string(line) + " of " + path +

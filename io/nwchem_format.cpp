@@ -1,5 +1,8 @@
+#include "io/atom_lines.h"
 #include "io/coordinate_width.h"
+#include "io/file_atom.h"
 #include "io/finfo.h"
+#include "io/hydrogen_isotopes.h"
 #include "io/my_getline.h"
 #include "io/qm_tokens.h"
 #include "io/save_text.h"
@@ -90,8 +93,9 @@ void Finfo::write_nwchem(std::string file, Atom* model, QString task, QString ba
     out << "geometry \n";
     for (int k = 0; k < written.count(); ++k) {
         const int i = written.atom(k);
-        out << text_field(get_element_name(model->get_atomnum(i)), 5) << coordinate_field(model->get_x(i), 10, 6)
-            << coordinate_field(model->get_y(i), 10, 6) << coordinate_field(model->get_z(i), 10, 6) << "\n";
+        const Eigen::Vector3d r = written_position(*model, i);
+        out << text_field(get_element_name(model->get_atomnum(i)), 5) << coordinate_field(r.x(), 10, 6)
+            << coordinate_field(r.y(), 10, 6) << coordinate_field(r.z(), 10, 6) << "\n";
     }
     out << "end \n\n";
     if (charge != 0)
@@ -127,22 +131,48 @@ void Finfo::read_nwchem_input(std::string file)
     bool found = false;
     while (!found && my_getline(in, line))
         found = line.find("geometry") != std::string::npos;
-    if (!found)
+    const std::string box = "NWChem Input";
+    if (!found) {
+        refuse_structure(box, file, 1, "it holds no geometry block");
         return;
+    }
     const double scale = bohr_units(line) ? ANGSTROM_PER_BOHR : 1.0;
-    const int before = atom->get_natom();
-    while (my_getline(in, line)) {
+    // The block is checked whole before any atom enters the model.
+    std::vector<FileAtom> atoms;
+    HydrogenIsotopes isotopes;
+    bool ended = false;
+    while (!ended && my_getline(in, line)) {
+        ended = Tokenizer(lower_case(line), " \t\r").split() == std::vector<std::string>{"end"};
         const std::vector<std::string> t = qm_tokens(line);
-        if (t.size() == 4) {
-            const std::string symbol = label_element(t[0]);
-            if (!symbol.empty())
-                atom->make_atom(symbol, scale * double_or_zero(t[1]), scale * double_or_zero(t[2]),
-                                scale * double_or_zero(t[3]));
+        if (ended || t.size() != 4)
+            continue;
+        FileAtom a;
+        if (!token_double(t[1], a.x) || !token_double(t[2], a.y) || !token_double(t[3], a.z)) {
+            refuse_structure(box, file, 1, "this line of its geometry holds a coordinate that is no number:\n" + line);
+            return;
         }
-        if (Tokenizer(lower_case(line), " \t\r").split() == std::vector<std::string>{"end"})
-            break;
+        a.symbol = label_element(t[0]);
+        if (a.symbol.empty())
+            a.symbol = isotopes.plain(t[0]);
+        atoms.push_back(a);
+    }
+    if (!ended) {
+        refuse_structure(box, file, 1,
+                         "it ends inside its geometry block, after " + std::to_string(atoms.size()) +
+                             " atoms, without its end: it was cut short");
+        return;
+    }
+    const int before = atom->get_natom();
+    std::vector<std::string> left_out;
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+        const FileAtom& a = atoms[k];
+        const int made = atom->get_natom();
+        if (atom->make_atom(a.symbol, scale * a.x, scale * a.y, scale * a.z) == made)
+            left_out.push_back("atom " + std::to_string(k + 1) + ": " + a.symbol);
     }
     atom->mopaco(before, atom->get_natom());
+    isotopes.note(box, file);
+    report_left_out(box, file, left_out);
 }
 
 void Finfo::read_nwchem_output(std::string, int) {}

@@ -1,6 +1,7 @@
 #include "io/coordinate_width.h"
 #include "io/file_atom.h"
 #include "io/finfo.h"
+#include "io/hydrogen_isotopes.h"
 #include "io/my_getline.h"
 #include "io/save_text.h"
 #include "io/token_numbers.h"
@@ -184,8 +185,10 @@ RuleType residue_rule(const std::string& name, const std::string& res)
         return {5};
     if (in(name, {"HN", "DN"}))
         return {23};
-    if (starts_with(name, "H") ||
-        (name.size() > 1 && std::isdigit(static_cast<unsigned char>(name[0])) && name[1] == 'H'))
+    // Deuterium stands where hydrogen stands (DD21 for HD21).
+    auto hydrogen_letter = [](char c) { return c == 'H' || c == 'D'; };
+    if ((!name.empty() && hydrogen_letter(name[0])) ||
+        (name.size() > 1 && std::isdigit(static_cast<unsigned char>(name[0])) && hydrogen_letter(name[1])))
         return {5};
     if (in(name, {"SG", "SD", "S"}))
         return {15};
@@ -225,8 +228,8 @@ void cut_at_digit(std::string& name)
 // record without an element column, by the convention of the PDB: a
 // one-letter element's name starts in column 14, a two-letter element's in
 // column 13 (" CA " is carbon, "CA  " calcium), and a name of four
-// characters that starts with H is a hydrogen (HD21). Empty when the name
-// gives no element.
+// characters that starts with H, or D for deuterium, is a hydrogen isotope
+// (HD21, DD21). Empty when the name gives no element.
 std::string element_of_name_field(const std::string& field)
 {
     auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
@@ -238,11 +241,35 @@ std::string element_of_name_field(const std::string& field)
         return letter(f[1]) ? std::string(1, upper(f[1])) : "";
     if (!letter(f[0]))
         return "";
-    if (upper(f[0]) == 'H' && f[3] != ' ')
-        return "H";
+    if ((upper(f[0]) == 'H' || upper(f[0]) == 'D') && f[3] != ' ')
+        return std::string(1, upper(f[0]));
     if (!letter(f[1]))
         return std::string(1, upper(f[0]));
     return std::string{upper(f[0]), lower(f[1])};
+}
+
+// The element of a one-atom ion residue of the simulation programs, whose
+// atom names read as other elements or as none (CHARMM's POT would be
+// polonium, SOD nothing); empty for any other residue.
+std::string ion_residue_element(const std::string& residue)
+{
+    static const struct {
+        const char* residue;
+        const char* element;
+    } ions[] = {
+        // CHARMM
+        {"SOD", "Na"}, {"POT", "K"}, {"CLA", "Cl"}, {"CAL", "Ca"}, {"CES", "Cs"}, {"ZN2", "Zn"},
+        {"LIT", "Li"}, {"RUB", "Rb"}, {"BAR", "Ba"}, {"CD2", "Cd"},
+        // AMBER and GROMACS, old and new
+        {"Na+", "Na"}, {"K+", "K"}, {"Cl-", "Cl"}, {"Li+", "Li"}, {"Rb+", "Rb"}, {"Cs+", "Cs"},
+        {"Mg+", "Mg"}, {"F-", "F"}, {"Br-", "Br"}, {"I-", "I"}, {"NA+", "Na"}, {"CL-", "Cl"},
+        {"IOD", "I"}, {"NA", "Na"}, {"CL", "Cl"}, {"K", "K"}, {"LI", "Li"}, {"RB", "Rb"}, {"CS", "Cs"},
+        {"MG", "Mg"}, {"ZN", "Zn"}, {"CA", "Ca"}, {"BR", "Br"}, {"F", "F"},
+    };
+    for (const auto& ion : ions)
+        if (residue == ion.residue)
+            return ion.element;
+    return {};
 }
 
 // The name field of a label, four columns wide.
@@ -312,7 +339,7 @@ int element_mark(const std::string& element, const std::string& name)
 bool coordinate_field(const std::string& line, int start, double& value)
 {
     const std::vector<std::string> words = white_words(Finfo::ReadPDBChar(line, start, 8));
-    return words.size() == 1 && leading_double(words[0], value) &&
+    return words.size() == 1 && token_double(words[0], value) &&
            words[0].find_first_not_of("+-.0123456789eE") == std::string::npos;
 }
 
@@ -321,7 +348,7 @@ double field_double(const std::string& line, int start, int width, double fallba
 {
     const std::vector<std::string> words = white_words(Finfo::ReadPDBChar(line, start, width));
     double value = fallback;
-    return words.size() == 1 && leading_double(words[0], value) ? value : fallback;
+    return words.size() == 1 && token_double(words[0], value) ? value : fallback;
 }
 
 // The formal charge of columns 79-80: a digit and its sign ("2+", "1-"), the
@@ -343,7 +370,7 @@ int charge_field(const std::string& line)
 }
 
 // One ATOM or HETATM record; backbone marks only for ATOM records.
-int process_record(Finfo& f, const std::string& line, bool backbone)
+int process_record(Finfo& f, const std::string& line, bool backbone, HydrogenIsotopes& isotopes)
 {
     if (line.size() <= Z_FIELD)
         return 0;
@@ -366,6 +393,8 @@ int process_record(Finfo& f, const std::string& line, bool backbone)
         mark = element_mark(element, name);
         name = element;
         cut_at_digit(name);
+    } else if (const std::string ion = ion_residue_element(trim_blanks(residue)); !ion.empty()) {
+        name = ion;
     } else {
         // The residue rules know the names of the standard residues; any
         // other name gives its element by where it starts.
@@ -373,7 +402,15 @@ int process_record(Finfo& f, const std::string& line, bool backbone)
         f.get_atomtype(name, residue, code, mmx, mark);
         name = mmx > 0 ? name : element_of_name_field(Finfo::ReadPDBChar(line, 12, 4));
     }
-    a.symbol = name;
+    // The residue rules give a deuterium name (D, DD21, 1DD2) hydrogen's
+    // type: it is counted with the isotopes all the same.
+    if (element.empty() && name == "H") {
+        const std::string given = trim_blanks(Finfo::ReadPDBChar(line, 12, 4));
+        const std::size_t letter = given.find_first_not_of("0123456789");
+        if (letter != std::string::npos && (given[letter] == 'D' || given[letter] == 'T'))
+            name = given.substr(letter, 1);
+    }
+    a.symbol = isotopes.plain(name);
     const int before = f.atom->get_natom();
     if (make_file_atom(*f.atom, a)) {
         if (backbone && mark > 0)
@@ -406,7 +443,7 @@ std::vector<int> conect_serials(const std::string& line)
     });
     if (apart) {
         for (const std::string& w : words)
-            serials.push_back(int_or_zero(w));
+            serials.push_back(token_int_or_zero(w));
         return serials;
     }
     for (std::size_t start = 6; start < line.size(); start += CONECT_FIELD) {
@@ -420,12 +457,14 @@ std::vector<int> conect_serials(const std::string& line)
 
 int Finfo::process_pdbatom(std::string line)
 {
-    return process_record(*this, line, true);
+    HydrogenIsotopes isotopes;
+    return process_record(*this, line, true, isotopes);
 }
 
 int Finfo::process_hetatom(std::string line)
 {
-    return process_record(*this, line, false);
+    HydrogenIsotopes isotopes;
+    return process_record(*this, line, false, isotopes);
 }
 
 namespace {
@@ -483,8 +522,9 @@ void Finfo::write_pdb(std::string filename)
         }
         // The element stands in columns 77-78 alone: columns 73-76 hold the
         // segment, which only a read file gives.
-        out << std::setprecision(3) << std::setw(8) << atom->get_x(i) << std::setw(8) << atom->get_y(i)
-            << std::setw(8) << atom->get_z(i) << std::setprecision(2) << std::setw(6)
+        const Eigen::Vector3d r = written_position(*atom, i);
+        out << std::setprecision(3) << std::setw(8) << r.x() << std::setw(8) << r.y() << std::setw(8) << r.z()
+            << std::setprecision(2) << std::setw(6)
             << (labelled ? label.occupancy : 1.0) << std::setw(6) << (labelled ? label.b_factor : 0.0) << "      "
             << std::left << std::setw(4) << (labelled ? label.segment.substr(0, 4) : std::string()) << std::right
             << std::setw(2) << symbol << charge_text(written.charge(k)) << "\n";
@@ -523,8 +563,17 @@ void Finfo::read_pdb(std::string filename, int n)
         return;
     }
     std::string line;
+    // A last line without its end, unless it is the END record, is a cut
+    // record: the file was cut short inside it.
+    bool unended = false;
+    auto next_line = [&]() {
+        if (!my_getline(file, line))
+            return false;
+        unended = !line_ended(file);
+        return true;
+    };
     bool reading = n <= 1;
-    for (int counted = 0; !reading && my_getline(file, line);) {
+    for (int counted = 0; !reading && next_line();) {
         if (counted < n - 1 && (first_token_is(line, "HEADER") || first_token_is(line, "MODEL")))
             ++counted;
         else if (counted == n - 1 && (first_token_is(line, "END") || first_token_is(line, "ENDMDL")))
@@ -540,10 +589,16 @@ void Finfo::read_pdb(std::string filename, int n)
     std::vector<std::string> records;
     std::vector<std::string> conect;
     bool model_ended = false;
-    while (reading && my_getline(file, line)) {
+    const std::string cut = "the file ends inside its last record, which has no line end, and holds no END record: "
+                            "it was cut short";
+    while (reading && next_line()) {
         model_ended = first_token_is(line, "ENDMDL");
         if (model_ended || first_token_is(line, "END"))
             break;
+        if (unended) {
+            refuse(cut, line);
+            return;
+        }
         const bool atom_record = starts_with(line, "ATOM") || first_token_is(line, "ATOM");
         const bool het_record = starts_with(line, "HETATM") || first_token_is(line, "HETATM");
         if (atom_record || het_record || first_token_is(line, "TER"))
@@ -563,7 +618,7 @@ void Finfo::read_pdb(std::string filename, int n)
         }
     }
     // The bonds of every model of a file stand after the last one.
-    for (bool in_model = false; model_ended && my_getline(file, line);) {
+    for (bool in_model = false; model_ended && next_line();) {
         if (first_token_is(line, "MODEL"))
             in_model = true;
         else if (first_token_is(line, "ENDMDL"))
@@ -572,6 +627,14 @@ void Finfo::read_pdb(std::string filename, int n)
             break;
         else if (!in_model && (starts_with(line, "CONECT") || first_token_is(line, "CONECT")))
             conect.push_back(line);
+    }
+    if (file.bad()) {
+        refuse("the system failed to read the file", "");
+        return;
+    }
+    if (reading && unended && !first_token_is(line, "END") && !first_token_is(line, "ENDMDL")) {
+        refuse(cut, line);
+        return;
     }
     // The atom records by serial, and the bonds the CONECT records list
     // between them (record positions, from 0).
@@ -607,6 +670,7 @@ void Finfo::read_pdb(std::string filename, int n)
     // alternate location it names and those without one.
     std::map<std::string, char> kept_location;
     int other_locations = 0;
+    HydrogenIsotopes isotopes;
     std::vector<std::string> no_element;
     for (std::size_t r = 0; r < records.size(); ++r) {
         const std::string& record = records[r];
@@ -619,9 +683,9 @@ void Finfo::read_pdb(std::string filename, int n)
             }
         }
         if (starts_with(record, "HETATM") || first_token_is(record, "HETATM")) {
-            process_hetatom(record);
+            process_record(*this, record, false, isotopes);
         } else if (starts_with(record, "ATOM") || first_token_is(record, "ATOM")) {
-            process_pdbatom(record);
+            process_record(*this, record, true, isotopes);
         } else {
             if (last_made >= 0) {
                 ResidueLabel label = atom->get_residue_label(last_made);
@@ -656,6 +720,7 @@ void Finfo::read_pdb(std::string filename, int n)
             text += "\n...";
         message_box(MSG_WARNING, "PDB File", text);
     }
+    isotopes.note("PDB File", filename);
     if (other_locations > 0)
         message_box(MSG_INFORMATION, "PDB File",
                     filename +

@@ -28,16 +28,14 @@ bool read_all_lines(const std::string& path, std::vector<std::string>& lines, bo
     if (!in)
         return false;
     std::string line;
-    while (my_getline(in, line))
+    bool ended = true;
+    while (my_getline(in, line)) {
         lines.push_back(line);
-    if (ended_only && !lines.empty()) {
-        in.clear();
-        in.seekg(-1, std::ios::end);
-        char last = 0;
-        if (in.get(last) && last != '\n' && last != '\r')
-            lines.pop_back();
+        ended = line_ended(in);
     }
-    return true;
+    if (ended_only && !ended)
+        lines.pop_back();
+    return !in.bad();
 }
 
 std::string lower_case(std::string text)

@@ -41,8 +41,9 @@ std::string lower_case(std::string text);
 bool open_fch(const std::string& path, std::ifstream& in, long long& size);
 
 // Every line of a file, whatever its line ends; false when it cannot be
-// opened. With ended_only a last line without its end is left out: the
-// programs end every line they write, so such a line was cut.
+// opened or the system fails to read it. With ended_only a last line
+// without its end is left out: the programs end every line they write, so
+// such a line was cut.
 bool read_all_lines(const std::string& path, std::vector<std::string>& lines, bool ended_only = false);
 
 #endif

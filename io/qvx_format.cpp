@@ -88,9 +88,9 @@ std::string type_token(const Atom& m, const Atom_k* types, int i, Field field)
 void atom_line(std::ostringstream& out, const Atom& m, const Atom_k* types, const WrittenAtoms& written,
                int i, Field field)
 {
-    out << "AT " << i + 1 << ' ' << type_token(m, types, i, field) << ' ' << std::setprecision(4)
-        << std::setw(10) << m.get_x(i) << ' ' << std::setw(10) << m.get_y(i) << ' '
-        << std::setw(10) << m.get_z(i) << " B";
+    const Eigen::Vector3d r = written_position(m, i);
+    out << "AT " << i + 1 << ' ' << type_token(m, types, i, field) << ' ' << std::setprecision(4) << std::setw(10)
+        << r.x() << ' ' << std::setw(10) << r.y() << ' ' << std::setw(10) << r.z() << " B";
     for (const Partner p : m.partners(i)) {
         if (p.atom < m.get_natom())
             out << ' ' << p.atom + 1 << ' ' << p.order;

@@ -79,6 +79,29 @@ bool append_text(const std::string& path, const std::string& text)
     return report_failed_save(path, reason, cut_back);
 }
 
+// A device or a pipe (/dev/null, /dev/stdout) holds no file to keep or to
+// replace: the text goes straight to it, and a device that refuses it (a
+// full one) is named.
+bool stream_text(const std::string& path, const std::string& text)
+{
+    // A pipe without a reader refuses at once instead of waiting for one.
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return report_failed_save(path, system_words(errno), false);
+    const int flags = fcntl(fd, F_GETFL);
+    std::string reason = flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? system_words(errno)
+                                                                                    : write_all(fd, text);
+    if (close(fd) != 0 && reason.empty())
+        reason = system_words(errno);
+    return reason.empty() || report_failed_save(path, reason, false);
+}
+
+bool is_stream(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 bool replace_text(const std::string& path, const std::string& text)
 {
     PendingFile file(path);
@@ -106,6 +129,8 @@ bool report_failed_save(const std::string& path, const std::string& reason, bool
 
 bool save_text(const std::string& path, const std::string& text, bool append)
 {
+    if (is_stream(path))
+        return stream_text(path, text);
     return append ? append_text(path, text) : replace_text(path, text);
 }
 

@@ -5,7 +5,8 @@
 // costs the user a file: overwriting goes to a new version beside the file
 // (PendingFile) that replaces it only after every byte is written and on
 // disk; appending adds the block to the end and, when any of it fails, cuts
-// the file back to its old length. Paths are bytes, passed to the system as
+// the file back to its old length. A device or a pipe is written straight
+// into, having no file to keep. Paths are bytes, passed to the system as
 // they are.
 
 #include <functional>

@@ -2,6 +2,7 @@
 #include "io/driver_records.h"
 #include "io/file_atom.h"
 #include "io/finfo.h"
+#include "io/hydrogen_isotopes.h"
 #include "io/my_getline.h"
 #include "io/record_index.h"
 #include "io/save_text.h"
@@ -33,6 +34,8 @@
 namespace {
 // The V2000 count fields are three characters wide.
 constexpr int V2000_LIMIT = 999;
+// The bond stereo code of a double bond drawn as either E or Z.
+constexpr int EITHER_STEREO = 3;
 
 bool contains(const std::string& line, const char* text)
 {
@@ -52,6 +55,7 @@ int charge_code(const WrittenAtoms& written, int k)
 
 struct SdfBond {
     int a, b, order;
+    bool either = false;  // stereo 3 (a double bond's "either")
 };
 
 struct SdfTorsion {
@@ -75,6 +79,7 @@ struct SdfRecord {
     bool has_energy = false;
     double energy = 0.0;
     bool aromatic = false;
+    HydrogenIsotopes isotopes;
     std::string error;  // empty when the record can be used
 };
 
@@ -155,19 +160,23 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
                 xyz.push_back(std::move(piece));
         }
         // A coordinate such as "nan" or "inf" is no number: the atom would
-        // stand at the origin, named by its coordinate.
-        if (xyz.size() < 3) {
+        // stand at the origin, named by its coordinate; nor is "0.9x572".
+        FileAtom a;
+        if (xyz.size() < 3 || !token_double(xyz[0], a.x) || !token_double(xyz[1], a.y) ||
+            !token_double(xyz[2], a.z)) {
             r.error = "atom " + std::to_string(k + 1) + " has no three numbers for its coordinates:\n" + line;
             return;
         }
         auto field = [&fields, f](std::size_t k) {
             return f + k < fields.size() ? fields[f + k] : std::string();
         };
-        FileAtom a;
-        a.symbol = field(0);
-        a.x = double_or_zero(xyz[0]);
-        a.y = double_or_zero(xyz[1]);
-        a.z = double_or_zero(xyz[2]);
+        a.symbol = r.isotopes.plain(field(0));
+        int z = 0, mmx = 0;
+        double mass = 0.0;
+        if (!get_element_data(a.symbol, &z, &mass, &mmx)) {
+            r.error = "atom " + std::to_string(k + 1) + " is " + a.symbol + ", which is no element:\n" + line;
+            return;
+        }
         // The model is centred after reading, which would bring a molecule
         // from beyond any real distance to the origin unseen.
         if (!coordinate_in_range(a.x) || !coordinate_in_range(a.y) || !coordinate_in_range(a.z)) {
@@ -175,7 +184,7 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
                       " has a coordinate that lies farther than 1000000 angstrom from the origin:\n" + line;
             return;
         }
-        const int code = int_or_zero(field(2));
+        const int code = token_int_or_zero(field(2));
         a.radical = code == 4;
         a.charge = code == 0 || code == 4 ? 0 : 4 - code;
         r.atoms.push_back(a);
@@ -187,6 +196,7 @@ void read_atoms_and_bonds(std::istream& in, SdfRecord& r)
             return;
         }
         SdfBond b{column_int(line, 0), column_int(line, 3), column_int(line, 6)};
+        b.either = b.order == 2 && column_int(line, 9) == EITHER_STEREO;
         if (b.a < 1 || b.a > natoms || b.b < 1 || b.b > natoms || b.a == b.b) {
             r.error = "bond " + std::to_string(k + 1) + " does not join two atoms of the record:\n" + line;
             return;
@@ -232,19 +242,19 @@ void read_properties(std::istream& in, SdfRecord& r)
         if (charges || contains(line, "M  RAD")) {
             std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
             for (std::size_t k = 3; k + 1 < t.size(); k += 2) {
-                const int a = int_or_zero(t[k]);
+                const int a = token_int_or_zero(t[k]);
                 if (a < 1 || a > natoms) {
                     r.error = std::string(charges ? "a charge" : "a radical") + " names atom " + t[k] +
                               ", which is not in the record:\n" + line;
                     return;
                 }
-                (charges ? r.charges : r.radicals).emplace_back(a, int_or_zero(t[k + 1]));
+                (charges ? r.charges : r.radicals).emplace_back(a, token_int_or_zero(t[k + 1]));
             }
         }
         if (contains(line, "<DD>") && my_getline(in, line)) {
             std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
             if (t.size() >= 10) {
-                auto v = [&t](int k) { return int_or_zero(t[k]); };
+                auto v = [&t](int k) { return token_int_or_zero(t[k]); };
                 r.torsions.push_back({v(0), v(1), v(2), v(3), v(5), v(7), v(9)});
             } else {
                 message_note("driven torsion skipped: " + line);
@@ -259,19 +269,19 @@ void read_properties(std::istream& in, SdfRecord& r)
         if (contains(line, "<energy>") && my_getline(in, line)) {
             r.has_energy = true;
             const std::vector<std::string> value = white_words(line);
-            r.energy = value.empty() ? 0.0 : double_or_zero(value[0]);
+            r.energy = value.empty() ? 0.0 : token_double_or_zero(value[0]);
         }
         if (contains(line, "<METALDATA>")) {
             while ((more = static_cast<bool>(my_getline(in, line))) && contains(line, "Metal")) {
                 std::vector<std::string> t = Tokenizer(line, STANDARD_DELIMITERS).split();
                 if (t.size() != 4)
                     continue;
-                const int a = int_or_zero(t[1]);
+                const int a = token_int_or_zero(t[1]);
                 if (a < 1 || a > natoms) {
                     r.error = "a metal mark names atom " + t[1] + ", which is not in the record:\n" + line;
                     return;
                 }
-                r.metals.emplace_back(a, int_or_zero(t[3]));
+                r.metals.emplace_back(a, token_int_or_zero(t[3]));
             }
             // The line that ends the list is examined only for the record's end.
             if (!more || contains(line, "$$$$"))
@@ -349,8 +359,9 @@ void Finfo::write_sdf(std::string filename)
         const int i = written.atom(k);
         const int code = charge_code(written, k);
         const int listed = written.charge(k);
-        out << std::fixed << std::setprecision(4) << std::setw(10) << atom->get_x(i) << std::setw(10)
-            << atom->get_y(i) << std::setw(10) << atom->get_z(i) << " " << std::left << std::setw(2)
+        const Eigen::Vector3d r = written_position(*atom, i);
+        out << std::fixed << std::setprecision(4) << std::setw(10) << r.x() << std::setw(10) << r.y() << std::setw(10)
+            << r.z() << " " << std::left << std::setw(2)
             << get_element_name(atom->get_atomnum(i)) << std::right << "  0" << std::setw(3) << code
             << "  0  0  0  0 \n";
         if (listed != 0)
@@ -359,7 +370,8 @@ void Finfo::write_sdf(std::string filename)
             radicals.emplace_back(k + 1, 2);
     }
     for (const Line& b : bonds)
-        out << std::setw(3) << b.a << std::setw(3) << b.b << std::setw(3) << b.order << "  0\n";
+        out << std::setw(3) << b.a << std::setw(3) << b.b << std::setw(3) << b.order << std::setw(3)
+            << (written.either_double(b.a - 1, b.b - 1) ? EITHER_STEREO : 0) << "\n";
     // Readers take every charge and radical from these lists once a record
     // has them, so a radical is listed beside the charges.
     write_property_lists(out, "M  CHG", charges);
@@ -469,12 +481,6 @@ void Finfo::read_sdf(std::string filename, int n)
 
     int made = 0;
     for (const FileAtom& a : r.atoms) {
-        int mmx = -1, z = 0;
-        double mass = 0.0;
-        if (!get_element_data(a.symbol, &z, &mass, &mmx)) {
-            message_note("unknown element " + a.symbol + ": atoms from " + std::to_string(made + 1) + " on not read");
-            break;
-        }
         if (!make_file_atom(*atom, a))
             break;
         ++made;
@@ -484,8 +490,14 @@ void Finfo::read_sdf(std::string filename, int n)
             atom->set_flags(base + a - 1, METAL_MARK | metal_bits(code));
     }
     for (const SdfBond& b : r.bonds) {
-        if (b.a <= made && b.b <= made)
-            make_read_bond(*atom, b.a + base - 1, b.b + base - 1, b.order);
+        if (b.a > made || b.b > made)
+            continue;
+        make_read_bond(*atom, b.a + base - 1, b.b + base - 1, b.order);
+        if (b.either) {
+            atom->set_flags(b.a + base - 1, EITHER_DOUBLE);
+            atom->set_flags(b.b + base - 1, EITHER_DOUBLE);
+        }
     }
+    r.isotopes.note("SDF File", filename);
     atom->centerMolecule();
 }

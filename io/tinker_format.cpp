@@ -33,7 +33,7 @@ int header_count(const std::string& line, std::string* title = nullptr)
 {
     const std::size_t start = line.find_first_not_of(" \t");
     const std::size_t stop = start == std::string::npos ? start : line.find_first_of(" \t", start);
-    int count = start == std::string::npos ? 0 : int_or_zero(line.substr(start, stop - start));
+    int count = start == std::string::npos ? 0 : token_int_or_zero(line.substr(start, stop - start));
     if (title && stop != std::string::npos) {
         const std::size_t from = line.find_first_not_of(" \t", stop);
         if (from != std::string::npos)

@@ -35,9 +35,9 @@ FileAtom tm_atom(const std::vector<std::string>& t)
     FileAtom a;
     a.symbol = t[3];
     a.symbol[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(a.symbol[0])));
-    a.x = ANGSTROM_PER_BOHR * double_or_zero(t[0]);
-    a.y = ANGSTROM_PER_BOHR * double_or_zero(t[1]);
-    a.z = ANGSTROM_PER_BOHR * double_or_zero(t[2]);
+    a.x = ANGSTROM_PER_BOHR * token_double_or_zero(t[0]);
+    a.y = ANGSTROM_PER_BOHR * token_double_or_zero(t[1]);
+    a.z = ANGSTROM_PER_BOHR * token_double_or_zero(t[2]);
     return a;
 }
 
@@ -69,7 +69,7 @@ double frequency_value(std::string token)
     const std::size_t i = token.find('i');
     if (i != std::string::npos)
         token[i] = '-';
-    return double_or_zero(token);
+    return token_double_or_zero(token);
 }
 }  // namespace
 
@@ -163,7 +163,7 @@ void read_mode_tables(std::istream& in, int natom, StagedVibrations& v)
         if (t.size() <= 10)
             for (std::size_t j = 0; j + 4 < t.size(); ++j)
                 if (const int m = mode_of(j, block); m >= 0)
-                    v.intensities.push_back({m, -1, double_or_zero(t[j + 4])});
+                    v.intensities.push_back({m, -1, token_double_or_zero(t[j + 4])});
         const int first_mode = MODES_PER_TABLE * block;
         const int last_mode = std::min(modes, first_mode + MODES_PER_TABLE);
         const std::size_t columns = static_cast<std::size_t>(std::max(0, last_mode - first_mode));
@@ -178,7 +178,7 @@ void read_mode_tables(std::istream& in, int natom, StagedVibrations& v)
                 whole = whole && row.size() >= first + columns;
                 for (std::size_t j = 0; whole && j + first < row.size(); ++j)
                     if (const int m = mode_of(j, block); m >= 0)
-                        v.components.push_back({m, 3 * k + axis, double_or_zero(row[j + first])});
+                        v.components.push_back({m, 3 * k + axis, token_double_or_zero(row[j + first])});
             }
         }
         if (!whole) {

@@ -67,7 +67,7 @@ void read_mode_blocks(std::istream& in, int modes, StagedVibrations& v)
             const long mode = 5L * block + static_cast<long>(j);
             if (mode >= modes)
                 break;
-            (freq ? v.frequencies : v.intensities).push_back({static_cast<int>(mode), -1, double_or_zero(t[j + 1])});
+            (freq ? v.frequencies : v.intensities).push_back({static_cast<int>(mode), -1, token_double_or_zero(t[j + 1])});
         }
         if (!intensity)
             continue;
@@ -80,7 +80,7 @@ void read_mode_blocks(std::istream& in, int modes, StagedVibrations& v)
                 const long mode = 5L * block + static_cast<long>(j);
                 if (mode >= modes)
                     break;
-                v.components.push_back({static_cast<int>(mode), r, double_or_zero(row[j + 1])});
+                v.components.push_back({static_cast<int>(mode), r, token_double_or_zero(row[j + 1])});
             }
         }
         if (!whole) {
@@ -120,12 +120,12 @@ void Finfo::read_vib(std::string file)
                         v.cut = "Current Structure block";
                     break;
                 }
-                const int z = int_or_zero(t[1]);
+                const int z = token_int_or_zero(t[1]);
                 if (z < 1 || z > NELEMENTS)
                     ++skipped;
                 else
-                    v.atoms.push_back({get_element_name(z), double_or_zero(t[2]), double_or_zero(t[3]),
-                                       double_or_zero(t[4])});
+                    v.atoms.push_back({get_element_name(z), token_double_or_zero(t[2]), token_double_or_zero(t[3]),
+                                       token_double_or_zero(t[4])});
             }
             if (!ended)
                 v.cut = "Current Structure block";

@@ -188,9 +188,12 @@ int WriteSmiles::smallest_ring(int p, int q) const
 }
 
 // Each end carries one or two single-bonded substituents, a written one
-// among them, and two of them differ; no small ring holds the bond.
+// among them, and two of them differ; no small ring holds the bond. A double
+// bond whose E or Z its file left open is written without marks.
 bool WriteSmiles::stereogenic_double_bond(int p, int q) const
 {
+    if ((atom->get_flags(p) & EITHER_DOUBLE) && (atom->get_flags(q) & EITHER_DOUBLE))
+        return false;
     for (const auto& [e, f] : {std::pair<int, int>{p, q}, std::pair<int, int>{q, p}}) {
         std::vector<int> subs;
         for (const int j : neighbours(e)) {

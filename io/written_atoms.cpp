@@ -3,6 +3,17 @@
 #include "model/atom.h"
 #include "model/atomflags.h"
 
+#include <cmath>
+
+Eigen::Vector3d written_position(const Atom& atom, int i)
+{
+    Eigen::Vector3d r = atom.file_coord(i);
+    for (int a = 0; a < 3; ++a)
+        if (std::abs(r[a]) < 1e-10)
+            r[a] = 0.0;
+    return r;
+}
+
 WrittenAtoms::WrittenAtoms(const Atom& atom) : model(atom)
 {
     const int n = atom.get_natom();
@@ -64,4 +75,11 @@ bool WrittenAtoms::radical(int k) const
 {
     const int i = model_index[k];
     return (model.get_flags(i) & RADICAL_MARK) || model.get_mmx_type(i) == 29;
+}
+
+bool WrittenAtoms::either_double(int k, int q) const
+{
+    const int i = model_index[k], j = model_index[q];
+    return (model.get_flags(i) & EITHER_DOUBLE) && (model.get_flags(j) & EITHER_DOUBLE) && model.is_bond(i, j) &&
+           model.bond_order(i, j) == 2;
 }

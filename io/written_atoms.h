@@ -6,9 +6,15 @@
 // through this map, so the atom numbers, types and restraints of the model
 // stay as they are after a save.
 
+#include <Eigen/Core>
 #include <vector>
 
 class Atom;
+
+// Where atom i stands in the frame of the files (Atom::file_coord): the
+// shift the view took away and its undoing leave rounding noise, so a
+// coordinate within 1e-10 A of 0 is written as 0, never as -0.0000.
+Eigen::Vector3d written_position(const Atom& atom, int i);
 
 class WrittenAtoms {
 public:
@@ -26,6 +32,10 @@ public:
     // Whether written atom k has an unpaired electron: marked so by a file,
     // or typed as a carbon radical.
     bool radical(int k) const;
+    // Whether written atoms k and q are joined by a double bond whose E or Z
+    // a file left open: the writers say "either" where they can, instead of
+    // the configuration its coordinates happen to have.
+    bool either_double(int k, int q) const;
 
 private:
     const Atom& model;

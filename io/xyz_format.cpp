@@ -27,7 +27,7 @@ constexpr int XYZ_WIDTH = 14;
 int count_of(const std::string& line)
 {
     const std::vector<std::string> words = white_words(line);
-    const int count = words.empty() ? 0 : int_or_zero(words[0]);
+    const int count = words.empty() ? 0 : token_int_or_zero(words[0]);
     return count > 0 ? count : 0;
 }
 }  // namespace
@@ -64,7 +64,7 @@ void Finfo::read_xyz(std::string filename, int n)
     const int count = count_of(line);
     int number = 0;
     const std::vector<std::string> words = white_words(line);
-    if (count == 0 && (words.empty() || (leading_int(words[0], number) && number == 0)))
+    if (count == 0 && (words.empty() || (token_int(words[0], number) && number == 0)))
         return;
     std::string title;
     AtomLines lines;

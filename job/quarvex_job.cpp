@@ -11,17 +11,21 @@
 #include "builders/smiles_embedding.h"
 #include "compute/compute.h"
 #include "compute/watched_objective.h"
+#include "crystal/unitcell.h"
 #include "energy/derivs.h"
 #include "energy/energy_threads.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/parameters.h"
 #include "io/finfo.h"
+#include "io/my_getline.h"
+#include "io/save_text.h"
 #include "model/atom.h"
 #include "model/c_numbers.h"
 #include "model/datadir.h"
 #include "model/fixed.h"
 #include "model/freqdata.h"
 #include "model/messages.h"
+#include "perception/addhydrogen.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -41,6 +45,29 @@ int fail(const std::string& text)
 {
     std::cerr << "quarvex_job: " << text << std::endl;
     return 1;
+}
+
+// The atoms to which the hydrogen adder would give hydrogens (a SMILES
+// string, or an SD or PDB file without its hydrogens), as a list for the
+// user; empty when there are none. Atoms typed as radicals or ions have the
+// bonds their types want.
+std::string open_valences(const Atom& atom)
+{
+    constexpr int NAMED = 10;
+    std::string list;
+    int count = 0;
+    for (int i = 0; i < atom.get_natom(); ++i) {
+        const int missing = atom.addhydrogen->missing_hydrogens(i);
+        if (missing <= 0)
+            continue;
+        if (++count <= NAMED)
+            list += std::string(count > 1 ? ", " : "") + "atom " + std::to_string(i + 1) + " (" +
+                    atom.get_atom_symbol(i) + ") lacks " + std::to_string(missing) +
+                    (missing == 1 ? " hydrogen" : " hydrogens");
+    }
+    if (count > NAMED)
+        list += " and " + std::to_string(count - NAMED) + " more atoms lack hydrogens";
+    return list;
 }
 
 }  // namespace
@@ -102,22 +129,7 @@ int main(int argc, char** argv)
         return default_answer(r);
     });
 
-    ForceField forcefield;
-    Parameters parameters(&forcefield);
-    Atom atom(&parameters, &forcefield);
-    atom.init();
-    Fixed fixed;
-    FreqData freqdata(&atom);
-    parameters.read_startup_files(data_directory());
-    Compute compute(&atom, &forcefield, &parameters, &fixed, nullptr, &freqdata);
-    Finfo finfo(&atom, &forcefield, &parameters, &compute, nullptr, &fixed, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr);
-    compute.set_file_info(&finfo);
     QTemporaryDir logdir;
-    const std::string log = logdir.filePath("quarv.out").toStdString();
-    finfo.set_qvxOutname(log);
-    finfo.set_qvxBakname(logdir.filePath("quarv.bak").toStdString());
-
     // A path is bytes, UTF-8 or not: one that the toolkit cannot name is
     // read through a link of a plain name to it.
     QString path = QFile::decodeName(file.c_str());
@@ -130,9 +142,33 @@ int main(int argc, char** argv)
             return fail("cannot read " + file);
         path = link;
     }
-    const int code = finfo.read_code(path);
-    if (!QFileInfo(path).isReadable() || code < 0)
+    // A folder, a pipe or a device is refused before it is opened: a read
+    // of it fails or waits for ever.
+    if (const std::string why = input_file_problem(QFile::encodeName(path).toStdString()); !why.empty())
+        return fail("cannot read " + file + ": " + why);
+    if (!QFileInfo(path).isReadable())
         return fail("cannot read " + file);
+    if (Finfo::extension_code(path) < 0)
+        return fail("cannot read " + file + ": its extension names no file type");
+
+    ForceField forcefield;
+    Parameters parameters(&forcefield);
+    Atom atom(&parameters, &forcefield);
+    atom.init();
+    Fixed fixed;
+    FreqData freqdata(&atom);
+    parameters.read_startup_files(data_directory());
+    Compute compute(&atom, &forcefield, &parameters, &fixed, nullptr, &freqdata);
+    // A CIF file gives the atoms of its unit cell.
+    UnitCell cell;
+    Finfo finfo(&atom, &forcefield, &parameters, &compute, nullptr, &fixed, nullptr, nullptr,
+                nullptr, nullptr, &cell, nullptr);
+    compute.set_file_info(&finfo);
+    const std::string log = logdir.filePath("quarv.out").toStdString();
+    finfo.set_qvxOutname(log);
+    finfo.set_qvxBakname(logdir.filePath("quarv.bak").toStdString());
+
+    const int code = finfo.read_code(path);
     finfo.set_read_file(QFileInfo(path).fileName(), QFileInfo(path).absoluteFilePath(), code);
     finfo.readfile(1);
     if (atom.get_natom() == 0)
@@ -140,6 +176,9 @@ int main(int argc, char** argv)
     if (!atom.clash_free())
         return fail("Atoms too Close: two atoms lie closer than 0.5 A to each other; the "
                     "structure cannot be processed");
+    if (const std::string open = open_valences(atom); !open.empty())
+        return fail("the structure has open valences, which no field computes: " + open +
+                    ". Add its hydrogens (H-A/D in the window's Draw toolbar) and save it first.");
 
     const Field named = fields.at(field);
     parameters.get_parameters(named);
@@ -179,7 +218,10 @@ int main(int argc, char** argv)
     std::ifstream logfile(log, std::ios::binary);
     const std::string logtext(std::istreambuf_iterator<char>(logfile), {});
     std::cout << logtext << std::flush;
-    if (!log_copy.empty() && !(std::ofstream(log_copy, std::ios::binary) << logtext))
+    if (!std::cout)
+        return fail("cannot write the log to standard output");
+    // The copy replaces an older log only once it is whole on disk.
+    if (!log_copy.empty() && !save_text(log_copy, logtext, false))
         return fail("cannot copy the log to " + log_copy);
     if (!ready)
         return fail(last_message.empty() ? "missing parameters" : last_message);

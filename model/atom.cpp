@@ -155,6 +155,7 @@ void Atom::init()
     xmin = ymin = zmin = 1000;
     xmax = ymax = zmax = -1000;
     xrange = yrange = zrange = 0;
+    file_frame.setZero();
     initialTransform();
     empty_slots(0, used);
     // A bit each: cheap over the whole capacity.

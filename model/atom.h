@@ -266,6 +266,18 @@ public:
     double get_mol_radius() const { return mol_radius; }
     Eigen::Vector3d center() const { return box_center; }
     Eigen::Vector3d normal_vector() const { return normal; }
+    // The frame of the files: the view centres a structure, the files keep
+    // the coordinates they gave. frame_shift is the sum of the shifts that
+    // centring took away since the model was emptied; a written coordinate
+    // is the model's plus it, so that a structure read and saved again stays
+    // where its file had it, and atoms added meanwhile join it there.
+    Eigen::Vector3d frame_shift() const { return file_frame; }
+    void set_frame_shift(const Eigen::Vector3d& shift) { file_frame = shift; }
+    Eigen::Vector3d file_coord(int i) const { return get_coord(i) + file_frame; }
+    // Moves atoms first .. natom-1, read in the frame of their file while
+    // the model's frame shift was `before`, into the frame of the model's
+    // atoms (a reader may have centred them all since).
+    void into_model_frame(int first, const Eigen::Vector3d& before);
     void translateMolecule(double dx, double dy, double dz);
     void translateAtom(int i, double dx, double dy, double dz);
     void scaleAtom(int i, double sx, double sy, double sz);
@@ -460,6 +472,7 @@ public:
     double xmin, ymin, zmin, xmax, ymax, zmax;
     double xrange, yrange, zrange, mol_radius;
     Eigen::Vector3d box_center;
+    Eigen::Vector3d file_frame = Eigen::Vector3d::Zero();
     Eigen::Vector3d normal;
 
     int clickmode;

@@ -4,6 +4,7 @@
 #include "model/elements.h"
 #include "model/kekule.h"
 #include "model/messages.h"
+#include "model/pair_grid.h"
 #include "perception/atomtyper.h"
 #include "perception/rings.h"
 
@@ -23,6 +24,8 @@ constexpr int PHOSPHORUS = 15;
 constexpr int SULFUR = 16;
 constexpr double METAL_TOLERANCE = 0.05;
 constexpr double TOLERANCE = 0.09;
+// Atoms closer than this (as |dx| + |dy| + |dz|) clash.
+constexpr double CLASH_LIMIT = 0.5;
 
 bool is_multiple_bond_element(int n)
 {
@@ -55,87 +58,33 @@ bool elements_are(const Atom& m, int a, int b, int p, int q)
 }
 
 // Every pair i < j of atoms first .. last-1 within bonding distance, sorted
-// as the all-pairs loop would meet them. Atoms are binned into cubic cells at
-// least as wide as the longest possible bond, so only neighbouring cells are
-// compared. Atoms without finite coordinates or without an element (deleted
-// ones awaiting packing) bond to nothing.
+// as the all-pairs loop would meet them; a cell grid offers each atom only
+// the atoms near it. Atoms without finite coordinates or without an element
+// (deleted ones awaiting packing) bond to nothing.
 std::vector<std::pair<int, int>> close_pairs(const Atom& m, int first, int last)
 {
     std::vector<int> atoms;
+    std::vector<double> xyz;
     double max_radius = 0.0;
-    double lo[3] = {0, 0, 0};
-    double hi[3] = {0, 0, 0};
     for (int i = first; i < last; ++i) {
         if (!m.has_finite_coord(i) || element_row(m.get_atomnum(i)) == nullptr)
             continue;
-        const double p[3] = {m.get_x(i), m.get_y(i), m.get_z(i)};
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = atoms.empty() ? p[a] : std::min(lo[a], p[a]);
-            hi[a] = atoms.empty() ? p[a] : std::max(hi[a], p[a]);
-        }
         max_radius = std::max(max_radius, get_element_radius(m.get_atomnum(i)));
         atoms.push_back(i);
+        xyz.insert(xyz.end(), {m.get_x(i), m.get_y(i), m.get_z(i)});
     }
     std::vector<std::pair<int, int>> pairs;
     if (atoms.size() < 2)
         return pairs;
-
-    // A small margin keeps pairs at the limit in neighbouring cells despite
-    // rounding; far-flung atoms widen the cells instead of multiplying them.
-    double cell = (2.0 * max_radius + TOLERANCE) * (1.0 + 1e-6);
-    const double max_cells = 8.0 * static_cast<double>(atoms.size()) + 64.0;
-    double dims[3] = {1, 1, 1};
-    while (std::isfinite(cell)) {
-        for (int a = 0; a < 3; ++a)
-            dims[a] = std::floor((hi[a] - lo[a]) / cell) + 1.0;
-        if (dims[0] * dims[1] * dims[2] <= max_cells)
-            break;
-        cell *= 2.0;
-    }
-    if (!std::isfinite(cell))
-        dims[0] = dims[1] = dims[2] = 1;
-    const std::int64_t nx = static_cast<std::int64_t>(dims[0]);
-    const std::int64_t ny = static_cast<std::int64_t>(dims[1]);
-    const std::int64_t nz = static_cast<std::int64_t>(dims[2]);
-    auto cell_of = [&](int axis, double v) {
-        const std::int64_t n = axis == 0 ? nx : axis == 1 ? ny : nz;
-        const double t = (v - lo[axis]) / cell;
-        return t < static_cast<double>(n) ? static_cast<std::int64_t>(t) : n - 1;
-    };
-
-    // Atoms sorted by cell (counting sort), each cell a run of that list.
-    std::vector<std::int64_t> cx(atoms.size()), cy(atoms.size()), cz(atoms.size());
-    std::vector<std::int64_t> start(static_cast<std::size_t>(nx * ny * nz) + 1, 0);
+    // A small margin keeps pairs at the limit in reach despite rounding.
+    const PairGrid grid(xyz, (2.0 * max_radius + TOLERANCE) * (1.0 + 1e-6));
     for (std::size_t k = 0; k < atoms.size(); ++k) {
-        const int i = atoms[k];
-        cx[k] = cell_of(0, m.get_x(i));
-        cy[k] = cell_of(1, m.get_y(i));
-        cz[k] = cell_of(2, m.get_z(i));
-        ++start[static_cast<std::size_t>((cx[k] * ny + cy[k]) * nz + cz[k]) + 1];
-    }
-    for (std::size_t c = 1; c < start.size(); ++c)
-        start[c] += start[c - 1];
-    std::vector<int> binned(atoms.size());
-    {
-        std::vector<std::int64_t> fill(start.begin(), start.end() - 1);
-        for (std::size_t k = 0; k < atoms.size(); ++k)
-            binned[static_cast<std::size_t>(fill[static_cast<std::size_t>((cx[k] * ny + cy[k]) * nz + cz[k])]++)] = atoms[k];
-    }
-
-    for (std::size_t k = 0; k < atoms.size(); ++k) {
-        const int i = atoms[k];
-        for (std::int64_t ix = std::max<std::int64_t>(cx[k] - 1, 0); ix <= std::min(cx[k] + 1, nx - 1); ++ix) {
-            for (std::int64_t iy = std::max<std::int64_t>(cy[k] - 1, 0); iy <= std::min(cy[k] + 1, ny - 1); ++iy) {
-                for (std::int64_t iz = std::max<std::int64_t>(cz[k] - 1, 0); iz <= std::min(cz[k] + 1, nz - 1); ++iz) {
-                    const std::size_t c = static_cast<std::size_t>((ix * ny + iy) * nz + iz);
-                    for (std::int64_t s = start[c]; s < start[c + 1]; ++s) {
-                        const int j = binned[static_cast<std::size_t>(s)];
-                        if (j > i && m.distjm(i, j) <= bond_limit(m, i, j))
-                            pairs.emplace_back(i, j);
-                    }
-                }
-            }
-        }
+        grid.for_each_partner(static_cast<int>(k), [&](int l) {
+            const int i = std::min(atoms[k], atoms[static_cast<std::size_t>(l)]);
+            const int j = std::max(atoms[k], atoms[static_cast<std::size_t>(l)]);
+            if (m.distjm(i, j) <= bond_limit(m, i, j))
+                pairs.emplace_back(i, j);
+        });
     }
     std::sort(pairs.begin(), pairs.end());
     return pairs;
@@ -545,44 +494,60 @@ double close_measure(const Atom& atom, int j, int k)
     if (!atom.has_finite_coord(j) || !atom.has_finite_coord(k))
         return -1.0;
     const double dx = std::fabs(atom.get_x(j) - atom.get_x(k));
-    if (dx >= 0.5)
+    if (dx >= CLASH_LIMIT)
         return -1.0;
     const double measure = dx + std::fabs(atom.get_y(j) - atom.get_y(k)) + std::fabs(atom.get_z(j) - atom.get_z(k));
-    return measure < 0.5 ? measure : -1.0;
+    return measure < CLASH_LIMIT ? measure : -1.0;
+}
+
+// The first `limit` pairs j < k that clash, in the order of the all-pairs
+// loop (by j, then k). A cell grid offers each atom only the atoms within
+// CLASH_LIMIT of it along every axis, so the check grows with the atoms,
+// not with their pairs.
+std::vector<std::pair<int, int>> clashing_pairs(const Atom& atom, std::size_t limit)
+{
+    std::vector<std::pair<int, int>> pairs;
+    if (atom.get_natom() < 2 || limit == 0)
+        return pairs;
+    const PairGrid grid(atom, CLASH_LIMIT);
+    std::vector<int> close;
+    for (int j = 0; j < atom.get_natom() && pairs.size() < limit; ++j) {
+        close.clear();
+        grid.for_each_neighbour(j, [&](int k) {
+            if (k > j && close_measure(atom, j, k) >= 0.0)
+                close.push_back(k);
+        });
+        std::sort(close.begin(), close.end());
+        for (std::size_t c = 0; c < close.size() && pairs.size() < limit; ++c)
+            pairs.emplace_back(j, close[c]);
+    }
+    return pairs;
 }
 
 }  // namespace
 
 bool Atom::clash_free() const
 {
-    for (int j = 0; j < natom; ++j)
-        for (int k = j + 1; k < natom; ++k)
-            if (close_measure(*this, j, k) >= 0.0)
-                return false;
-    return true;
+    return clashing_pairs(*this, 1).empty();
 }
 
 bool Atom::bump_check()
 {
-    std::vector<std::string> pairs;
-    for (int j = 0; j < natom; ++j) {
-        for (int k = j + 1; k < natom; ++k) {
-            if (close_measure(*this, j, k) < 0.0)
-                continue;
-            pairs.push_back("Atoms: " + std::to_string(j) + " : " + std::to_string(k));
-            if (pairs.size() > 10) {
-                const QString text = QCoreApplication::translate(
-                    "Atom",
-                    "More than 10 atoms are too close for this structure to be processed! "
-                    "See %1\n %2\n %3\n")
-                    .arg(QString::fromStdString(pairs[0]), QString::fromStdString(pairs[1]),
-                         QString::fromStdString(pairs[2]));
-                message_box(MSG_INFORMATION,
-                            QCoreApplication::translate("Atom", "Atoms too Close").toStdString(),
-                            text.toStdString(), MSG_OK);
-                return false;
-            }
-        }
+    // More than ten clashing pairs refuse the structure with a box naming three.
+    const std::vector<std::pair<int, int>> pairs = clashing_pairs(*this, 11);
+    if (pairs.size() > 10) {
+        auto named = [&pairs](std::size_t k) {
+            return QString::fromStdString("Atoms: " + std::to_string(pairs[k].first) + " : " +
+                                          std::to_string(pairs[k].second));
+        };
+        const QString text = QCoreApplication::translate(
+                                 "Atom",
+                                 "More than 10 atoms are too close for this structure to be processed! "
+                                 "See %1\n %2\n %3\n")
+                                 .arg(named(0), named(1), named(2));
+        message_box(MSG_INFORMATION, QCoreApplication::translate("Atom", "Atoms too Close").toStdString(),
+                    text.toStdString(), MSG_OK);
+        return false;
     }
     return pairs.empty();
 }

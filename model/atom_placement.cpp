@@ -25,6 +25,7 @@ void Atom::initialTransform()
     }
     const Eigen::Vector3d c((xmax + xmin) / 2, (ymax + ymin) / 2, (zmax + zmin) / 2);
     translateMolecule(-c.x(), -c.y(), -c.z());
+    file_frame += c;
     const double extent = std::max({xmax - xmin, ymax - ymin, zmax - zmin});
     xrange = yrange = zrange = extent * 1.75;
     mol_radius = xrange / 2;
@@ -32,6 +33,12 @@ void Atom::initialTransform()
     xmin = ymin = zmin = -mol_radius;
     xmax = ymax = zmax = mol_radius;
     generate_bonds();
+}
+
+void Atom::into_model_frame(int first, const Eigen::Vector3d& before)
+{
+    for (int i = std::max(first, 0); i < natom; ++i)
+        translateAtom(i, -before.x(), -before.y(), -before.z());
 }
 
 void Atom::translateMolecule(double dx, double dy, double dz)
@@ -62,13 +69,19 @@ void Atom::centerMolecule()
     for (int i = 0; i < natom; ++i)
         sum += get_coord(i);
     const Eigen::Vector3d mean = sum / natom;
+    // An atom without a place (a damaged file's) must not take every other
+    // atom's place with it.
+    if (!mean.allFinite())
+        return;
     translateMolecule(-mean.x(), -mean.y(), -mean.z());
+    file_frame += mean;
 }
 
 void Atom::centerByAtom(int a)
 {
     const Eigen::Vector3d p = get_coord(a);
     translateMolecule(-p.x(), -p.y(), -p.z());
+    file_frame += p;
 }
 
 int Atom::save_coordinates(std::vector<double>& vx, std::vector<double>& vy, std::vector<double>& vz)

@@ -22,6 +22,7 @@ constexpr int LINK_END2 = 0x8000;
 constexpr int LINK_START3 = 0x10000;
 constexpr int LINK_END3 = 0x20000;
 constexpr int FG_MARK = 0x40000;      // connector of the chain a residue template extends
+constexpr int EITHER_DOUBLE = 0x100000; // end of a double bond whose E or Z its file left open
 constexpr int RING3 = 0x400000;       // member of a 3-, 4-, 5- or 6-membered ring
 constexpr int RING4 = 0x800000;
 constexpr int RING5 = 0x1000000;

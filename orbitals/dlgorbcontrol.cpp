@@ -87,6 +87,10 @@ dlgOrbControl::dlgOrbControl(QWidget* parent, Atom* atom, OrbData* orbdata, Disp
 
 int dlgOrbControl::homo() const
 {
+    // A spin-unrestricted job shows its alpha orbitals: the highest occupied
+    // one (a radical's singly occupied one) is the HOMO.
+    if (orbdata->get_bspin() && orbdata->get_naelec() > 0)
+        return orbdata->get_naelec();
     const int nelec = orbdata->get_nelec();
     return nelec % 2 == 0 ? nelec / 2 : nelec / 2 + 1;
 }

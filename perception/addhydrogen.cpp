@@ -70,22 +70,25 @@ AddHydrogen::~AddHydrogen() = default;
 // Atoms appended by a pass are not visited by it.
 void AddHydrogen::nhadd()
 {
-    const Atom_k* table = atom->parameters->atom_k;
     const int n = atom->get_natom();
     for (int i = 0; i < n; ++i) {
         // The typing that follows retypes every atom, fixed ones included.
         atom->clear_flags(i, TYPE_FIXED);
-        const int t = atom->get_mmx_type(i);
-        if (t == 0 || t >= 300)
-            continue;
-        const int present =
-            counts_bond_orders(t) ? atom->count_bond_order(i) : atom->count_attachments(i);
         const float length = static_cast<float>(get_element_radius(atom->get_atomnum(i))) +
                              static_cast<float>(get_element_radius(1));
-        add_substituents(i, std::min(table->get_def_mmx_ligands(t) - present, hydrogen_room(i)), length, false);
+        add_substituents(i, missing_hydrogens(i), length, false);
     }
     if (forcefield->field() == Field::MMX)
         add_lone_pairs();
+}
+
+int AddHydrogen::missing_hydrogens(int i) const
+{
+    const int t = atom->get_mmx_type(i);
+    if (t == 0 || t >= 300)
+        return 0;
+    const int present = counts_bond_orders(t) ? atom->count_bond_order(i) : atom->count_attachments(i);
+    return std::min(atom->parameters->atom_k->get_def_mmx_ligands(t) - present, hydrogen_room(i));
 }
 
 // Lone pairs to N, O, S, P and carbanion carbon, by the MMX type each atom

@@ -18,6 +18,10 @@ public:
     ~AddHydrogen();
 
     void nhadd();
+    // The hydrogens nhadd gives atom i: its open valences, by the ligand
+    // count of its MMX type (0 for an atom typed as a radical or an ion
+    // whose bonds it has, for a metal and for an untyped atom).
+    int missing_hydrogens(int i) const;
     // The lone pairs alone, to the atoms as they are typed; no hydrogens.
     void add_lone_pairs();
     void hdelete(int mode);

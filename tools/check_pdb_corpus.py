@@ -11,10 +11,13 @@ source and copy with gemmi (Debian's python3-gemmi), model 1 of each:
 Alternate locations: the source keeps the first location of each atom, as
 gemmi's remove_alternative_conformations does and as the reader does.
 
+The job writes no structure whose atoms lack hydrogens (it names them and
+fails): such files are counted apart, not compared.
+
 Usage: tools/check_pdb_corpus.py QUARVEX_JOB [ROOT ...]
 (ROOT defaults to /usr and /opt). Prints a line per file that differs or
-cannot be read, and a last line "N files, M differ"; exits 0 when none
-differs, 1 otherwise, 77 without gemmi."""
+cannot be read, and a last line "N files, M differ, K without hydrogens not
+written"; exits 0 when none differs, 1 otherwise, 77 without gemmi."""
 
 import gzip
 import os
@@ -103,7 +106,7 @@ def main():
         return 77
     job = sys.argv[1]
     roots = sys.argv[2:] or ["/usr", "/opt"]
-    checked = differ = 0
+    checked = differ = open_valences = 0
     with tempfile.TemporaryDirectory() as tmp:
         for path in pdb_files(roots):
             text = source_text(path)
@@ -118,6 +121,11 @@ def main():
                 os.remove(written)
             run = subprocess.run([job, source, "--field", "MMFF94", "--write", written], capture_output=True,
                                  text=True, errors="replace", timeout=600)
+            # The job computes and writes no structure whose atoms lack
+            # hydrogens (most crystal structures): those are counted apart.
+            if not os.path.exists(written) and "open valences" in run.stderr:
+                open_valences += 1
+                continue
             if not os.path.exists(written):
                 differ += 1
                 print("%s: not written (%s)" % (path, run.stderr.strip().splitlines()[-1:] or run.returncode))
@@ -126,7 +134,7 @@ def main():
             if found:
                 differ += 1
                 print("%s: %s" % (path, "; ".join(found)))
-    print("%d files, %d differ" % (checked, differ))
+    print("%d files, %d differ, %d without hydrogens not written" % (checked, differ, open_valences))
     return 0 if differ == 0 else 1
 
 

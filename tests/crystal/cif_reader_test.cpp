@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -156,10 +159,10 @@ TEST(CifReader, AtomSiteLoops)
          "C1 0.1 0.1 0.1\nloop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
          "_atom_site_fract_z\nN1 0.2 0.1 0.1\n",
          {"C"}, {1}, ""},
-        {"ends at a short row",
+        {"a row over two lines",
          "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
-         "C1 0.1 0.1 0.1\nC2 0.2\nC3 0.3 0.1 0.1\n",
-         {"C"}, {1}, ""},
+         "C1 0.1 0.1 0.1\nC2 0.2\n 0.1 0.1\nC3 0.3 0.1 0.1\n",
+         {"C", "C", "C"}, {1, 1, 1}, ""},
         {"geometry loops start no atom loop",
          "loop_\n_geom_bond_atom_site_label_1\n_geom_bond_atom_site_label_2\nC1 C2\n"
          "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
@@ -364,4 +367,51 @@ TEST(CifReader, SiteAtTheCellEdgeIsOneAtomInEveryCell)
     }
     ASSERT_EQ(m.cell.cellAtoms.size(), 5u);
     EXPECT_NEAR(m.cell.cellAtoms[0].x, 0.99995, 1e-9);
+}
+
+// A CIF file cut at every 2 % of its length, inside a line and at the line
+// end before it: a cut inside a line (the file's last, without its end) is
+// refused with one box naming the file and what is cut; a file cut at a
+// line end is a shorter file, refused when it holds no atom sites.
+TEST(CifReader, CutFilesAreRefusedOrReadWhole)
+{
+    std::ifstream in(cif_fixture("quartz.cif"), std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int refused = 0;
+    for (int k = 1; k < 50; ++k) {
+        const std::size_t mid_line = whole.size() * k / 50;
+        for (const std::size_t cut : {mid_line, whole.rfind('\n', mid_line) + 1}) {
+            SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+            const std::string text = whole.substr(0, cut);
+            const std::string last = text.substr(text.rfind('\n') + 1);
+            CrystalModel m;
+            MessageRecorder recorder;
+            NoteCapture notes;
+            m.read_text(text);
+            const bool inside_line = last.find_first_not_of(" \t") != std::string::npos && last[0] != '#';
+            if (inside_line) {
+                EXPECT_EQ(m.model.atom.get_natom(), 0);
+                ASSERT_EQ(recorder.messages.size(), 1u);
+                EXPECT_TRUE(recorder.saw_text("cut short")) << recorder.messages[0].text;
+            }
+            if (m.model.atom.get_natom() == 0) {
+                ++refused;
+                ASSERT_EQ(recorder.messages.size(), 1u);
+                EXPECT_EQ(recorder.messages[0].title, "CIF File Reader");
+                EXPECT_TRUE(recorder.saw_text("case"));
+            }
+        }
+    }
+    EXPECT_GE(refused, 60);
+    // A row cut short in the middle of the loop, and a coordinate cut inside
+    // its number (z of 0.5953 read as "0."), refuse the file.
+    for (const std::string& loop : {std::string("C1 0.1 0.1 0.1\nC2 0.2\n\n"), std::string("C1 0.1 0.1 0.5953\nC2 0.2 0.1 0.")}) {
+        CrystalModel m;
+        MessageRecorder recorder;
+        m.read_text("data_x\n" + CELL + "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\nloop_\n_atom_site_label\n"
+                    "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n" + loop);
+        EXPECT_EQ(m.model.atom.get_natom(), 0) << loop;
+        ASSERT_EQ(recorder.messages.size(), 1u) << loop;
+        EXPECT_TRUE(recorder.saw_text("cut short") || recorder.saw_text("holds 2 of the 4 values")) << loop;
+    }
 }

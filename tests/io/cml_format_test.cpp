@@ -174,7 +174,7 @@ TEST(CmlFormat, ReadCml_ElementFormsReferencesAndOrders)
         {"<bond atomRefs2=\"a2 a1\" order=\"S\"></bond>", {{0, 1, 1}}},
         {"<bond atomRef=\"a1\" atomRef=\"a2\" order=\"A\"/>", {{0, 1, 1}}},
         {"<bond atomRef1=\"a1\" atomRef2=\"a2\" order=\"3\"></bond>", {{0, 1, 3}}},
-        {"<bond atomRefs2=\"a1 a2\" order=\"T\"/>", {{0, 1, 0}}},
+        {"<bond atomRefs2=\"a1 a2\" order=\"T\"/>", {{0, 1, 3}}},
         {"<bond atomRefs2=\"a1 a9\" order=\"1\"/>", {}},
         {"<bond atomRefs2=\"a1 a1\" order=\"1\"/>", {}},
         {"<bond atomRefs2=\"a1\"/>", {}},

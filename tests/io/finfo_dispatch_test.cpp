@@ -1,6 +1,7 @@
 #include "model/atomflags.h"
 #include "model/messages.h"
 #include "tests/io/finfo_fixture.h"
+#include "tests/io/format_fixture.h"
 #include "tests/io/qvx_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/molecule_pieces.h"
@@ -9,8 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <set>
+#include <sstream>
 
 namespace {
 using F = Finfo;
@@ -333,4 +336,88 @@ TEST(PrivateNames, LogAndBackupLiveInAnOwnerOnlyFolderOfTheirOwn)
         EXPECT_TRUE(bak.exists());
     }
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+namespace {
+// The x, y, z of the atom records of a PDB text, in order; of the atoms
+// in alternate locations the first, which the reader keeps.
+std::vector<Eigen::Vector3d> pdb_coordinates(const std::string& text)
+{
+    std::vector<Eigen::Vector3d> xyz;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if ((line.rfind("ATOM", 0) == 0 || line.rfind("HETATM", 0) == 0) && (line[16] == ' ' || line[16] == 'A'))
+            xyz.emplace_back(std::stod(line.substr(30, 8)), std::stod(line.substr(38, 8)),
+                             std::stod(line.substr(46, 8)));
+    }
+    return xyz;
+}
+
+// The PDB text with its atom records moved by d.
+std::string moved(const std::string& text, const Eigen::Vector3d& d)
+{
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("ATOM", 0) == 0 || line.rfind("HETATM", 0) == 0) {
+            char xyz[32];
+            std::snprintf(xyz, sizeof xyz, "%8.3f%8.3f%8.3f", std::stod(line.substr(30, 8)) + d.x(),
+                          std::stod(line.substr(38, 8)) + d.y(), std::stod(line.substr(46, 8)) + d.z());
+            line.replace(30, 24, xyz);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+double largest_move(const std::vector<Eigen::Vector3d>& a, const std::vector<Eigen::Vector3d>& b)
+{
+    double most = a.size() == b.size() ? 0.0 : 1e9;
+    for (std::size_t k = 0; k < a.size() && k < b.size(); ++k)
+        most = std::max(most, (a[k] - b[k]).norm());
+    return most;
+}
+}  // namespace
+
+// The view centres what it reads; the files keep their frame. A peptide far
+// from the origin, read and saved again in every structure format with
+// coordinates (and read back from each), lies where its file had it, within
+// 0.001 A; an atom added in the program is written in the same frame.
+TEST(Writefile, ReadAndSavedAgainKeepsTheFileCoordinates)
+{
+    QTemporaryDir dir;
+    const std::string source =
+        temp_file(dir, "far.pdb", moved(read_text(io_fixture("peptide_roundtrip.pdb")), {-30.3, -29.9, -17.3}));
+    const std::vector<Eigen::Vector3d> expected = pdb_coordinates(read_text(QString::fromStdString(source)));
+    ASSERT_EQ(expected.size(), 50u);
+    QvxModel read;
+    read_as(read, source, 4);
+    ASSERT_GT(read.atom().frame_shift().norm(), 30.0);
+    struct Format {
+        int code;
+        const char* name;
+    };
+    for (const Format f : {Format{4, "a.pdb"}, Format{1, "a.qvx"}, Format{2, "a.sdf"}, Format{3, "a.xyz"},
+                           Format{5, "a.mol2"}, Format{7, "a.cml"}, Format{25, "a.txyz"}}) {
+        SCOPED_TRACE(f.name);
+        const std::string written = temp_path(dir, f.name);
+        read.finfo.set_write_file(f.name, QString::fromStdString(written), f.code);
+        read.finfo.writefile();
+        QvxModel back;
+        read_as(back, written, f.code);
+        ASSERT_EQ(back.atom().get_natom(), 50);
+        const std::string again = temp_path(dir, "again.pdb");
+        back.finfo.set_write_file("again.pdb", QString::fromStdString(again), 4);
+        back.finfo.writefile();
+        EXPECT_LT(largest_move(pdb_coordinates(read_text(QString::fromStdString(again))), expected), 0.001);
+    }
+    // An atom added 1.5 A beyond the first one along x.
+    const Eigen::Vector3d first = read.atom().get_coord(0);
+    read.atom().make_atom("C", first.x() + 1.5, first.y(), first.z());
+    const std::string added = temp_path(dir, "added.pdb");
+    read.finfo.set_write_file("added.pdb", QString::fromStdString(added), 4);
+    read.finfo.writefile();
+    const std::vector<Eigen::Vector3d> with_atom = pdb_coordinates(read_text(QString::fromStdString(added)));
+    ASSERT_EQ(with_atom.size(), 51u);
+    EXPECT_LT((with_atom[50] - expected[0] - Eigen::Vector3d(1.5, 0, 0)).norm(), 0.001);
 }

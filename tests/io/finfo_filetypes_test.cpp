@@ -1,6 +1,7 @@
 #include "tests/io/finfo_fixture.h"
 #include "tests/support/note_capture.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <utility>
@@ -132,7 +133,7 @@ TEST(FileTypes, ReadCodeTakesTheExtensionThenTheContent)
     const Case cases[] = {
         {"a.sdf", "", 2},          {"a.MOL", "", 2},        {"a.mol2", "", 5},       {"a.xyz", "", 3},
         {"a.gjf", "", 14},         {"a.fchk", "", 17},      {"a.cub", "", 40},       {"a.inp", "", 11},
-        {"a.txt", "", -1},         {"coord", "", -1},       {"a.log", " Gaussian\n", 15},
+        {"a.txt", "", -1},         {"coord", "", 21},       {"a.log", " Gaussian\n", 15},
         {"a.log", " GAMESS VERSION\n", 20}, {"a.out", " Amsterdam Density Functional\n", 38},
         {"a.out", "no program named\n", 15},
     };
@@ -161,11 +162,53 @@ TEST(FileTypes, ReadCodeTakesTheExtensionThenTheContent)
         EXPECT_EQ(m.finfo.read_code(path, c.chosen), c.code) << c.name << " " << c.chosen;
     }
     for (const auto& [fixture, atoms] : std::vector<std::pair<std::string, int>>{
-             {"gamess/water_rhf_opt.log", 3}, {"gamess/formaldehyde_tddft.log", 4}, {"qm/adf_opt.out", 3}}) {
+             {"gamess/water_rhf_opt.log", 3}, {"gamess/formaldehyde_tddft.log", 4}, {"qm/adf_opt.out", 3},
+             {"water.inp", 1}, {"gamess/obabel_ethanol.inp", 9},
+             {"mopac/water_am1_mopac7.out", 3}}) {
         FinfoModel r;
         const QString path = io_fixture(fixture);
         r.finfo.set_read_file("log", path, r.finfo.read_code(path));
         r.finfo.readfile(1);
         EXPECT_EQ(r.model.atom.get_natom(), atoms) << fixture;
     }
+}
+
+// One reader for every extension the open dialog and the job accept, chosen
+// by what the first lines hold where formats share an extension: a GAMESS
+// or a MOPAC input (.inp, .dat), a plain or a Tinker XYZ file (.xyz, the
+// open dialog's Tinker pattern too), the output of Gaussian, GAMESS, ADF,
+// MOPAC or NWChem (.out, .log), whatever format the dialog named among them.
+TEST(FileTypes, ReadCodeTellsFormatsThatShareAnExtensionByTheirFirstLines)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int chosen, code;
+    };
+    const char* gamess = " $CONTRL SCFTYP=RHF RUNTYP=ENERGY $END\n $DATA\nwater\nC1\nO 8.0 0 0 0\n $END\n";
+    const char* gamess_data = " $data\nwater\nC1\nO 8.0 0 0 0\n $end\n";
+    const char* mopac = "PM7 1SCF\nwater\n\nO 0.0 1 0.0 1 0.0 1\n";
+    const char* plain = "3\nwater 1 2 3 4 5\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n";
+    const char* tinker = "     3  water\n     1  O   0.000000   0.000000   0.000000     1     2     3\n"
+                         "     2  H   0.960000   0.000000   0.000000     2     1\n";
+    const char* nwchem = " argument  1 = water.nw\n Northwest Computational Chemistry Package (NWChem) 7.0.2\n";
+    const char* mopac22 = " ***\n **                              MOPAC v22.0.6              **\n";
+    const Case cases[] = {
+        {"a.inp", gamess, -1, 19},     {"a.inp", gamess_data, -1, 19}, {"a.inp", mopac, -1, 11},
+        {"a.inp", gamess, 11, 19},     {"a.inp", mopac, 19, 11},       {"a.dat", gamess, -1, 19},
+        {"a.mop", mopac, -1, 11},      {"a.xyz", plain, -1, 3},        {"a.xyz", tinker, -1, 25},
+        {"a.xyz", tinker, 3, 25},      {"a.xyz", plain, 25, 3},        {"a.xyz_2", tinker, -1, 25},
+        {"a.out", nwchem, -1, 44},     {"a.out", mopac22, -1, 30},     {"a.out", " Entering Gaussian\n", 30, 15},
+        {"a.log", " GAMESS VERSION\n", -1, 20}, {"a.out", " Amsterdam Density Functional\n", 44, 38},
+        {"a.out", nwchem, 15, 44},     {"a.sdf", tinker, -1, 2},       {"gradient", "$grad\n", -1, 21},
+    };
+    QTemporaryDir dir;
+    FinfoModel m;
+    for (const Case& c : cases) {
+        const QString path = write_with_line_ends(dir, c.name, c.text, "\n");
+        EXPECT_EQ(m.finfo.read_code(path, c.chosen), c.code) << c.name << " chosen " << c.chosen << ": " << c.text;
+    }
+    // A folder is not opened to look: it keeps its extension's code.
+    QDir(dir.path()).mkdir("d.out");
+    EXPECT_EQ(m.finfo.read_code(dir.filePath("d.out")), 15);
 }

@@ -212,6 +212,72 @@ TEST(TokenNumbers, ReadAsTheClassicLocaleReadsThem)
     EXPECT_FALSE(field_int("  1  2", 6, 3, i));
     EXPECT_FALSE(field_int("  1  2   ", 6, 3, i));
     EXPECT_EQ(white_words(" a\tb  c\r"), (std::vector<std::string>{"a", "b", "c"}));
+    // A token is a number only when the number is the whole of it.
+    EXPECT_TRUE(token_double("-12.5000", d));
+    EXPECT_EQ(d, -12.5);
+    EXPECT_TRUE(token_double("+1.5e2", d));
+    EXPECT_EQ(d, 150.0);
+    for (const std::string& bad : std::vector<std::string>{"+1.5e2x", "0.9x572", std::string("0.9\0" "572", 7), "1,5",
+                                                           "nan", "", "-"})
+        EXPECT_FALSE(token_double(bad, d)) << bad;
+    EXPECT_TRUE(token_int("-17", i));
+    EXPECT_EQ(i, -17);
+    EXPECT_FALSE(token_int("1.000", i));
+    EXPECT_FALSE(token_int("12ab", i));
+    EXPECT_EQ(token_double_or_zero("0.9x572"), 0.0);
+}
+
+// A number followed by anything but a separator ("0.9x572", or a NUL in
+// place of the x) is no number in any reader that the native format's rule
+// does not cover: the structure is refused with a box and the model kept,
+// where the same file with "0.9572" is read.
+TEST(TokenNumbers, ANumberRunIntoOtherCharactersIsRefusedInEveryReader)
+{
+    struct Case {
+        const char* name;
+        void (Finfo::*read)(std::string, int);
+        std::string text;  // "#X#" stands for the coordinate
+    };
+    const Case cases[] = {
+        {"xyz", &Finfo::read_xyz, "2\nwater\nO 0 0 0\nH #X# 0 0\n"},
+        {"tinker", &Finfo::read_tinker, "2 water\n1 O 0 0 0 1 2\n2 H #X# 0 0 5 1\n"},
+        {"mol2", &Finfo::read_mol2,
+         "@<TRIPOS>MOLECULE\nw\n2 1\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n1 O 0 0 0 O.3 1 W 0\n"
+         "2 H #X# 0 0 H 1 W 0\n@<TRIPOS>BOND\n1 1 2 1\n"},
+        {"sdf", &Finfo::read_sdf,
+         "w\n\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n    0.0000    0.0000    0.0000 O   0  0\n"
+         "    #X#    0.0000    0.0000 H   0  0\n  1  2  1  0\nM  END\n$$$$\n"},
+        {"cml", &Finfo::read_cml,
+         "<?xml version=\"1.0\"?>\n<molecule>\n<atomArray>\n<atom id=\"a1\" elementType=\"O\" x3=\"0\" y3=\"0\" "
+         "z3=\"0\"/>\n<atom id=\"a2\" elementType=\"H\" x3=\"#X#\" y3=\"0\" z3=\"0\"/>\n</atomArray>\n</molecule>\n"},
+        {"mopac", &Finfo::read_mopac, "PM7\nwater\n\nO 0 1 0 1 0 1\nH #X# 1 0 1 0 1\n"},
+        {"arc", &Finfo::read_arcfile,
+         "          FINAL GEOMETRY OBTAINED\nPM7\nwater\n\nO 0 +1 0 +1 0 +1\nH #X# +1 0 +1 0 +1\n\n"},
+        {"pdb", &Finfo::read_pdb,
+         "HETATM    1  O   HOH A   1       0.000   0.000   0.000  1.00  0.00           O\n"
+         "HETATM    2  H   HOH A   1    #X#   0.000   0.000  1.00  0.00           H\nEND\n"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        for (const std::string& value :
+             std::vector<std::string>{"0.9572", "0.9x572", std::string("0.9\0" "572", 7)}) {
+            std::string text = c.text;
+            // Fixed columns keep their width: eight for PDB, ten for SDF.
+            const std::size_t width = c.name == std::string("pdb") ? 8 : c.name == std::string("sdf") ? 10 : 0;
+            text.replace(text.find("#X#"), 3, std::string(width > value.size() ? width - value.size() : 0, ' ') + value);
+            SCOPED_TRACE(std::string(c.name) + " with " + (value[3] == '\0' ? "a NUL" : value));
+            FormatModel m(build_model({{"N", 5, 5, 5}}));
+            MessageRecorder recorder;
+            (m.finfo.get()->*c.read)(temp_file(dir, "n.txt", text), 1);
+            if (value == "0.9572") {
+                EXPECT_EQ(m.atom().get_natom(), 3);
+                EXPECT_TRUE(recorder.messages.empty()) << recorder.messages.front().text;
+            } else {
+                EXPECT_EQ(m.atom().get_natom(), 1);
+                EXPECT_EQ(recorder.messages.size(), 1u);
+            }
+        }
+    }
 }
 
 // Written and read back where the decimal point is a comma, numbers keep

@@ -164,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                              {"O", "H"}},
                     // Cut short: GAMESS itself needs the $END.
                     DataCase{"EndsInsideTheGroup", "t\nC1\nO 8 0 0 0\nH 1 0 0 1\n", {}},
-                    DataCase{"UnknownSymbolsAddNothing", "t\nC1\nO1 8 0 0 0\nOXYGEN 8 0 0 1\nH 1 0 0 1\n $END\n", {"H"}},
+                    // The nuclear charge names the element; the label is free text.
+                    DataCase{"NuclearChargeNamesTheElement",
+                             "t\nC1\nO1 8 0 0 0\nOXYGEN 8 0 0 1\nH 1 0 0 2\nD 1.0 0 0 3\nXX 0.0 0 0 4\n $END\n",
+                             {"O", "O", "H", "H"}},
                     DataCase{"NoDataGroupAtAll", "", {}}),
     [](const testing::TestParamInfo<DataCase>& info) { return std::string(info.param.name); });
 

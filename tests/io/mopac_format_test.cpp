@@ -453,3 +453,130 @@ TEST(MopacLog, Mopac22ListingVibrations)
         EXPECT_EQ(m.freqdata.get_frequency(k), 0.0) << k;
     EXPECT_DOUBLE_EQ(m.freqdata.get_intensity(0), 0.6647);
 }
+
+namespace {
+std::string uhf_fixture(const std::string& name)
+{
+    return test_data_dir() + "/io/mopac/" + name;
+}
+
+// The values of the array entry `key` (ALPHA_EIGENVALUES, ...) of an aux
+// file and the first orbital of its set (1 without a SET_OF line).
+std::vector<double> aux_array(const std::string& path, const std::string& key, const std::string& set, int* first)
+{
+    std::ifstream in(path);
+    std::vector<double> values;
+    *first = 1;
+    bool taking = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(" " + set + "=") == 0)
+            *first = std::stoi(line.substr(line.find('=') + 1));
+        if (taking && line.find('=') != std::string::npos)
+            break;
+        if (taking) {
+            std::istringstream words(line);
+            for (double v; words >> v;)
+                values.push_back(v);
+        }
+        taking = taking || line.find(" " + key + "[") == 0;
+    }
+    return values;
+}
+}  // namespace
+
+// Closed-shell and spin-unrestricted (DOUBLET UHF) PM7 jobs of small
+// molecules run through MOPAC, with every orbital and with a window of
+// them (tools/make_mopac_uhf_fixtures.py): the orbitals are stored at the
+// file's numbers with their energies; of an unrestricted job the alpha set
+// is shown, its highest occupied orbital (the radical's SOMO, at a negative
+// energy) the HOMO, and a box says so; the beta set enters the density only.
+TEST(MopacAux, AlphaSetOfUnrestrictedJobsIsShownWithItsSomoAsHomo)
+{
+    struct Case {
+        const char* file;
+        bool unrestricted;
+        int electrons, alpha, first;
+    };
+    const Case cases[] = {
+        {"methyl_full.aux", true, 7, 4, 1},    {"methyl_window.aux", true, 7, 4, 2},
+        {"allyl_full.aux", true, 17, 9, 1},    {"allyl_window.aux", true, 17, 9, 7},
+        {"benzyl_full.aux", true, 35, 18, 1},  {"benzyl_window.aux", true, 35, 18, 16},
+        {"ethylene_full.aux", false, 12, 0, 1}, {"ethylene_window.aux", false, 12, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = uhf_fixture(c.file);
+        MessageRecorder boxes;
+        QmModel m;
+        m.finfo.read_auxfile(path, 1);
+        const OrbData& o = m.orbdata;
+        ASSERT_GT(m.atom().get_natom(), 0);
+        EXPECT_EQ(o.get_nelec(), c.electrons);
+        EXPECT_EQ(o.get_bspin(), c.unrestricted);
+        EXPECT_EQ(o.get_completeMO(), c.first == 1);
+        const std::string prefix = c.unrestricted ? "ALPHA_" : "";
+        int first = 0;
+        const std::vector<double> energies =
+            aux_array(path, prefix + "EIGENVALUES", c.unrestricted ? "SET_OF_ALPHA_MOS" : "SET_OF_MOS", &first);
+        ASSERT_FALSE(energies.empty());
+        EXPECT_EQ(first, c.first);
+        for (std::size_t k = 0; k < energies.size(); ++k)
+            EXPECT_NEAR(o.get_energy(first - 1 + static_cast<int>(k)), energies[k], 1e-9) << k;
+        if (!c.unrestricted) {
+            EXPECT_TRUE(boxes.messages.empty());
+            continue;
+        }
+        EXPECT_EQ(o.get_naelec(), c.alpha);
+        EXPECT_EQ(o.get_nbelec(), c.electrons - c.alpha);
+        EXPECT_LT(o.get_energy(c.alpha - 1), 0.0) << "the SOMO is occupied";
+        EXPECT_GT(o.get_energy(c.alpha), o.get_energy(c.alpha - 1));
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_TRUE(boxes.saw_text("alpha orbitals"));
+        EXPECT_TRUE(boxes.saw_text(std::to_string(c.alpha) + ", is the HOMO"));
+    }
+}
+
+// Archives and aux files cut at every 2 % of their length, inside a line
+// and at the line end before it: each is refused with one box that names
+// the file, the model kept as it was, or read whole.
+TEST(MopacAux, CutArchivesAndAuxFilesAreRefusedOrReadWhole)
+{
+    struct Reader {
+        const char* fixture;
+        void (Finfo::*read)(std::string, int);
+    };
+    const Reader readers[] = {{"benzyl.arc", &Finfo::read_arcfile},      {"allyl.arc", &Finfo::read_arcfile},
+                              {"benzyl_full.aux", &Finfo::read_auxfile}, {"allyl_window.aux", &Finfo::read_auxfile},
+                              {"ethylene_full.aux", &Finfo::read_auxfile}};
+    QTemporaryDir dir;
+    for (const Reader& r : readers) {
+        std::ifstream in(uhf_fixture(r.fixture), std::ios::binary);
+        const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        QmModel full;
+        MessageRecorder quiet;
+        (full.finfo.*r.read)(uhf_fixture(r.fixture), 1);
+        const int atoms = full.atom().get_natom();
+        ASSERT_GT(atoms, 0) << r.fixture;
+        int refused = 0;
+        for (int k = 1; k < 50; ++k) {
+            const std::size_t mid_line = whole.size() * k / 50;
+            for (const std::size_t cut : {mid_line, whole.rfind('\n', mid_line) + 1}) {
+                SCOPED_TRACE(std::string(r.fixture) + " cut at " + std::to_string(cut));
+                const std::string path = temp_file(dir, r.fixture, whole.substr(0, cut));
+                QmModel m;
+                m.atom().make_atom("N", 5, 5, 5);
+                MessageRecorder boxes;
+                (m.finfo.*r.read)(path, 1);
+                if (m.atom().get_natom() == 1) {
+                    ++refused;
+                    ASSERT_EQ(boxes.messages.size(), 1u);
+                    EXPECT_TRUE(boxes.saw_text(path));
+                } else {
+                    EXPECT_EQ(m.atom().get_natom(), 1 + atoms);
+                    EXPECT_FALSE(boxes.saw_text("cut short"));
+                }
+            }
+        }
+        EXPECT_GE(refused, 90) << r.fixture;
+    }
+}

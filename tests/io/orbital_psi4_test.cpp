@@ -4,6 +4,7 @@
 #include "io/cube_file.h"
 #include "model/atom.h"
 #include "tests/io/qm_fixture.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/note_capture.h"
 #include "tests/support/refdata.h"
 
@@ -206,4 +207,42 @@ TEST(Psi4Density, HydrogenMoleculeHoldsTwoElectrons)
                 sum += o.get_array(i, j, k);
     const double volume = std::pow(step / ANGSTROM, 3);
     EXPECT_NEAR(sum * volume, 2.0, 1e-4);
+}
+
+// The orbital a spin-unrestricted MOPAC job shows as its HOMO is its alpha
+// singly occupied one: for the methyl radical (PM7, DOUBLET UHF) it has the
+// shape of psi4's UHF/STO-3G alpha SOMO on psi4's grid (correlation above
+// 0.95, the sign aside), read from the whole set and from a window of
+// orbitals (tools/make_mopac_uhf_fixtures.py). The beta orbital of that
+// number, which the reader once showed, is empty.
+TEST(MopacUhf, HomoIsTheAlphaSomoOfPsi4)
+{
+    const Cube c = read_cube(test_data_dir() + "/io/mopac/methyl_somo_psi4.cube");
+    ASSERT_FALSE(c.values.empty());
+    for (const char* file : {"methyl_full.aux", "methyl_window.aux"}) {
+        SCOPED_TRACE(file);
+        QmModel m;
+        MessageRecorder boxes;
+        m.finfo.read_auxfile(test_data_dir() + "/io/mopac/" + file, 1);
+        OrbData& o = m.orbdata;
+        ASSERT_EQ(o.get_naelec(), 4);
+        lay_grid(o, m.atom(), c);
+        o.set_Density(false);
+        o.set_MO(o.get_naelec() - 1);
+        o.calculate();
+        double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+        std::size_t p = 0;
+        for (int i = 0; i < c.n[0]; ++i)
+            for (int j = 0; j < c.n[1]; ++j)
+                for (int k = 0; k < c.n[2]; ++k, ++p) {
+                    const double a = o.get_array(i, j, k), b = c.values[p];
+                    sa += a;
+                    sb += b;
+                    saa += a * a;
+                    sbb += b * b;
+                    sab += a * b;
+                }
+        const double n = static_cast<double>(p);
+        EXPECT_GT(std::abs((sab - sa * sb / n) / std::sqrt((saa - sa * sa / n) * (sbb - sb * sb / n))), 0.95);
+    }
 }

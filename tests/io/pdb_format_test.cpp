@@ -298,26 +298,105 @@ TEST(PdbFormat, GetAtomtype_ResidueCodesAndRuleTypes)
 
 // Records without element columns, from ions, heme, CHARMM and AMBER
 // histidines and hydrogens of four characters, read as gemmi reads them
-// (tools/make_pdb_name_fixture.py); a record that names no element is left
-// out and named in the box.
+// (tools/make_pdb_name_fixture.py); the one-atom ion residues of the
+// simulation programs give the residue's element and deuterium and tritium
+// are hydrogen, where gemmi reads the name. A record that names no element
+// is left out and named in the box; the isotopes are counted in another.
 TEST(PdbFormat, ReadPdb_NamesWithoutElementColumnGiveGemmisElements)
 {
     std::ifstream table(io_fixture("pdb_names.tsv").toStdString());
     std::vector<std::string> expected, left_out;
+    int departures = 0, isotopes = 0;
     for (std::string row; std::getline(table, row);) {
         const std::vector<std::string> f = split_tabs(row);
-        ASSERT_EQ(f.size(), 4u) << row;
+        ASSERT_EQ(f.size(), 5u) << row;
         (f[3].empty() ? left_out : expected).push_back(f[3].empty() ? f[1] + " " + f[2] : f[3]);
+        departures += f[3] != f[4];
+        isotopes += f[3] == "H" && f[4] != "H";
     }
-    ASSERT_EQ(expected.size(), 43u);
+    ASSERT_EQ(expected.size(), 64u);
+    EXPECT_EQ(departures, 18);
+    EXPECT_EQ(isotopes, 7);
     MessageRecorder recorder;
     FormatModel m;
     m.finfo->read_pdb(io_fixture("pdb_names.pdb").toStdString(), 1);
     EXPECT_EQ(elements_of(m.atom()), expected);
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(recorder.saw_text("3 atom records"));
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_TRUE(recorder.saw_text("2 atom records"));
     for (const std::string& name : left_out)
         EXPECT_TRUE(recorder.saw_text(name)) << name;
+    EXPECT_TRUE(recorder.saw_text("7 atoms of deuterium or tritium were read as hydrogen"));
+}
+
+// Deuterium and tritium by element column, in a standard residue and in
+// any other, read as hydrogen with one box that counts them.
+TEST(PdbFormat, ReadPdb_HydrogenIsotopesAreHydrogenWithOneNote)
+{
+    const std::string text = record("ATOM", 1, "N", "GLY", 'A', 1, 0, 0, 0, "N") + "\n" +
+                             record("ATOM", 2, "D", "GLY", 'A', 1, 1.01, 0, 0, "D") + "\n" +
+                             record("HETATM", 3, "O", "DOD", 'B', 2, 5, 0, 0, "O") + "\n" +
+                             record("HETATM", 4, "D1", "DOD", 'B', 2, 5.96, 0, 0, "D") + "\n" +
+                             record("HETATM", 5, "T1", "LIG", 'C', 3, 9, 0, 0, "T") + "\nEND\n";
+    QTemporaryDir dir;
+    MessageRecorder recorder;
+    FormatModel m;
+    m.finfo->read_pdb(temp_file(dir, "d.pdb", text), 1);
+    EXPECT_EQ(elements_of(m.atom()), (std::vector<std::string>{"N", "H", "O", "H", "H"}));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.saw_text("3 atoms of deuterium or tritium"));
+    EXPECT_EQ(m.atom().is_bond(0, 1), 1);
+    EXPECT_EQ(m.atom().is_bond(2, 3), 1);
+}
+
+// A file cut short inside its last record (no line end, no END record) is
+// refused, whatever record the cut falls in: a CONECT serial cut from 10 to
+// 1 would bond another atom; a file cut at a line end, or one whose last
+// line is a whole END without its line end, is read.
+TEST(PdbFormat, ReadPdb_CutInsideItsLastRecordIsRefused)
+{
+    const std::string whole = read_text(io_fixture("peptide_roundtrip.pdb"));
+    ASSERT_GT(whole.size(), 1000u);
+    FormatModel full;
+    full.finfo->read_pdb(io_fixture("peptide_roundtrip.pdb").toStdString(), 1);
+    const int atoms = full.atom().get_natom();
+    ASSERT_GT(atoms, 0);
+    QTemporaryDir dir;
+    int refused = 0, read = 0;
+    for (int k = 1; k < 50; ++k) {
+        const std::size_t mid_line = whole.size() * k / 50;
+        const std::size_t line_end = whole.rfind('\n', mid_line) + 1;
+        for (const std::size_t cut : {mid_line, line_end}) {
+            const std::string text = whole.substr(0, cut);
+            SCOPED_TRACE("cut at " + std::to_string(cut));
+            FormatModel m(build_model({{"N", 50, 50, 50}}));
+            MessageRecorder recorder;
+            const std::string path = temp_file(dir, "cut.pdb", text);
+            m.finfo->read_pdb(path, 1);
+            if (cut != line_end && text.back() != '\n') {
+                ++refused;
+                EXPECT_EQ(m.atom().get_natom(), 1);
+                ASSERT_EQ(recorder.messages.size(), 1u);
+                EXPECT_TRUE(recorder.saw_text(path));
+                EXPECT_TRUE(recorder.saw_text("cut short"));
+            } else {
+                ++read;
+                EXPECT_FALSE(recorder.saw_text("cut short"));
+            }
+        }
+    }
+    EXPECT_GE(refused, 45);
+    EXPECT_EQ(refused + read, 98);
+    // The CONECT serial 10 cut to 1, and END without its line end.
+    const std::string records = record("HETATM", 1, "C1", "LIG", 'A', 1, 0, 0, 0, "C") + "\n" +
+                                record("HETATM", 10, "O1", "LIG", 'A', 1, 1.43, 0, 0, "O") + "\n";
+    FormatModel conect;
+    MessageRecorder told;
+    conect.finfo->read_pdb(temp_file(dir, "c.pdb", records + "CONECT   10    1\nCONECT    1   1"), 1);
+    EXPECT_EQ(conect.atom().get_natom(), 0);
+    EXPECT_TRUE(told.saw_text("CONECT    1   1"));
+    FormatModel ended;
+    ended.finfo->read_pdb(temp_file(dir, "e.pdb", records + "CONECT   10    1\nEND"), 1);
+    EXPECT_EQ(ended.atom().get_natom(), 2);
 }
 
 TEST(PdbFormat, ReadPdb_TerSplitsChainsAndAlternateLocationsKeepTheFirst)

@@ -526,7 +526,9 @@ TEST(SdfFormat, ReadSdf_TruncatedBlocksGiveMessage)
     }
 }
 
-TEST(SdfFormat, ReadSdf_UnknownElementEndsAtomsAndDropsTheirBonds)
+// An atom that names no element (a query atom "R#") would leave a part of
+// the record: the record is refused, the model kept.
+TEST(SdfFormat, ReadSdf_UnknownElementRefusesTheRecord)
 {
     QTemporaryDir dir;
     const QString file = write_with_line_ends(
@@ -534,9 +536,58 @@ TEST(SdfFormat, ReadSdf_UnknownElementEndsAtomsAndDropsTheirBonds)
         "r\n\n\n  3  2  0  0\n 0 0 0 C\n 1.5 0 0 C\n 3 0 0 R#\n  1  2  1  0\n  2  3  1  0\nM  END\n$$$$\n",
         "\n");
     FormatModel m;
+    MessageRecorder recorder;
     m.finfo->read_sdf(file.toStdString(), 1);
-    EXPECT_EQ(m.atom().get_natom(), 2);
-    EXPECT_EQ(bonds_of(m.atom()), (std::vector<std::tuple<int, int, int>>{{0, 1, 1}}));
+    EXPECT_EQ(m.atom().get_natom(), 0);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.saw_text("atom 3 is R#, which is no element"));
+}
+
+// A double bond drawn as either E or Z (bond stereo 3) stays so: the SD
+// writer writes it so, and the SMILES writer gives it no marks, where a
+// double bond without the mark is written as its coordinates have it. A
+// deuterium atom is read as hydrogen with a box.
+TEST(SdfFormat, ReadSdf_WriteSdf_EitherDoubleBondsStayEither)
+{
+    const std::string butene = "2-butene\n\n\n 12 11  0  0  0  0  0  0  0  0999 V2000\n"
+                               "   -1.9000    0.4000    0.0000 C   0  0\n"
+                               "   -0.6700   -0.4200    0.0000 C   0  0\n"
+                               "    0.6700    0.4200    0.0000 C   0  0\n"
+                               "    1.9000   -0.4000    0.0000 C   0  0\n"
+                               "   -2.8000   -0.2200    0.0000 H   0  0\n"
+                               "   -1.9000    1.0500    0.8800 H   0  0\n"
+                               "   -1.9000    1.0500   -0.8800 D   0  0\n"
+                               "   -0.6700   -1.5000    0.0000 H   0  0\n"
+                               "    0.6700    1.5000    0.0000 H   0  0\n"
+                               "    2.8000    0.2200    0.0000 H   0  0\n"
+                               "    1.9000   -1.0500    0.8800 H   0  0\n"
+                               "    1.9000   -1.0500   -0.8800 H   0  0\n"
+                               "  1  2  1  0\n  2  3  2  @\n  3  4  1  0\n  1  5  1  0\n  1  6  1  0\n  1  7  1  0\n"
+                               "  2  8  1  0\n  3  9  1  0\n  4 10  1  0\n  4 11  1  0\n  4 12  1  0\nM  END\n$$$$\n";
+    QTemporaryDir dir;
+    for (const char* stereo : {"3", "0"}) {
+        SCOPED_TRACE(std::string("bond stereo ") + stereo);
+        std::string text = butene;
+        text.replace(text.find('@'), 1, stereo);
+        FormatModel m;
+        MessageRecorder recorder;
+        m.finfo->read_sdf(temp_file(dir, "in.sdf", text), 1);
+        ASSERT_EQ(m.atom().get_natom(), 12);
+        EXPECT_EQ(m.atom().get_atomnum(6), 1);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_TRUE(recorder.saw_text("1 atom of deuterium or tritium was read as hydrogen"));
+        const std::string out = temp_path(dir, "out.sdf");
+        m.finfo->write_sdf(out);
+        const std::vector<std::string> lines = lines_of(out);
+        const auto bond = std::find_if(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.rfind("  2  3  2", 0) == 0; });
+        ASSERT_NE(bond, lines.end());
+        EXPECT_EQ(*bond, std::string("  2  3  2  ") + stereo);
+        const std::string smiles = temp_path(dir, "out.smi");
+        m.finfo->write_smiles(smiles);
+        const std::string line = lines_of(smiles).at(0);
+        EXPECT_EQ(line.find_first_of("/\\") == std::string::npos, stereo == std::string("3")) << line;
+    }
 }
 }  // namespace
 

@@ -225,7 +225,7 @@ TEST(QmFiles, CutShortFilesAreRefusedWholeNamingTheBlock)
         {"io/mopac/methanol_am1_force.out", "Run Mopac", "CARTESIAN COORDINATES", mopac, {}, {"coordinate block"},
          false},
         {"spectra/h2o_drc.aux", "Run Mopac", "", [](Finfo& f, const std::string& p, int) { f.read_auxfile(p, 1); },
-         {}, {"geometry"}, false},
+         {}, {"geometry", "cut short"}, false},
         {"qm/gamess_default.inp", "Gamess Input", "", [](Finfo& f, const std::string& p, int) { f.read_gamess_input(p); },
          {}, {"$DATA group"}, false},
         {"io/gaussian/water_rhf.fchk", "Read Fchk", "", [](Finfo& f, const std::string& p, int) { f.read_gausfchk(p, 1); },

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 std::unique_ptr<TestModel> carbons(int n)
@@ -328,4 +329,50 @@ TEST(BumpCheck, DeletedAtomsAtTheOriginClash)
     NoteCapture captured4;
     EXPECT_FALSE(model->atom.bump_check());
     EXPECT_EQ(captured4.text(), "");
+}
+
+// The check finds its pairs through a cell grid: on clouds of atoms dense,
+// sparse and far-flung, with clashing pairs planted in random places, it
+// fails exactly when some pair clashes by the all-pairs rule, and its box
+// names the first three such pairs in the order of that rule.
+TEST(BumpCheck, CellGridFindsWhatAllPairsFind)
+{
+    std::mt19937 random(17);
+    struct Cloud {
+        int atoms;
+        double edge;      // of the cube the atoms fill
+        int planted;      // pairs set 0.2 to 0.45 apart by the measure
+    };
+    const Cloud clouds[] = {{400, 12.0, 0}, {400, 12.0, 3}, {400, 12.0, 14}, {300, 2.0e5, 12}, {2, 0.0, 0}};
+    for (const Cloud& c : clouds) {
+        std::uniform_real_distribution<double> place(0.0, c.edge);
+        std::vector<ModelAtom> atoms;
+        for (int k = 0; k < c.atoms; ++k)
+            atoms.push_back({"C", place(random), place(random), place(random)});
+        std::uniform_int_distribution<int> pick(0, c.atoms - 1);
+        std::uniform_real_distribution<double> near(0.1, 0.15);
+        for (int p = 0; p < c.planted; ++p) {
+            ModelAtom& a = atoms[pick(random)];
+            atoms[pick(random)] = {"C", a.x + near(random), a.y - near(random), a.z + near(random)};
+        }
+        auto model = build_model(atoms);
+        const Atom& m = model->atom;
+        std::vector<std::string> pairs;
+        for (int j = 0; j < m.get_natom(); ++j)
+            for (int k = j + 1; k < m.get_natom(); ++k)
+                if (std::fabs(m.get_x(j) - m.get_x(k)) + std::fabs(m.get_y(j) - m.get_y(k)) +
+                        std::fabs(m.get_z(j) - m.get_z(k)) <
+                    0.5)
+                    pairs.push_back("Atoms: " + std::to_string(j) + " : " + std::to_string(k));
+        SCOPED_TRACE(std::to_string(c.atoms) + " atoms in " + std::to_string(c.edge) + " A, " +
+                     std::to_string(pairs.size()) + " clashing pairs");
+        MessageRecorder recorder;
+        EXPECT_EQ(m.clash_free(), pairs.empty());
+        EXPECT_EQ(model->atom.bump_check(), pairs.empty());
+        ASSERT_EQ(recorder.messages.size(), pairs.size() > 10 ? 1u : 0u);
+        if (pairs.size() > 10)
+            EXPECT_EQ(recorder.messages[0].text, "More than 10 atoms are too close for this structure to be "
+                                                 "processed! See " +
+                                                     pairs[0] + "\n " + pairs[1] + "\n " + pairs[2] + "\n");
+    }
 }

@@ -1,4 +1,4 @@
-#include "energy/pair_grid.h"
+#include "model/pair_grid.h"
 #include "tests/support/model_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "energy/pair_grid.h"
+#include "model/pair_grid.h"
 
 #include "model/atom.h"
 
