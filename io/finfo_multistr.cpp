@@ -306,12 +306,20 @@ void list_names(std::istream& in, int code, const QString& modelTitle, QStringLi
 
 void Finfo::check_numstr()
 {
-    std::ifstream in(QFile::encodeName(full_read_name).toStdString(), std::ios::binary);
+    // A pipe or a device is not opened to count: the read refuses it.
+    const std::string path = QFile::encodeName(full_read_name).toStdString();
+    if (!input_file_problem(path).empty()) {
+        numstr = 0;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
     numstr = in ? std::max(count_structures(in, input_file_type), 0) : 0;
 }
 
 void Finfo::list_strnames(QStringList& names)
 {
+    if (!input_file_problem(QFile::encodeName(full_read_name).toStdString()).empty())
+        return;
     std::ifstream in(QFile::encodeName(full_read_name).toStdString(), std::ios::binary);
     if (!in) {
         message_note("Cannot open " + full_read_name.toStdString() + " to list its structures");

@@ -1,9 +1,11 @@
 #include "tests/io/finfo_fixture.h"
 #include "tests/support/note_capture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -129,4 +131,20 @@ TEST(MultiStructure, HugeFrameCountSkipsToTheEndWithoutHarm)
     Counted c = count_text("huge.xyz", "2147483647\ntitle\nH 0 0 0\n99999999999999\n", 3);
     EXPECT_EQ(c.count, 1);
     EXPECT_EQ(c.names, QStringList({"title"}));
+}
+
+// A pipe chosen in the open dialog is not opened to count its structures,
+// where the count would wait for a writer for ever; the read refuses it.
+TEST(MultiStructure, PipeIsNotOpenedToCount)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("p.pdb");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    FinfoModel m;
+    m.finfo.set_read_file("p.pdb", pipe, 4);
+    m.finfo.check_numstr();
+    EXPECT_EQ(m.finfo.get_numstr(), 0);
+    QStringList names;
+    m.finfo.list_strnames(names);
+    EXPECT_TRUE(names.isEmpty());
 }
