@@ -31,9 +31,11 @@ void gControl::copyAtom()
         atom_type[i] = atom->get_type(i);
         atomnum[i] = atom->get_atomnum(i);
         atomwt[i] = atom->get_atomwt(i);
-        atom_x[i] = atom->get_x(i);
-        atom_y[i] = atom->get_y(i);
-        atom_z[i] = atom->get_z(i);
+        // The set is written beside its inputs, in their frame (the file's).
+        const Eigen::Vector3d r = atom->file_coord(i);
+        atom_x[i] = r.x();
+        atom_y[i] = r.y();
+        atom_z[i] = r.z();
         for (int k = 0; k < SLOTS; ++k) {
             iat[i][k] = atom->get_iat(i, k);
             bo[i][k] = atom->get_bo(i, k);
@@ -113,8 +115,11 @@ void gControl::set_conformer_checkpoint(int c, std::string path)
 
 void gControl::set_conformer_structure(int c, Atom* molecule)
 {
-    for (int i = 0; i < molecule->get_natom(); ++i)
-        set_conformer_coordinates(c, i, molecule->get_x(i), molecule->get_y(i), molecule->get_z(i));
+    // In the frame of the inputs written from the molecule, as their outputs give it back.
+    for (int i = 0; i < molecule->get_natom(); ++i) {
+        const Eigen::Vector3d r = molecule->file_coord(i);
+        set_conformer_coordinates(c, i, r.x(), r.y(), r.z());
+    }
 }
 
 void gControl::set_conformer_coordinates(int c, int i, double x, double y, double z)

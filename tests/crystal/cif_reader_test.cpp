@@ -67,11 +67,12 @@ TEST(CifReader, SingleValuedItems)
     };
     // With an operator list the operators of the tables are not used; an H-M
     // name without a Hall name of the file still names the group through them.
+    // The site keeps the file from being refused as one without atoms.
     for (const auto& c : cases) {
         CrystalModel m;
         NoteCapture out;
         MessageRecorder recorder;
-        m.read_text(std::string("data_x\n") + c.text + "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n");
+        m.read_text(std::string("data_x\n") + c.text + "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n" + ONE_SITE);
         EXPECT_DOUBLE_EQ(m.cell.getA(), c.a) << c.text;
         EXPECT_DOUBLE_EQ(m.cell.getBeta(), c.beta * 3.14159265 / 180.0) << c.text;
         EXPECT_EQ(m.cell.getSpaceGroupNum(), c.number) << c.text;

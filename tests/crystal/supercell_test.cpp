@@ -125,14 +125,16 @@ TEST(SuperCell, BuildWithoutAUnitCellIsRefused)
     EXPECT_EQ(model->atom.get_natom(), 1);
 
     // A read that finds no operators leaves new sites beside the old
-    // crystal's groups: no build either.
+    // crystal's groups: the read says the crystal is not built, and the
+    // build is refused too.
     m.read_fixture("ice_ih.cif");
     m.read_text("data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n"
                 "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
                 "_atom_site_fract_z\nC1 0 0 0\n");
     EXPECT_EQ(m.cell.get_number_cifatoms(), 1u);
     EXPECT_EQ(m.cell.buildSuperCell(&m.model.atom, 1, 1, 1), 0);
-    EXPECT_EQ(recorder.messages.size(), 2u);
+    ASSERT_EQ(recorder.messages.size(), 3u);
+    EXPECT_TRUE(recorder.messages[1].text.find("is not built") != std::string::npos) << recorder.messages[1].text;
 }
 
 TEST(SuperCell, OrderedBuildEdgeCases)

@@ -265,7 +265,7 @@ TEST(BatchSubmit, ConformerWithAnotherAtomCountIsLeftOut)
     // Structure 2 of the file becomes 2-butene, which takes two hydrogens fewer.
     std::string sdf = file_text(conformers_sdf());
     const std::size_t bond = sdf.find("\n  2  3  1  0", sdf.find("$$$$\n"));
-    sdf.replace(bond + 7, 1, "2");
+    sdf.replace(bond + 9, 1, "2");
     BatchHub probe;
     const std::string file = probe.path("mixed.sdf");
     std::ofstream(file) << sdf;
@@ -275,7 +275,7 @@ TEST(BatchSubmit, ConformerWithAnotherAtomCountIsLeftOut)
     BatchJob job = second_and_fourth(BatchJob::GAUSSIAN, false, hub.path("job.gjf"));
     job.use = {true, true, true, false, false};
     ASSERT_TRUE(write_batch(job, hub.finfo, hub.model.atom, hub.set));
-    ASSERT_EQ(boxes.messages.size(), 1u);
+    ASSERT_EQ(boxes.messages.size(), 1u) << boxes.messages.front().text;
     EXPECT_NE(boxes.messages[0].text.find("Structure 2 (conformer 2  Energy: -4.2936) has 12 atoms with its hydrogens rebuilt, the batch 14"),
               std::string::npos)
         << boxes.messages[0].text;
