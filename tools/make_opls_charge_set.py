@@ -87,7 +87,12 @@ UNPUBLISHED = [
     ("vinyl chloride", "ClC=C"), ("2-chloro-1,4-benzoquinone", "ClC1=CC(=O)C=CC1=O"),
     ("phosphorus trichloride", "ClP(Cl)Cl"), ("diethyl azodicarboxylate", "CCOC(=O)N=NC(=O)OCC"),
     ("1,1-dimethyl-3-phenyltriazene", "CN(C)N=Nc1ccccc1"), ("1-ethylimidazole", "CCn1ccnc1"),
-    ("dithiooxamide", "NC(=S)C(N)=S"),
+    ("dithiooxamide", "NC(=S)C(N)=S"), ("methyl phenyl sulfoxide", "CS(=O)c1ccccc1"),
+    ("trimethyl thiophosphate", "COP(=S)(OC)OC"), ("acetic anhydride", "CC(=O)OC(C)=O"),
+    ("tetramethyl diphosphate", "COP(=O)(OC)OP(=O)(OC)OC"), ("phenyl isocyanate", "O=C=Nc1ccccc1"),
+    ("methyl isothiocyanate", "CN=C=S"), ("dimethyl sulfite", "COS(=O)OC"),
+    ("methanesulfinamide", "CS(N)=O"), ("N-hydroxysuccinimide", "ON1C(=O)CCC1=O"),
+    ("acetone O-acetyloxime", "CC(C)=NOC(C)=O"),
 ]
 # Parent rings and the substituents put on each of their ring CH carbons in turn.
 PARENT_RINGS = [

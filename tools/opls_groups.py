@@ -421,6 +421,24 @@ PAIR_ANALOGUE.update({(90, 514): 515, (90, 512): 516})
 # alkyne's (a cyanamide's) the nitrile carbon's: those atoms carried no charge.
 PAIR_ANALOGUE.update({(461, 408): ALKANE_CARBON, (222, 408): 406, (182, 246): (182, 179),
                       (694, 757): (694, 695)})
+# Rarer polar groups, each by its nearest published pair: a sulfoxide oxygen that reads as
+# a sulfone's (aryl sulfoxides, sulfinamides, sulfites) takes the sulfoxide S=O, an aryl
+# carbon on a sulfoxide sulfur the methyl's; an ether-type oxygen on a sulfoxide or sulfone
+# sulfur or on an amide nitrogen (sulfites, N-sulfonyloxy imides) and a hydroxyl on an
+# amide nitrogen (N-hydroxy imides) take the alkyl C-O, an imide carbon on such a nitrogen
+# the amide C-N; a sulfinamide's nitrogen takes the amine's with the sulfur as with a
+# methyl and its hydrogen the sulfonamide N-H; a thiophosphate's ester oxygen and sulfur take the
+# phosphonate ester O and P=O, a diphosphate's bridging oxygen the phosphate ester O, an
+# anhydride's bridging oxygen the ester's with its carbonyl carbons; the middle carbon of
+# an isocyanate or isothiocyanate (read as an alkyne's) takes pyridine's C2 with the N, the
+# amide C=O or urea C=S with the O or S.
+PAIR_ANALOGUE.update({(435, 437): (438, 437), (437, 676): (437, ALKANE_CARBON),
+                      (437, 122): ALKANE_CARBON, (434, 122): ALKANE_CARBON,
+                      (180, 122): ALKANE_CARBON, (180, 96): ALKANE_CARBON, (194, 180): 177,
+                      (730, 437): (730, ALKANE_CARBON), (420, 730): (420, 419),
+                      (908, 122): (908, 393), (908, 144): (908, 392), (907, 122): (907, 383),
+                      (406, 122): (406, 408), (222, 122): (406, 408),
+                      (757, 461): 462, (757, 178): 177, (757, 190): 189})
 # An azo group's ring carbon reads as aniline's: towards the azo nitrogen it is pyridine's
 # alpha carbon.
 PAIR_ANALOGUE.update({(746, AZO_N): 462})

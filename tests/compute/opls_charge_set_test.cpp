@@ -315,6 +315,9 @@ TEST(OplsChargeSet, VariedMoleculesCarryTheirChargeInEveryNumbering)
 // chlorobenzene's Cl 2,6-dichloropyridine's C2 pyridine's C2 and H plus 0.18,
 // aniline's N melamine's NH2 -0.90, N-methylaniline's N-H that of
 // 2-(methylamino)pyrimidine, 1-ethylimidazole's N1 that of metronidazole.
+// Aryl sulfoxides, thiophosphates, anhydrides, diphosphates, isocyanates,
+// isothiocyanates, sulfites, sulfinamides, N-hydroxy imides and O-acyl oximes
+// take the nearest published pair's increments (data/README.md lists them).
 TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGroup)
 {
     struct Expected {
@@ -345,7 +348,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"1,1,3,3-tetramethylguanidine", {{2, -0.36}, {4, 0.339}, {5, -0.799}, {6, -0.36}}},
         {"N,N'-diphenylguanidine", {{8, 0.699}, {9, -0.799}}},
         {"paracetamol", {{4, -0.385}, {5, 0.085}, {15, 0.3}, {3, -0.5}, {9, -0.585}}},
-        {"phthalic anhydride", {{1, -0.47}, {2, 0.47}, {4, 0.47}, {5, -0.47}}},
+        {"phthalic anhydride", {{1, -0.47}, {2, 0.55}, {3, -0.16}, {4, 0.55}, {5, -0.47}}},
         {"2,6-dichloropyridine", {{8, -0.678}, {2, 0.665}, {6, 0.665}, {1, -0.18}, {7, -0.18}}},
         {"2-methylpyrimidin-4-ol", {{3, -0.839}, {8, -0.839}, {6, 0.814}}},
         {"acetohydrazide", {{4, -0.3}, {9, 0.3}, {5, -0.72}, {10, 0.36}}},
@@ -411,7 +414,7 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"phthalimide", {{1, -0.5}, {3, -0.36}, {12, 0.36}}},
         {"nitrosobenzene", {{1, -0.37}, {2, 0.37}}},
         {"N-nitrosodimethylamine", {{2, -0.36}, {4, 0.37}, {5, -0.37}}},
-        {"vinyl acetate", {{4, -0.2}}},
+        {"vinyl acetate", {{4, -0.28}}},
         {"phenothiazine", {{5, 0.188}, {12, -0.72}, {22, 0.36}}},
         {"dibenzofuran", {{7, -0.19}}},
         {"succinic anhydride", {{1, -0.43}, {7, -0.16}}},
@@ -424,6 +427,16 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"1,1-dimethyl-3-phenyltriazene", {{2, -0.4}, {4, 0.339}, {5, -0.678}}},
         {"1-ethylimidazole", {{3, 0.122}, {6, -0.58}}},
         {"dithiooxamide", {{1, -0.805}, {3, -0.39}, {7, 0.36}}},
+        {"methyl phenyl sulfoxide", {{2, 0.13}, {3, -0.42}}},
+        {"trimethyl thiophosphate", {{3, 2.2}, {4, -0.97}, {2, -0.61}}},
+        {"acetic anhydride", {{3, -0.43}, {4, -0.16}}},
+        {"tetramethyl diphosphate", {{3, 2.09}, {4, -0.92}, {7, -0.78}}},
+        {"phenyl isocyanate", {{1, -0.5}, {3, -0.339}}},
+        {"methyl isothiocyanate", {{2, -0.339}, {4, -0.39}}},
+        {"dimethyl sulfite", {{2, -0.4}, {3, 0.82}, {4, -0.42}}},
+        {"methanesulfinamide", {{2, 0.455}, {3, -1.06}, {4, -0.42}}},
+        {"N-hydroxysuccinimide", {{1, -0.683}, {2, 0.265}, {4, -0.42}}},
+        {"acetone O-acetyloxime", {{4, -0.089}, {5, -0.33}, {8, -0.43}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
