@@ -26,9 +26,9 @@ block, Debian's python3-rdkit), hydrogens added by RDKit, and its aromatic CH at
 Run from the project root:
   tools/make_deposited_fragments.py [--check]"""
 
-import sys
 
 import numpy as np
+from generated_file import write_or_check
 from rdkit import Chem
 from rdkit.Chem import AllChem
 from rdkit.Chem.rdMolDescriptors import CalcMolFormula
@@ -158,15 +158,7 @@ def main():
         n = len(atoms)
         out.append(block(name + "_reversed", list(reversed(atoms)), formula,
                          sorted(n - 1 - i for i in ring_ch)))
-    text = "".join(out)
-    if "--check" in sys.argv:
-        with open(OUT) as f:
-            if f.read() != text:
-                sys.exit(OUT + " differs from what the script makes")
-        print(OUT + " is up to date")
-        return
-    with open(OUT, "w") as f:
-        f.write(text)
+    write_or_check(OUT, "".join(out))
 
 
 if __name__ == "__main__":

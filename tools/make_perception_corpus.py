@@ -18,8 +18,8 @@ Run from the project root:
 
 import gzip
 import random
-import sys
 
+from generated_file import write_or_check
 from rdkit import Chem
 from rdkit.Chem import AllChem
 from rdkit.Chem.rdmolops import GetMolFrags
@@ -64,15 +64,7 @@ def main():
         order = list(range(len(atoms)))
         shuffle.shuffle(order)
         out.append(block(name + "_shuffled", [atoms[i] for i in order]))
-    text = "".join(out)
-    if "--check" in sys.argv:
-        with open(OUT) as f:
-            if f.read() != text:
-                sys.exit(OUT + " differs from what the script makes")
-        print(OUT + " is up to date")
-        return
-    with open(OUT, "w") as f:
-        f.write(text)
+    write_or_check(OUT, "".join(out))
 
 
 if __name__ == "__main__":
