@@ -192,13 +192,16 @@ void Finfo::read_mopac_log(std::string file, int n)
         atom->set_charge(a, token_double_or_zero(t[2]));
     }
 
-    // 5. The keyword line follows the fourth line of stars.
+    // 5. The keyword line follows the box of stars under "CALCULATION
+    // RESULTS" (MOPAC 7 and 22 head the listing with banners of different sizes).
     std::size_t key = 0;
+    while (key < lines.size() && !holds(lines[key], "CALCULATION RESULTS"))
+        ++key;
     int stars = 0;
-    while (key < lines.size() && stars < 4)
+    while (key < lines.size() && stars < 2)
         if (holds(lines[key++], "*******"))
             ++stars;
-    if (stars < 4 || key >= lines.size()) {
+    if (stars < 2 || key >= lines.size()) {
         message_note("Keyword line not found. MO data not read");
         return;
     }

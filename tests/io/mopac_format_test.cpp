@@ -5,6 +5,7 @@
 #include "tests/io/format_fixture.h"
 #include "tests/io/qm_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/note_capture.h"
 #include "tests/support/refdata.h"
 
 #include "model/atom.h"
@@ -434,8 +435,12 @@ TEST(MopacAux, FirstOrbitalBeyondTheBasisIsRefused)
 // 3N - 6 vibrations only, eight a block (tools/make_mopac22_listing.sh).
 TEST(MopacLog, Mopac22ListingVibrations)
 {
+    NoteCapture notes;
     QmModel m;
     m.finfo.read_mopac_log(test_data_dir() + "/io/mopac/methanol_am1_force.out", 1);
+    // Its keyword line is found under the longer banner: the one note is
+    // that the job printed no orbitals.
+    EXPECT_EQ(notes.text(), "Keyword VECTORS not found\n");
     ASSERT_EQ(m.atom().get_natom(), 6);
     ASSERT_EQ(m.freqdata.get_nvib(), 18);
     const struct {
