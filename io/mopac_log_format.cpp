@@ -43,6 +43,37 @@ bool all_numbers(const std::vector<std::string>& t)
     return !t.empty() && std::all_of(t.begin(), t.end(), [&v](const std::string& w) { return token_double(w, v); });
 }
 
+// The numbers a "Root No." line heads its block with, from 0.
+std::vector<int> root_numbers(const std::string& line)
+{
+    std::vector<int> roots;
+    for (const std::string& w : qm_tokens(line.substr(line.find("Root No.") + 8))) {
+        int r = 0;
+        if (token_int(w, r))
+            roots.push_back(r - 1);
+    }
+    return roots;
+}
+
+// The values under a "Root No." line at i: the first line of as many
+// numbers as roots, after any line of symmetry labels. i is left on the first
+// row after the blank lines that follow them.
+std::vector<std::string> root_values(const Lines& lines, std::size_t& i, std::size_t roots)
+{
+    std::vector<std::string> values;
+    for (++i; i < lines.size(); ++i) {
+        const std::vector<std::string> t = qm_tokens(lines[i]);
+        if (t.size() == roots && all_numbers(t)) {
+            values = t;
+            ++i;
+            break;
+        }
+    }
+    while (i < lines.size() && qm_tokens(lines[i]).empty())
+        ++i;
+    return values;
+}
+
 // MOPAC 22 prints the 3N - 6 (or 3N - 5) vibrations in blocks headed
 // "Root No." with the root numbers, an optional line of symmetry labels, the
 // frequencies, and one row per Cartesian component led by its number. Reads
@@ -51,26 +82,12 @@ void read_root_blocks(const Lines& lines, std::size_t& i, FreqData& freq)
 {
     const int modes = freq.get_nvib();
     while (i < lines.size() && holds(lines[i], "Root No.")) {
-        std::vector<int> roots;
-        for (const std::string& w : qm_tokens(lines[i].substr(lines[i].find("Root No.") + 8))) {
-            int r = 0;
-            if (token_int(w, r))
-                roots.push_back(r - 1);
-        }
-        // The frequencies: the first line of as many numbers as roots.
-        for (++i; i < lines.size(); ++i) {
-            const std::vector<std::string> t = qm_tokens(lines[i]);
-            if (t.size() == roots.size() && all_numbers(t)) {
-                for (std::size_t j = 0; j < roots.size(); ++j)
-                    if (roots[j] >= 0 && roots[j] < modes)
-                        freq.set_frequency(roots[j], token_double_or_zero(t[j]));
-                ++i;
-                break;
-            }
-        }
-        // The rows, after blank lines, until the next blank line.
-        while (i < lines.size() && qm_tokens(lines[i]).empty())
-            ++i;
+        const std::vector<int> roots = root_numbers(lines[i]);
+        const std::vector<std::string> f = root_values(lines, i, roots.size());
+        for (std::size_t j = 0; j < f.size(); ++j)
+            if (roots[j] >= 0 && roots[j] < modes)
+                freq.set_frequency(roots[j], token_double_or_zero(f[j]));
+        // The rows, until the next blank line.
         for (; i < lines.size(); ++i) {
             const std::vector<std::string> t = qm_tokens(lines[i]);
             int row = 0;
@@ -79,6 +96,34 @@ void read_root_blocks(const Lines& lines, std::size_t& i, FreqData& freq)
             for (std::size_t j = 0; j < roots.size(); ++j)
                 if (roots[j] >= 0 && roots[j] < modes && row >= 1 && freq.get_mode_size(roots[j]) >= row)
                     freq.set_normal_mode(roots[j], row - 1, token_double_or_zero(t[1 + j]));
+        }
+        while (i < lines.size() && qm_tokens(lines[i]).empty())
+            ++i;
+    }
+}
+
+// The EIGENVECTORS blocks from line i on, each headed "Root No." with its
+// orbital numbers (eight a block in MOPAC 22, which adds a line of symmetry
+// labels), then the energies and one row per basis function: its label,
+// element, atom number and coefficients.
+void read_orbital_blocks(const Lines& lines, std::size_t& i, OrbData& orb)
+{
+    const int norb = orb.get_norb();
+    while (i < lines.size() && !holds(lines[i], "Root No."))
+        ++i;
+    while (i < lines.size() && holds(lines[i], "Root No.")) {
+        const std::vector<int> roots = root_numbers(lines[i]);
+        const std::vector<std::string> e = root_values(lines, i, roots.size());
+        for (std::size_t m = 0; m < e.size(); ++m)
+            if (roots[m] >= 0 && roots[m] < norb)
+                orb.set_energy(roots[m], token_double_or_zero(e[m]));
+        for (int a = 0; a < norb && i < lines.size(); ++a, ++i) {
+            const std::vector<std::string> c = qm_tokens(lines[i]);
+            if (c.size() != 3 + roots.size())
+                break;
+            for (std::size_t m = 0; m < roots.size(); ++m)
+                if (roots[m] >= 0 && roots[m] < norb)
+                    orb.set_coef(a, roots[m], token_double_or_zero(c[3 + m]));
         }
         while (i < lines.size() && qm_tokens(lines[i]).empty())
             ++i;
@@ -237,39 +282,14 @@ void Finfo::read_mopac_log(std::string file, int n)
     if (norb <= 0 || !orbdata)
         return;
 
-    // 6. Orbitals, eight a block.
+    // 6. Orbitals.
     orbdata->set_norb(norb);
     orbdata->set_nbasis(norb);
     orbdata->set_nelec(nelec);
     orbdata->allocate_mopac_data(natom);
-    const int blocks = norb / 8;
-    for (i = key + 1; i < lines.size(); ++i) {
-        if (qm_tokens(lines[i]) != std::vector<std::string>{"EIGENVECTORS"})
-            continue;
-        while (i < lines.size() && !holds(lines[i], "Root"))
-            ++i;
-        ++i;
-        auto read_block = [&](int first, int r, int skip) {
-            if (i + 1 >= lines.size())
-                return;
-            const std::vector<std::string> e = qm_tokens(lines[i + 1]);
-            for (int m = 0; m < r && m < static_cast<int>(e.size()); ++m)
-                orbdata->set_energy(first + m, token_double_or_zero(e[m]));
-            i += 2 + skip;
-            for (int a = 0; a < norb && i < lines.size(); ++a, ++i) {
-                const std::vector<std::string> c = qm_tokens(lines[i]);
-                if (static_cast<int>(c.size()) == 3 + r)
-                    for (int m = 0; m < r; ++m)
-                        orbdata->set_coef(a, first + m, token_double_or_zero(c[3 + m]));
-            }
-        };
-        for (int l = 0; l < blocks; ++l) {
-            read_block(8 * l, 8, 1);
-            i += 3;
-        }
-        if (8 * blocks < norb)
-            read_block(8 * blocks, norb - 8 * blocks, 2);
-    }
+    for (i = key + 1; i < lines.size(); ++i)
+        if (qm_tokens(lines[i]) == std::vector<std::string>{"EIGENVECTORS"})
+            read_orbital_blocks(lines, i, *orbdata);
     to_panel(PANEL_MO);
     orbdata->set_abinitio(false);
     for (int a = 0; a < natom; ++a) {

@@ -459,6 +459,32 @@ TEST(MopacLog, Mopac22ListingVibrations)
     EXPECT_DOUBLE_EQ(m.freqdata.get_intensity(0), 0.6647);
 }
 
+// MOPAC 22 prints the orbitals eight a block with a line of symmetry labels
+// between the orbital numbers and the energies (tools/make_mopac22_listing.sh).
+TEST(MopacLog, Mopac22ListingOrbitals)
+{
+    NoteCapture notes;
+    QmModel m;
+    m.finfo.read_mopac_log(test_data_dir() + "/io/mopac/methanol_am1_vectors.out", 1);
+    EXPECT_EQ(notes.text(), "");
+    ASSERT_EQ(m.atom().get_natom(), 6);
+    const OrbData& o = m.orbdata;
+    ASSERT_EQ(o.get_norb(), 12);
+    EXPECT_EQ(o.get_nelec(), 14);
+    const struct {
+        int orbital;
+        double energy;
+        int function;
+        double coef;
+    } rows[] = {{0, -37.805, 0, 0.3895}, {3, -15.466, 3, 0.6113}, {6, -11.138, 7, 0.7941},
+                {7, 3.587, 11, 0.4817}, {8, 4.162, 0, -0.3667}, {11, 6.365, 11, 0.6023}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.orbital);
+        EXPECT_DOUBLE_EQ(o.get_energy(r.orbital), r.energy);
+        EXPECT_DOUBLE_EQ(o.get_coef(r.function, r.orbital), r.coef);
+    }
+}
+
 namespace {
 std::string uhf_fixture(const std::string& name)
 {
