@@ -23,6 +23,10 @@ constexpr int UA_NITRO_N = 29;
 constexpr int UA_DOUBLE_N = 16;
 constexpr int UA_AROMATIC_NH = 20;
 constexpr int UA_NITRO_O = 28;
+// The nitrile's carbon and nitrogen (a disubstituted alkyne's carbons take
+// the carbon's); a triple-bonded carbon holding a hydrogen has no type.
+constexpr int UA_TRIPLE_C = 30;
+constexpr int UA_NITRILE_N = 31;
 
 // Orders of all fifteen slots whose partner is no lone pair, coordination
 // bonds included.
@@ -84,7 +88,10 @@ void quick_carbon(const Atom& m, int i, int M, int S, AtomTypes& t)
     t.set(saturated ? 1 : M, 1, 1, 1, free == 3 ? 1 : free == 1 ? 3 : free == 0 ? 4 : 2);
     for (Partner p : m.partners(i)) {
         if (p.order == 3) {
-            t.set(is_element(m, p.atom, 7) ? 85 : 4, 4, 4, 4, 0);
+            bool hydrogen = false;
+            for (Partner q : m.partners(i))
+                hydrogen = hydrogen || is_element(m, q.atom, 1);
+            t.set(is_element(m, p.atom, 7) ? 85 : 4, 4, 4, 4, hydrogen ? 0 : UA_TRIPLE_C);
             return;
         }
         if (p.order != 2)
@@ -174,10 +181,11 @@ void quick_nitrogen(const Atom& m, int i, int M, int F, int S, AtomTypes& t)
         return;
     }
     const int multiple = first_multiple_order(m, i);
+    const bool nitrile = multiple == 3 && m.count_attachments_nolp(i) == 1;
     if (multiple == 2)
         t.set(37, 37, 9, 53, t.oplsua == UA_AROMATIC_NH ? UA_AROMATIC_NH : UA_DOUBLE_N);
     else if (multiple == 3)
-        t.set(10, 10, 42, m.count_attachments_nolp(i) == 1 ? OPLS_NITRILE_N : 0, 0);
+        t.set(10, 10, 42, nitrile ? OPLS_NITRILE_N : 0, nitrile ? UA_NITRILE_N : 0);
     else if (next_to_multiple_bond_to_oxygen(m, i))
         t.set(9, 9, 9, OPLS_AMIDE_N, 15);
 }

@@ -136,20 +136,27 @@ UA_TYPES = {
     27: ("I", "I", 208, 1, 4),
     28: ("O", "NITRO O", 2, 1, 2),
     29: ("N", "NITRO N", 3, 3, 4),
+    30: ("C", "C, TRIPLE BOND", 158, 2, 4),
+    31: ("N", "NITRILE N", 157, 1, 3),
 }
 # The united-atom set publishes bonded rows for protein residues only: it has no alkene
 # double bond, no bond from a ring carbon to a substituent but a CH2, no pyridine, imine,
-# azo or nitro group. A pair with one of these united-atom types takes the row of the
-# all-atom types of the same chemistry (the double bond's and the conjugated single bond's
-# where the all-atom file has both); the united-atom carbons of an alkene are all the
-# all-atom alkene carbon, the nitrogen with a double bond pyridine's beside an aromatic
-# carbon and the imine's elsewhere.
+# azo, nitro or nitrile group (its nitrile atoms have Lennard-Jones rows only). A pair with
+# one of these united-atom types takes the row of the all-atom types of the same chemistry
+# (the double bond's and the conjugated single bond's where the all-atom file has both);
+# the united-atom carbons of an alkene are all the all-atom alkene carbon, the nitrogen
+# with a double bond pyridine's beside an aromatic carbon and the imine's elsewhere.
 UA_AS_AA = {1: 1, 2: 1, 3: 1, 4: 1, 5: 10, 6: 10, 7: 10, 8: 5, 9: 7, 29: 70, 11: 44, 12: 89,
             13: 49, 14: 53, 15: 55, 16: 57, 17: 56, 18: 69, 19: 68, 20: 58, 21: 36, 22: 38,
-            23: 37, 24: 62, 25: 63, 26: 64, 27: 65, 28: 71}
-UA_FROM_AA = {5, 6, 7, 9, 16, 20, 28, 29}
+            23: 37, 24: 62, 25: 63, 26: 64, 27: 65, 28: 71, 30: 4, 31: 72}
+UA_FROM_AA = {5, 6, 7, 9, 16, 20, 28, 29, 30, 31}
 UA_AROMATIC_N_AS_AA = 60
-UA_ANGLES_FROM_AA = {16, 20, 29}
+UA_ANGLES_FROM_AA = {16, 20, 29, 30}
+# The united-atom set's only neutral three-connected nitrogen is the peptide's, planar: an
+# amine nitrogen given its rows and improper torsions came out flat (an N-alkyl
+# piperidine's C-N-C 123 degrees, an aziridine's 153). The amine nitrogen takes the
+# all-atom amine's angles and no improper torsion.
+UA_AMINE_N = 14
 # The polar hydrogens of the united-atom set (on O, N and S) have no Lennard-Jones row of
 # their own (sigma = epsilon = 0): nothing keeps them off an atom that attracts them, and a
 # glycine zwitterion's ammonium hydrogen fell onto a carboxylate oxygen. They take the
@@ -209,7 +216,7 @@ class Published:
             head, tail = quoted[0].split()[1:], quoted[2].split()
             atype = int(head[0])
             tclass = int(head[1]) if len(head) == 3 else atype
-            self.atoms[atype] = (tclass, quoted[1], int(tail[0]), int(tail[2]))
+            self.atoms[atype] = (tclass, quoted[1], int(tail[0]), int(tail[2]), float(tail[1]))
         elif keyword == "vdw":
             self.vdw[int(rest[0])] = (rest[1], rest[2])
         elif keyword == "charge":
@@ -227,13 +234,22 @@ class Published:
     def tclass(self, atype):
         return self.atoms[atype][0]
 
+    def united_hydrogens(self, atype):
+        """The hydrogens a united atom holds, from its mass above the lightest atom of its
+        element (a CH is no carbonyl carbon, though both have three attached atoms)."""
+        _, _, number, _, mass = self.atoms[atype]
+        lightest = min(m for _, _, n, _, m in self.atoms.values() if n == number)
+        return round((mass - lightest) / 1.008)
+
     @property
     def kinds(self):
-        """Element and number of attached atoms of the atoms of each published class."""
+        """Element, number of attached atoms and united hydrogens of the atoms of each
+        published class."""
         if not hasattr(self, "_kinds"):
             self._kinds = {}
-            for tclass, _, number, attached in self.atoms.values():
-                self._kinds.setdefault(tclass, set()).add((number, attached))
+            for atype, (tclass, _, number, attached, _) in self.atoms.items():
+                self._kinds.setdefault(tclass, set()).add(
+                    (number, attached, self.united_hydrogens(atype)))
         return self._kinds
 
 
@@ -292,22 +308,26 @@ class FieldWriter:
         return self.element_analogs.get(
             symbol, min(t for t, row in self.types.items() if row[0] == symbol))
 
-    def kind(self, atype):
-        return (self.number_of(self.types[atype][0]), self.types[atype][3])
+    def kind(self, atype, hydrogens):
+        k = (self.number_of(self.types[atype][0]), self.types[atype][3])
+        return k + (self.p.united_hydrogens(self.types[atype][2]),) if hydrogens else k
 
-    def same_kinds(self, published, x, y, a, b):
-        """Whether the published classes x and y hold atoms of the kinds of a and b."""
+    def same_kinds(self, published, x, y, a, b, hydrogens=False):
+        """Whether the published classes x and y hold atoms of the kinds of a and b (with
+        the same united hydrogens, if asked)."""
         kinds = published.kinds
-        wanted = sorted((self.kind(a), self.kind(b)))
-        return any(sorted(pair) == wanted
+        wanted = sorted((self.kind(a, hydrogens), self.kind(b, hydrogens)))
+        return any(sorted(k[:len(wanted[0])] for k in pair) == wanted
                    for pair in itertools.product(kinds.get(x, ()), kinds.get(y, ())))
 
     def element_bond(self, a, b, published):
         """The first published bond between classes whose atoms have the elements and the
-        numbers of attached atoms of a and b."""
-        for (x, y), k, r in published.bonds:
-            if self.same_kinds(published, x, y, a, b):
-                return k, r
+        numbers of attached atoms of a and b, those with the same united hydrogens first (a
+        united-atom CH bonded to an amine nitrogen took the peptide C-N row, 1.335 A)."""
+        for hydrogens in (True, False):
+            for (x, y), k, r in published.bonds:
+                if self.same_kinds(published, x, y, a, b, hydrogens):
+                    return k, r
         return None
 
     def element_torsion(self, b, c):
@@ -438,6 +458,8 @@ class FieldWriter:
                 continue
             ends = sorted((self.our_class[a], self.our_class[c]))
             for centre in sorted(self.types_of_class(b)):
+                if centre in self.pyramidal_n:
+                    continue
                 key = (ends[0], centre, ends[1])
                 if key not in self.angle_rows:
                     self.angle_rows[key] = (k, theta)
@@ -527,7 +549,7 @@ class FieldWriter:
         neighbours = self.angle_neighbours()
         seen = set()
         for outer, centre, terms in self.improper_rows():
-            for t in sorted(self.types_of_class(centre)):
+            for t in sorted(set(self.types_of_class(centre)) - self.pyramidal_n):
                 for triple in self.outer_triples(t, outer, neighbours):
                     key = (triple[0], triple[1], t, triple[2])
                     if key not in seen:
@@ -556,13 +578,22 @@ class FieldWriter:
         triples = []
         for triple in itertools.combinations_with_replacement(candidates, 3):
             cl = [self.p.tclass(self.types[t][2]) for t in triple]
-            if self.angle_checked_impropers and any(
-                    (cl[i], cc, cl[j]) not in angles and not cl[i] == cl[j] == cc
-                    for i, j in ((0, 1), (0, 2), (1, 2))):
+            if self.angle_checked_impropers and not self.planar_whatever_pairs(centre, triple) \
+                    and any((cl[i], cc, cl[j]) not in angles and not cl[i] == cl[j] == cc
+                            for i, j in ((0, 1), (0, 2), (1, 2))):
                 continue
             if all(cl.count(c) >= wanted.count(c) for c in wanted):
                 triples.append(triple)
         return triples
+
+    # Types of a planar published class that are pyramidal nitrogens here: they take
+    # neither the class's angles nor its improper torsions.
+    pyramidal_n = set()
+
+    def planar_whatever_pairs(self, centre, triple):
+        """Whether a centre with these outer types is held planar whether or not its pairs
+        make published angles."""
+        return False
 
     def write_vdw(self):
         self.section("van der Waals: type, sigma, epsilon (Lennard-Jones; the published row "
@@ -610,22 +641,58 @@ class AAWriter(FieldWriter):
     # rather than the first published row at its class, a fluoroalkene's F-C-F (108.0).
     wild_angle_ends = {10: (13, 47)}
 
-    def write_other_field_angles(self):
-        self.section("angles at the C=N carbon of imines, oximes, hydrazones and amidines "
-                     "(our alkene carbon) with the imine nitrogen: the published rows at an "
-                     "aromatic carbon with that nitrogen")
+    # The imine nitrogen's type (57) is also the amino nitrogen of an amidine, a guanidine or
+    # an amino-azine (N-C=N), whose published class is N2 (adenine's and benzamidine's NH2):
+    # end pairs that only such a three-connected nitrogen has (H-N-H, C-N-H on an alkyl)
+    # take the published N2 rows. Without them the wild row (120.5 degrees) served, and an
+    # aminopyrimidine's H-N-H opened to 124 degrees.
+    IMINE_N, AMINO_N2_CLASS, AMIDINE_CARBON = 57, 55, 9
+
+    def imine_carbon_angles(self):
+        """(end class, end class, k, theta) of the C=N carbon's angles with the imine
+        nitrogen, as published classes."""
         for (a, b, c), k, theta in self.p.angles:
             if b != self.CA_CLASS or self.IMINE_N_CLASS not in (a, c):
                 continue
             other = self.HYDROGEN_AS.get(c if a == self.IMINE_N_CLASS else a,
                                          c if a == self.IMINE_N_CLASS else a)
-            if other not in self.our_class:
-                continue
-            ends = sorted((self.our_class[other], self.our_class[self.IMINE_N_CLASS]))
-            key = (ends[0], self.IMINE_CARBON, ends[1])
-            if key not in self.angle_rows:
-                self.angle_rows[key] = (k, theta)
-                self.out("angle %s %8s %8s" % (key_words(key), k, theta))
+            if other in self.our_class:
+                yield other, self.IMINE_N_CLASS, k, theta
+
+    def write_other_field_angles(self):
+        self.section("angles at the C=N carbon of imines, oximes, hydrazones and amidines "
+                     "(our alkene carbon) with the imine nitrogen: the published rows at an "
+                     "aromatic carbon with that nitrogen; at the amino nitrogen of an amidine "
+                     "(our imine nitrogen with three neighbours), the published N2 rows")
+        for a, c, k, theta in self.imine_carbon_angles():
+            self.add_angle(a, self.IMINE_CARBON, c, k, theta)
+        for (a, b, c), k, theta in self.p.angles:
+            if b == self.AMINO_N2_CLASS and a in self.our_class and c in self.our_class:
+                self.add_angle(a, self.IMINE_N, c, k, theta)
+
+    def add_angle(self, a, centre, c, k, theta):
+        ends = sorted((self.our_class[a], self.our_class[c]))
+        key = (ends[0], centre, ends[1])
+        if key not in self.angle_rows:
+            self.angle_rows[key] = (k, theta)
+            self.out("angle %s %8s %8s" % (key_words(key), k, theta))
+
+    def angle_neighbours(self):
+        """The published angles, and the C=N carbon's with the imine nitrogen."""
+        pairs = super().angle_neighbours()
+        cm = self.pclass(self.IMINE_CARBON)
+        for a, c, _, _ in self.imine_carbon_angles():
+            pairs.add((a, cm, c))
+            pairs.add((c, cm, a))
+        return pairs
+
+    def planar_whatever_pairs(self, centre, triple):
+        """A C=N carbon (our alkene or amidine carbon with the imine nitrogen) is held planar
+        whatever its other two neighbours: the published set has no row for many of their
+        pairs (an oxazoline's O-C=N and CH3-C-O, an isothiourea's S-C=N), and without the
+        improper torsions such a carbon came out pyramidal (2-methyl-2-oxazoline's C2 angles
+        summed to 350 degrees, a cyclic isothiourea's to 355)."""
+        return centre in (self.IMINE_CARBON, self.AMIDINE_CARBON) and self.IMINE_N in triple
 
     def write(self):
         text = super().write()
@@ -639,6 +706,7 @@ class AAWriter(FieldWriter):
 
 class UAWriter(FieldWriter):
     ions = None
+    pyramidal_n = {UA_AMINE_N}
     aromatic_classes = ()
     angle_checked_impropers = False
     element_analogs = {"C": 2, "N": 14, "O": 11, "S": 18, "H": 21}
@@ -670,7 +738,7 @@ class UAWriter(FieldWriter):
         aa = self.all_atom_rows
         ends = sorted(set(self.our_class.values()))
         first_type = {c: min(t for t in self.types if self.cls(t) == c) for c in ends}
-        for centre in sorted(UA_ANGLES_FROM_AA):
+        for centre in sorted(UA_ANGLES_FROM_AA | self.pyramidal_n):
             ac = UA_AS_AA[centre]
             for e1, e2 in itertools.combinations_with_replacement(ends, 2):
                 key = (e1, centre, e2)
@@ -698,6 +766,31 @@ class UAWriter(FieldWriter):
                 self.bond_line("bonddel", a, b, aa.bonddel_rows[pair])
             elif pair in aa.bond_rows:
                 self.bond_line("bond", a, b, aa.bond_rows[pair])
+
+    # The united-atom set holds no trigonal carbon planar by an improper torsion but the
+    # peptide's C=O carbon: a C=N carbon came out pyramidal (a bicyclic guanidine's carbon,
+    # its angles summing to 354 degrees) and a substituent bent out of an aromatic ring (a
+    # tetrazole's CH2, 354). An aromatic carbon takes the all-atom aromatic carbon's barrier
+    # (CA, 5.0 per centre) with every triple of heavy outer types of which two can be ring
+    # atoms, and =C< the all-atom alkene carbon's (CM, 30.0) with every triple that holds a
+    # partner of its double bond; the published barriers are in the all-atom unit of 0.5.
+    # Centre type, all-atom class, outer types of which the triple must hold so many.
+    PLANAR_CARBONS = ((9, 48, {9, 11, 16, 18, 20}, 2), (7, 47, {5, 6, 7, 16}, 1))
+    AA_UNIT_RATIO = 2
+
+    def write_imptors(self):
+        super().write_imptors()
+        self.section("improper torsions at aromatic and =C< carbons: the all-atom aromatic and "
+                     "alkene carbons' barriers, a third of each per row, in this file's unit")
+        heavy = sorted(t for t, row in self.types.items() if row[0] != "H")
+        for centre, aa_class, named, count in self.PLANAR_CARBONS:
+            terms = next(t for (a, b, c, d), t in self.all_atom_rows.p.imptors
+                         if c == aa_class and a == b == d == 0)
+            for triple in itertools.combinations_with_replacement(heavy, 3):
+                if sum(t in named for t in triple) >= count:
+                    self.out("imptors %s %s" % (
+                        key_words((triple[0], triple[1], centre, triple[2])),
+                        signed_terms(terms, 3 * self.AA_UNIT_RATIO)))
 
     def improper_rows(self):
         """The published rows of one centre class and one barrier, generalised to the outer

@@ -94,8 +94,7 @@ Tally compare(const Record& r, int index, Field field)
     job.minimise(SET, field, index + 1);
     Tally t;
     if (job.log().find("Final Energy : ") == std::string::npos) {
-        std::cout << "  " << r.name << ": not minimised\n";
-        EXPECT_EQ(r.name.rfind("CHEMBL", 0), 0u) << r.name << " not minimised";
+        ADD_FAILURE() << r.name << " not minimised";
         return t;
     }
     const int n = static_cast<int>(r.xyz.size());
@@ -161,11 +160,12 @@ Tally compare(const Record& r, int index, Field field)
     return t;
 }
 
-// The small groups that went wrong (the glycine zwitterion among them)
-// minimise soundly with their bonds near MMFF94's; the drug-like molecules are
-// tallied (the quarter kept out of the mending of the rows apart), OPLS-AA
-// within the limit of 1 % of bonds off by more than 0.1 A and OPLS-UA within
-// its present count. Angles and the C=N carbons' angle sums are reported.
+// Every molecule minimises, and the small groups that went wrong (the glycine
+// zwitterion among them) keep their bonds near MMFF94's; the drug-like
+// molecules are tallied (the quarter kept out of the mending of the rows
+// apart) within the limit of 1 % of bonds off by more than 0.1 A. Every
+// trigonal C=N carbon stays planar (angles summing to 355 degrees or more).
+// The worst angles are reported.
 void expect_near_mmff94_minima(Field field)
 {
     const std::vector<Record> set = records(test_data_dir() + "/compute/" + SET);
@@ -187,7 +187,9 @@ void expect_near_mmff94_minima(Field field)
                   << " trigonal C=N carbons, flattest sum " << t.flattest_cn << " ("
                   << t.flattest_cn_at << ")\n";
     EXPECT_LE(named.long_bonds, 1) << name;
-    EXPECT_LT(drugs.long_bonds, field == Field::OPLSAA ? 0.01 * drugs.bonds : 25.0) << name;
+    EXPECT_LT(drugs.long_bonds, 0.01 * drugs.bonds) << name;
+    EXPECT_GE(drugs.flattest_cn, 355.0) << name << ": " << drugs.flattest_cn_at;
+    EXPECT_GE(named.flattest_cn, 355.0) << name << ": " << named.flattest_cn_at;
 }
 
 }  // namespace

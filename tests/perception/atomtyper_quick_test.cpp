@@ -35,6 +35,9 @@ TEST(QuickType, Carbon)
         {"carbon dioxide", {C, O, O}, {{0, 1, 2}, {0, 2, 2}}, 0, {4, 4, 4, 4, 0}},
         {"hydrogen cyanide carbon", {C, N, H}, {{0, 1, 3}, {0, 2}}, 0, {85, 4, 4, 4, 0}},
         {"alkyne carbon", {C, C, H}, {{0, 1, 3}, {0, 2}}, 0, {4, 4, 4, 4, 0}},
+        // Without a hydrogen to unite, the united atom is the nitrile's carbon.
+        {"acetonitrile carbon", {C, N, C}, {{0, 1, 3}, {0, 2}}, 0, {85, 4, 4, 4, 30}},
+        {"disubstituted alkyne carbon", {C, C, C}, {{0, 1, 3}, {0, 2}}, 0, {4, 4, 4, 4, 30}},
         {"formaldehyde carbon", {C, O, H, H}, {{0, 1, 2}, {0, 2}, {0, 3}}, 0, {3, 3, 3, 5, 8}},
         {"double bond, free valence 2", {C, C}, {{0, 1, 2}}, 0, {2, 2, 2, 10, 5}},
         {"double bond, free valence 1", {C, C, H}, {{0, 1, 2}, {0, 2}}, 0, {2, 2, 2, 10, 6}},
@@ -87,7 +90,7 @@ TEST(QuickType, Nitrogen)
         {"type 77", {N, C, C}, {{0, 1}, {0, 2}}, 0, {77, 8, 47, 53, 14}, set_mmx(0, 77)},
         {"imine", {N, C, H}, {{0, 1, 2}, {0, 2}}, 0, {37, 37, 9, 53, 16}},
         // OPLS-AA's nitrile, amide and nitro nitrogens are the full typer's.
-        {"nitrile", {N, C}, {{0, 1, 3}}, 0, {10, 10, 42, 72, 0}},
+        {"nitrile", {N, C}, {{0, 1, 3}}, 0, {10, 10, 42, 72, 31}},
         {"amide (neighbour doubly bound to oxygen)", {N, C, O, H, H}, {{0, 1}, {1, 2, 2}, {0, 3}, {0, 4}},
          0, {9, 9, 9, 55, 15}},
         {"nitro (sum 4)", {N, O, O, C}, {{0, 1, 2}, {0, 2}, {0, 3}}, 0, {41, 39, 34, 70, 29}},
