@@ -282,6 +282,23 @@ bool Angles::assign_angle(int n)
     }
     if (search(table, ANGLE, {{0}}, keys, &m, row_index))
         return take(m, hydrogen_rule(m.angles, hydrogens(true)) + cycang(a, b, c), 0);
+    // The OPLS files end with a wild-ended row for each centre, which stands in
+    // for the end classes the published set has no row for: an angle that
+    // takes it is named as estimated.
+    if (field == Field::OPLSAA || field == Field::OPLSUA) {
+        if (!search(table, ANGLE, {{1}, {2, 3, 4}}, keys, &m, row_index))
+            return false;
+        if (m.group == 1) {
+            char values[120];
+            std::snprintf(values, sizeof values,
+                          "natural angle %.1f deg, constant %.2f kcal/mol/rad2 (the centre's row "
+                          "for any ends)",
+                          m.angles.first, m.constant);
+            estimates.add(EstimateReport::Term::ANGLE, {a, b, c},
+                          {atom->get_type(a), atom->get_type(b), atom->get_type(c)}, values);
+        }
+        return take(m, m.angles.first, 0);
+    }
     if (search(table, ANGLE, {{1, 2, 3, 4}}, keys, &m, row_index))
         return take(m, m.angles.first, 0);
     return false;

@@ -43,10 +43,27 @@ TEST(EstimateLog, NamedOnceForAStructureUnderMmxAndMm3)
     }
 }
 
+// The published OPLS-AA set has no oxime: acetone oxime's C=N-O and N-O-H
+// angles take the wild-ended rows of their centres, which are named with the
+// values used; its C-C=N angles have rows of their own and are not.
+TEST(EstimateLog, OplsWildAngleRowsAreNamed)
+{
+    Job job;
+    job.minimise("opls_geometry_set.sdf", Field::OPLSAA, 62);
+    const std::string log = job.log();
+    EXPECT_EQ(occurrences(log, ESTIMATE_REPORT_TITLE), 1) << log;
+    EXPECT_NE(log.find("types 10-57-44: natural angle 120.5 deg, constant 70.00 kcal/mol/rad2 "
+                       "(the centre's row for any ends)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("types 36-44-57: natural angle 113.0 deg"), std::string::npos) << log;
+    EXPECT_EQ(log.find("types 1-10-57"), std::string::npos) << log;
+}
+
 // Ethane is covered by rows in every field: no estimate is named.
 TEST(EstimateLog, NothingForACoveredStructure)
 {
-    for (const Field field : {Field::MMX, Field::MM3, Field::MMFF94}) {
+    for (const Field field : {Field::MMX, Field::MM3, Field::MMFF94, Field::OPLSAA, Field::OPLSUA}) {
         SCOPED_TRACE(field_case_name(field));
         Job job;
         job.minimise("ethane.sdf", field);
