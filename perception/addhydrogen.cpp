@@ -16,31 +16,19 @@
 namespace {
 constexpr double SMALL = 1e-5;
 constexpr double DEG = 3.14159265 / 180.0;
+// Two directions closer than this (as unit vectors) are in line.
+constexpr double IN_LINE = 1e-3;
+constexpr int LONE_PAIR = 20;
 
-double random_coordinate()
+// A unit vector across the unit vector u, the same in every run and for
+// every numbering: across the coordinate axis that u leans on least.
+Eigen::Vector3d across(const Eigen::Vector3d& u)
 {
-    return -1.0 + 2.0 * std::rand() / 2147483647.0;
-}
-
-Eigen::Vector3d random_unit()
-{
-    const double x = random_coordinate();
-    const double y = random_coordinate();
-    const double z = random_coordinate();
-    return Eigen::Vector3d(x, y, z).normalized();
-}
-
-// A random unit vector at 45 to 135 degrees from the unit vector u, so that
-// its cross product with u is well defined.
-Eigen::Vector3d random_across(const Eigen::Vector3d& u)
-{
-    for (;;) {
-        const Eigen::Vector3d h = random_unit();
-        const double angle =
-            std::fabs(std::acos(std::clamp(u.dot(h), -1.0, 1.0))) * 57.29577957855229;
-        if (!(angle < 45.0 || angle > 135.0))
-            return h;
-    }
+    int k = 0;
+    for (int j = 1; j < 3; ++j)
+        if (std::fabs(u[j]) < std::fabs(u[k]))
+            k = j;
+    return u.cross(Eigen::Vector3d::Unit(k)).normalized();
 }
 
 bool usable(const Eigen::Vector3d& d)
@@ -178,22 +166,26 @@ void AddHydrogen::add_substituents(int i, int count, double length, bool lone_pa
     // A ligand count from the parameter file never makes more atoms than
     // there are bond slots to hold them.
     const int empty = MAXBOND - typing::filled_slots(*atom, i);
-    for (count = std::min(count, empty); count > 0; --count) {
+    const std::vector<Eigen::Vector3d> straight = straight_directions(i, valency);
+    const int total = std::min(count, empty);
+    for (int k = 0; k < total; ++k) {
         // Never at the origin: where the rules give no direction, go away
         // from the neighbours.
         Eigen::Vector3d d;
-        if (!bond_direction(i, valency, &d))
+        if (k < static_cast<int>(straight.size()))
+            d = straight[k];
+        else if (!bond_direction(i, valency, &d))
             d = fallback_direction(i);
         const Eigen::Vector3d p = atom->get_coord(i) + length * d.normalized();
         if (lone_pair) {
-            atom->make_typed_atom(20, Field::MMX, p.x(), p.y(), p.z(), "LP");
+            atom->make_typed_atom(LONE_PAIR, Field::MMX, p.x(), p.y(), p.z(), "LP");
         } else {
             atom->make_atom("H", p.x(), p.y(), p.z());
             atom->set_atomtype(atom->get_natom() - 1, 5, 5, 5, 29, 21);
         }
-        const int k = atom->get_natom() - 1;
-        atom->make_bond(i, k, 1);
-        atom->set_molecule(k, atom->get_molecule(i));
+        const int added = atom->get_natom() - 1;
+        atom->make_bond(i, added, 1);
+        atom->set_molecule(added, atom->get_molecule(i));
     }
 }
 
@@ -231,24 +223,20 @@ bool AddHydrogen::bond_direction(int i, int valency, Eigen::Vector3d* d) const
 
     if (u.size() == 1) {
         // A reference direction w: towards the last other neighbour of the
-        // partner, or random when that partner has no other neighbour. The
-        // partner is the one bonded atom, not a metal on a coordination bond
-        // that may stand first in the slots.
+        // partner, else (no other neighbour, or one in line) across a fixed
+        // axis. The partner is the one bonded atom, not a metal on a
+        // coordination bond that may stand first in the slots.
         Eigen::Vector3d w = zero;
         const int j = list[0];
         const int attached = j >= 0 ? atom->count_attachments(j) : 0;
-        if (attached >= 2) {
-            for (int s = 0; s < attached; ++s) {
-                const int k = atom->get_iat(j, s);
-                if (k >= 0 && k != i && atom->get_bo(j, s) != 9)
-                    w = atom->get_coord(k) - p;
-            }
-        } else {
-            w = random_unit();
+        for (int s = 0; s < attached; ++s) {
+            const int k = atom->get_iat(j, s);
+            if (k >= 0 && k != i && atom->get_bo(j, s) != 9)
+                w = atom->get_coord(k) - p;
         }
         Eigen::Vector3d m = u[0].cross(w);
-        if (w == zero || m == zero)
-            m = u[0].cross(random_across(u[0]));
+        if (!(m.norm() > IN_LINE * w.norm()))
+            m = across(u[0]);
         const Eigen::Vector3d e = u[0].cross(m).normalized();
         switch (valency) {
         case 2:
@@ -277,7 +265,7 @@ bool AddHydrogen::bond_direction(int i, int valency, Eigen::Vector3d* d) const
             *d = u[0].cross(u[1]).normalized() + std::sqrt(2.0) / 2.0 * b;
             break;
         case 5:
-            *d = u[0].cross(random_across(u[0])).normalized();
+            *d = u[0].cross(u[1]);
             break;
         case 6:
             *d = u[0].cross(u[1]);
@@ -310,17 +298,88 @@ Eigen::Vector3d AddHydrogen::fallback_direction(int i) const
     Eigen::Vector3d sum = Eigen::Vector3d::Zero();
     for (const int k : list)
         sum += (p - atom->get_coord(k)).normalized();
-    if (usable(sum) && sum.norm() > 1e-3)
+    if (usable(sum) && sum.norm() > IN_LINE)
         return sum;
-    // The neighbours balance out: leave their plane, or their line.
+    // The neighbours balance out: leave their line, or their plane.
+    if (list.size() == 2)
+        return straight_bend(i, list[0], list[1]);
     const Eigen::Vector3d u1 = (p - atom->get_coord(list[0])).normalized();
     for (std::size_t k = 1; k < list.size(); ++k) {
         const Eigen::Vector3d normal = u1.cross((p - atom->get_coord(list[k])).normalized());
-        if (normal.norm() > 1e-3)
+        if (normal.norm() > IN_LINE)
             return normal;
     }
-    const Eigen::Vector3d across = u1.cross(random_across(u1));
-    return usable(across) ? across : random_unit();
+    return across(u1);
+}
+
+// The side that the new substituents of a centre i take where its
+// neighbours a and c stand in line; it decides which way the angle bends
+// on minimisation. In a chain they go toward the other heavy atoms on the
+// ends, which so end up anti to the far arm (the staggered chain); in a
+// ring away from the ring's atoms, so that the ring closes on its own side;
+// where the ends carry hydrogens alone, toward them. Where nothing decides,
+// across a fixed axis. Only the geometry counts, never the numbering.
+Eigen::Vector3d AddHydrogen::straight_bend(int i, int a, int c) const
+{
+    const Eigen::Vector3d line = (atom->get_coord(c) - atom->get_coord(a)).normalized();
+    // Whether x reaches `target` without passing i or x's end.
+    auto in_ring = [&](int x, int end, int target) {
+        std::vector<char> seen(atom->get_natom(), 0);
+        seen[i] = seen[end] = seen[x] = 1;
+        std::vector<int> queue{x};
+        for (std::size_t q = 0; q < queue.size(); ++q)
+            for (const int y : neighbours(queue[q])) {
+                if (y == target)
+                    return true;
+                if (!seen[y]) {
+                    seen[y] = 1;
+                    queue.push_back(y);
+                }
+            }
+        return false;
+    };
+    Eigen::Vector3d ring = Eigen::Vector3d::Zero(), chain = ring, light = ring;
+    for (const int end : {a, c}) {
+        for (const int x : neighbours(end)) {
+            if (x == i)
+                continue;
+            Eigen::Vector3d v = (atom->get_coord(x) - atom->get_coord(end)).normalized();
+            v -= v.dot(line) * line;
+            if (atom->get_atomnum(x) <= 1 || atom->get_mmx_type(x) == LONE_PAIR)
+                light += v;
+            else if (in_ring(x, end, end == a ? c : a))
+                ring -= v;
+            else
+                chain += v;
+        }
+    }
+    for (const Eigen::Vector3d& side : {ring, chain, light})
+        if (side.norm() > IN_LINE)
+            return side.normalized();
+    return across(line);
+}
+
+// The directions of up to two new substituents of a centre i of valency 3
+// or 4 whose two neighbours stand in line: as if the angle were bent to its
+// natural value toward straight_bend, so that a pair forms the tetrahedron
+// with the bent arms; none where the neighbours are not in line.
+std::vector<Eigen::Vector3d> AddHydrogen::straight_directions(int i, int valency) const
+{
+    const std::vector<int> list = neighbours(i);
+    if (list.size() != 2 || (valency != 3 && valency != 4))
+        return {};
+    const Eigen::Vector3d p = atom->get_coord(i);
+    const Eigen::Vector3d u0 = (p - atom->get_coord(list[0])).normalized();
+    const Eigen::Vector3d u1 = (p - atom->get_coord(list[1])).normalized();
+    if (!((u0 + u1).norm() < IN_LINE))
+        return {};
+    const Eigen::Vector3d side = straight_bend(i, list[0], list[1]);
+    if (valency == 3)
+        return {side};
+    // Tetrahedral: half the 109.47 degree angle from the bisector.
+    const Eigen::Vector3d normal = u0.cross(side).normalized();
+    const double along = std::sqrt(1.0 / 3.0), out = std::sqrt(2.0 / 3.0);
+    return {along * side + out * normal, along * side - out * normal};
 }
 
 // Mode 0: hydrogens of MMX type 5 and lone pairs, except those held by a

@@ -43,6 +43,12 @@ private:
     bool bond_direction(int i, int valency, Eigen::Vector3d* d) const;
     // Away from the neighbours of atom i, for the cases bond_direction leaves open.
     Eigen::Vector3d fallback_direction(int i) const;
+    // The unit direction across the line of atom i's neighbours a and c
+    // that new substituents of i take, from the ends' other substituents.
+    Eigen::Vector3d straight_bend(int i, int a, int c) const;
+    // The first new substituents' directions where i's two neighbours stand
+    // in line and its valency is 3 or 4; empty otherwise.
+    std::vector<Eigen::Vector3d> straight_directions(int i, int valency) const;
     int lone_pair_count(int i) const;
     int hydrogen_room(int i) const;
     // The live tables are the MMX ones, which hold the lone pair's rows.

@@ -8,7 +8,8 @@
 
 #include "energy/angle_geometry.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -52,10 +53,6 @@ double named_angle(const Job& job, const std::string& path, int record)
 
 void expect_same_minimum(Field field)
 {
-    // Lone pairs added on an exactly straight centre (MMX diethyl ether from
-    // 180 degrees) take a random side, which decides the conformer the run
-    // falls into: the same draws in every run, whatever ran before.
-    std::srand(1);
     std::map<std::string, double> sound;
     const std::string path = test_data_dir() + "/compute/" + FILE_NAME;
     for (const Start& s : starts()) {
@@ -114,4 +111,89 @@ TEST(StraightAngles, Mmff94MinimisesAnEmbeddedNearlyStraightRingAngleToRdkitsMin
         EXPECT_TRUE(job.compute.get_min_converged()) << s.kind;
         EXPECT_NEAR(job.compute.get_total_energy(), -21.2136, 0.005) << s.kind;
     }
+}
+
+namespace {
+
+// Record `record` (from 1) of the SD file with its atoms in reverse order,
+// written as a file of one record under `dir`.
+std::string reversed_record(const std::string& path, int record, const QTemporaryDir& dir)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    int seen = 1;
+    for (std::string line; std::getline(in, line) && seen <= record;) {
+        if (seen == record)
+            lines.push_back(line);
+        if (line.rfind("$$$$", 0) == 0)
+            ++seen;
+    }
+    const int atoms = std::stoi(lines[3].substr(0, 3));
+    const int bonds = std::stoi(lines[3].substr(3, 3));
+    const std::string out = dir.filePath("reversed.sdf").toStdString();
+    std::ofstream file(out);
+    for (int k = 0; k < 4; ++k)
+        file << lines[k] << "\n";
+    for (int k = atoms; k >= 1; --k)
+        file << lines[3 + k] << "\n";
+    for (int k = 0; k < bonds; ++k) {
+        const std::string& b = lines[4 + atoms + k];
+        char ends[7];
+        std::snprintf(ends, sizeof ends, "%3d%3d", atoms + 1 - std::stoi(b.substr(0, 3)),
+                      atoms + 1 - std::stoi(b.substr(3, 3)));
+        file << ends << b.substr(6) << "\n";
+    }
+    file << "M  END\n$$$$\n";
+    return out;
+}
+
+// The lone pairs' positions after the MMX set-up, in coordinate order.
+std::vector<std::vector<double>> lone_pairs(Job& job)
+{
+    EXPECT_TRUE(job.setup(Field::MMX));
+    std::vector<std::vector<double>> list;
+    for (int i = 0; i < job.atom.get_natom(); ++i)
+        if (job.atom.get_mmx_type(i) == 20)
+            list.push_back({job.atom.get_x(i), job.atom.get_y(i), job.atom.get_z(i)});
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+}  // namespace
+
+// The lone pairs that MMX puts on diethyl ether's oxygen, drawn with C-O-C
+// exactly straight, take one side whatever the numbering and however often
+// it is done, and the minimisation then reaches the all-anti minimum.
+TEST(StraightAngles, MmxLonePairsOnAStraightCentreAreTheSameInEveryNumberingAndRun)
+{
+    const std::string path = test_data_dir() + "/compute/" + FILE_NAME;
+    int record = 0;
+    for (const Start& s : starts())
+        if (s.molecule == "diethyl-ether" && s.kind == "180")
+            record = s.record;
+    ASSERT_GT(record, 0);
+    QTemporaryDir dir;
+    const std::string reversed = reversed_record(path, record, dir);
+    std::vector<std::vector<double>> first;
+    std::vector<double> energy;
+    for (const std::string& file : {path, path, reversed}) {
+        SCOPED_TRACE(file);
+        Job job;
+        MessageRecorder quiet;
+        job.finfo.set_read_file("ether.sdf", QString::fromStdString(file), 2);
+        job.finfo.readfile(file == path ? record : 1);
+        const std::vector<std::vector<double>> pairs = lone_pairs(job);
+        ASSERT_EQ(pairs.size(), 2u);
+        if (first.empty())
+            first = pairs;
+        for (std::size_t k = 0; k < pairs.size(); ++k)
+            for (int j = 0; j < 3; ++j)
+                EXPECT_NEAR(pairs[k][j], first[k][j], 1e-9);
+        job.compute.remove_lone_pairs();
+        job.compute.do_minimize();
+        energy.push_back(job.compute.get_total_energy());
+    }
+    for (const double e : energy)
+        EXPECT_NEAR(e, energy[0], 1e-4);
+    EXPECT_NEAR(energy[0], 5.311, 0.005);
 }

@@ -72,7 +72,6 @@ TEST(GetBond, OneNeighbourTakesTheAngleAndTorsionOfItsValency)
     };
     const Case cases[] = {
         {2, 180.0, NAN}, {3, 120.0, 0.0}, {4, 109.47, 180.0}, {5, 180.0, NAN}, {6, 90.0, 0.0}};
-    std::srand(99);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.valency);
         const Eigen::Vector3d p = m.addhydrogen->get_bond(2, c.valency, 1.07);
@@ -83,13 +82,9 @@ TEST(GetBond, OneNeighbourTakesTheAngleAndTorsionOfItsValency)
             EXPECT_NEAR(std::fabs(m.dihdrl(h, 2, 1, 0)), c.torsion, 1e-5);
         }
     }
-    // A reference atom leaves the random stream alone.
-    const int next = std::rand();
-    std::srand(99);
-    EXPECT_EQ(next, std::rand());
 }
 
-TEST(GetBond, OneNeighbourWithoutAReferenceDrawsASeededTorsion)
+TEST(GetBond, OneNeighbourWithoutAReferenceTakesAFixedTorsion)
 {
     struct Case {
         const char* what;
@@ -109,12 +104,11 @@ TEST(GetBond, OneNeighbourWithoutAReferenceDrawsASeededTorsion)
             SCOPED_TRACE(valency);
             auto model = build_model(c.atoms, c.bonds);
             Atom& m = model->atom;
+            // No draw of a random stream decides the position.
             std::srand(2024);
             const Eigen::Vector3d p = m.addhydrogen->get_bond(1, valency, 1.0);
-            std::srand(2024);
-            EXPECT_EQ(m.addhydrogen->get_bond(1, valency, 1.0), p);
             std::srand(7);
-            EXPECT_GT((m.addhydrogen->get_bond(1, valency, 1.0) - p).norm(), 1e-3);
+            EXPECT_EQ(m.addhydrogen->get_bond(1, valency, 1.0), p);
             EXPECT_NEAR((p - m.get_coord(1)).norm(), 1.0, 1e-12);
             EXPECT_NEAR(m.angljm(mark(m, p), 1, 0), angle, 1e-5);
         }
@@ -150,7 +144,6 @@ TEST(GetBond, TwoNeighbours)
         Atom& m = model->atom;
         const Eigen::Vector3d p = m.addhydrogen->get_bond(0, 6, 1.0);
         EXPECT_LT((p - (P + Eigen::Vector3d(-1, 0, 0))).norm(), 1e-12);
-        std::srand(5);
         const Eigen::Vector3d q = m.addhydrogen->get_bond(0, 5, 1.0);
         EXPECT_NEAR((q - P).dot(Eigen::Vector3d(0, 1, 0)), 0.0, 1e-12);
         EXPECT_NEAR((q - P).norm(), 1.0, 1e-12);
@@ -206,7 +199,6 @@ TEST(GetBond, SubstituentsPlacedOneByOneFormTheRegularShapes)
         std::vector<double> angles;  // every angle between two substituents is one of these
     };
     const Case cases[] = {{2, {180}}, {3, {120}}, {4, {109.47}}, {6, {90, 180}}};
-    std::srand(51723);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.valency);
         auto model = build_model({{"C", P.x(), P.y(), P.z()}});

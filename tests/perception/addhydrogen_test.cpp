@@ -229,7 +229,6 @@ TEST(Nhadd, HydrogenCountsBondLengthsAndShapes)
         {61, "S", {X, Y}, 4, oct},      {61, "S", {X, Y, Z}, 3, oct},
         {61, "S", {X, Y, Z, -X}, 2, oct}, {61, "S", {X, Y, Z, -X, -Y}, 1, oct},
     };
-    std::srand(13579);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "type " << c.mmx << ", " << c.heavy.size() << " heavy");
         auto model = typed_centre(Field::MMFF94, c.mmx, c.symbol, CENTRE, c.heavy);
@@ -290,7 +289,6 @@ TEST(Nhadd, NeverPlacesAHydrogenAtTheOriginWhereNoRuleGivesADirection)
          {X, TRI, Eigen::Vector3d(-0.5, -std::sqrt(0.75), 0)}, {90, 90, 90}},
         {"valency without a geometry", 64, {X}, {180}},
     };
-    std::srand(4);
     for (const Eigen::Vector3d& where : {CENTRE, Eigen::Vector3d(0, 0, 0)}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -383,6 +381,52 @@ TEST(Nhadd, EtherOxygenGetsTwoLonePairsAtTheRightDistance)
         EXPECT_EQ(partners_with_symbol(m, c, "H").size(), 3u);
         for (double a : angles_around(m, c))
             EXPECT_NEAR(a, 109.47, 0.2);  // the C-O-C angle is not tetrahedral
+    }
+}
+
+TEST(Nhadd, AStraightCentreTakesItsSubstituentsTowardTheChainAndAwayFromTheRing)
+{
+    // Centre 0 between carbons 1 and 2 in line on x; their other carbons 3
+    // and 4 stand toward +y in a chain, toward -y in a ring (bond 3-4).
+    // Either way the new pair leaves the centre toward +y, in a tetrahedron
+    // with the arms as they will bend: anti to the chain, the ring closing
+    // on its own side.
+    struct Case {
+        const char* what;
+        const char* symbol;
+        int mmx;
+        const char* added;
+        double y;  // of carbons 3 and 4 against their ends
+        bool ring;
+    };
+    const Case cases[] = {
+        {"ether oxygen in a chain", "O", 6, "LP", 1.4, false},
+        {"ether oxygen in a ring", "O", 6, "LP", -1.4, true},
+        {"methylene carbon in a chain", "C", 1, "H", 1.4, false},
+        {"methylene carbon in a ring", "C", 1, "H", -1.4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ModelBond> bonds = {{0, 1}, {0, 2}, {1, 3}, {2, 4}};
+        if (c.ring)
+            bonds.push_back({3, 4});
+        auto model = build_model({{c.symbol, 0, 0, 0, c.mmx},
+                                  {"C", -1.45, 0, 0, 1},
+                                  {"C", 1.45, 0, 0, 1},
+                                  {"C", -1.95, c.y, 0.3, 1},
+                                  {"C", 1.95, c.y, -0.3, 1}},
+                                 bonds, Field::MMX);
+        add_mmx_types(*model, MMX_TYPES);
+        Atom& m = model->atom;
+        m.addhydrogen->nhadd();
+        const std::vector<int> pair = partners_with_symbol(m, 0, c.added);
+        ASSERT_EQ(pair.size(), 2u);
+        const Eigen::Vector3d bisector = m.get_coord(pair[0]) + m.get_coord(pair[1]) - 2 * m.get_coord(0);
+        EXPECT_GT(bisector.normalized().y(), 1 - 1e-9);
+        EXPECT_NEAR(m.angljm(pair[0], 0, pair[1]), 109.47, 0.01);
+        for (int k : pair)
+            for (int end : {1, 2})
+                EXPECT_NEAR(m.angljm(k, 0, end), 90.0, 1e-6);
     }
 }
 
