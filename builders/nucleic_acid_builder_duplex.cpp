@@ -355,7 +355,6 @@ class StrandFit : public Objective {
 public:
     explicit StrandFit(NucleicAcidBuilder& builder) : builder(builder) {}
     double minimiz1(std::vector<double>& x, std::vector<double>& g) override { return builder.watson1(x, g); }
-    void newton2(std::vector<double>& /*x*/, double /*cutoff*/, SparseHessian& /*hessian*/) override {}
 
 private:
     NucleicAcidBuilder& builder;

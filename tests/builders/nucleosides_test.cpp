@@ -138,8 +138,9 @@ TEST(NucleicStrand, EveryPhosphateHasOneDoubleBond)
                 if (q.order == 2) {
                     ++doubles;
                     EXPECT_NE(m.get_mmx_type(q.atom), 42) << "oxygen " << q.atom;
-                } else if (m.get_atomnum(q.atom) == 8 && m.count_attachments(q.atom) == 1)
+                } else if (m.get_atomnum(q.atom) == 8 && m.count_attachments(q.atom) == 1) {
                     EXPECT_EQ(m.get_mmx_type(q.atom), 42) << "oxygen " << q.atom;
+                }
             }
             EXPECT_EQ(doubles, 1) << "phosphorus " << i;
         }

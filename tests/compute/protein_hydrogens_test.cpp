@@ -81,10 +81,12 @@ TEST(HydrogenLessProtein, GetsTheHydrogensOfItsResidues)
     for (int i = 0; i < 660; ++i) {
         const Expected& e = expected[i];
         expected_total += e.hydrogens;
-        if (e.aromatic_ch)
+        if (e.aromatic_ch) {
             EXPECT_EQ(hydrogens_on(job.atom, i), 1) << e.residue << " " << e.name << " atom " << i;
-        if (!tautomeric(expected, static_cast<std::size_t>(i)))
+        }
+        if (!tautomeric(expected, static_cast<std::size_t>(i))) {
             EXPECT_EQ(hydrogens_on(job.atom, i), e.hydrogens) << e.residue << " " << e.name << " atom " << i;
+        }
         EXPECT_LE(job.atom.count_bond_order(i), job.atom.get_atomnum(i) == 6 ? 4 : job.atom.get_atomnum(i) == 7 ? 3 : 2)
             << e.residue << " " << e.name << " atom " << i;
     }
