@@ -84,7 +84,7 @@ UNPUBLISHED = [
     ("vinyl acetate", "CC(=O)OC=C"), ("phenothiazine", "c1ccc2Sc3ccccc3Nc2c1"),
     ("dibenzofuran", "c1ccc2c(c1)oc1ccccc12"), ("succinic anhydride", "O=C1CCC(=O)O1"),
     ("2-chlorothiophene", "Clc1cccs1"), ("ethanimine", "CC=N"),
-    ("vinyl chloride", "ClC=C"), ("2-chloro-1,4-benzoquinone", "ClC1=CC(=O)C=CC1=O"),
+    ("2-chloro-1,4-benzoquinone", "ClC1=CC(=O)C=CC1=O"),
     ("phosphorus trichloride", "ClP(Cl)Cl"), ("diethyl azodicarboxylate", "CCOC(=O)N=NC(=O)OCC"),
     ("1,1-dimethyl-3-phenyltriazene", "CN(C)N=Nc1ccccc1"), ("1-ethylimidazole", "CCn1ccnc1"),
     ("dithiooxamide", "NC(=S)C(N)=S"), ("methyl phenyl sulfoxide", "CS(=O)c1ccccc1"),

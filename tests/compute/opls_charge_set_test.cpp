@@ -420,7 +420,6 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"succinic anhydride", {{1, -0.43}, {7, -0.16}}},
         {"2-chlorothiophene", {{1, -0.18}, {6, 0.188}}},
         {"ethanimine", {{3, -0.799}, {8, 0.46}}},
-        {"vinyl chloride", {{1, -0.18}, {2, 0.065}}},
         {"2-chloro-1,4-benzoquinone", {{1, -0.18}, {2, 0.18}}},
         {"phosphorus trichloride", {{1, -0.2}, {2, 0.6}}},
         {"diethyl azodicarboxylate", {{6, -0.339}, {7, -0.339}}},
