@@ -27,6 +27,7 @@ constexpr int UA_NITRO_O = 28;
 // the carbon's); a triple-bonded carbon holding a hydrogen has no type.
 constexpr int UA_TRIPLE_C = 30;
 constexpr int UA_NITRILE_N = 31;
+constexpr int UA_CARBONYL_O = 13;
 
 // Orders of all fifteen slots whose partner is no lone pair, coordination
 // bonds included.
@@ -190,6 +191,15 @@ void quick_nitrogen(const Atom& m, int i, int M, int F, int S, AtomTypes& t)
         t.set(9, 9, 9, OPLS_AMIDE_N, 15);
 }
 
+// Carbon c has an oxygen other than i bound double.
+bool has_oxo_oxygen(const Atom& m, int c, int i)
+{
+    for (Partner q : m.partners(c))
+        if (q.atom != i && q.order == 2 && is_element(m, q.atom, 8))
+            return true;
+    return false;
+}
+
 // Oxygen neighbours of i among its leading slots.
 int oxygen_neighbours(const Atom& m, int i)
 {
@@ -203,7 +213,14 @@ int oxygen_neighbours(const Atom& m, int i)
 
 void quick_oxygen(const Atom& m, int i, int M, int F, int S, AtomTypes& t)
 {
-    const int ua = S == 3 ? 12 : 11;
+    // A carboxylate's two oxygens are one united-atom type, the C=O oxygen's:
+    // the anion's took the hydroxyl oxygen's rows.
+    bool carboxylate = false;
+    if (m.count_attachments_nolp(i) == 1)
+        for (Partner p : m.partners(i))
+            carboxylate = carboxylate || (p.order == 1 && is_element(m, p.atom, 6) &&
+                                          has_oxo_oxygen(m, p.atom, i));
+    const int ua = carboxylate ? UA_CARBONYL_O : S == 3 ? 12 : 11;
     t.set(M, 6, F == 0 ? 6 : F, 44, ua);
     if (M == 46 || M == 79 || S == 3) {
         t.set(46, 163, 49, 89, ua);

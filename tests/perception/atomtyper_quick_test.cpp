@@ -113,6 +113,10 @@ TEST(QuickType, Oxygen)
         {"type 46", {el("O", 46), C}, {{0, 1}}, 0, {46, 163, 49, 89, 11}},
         {"type 79", {O, C}, {{0, 1}}, 0, {46, 163, 49, 89, 11}, set_mmx(0, 79)},
         {"type 42", {el("O", 42), C}, {{0, 1}}, 0, {42, 6, 32, 44, 11}},
+        // A carboxylate's singly bound oxygen is a united-atom C=O oxygen, as its partner is.
+        {"carboxylate oxygen, type 42", {el("O", 42), C, O, C}, {{0, 1}, {1, 2, 2}, {1, 3}}, 0,
+         {42, 6, 32, 44, 13}},
+        {"carboxylate oxygen", {O, C, O, C}, {{0, 1}, {1, 2, 2}, {1, 3}}, 0, {6, 6, 6, 44, 13}},
         {"carbonyl", {O, C}, {{0, 1, 2}}, 0, {7, 7, 7, 49, 13}},
         {"carbon monoxide (sum 3)", {O, C}, {{0, 1, 3}}, 0, {46, 163, 49, 89, 12}},
         {"triple bond and a coordination bond", {O, C, el("Fe")}, {{0, 1, 3}, {0, 2, 9}}, 0,
