@@ -150,6 +150,7 @@ private:
     double mmff_natural_angle(int centre, bool ring3, bool ring4) const;
     // The natural angle of an angle no row covers, from its centre's bonds.
     double estimated_natural_angle(const QUAD& q) const;
+    double two_connected_nitrogen(int b) const;
     bool conjugated(int b) const;
     bool measure(int n, Measured* m, const Moved& moved = Moved()) const;
     // MMFF94 bends the angles at its linear centres by the cosine form.

@@ -76,6 +76,9 @@ public:
     int is_ring_aromatic6(const int* ring) const;
     int find_metalbond(int i, int j, const std::string& key, double* k, double* l) const;
     bool guess_bond(int i, int j, double* l, double* k) const;
+    // The single bond i-j joins a two-connected nitrogen whose double bond
+    // goes elsewhere to a carbon whose type pairs with it in a pi-bond row.
+    bool single_beside_nitrogen_double(int i, int j, const std::string& tkey);
     static double deltaks(double dl, double l0);
 
     // The bond-stretch term: energy; energy and gradient; the Hessian rows

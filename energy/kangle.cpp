@@ -35,6 +35,11 @@ constexpr int LINEAR_VALENCY = 2;  // two positions around the centre
 constexpr int LONE_PAIR = 20;      // the MMX type of a lone pair
 // The Part's constant of an estimated angle, mdyn A / rad^2.
 constexpr double ESTIMATED_BEND_CONSTANT = 0.2;
+// At a two-connected nitrogen with a lone pair, about the constants of the
+// published rows of such nitrogens (MMX 0.35-0.69, MM3 0.43-1.3): at the
+// Part's constant the 1,4 repulsions of its ends opened nitrosomethane's
+// C-N=O and methyl azide's C-N-N from 115 to 121 degrees.
+constexpr double TWO_CONNECTED_NITROGEN_BEND_CONSTANT = 0.5;
 // The centre key of the angles at a pyramidal amide-typed MMX nitrogen: a key
 // of their own, as they are true angles where the type's are in-plane ones.
 constexpr int MMX_PYRAMIDAL_NITROGEN_KEY = 43;
@@ -148,12 +153,15 @@ void Angles::kangle()
     for (int n = 0; n < get_nang(); ++n)
         if (!assign_angle(n)) {
             const QUAD q = i13[n];
-            acon[n] = forcefield->angle_constant_from_mdyn(ESTIMATED_BEND_CONSTANT);
+            const double constant = two_connected_nitrogen(q.b) > 0.0
+                                        ? TWO_CONNECTED_NITROGEN_BEND_CONSTANT
+                                        : ESTIMATED_BEND_CONSTANT;
+            acon[n] = forcefield->angle_constant_from_mdyn(constant);
             angle_kind[n] = 0;
             anat[n] = estimated_natural_angle(q);
             char values[80];
             std::snprintf(values, sizeof values, "natural angle %.1f deg, constant %.3f mdyn A/rad2",
-                          anat[n], ESTIMATED_BEND_CONSTANT);
+                          anat[n], constant);
             estimates.add(EstimateReport::Term::ANGLE, {q.a, q.b, q.c},
                           {atom->get_type(q.a), atom->get_type(q.b), atom->get_type(q.c)}, values);
         }
@@ -178,6 +186,9 @@ double Angles::estimated_natural_angle(const QUAD& q) const
     const bool lone_pair_end = atom->get_mmx_type(q.a) == LONE_PAIR || atom->get_mmx_type(q.c) == LONE_PAIR;
     if (positions <= 2)
         return 180.0;
+    const double nitrogen = two_connected_nitrogen(b);
+    if (nitrogen > 0.0)
+        return lone_pair_end ? (360.0 - nitrogen) / 2.0 : nitrogen;
     if (positions == 3)
         return neighbours == 2 && z == 7 && !lone_pair_end ? 115.0 : 120.0;
     if (lone_pair_end || neighbours >= 4)
@@ -189,6 +200,37 @@ double Angles::estimated_natural_angle(const QUAD& q) const
     if (conjugated(b))
         return 120.0;
     return z == 7 ? 107.0 : z <= 10 ? 109.5 : 100.0;
+}
+
+// The angle between the two neighbours of a nitrogen with two neighbours, a
+// double bond and a lone pair (imine, azo, nitroso, hydrazone N, an azide's
+// N-alpha), else 0: 115 degrees, as the published rows of such nitrogens
+// (MMX 2-37-2 115.0). Where the double bond goes to a cumulated sp carbon
+// the lone pair joins its other double bond and opens the angle: 123 at a
+// carbodiimide's (dimethylcarbodiimide's C-N=C 123.5 at MP2), 140 at an
+// isocyanate's or isothiocyanate's (methyl isocyanate's 140.3 by microwave).
+double Angles::two_connected_nitrogen(int b) const
+{
+    if (atom->get_atomnum(b) != 7 || atom->count_attachments_nolp(b) != 2 ||
+        atom->get_formal_charge(b) != 0 || atom->count_bond_order(b) != 3)
+        return 0.0;
+    // A ring of five atoms or fewer bends the angle far from 115 itself
+    // (the ring nitrogens of azoles): there the constant stays the Part's
+    // and the angles to MMX's lone pair 120.
+    const Rings& rings = *atom->rings;
+    if (rings.is_ring31(b) || rings.is_ring41(b) || rings.is_ring51(b))
+        return 0.0;
+    for (Partner p : atom->partners(b)) {
+        if (p.order != 2 || atom->get_atomnum(p.atom) != 6 || atom->count_attachments_nolp(p.atom) != 2)
+            continue;
+        for (Partner r : atom->partners(p.atom)) {
+            if (r.atom == b || r.order != 2)
+                continue;
+            const int z = atom->get_atomnum(r.atom);
+            return (z == 8 || z == 16) && atom->count_attachments_nolp(r.atom) == 1 ? 140.0 : 123.0;
+        }
+    }
+    return 115.0;
 }
 
 // The atom is aromatic, or a neighbour is aromatic or has a multiple bond

@@ -249,6 +249,11 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
             return true;
         }
     }
+    // The types of such a bond are those of the C=N double bond, whose row
+    // the table has: an aryl isocyanate's or azide's N-C(aryl) came out
+    // 1.27 and 1.30 A (1.41 at MP2). It is estimated by its order instead.
+    if (single_beside_nitrogen_double(i, j, tkey))
+        return false;
     if (has_rows(table, BOND3) && rings.is_ring31(i) && rings.is_ring31(j) &&
         first_row(table, BOND3, key, k, l, row_index))
         return true;
@@ -279,6 +284,26 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
     if (forcefield->field() == Field::MMFF94)
         return false;
     return first_row(table, BOND, ckey, k, l, row_index);
+}
+
+bool Bonds::single_beside_nitrogen_double(int i, int j, const std::string& tkey)
+{
+    if (forcefield->field() == Field::MMFF94 || atom->bond_order(i, j) != 1 ||
+        row_of(*parameters->bond_k, PIBOND, tkey, row_index) < 0)
+        return false;
+    const auto aromatic = [this](int a) { return (atom->get_flags(a) & AROMATIC_ATOM) != 0; };
+    if (aromatic(i) && aromatic(j))
+        return false;
+    const auto nitrogen_double_elsewhere = [this](int n, int other) {
+        if (atom->get_atomnum(n) != 7 || atom->get_atomnum(other) != 6 ||
+            atom->count_attachments_nolp(n) != 2)
+            return false;
+        for (Partner p : atom->partners(n))
+            if (p.atom != other && p.order == 2)
+                return true;
+        return false;
+    };
+    return nitrogen_double_elsewhere(i, j) || nitrogen_double_elsewhere(j, i);
 }
 
 bool Bonds::assign_metal(int n, int i, int j, int ti, int tj, const std::string& ckey)
@@ -464,6 +489,11 @@ bool Bonds::guess_bond(int i, int j, double* l, double* k) const
             return e.radius * 0.7786;
         if (order == 2)
             return e.radius * 0.8916;
+        // A nitrogen's single bond beside its double bond shortens less
+        // than a carbon's (CH3-N=CH2 1.46 A, CH3-NH2 1.47): phenyl
+        // isocyanate's N-C(aryl) came out 1.37 A at 0.95 (1.41 at MP2).
+        if (e.number == 7 && lacking == 1)
+            return e.radius * 0.98;
         return lacking == 0 ? e.radius : lacking == 1 ? e.radius * 0.95 : e.radius * 0.90;
     };
     const double length = radius(i, *ei) + radius(j, *ej) -

@@ -8,7 +8,7 @@
 
 Molecules: gas-phase structures from experiment (microwave r_s/r_0 or electron-diffraction
 r_g values as collected in the compilations named in SOURCES), or, where experiment is
-lacking here, MP2/cc-pVTZ minima from psi4 (MP2/cc-pVDZ for the molecules of eight to ten
+lacking here, MP2/cc-pVTZ minima from psi4 (MP2/cc-pVDZ for most molecules of five or more
 heavy atoms; Debian's psi4, kept in tests/data/params/psi4_minima.xyz; `--psi4` makes them
 again, a few hours on two cores). Each parameter names its atoms by a SMARTS pattern whose mapped atoms (:1, :2,
 :3) are the bond or angle; every match is a row, so equivalent bonds are all checked.
@@ -51,14 +51,15 @@ SOURCES = {
           "(K. Kuchitsu, ed.) and NIST CCCBDB (SRD 101) experimental geometries",
     "RE": "equilibrium r_e, as collected in NIST CCCBDB (SRD 101) experimental geometries",
     "MP2": "psi4 MP2/cc-pVTZ minimum (density-fitted, frozen core)",
-    "MP2DZ": "psi4 MP2/cc-pVDZ minimum (density-fitted, frozen core), for the molecules of "
-             "eight to ten heavy atoms",
+    "MP2DZ": "psi4 MP2/cc-pVDZ minimum (density-fitted, frozen core), for most molecules "
+             "of five or more heavy atoms",
 }
 # The basis of each kind of psi4 minimum.
 BASIS = {"MP2": "cc-pvtz", "MP2DZ": "cc-pvdz"}
 
 # name, class, SMILES, conformation (mapped SMARTS of a dihedral and its angle) or None,
-# and the parameters: (mapped SMARTS, value in angstrom or degrees, source).
+# and the parameters: (mapped SMARTS, value in angstrom or degrees, source[, class of the
+# row where it is not the molecule's]).
 MOLECULES = [
     ("ethane", "hydrocarbon", "CC", None, [("[C:1][C:2]", 1.535, "ED")]),
     ("propane", "hydrocarbon", "CCC", None,
@@ -143,9 +144,10 @@ MOLECULES = [
      [("[N:1][N:2]", None, "MP2")]),
     ("1,2-diformylhydrazine", "amine/nitrile/nitro", "O=CNNC=O", None,
      [("[N:1][N:2]", None, "MP2")]),
-    ("nitrosomethane", "amine/nitrile/nitro", "CN=O", None, [("[N:1]=[O:2]", None, "MP2")]),
+    ("nitrosomethane", "amine/nitrile/nitro", "CN=O", None,
+     [("[N:1]=[O:2]", None, "MP2"), ("[C:1][N:2]=[O:3]", None, "MP2", "two-connected nitrogen")]),
     ("formaldehyde hydrazone", "amine/nitrile/nitro", "C=NN", None,
-     [("[N:1]-[N:2]", None, "MP2")]),
+     [("[N:1]-[N:2]", None, "MP2"), ("[C:1]=[N:2][N:3]", None, "MP2", "two-connected nitrogen")]),
 
     ("pyridine", "heteroaromatic", "c1ccncc1", None,
      [("[n:1]:[c:2]", 1.338, "MW"), ("[n]:[c:1]:[c:2]", 1.394, "MW"),
@@ -241,6 +243,38 @@ MOLECULES = [
      [("[C:1]=[O:2]", None, "MP2"), ("[C:1]-[OH:2]", None, "MP2"), ("[C:1][C:2]", None, "MP2"),
       ("[C:1][F:2]", None, "MP2"), ("[C:1][O:2][H:3]", None, "MP2"),
       ("[O:1]=[C:2][O:3]", None, "MP2")]),
+
+    # The angle at a two-connected nitrogen with a double bond and a lone pair: azides,
+    # azo compounds, hydrazones, nitroso compounds, isocyanates, carbodiimides and
+    # semicarbazones (the class is held to wider limits, LOOSE_CLASSES of the test).
+    ("methyl azide", "two-connected nitrogen", "CN=[N+]=[N-]", None,
+     [("[CH3:1][N:2]=[N+:3]", None, "MP2"), ("[CH3:1][N:2]", None, "MP2")]),
+    ("azomethane", "two-connected nitrogen", "C/N=N/C", None,
+     [("[C:1][N:2]=[N:3]", None, "MP2")]),
+    ("N-nitrosodimethylamine", "two-connected nitrogen", "CN(C)N=O", None,
+     [("[N:1][N:2]=[O:3]", None, "MP2DZ")]),
+    ("methyl isocyanate", "two-connected nitrogen", "CN=C=O", None,
+     [("[CH3:1][N:2]=[C:3]", 140.3, "MW")]),
+    ("dimethylcarbodiimide", "two-connected nitrogen", "CN=C=NC", None,
+     [("[CH3:1][N:2]=[C:3]", None, "MP2DZ")]),
+    ("acetone semicarbazone", "two-connected nitrogen", "CC(C)=NNC(N)=O",
+     ("[C:1]=[N:2][N:3][C:4]", 180.0), [("[C:1]=[N:2][N:3]", None, "MP2DZ")]),
+    ("phenyl azide", "two-connected nitrogen", "[N-]=[N+]=Nc1ccccc1", None,
+     [("[c:1][N:2]=[N+:3]", None, "MP2DZ"), ("[c:1][N:2]", None, "MP2DZ")]),
+
+    # Single bonds from an sp carbon (or an aryl ring to an isocyanate's nitrogen) to an
+    # acyl carbon, an amine, imine or aryl nitrogen and a sulfide sulfur, whose rows the
+    # types alone do not tell from a multiple bond's.
+    ("methyl propiolate", "sp-carbon single bond", "C#CC(=O)OC",
+     ("[CH3:1][O:2][C:3]=[O:4]", 0.0), [("[C:1](=O)-[C:2]#C", None, "MP2DZ")]),
+    ("N,N-dimethylethynylamine", "sp-carbon single bond", "CN(C)C#C", None,
+     [("[N:1]-[C:2]#C", None, "MP2DZ")]),
+    ("methylenecyanamide", "sp-carbon single bond", "C=NC#N", None,
+     [("[N:1]-[C:2]#N", None, "MP2DZ"), ("[C:1]=[N:2][C:3]", None, "MP2DZ")]),
+    ("methyl thiocyanate", "sp-carbon single bond", "CSC#N", None,
+     [("[S:1]-[C:2]#N", 1.684, "MW"), ("[CH3:1][S:2][C:3]", 99.9, "MW")]),
+    ("phenyl isocyanate", "sp-carbon single bond", "O=C=Nc1ccccc1", None,
+     [("[c:1][N:2]", None, "MP2DZ"), ("[c:1][N:2]=[C:3]", None, "MP2DZ")]),
 ]
 
 # S66 complexes: (number, name, donor element, acceptor element, fields checked). The
@@ -416,7 +450,7 @@ def main():
     if args.psi4 is not None:
         blocks = read_psi4_blocks()
         for name, _, smiles, conformation, params in MOLECULES:
-            kinds = {source for _, _, source in params if source in BASIS}
+            kinds = {p[2] for p in params if p[2] in BASIS}
             if kinds and (not args.psi4 or name in args.psi4):
                 print("psi4:", name, flush=True)
                 blocks[name] = psi4_optimise(name, embedded(smiles, conformation),
@@ -431,7 +465,7 @@ def main():
         mol.SetProp("_Name", name)
         writer.write(mol)
         qm = with_coordinates(mol, minima[name]).GetConformer() if name in minima else None
-        for smarts, value, source in params:
+        for smarts, value, source, *own_class in params:
             matches = mapped_matches(mol, smarts)
             if not matches:
                 sys.exit("make_mmx_reference: %s matches nothing in %s" % (smarts, name))
@@ -440,7 +474,7 @@ def main():
             for atoms in matches:
                 ref = value if source not in BASIS else measure(qm, atoms)
                 rows.append("%s\t%s\t%s\t%s\t%.3f\t%s" % (
-                    name, kind, "bond" if len(atoms) == 2 else "angle",
+                    name, own_class[0] if own_class else kind, "bond" if len(atoms) == 2 else "angle",
                     " ".join(str(a + 1) for a in atoms), ref, source))
     writer.close()
     with open(os.path.join(OUT, "reference_geometry.tsv"), "w") as f:

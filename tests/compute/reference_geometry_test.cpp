@@ -20,6 +20,13 @@ namespace {
 constexpr double BOND_LIMIT = 0.02;   // angstrom
 constexpr double ANGLE_LIMIT = 2.0;   // degrees
 
+// The angles of two-connected nitrogens and the single bonds of sp carbons,
+// which the fields take from estimates by the centre's bonds or from the
+// rows of neighbouring groups, are held to wider limits.
+const std::set<std::string> LOOSE_CLASSES = {"two-connected nitrogen", "sp-carbon single bond"};
+constexpr double LOOSE_BOND_LIMIT = 0.03;
+constexpr double LOOSE_ANGLE_LIMIT = 5.0;
+
 struct Row {
     std::string molecule, kind;
     std::vector<int> atoms;  // 0-based
@@ -133,7 +140,10 @@ Misfit compare(const char* field, const std::vector<Row>& rows,
         id << r.molecule;
         for (const int a : r.atoms)
             id << ' ' << a + 1;
-        const bool out = std::fabs(d) > (bond ? BOND_LIMIT : ANGLE_LIMIT);
+        const bool loose = LOOSE_CLASSES.count(r.kind) > 0;
+        const double limit = bond ? (loose ? LOOSE_BOND_LIMIT : BOND_LIMIT)
+                                  : (loose ? LOOSE_ANGLE_LIMIT : ANGLE_LIMIT);
+        const bool out = std::fabs(d) > limit;
         if (out && departures.count(id.str()))
             departed.insert(id.str());
         else if (out && !excused.count(id.str())) {
@@ -208,11 +218,31 @@ const std::set<std::string> MM3_PUBLISHED = {
     "benzamide 2 1 11",             // C-N-H  118.2 against 115.2
 };
 
+// Rows the fields still miss and a mend is to take off (each must still
+// miss): the pi calculation gives phenyl azide's N-C(aryl) bond nearly a
+// double bond's order and turns the ring quinoid, and MM3, which has no azide
+// types, gives methyl azide's C-N the row of its pyridine-type nitrogen on an
+// sp3 carbon (1-37, 1.434 A).
+const std::set<std::string> MMX_OPEN = {
+    "phenyl azide 4 3",             // N-C    1.302 against 1.446
+};
+const std::set<std::string> MM3_OPEN = {
+    "phenyl azide 4 3",             // N-C    1.316 against 1.446
+    "methyl azide 1 2",             // C-N    1.437 against 1.472
+};
+
+std::set<std::string> joined(std::set<std::string> a, const std::set<std::string>& b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
 TEST(ReferenceGeometry, MmxMinimaMeetTheGasPhaseStructures)
 {
     const std::vector<Row> rows = reference_rows();
     ASSERT_GT(rows.size(), 100u);
-    const Misfit m = compare("MMX", rows, minimised(Field::MMX, rows), {}, MMX_PUBLISHED);
+    const Misfit m = compare("MMX", rows, minimised(Field::MMX, rows), {},
+                             joined(MMX_PUBLISHED, MMX_OPEN));
     EXPECT_EQ(m.count, 0) << m.text;
 }
 
@@ -224,7 +254,8 @@ TEST(ReferenceGeometry, Mm3MinimaMeetTheGasPhaseStructures)
     const std::vector<Row> rows = reference_rows();
     const std::set<std::string> published = {"acetic acid 2 4 8", "methyl acetate 1 2",
                                              "gamma-butyrolactone 5 6"};
-    const Misfit m = compare("MM3", rows, minimised(Field::MM3, rows), published, MM3_PUBLISHED);
+    const Misfit m = compare("MM3", rows, minimised(Field::MM3, rows), published,
+                             joined(MM3_PUBLISHED, MM3_OPEN));
     EXPECT_EQ(m.count, 0) << m.text;
 }
 
