@@ -268,7 +268,8 @@ TEST(Kbond, EstimateNeedsKnownElementsAndAtMostFourNeighbours)
 }
 
 // The estimate shrinks the radii by the bond's own order, and a single
-// bond's a little by what each atom lacks for its valence: a single bond
+// bond's a little by what each atom lacks for its valence (a nitrogen's
+// less than a carbon's): a single bond
 // from an sp carbon is no triple bond (it came out 1.30 A for dimethyl
 // acetylenedicarboxylate's C(sp)-C(=O)).
 TEST(Kbond, EstimateFollowsTheBondsOrder)
@@ -290,8 +291,8 @@ TEST(Kbond, EstimateFollowsTheBondsOrder)
          {{0, 1}, {1, 2, 3}, {0, 3}, {0, 4, 2}}, 0.776 * 0.7786 * 2},
         {"ynamine N-C(sp): the saturated nitrogen whole", {n, c, c, c, c, c},
          {{0, 1}, {1, 2, 3}, {0, 3}, {0, 4}, {2, 5}}, 0.741 + 0.776 * 0.90 - cn},
-        {"=N-C#N: the imine nitrogen x 0.95", {c, n, c, n},
-         {{0, 1, 2}, {1, 2}, {2, 3, 3}}, 0.741 * 0.95 + 0.776 * 0.90 - cn},
+        {"=N-C#N: the imine nitrogen x 0.98", {c, n, c, n},
+         {{0, 1, 2}, {1, 2}, {2, 3, 3}}, 0.741 * 0.98 + 0.776 * 0.90 - cn},
         {"S-C#N: sulfur keeps its radius", {c, s, c, n}, {{0, 1}, {1, 2}, {2, 3, 3}},
          0.996 + 0.776 * 0.90 - cs},
         {"C=C double: x 0.8916 each", {c, c}, {{0, 1, 2}}, 0.776 * 0.8916 * 2},
