@@ -121,10 +121,10 @@ NCI_ELEMENTS = {"C", "H", "N", "O", "S", "P", "F", "Cl", "Br", "I"}
 
 def published_types(text):
     """Published types in atom order: heavy atoms, then the hydrogens of each in turn."""
-    entries = re.findall(r"\d+:([\d/!@?]+)(?:\(([^)]*)\))?", text)
-    heavy = [re.sub(r"[!]|@\d+", "", p) for p, _ in entries]
+    entries = re.findall(r"\d+:([\d/!@?^]+)(?:\(([^)]*)\))?", text)
+    heavy = [re.sub(r"[!^]|@\d+", "", p) for p, _ in entries]
     counts = [len(h.split()) for _, h in entries]
-    hydrogens = [re.sub(r"[!]|@\d+", "", h.split(":")[1]) for _, hs in entries for h in hs.split()]
+    hydrogens = [re.sub(r"[!^]|@\d+", "", h.split(":")[1]) for _, hs in entries for h in hs.split()]
     return heavy, counts, hydrogens
 
 
