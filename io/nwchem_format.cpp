@@ -175,4 +175,11 @@ void Finfo::read_nwchem_input(std::string file)
     report_left_out(box, file, left_out);
 }
 
-void Finfo::read_nwchem_output(std::string, int) {}
+// An NWChem output is recognised but holds nothing this program reads: say
+// so, rather than leave the window unchanged without a word.
+void Finfo::read_nwchem_output(std::string file, int)
+{
+    message_box(MSG_INFORMATION, "Read File",
+                file + " is an NWChem output, from which no structure is read. Nothing was read; open the "
+                       "job's NWChem input (.nw) instead.");
+}

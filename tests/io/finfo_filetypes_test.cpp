@@ -1,4 +1,5 @@
 #include "tests/io/finfo_fixture.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/note_capture.h"
 
 #include <QDir>
@@ -211,4 +212,21 @@ TEST(FileTypes, ReadCodeTellsFormatsThatShareAnExtensionByTheirFirstLines)
     // A folder is not opened to look: it keeps its extension's code.
     QDir(dir.path()).mkdir("d.out");
     EXPECT_EQ(m.finfo.read_code(dir.filePath("d.out")), 15);
+}
+
+// An NWChem output, told by its first lines, reads nothing and says so.
+TEST(FileTypes, NwchemOutputSaysNothingIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = write_with_line_ends(
+        dir, "water.out", " argument  1 = water.nw\n Northwest Computational Chemistry Package (NWChem) 7.0.2\n", "\n");
+    MessageRecorder boxes;
+    FinfoModel m;
+    const int code = m.finfo.read_code(path);
+    ASSERT_EQ(code, 44);
+    m.finfo.set_read_file("water.out", path, code);
+    m.finfo.readfile(1);
+    EXPECT_EQ(m.model.atom.get_natom(), 0);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.saw_text("NWChem output")) << boxes.messages[0].text;
 }
