@@ -101,7 +101,8 @@ void Finfo::read_gamess_input(std::string file)
                 damaged = line;
             continue;
         }
-        a.symbol = charge >= 0.5 ? qm_element(static_cast<int>(charge + 0.5)) : "";
+        // A charge beyond the elements names none (and is never cast to int).
+        a.symbol = charge >= 0.5 && charge < 200.0 ? qm_element(static_cast<int>(charge + 0.5)) : "";
         if (a.symbol.empty())
             a.symbol = isotopes.plain(label_element(t[0]));
         group.push_back(a);

@@ -168,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DataCase{"NuclearChargeNamesTheElement",
                              "t\nC1\nO1 8 0 0 0\nOXYGEN 8 0 0 1\nH 1 0 0 2\nD 1.0 0 0 3\nXX 0.0 0 0 4\n $END\n",
                              {"O", "O", "H", "H"}},
+                    // A charge that names no element leaves it to the label.
+                    DataCase{"ChargeBeyondTheElements", "t\nC1\nO 8660000000 0 0 0\nH 1e300 0 0 1\n $END\n", {"O", "H"}},
                     DataCase{"NoDataGroupAtAll", "", {}}),
     [](const testing::TestParamInfo<DataCase>& info) { return std::string(info.param.name); });
 
