@@ -248,28 +248,33 @@ std::string element_of_name_field(const std::string& field)
     return std::string{upper(f[0]), lower(f[1])};
 }
 
-// The element of a one-atom ion residue of the simulation programs, whose
-// atom names read as other elements or as none (CHARMM's POT would be
-// polonium, SOD nothing); empty for any other residue.
-std::string ion_residue_element(const std::string& residue)
+// A one-atom ion residue of the simulation programs and of the PDB's
+// component dictionary: its element, which the atom name may not give
+// (CHARMM's POT would read as polonium, SOD as nothing), and the ion's
+// charge, which such files leave out of columns 79-80.
+struct IonResidue {
+    const char* residue;
+    const char* element;
+    int charge;
+};
+
+const IonResidue* ion_residue(const std::string& residue)
 {
-    static const struct {
-        const char* residue;
-        const char* element;
-    } ions[] = {
+    static const IonResidue ions[] = {
         // CHARMM
-        {"SOD", "Na"}, {"POT", "K"}, {"CLA", "Cl"}, {"CAL", "Ca"}, {"CES", "Cs"}, {"ZN2", "Zn"},
-        {"LIT", "Li"}, {"RUB", "Rb"}, {"BAR", "Ba"}, {"CD2", "Cd"},
-        // AMBER and GROMACS, old and new
-        {"Na+", "Na"}, {"K+", "K"}, {"Cl-", "Cl"}, {"Li+", "Li"}, {"Rb+", "Rb"}, {"Cs+", "Cs"},
-        {"Mg+", "Mg"}, {"F-", "F"}, {"Br-", "Br"}, {"I-", "I"}, {"NA+", "Na"}, {"CL-", "Cl"},
-        {"IOD", "I"}, {"NA", "Na"}, {"CL", "Cl"}, {"K", "K"}, {"LI", "Li"}, {"RB", "Rb"}, {"CS", "Cs"},
-        {"MG", "Mg"}, {"ZN", "Zn"}, {"CA", "Ca"}, {"BR", "Br"}, {"F", "F"},
+        {"SOD", "Na", 1}, {"POT", "K", 1}, {"CLA", "Cl", -1}, {"CAL", "Ca", 2}, {"CES", "Cs", 1},
+        {"ZN2", "Zn", 2}, {"LIT", "Li", 1}, {"RUB", "Rb", 1}, {"BAR", "Ba", 2}, {"CD2", "Cd", 2},
+        // AMBER and GROMACS, old and new, and the component dictionary
+        {"Na+", "Na", 1}, {"K+", "K", 1}, {"Cl-", "Cl", -1}, {"Li+", "Li", 1}, {"Rb+", "Rb", 1},
+        {"Cs+", "Cs", 1}, {"Mg+", "Mg", 2}, {"F-", "F", -1}, {"Br-", "Br", -1}, {"I-", "I", -1},
+        {"NA+", "Na", 1}, {"CL-", "Cl", -1}, {"IOD", "I", -1}, {"NA", "Na", 1}, {"CL", "Cl", -1},
+        {"K", "K", 1}, {"LI", "Li", 1}, {"RB", "Rb", 1}, {"CS", "Cs", 1}, {"MG", "Mg", 2},
+        {"ZN", "Zn", 2}, {"CA", "Ca", 2}, {"BR", "Br", -1}, {"F", "F", -1},
     };
-    for (const auto& ion : ions)
+    for (const IonResidue& ion : ions)
         if (residue == ion.residue)
-            return ion.element;
-    return {};
+            return &ion;
+    return nullptr;
 }
 
 // The name field of a label, four columns wide.
@@ -387,14 +392,15 @@ int process_record(Finfo& f, const std::string& line, bool backbone, HydrogenIso
             element += c;
     }
     int mark = -1;
+    const IonResidue* ion = ion_residue(trim_blanks(residue));
     if (!element.empty()) {
         if (element.size() == 2)
             element[1] = static_cast<char>(std::tolower(static_cast<unsigned char>(element[1])));
         mark = element_mark(element, name);
         name = element;
         cut_at_digit(name);
-    } else if (const std::string ion = ion_residue_element(trim_blanks(residue)); !ion.empty()) {
-        name = ion;
+    } else if (ion) {
+        name = ion->element;
     } else {
         // The residue rules know the names of the standard residues; any
         // other name gives its element by where it starts.
@@ -411,6 +417,10 @@ int process_record(Finfo& f, const std::string& line, bool backbone, HydrogenIso
             name = given.substr(letter, 1);
     }
     a.symbol = isotopes.plain(name);
+    // An ion's charge where the record gives none, so that a sodium ion is
+    // not taken for a neutral atom with an unpaired electron.
+    if (ion && a.charge == 0 && a.symbol == ion->element && trim_blanks(Finfo::ReadPDBChar(line, 78, 2)).empty())
+        a.charge = ion->charge;
     const int before = f.atom->get_natom();
     if (make_file_atom(*f.atom, a)) {
         if (backbone && mark > 0)

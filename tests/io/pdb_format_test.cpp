@@ -348,6 +348,50 @@ TEST(PdbFormat, ReadPdb_HydrogenIsotopesAreHydrogenWithOneNote)
     EXPECT_EQ(m.atom().is_bond(2, 3), 1);
 }
 
+// A one-atom ion residue, named by CHARMM, AMBER or the component
+// dictionary, with or without element columns, is the ion: a record that
+// leaves columns 79-80 blank takes the ion's charge, so that the saved SDF
+// does not hold neutral sodium beside chloride; a charge the record gives,
+// and an atom of another element in such a residue, keep their own.
+TEST(PdbFormat, ReadPdb_IonResiduesCarryTheirCharge)
+{
+    struct Case {
+        const char* what;
+        std::string record;
+        const char* element;
+        int charge;
+    };
+    const Case cases[] = {
+        {"CHARMM sodium", record("ATOM", 1, "SOD", "SOD", 'A', 1, 0, 0, 0, ""), "Na", 1},
+        {"CHARMM potassium", record("ATOM", 1, "POT", "POT", 'A', 1, 0, 0, 0, ""), "K", 1},
+        {"CHARMM calcium", record("ATOM", 1, "CAL", "CAL", 'A', 1, 0, 0, 0, ""), "Ca", 2},
+        {"CHARMM chloride", record("ATOM", 1, "CLA", "CLA", 'A', 1, 0, 0, 0, ""), "Cl", -1},
+        {"AMBER sodium", record("ATOM", 1, "Na+", "Na+", 'A', 1, 0, 0, 0, ""), "Na", 1},
+        {"dictionary zinc", record("HETATM", 1, "ZN", "ZN", 'A', 1, 0, 0, 0, "ZN"), "Zn", 2},
+        {"dictionary magnesium", record("HETATM", 1, "MG", "MG", 'A', 1, 0, 0, 0, "MG"), "Mg", 2},
+        {"charge given", "HETATM    1 NA    NA A   1       0.000   0.000   0.000  1.00  0.00          NA2+", "Na", 2},
+        {"other element", record("HETATM", 1, "O", "NA", 'A', 1, 0, 0, 0, "O"), "O", 0},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormatModel m;
+        m.finfo->read_pdb(temp_file(dir, "ion.pdb", c.record + "\nEND\n"), 1);
+        ASSERT_EQ(m.atom().get_natom(), 1);
+        EXPECT_EQ(elements_of(m.atom()), std::vector<std::string>{c.element});
+        EXPECT_EQ(m.atom().get_formal_charge(0), c.charge);
+    }
+    FormatModel both;
+    both.finfo->read_pdb(temp_file(dir, "ions.pdb",
+                                   record("ATOM", 1, "SOD", "SOD", 'A', 1, 0, 0, 0, "") + "\n" +
+                                       record("ATOM", 2, "CLA", "CLA", 'A', 2, 5, 0, 0, "") + "\nEND\n"),
+                         1);
+    const std::string sdf = temp_path(dir, "ions.sdf");
+    both.finfo->write_sdf(sdf);
+    const std::string written = read_text(QString::fromStdString(sdf));
+    EXPECT_NE(written.find("M  CHG  2   1   1   2  -1"), std::string::npos) << written;
+}
+
 // A file cut short inside its last record (no line end, no END record) is
 // refused, whatever record the cut falls in: a CONECT serial cut from 10 to
 // 1 would bond another atom; a file cut at a line end, or one whose last
@@ -690,7 +734,8 @@ TEST(PdbFormat, ReadPdb_ConectToAMetalIsACoordinationBond)
         const std::string written = dir.filePath("written.pdb").toStdString();
         m.finfo->write_pdb(written);
         for (const std::string& line : lines_of(written)) {
-            if (line.rfind("HETATM", 0) == 0) {
+            // The zinc ion keeps its own charge.
+            if (line.rfind("HETATM", 0) == 0 && line.substr(76, 2) != "ZN") {
                 EXPECT_EQ(line.find_first_not_of(' ', 78), std::string::npos) << line;
             }
         }
