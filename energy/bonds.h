@@ -79,6 +79,12 @@ public:
     // The single bond i-j joins a two-connected nitrogen whose double bond
     // goes elsewhere to a carbon whose type pairs with it in a pi-bond row.
     bool single_beside_nitrogen_double(int i, int j, const std::string& tkey);
+    // n is an azide's first nitrogen: two-connected, double-bonded to a
+    // two-connected nitrogen with two double bonds.
+    bool azide_first_nitrogen(int n) const;
+    // The single bond i-j joins a carbon to an azide's first nitrogen, whose types
+    // (the imine nitrogen's in both fields) have no row of their own.
+    bool single_to_azide(int i, int j) const;
     static double deltaks(double dl, double l0);
 
     // The bond-stretch term: energy; energy and gradient; the Hessian rows

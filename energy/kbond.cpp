@@ -252,7 +252,7 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
     // The types of such a bond are those of the C=N double bond, whose row
     // the table has: an aryl isocyanate's or azide's N-C(aryl) came out
     // 1.27 and 1.30 A (1.41 at MP2). It is estimated by its order instead.
-    if (single_beside_nitrogen_double(i, j, tkey))
+    if (single_beside_nitrogen_double(i, j, tkey) || single_to_azide(i, j))
         return false;
     if (has_rows(table, BOND3) && rings.is_ring31(i) && rings.is_ring31(j) &&
         first_row(table, BOND3, key, k, l, row_index))
@@ -304,6 +304,31 @@ bool Bonds::single_beside_nitrogen_double(int i, int j, const std::string& tkey)
         return false;
     };
     return nitrogen_double_elsewhere(i, j) || nitrogen_double_elsewhere(j, i);
+}
+
+bool Bonds::azide_first_nitrogen(int n) const
+{
+    if (atom->get_atomnum(n) != 7 || atom->count_attachments_nolp(n) != 2)
+        return false;
+    for (Partner p : atom->partners(n)) {
+        if (p.order != 2 || atom->get_atomnum(p.atom) != 7 ||
+            atom->count_attachments_nolp(p.atom) != 2)
+            continue;
+        int doubles = 0;
+        for (Partner q : atom->partners(p.atom))
+            doubles += q.order == 2;
+        if (doubles == 2)
+            return true;
+    }
+    return false;
+}
+
+bool Bonds::single_to_azide(int i, int j) const
+{
+    if (forcefield->field() == Field::MMFF94 || atom->bond_order(i, j) != 1)
+        return false;
+    return (azide_first_nitrogen(i) && atom->get_atomnum(j) == 6) ||
+           (azide_first_nitrogen(j) && atom->get_atomnum(i) == 6);
 }
 
 bool Bonds::assign_metal(int n, int i, int j, int ti, int tj, const std::string& ckey)
@@ -482,6 +507,13 @@ bool Bonds::guess_bond(int i, int j, double* l, double* k) const
     auto radius = [this, order](int a, const ElementRow& e) {
         if (e.number >= 10)
             return e.radius;
+        // An azide's first nitrogen bears the charge of its R-N(-)-N(+)#N
+        // form, its single bond longer than an imine's (methyl azide's C-N
+        // 1.472 A at MP2, 1.468 by microwave; phenyl azide's 1.446 at MP2):
+        // it takes the radius of an atom past its valence. Shrunk as an
+        // imine's nitrogen, the bonds came out 1.436 and 1.398.
+        if (order == 1 && azide_first_nitrogen(a))
+            return e.radius * 1.033;
         const int lacking = e.valence - atom->count_attachments_nolp(a);
         if (lacking < 0)
             return lacking == -1 ? e.radius * 1.033 : e.radius;

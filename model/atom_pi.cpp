@@ -86,10 +86,15 @@ void Atom::mark_conjugated(const std::vector<bool>& capable, int first)
         }
     }
 
+    // An azide's or a diazo group's centre is cumulated too: as one-electron
+    // pi atoms its three nitrogens made phenyl azide's ring a radical's,
+    // quinoid, with the N-C(aryl) bond 1.30 A (1.45 at MP2).
     for (int i = first; i < natom; ++i) {
         const int a = iat[i][0];
         const int b = iat[i][1];
-        if (mmx_type[i] != MMX_SP_CARBON || a < 0 || b < 0 || bo[i][0] != 2 || bo[i][1] != 2)
+        const bool centre = mmx_type[i] == MMX_SP_CARBON || atomnum[i] == 7;
+        if (!centre || a < 0 || b < 0 || count_attachments_nolp(i) != 2 || bo[i][0] != 2 ||
+            bo[i][1] != 2)
             continue;
         for (int q : {i, a, b})
             flags[q] &= ~PI_ATOM;

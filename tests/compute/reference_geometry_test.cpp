@@ -219,17 +219,9 @@ const std::set<std::string> MM3_PUBLISHED = {
 };
 
 // Rows the fields still miss and a mend is to take off (each must still
-// miss): the pi calculation gives phenyl azide's N-C(aryl) bond nearly a
-// double bond's order and turns the ring quinoid, and MM3, which has no azide
-// types, gives methyl azide's C-N the row of its pyridine-type nitrogen on an
-// sp3 carbon (1-37, 1.434 A).
-const std::set<std::string> MMX_OPEN = {
-    "phenyl azide 4 3",             // N-C    1.302 against 1.446
-};
-const std::set<std::string> MM3_OPEN = {
-    "phenyl azide 4 3",             // N-C    1.316 against 1.446
-    "methyl azide 1 2",             // C-N    1.437 against 1.472
-};
+// miss); none now.
+const std::set<std::string> MMX_OPEN = {};
+const std::set<std::string> MM3_OPEN = {};
 
 std::set<std::string> joined(std::set<std::string> a, const std::set<std::string>& b)
 {
