@@ -21,6 +21,10 @@ times their covalent radii and take their orders from each monomer's SMILES. The
 a dimer is its name, then the hydrogen bonds as "H...acceptor" pairs of 1-based serials:
 every hydrogen of one monomer within 2.55 angstrom of a nitrogen or oxygen of the other.
 The revised CCSD(T)/CBS binding energies (psi4's S22B) are printed for the test's table.
+tests/data/compute/hbond/s66_dimers.sdf holds in the same way the S66 dimers of an acid
+or an amide with uracil (J. Rezac, K. E. Riley, P. Hobza, J. Chem. Theory Comput. 7, 2427
+(2011); databases/S66.py), where an amide N-H donates to an acid's or an amide's C=O, with
+their CCSD(T)/CBS binding energies (psi4's S66 BIND).
 
 Run from the project root:
   tools/make_hbond_dimers.py"""
@@ -158,6 +162,15 @@ S22_DIMERS = {
     6: ("2-pyridone and 2-aminopyridine", "O=c1cccc[nH]1", "Nc1ccccn1"),
     7: ("adenine and thymine", "Nc1ncnc2[nH]cnc12", "Cc1c[nH]c(=O)[nH]c1=O"),
 }
+S66 = "/usr/share/psi4/databases/S66.py"
+# S66 number: (name, SMILES of the first monomer, of the second)
+S66_DIMERS = {
+    22: ("acetic acid and uracil", "CC(=O)O", "O=c1cc[nH]c(=O)[nH]1"),
+    23: ("acetamide and uracil", "CC(N)=O", "O=c1cc[nH]c(=O)[nH]1"),
+}
+# The binding energy of dimer n in each module's text.
+BINDING = {S22: r"BIND_S22B\['%%s-%%s' %% \(dbse, +%d\)\] = +(\S+)",
+           S66: r"BIND\['%%s-%%s'\s*%% \(dbse, '%d'\s*\)\] =\s*(\S+)"}
 RADII = {"H": 0.31, "C": 0.76, "N": 0.71, "O": 0.66}
 
 
@@ -194,12 +207,13 @@ def s22_monomer(atoms, smiles):
     return mol
 
 
-def s22_dimers():
-    """Each dimer, then its monomers; and the lines of the test's table."""
-    with open(S22, encoding="utf-8") as f:
+def database_dimers(module, dimers):
+    """Each dimer of a database module, then its monomers; and the lines of the test's
+    table."""
+    with open(module, encoding="utf-8") as f:
         text = f.read()
     records, rows = [], []
-    for number, (name, smiles_a, smiles_b) in S22_DIMERS.items():
+    for number, (name, smiles_a, smiles_b) in dimers.items():
         a_atoms, b_atoms = dimer_geometry(text, number)
         a, b = s22_monomer(a_atoms, smiles_a), s22_monomer(b_atoms, smiles_b)
         both = Chem.CombineMols(a, b)
@@ -218,8 +232,7 @@ def s22_dimers():
         a.SetProp("_Name", name + ", first monomer")
         b.SetProp("_Name", name + ", second monomer")
         records += [both, a, b]
-        binding = float(re.search(r"BIND_S22B\['%%s-%%s' %% \(dbse, +%d\)\] = +(\S+)" % number,
-                                  text).group(1))
+        binding = float(re.search(BINDING[module] % number, text).group(1))
         rows.append('{"%s", %d, %.3f, {%s}},' % (name, n, binding, ", ".join(
             "{%d, %d}" % p for p in pairs)))
     return records, rows
@@ -232,9 +245,12 @@ def main():
             f.write(Chem.MolToMolBlock(dimer(*spec)) + "$$$$\n")
     with open(os.path.join(os.path.dirname(OUT), "methanol_dimer.sdf"), "w") as f:
         f.write(Chem.MolToMolBlock(methanol_dimer()) + "$$$$\n")
-    if os.path.isfile(S22):
-        records, rows = s22_dimers()
-        with open(os.path.join(OUT, "s22_dimers.sdf"), "w") as f:
+    for module, dimers, name in ((S22, S22_DIMERS, "s22_dimers.sdf"),
+                                 (S66, S66_DIMERS, "s66_dimers.sdf")):
+        if not os.path.isfile(module):
+            continue
+        records, rows = database_dimers(module, dimers)
+        with open(os.path.join(OUT, name), "w") as f:
             for mol in records:
                 f.write(Chem.MolToMolBlock(mol) + "$$$$\n")
         print("\n".join(rows))

@@ -645,10 +645,12 @@ for _t in list(range(76, 104)) + list(range(115, 122)):
 # dimer by 11.5 (18.8). The amide hydrogen to ring nitrogen row (2.22, 1.50), which an
 # amino hydrogen on a conjugated nitrogen takes too (energy/kvdw.cpp), bound
 # 2-pyridone to 2-aminopyridine by 13.8 kcal/mol (16.9) and adenine to thymine by 14.0
-# (16.7).
+# (16.7). The carboxyl hydrogen gives every carbonyl oxygen the acid's carbonyl row: the
+# published 2.05 A, 3.00 bound the S66 acetic acid-uracil dimer (tests/data/compute/hbond/
+# s66_dimers.sdf) by 13.6 kcal/mol (19.5), its O-H...O=C 1.96 A long (1.70).
 MM3_FITTED_HBONDS = {(6, 28): ("2.2000", "2.5000"), (7, 21): ("2.0700", "6.0000"),
-                     (7, 28): ("2.0000", "8.3000"), (24, 77): ("1.8300", "9.0000"),
-                     (28, 37): ("1.9500", "4.5000")}
+                     (7, 24): ("1.8300", "9.0000"), (7, 28): ("2.0000", "8.3000"),
+                     (24, 77): ("1.8300", "9.0000"), (28, 37): ("1.9500", "4.5000")}
 
 # Rows the published set lacks, fitted to the structures of
 # tests/data/params/reference_geometry.tsv: carbon dioxide's C=O (carbonyl oxygen 7 on
@@ -929,9 +931,10 @@ class Field:
             for combo in combos:
                 yield combo, fields[ntypes:]
 
-    def alias_rows(self, keyword, ntypes):
+    def alias_rows(self, keyword, ntypes, sources=False):
         """Rows of published types written again for the types that they also serve, each
-        combination that takes at least one such type."""
+        combination that takes at least one such type; with sources, each row's published
+        types come third."""
         for kw, fields in self.records:
             if kw != keyword:
                 continue
@@ -948,7 +951,7 @@ class Field:
                 combos = [(c + [o], aliased or a) for c, aliased in combos for o, a in options]
             for combo, aliased in combos:
                 if aliased:
-                    yield combo, fields[ntypes:]
+                    yield (combo, fields[ntypes:], types) if sources else (combo, fields[ntypes:])
 
     def emit(self, text):
         self.lines.append(text)
@@ -1081,6 +1084,18 @@ class Field:
                 continue
             values = (fitted or {}).get((a, b), values)
             self.emit("vdwpr      %4d %4d %9s %9s" % (a, b, values[0], values[1]))
+
+    def hydrogen_bonds(self, published, fitted):
+        """Hydrogen-bond rows, each written smaller type first so that it sets the pair's
+        radius and well depth. A type that serves as another (a carbonyl oxygen of given
+        neighbours as the carbonyl oxygen) takes that type's rows as fitted: hydrogen-bond
+        rows go by the class of the donor and of the acceptor."""
+        for (a, b), values in self.direct_rows(published, 2):
+            values = fitted.get((a, b), values)
+            self.emit("vdwpr      %4d %4d %9s %9s" % (*order_pair(a, b), values[0], values[1]))
+        for (a, b), values, types in self.alias_rows(published, 2, sources=True):
+            values = fitted.get(tuple(types), values)
+            self.emit("vdwpr      %4d %4d %9s %9s" % (*order_pair(a, b), values[0], values[1]))
 
     def dipoles(self):
         seen = set()
@@ -1294,7 +1309,7 @@ def write_terms(field, numbers, elements, hydrogen, extra):
     field.metal_vdw(elements)
     field.vdw_pairs("vdwpair", () if extra else MMX_POLAR_HYDROGENS)
     if extra:
-        field.vdw_pairs("hbond", fitted=MM3_FITTED_HBONDS)
+        field.hydrogen_bonds("hbond", MM3_FITTED_HBONDS)
         # The ionic types' charges; the MMX set-up has charge rules of its own.
         field.emit("")
         for (t,), values in field.rows("charge", 1):

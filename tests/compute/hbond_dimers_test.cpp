@@ -110,27 +110,31 @@ TEST(HydrogenBondDimers, WaterWithoutOrdinaryHydrogensGetsLonePairsAlone)
 
 namespace {
 
-// The hydrogen-bonded dimers of the S22 set at their reference geometries,
-// each followed by its two monomers (tools/make_hbond_dimers.py), with the
-// CCSD(T)/CBS binding energies and the hydrogen bonds of the reference.
-struct S22Dimer {
+// The hydrogen-bonded dimers of the S22 set, and the S66 dimers of an acid
+// or an amide with uracil, at their reference geometries, each followed by
+// its two monomers (tools/make_hbond_dimers.py), with the CCSD(T)/CBS binding
+// energies and the hydrogen bonds of the reference.
+struct DatabaseDimer {
+    const char* file;
     const char* name;
     int atoms;       // of the first monomer
     double binding;  // kcal/mol
     std::vector<std::pair<int, int>> bonds;  // hydrogen, acceptor; 1-based in the dimer
 };
 
-const S22Dimer s22[] = {
-    {"ammonia dimer", 4, -3.133, {{4, 5}, {7, 1}}},
-    {"water dimer", 3, -4.989, {{3, 4}}},
-    {"formic acid dimer", 5, -18.753, {{5, 8}, {10, 3}}},
-    {"formamide dimer", 6, -16.062, {{5, 8}, {11, 2}}},
-    {"uracil dimer", 12, -20.641, {{10, 13}, {22, 1}}},
-    {"2-pyridone and 2-aminopyridine", 12, -16.934, {{12, 13}, {25, 1}}},
-    {"adenine and thymine", 15, -16.660, {{14, 23}, {26, 1}}},
+const DatabaseDimer database_dimers[] = {
+    {"hbond/s22_dimers.sdf", "ammonia dimer", 4, -3.133, {{4, 5}, {7, 1}}},
+    {"hbond/s22_dimers.sdf", "water dimer", 3, -4.989, {{3, 4}}},
+    {"hbond/s22_dimers.sdf", "formic acid dimer", 5, -18.753, {{5, 8}, {10, 3}}},
+    {"hbond/s22_dimers.sdf", "formamide dimer", 6, -16.062, {{5, 8}, {11, 2}}},
+    {"hbond/s22_dimers.sdf", "uracil dimer", 12, -20.641, {{10, 13}, {22, 1}}},
+    {"hbond/s22_dimers.sdf", "2-pyridone and 2-aminopyridine", 12, -16.934, {{12, 13}, {25, 1}}},
+    {"hbond/s22_dimers.sdf", "adenine and thymine", 15, -16.660, {{14, 23}, {26, 1}}},
+    {"hbond/s66_dimers.sdf", "acetic acid and uracil", 8, -19.491, {{4, 20}, {18, 2}}},
+    {"hbond/s66_dimers.sdf", "acetamide and uracil", 9, -19.189, {{4, 21}, {19, 2}}},
 };
 
-void PrintTo(const S22Dimer& d, std::ostream* out) { *out << d.name; }
+void PrintTo(const DatabaseDimer& d, std::ostream* out) { *out << d.name; }
 
 double angle(const Atom& m, int a, int b, int c)
 {
@@ -155,9 +159,9 @@ int nearest_acceptor(const Atom& m, int hydrogen, int first_atoms, int atoms)
     return best;
 }
 
-class S22Dimers : public testing::TestWithParam<std::tuple<S22Dimer, Field>> {};
+class DatabaseDimers : public testing::TestWithParam<std::tuple<DatabaseDimer, Field>> {};
 
-std::string s22_name(const testing::TestParamInfo<std::tuple<S22Dimer, Field>>& info)
+std::string database_name(const testing::TestParamInfo<std::tuple<DatabaseDimer, Field>>& info)
 {
     std::string name;
     for (const char c : std::string(std::get<0>(info.param).name))
@@ -171,20 +175,19 @@ std::string s22_name(const testing::TestParamInfo<std::tuple<S22Dimer, Field>>& 
 // reference, each hydrogen bond within 0.2 A of its length there, as
 // straight as there within 20 degrees, and still to its own acceptor
 // rather than shared between two.
-TEST_P(S22Dimers, MinimaBindAsTheReference)
+TEST_P(DatabaseDimers, MinimaBindAsTheReference)
 {
-    const S22Dimer& d = std::get<0>(GetParam());
+    const DatabaseDimer& d = std::get<0>(GetParam());
     const Field field = std::get<1>(GetParam());
-    int index = 0;
-    while (std::string(s22[index].name) != d.name)
-        ++index;
-    const int record = 3 * index + 1;
+    int record = 1;  // each dimer and its monomers are three records
+    for (int k = 0; std::string(database_dimers[k].name) != d.name; ++k)
+        record += std::string(database_dimers[k].file) == d.file ? 3 : 0;
     Job reference, dimer, first, second;
-    reference.read("hbond/s22_dimers.sdf", record);
+    reference.read(d.file, record);
     const int atoms = reference.n();
-    dimer.minimise("hbond/s22_dimers.sdf", field, record);
-    first.minimise("hbond/s22_dimers.sdf", field, record + 1);
-    second.minimise("hbond/s22_dimers.sdf", field, record + 2);
+    dimer.minimise(d.file, field, record);
+    first.minimise(d.file, field, record + 1);
+    second.minimise(d.file, field, record + 2);
     const double binding = dimer.atom.get_struct_energy() - first.atom.get_struct_energy() -
                            second.atom.get_struct_energy();
     const std::string name = field == Field::MMX ? "MMX" : "MM3";
@@ -206,16 +209,16 @@ TEST_P(S22Dimers, MinimaBindAsTheReference)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(S22, S22Dimers,
-                         testing::Combine(testing::ValuesIn(s22), testing::Values(Field::MMX, Field::MM3)),
-                         s22_name);
+INSTANTIATE_TEST_SUITE_P(S22AndS66, DatabaseDimers,
+                         testing::Combine(testing::ValuesIn(database_dimers), testing::Values(Field::MMX, Field::MM3)),
+                         database_name);
 
 // Under MM3 adenine's amino group, on a ring, shares its nitrogen's lone
 // pair with the ring: the nitrogen accepts no hydrogen bond from thymine's
 // N-H, which bonds to the ring nitrogen, and its hydrogens donate to
 // thymine's carbonyl with the amide hydrogen's row (2.00 A) rather than the
 // amine hydrogen's (2.39 A).
-TEST(S22Dimers, Mm3AminoGroupOnARingDonatesAsAnAmideAndAcceptsNone)
+TEST(DatabaseDimers, Mm3AminoGroupOnARingDonatesAsAnAmideAndAcceptsNone)
 {
     Job job;
     job.read("hbond/s22_dimers.sdf", 19);
