@@ -17,6 +17,14 @@ other fields by more than 0.03 angstrom or 4 degrees.
   tools/crossfield_check.py --unpack OUT.sdf
       Writes the set uncompressed, for crossfield_minima.
 
+--set names another set (gzipped SD file) in place of that one, such as the fragment-class
+set of tools/make_fragment_class_set.py. Where its records carry a <class>, the report
+lists per class the molecules compared, each field's flagged bonds and angles and the rows
+MMX and MM3 estimated; where they carry <held_out> 1, it gives the totals of the held-out
+molecules and of the others apart; --without CLASS (repeatable) gives the totals once more
+without the molecules of those classes. Every value departing from both other fields by
+more than 0.12 angstrom or 25 degrees is listed as gross.
+
 Only molecules minimised under all three fields are compared; those a field could not
 set up are listed.
 """
@@ -36,12 +44,14 @@ SET = os.path.join(ROOT, "tests", "data", "checks", "crossfield_set.sdf.gz")
 FIELDS = ["MMX", "MM3", "MMFF94"]
 BOND_LIMIT = 0.03   # angstrom
 ANGLE_LIMIT = 4.0   # degrees
+GROSS_LIMITS = {"bond": 0.12, "angle": 25.0}
 REORDERED = " reordered"
 
 
 class Molecule:
-    def __init__(self, name, symbols, bonds, original=None):
+    def __init__(self, name, symbols, bonds, original=None, data=None):
         self.name = name
+        self.data = data or {}        # the record's SD data fields
         self.symbols = symbols
         self.bonds = bonds            # (i, j, order), 0-based
         self.original = original      # original serial (0-based) of each atom, or None
@@ -53,9 +63,9 @@ class Molecule:
                        for k in partners[j][x + 1:]]
 
 
-def read_set():
+def read_set(path=SET):
     """The molecules of the set in file order."""
-    with gzip.open(SET, "rt", encoding="ascii") as f:
+    with gzip.open(path, "rt", encoding="ascii") as f:
         records = f.read().split("$$$$\n")
     molecules = []
     for record in records:
@@ -68,11 +78,12 @@ def read_set():
         for b in range(nbonds):
             line = lines[4 + natoms + b]
             bonds.append((int(line[0:3]) - 1, int(line[3:6]) - 1, int(line[6:9])))
+        data = {line[3:-1]: lines[n + 1] for n, line in enumerate(lines)
+                if line.startswith("> <") and line.endswith(">") and n + 1 < len(lines)}
         original = None
-        if "> <original_atoms>" in lines:
-            at = lines.index("> <original_atoms>")
-            original = [int(s) - 1 for s in lines[at + 1].split()]
-        molecules.append(Molecule(lines[0], symbols, bonds, original))
+        if "original_atoms" in data:
+            original = [int(s) - 1 for s in data["original_atoms"].split()]
+        molecules.append(Molecule(lines[0], symbols, bonds, original, data))
     return molecules
 
 
@@ -135,6 +146,62 @@ def flags_of(molecule, minima):
     return flags
 
 
+def is_gross(field, kind, values):
+    return all(abs(values[field] - values[g]) > GROSS_LIMITS[kind] for g in FIELDS if g != field)
+
+
+def tally(molecules, minima, flag_lists):
+    """Bonds and angles compared, and per field the flagged bonds and angles, the gross
+    departures and the estimated rows by term, of some compared molecules."""
+    totals = {"bonds": sum(len(m.bonds) for m in molecules),
+              "angles": sum(len(m.angles) for m in molecules), "molecules": len(molecules)}
+    for f in FIELDS:
+        flags = [x for m in molecules for x in flag_lists[m.name] if x[0] == f]
+        totals[f] = {"bond": sum(1 for x in flags if x[1] == "bond"),
+                     "angle": sum(1 for x in flags if x[1] == "angle"),
+                     "gross": sum(1 for x in flags if is_gross(f, x[1], x[3])),
+                     "estimated": [sum(minima[f][m.name][3][t] for m in molecules)
+                                   for t in range(4)] if f != "MMFF94" else [0] * 4}
+    return totals
+
+
+def totals_line(title, t):
+    parts = []
+    for f in FIELDS:
+        parts.append("%s %d/%d (%.2f/%.2f %%)" % (
+            f, t[f]["bond"], t[f]["angle"], 100.0 * t[f]["bond"] / max(t["bonds"], 1),
+            100.0 * t[f]["angle"] / max(t["angles"], 1)))
+    return "%s: %d molecules (%d bonds, %d angles); flagged bonds/angles %s" % (
+        title, t["molecules"], t["bonds"], t["angles"], ", ".join(parts))
+
+
+def class_report(originals, compared, minima, flag_lists, without):
+    """Per class, then held out and held in, then without some classes."""
+    classes = []
+    for m in originals:
+        if m.data.get("class") not in classes:
+            classes.append(m.data.get("class"))
+    print("%-24s %4s %4s  %-13s %-13s %-13s  %-12s %-12s" % (
+        "class", "mols", "out", "MMX b/a", "MM3 b/a", "MMFF94 b/a", "MMX est", "MM3 est"))
+    for c in classes:
+        t = tally([m for m in compared if m.data.get("class") == c], minima, flag_lists)
+        out = sum(1 for m in originals if m.data.get("class") == c) - t["molecules"]
+        print("%-24s %4d %4d  %-13s %-13s %-13s  %-12s %-12s" % (
+            c, t["molecules"], out, *("%d/%d" % (t[f]["bond"], t[f]["angle"]) for f in FIELDS),
+            *("/".join(map(str, t[f]["estimated"])) for f in ("MMX", "MM3"))))
+    print("(mols: compared; out: not set up by a field; flagged bonds/angles; estimated rows "
+          "as bonds/angles/torsions/out-of-plane)")
+    held = [m for m in compared if m.data.get("held_out") == "1"]
+    print(totals_line("held in", tally([m for m in compared if m not in held], minima,
+                                       flag_lists)))
+    print(totals_line("held out", tally(held, minima, flag_lists)))
+    if without:
+        rest = [m for m in compared if m.data.get("class") not in without]
+        print(totals_line("without %s" % ", ".join(without), tally(rest, minima, flag_lists)))
+        held_rest = [m for m in rest if m in held]
+        print(totals_line("held out, without them", tally(held_rest, minima, flag_lists)))
+
+
 def label(molecule, atoms):
     """Atoms as element and serial, in the original numbering."""
     symbols = molecule.symbols
@@ -164,8 +231,8 @@ def read_counts(path):
     return allowed, compared
 
 
-def report(folder, counts=None, only=None, totals_only=False):
-    molecules = read_set()
+def report(folder, counts=None, only=None, totals_only=False, path=SET, without=()):
+    molecules = read_set(path)
     minima = read_minima(folder)
     originals = {m.name: m for m in molecules if not m.name.endswith(REORDERED)}
     copies = [m for m in molecules if m.name.endswith(REORDERED)]
@@ -184,9 +251,10 @@ def report(folder, counts=None, only=None, totals_only=False):
     molecules_flagged = {f: set() for f in FIELDS}
     kinds = {f: defaultdict(list) for f in FIELDS}
     lines = {f: [] for f in FIELDS}
-    flag_sets = {}
+    flag_sets, flag_lists, gross = {}, {}, []
     for m in compared:
         flags = flags_of(m, minima)
+        flag_lists[m.name] = flags
         flag_sets[m.name] = {(f, k, a) for f, k, a, _ in flags}
         for f, kind, atoms, values in flags:
             totals[f][kind] += 1
@@ -196,6 +264,8 @@ def report(folder, counts=None, only=None, totals_only=False):
             unit = "A" if kind == "bond" else "deg"
             lines[f].append("%s  %s %s: %s %s" % (f, m.name, serials, " / ".join(
                 "%.3f" % values[g] for g in FIELDS), unit))
+            if is_gross(f, kind, values):
+                gross.append(lines[f][-1])
     # Reordered copies must give the flags of their molecule.
     reorder_faults = []
     for c in copies:
@@ -230,12 +300,17 @@ def report(folder, counts=None, only=None, totals_only=False):
             print("compared though not converged: %s" % name)
         for fault in reorder_faults:
             print("reordered copy differs: %s" % fault)
+        for line in gross:
+            print("gross: %s" % line)
+    if any("class" in m.data for m in compared):
+        class_report(list(originals.values()), compared, minima, flag_lists, without)
     print("compared %d molecules (%d bonds, %d angles); %d left out; %d reordered copies, %d differ"
           % (len(compared), nbonds, nangles, len(left_out), len(copies), len(reorder_faults)))
     for f in FIELDS:
-        print("%-6s flagged: %3d bonds (%.2f %%), %3d angles (%.2f %%) in %d molecules" % (
+        print("%-6s flagged: %3d bonds (%.2f %%), %3d angles (%.2f %%) in %d molecules; %d gross" % (
             f, totals[f]["bond"], 100.0 * totals[f]["bond"] / max(nbonds, 1), totals[f]["angle"],
-            100.0 * totals[f]["angle"] / max(nangles, 1), len(molecules_flagged[f])))
+            100.0 * totals[f]["angle"] / max(nangles, 1), len(molecules_flagged[f]),
+            sum(1 for line in gross if line.startswith(f + " "))))
     for f in FIELDS:
         if f == "MMFF94":
             continue
@@ -266,19 +341,19 @@ def report(folder, counts=None, only=None, totals_only=False):
     return 1 if failed else 0
 
 
-def unpack(out):
+def unpack(out, path=SET):
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    with gzip.open(SET, "rb") as f, open(out, "wb") as o:
+    with gzip.open(path, "rb") as f, open(out, "wb") as o:
         o.write(f.read())
     return 0
 
 
-def run(build, jobs):
+def run(build, jobs, path=SET):
     """Minimises the set under every field in `jobs` processes; the folder of the minima."""
     program = os.path.join(build, "bin", "crossfield_minima")
     folder = tempfile.mkdtemp(prefix="crossfield_")
     sdf = os.path.join(folder, "set.sdf")
-    unpack(sdf)
+    unpack(sdf, path)
     running = []
     for f in FIELDS:
         for k in range(1, jobs + 1):
@@ -300,11 +375,14 @@ def main():
     parser.add_argument("--counts", help="file of the allowed counts")
     parser.add_argument("--field", choices=FIELDS, help="list the flags of this field only")
     parser.add_argument("--totals-only", action="store_true", help="print the totals alone")
+    parser.add_argument("--set", default=SET, help="the set (gzipped SD file)")
+    parser.add_argument("--without", action="append", default=[],
+                        help="a class to leave out of a second count of the totals")
     args = parser.parse_args()
     if args.unpack:
-        return unpack(args.unpack)
-    folder = args.minima or run(args.build, args.jobs)
-    return report(folder, args.counts, args.field, args.totals_only)
+        return unpack(args.unpack, args.set)
+    folder = args.minima or run(args.build, args.jobs, args.set)
+    return report(folder, args.counts, args.field, args.totals_only, args.set, args.without)
 
 
 if __name__ == "__main__":

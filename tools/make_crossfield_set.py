@@ -192,17 +192,23 @@ def candidates():
     return unique
 
 
-def embed(name, smiles):
-    mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
+def embed_mol(mol, name, seed):
+    """The molecule with its hydrogens and one ETKDG conformer, Kekule, titled; None
+    where RDKit has no MMFF94 parameters for it or cannot embed it."""
+    mol = Chem.AddHs(mol)
     if not AllChem.MMFFHasAllMoleculeParams(mol):
         return None
     params = AllChem.ETKDGv3()
-    params.randomSeed = SEED
+    params.randomSeed = seed
     if AllChem.EmbedMolecule(mol, params) != 0:
         return None
     mol.SetProp("_Name", name)
     Chem.Kekulize(mol, clearAromaticFlags=True)
     return mol
+
+
+def embed(name, smiles):
+    return embed_mol(Chem.MolFromSmiles(smiles), name, SEED)
 
 
 def reordered(mol, rng):
