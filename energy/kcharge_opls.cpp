@@ -17,6 +17,7 @@
 #include "perception/rings.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <tuple>
@@ -409,6 +410,18 @@ std::vector<std::string> PartialCharges::opls_oxygen(int i)
 // first, so that a substituent on the ring never turns them.
 std::vector<std::string> PartialCharges::opls_rings(int x, int size, const std::string& head)
 {
+    std::vector<std::string> out;
+    for (const std::string& s : opls_ring_texts(x, size, head))
+        if (!s.empty())
+            add_unique(out, s);
+    return out;
+}
+
+// The six descriptions of opls_rings in that order, each empty where x lies
+// in no ring of the size.
+std::array<std::string, 6> PartialCharges::opls_ring_texts(int x, int size,
+                                                           const std::string& head)
+{
     // Position, core and full texts of the chosen ring and way round; plain
     // text; loose and loose position texts.
     std::string chosen[3], plain, loose[2];
@@ -491,11 +504,33 @@ std::vector<std::string> PartialCharges::opls_rings(int x, int size, const std::
                 std::copy(looses, looses + 2, loose);
         }
     }
-    std::vector<std::string> out;
-    for (const std::string* s : {&chosen[2], &chosen[1], &plain, &chosen[0], &loose[1], &loose[0]})
-        if (!s->empty())
-            add_unique(out, *s);
-    return out;
+    return {chosen[2], chosen[1], plain, chosen[0], loose[1], loose[0]};
+}
+
+// A chain atom on a ring atom: its first description followed by the
+// position description of each ring atom it is bonded to, each in braces
+// (in text order); empty where it is bonded to none. It sees the ring a
+// substituent stands on, whatever the ring's other carbons carry, so that a
+// nucleobase's methyl or amino group reads apart from an imidazole's methyl
+// or another azine's amino group, which look the same two bonds out.
+std::string PartialCharges::opls_substituent(int i, const std::string& first)
+{
+    std::vector<std::string> positions;
+    for (const Partner p : atom->partners(i)) {
+        const int z = atom->get_atomnum(p.atom);
+        if (z != 6 && z != 7 && z != 8)
+            continue;
+        const int size = opls_ring_size(p.atom, z == 6);
+        if (size > 0)
+            positions.push_back(opls_ring_texts(p.atom, size, opls_token(p.atom))[3]);
+    }
+    if (positions.empty())
+        return {};
+    std::sort(positions.begin(), positions.end());
+    std::string text = first;
+    for (const std::string& s : positions)
+        text += "{" + s + "}";
+    return text;
 }
 
 // "H" followed by each description of the atom it sits on.
@@ -531,7 +566,11 @@ std::vector<std::string> PartialCharges::opls_descriptions(int i)
         const int size = opls_ring_size(i, z == 6);
         if (size > 0)
             return opls_rings(i, size, opls_token(i));
-        return z == 8 ? opls_oxygen(i) : opls_chain(i, opls_token(i), false);
+        std::vector<std::string> out = z == 8 ? opls_oxygen(i) : opls_chain(i, opls_token(i), false);
+        const std::string longer = opls_substituent(i, out.front());
+        if (!longer.empty())
+            out.insert(out.begin(), longer);
+        return out;
     }
     case 14:
     case 15:

@@ -8,6 +8,7 @@
 // charges for any other field (kcharge.cpp, kcharge_opls.cpp,
 // kcharge_gasteiger.cpp).
 
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -93,6 +94,8 @@ private:
     std::vector<std::string> opls_chain(int i, const std::string& centre, bool each);
     std::vector<std::string> opls_oxygen(int i);
     std::vector<std::string> opls_rings(int x, int size, const std::string& head);
+    std::array<std::string, 6> opls_ring_texts(int x, int size, const std::string& head);
+    std::string opls_substituent(int i, const std::string& first);
     std::vector<std::string> opls_hydrogen(int h);
     int opls_ring_size(int i, bool three) const;
     // The published OPLS-AA type of atom i and its formal charge; false when

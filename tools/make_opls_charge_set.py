@@ -74,7 +74,7 @@ UNPUBLISHED = [
     ("2-methylpyridazin-3-one", "CN1N=CC=CC1=O"), ("2-methyl-2-thiazoline", "CC1=NCCS1"),
     ("chromone", "O=c1ccoc2ccccc12"), ("3,5-dimethyl-1,2,4-oxadiazole", "Cc1noc(C)n1"),
     ("triphenylphosphine oxide", "O=P(c1ccccc1)(c1ccccc1)c1ccccc1"),
-    ("1-methyluracil", "CN1C=CC(=O)NC1=O"), ("3,5-dimethylisoxazole", "Cc1cc(C)on1"),
+    ("3,5-dimethylisoxazole", "Cc1cc(C)on1"),
     ("oxindole", "O=C1Cc2ccccc2N1"), ("quinazolin-4(3H)-one", "O=c1[nH]cnc2ccccc12"),
     ("thioanisole, 4-methyl", "CSc1ccc(C)cc1"), ("diphenyl sulfide", "c1ccc(Sc2ccccc2)cc1"),
     ("2-acetylthiophene", "CC(=O)c1cccs1"), ("benzofuran", "c1ccc2occc2c1"),
@@ -121,10 +121,10 @@ NCI_ELEMENTS = {"C", "H", "N", "O", "S", "P", "F", "Cl", "Br", "I"}
 
 def published_types(text):
     """Published types in atom order: heavy atoms, then the hydrogens of each in turn."""
-    entries = re.findall(r"\d+:([\d/!@?^]+)(?:\(([^)]*)\))?", text)
-    heavy = [re.sub(r"[!^]|@\d+", "", p) for p, _ in entries]
+    entries = re.findall(r"[\d|]+:([\d/!@?^~]+)(?:\(([^)]*)\))?", text)
+    heavy = [re.sub(r"[!^~]|@\d+", "", p) for p, _ in entries]
     counts = [len(h.split()) for _, h in entries]
-    hydrogens = [re.sub(r"[!^]|@\d+", "", h.split(":")[1]) for _, hs in entries for h in hs.split()]
+    hydrogens = [re.sub(r"[!^~]|@\d+", "", h.split(":")[1]) for _, hs in entries for h in hs.split()]
     return heavy, counts, hydrogens
 
 

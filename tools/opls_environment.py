@@ -9,7 +9,8 @@ rings of one size that hold an atom, the descriptions take the one whose text co
 so the order in which they are found does not matter. In the first ring description, a
 neighbour outside the ring that shares another ring with its ring atom (a fused ring) is
 written after the size of the smallest such ring, so that the benzene ring of an indole
-reads apart from that of a quinoline.
+reads apart from that of a quinoline. A chain atom on a ring atom is first described with the
+position description of that ring atom in braces.
 """
 
 import re
@@ -373,6 +374,34 @@ class Environment:
                                             for p, _ in self.heavy(x)])]
         return ["H" + text for text in of_x]
 
+    def ring_position_text(self, i):
+        """The position description of a ring atom; None for an atom in no ring that counts."""
+        z = self.mol.number[i]
+        size = self.ring_size(i, z == 6) if z in (6, 7, 8) else 0
+        return self.ring_texts(i, size, self.token(i))[3] if size else None
+
+    def extended(self, i):
+        """The substituent description of a chain atom on a ring atom, or of a hydrogen on
+        one (see PartialCharges::opls_substituent); empty for other atoms."""
+        z = self.mol.number[i]
+        if z == 1:
+            x = self.mol.bonds[i][0][0]
+            return {"H" + t for t in self.extended(x)} if self.mol.number[x] != 1 else set()
+        if z not in (6, 7, 8) or self.ring_size(i, z == 6):
+            return set()
+        text = self.substituent(i, self.chain_descriptions(i)[0])
+        return {text} if text else set()
+
+    def substituent(self, i, first):
+        """The first description of chain atom i followed by the position description of
+        each ring atom it is bonded to, each in braces; None where it is on no ring atom."""
+        positions = sorted(t for t in (self.ring_position_text(p) for p, _ in self.heavy(i))
+                           if t)
+        return first + "".join("{" + t + "}" for t in positions) if positions else None
+
+    def chain_descriptions(self, i):
+        return self.oxygen(i) if self.mol.number[i] == 8 else self.chain(i, self.token(i), False)
+
     def descriptions(self, i):
         z = self.mol.number[i]
         if z == 1:
@@ -381,7 +410,9 @@ class Environment:
             size = self.ring_size(i, z == 6)
             if size:
                 return self.ring_descriptions(i, size, self.token(i))
-            return self.oxygen(i) if z == 8 else self.chain(i, self.token(i), False)
+            out = self.chain_descriptions(i)
+            longer = self.substituent(i, out[0])
+            return [longer] + out if longer else out
         if z in (14, 15, 16):
             return [self.mol.symbol[i] + self.marks[i]
                     + joined([(self.mol.number[p], self.token(p)) for p, _ in self.heavy(i)])]

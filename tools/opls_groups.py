@@ -19,7 +19,10 @@ apart, and "@" after it names the published type whose rows it shares (an amide 
 whose charge its carbon's increment sets); "?" marks an atom whose published charge the
 descriptions cannot tell from another template's, so that it takes what the rows give. Two published types joined by "/" are two
 hydrogens that only the geometry tells apart; both get the mean of the two charges. "^" at
-the end keeps an atom to its fullest description, where its shorter ones are another's.
+the end keeps an atom to its fullest description, where its shorter ones are another's, and
+"~" lets a ring carbon that carries a group claim its ring position as a bare ring carbon
+does. "a|b" before the colon: the atom typer gives the atom our type a or b by the Kekule
+structure drawn; the rows are written for both.
 """
 
 import re
@@ -104,6 +107,24 @@ TEMPLATES = [
      "5:263 49:269@190 55:264(38:270)"),
     ("thymine", "CC1=CNC(=O)NC1=O", "1:274(29:275 29:275 29:275) 10:266 10:267(30:273) "
      "55:262(38:268) 5:263 49:269@190 55:264(38:270) 5:265 49:271@178"),
+    # The nucleobases and their N-methyl forms. Their methyl and amino groups read as
+    # 1-methylimidazole's methyl and as any aminoazine's NH2 two bonds out, so every atom
+    # claims only its fullest description: a chain atom's shows the ring position it stands
+    # on.
+    ("1-methyluracil", "CN1C=CC(=O)NC1=O", "1:316^(29:317^ 29:317^ 29:317^) 55:262^ "
+     "10:267^(30:273^) 10:266^(30:272^) 5:265^ 49:271@178^ 55:264^(38:270^) 5:263^ "
+     "49:269@190^"),
+    ("1-methylthymine", "CN1C=C(C)C(=O)NC1=O", "1:316^(29:317^ 29:317^ 29:317^) 55:262^ "
+     "10:267^(30:273^) 10:266^ 1:274^(29:275^ 29:275^ 29:275^) 5:265^ 49:271@178^ "
+     "55:264^(38:270^) 5:263^ 49:269@190^"),
+    ("9-methyladenine", "Cn1cnc2c(N)ncnc21", "1:314^(29:315^ 29:315^ 29:315^) 58:297^ "
+     "18:296^(43:302^) 59:295^ 7:293^ 8:294^~ 54|57:299^(38:300/301^ 38:300/301^) 60:289^ "
+     "19:290^(43:298^) 60:291^ 7:292^"),
+    ("guanine", "NC1=Nc2[nH]cnc2C(=O)N1", "57:311^(38:312^ 38:312^) 8:305^~ 57:306^ 7:307^ "
+     "58:297^(38:303^) 15:296^(43:302^) 59:295^ 7:308^ 5:309^ 49:313^ 55:304^(38:310^)"),
+    ("9-methylguanine", "Cn1cnc2c1N=C(N)NC2=O", "1:314^(29:315^ 29:315^ 29:315^) 58:297^ "
+     "18:296^(43:302^) 59:295^ 7:308^ 7:307^ 57:306^ 8:305^~ 57:311^(38:312^ 38:312^) "
+     "55:304^(38:310^) 5:309^ 49:313^"),
     ("urea", "NC(N)=O", "55:191(38:192 38:192) 5:189 55:191(38:192 38:192) 49:190"),
     ("dimethyl sulfide", "CSC", "1:151(29:85 29:85 29:85) 69:144 1:151(29:85 29:85 29:85)"),
     ("methanethiol", "CS", "1:159(29:85 29:85 29:85) 68:142(37:146)"),
@@ -558,9 +579,13 @@ class TemplateAtom:
         # written "-" has no published type in the rows either.
         self.enforced = not published.endswith("?") and not derived
         # An atom of a methyl copy of a template, whose rows only add to the templates'.
-        self.copy = False
+        self.copy, self.twin = False, False
         # "^": the atom claims only its fullest description, whose shorter ones belong to
         # another atom of its type.
+        # "~": a ring carbon that carries a group (an aminopurine's C6) whose published type
+        # is its ring position's whatever the group is: it claims that position too.
+        self.stands_for_position = "~" in published
+        published = published.replace("~", "")
         self.fullest = published.endswith("^")
         published = published.rstrip("^")
         self.claims = published != "-" and (self.enforced or derived)
@@ -579,6 +604,11 @@ class TemplateAtom:
 
     def describe(self, env):
         self.descriptions = env.descriptions(self.index)
+        # The substituent description of a chain atom on a ring (and of its hydrogens) is
+        # claimed only by an atom that claims its fullest description alone: the others
+        # keep the rows they had, which their shorter descriptions give.
+        extended = env.extended(self.index)
+        self.claimable = [d for d in self.descriptions if self.fullest or d not in extended]
         # A ring atom's core description (its ring without the substituents of the other
         # ring carbons) and position description (without its own either) are claimed
         # apart: the core one by every atom, the position one by the atoms that stand for
@@ -587,24 +617,33 @@ class TemplateAtom:
         tiers = env.tiered(self.index)
         self.core, self.position, self.loose_position = tiers[:3]
         self.position_texts = tiers[3:]
-        self.ring_position = env.ring_position(self.index)
+        self.ring_position = env.ring_position(self.index) or (
+            self.stands_for_position and self.position_texts[0] is not None)
 
 
 def read_template(name, smiles, atoms, derived=False):
     """The molecule with its hydrogens, and our and the published types of every atom."""
     mol = read_smiles(smiles)
-    entries = re.findall(r"(\d+):([\d/!@?^-]+)(?:\(([^)]*)\))?", atoms)
+    entries = re.findall(r"([\d|]+):([\d/!@?^~-]+)(?:\(([^)]*)\))?", atoms)
     if len(entries) != len(mol):
         fail("%s: %d heavy atoms written for %d" % (name, len(entries), len(mol)))
-    typed = [TemplateAtom(name, i, int(ours), published, derived)
+    typed = [TemplateAtom(name, i, int(ours.split("|")[0]), published, derived)
              for i, (ours, published, _) in enumerate(entries)]
+    # "a|b": the atom typer gives the atom our type a or b by the Kekule structure drawn
+    # (an aminopurine's NH2); a twin of type b claims the rows too and adds no charge.
+    twins = []
+    for i, (ours, published, _) in enumerate(entries):
+        for other in ours.split("|")[1:]:
+            twin = TemplateAtom(name, i, int(other), published, derived)
+            twin.enforced, twin.twin = False, True
+            twins.append(twin)
     for heavy, (_, _, hydrogens) in enumerate(entries):
         for h in hydrogens.split():
             ours, published = h.split(":")
             i = mol.add_atom("H")
             mol.add_bond(heavy, i, 1)
             typed.append(TemplateAtom(name, i, int(ours), published, derived))
-    return mol, typed
+    return mol, typed + twins
 
 
 class ChargeRows:
@@ -661,7 +700,8 @@ class ChargeRows:
             # An atom without descriptions (a halogen) can only be its type's default.
             a.role = self.role(a) if a.descriptions else self.role_of(DEFAULT[a.ours])
             a.charge = self.charge(a.published)
-            total += a.charge
+            if not a.twin:
+                total += a.charge
             self.atoms.append(a)
         if total != sum(mol.charge):
             fail("%s: the published charges add up to %s, not %d"
@@ -699,7 +739,7 @@ class ChargeRows:
         carbon in turn, its atoms keeping their published types: a substituent must not cost its
         ring the rows that give its atoms their charges. A copy's rows only add to the
         templates'."""
-        entries = re.findall(r"(\d+:[\d/!@?^-]+)(?:\(([^)]*)\))?", text)
+        entries = re.findall(r"([\d|]+:[\d/!@?^~-]+)(?:\(([^)]*)\))?", text)
         parent = read_smiles(smiles)
         in_ring = {i for ring in small_rings(parent) for i in ring}
         for k, (_, hydrogens) in enumerate(entries):
@@ -729,8 +769,9 @@ class ChargeRows:
             # own choosing among the aromatic carbon types: the row is written for each.
             for ours in AROMATIC_CARBON_TYPES - {typed[k].ours}:
                 twin = TemplateAtom(name, k, ours, "-", True)
-                twin.claims, twin.copy = typed[k].claims, True
+                twin.claims, twin.copy, twin.fullest = typed[k].claims, True, typed[k].fullest
                 twin.descriptions, twin.role = typed[k].descriptions, typed[k].role
+                twin.claimable = typed[k].claimable
                 for field in ("core", "position", "loose_position", "position_texts", "blind"):
                     setattr(twin, field, getattr(typed[k], field))
                 twin.ring_position = typed[k].ring_position
@@ -742,7 +783,7 @@ class ChargeRows:
         described = [a for a in self.atoms if a.descriptions and not a.copy]
         copies = [a for a in self.atoms if a.descriptions and a.copy]
         for a in (a for a in described if a.claims):
-            own = a.descriptions[:1] if a.template in FUSED or a.fullest else a.descriptions
+            own = a.claimable[:1] if a.template in FUSED or a.fullest else a.claimable
             for d in own:
                 # A charged ring atom's charge shows only in the hydrogens of its ring
                 # (an aromatic atom carries no charge mark).
@@ -751,19 +792,19 @@ class ChargeRows:
         rows = {key: next(iter(roles)) for key, roles in claims.items() if len(roles) == 1}
         for a in described:
             if a.claims and self.found(a, rows, a.tier_two()) is None:
-                rows[(a.ours, a.descriptions[0])] = a.role
+                rows[(a.ours, a.claimable[0])] = a.role
         for a in described:
             if a.claims and self.found(a, rows) != a.role:
                 fail("%s atom %d (type %d, %s) cannot be told from another atom of its type"
                      % (a.template, a.index + 1, a.ours, a.descriptions))
         # The methyl copies' descriptions that no template claims, where the copies agree,
         # unless a template atom would then find another row first.
-        extra = {}
+        extra, yielded = {}, {}
         for a in (a for a in copies if a.claims):
             # A charged type claims only its fullest description: the shorter ones do not
             # show the charge (imidazolium's C2 reads as a neutral imidazole's).
             fullest = a.template in FUSED or a.fullest or a.role in FORMAL
-            for d in a.descriptions[:1] if fullest else a.descriptions:
+            for d in a.claimable[:1] if fullest else a.claimable:
                 if (a.ours, d) not in claims and d not in a.tier_two():
                     extra.setdefault((a.ours, d), set()).add(a.role)
         # The core and position descriptions: a ring's atoms find their published types
@@ -783,10 +824,15 @@ class ChargeRows:
                 if (position.replace("(H)", "") == loose
                         and not (a.role in FORMAL and loose in a.blind)):
                     keys += [(t, loose) for t in sorted(ours) if t != a.ours or a.loose_position]
+            # An atom that claims only its fullest description yields its core and position
+            # descriptions to the other atoms that claim them: a nucleobase's ring
+            # positions, which read as those of its parent ring (adenine's as purine's),
+            # stay the parent's.
             for key in keys:
                 if key not in claims:
-                    extra.setdefault(key, set()).add(a.role)
-        for key, roles in sorted(extra.items()):
+                    (yielded if a.fullest else extra).setdefault(key, set()).add(a.role)
+        for key in sorted(set(extra) | set(yielded)):
+            roles = extra.get(key) or yielded[key]
             if len(roles) != 1:
                 continue
             rows[key] = next(iter(roles))

@@ -193,7 +193,7 @@ TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
     }
     // Both copies of each molecule in which every atom has its published charge
     // (benzamidinium's hydrogens the mean of their pair).
-    EXPECT_GE(exact.size(), 2u * 111u);
+    EXPECT_GE(exact.size(), 2u * 116u);
 }
 
 // A methyl in place of the hydrogen of any ring carbon of a group molecule
@@ -401,7 +401,6 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"chromone", {{1, -0.47}, {5, -0.4}}},
         {"3,5-dimethyl-1,2,4-oxadiazole", {{3, -0.486}, {4, 0.026}, {7, -0.52}}},
         {"triphenylphosphine oxide", {{1, -0.97}, {2, 1.78}}},
-        {"1-methyluracil", {{7, -0.51}, {15, 0.36}}},
         {"3,5-dimethylisoxazole", {{6, -0.122}, {7, -0.413}}},
         {"oxindole", {{1, -0.5}, {10, -0.445}, {17, 0.36}}},
         {"quinazolin-4(3H)-one", {{1, -0.5}, {3, -0.445}, {5, -0.36}, {12, 0.36}}},
