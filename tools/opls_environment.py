@@ -380,6 +380,16 @@ class Environment:
         size = self.ring_size(i, z == 6) if z in (6, 7, 8) else 0
         return self.ring_texts(i, size, self.token(i))[3] if size else None
 
+    def plain_text(self, i):
+        """The plain description of a ring atom, or of a hydrogen on one; None for others."""
+        z = self.mol.number[i]
+        if z == 1:
+            x = self.mol.bonds[i][0][0]
+            inner = self.plain_text(x) if self.mol.number[x] != 1 else None
+            return "H" + inner if inner else None
+        size = self.ring_size(i, z == 6) if z in (6, 7, 8) else 0
+        return self.ring_texts(i, size, self.token(i))[2] if size else None
+
     def extended(self, i):
         """The substituent description of a chain atom on a ring atom, or of a hydrogen on
         one (see PartialCharges::opls_substituent); empty for other atoms."""

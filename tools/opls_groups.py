@@ -117,6 +117,11 @@ TEMPLATES = [
     ("1-methylthymine", "CN1C=C(C)C(=O)NC1=O", "1:316^(29:317^ 29:317^ 29:317^) 55:262^ "
      "10:267^(30:273^) 10:266^ 1:274^(29:275^ 29:275^ 29:275^) 5:265^ 49:271@178^ "
      "55:264^(38:270^) 5:263^ 49:269@190^"),
+    ("cytosine", "NC1=NC(=O)NC=C1", "57:284^(38:285/286^ 38:285/286^) 9:279^~ 57:278^ 5:277^ "
+     "49:283^ 55:276^(38:282^) 10:281^(30:288^) 10:280^(30:287^)"),
+    ("1-methylcytosine", "CN1C=CC(N)=NC1=O", "1:318^(29:319^ 29:319^ 29:319^) 55:276^ "
+     "10:281^(30:288^) 10:280^(30:287^) 9:279^~ 57:284^(38:285/286^ 38:285/286^) 57:278^ "
+     "5:277^ 49:283^"),
     ("9-methyladenine", "Cn1cnc2c(N)ncnc21", "1:314^(29:315^ 29:315^ 29:315^) 58:297^ "
      "18:296^(43:302^) 59:295^ 7:293^ 8:294^~ 54|57:299^(38:300/301^ 38:300/301^) 60:289^ "
      "19:290^(43:298^) 60:291^ 7:292^"),
@@ -591,6 +596,7 @@ class TemplateAtom:
         self.claims = published != "-" and (self.enforced or derived)
         self.core, self.position, self.loose_position = None, None, None
         self.position_texts, self.ring_position, self.blind = (), False, set()
+        self.plain = None
         if published == "-":
             self.published = []
             return
@@ -617,6 +623,7 @@ class TemplateAtom:
         tiers = env.tiered(self.index)
         self.core, self.position, self.loose_position = tiers[:3]
         self.position_texts = tiers[3:]
+        self.plain = env.plain_text(self.index)
         self.ring_position = env.ring_position(self.index) or (
             self.stands_for_position and self.position_texts[0] is not None)
 
@@ -770,6 +777,7 @@ class ChargeRows:
             for ours in AROMATIC_CARBON_TYPES - {typed[k].ours}:
                 twin = TemplateAtom(name, k, ours, "-", True)
                 twin.claims, twin.copy, twin.fullest = typed[k].claims, True, typed[k].fullest
+                twin.plain = typed[k].plain
                 twin.descriptions, twin.role = typed[k].descriptions, typed[k].role
                 twin.claimable = typed[k].claimable
                 for field in ("core", "position", "loose_position", "position_texts", "blind"):
@@ -799,7 +807,7 @@ class ChargeRows:
                      % (a.template, a.index + 1, a.ours, a.descriptions))
         # The methyl copies' descriptions that no template claims, where the copies agree,
         # unless a template atom would then find another row first.
-        extra, yielded = {}, {}
+        extra, yielded, contested = {}, {}, {}
         for a in (a for a in copies if a.claims):
             # A charged type claims only its fullest description: the shorter ones do not
             # show the charge (imidazolium's C2 reads as a neutral imidazole's).
@@ -807,6 +815,11 @@ class ChargeRows:
             for d in a.claimable[:1] if fullest else a.claimable:
                 if (a.ours, d) not in claims and d not in a.tier_two():
                     extra.setdefault((a.ours, d), set()).add(a.role)
+            # A copy's atom that claims only its fullest description still denies its
+            # shorter ones to another group's copies: a substituted cytosine's C6 read as
+            # a substituted uracil's.
+            if a.fullest and a.plain in a.claimable[1:]:
+                contested.setdefault((a.ours, a.plain), set()).add(a.role)
         # The core and position descriptions: a ring's atoms find their published types
         # when their fuller descriptions see a substituent on another ring carbon, and a
         # substituted ring carbon (which the atom typer may give another aromatic carbon
@@ -833,7 +846,7 @@ class ChargeRows:
                     (yielded if a.fullest else extra).setdefault(key, set()).add(a.role)
         for key in sorted(set(extra) | set(yielded)):
             roles = extra.get(key) or yielded[key]
-            if len(roles) != 1:
+            if len(roles | contested.get(key, roles)) != 1:
                 continue
             rows[key] = next(iter(roles))
             if any(a.claims and self.found(a, rows) != a.role for a in described
