@@ -69,10 +69,18 @@ bool anionic_end(const Atom& m, int p)
 }
 
 // The oxide oxygen on nitrogen p: a nitro or nitrate oxygen (p also has a
-// double bond) is MM3's carbonyl-like type, an amine oxide's its own.
-int nitrogen_oxide_mm3(const Atom& m, int p)
+// double bond) is MM3's carbonyl-like type, an amine oxide's its own. So is
+// that of a six-membered ring's N-oxide, whose nitrogen (143) the published
+// azoxy rows pair with 69 (69-143 1.282 A): as a carbonyl oxygen pyridine
+// N-oxide's N-O had no row and came out 1.40 A (1.290 by microwave).
+int nitrogen_oxide_mm3(const Atom& m, const Rings& rings, int p)
 {
-    return typing::count_slots_of_order(m, p, 2) > 0 ? 7 : 69;
+    if (typing::count_slots_of_order(m, p, 2) == 0)
+        return 69;
+    for (Partner q : m.partners(p))
+        if (q.order == 2 && is_element(m, q.atom, 8))
+            return 7;
+    return rings.is_ring61(p) ? 69 : 7;
 }
 
 // MMFF94 type of the oxide oxygen on a nitrogen of four bonds: the N-oxide
@@ -105,7 +113,7 @@ void single_bonded_oxygen(const Atom& m, const Rings& rings, int i, AtomTypes& t
         // hydroxyl of an oxime or hydroxylamine still without its hydrogen,
         // or a nitroxide's oxygen with its unpaired electron.
         if (is_element(m, x, 7) && m.count_bond_order(x) >= 4) {
-            t.set(66, nitrogen_oxide_mm3(m, x), n_oxide_mmff(m, x), 50, K);
+            t.set(66, nitrogen_oxide_mm3(m, rings, x), n_oxide_mmff(m, x), 50, K);
             return;
         }
         if (is_element(m, x, 7)) {
@@ -280,7 +288,7 @@ void double_bonded_oxygen(const Atom& m, int i, int x, AtomTypes& t)
 }
 
 // Anionic oxygen (MMX type 42).
-void anionic_oxygen(const Atom& m, int i, AtomTypes& t)
+void anionic_oxygen(const Atom& m, const Rings& rings, int i, AtomTypes& t)
 {
     t.set(K, K, 32, 52, K);
     // Hydroxide, alkoxide and phenolate: MM3 has no anion type, so the
@@ -302,7 +310,7 @@ void anionic_oxygen(const Atom& m, int i, AtomTypes& t)
             if (sum < 4)
                 t.set(42, 69, 35, K, K);
             else
-                t.set(66, nitrogen_oxide_mm3(m, p), n_oxide_mmff(m, p), 50, K);
+                t.set(66, nitrogen_oxide_mm3(m, rings, p), n_oxide_mmff(m, p), 50, K);
             return;
         }
         if (is_element(m, p, 6)) {
@@ -341,7 +349,7 @@ void oxygen_rules(const Atom& m, const Rings& rings, int i, AtomTypes& t)
         return;
     }
     if (t.mmx == 42)
-        anionic_oxygen(m, i, t);
+        anionic_oxygen(m, rings, i, t);
 }
 }  // namespace
 

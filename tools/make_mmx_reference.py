@@ -275,6 +275,10 @@ MOLECULES = [
      [("[S:1]-[C:2]#N", 1.684, "MW"), ("[CH3:1][S:2][C:3]", 99.9, "MW")]),
     ("phenyl isocyanate", "sp-carbon single bond", "O=C=Nc1ccccc1", None,
      [("[c:1][N:2]", None, "MP2DZ"), ("[c:1][N:2]=[C:3]", None, "MP2DZ")]),
+
+    # An aromatic N-oxide: the N-O and ring C-N by microwave spectroscopy.
+    ("pyridine N-oxide", "heteroaromatic", "[O-][n+]1ccccc1", None,
+     [("[O-:1][n+:2]", 1.290, "MW"), ("[n+:1]:[c:2]", 1.384, "MW")]),
 ]
 
 # S66 complexes: (number, name, donor element, acceptor element, fields checked). The

@@ -734,6 +734,12 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               # 1.74-1.75 against MMX's and MMFF94's 1.70-1.72): the published constant, the
               # length fitted to thiophene, in the bond row and the pi calculation's.
               ("bond", (2, 42)): ("7.171", "1.5150"), ("pibond", (2, 42)): ("7.171", "1.5150"),
+              # The C-N of an azoxy or six-membered ring N-oxide nitrogen (143): the published
+              # row's natural length (0.827 A, slope 0.876 A per unit of pi order) shrank
+              # pyridine N-oxide's ring C-N to 0.92 A. The pyridine C=N row's constant and
+              # slopes, the length fitted to pyridine N-oxide (1.384 A by microwave).
+              ("bond", (2, 143)): ("9.000", "1.3670"),
+              ("pibond", (2, 143)): ("9.000", "1.3670", "2.8", "8.000", "0.1850"),
               # A sulfonamide's sulfur on an sp2 carbon, which the published set lacks: the
               # alkyl carbon's rows, as the published sulfone's sp2 row is its alkyl row (the
               # estimate gave benzenesulfonamide's C-S 1.703 A and C-S-N 108.8 degrees against

@@ -219,8 +219,14 @@ const std::set<std::string> MM3_PUBLISHED = {
 };
 
 // Rows the fields still miss and a mend is to take off (each must still
-// miss); none now.
-const std::set<std::string> MMX_OPEN = {};
+// miss): MMX types an aromatic N-oxide's nitrogen as its ammonium or nitro
+// nitrogen (41), which is no pi atom, so the ring's C-N take the ammonium's
+// single-bond row and the N-O the nitro group's.
+const std::set<std::string> MMX_OPEN = {
+    "pyridine N-oxide 1 2",         // N-O    1.212 against 1.290
+    "pyridine N-oxide 2 3",         // C-N    1.465 against 1.384
+    "pyridine N-oxide 2 7",         // C-N    1.466 against 1.384
+};
 const std::set<std::string> MM3_OPEN = {};
 
 std::set<std::string> joined(std::set<std::string> a, const std::set<std::string>& b)

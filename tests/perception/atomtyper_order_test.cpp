@@ -202,6 +202,13 @@ TEST(TypingOrder, IonsAndAnionsHaveATypeInEveryField)
         {{"nitrate", {"N", "O", "O", "O"}, {{0, 1, 2}, {0, 2}, {0, 3}},
           {{0, 41, 34}, {2, 42, 32}, {3, 42, 32}}, {}, 3, 0},
          {66, 7, 32, 71, 11}},
+        // The oxide oxygen of an aromatic ring's nitrogen: MM3's amine oxide
+        // oxygen, whose row with the ring's N-oxide nitrogen (69-143) is the
+        // published one; a nitro or nitrate oxygen stays its carbonyl type.
+        {{"pyridine N-oxide", {"N", "C", "C", "C", "C", "C", "O"},
+          {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}, {0, 6}},
+          {{0, 41, 34}, {6, 42, 32}}, {}, 6, 0},
+         {66, 69, 32, 71, 0}},
         {{"tetrazolide", {"N", "N", "N", "N", "C", "C"},
           {{0, 1}, {1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 0}, {4, 5}}, {{0, 77, 76}}, {}, 0, 0},
          {8, 8, 76, 53, 0}},
