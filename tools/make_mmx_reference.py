@@ -11,7 +11,8 @@ r_g values as collected in the compilations named in SOURCES), or, where experim
 lacking here, MP2/cc-pVTZ minima from psi4 (MP2/cc-pVDZ for most molecules of five or more
 heavy atoms; Debian's psi4, kept in tests/data/params/psi4_minima.xyz; `--psi4` makes them
 again, a few hours on two cores). Each parameter names its atoms by a SMARTS pattern whose mapped atoms (:1, :2,
-:3) are the bond or angle; every match is a row, so equivalent bonds are all checked.
+:3, :4) are the bond, angle or torsion (its magnitude, 0 to 180 degrees); every match is a
+row, so equivalent bonds are all checked.
 Start structures: RDKit (Debian's python3-rdkit) embedding with a fixed seed,
 MMFF94-optimised, with the conformation that the reference describes set first.
 
@@ -54,6 +55,8 @@ SOURCES = {
     "MP2DZ": "psi4 MP2/cc-pVDZ minimum (density-fitted, frozen core), for most molecules "
              "of five or more heavy atoms",
 }
+# A row's kind by its number of atoms; a torsion's value is the dihedral's magnitude.
+KINDS = {2: "bond", 3: "angle", 4: "torsion"}
 # The basis of each kind of psi4 minimum.
 BASIS = {"MP2": "cc-pvtz", "MP2DZ": "cc-pvdz"}
 
@@ -276,6 +279,10 @@ MOLECULES = [
     ("phenyl isocyanate", "sp-carbon single bond", "O=C=Nc1ccccc1", None,
      [("[c:1][N:2]", None, "MP2DZ"), ("[c:1][N:2]=[C:3]", None, "MP2DZ")]),
 
+    # The turn about an oxime's C=N, which no torsion row of MMX covered.
+    ("acetone oxime", "oxime", "CC(C)=NO", ("[C:1]=[N:2][O:3][H:4]", 180.0),
+     [("[CH3:1][C:2]=[N:3][O:4]", None, "MP2DZ"), ("[C:1]=[N:2][O:3]", None, "MP2DZ")]),
+
     # An aromatic N-oxide: the N-O and ring C-N by microwave spectroscopy.
     ("pyridine N-oxide", "heteroaromatic", "[O-][n+]1ccccc1", None,
      [("[O-:1][n+:2]", 1.290, "MW"), ("[n+:1]:[c:2]", 1.384, "MW")]),
@@ -327,6 +334,8 @@ def mapped_matches(mol, smarts):
 def measure(conf, atoms):
     if len(atoms) == 2:
         return rdMolTransforms.GetBondLength(conf, *atoms)
+    if len(atoms) == 4:
+        return abs(rdMolTransforms.GetDihedralDeg(conf, *atoms))
     return rdMolTransforms.GetAngleDeg(conf, *atoms)
 
 
@@ -346,7 +355,7 @@ def psi4_optimise(name, mol, basis):
         with tempfile.TemporaryDirectory() as work:
             with open(os.path.join(work, "in.dat"), "w") as f:
                 f.write(job)
-            done = subprocess.run(["psi4", "-n", "2", "in.dat", "out.dat"], cwd=work).returncode == 0
+            done = subprocess.run(["psi4", "-n", "1", "in.dat", "out.dat"], cwd=work).returncode == 0
             if done:
                 with open(os.path.join(work, "out.xyz")) as f:
                     xyz = f.read().splitlines()
@@ -478,7 +487,7 @@ def main():
             for atoms in matches:
                 ref = value if source not in BASIS else measure(qm, atoms)
                 rows.append("%s\t%s\t%s\t%s\t%.3f\t%s" % (
-                    name, own_class[0] if own_class else kind, "bond" if len(atoms) == 2 else "angle",
+                    name, own_class[0] if own_class else kind, KINDS[len(atoms)],
                     " ".join(str(a + 1) for a in atoms), ref, source))
     writer.close()
     with open(os.path.join(OUT, "reference_geometry.tsv"), "w") as f:

@@ -2,6 +2,7 @@
 
 #include "model/atom.h"
 
+#include <Eigen/Geometry>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr double BOND_LIMIT = 0.02;   // angstrom
 constexpr double ANGLE_LIMIT = 2.0;   // degrees
+// A torsion row is the magnitude of the dihedral, 0 to 180 degrees.
+constexpr double TORSION_LIMIT = 10.0;  // degrees
 
 // The angles of two-connected nitrogens and the single bonds of sp carbons,
 // which the fields take from estimates by the centre's bonds or from the
@@ -73,6 +76,11 @@ double measured(const Atom& atom, const std::vector<int>& a)
     if (a.size() == 2)
         return (p0 - p1).norm();
     const Eigen::Vector3d p2 = atom.get_coord(a[2]);
+    if (a.size() == 4) {
+        const Eigen::Vector3d b1 = p1 - p0, b2 = p2 - p1, b3 = atom.get_coord(a[3]) - p2;
+        const Eigen::Vector3d n1 = b1.cross(b2), n2 = b2.cross(b3);
+        return std::atan2(n1.cross(n2).norm(), n1.dot(n2)) * 180.0 / M_PI;
+    }
     const Eigen::Vector3d u = (p0 - p1).normalized();
     const Eigen::Vector3d v = (p2 - p1).normalized();
     return std::acos(std::max(-1.0, std::min(1.0, u.dot(v)))) * 180.0 / M_PI;
@@ -131,7 +139,9 @@ Misfit compare(const char* field, const std::vector<Row>& rows,
         const double value = values.at(r.molecule)[seen[r.molecule]++];
         const double d = value - r.reference;
         const bool bond = r.atoms.size() == 2;
-        const std::string key = r.kind + (bond ? " bonds" : " angles");
+        const bool torsion = r.atoms.size() == 4;
+        const std::string key =
+            r.kind + (bond ? " bonds" : torsion ? " torsions" : " angles");
         rms[key].first += d * d;
         rms[key].second += 1;
         if (std::fabs(d) >= std::fabs(largest[key].first))
@@ -141,8 +151,9 @@ Misfit compare(const char* field, const std::vector<Row>& rows,
         for (const int a : r.atoms)
             id << ' ' << a + 1;
         const bool loose = LOOSE_CLASSES.count(r.kind) > 0;
-        const double limit = bond ? (loose ? LOOSE_BOND_LIMIT : BOND_LIMIT)
-                                  : (loose ? LOOSE_ANGLE_LIMIT : ANGLE_LIMIT);
+        const double limit = bond      ? (loose ? LOOSE_BOND_LIMIT : BOND_LIMIT)
+                             : torsion ? TORSION_LIMIT
+                                       : (loose ? LOOSE_ANGLE_LIMIT : ANGLE_LIMIT);
         const bool out = std::fabs(d) > limit;
         if (out && departures.count(id.str()))
             departed.insert(id.str());
@@ -221,11 +232,17 @@ const std::set<std::string> MM3_PUBLISHED = {
 // Rows the fields still miss and a mend is to take off (each must still
 // miss): MMX types an aromatic N-oxide's nitrogen as its ammonium or nitro
 // nitrogen (41), which is no pi atom, so the ring's C-N take the ammonium's
-// single-bond row and the N-O the nitro group's.
+// single-bond row and the N-O the nitro group's. An oxime's C=N has no
+// torsion row with the oxygen (1-2-37-6), and the push of the cis methyl on
+// the oxygen and its lone pairs turns it; given the rows of the lone pair's
+// torsions (V2 10), the oxime stays planar but opens C=N-O to 116.7 (and
+// acetone semicarbazone's C=N-N to 123.9 against 116.0).
 const std::set<std::string> MMX_OPEN = {
     "pyridine N-oxide 1 2",         // N-O    1.212 against 1.290
     "pyridine N-oxide 2 3",         // C-N    1.465 against 1.384
     "pyridine N-oxide 2 7",         // C-N    1.466 against 1.384
+    "acetone oxime 1 2 4 5",        // C-C=N-O  129.4 against 180.0
+    "acetone oxime 3 2 4 5",        // C-C=N-O   52.9 against 0.0
 };
 const std::set<std::string> MM3_OPEN = {};
 
