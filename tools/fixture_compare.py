@@ -40,7 +40,11 @@ def first_difference(committed, written, tolerance):
     """None when the texts agree, otherwise where and how they first differ."""
     old, new = committed.splitlines(), written.splitlines()
     if len(old) != len(new):
-        return "%d lines committed, %d written" % (len(old), len(new))
+        # Name the first line that differs, so that a failure on another machine says what the
+        # outside program wrote there.
+        k = next((k for k, (a, b) in enumerate(zip(old, new)) if a != b), min(len(old), len(new)))
+        return "%d lines committed, %d written; from line %d:\n  committed: %s\n  written:   %s" % (
+            len(old), len(new), k + 1, old[k] if k < len(old) else "(end)", new[k] if k < len(new) else "(end)")
     label = ""
     for k, (a, b) in enumerate(zip(old, new), start=1):
         (text_a, numbers_a), (text_b, numbers_b) = _parts(a), _parts(b)

@@ -41,6 +41,12 @@ class FixtureCompare(unittest.TestCase):
         self.differ("a 1.0\nb 2.0\n", "a 1.0\n")
         self.differ("a 1.0 2.0\n", "a 1.0\n")
 
+    def test_a_line_more_or_less_is_named_where_it_starts(self):
+        found = first_difference("a 1.0\nb 2.0\nc\n", "a 1.0\nextra\nb 2.0\nc\n", 1e-3)
+        self.assertIn("from line 2", found)
+        self.assertIn("written:   extra", found)
+        self.assertIn("written:   (end)", first_difference("a\nb\n", "a\n", 1e-3))
+
     def test_a_sign_that_comes_or_goes_shifts_nothing_else(self):
         self.agree("    0.0000   -0.0000 C\n", "   -0.0000    0.0000 C\n")
 
