@@ -546,6 +546,31 @@ public:
         return false;
     }
 
+    // Two or more oxygens or nitrogens, single-bonded only, on one six-membered
+    // pi ring (dimethoxybenzenes, catechol, aminophenols): the table holds
+    // anisole alone, and MM3 put 1,2-dimethoxybenzene 12 kcal/mol above MMX.
+    bool ring_donors() const
+    {
+        const auto donor = [&](int b) {
+            if ((element(b) != OXYGEN && element(b) != NITROGEN) || nitro(b))
+                return false;
+            for (int c : next[b])
+                if (heavy(c) && order(b, c) != 1)
+                    return false;
+            return true;
+        };
+        for (const std::vector<int>& ring : pi_rings(6, 6)) {
+            int donors = 0;
+            for (int a : ring)
+                for (int b : next[a])
+                    if (!std::binary_search(ring.begin(), ring.end(), b) && donor(b))
+                        ++donors;
+            if (donors >= 2)
+                return true;
+        }
+        return false;
+    }
+
     bool three_ring_double_bond() const
     {
         const std::vector<bool> small = small_ring_atoms(3);
@@ -588,6 +613,7 @@ std::vector<std::string> heat_uncertainty(const Atom& atom)
         {&Graph::pyrrole_nitrogen, "three-bonded nitrogen in a five-membered aromatic ring"},
         {&Graph::substituent_beside_biaryl_bond, "substituent beside a bond between two aromatic rings"},
         {&Graph::donor_beside_carbonyl, "nitrogen or hydroxyl beside a carbonyl carbon"},
+        {&Graph::ring_donors, "two oxygen or nitrogen donors on one six-membered aromatic ring"},
     };
     std::vector<std::string> out;
     for (const auto& [rule, name] : rules)

@@ -798,6 +798,16 @@ def uncertain_features(symbols, types, pi, partners, orders):
     if any(element[a] == "C" and len(partners[a]) == 4 and any(carbonyl_carbon(c) for c in partners[a])
            and any(donor(b) for b in partners[a]) for a in range(len(types))):
         out.append("nitrogen or hydroxyl beside a carbonyl carbon")
+
+    # Two or more oxygens or nitrogens, single-bonded only, on one six-membered pi ring
+    # (dimethoxybenzenes, catechol, aminophenols): the table holds anisole alone.
+    def ring_donor(b):
+        return element[b] in ("O", "N") and not nitro(b) and \
+            all(orders[(min(b, c), max(b, c))] == 1 for c in partners[b] if heavy(c))
+
+    if any(sum(1 for a in r for b in partners[a] if b not in r and ring_donor(b)) >= 2
+           for r in pi_rings(partners, pi, 6, 6)):
+        out.append("two oxygen or nitrogen donors on one six-membered aromatic ring")
     return out
 
 
@@ -1748,7 +1758,8 @@ MARKS_TEST = [("isoquinoline", "c1ccc2cnccc2c1"), ("benzoxazole", "c1ccc2ocnc2c1
               ("1-phenylpropyne", "CC#Cc1ccccc1"), ("4-methylbenzonitrile", "Cc1ccc(C#N)cc1"),
               ("3-methylcyclobutanone", "CC1CC(=O)C1"), ("2,4-hexadiyne", "CC#CC#CC"),
               ("4-cyanopyridine", "N#Cc1ccncc1"), ("phthalonitrile", "N#Cc1ccccc1C#N"),
-              ("2-cyclobutenone", "O=C1C=CC1")]
+              ("2-cyclobutenone", "O=C1C=CC1"), ("1,2-dimethoxybenzene", "COc1ccccc1OC"),
+              ("4-methylanisole", "COc1ccc(C)cc1")]
 
 
 def write_extra_fixtures(binary):

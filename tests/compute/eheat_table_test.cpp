@@ -159,10 +159,11 @@ TEST(HeatOfFormationTable, RarelyFittedFeaturesAreNamed)
 // Molecules on either side of the marks' bounds (tools/heat_of_formation_fit.py
 // MARKS_TEST): a two-bonded ring nitrogen of a fused system, one ring of four on a
 // larger one, cyano groups three bonds apart, a triple bond or cyano group conjugated
-// at one end only and a carbonyl in an otherwise saturated ring of four go unmarked; a
-// fused oxazole, two rings of four on one atom, a carbonyl beside a benzene ring, an
-// orthoester, a C-methylpyrrole, a cage amine, conjugated triple bonds side by side, a
-// cyano group on a pyridine or beside another, and a cyclobutenone stay marked.
+// at one end only, a carbonyl in an otherwise saturated ring of four and an anisole go
+// unmarked; a fused oxazole, two rings of four on one atom, a carbonyl beside a benzene
+// ring, an orthoester, a C-methylpyrrole, a cage amine, conjugated triple bonds side by
+// side, a cyano group on a pyridine or beside another, a cyclobutenone and two methoxy
+// groups on one benzene ring stay marked.
 TEST(HeatOfFormationTable, MarksEndWhereTheMissesEnd)
 {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
@@ -183,6 +184,8 @@ TEST(HeatOfFormationTable, MarksEndWhereTheMissesEnd)
         {"4_cyanopyridine.sdf", {CYANO_WITH_HETEROATOM}},
         {"phthalonitrile.sdf", {CYANO_WITH_HETEROATOM}},
         {"2_cyclobutenone.sdf", {STRAINED_RING_CARBONYL}},
+        {"1_2_dimethoxybenzene.sdf", {"two oxygen or nitrogen donors on one six-membered aromatic ring"}},
+        {"4_methylanisole.sdf", {}},
     };
     for (Field field : {Field::MMX, Field::MM3})
         for (const auto& [file, features] : cases) {
