@@ -157,6 +157,13 @@ UA_ANGLES_FROM_AA = {16, 20, 29, 30}
 # piperidine's C-N-C 123 degrees, an aziridine's 153). The amine nitrogen takes the
 # all-atom amine's angles and no improper torsion.
 UA_AMINE_N = 14
+# Centres whose end pairs the united-atom set publishes by residue: the saturated carbons
+# and the ammonium nitrogen. A pair without a row of our classes takes the first published
+# row at a class of the same kind (element, attached atoms, united hydrogens) whose ends
+# are of the same kinds, as the bond rows do: a glycine zwitterion's N-CH2-C(=O) takes the
+# N-terminal glycine's 111.2 degrees at 80 kcal/mol/rad^2 (the catch-all row's 63 let it
+# fold to 91 degrees), a ribose CH's C-CH-OH threonine's CH-CH-OH row.
+UA_SATURATED_CENTRES = (2, 3, 4, 17)
 # The polar hydrogens of the united-atom set (on O, N and S) have no Lennard-Jones row of
 # their own (sigma = epsilon = 0): nothing keeps them off an atom that attracts them, and a
 # glycine zwitterion's ammonium hydrogen fell onto a carboxylate oxygen. They take the
@@ -479,6 +486,12 @@ class FieldWriter:
     def write_other_field_angles(self):
         pass
 
+    def angle_row(self, key, row):
+        """Writes an angle row for a key (end class, centre type, end class) that has none."""
+        if key not in self.angle_rows:
+            self.angle_rows[key] = row
+            self.out("angle %s %8s %8s" % (key_words(key), row[0], row[1]))
+
     def torsion_key(self, classes):
         a, b, c, d = classes
         return (a, b, c, d) if b < c or (b == c and a <= d) else (d, c, b, a)
@@ -672,10 +685,7 @@ class AAWriter(FieldWriter):
 
     def add_angle(self, a, centre, c, k, theta):
         ends = sorted((self.our_class[a], self.our_class[c]))
-        key = (ends[0], centre, ends[1])
-        if key not in self.angle_rows:
-            self.angle_rows[key] = (k, theta)
-            self.out("angle %s %8s %8s" % (key_words(key), k, theta))
+        self.angle_row((ends[0], centre, ends[1]), (k, theta))
 
     def angle_neighbours(self):
         """The published angles, and the C=N carbon's with the imine nitrogen."""
@@ -729,10 +739,32 @@ class UAWriter(FieldWriter):
             return UA_AS_AA[t]
         return tuple(sorted((one(a, b), one(b, a))))
 
+    def write_kind_angles(self):
+        """Angles at the saturated carbons and the ammonium nitrogen without a row of their
+        own: the first published row at a centre class of the same kind (element, attached
+        atoms, united hydrogens) whose end classes hold atoms of the end classes' kinds."""
+        self.section("angles at saturated carbons and the ammonium nitrogen whose classes "
+                     "have no published row: the first published row at a class of the same "
+                     "element, attached atoms and united hydrogens, with ends of the same kinds")
+        kinds = self.p.kinds
+        published_of = {c: p for p, c in self.our_class.items()}
+        for centre in UA_SATURATED_CENTRES:
+            own = self.kind(centre, True)
+            for e1, e2 in itertools.combinations_with_replacement(sorted(published_of), 2):
+                k1, k2 = kinds[published_of[e1]], kinds[published_of[e2]]
+                row = next(((k, theta) for (a, b, c), k, theta in self.p.angles
+                            if own in kinds.get(b, ())
+                            and ((kinds.get(a, set()) & k1 and kinds.get(c, set()) & k2)
+                                 or (kinds.get(a, set()) & k2 and kinds.get(c, set()) & k1))),
+                           None)
+                if row:
+                    self.angle_row((e1, centre, e2), row)
+
     def write_other_field_angles(self):
         """Angles at the nitro, pyridine-like and aromatic N-H nitrogens without a row of
         their own: the all-atom rows at the same chemistry's centre (else its wild row),
         each end class read as its first united-atom type's all-atom class."""
+        self.write_kind_angles()
         self.section("angles at nitrogens the united-atom set has no rows for: the all-atom "
                      "rows of the same chemistry")
         aa = self.all_atom_rows
@@ -748,8 +780,7 @@ class UAWriter(FieldWriter):
                                  aa.cls(UA_AS_AA[first_type[e2]])))
                 row = aa.angle_rows.get((a1, ac, a2)) or aa.wild_angles.get(ac)
                 if row:
-                    self.angle_rows[key] = row
-                    self.out("angle %s %8s %8s" % (key_words(key), row[0], row[1]))
+                    self.angle_row(key, row)
 
     def write_other_field_bonds(self, pairs):
         self.section("bonds of alkene, aromatic, pyridine-like, imine, azo and nitro atoms, "

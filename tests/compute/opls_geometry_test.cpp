@@ -13,6 +13,8 @@
 namespace {
 
 const char* const SET = "opls_geometry_set.sdf";
+// Angles further than this from the MMFF94 minimum are listed (degrees).
+const double ANGLE_LIMIT = 15.0;
 
 // One record of an SD file: elements, coordinates, bonds (from 0) with orders.
 struct Record {
@@ -67,8 +69,8 @@ double angle(const Eigen::Vector3d& a, const Eigen::Vector3d& b, const Eigen::Ve
 
 struct Tally {
     int bonds = 0, long_bonds = 0, angles = 0, cn_carbons = 0;
-    double worst_angle = 0.0, flattest_cn = 360.0;
-    std::string worst_angle_at, flattest_cn_at;
+    double worst_angle = 0.0, flattest_cn = 360.0, closest = 1e9;
+    std::string worst_angle_at, flattest_cn_at, closest_at;
     void add(const Tally& t)
     {
         bonds += t.bonds;
@@ -82,6 +84,10 @@ struct Tally {
         if (t.flattest_cn < flattest_cn) {
             flattest_cn = t.flattest_cn;
             flattest_cn_at = t.flattest_cn_at;
+        }
+        if (t.closest < closest) {
+            closest = t.closest;
+            closest_at = t.closest_at;
         }
     }
 };
@@ -126,6 +132,20 @@ Tally compare(const Record& r, int index, Field field)
                       << d << " A\n";
         }
     }
+    // The closest approach of two atoms more than two bonds apart.
+    auto near = [&](int i, int j) {
+        for (int p : partners[i])
+            if (p == j || std::find(partners[p].begin(), partners[p].end(), j) != partners[p].end())
+                return true;
+        return false;
+    };
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (now[i] >= 0 && now[j] >= 0 && !near(i, j) && (at(i) - at(j)).norm() < t.closest) {
+                t.closest = (at(i) - at(j)).norm();
+                t.closest_at = r.name + " atoms " + std::to_string(i + 1) + " and " +
+                               std::to_string(j + 1);
+            }
     for (int j = 0; j < n; ++j) {
         if (now[j] < 0)
             continue;
@@ -140,6 +160,9 @@ Tally compare(const Record& r, int index, Field field)
                 const double off = std::fabs(got - angle(r.xyz[ends[a]], r.xyz[j], r.xyz[ends[c]]));
                 sum += got;
                 ++t.angles;
+                if (off > ANGLE_LIMIT)
+                    std::cout << "  " << r.name << ": angle " << ends[a] + 1 << "-" << j + 1 << "-"
+                              << ends[c] + 1 << " off by " << off << " degrees (" << got << ")\n";
                 if (off > t.worst_angle) {
                     t.worst_angle = off;
                     t.worst_angle_at = r.name + " at atom " + std::to_string(j + 1);
@@ -165,7 +188,10 @@ Tally compare(const Record& r, int index, Field field)
 // molecules are tallied (the quarter kept out of the mending of the rows
 // apart) within the limit of 1 % of bonds off by more than 0.1 A. Every
 // trigonal C=N carbon stays planar (angles summing to 355 degrees or more).
-// The worst angles are reported.
+// The small groups' angles stay within 15 degrees of MMFF94's, and no two of
+// their atoms more than two bonds apart come within 1.3 A (a glycine
+// zwitterion's ammonium hydrogen once fell onto a carboxylate oxygen; its
+// MMFF94 minimum holds them 1.70 A apart). The worst angles are reported.
 void expect_near_mmff94_minima(Field field)
 {
     const std::vector<Record> set = records(test_data_dir() + "/compute/" + SET);
@@ -185,8 +211,11 @@ void expect_near_mmff94_minima(Field field)
                   << " bonds more than 0.1 A from the MMFF94 minimum; worst angle off by "
                   << t.worst_angle << " degrees (" << t.worst_angle_at << "); " << t.cn_carbons
                   << " trigonal C=N carbons, flattest sum " << t.flattest_cn << " ("
-                  << t.flattest_cn_at << ")\n";
+                  << t.flattest_cn_at << "); closest approach " << t.closest << " A ("
+                  << t.closest_at << ")\n";
     EXPECT_LE(named.long_bonds, 1) << name;
+    EXPECT_LE(named.worst_angle, ANGLE_LIMIT) << name << ": " << named.worst_angle_at;
+    EXPECT_GE(named.closest, 1.3) << name << ": " << named.closest_at;
     EXPECT_LT(drugs.long_bonds, 0.01 * drugs.bonds) << name;
     EXPECT_GE(drugs.flattest_cn, 355.0) << name << ": " << drugs.flattest_cn_at;
     EXPECT_GE(named.flattest_cn, 355.0) << name << ": " << named.flattest_cn_at;
