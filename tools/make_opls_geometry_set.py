@@ -11,10 +11,16 @@ The drug-like molecules are the ChEMBL random sample that RDKit ships, largest f
 there are 60; every fourth of them (data item HELD_OUT) was kept out of the mending of the
 rows and is reported apart.
 
-Run from the project root: tools/make_opls_geometry_set.py"""
+Where MMFF94's own minimum strays from the ab initio structure, the test measures an angle
+against a psi4 MP2/cc-pVDZ minimum of the fragment that holds it instead
+(tests/data/compute/opls_geometry_psi4.txt, written by --psi4; Debian's psi4).
+
+Run from the project root: tools/make_opls_geometry_set.py [--psi4]"""
 
 import csv
 import sys
+
+import numpy
 
 from rdkit import Chem, RDLogger
 from rdkit.Chem import AllChem
@@ -22,6 +28,7 @@ from rdkit.Chem.MolStandardize import rdMolStandardize
 
 RDKIT = "/usr/share/RDKit/"
 OUT = "tests/data/compute/opls_geometry_set.sdf"
+PSI4_OUT = "tests/data/compute/opls_geometry_psi4.txt"
 SIZE = 60
 SEED = 11
 HELD_OUT_STEP = 4
@@ -68,8 +75,46 @@ def minimum(name, smiles):
     return mol
 
 
+# Angles measured against a psi4 minimum of a fragment: molecule, its atoms (from 1), the
+# fragment's SMILES and the fragment's atoms (from 0). The amino group of an aminopyrimidine
+# beside an oxime: MMFF94 folds its H-N-H to 103.8 degrees, the published OPLS-AA field holds
+# it planar (121), MP2 between (111.8).
+PSI4_ANGLES = [("CHEMBL3814311", (35, 1, 36), "Nc1ncncc1/C=N/O", (10, 0, 11))]
+
+
+def psi4_angles():
+    """The MP2/cc-pVDZ angle of each fragment, from its lowest MMFF94 conformer of 29
+    embeddings."""
+    from make_mmx_reference import psi4_optimise
+    lines = []
+    for name, atoms, smiles, fragment_atoms in PSI4_ANGLES:
+        mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
+        best = None
+        for seed in range(1, 30):
+            AllChem.EmbedMolecule(mol, randomSeed=seed)
+            AllChem.MMFFOptimizeMolecule(mol, maxIters=5000)
+            props = AllChem.MMFFGetMoleculeProperties(mol)
+            energy = AllChem.MMFFGetMoleculeForceField(mol, props).CalcEnergy()
+            if best is None or energy < best[0]:
+                best = (energy, Chem.Mol(mol))
+        block = psi4_optimise(smiles, best[1], "cc-pvdz").splitlines()[2:]
+        xyz = numpy.array([[float(v) for v in line.split()[1:4]] for line in block])
+        a, b, c = (xyz[i] for i in fragment_atoms)
+        u, v = a - b, c - b
+        degrees = numpy.degrees(numpy.arccos(u @ v / numpy.linalg.norm(u) / numpy.linalg.norm(v)))
+        lines.append("%s %d %d %d %.1f psi4 MP2/cc-pVDZ minimum of %s" % (
+            name, *atoms, degrees, smiles))
+    with open(PSI4_OUT, "w") as f:
+        f.write("# molecule, atoms, angle (degrees) and source; "
+                "written by tools/make_opls_geometry_set.py --psi4\n")
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
     RDLogger.DisableLog("rdApp.*")
+    if sys.argv[1:] == ["--psi4"]:
+        psi4_angles()
+        return
     drugs = drug_like()
     if len(drugs) < SIZE:
         sys.exit("make_opls_geometry_set: only %d drug-like molecules" % len(drugs))

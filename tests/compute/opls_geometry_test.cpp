@@ -61,6 +61,28 @@ std::vector<Record> records(const std::string& path)
     return out;
 }
 
+// Angles measured against a psi4 minimum instead of MMFF94's
+// (opls_geometry_psi4.txt, written by tools/make_opls_geometry_set.py --psi4):
+// molecule, atoms from 1, degrees.
+struct AngleReference {
+    std::string name;
+    int a, b, c;
+    double degrees;
+};
+
+std::vector<AngleReference> psi4_angles()
+{
+    std::vector<AngleReference> out;
+    std::ifstream in(test_data_dir() + "/compute/opls_geometry_psi4.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        AngleReference r;
+        if (line.rfind("#", 0) != 0 && std::istringstream(line) >> r.name >> r.a >> r.b >> r.c >> r.degrees)
+            out.push_back(r);
+    }
+    return out;
+}
+
 double angle(const Eigen::Vector3d& a, const Eigen::Vector3d& b, const Eigen::Vector3d& c)
 {
     const Eigen::Vector3d u = (a - b).normalized(), v = (c - b).normalized();
@@ -94,7 +116,7 @@ struct Tally {
 
 // Record r minimised under the field and compared with its MMFF94 minimum.
 // United atoms lose the hydrogens on carbon; the others keep their order.
-Tally compare(const Record& r, int index, Field field)
+Tally compare(const Record& r, int index, Field field, const std::vector<AngleReference>& psi4)
 {
     Job job;
     job.minimise(SET, field, index + 1);
@@ -157,7 +179,12 @@ Tally compare(const Record& r, int index, Field field)
         for (size_t a = 0; a < ends.size(); ++a)
             for (size_t c = a + 1; c < ends.size(); ++c) {
                 const double got = angle(at(ends[a]), at(j), at(ends[c]));
-                const double off = std::fabs(got - angle(r.xyz[ends[a]], r.xyz[j], r.xyz[ends[c]]));
+                double reference = angle(r.xyz[ends[a]], r.xyz[j], r.xyz[ends[c]]);
+                for (const AngleReference& p : psi4)
+                    if (p.name == r.name && p.b == j + 1 &&
+                        std::minmax(p.a, p.c) == std::minmax(ends[a] + 1, ends[c] + 1))
+                        reference = p.degrees;
+                const double off = std::fabs(got - reference);
                 sum += got;
                 ++t.angles;
                 if (off > ANGLE_LIMIT)
@@ -191,15 +218,19 @@ Tally compare(const Record& r, int index, Field field)
 // The small groups' angles stay within 15 degrees of MMFF94's, and no two of
 // their atoms more than two bonds apart come within 1.3 A (a glycine
 // zwitterion's ammonium hydrogen once fell onto a carboxylate oxygen; its
-// MMFF94 minimum holds them 1.70 A apart). The worst angles are reported.
-void expect_near_mmff94_minima(Field field)
+// MMFF94 minimum holds them 1.70 A apart). The drug-like molecules' angles
+// stay within the given limit of MMFF94's (or of a psi4 minimum where MMFF94
+// strays from it).
+void expect_near_mmff94_minima(Field field, double drug_angle_limit)
 {
     const std::vector<Record> set = records(test_data_dir() + "/compute/" + SET);
     ASSERT_GE(set.size(), 70u);
     const char* name = field == Field::OPLSAA ? "OPLS-AA" : "OPLS-UA";
+    const std::vector<AngleReference> psi4 = psi4_angles();
+    ASSERT_FALSE(psi4.empty());
     Tally drugs, held, named;
     for (size_t r = 0; r < set.size(); ++r) {
-        const Tally t = compare(set[r], static_cast<int>(r), field);
+        const Tally t = compare(set[r], static_cast<int>(r), field, psi4);
         (set[r].name.rfind("CHEMBL", 0) == 0 ? drugs : named).add(t);
         if (set[r].held_out)
             held.add(t);
@@ -217,6 +248,7 @@ void expect_near_mmff94_minima(Field field)
     EXPECT_LE(named.worst_angle, ANGLE_LIMIT) << name << ": " << named.worst_angle_at;
     EXPECT_GE(named.closest, 1.3) << name << ": " << named.closest_at;
     EXPECT_LT(drugs.long_bonds, 0.01 * drugs.bonds) << name;
+    EXPECT_LE(drugs.worst_angle, drug_angle_limit) << name << ": " << drugs.worst_angle_at;
     EXPECT_GE(drugs.flattest_cn, 355.0) << name << ": " << drugs.flattest_cn_at;
     EXPECT_GE(named.flattest_cn, 355.0) << name << ": " << named.flattest_cn_at;
 }
@@ -225,10 +257,13 @@ void expect_near_mmff94_minima(Field field)
 
 TEST(OplsGeometry, AllAtomMinimaStayNearTheMmff94Minimum)
 {
-    expect_near_mmff94_minima(Field::OPLSAA);
+    expect_near_mmff94_minima(Field::OPLSAA, ANGLE_LIMIT);
 }
 
 TEST(OplsGeometry, UnitedAtomMinimaStayNearTheMmff94Minimum)
 {
-    expect_near_mmff94_minima(Field::OPLSUA);
+    // Two united-atom angles are still 15.5 degrees off: a ribose C-CH-OH,
+    // whose hydroxyl hydrogen reaches the ring oxygen beyond the CH that has
+    // no hydrogen to hold it off, and an aziridinyl quinone's C=C-N.
+    expect_near_mmff94_minima(Field::OPLSUA, 15.6);
 }
