@@ -80,6 +80,7 @@ struct RowMatch {
     double constant = 0.0;
     tripleF angles{0.0, 0.0, 0.0};
     int group = -1;  // which key group matched, in search order
+    std::string key;  // the matched row's key
 };
 
 bool has_rows(const Angle_k& table, const AngleRowSet& set) { return (table.*set.count)() > 0; }
@@ -112,6 +113,7 @@ bool search(const Angle_k& table, const AngleRowSet& set,
             match->constant = (table.*set.constant)(row);
             match->angles = (table.*set.angles)(row);
             match->group = g;
+            match->key = (table.*set.key)(row);
             return true;
         }
         ++g;
@@ -303,6 +305,14 @@ bool Angles::assign_angle(int n)
         angle_kind[n] = kind;
         return true;
     };
+    auto name_estimate = [&](const RowMatch& row, const char* source) {
+        char values[120];
+        std::snprintf(values, sizeof values,
+                      "natural angle %.1f deg, constant %.2f kcal/mol/rad2 (%s)", row.angles.first,
+                      row.constant, source);
+        estimates.add(EstimateReport::Term::ANGLE, {a, b, c},
+                      {atom->get_type(a), atom->get_type(b), atom->get_type(c)}, values);
+    };
     RowMatch m;
 
     if (forcefield->get_use_picalc() && (atom->get_flags(b) & PI_ATOM) &&
@@ -326,19 +336,15 @@ bool Angles::assign_angle(int n)
         return take(m, hydrogen_rule(m.angles, hydrogens(true)) + cycang(a, b, c), 0);
     // The OPLS files end with a wild-ended row for each centre, which stands in
     // for the end classes the published set has no row for: an angle that
-    // takes it is named as estimated.
+    // takes it is named as estimated, as is one that takes a row the file
+    // marks as made by analogy.
     if (field == Field::OPLSAA || field == Field::OPLSUA) {
         if (!search(table, ANGLE, {{1}, {2, 3, 4}}, keys, &m, row_index))
             return false;
-        if (m.group == 1) {
-            char values[120];
-            std::snprintf(values, sizeof values,
-                          "natural angle %.1f deg, constant %.2f kcal/mol/rad2 (the centre's row "
-                          "for any ends)",
-                          m.angles.first, m.constant);
-            estimates.add(EstimateReport::Term::ANGLE, {a, b, c},
-                          {atom->get_type(a), atom->get_type(b), atom->get_type(c)}, values);
-        }
+        if (m.group == 1)
+            name_estimate(m, "the centre's row for any ends");
+        else if (parameters->estimated_rows.contains("angle", m.key))
+            name_estimate(m, "the file's row by analogy");
         return take(m, m.angles.first, 0);
     }
     if (search(table, ANGLE, {{1, 2, 3, 4}}, keys, &m, row_index))

@@ -138,6 +138,15 @@ std::string bond_estimate_text(double length, double constant)
     return text;
 }
 
+std::string marked_bond_text(double length, double constant)
+{
+    char text[120];
+    std::snprintf(text, sizeof text,
+                  "length %.3f A, constant %.1f kcal/mol/A2 (the file's row by analogy)", length,
+                  constant);
+    return text;
+}
+
 // The spin and geometry marks that the metal-marking dialog sets.
 int metal_state(int flags)
 {
@@ -187,7 +196,15 @@ int Bonds::kbond()
             report_missing(i, j, ti, tj);
             return 0;
         }
-        if (assign_from_rows(n, i, j, ti, tj, tkey, ckey) || assign_metal(n, i, j, ti, tj, ckey))
+        if (assign_from_rows(n, i, j, ti, tj, tkey, ckey)) {
+            // A row the file marks as made by analogy is named as an estimate.
+            if (parameters->estimated_rows.contains(index[n] == 1 ? "bonddel" : "bond", tkey))
+                estimates.add(EstimateReport::Term::BOND, {i, j},
+                              {atom->get_type(i), atom->get_type(j)},
+                              marked_bond_text(bl[n], bk[n]));
+            continue;
+        }
+        if (assign_metal(n, i, j, ti, tj, ckey))
             continue;
         double k = 0.0, l = 0.0;
         // MMFF94's own rule first; the program's own types of elements that

@@ -17,6 +17,7 @@
 #include "perception/rings.h"
 
 #include <array>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 
@@ -237,6 +238,15 @@ bool Torsions::assign_torsion(int n)
     if (r < 0)
         return false;
     take(TORSION, r);
+    // A row the file marks as made by analogy is named as an estimate.
+    if (parameters->estimated_rows.contains("torsion", table.get_kv(r))) {
+        char values[120];
+        std::snprintf(values, sizeof values,
+                      "V1 %.3f, V2 %.3f, V3 %.3f kcal/mol (the file's row by analogy)", V1[n],
+                      V2[n], V3[n]);
+        estimates.add(EstimateReport::Term::TORSION, {q.a, q.b, q.c, q.d}, {ta, tb, tc, td},
+                      values);
+    }
     if (field == Field::MMX && tb == 2 && tc == 2 && bonds->is_delocalbond(q.b, q.c)) {
         if (atom->bond_order(q.b, q.c) == 1) {
             V1[n] = 0.5;

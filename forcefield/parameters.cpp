@@ -44,6 +44,7 @@ void Parameters::zero_data()
     torsion_k->clear();
     crossterm_k->clear();
     eheat_k->clear();
+    estimated_rows.clear();
 }
 
 int Parameters::readfile(const std::string& path)
@@ -63,6 +64,7 @@ void Parameters::save_parameters(Field field)
     torsion_k->save_parameters(field);
     crossterm_k->save_parameters(field);
     eheat_k->save_parameters(field);
+    estimated_rows.save(field);
 }
 
 void Parameters::get_parameters(Field field)
@@ -76,6 +78,7 @@ void Parameters::get_parameters(Field field)
     torsion_k->get_parameters(field);
     crossterm_k->get_parameters(field);
     eheat_k->get_parameters(field);
+    estimated_rows.get(field);
 }
 
 void Parameters::read_startup_files(const std::string& directory)

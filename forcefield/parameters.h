@@ -13,6 +13,7 @@
 #include "forcefield/charge_k.h"
 #include "forcefield/crossterm_k.h"
 #include "forcefield/eheat_k.h"
+#include "forcefield/estimated_rows.h"
 #include "forcefield/forcefield.h"
 #include "forcefield/torsion_k.h"
 #include "forcefield/vdw_k.h"
@@ -37,6 +38,7 @@ public:
     Crossterm_k* crossterm_k;
     Eheat_k* eheat_k;
     Added_Par* added_par;
+    EstimatedRows estimated_rows;  // the rows the file marks as estimated
     double eps_in;    // solute dielectric constant of GB/SA
     double eps_solv;  // solvent dielectric constant of GB/SA
 

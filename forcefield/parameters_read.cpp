@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -495,6 +496,28 @@ const std::unordered_map<std::string, Handler>& handlers()
 }
 }  // namespace
 
+namespace {
+
+// A row whose last word is the estimate mark is recorded under its keyword
+// and key; the row itself was read above as any other.
+void mark_estimated_row(Parameters& p, const std::string& keyword, const std::string& line)
+{
+    static const std::unordered_map<std::string, int> key_types = {
+        {"bond", 2}, {"bonddel", 2}, {"angle", 3}, {"torsion", 4}};
+    const auto types = key_types.find(keyword);
+    const std::string::size_type last = line.find_last_not_of(" \t");
+    const std::string::size_type length = std::char_traits<char>::length(ESTIMATED_ROW_MARK);
+    if (types == key_types.end() || last == std::string::npos || last + 1 < length ||
+        line.compare(last + 1 - length, length, ESTIMATED_ROW_MARK) != 0)
+        return;
+    ParamRecord fields(line);
+    std::string word, key;
+    if (fields.word(word) && fields.type_key(types->second, key))
+        p.estimated_rows.mark(keyword, key);
+}
+
+}  // namespace
+
 InputErrorHandler set_input_error_handler(InputErrorHandler handler)
 {
     InputErrorHandler previous = input_error_handler;
@@ -520,6 +543,7 @@ int Parameters::read_datafile(const std::string& path)
         const auto found = table.find(keyword);
         if (found != table.end())
             found->second(*this, fields);
+        mark_estimated_row(*this, keyword, line);
     }
     return 1;
 }

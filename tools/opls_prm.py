@@ -26,6 +26,10 @@ DEFAULT_SOURCE = os.path.join(os.environ.get("QUARVEX_REF_DIR")
                               or os.path.join(os.path.dirname(ROOT), "shared", "ref"),
                               "tinker-params")
 SKIP = 77
+# The last word of a row made by analogy where the published classes have none: the
+# program names the parameters it takes from such a row, and reads the row as any other
+# (older readers of these files ignore the word).
+ESTIMATED = " estimated"
 CLASS_BASE = 100
 # Published OPLS-AA classes of aromatic ring atoms, and that of the benzene carbon (CA).
 AROMATIC_CLASSES = (48, 56, 57, 59, 60, 61, 82, 83, 84, 86, 87)
@@ -392,7 +396,7 @@ class FieldWriter:
         for (a, b), k, r in self.p.bonds:
             by_class.setdefault((min(a, b), max(a, b)), (k, r))
         pairs = list(itertools.combinations_with_replacement(sorted(self.types), 2))
-        self.bond_rows, self.bonddel_rows = {}, {}
+        self.bond_rows, self.bonddel_rows, self.estimated_bonds = {}, {}, set()
         missing = []
         for a, b in pairs:
             if (a, b) in self.double_or_single or self.other_field_pair(a, b):
@@ -411,7 +415,7 @@ class FieldWriter:
         for a, b in missing:
             row = self.analog_bond(a, b, by_class)
             if row:
-                self.bond_line("bond", a, b, row, False)
+                self.bond_line("bond", a, b, row, False, estimated=True)
         self.write_other_field_bonds(pairs)
         if not self.double_or_single:
             return
@@ -421,14 +425,17 @@ class FieldWriter:
                      "named, else as above")
         for (a, b), classes in sorted(self.double_or_single.items()):
             for keyword, pair in zip(("bond", "bonddel"), classes):
-                row = (by_class[tuple(sorted(pair))] if pair
-                       else self.own_bond(a, b, by_class) or self.analog_bond(a, b, by_class))
-                self.bond_line(keyword, a, b, row)
+                own = by_class[tuple(sorted(pair))] if pair else self.own_bond(a, b, by_class)
+                self.bond_line(keyword, a, b, own or self.analog_bond(a, b, by_class),
+                               estimated=not own)
 
-    def bond_line(self, keyword, a, b, row, padded=True):
+    def bond_line(self, keyword, a, b, row, padded=True, estimated=False):
         (self.bond_rows if keyword == "bond" else self.bonddel_rows)[(a, b)] = row
-        self.out("%s %s %10s %8s" % ("%-7s" % keyword if padded else keyword,
-                                      key_words((a, b)), row[0], row[1]))
+        if estimated:
+            self.estimated_bonds.add((keyword, a, b))
+        self.out("%s %s %10s %8s%s" % ("%-7s" % keyword if padded else keyword,
+                                        key_words((a, b)), row[0], row[1],
+                                        ESTIMATED if estimated else ""))
 
     def other_field_pair(self, a, b):
         """Whether the pair takes its rows from the other field's file (below)."""
@@ -486,11 +493,12 @@ class FieldWriter:
     def write_other_field_angles(self):
         pass
 
-    def angle_row(self, key, row):
+    def angle_row(self, key, row, estimated=False):
         """Writes an angle row for a key (end class, centre type, end class) that has none."""
         if key not in self.angle_rows:
             self.angle_rows[key] = row
-            self.out("angle %s %8s %8s" % (key_words(key), row[0], row[1]))
+            self.out("angle %s %8s %8s%s" % (key_words(key), row[0], row[1],
+                                             ESTIMATED if estimated else ""))
 
     def torsion_key(self, classes):
         a, b, c, d = classes
@@ -532,7 +540,7 @@ class FieldWriter:
                      or self.element_torsion(b, c))
             if terms and key not in seen:
                 seen.add(key)
-                self.out("torsion %s %s" % (key_words(key), signed_terms(terms)))
+                self.out("torsion %s %s%s" % (key_words(key), signed_terms(terms), ESTIMATED))
 
     def central_terms(self, b, c):
         """The terms of the first published torsion about the central classes b and c."""
@@ -778,9 +786,9 @@ class UAWriter(FieldWriter):
                     continue
                 a1, a2 = sorted((aa.cls(UA_AS_AA[first_type[e1]]),
                                  aa.cls(UA_AS_AA[first_type[e2]])))
-                row = aa.angle_rows.get((a1, ac, a2)) or aa.wild_angles.get(ac)
-                if row:
-                    self.angle_row(key, row)
+                row = aa.angle_rows.get((a1, ac, a2))
+                if row or ac in aa.wild_angles:
+                    self.angle_row(key, row or aa.wild_angles[ac], estimated=not row)
 
     def write_other_field_bonds(self, pairs):
         self.section("bonds of alkene, aromatic, pyridine-like, imine, azo and nitro atoms, "
@@ -792,11 +800,12 @@ class UAWriter(FieldWriter):
             if not self.other_field_pair(a, b):
                 continue
             pair = self.as_all_atom(a, b)
-            if pair in aa.double_or_single:
-                self.bond_line("bond", a, b, aa.bond_rows[pair])
-                self.bond_line("bonddel", a, b, aa.bonddel_rows[pair])
-            elif pair in aa.bond_rows:
-                self.bond_line("bond", a, b, aa.bond_rows[pair])
+            keywords = ("bond", "bonddel") if pair in aa.double_or_single else ("bond",)
+            for keyword in keywords:
+                rows = aa.bond_rows if keyword == "bond" else aa.bonddel_rows
+                if pair in rows:
+                    self.bond_line(keyword, a, b, rows[pair],
+                                   estimated=(keyword,) + pair in aa.estimated_bonds)
 
     # The united-atom set holds no trigonal carbon planar by an improper torsion but the
     # peptide's C=O carbon: a C=N carbon came out pyramidal (a bicyclic guanidine's carbon,

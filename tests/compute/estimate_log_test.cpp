@@ -5,6 +5,8 @@
 #include "tests/compute/compute_job.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,7 +59,41 @@ TEST(EstimateLog, OplsWildAngleRowsAreNamed)
               std::string::npos)
         << log;
     EXPECT_NE(log.find("types 36-44-57: natural angle 113.0 deg"), std::string::npos) << log;
-    EXPECT_EQ(log.find("types 1-10-57"), std::string::npos) << log;
+    EXPECT_EQ(log.find("types 1-10-57:"), std::string::npos) << log;
+}
+
+// The published OPLS sets have no nitroso group: nitrosomethane's N=O bond,
+// and under OPLS united atom its C-N=O angle, take rows that the files mark
+// as made by analogy, named with the values used; its C-N bond, covered by
+// a published row, is not named.
+TEST(EstimateLog, OplsRowsMadeByAnalogyAreNamed)
+{
+    const struct {
+        Field field;
+        std::vector<std::string> named;
+        std::string unnamed;
+    } cases[] = {
+        {Field::OPLSAA,
+         {"bond          O(  3)- N(  2)  types 49-60: length 1.225 A, constant 550.0 kcal/mol/A2 "
+          "(the file's row by analogy)"},
+         "types 1-60:"},
+        {Field::OPLSUA,
+         {"bond          O(  3)- N(  2)  types 13-16: length 1.450 A, constant 320.0 kcal/mol/A2 "
+          "(the file's row by analogy)",
+          "angle         C(  1)- N(  2)- O(  3)  types 1-16-13: natural angle 120.5 deg, "
+          "constant 70.00 kcal/mol/rad2 (the file's row by analogy)"},
+         "types 1-16:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(field_case_name(c.field));
+        Job job;
+        job.minimise("nitrosomethane.sdf", c.field);
+        const std::string log = job.log();
+        EXPECT_EQ(occurrences(log, ESTIMATE_REPORT_TITLE), 1) << log;
+        for (const std::string& line : c.named)
+            EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(c.unnamed), std::string::npos) << log;
+    }
 }
 
 // Ethane is covered by rows in every field: no estimate is named.

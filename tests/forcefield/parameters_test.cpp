@@ -1,6 +1,7 @@
 #include "forcefield/parameters.h"
 
 #include "tests/forcefield/param_file.h"
+#include "tests/forcefield/param_key.h"
 #include "tests/support/message_recorder.h"
 
 #include <QTemporaryDir>
@@ -220,4 +221,39 @@ TEST(Parameters, StartupWithoutAnyFileGivesFiveBoxesInFileOrder)
                                                "Unable to read oplsua.prm!"}));
     EXPECT_EQ(ff.field(), Field::MMFF94);
     EXPECT_EQ(p.atom_k->get_natomtype(), 0);
+}
+
+// A row whose last word is the estimate mark is read as any other and kept
+// as marked under its keyword and key, per field; unmarked rows, a word
+// elsewhere on the line and the keywords without a mark stay unmarked.
+TEST(Parameters, MarkedRowsAreReadAsRowsAndKeptPerField)
+{
+    ForceField ff;
+    Parameters p(&ff);
+    ASSERT_EQ(p.readfile(write_param_file("bond 1 60 550.0 1.225 estimated\n"
+                                          "bond 1 1 268.0 1.529\n"
+                                          "bonddel 10 10 385.0 1.460 estimated\n"
+                                          "angle 101 8 102 70.0 110.0 estimated\n"
+                                          "torsion 0 5 7 0 0.0 1 2.5 -2 0.0 3 estimated\n"
+                                          "torsion 0 1 1 0 estimated 0.0 1\n"
+                                          "vdw 1 3.5 0.066 0 0 0 estimated\n")),
+              1);
+    ASSERT_EQ(p.bond_k->get_nbnd(), 2);
+    EXPECT_DOUBLE_EQ(p.bond_k->get_s(0), 550.0);
+    EXPECT_DOUBLE_EQ(p.torsion_k->get_tv2(0), 2.5);
+    EXPECT_TRUE(p.estimated_rows.contains("bond", param_key({1, 60})));
+    EXPECT_FALSE(p.estimated_rows.contains("bond", param_key({1, 1})));
+    EXPECT_TRUE(p.estimated_rows.contains("bonddel", param_key({10, 10})));
+    EXPECT_FALSE(p.estimated_rows.contains("bond", param_key({10, 10})));
+    EXPECT_TRUE(p.estimated_rows.contains("angle", param_key({101, 8, 102})));
+    EXPECT_TRUE(p.estimated_rows.contains("torsion", param_key({0, 5, 7, 0})));
+    EXPECT_FALSE(p.estimated_rows.contains("torsion", param_key({0, 1, 1, 0})));
+    p.save_parameters(Field::OPLSUA);
+    p.readfile(write_param_file("bond 1 60 550.0 1.225\n"));
+    EXPECT_FALSE(p.estimated_rows.contains("bond", param_key({1, 60})));
+    p.save_parameters(Field::OPLSAA);
+    p.get_parameters(Field::OPLSUA);
+    EXPECT_TRUE(p.estimated_rows.contains("bond", param_key({1, 60})));
+    p.get_parameters(Field::OPLSAA);
+    EXPECT_FALSE(p.estimated_rows.contains("bond", param_key({1, 60})));
 }
