@@ -524,6 +524,19 @@ bool AtomTyper::nitrogen_single_bonds(int i, AtomTypes& t)
         }
         return false;
     };
+    // Every bond of an aromatic six-membered ring is double in one of its
+    // drawings, so a ring nitrogen beside the carbon makes an amidine of it
+    // whichever drawing the file holds (2-aminopyridine's NH2 is the same in
+    // both); five-membered rings have one drawing and keep the bond as drawn.
+    auto ring_cn = [&](int p) {
+        if (!(m.get_flags(p) & AROMATIC_ATOM))
+            return false;
+        for (Partner q : m.partners(p)) {
+            if (is_element(m, q.atom, 7) && (m.get_flags(q.atom) & AROMATIC_ATOM) && rings->is_ring62(p, q.atom))
+                return true;
+        }
+        return false;
+    };
     struct Row {
         std::function<bool(int, int)> test;
         int mmx, mm3, mmff, opls;
@@ -544,10 +557,10 @@ bool AtomTyper::nitrogen_single_bonds(int i, AtomTypes& t)
          },
          9, 9, 10, 55},
         {[&](int p, int) {
-             return is_element(m, p, 6) && (has_bond_to(m, p, 2, 6) || has_bond_to(m, p, 2, 15));
+             return is_element(m, p, 6) && !ring_cn(p) && (has_bond_to(m, p, 2, 6) || has_bond_to(m, p, 2, 15));
          },
          9, 8, 40, 54},
-        {[&](int p, int) { return is_element(m, p, 6) && has_bond_to(m, p, 2, 7); }, 9, 8, 40, 57},
+        {[&](int p, int) { return is_element(m, p, 6) && (ring_cn(p) || has_bond_to(m, p, 2, 7)); }, 9, 8, 40, 57},
         {[&](int p, int) {
              return is_element(m, p, 7) && has_bond_to(m, p, 2, 6);
          },

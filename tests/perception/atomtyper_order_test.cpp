@@ -235,3 +235,48 @@ TEST(TypingOrder, IonsAndAnionsHaveATypeInEveryField)
             EXPECT_NE(got[column], 0) << c.molecule.name << ", column " << column;
     }
 }
+
+namespace {
+struct Drawings {
+    const char* name;
+    std::vector<std::string> heavy;
+    std::vector<ModelBond> first, second;  // the same molecule in two Kekule drawings
+    int amino;                             // the exocyclic amino nitrogen
+    int opls;                              // its OPLS-AA type
+};
+}  // namespace
+
+// An aromatic ring's types do not depend on where its drawing puts the double
+// bonds: an amino group beside a six-membered ring's nitrogen is an amidine's
+// in both drawings, one on a carbon with no ring nitrogen beside it an
+// enamine's.
+TEST(TypingOrder, TypesDoNotDependOnTheKekuleDrawing)
+{
+    // Ring atoms 0-5, the amino nitrogen 6 on atom 0.
+    const std::vector<ModelBond> a = {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}, {0, 6}};
+    const std::vector<ModelBond> b = {{0, 1}, {1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 0, 2}, {0, 6}};
+    const Drawings cases[] = {
+        {"2-aminopyridine", {"C", "N", "C", "C", "C", "C", "N"}, a, b, 6, 57},
+        {"2-aminopyrimidine", {"C", "N", "C", "C", "C", "N", "N"}, a, b, 6, 57},
+        {"4-aminopyrimidine", {"C", "C", "C", "N", "C", "N", "N"}, a, b, 6, 57},
+        {"3-aminopyridine", {"C", "C", "N", "C", "C", "C", "N"}, a, b, 6, 54},
+        {"aniline", {"C", "C", "C", "C", "C", "C", "N"}, a, b, 6, 54},
+    };
+    for (const Drawings& c : cases) {
+        std::vector<ModelAtom> atoms;
+        for (const std::string& s : c.heavy)
+            atoms.push_back({s});
+        std::vector<Types> typed[2];
+        int k = 0;
+        for (const auto* bonds : {&c.first, &c.second}) {
+            auto model = build_model(atoms, *bonds);
+            fill_hydrogens(model->atom);
+            model->atom.atomtyper->type();
+            for (int i = 0; i < model->atom.get_natom(); ++i)
+                typed[k].push_back(types_of(model->atom, i));
+            ++k;
+        }
+        EXPECT_EQ(typed[0], typed[1]) << c.name;
+        EXPECT_EQ(typed[0][c.amino][3], c.opls) << c.name;
+    }
+}
