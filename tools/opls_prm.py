@@ -154,6 +154,9 @@ UA_AS_AA = {1: 1, 2: 1, 3: 1, 4: 1, 5: 10, 6: 10, 7: 10, 8: 5, 9: 7, 29: 70, 11:
             13: 49, 14: 53, 15: 55, 16: 57, 17: 56, 18: 69, 19: 68, 20: 58, 21: 36, 22: 38,
             23: 37, 24: 62, 25: 63, 26: 64, 27: 65, 28: 71, 30: 4, 31: 72}
 UA_FROM_AA = {5, 6, 7, 9, 16, 20, 28, 29, 30, 31}
+# The nitrogen with a double bond is pyridine's beside an aromatic carbon, and beside its
+# oxygen (a nitroso group, which the all-atom typer also gives pyridine's type), so that N=O
+# takes the all-atom nitroso row (the nitro group's, 1.225 A) and not the imine N-O (1.450).
 UA_AROMATIC_N_AS_AA = 60
 UA_ANGLES_FROM_AA = {16, 20, 29, 30}
 # The united-atom set's only neutral three-connected nitrogen is the peptide's, planar: an
@@ -568,7 +571,7 @@ class FieldWriter:
                      "a third of the published per-centre barrier, since every matching row "
                      "gives one term for each of the centre's three angles")
         neighbours = self.angle_neighbours()
-        seen = set()
+        self.imptor_keys = seen = set()
         for outer, centre, terms in self.improper_rows():
             for t in sorted(set(self.types_of_class(centre)) - self.pyramidal_n):
                 for triple in self.outer_triples(t, outer, neighbours):
@@ -742,7 +745,7 @@ class UAWriter(FieldWriter):
     def as_all_atom(self, a, b):
         """The all-atom types of a pair of united-atom types."""
         def one(t, other):
-            if t == 16 and other in (9, 20):
+            if t == 16 and other in (9, 20, 13):
                 return UA_AROMATIC_N_AS_AA
             return UA_AS_AA[t]
         return tuple(sorted((one(a, b), one(b, a))))
@@ -768,11 +771,22 @@ class UAWriter(FieldWriter):
                 if row:
                     self.angle_row((e1, centre, e2), row)
 
+    # Our types of a group -> the published classes of its row: a carboxylate's O-C-O took
+    # the catch-all row of the carbonyl carbon (122.9 degrees) rather than the published
+    # carboxylate's 126.0.
+    NAMED_ANGLES = {(13, 8, 13): (18, 17, 18)}
+
     def write_other_field_angles(self):
         """Angles at the nitro, pyridine-like and aromatic N-H nitrogens without a row of
         their own: the all-atom rows at the same chemistry's centre (else its wild row),
         each end class read as its first united-atom type's all-atom class."""
         self.write_kind_angles()
+        self.section("angles the united-atom set publishes for a group of its own: the "
+                     "carboxylate's O-C-O (our C=O carbon between two of our O=C oxygens)")
+        for (e1, centre, e2), published in self.NAMED_ANGLES.items():
+            row = next((k, theta) for (a, b, c), k, theta in self.p.angles
+                       if (a, b, c) == published)
+            self.angle_row((self.cls(e1), centre, self.cls(e2)), row)
         self.section("angles at nitrogens the united-atom set has no rows for: the all-atom "
                      "rows of the same chemistry")
         aa = self.all_atom_rows
@@ -817,12 +831,25 @@ class UAWriter(FieldWriter):
     # Centre type, all-atom class, outer types of which the triple must hold so many.
     PLANAR_CARBONS = ((9, 48, {9, 11, 16, 18, 20}, 2), (7, 47, {5, 6, 7, 16}, 1))
     AA_UNIT_RATIO = 2
+    # Every tetrahedral CH of the united-atom set keeps its three heavy neighbours apart by a
+    # three-fold improper torsion (14.0 kcal/mol per centre), published by residue for the
+    # CH's ends it names. Our CH takes it whatever its neighbours: without it a ribose CH
+    # folded its C-CH-OH to 100.7 degrees (MMFF94 116.2) with its three heavy angles summing
+    # to 306 degrees (tetrahedral 328).
+    UNITED_CH = 3
 
     def write_imptors(self):
         super().write_imptors()
+        heavy = sorted(t for t, row in self.types.items() if row[0] != "H")
+        self.section("improper torsions at a CH with heavy neighbours the published rows do "
+                     "not name: the published CH row, a third of it per row")
+        terms = next(t for (a, b, c, d), t in self.p.imptors if c == self.pclass(self.UNITED_CH))
+        for triple in itertools.combinations_with_replacement(heavy, 3):
+            key = (triple[0], triple[1], self.UNITED_CH, triple[2])
+            if key not in self.imptor_keys:
+                self.out("imptors %s %s" % (key_words(key), signed_terms(terms, 3)))
         self.section("improper torsions at aromatic and =C< carbons: the all-atom aromatic and "
                      "alkene carbons' barriers, a third of each per row, in this file's unit")
-        heavy = sorted(t for t, row in self.types.items() if row[0] != "H")
         for centre, aa_class, named, count in self.PLANAR_CARBONS:
             terms = next(t for (a, b, c, d), t in self.all_atom_rows.p.imptors
                          if c == aa_class and a == b == d == 0)

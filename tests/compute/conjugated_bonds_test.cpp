@@ -11,8 +11,8 @@
 // (vinyl alcohol 1.372 A by experiment). Under MMX the C-N pi bond of an
 // aniline whose amino group starts twisted out of conjugation had almost no
 // stiffness at its low pi order: it stretched to 2.2 A before the group
-// could turn back. And OPLS-AA has no nitroso group: its N=O took the N-O
-// single bond's 1.45 A. Under MM3 a conjugated C=O is as short as in
+// could turn back. And the OPLS sets have no nitroso group: its N=O took the
+// N-O single bond's 1.45 A (under OPLS united atom until later). Under MM3 a conjugated C=O is as short as in
 // experiment (1.21-1.22 A; measured against a full double bond it came out
 // 1.25-1.27), an ester's alkyl C-O takes its correction for the carbonyl
 // carbon once (twice it was 1.454 A), and the N-O and N-S bonds of
@@ -32,6 +32,7 @@ namespace {
 constexpr Field MMX = Field::MMX;
 constexpr Field MM3 = Field::MM3;
 constexpr Field OPLS_AA = Field::OPLSAA;
+constexpr Field OPLS_UA = Field::OPLSUA;
 
 struct Length {
     int a, b;  // 0-based
@@ -99,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {2, 3, ENOL_CO_LOW, ENOL_CO_HIGH}}},
         ConjugatedCase{"conjugated/nitrosobenzene.sdf", OPLS_AA,
                        {{0, 1, DOUBLE_NO_LOW, DOUBLE_NO_HIGH}}},
+        ConjugatedCase{"conjugated/nitrosobenzene.sdf", OPLS_UA,
+                       {{0, 1, DOUBLE_NO_LOW, DOUBLE_NO_HIGH}}},
         ConjugatedCase{"conjugated/diiodoanthranilic_acid.sdf", MMX,
                        {{0, 1, ARYL_AMINE_LOW, ARYL_AMINE_HIGH}}},
         ConjugatedCase{"conjugated/benzaldehyde.sdf", MM3, {{0, 1, DOUBLE_CO_LOW, DOUBLE_CO_HIGH}}},
@@ -114,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ConjugatedCase>& info) {
         std::string name = info.param.file;
         name = name.substr(name.find('/') + 1);
-        return name.substr(0, name.find('.'));
+        return name.substr(0, name.find('.')) + (info.param.field == OPLS_UA ? "_united_atom" : "");
     });
 
 // The rows do not depend on the order of the atoms: the azadiene (OPLS-AA)

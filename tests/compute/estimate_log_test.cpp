@@ -78,7 +78,7 @@ TEST(EstimateLog, OplsRowsMadeByAnalogyAreNamed)
           "(the file's row by analogy)"},
          "types 1-60:"},
         {Field::OPLSUA,
-         {"bond          O(  3)- N(  2)  types 13-16: length 1.450 A, constant 320.0 kcal/mol/A2 "
+         {"bond          O(  3)- N(  2)  types 13-16: length 1.225 A, constant 550.0 kcal/mol/A2 "
           "(the file's row by analogy)",
           "angle         C(  1)- N(  2)- O(  3)  types 1-16-13: natural angle 120.5 deg, "
           "constant 70.00 kcal/mol/rad2 (the file's row by analogy)"},
@@ -94,6 +94,24 @@ TEST(EstimateLog, OplsRowsMadeByAnalogyAreNamed)
             EXPECT_NE(log.find(line), std::string::npos) << log;
         EXPECT_EQ(log.find(c.unnamed), std::string::npos) << log;
     }
+}
+
+// A carboxylate's O-C-O under OPLS united atom takes the published
+// carboxylate row (126 degrees), not the carbonyl carbon's row for any ends
+// (122.9): the glycine zwitterion names no estimate for it, and its minimum
+// opens the angle beyond the catch-all's natural angle.
+TEST(EstimateLog, OplsUnitedAtomCarboxylateTakesThePublishedRow)
+{
+    Job job;
+    job.minimise("opls_geometry_set.sdf", Field::OPLSUA, 71);
+    const std::string log = job.log();
+    ASSERT_NE(log.find("Final Energy : "), std::string::npos) << log;
+    EXPECT_EQ(log.find("types 13-8-13:"), std::string::npos) << log;
+    // The united-atom glycine zwitterion: N1, C2, C3, O4, O5.
+    ASSERT_EQ(job.atom.get_atomnum(4), 8);
+    const Eigen::Vector3d u = (job.atom.get_coord(3) - job.atom.get_coord(2)).normalized();
+    const Eigen::Vector3d v = (job.atom.get_coord(4) - job.atom.get_coord(2)).normalized();
+    EXPECT_GT(std::acos(u.dot(v)) * 180.0 / M_PI, 123.5);
 }
 
 // Ethane is covered by rows in every field: no estimate is named.

@@ -262,8 +262,8 @@ TEST(OplsGeometry, AllAtomMinimaStayNearTheMmff94Minimum)
 
 TEST(OplsGeometry, UnitedAtomMinimaStayNearTheMmff94Minimum)
 {
-    // Two united-atom angles are still 15.5 degrees off: a ribose C-CH-OH,
-    // whose hydroxyl hydrogen reaches the ring oxygen beyond the CH that has
-    // no hydrogen to hold it off, and an aziridinyl quinone's C=C-N.
-    expect_near_mmff94_minima(Field::OPLSUA, 15.6);
+    // An aziridinyl quinone's C=C-N is still 15.4 degrees off: its united
+    // methyl and aziridine CH2 groups, 3.3 A apart at the MMFF94 minimum,
+    // repel each other and turn the ring over to the carbonyl side.
+    expect_near_mmff94_minima(Field::OPLSUA, 15.5);
 }
