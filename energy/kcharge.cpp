@@ -105,7 +105,8 @@ void PartialCharges::kcharge()
 // The charges of a field's types need not add up to the charge that the
 // structure file states for its ions (an amide anion has the charges of an
 // amine): the difference goes to the atoms the file states charged, so that
-// the molecule carries its charge. Metals and charges the user set stand.
+// the molecule carries its charge. Metals and charges the user set stand; a
+// free metal ion whose type carries its charge counts it among those stated.
 void PartialCharges::settle_stated_charge()
 {
     if (atom->get_nuser_charge() > 0)
@@ -118,7 +119,10 @@ void PartialCharges::settle_stated_charge()
     for (int i = 0; i < atom->get_natom(); ++i) {
         sum += atom->get_charge(i);
         const int q = atom->get_formal_charge(i);
-        if (q != 0 && atom->get_mmx_type(i) < METAL_TYPE && !(mmx && (atom->get_flags(i) & PI_ATOM))) {
+        if (q != 0 && atom->get_mmx_type(i) >= METAL_TYPE) {
+            if (atom->get_charge(i) != 0.0)
+                stated += q;
+        } else if (q != 0 && !(mmx && (atom->get_flags(i) & PI_ATOM))) {
             charged.push_back(i);
             stated += q;
         }

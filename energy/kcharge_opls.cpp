@@ -647,8 +647,14 @@ void PartialCharges::opls_share_stated()
     std::vector<char> share(n, 0);
     for (int i = 0; i < n; ++i) {
         sum += atom->get_charge(i);
-        if (atom->get_formal_charge(i) == 0 || atom->get_mmx_type(i) >= METAL_TYPE)
+        if (atom->get_formal_charge(i) == 0)
             continue;
+        // A free metal ion carries its charge by its type; a metal centre none.
+        if (atom->get_mmx_type(i) >= METAL_TYPE) {
+            if (atom->get_charge(i) != 0.0)
+                stated += atom->get_formal_charge(i);
+            continue;
+        }
         stated += atom->get_formal_charge(i);
         share[i] = 1;
         // The like atoms on the same centre: a charged atom with one heavy

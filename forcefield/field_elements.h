@@ -10,7 +10,8 @@
 #include "forcefield/field.h"
 
 // The field's own rows cover atoms of atomic number z. MMFF94's ions (Li, Na,
-// K, Mg, Ca, Fe, Cu, Zn) count, as the free ions that its ion types are.
+// K, Mg, Ca, Fe, Cu, Zn) and OPLS-AA's count, as the free ions that their ion
+// types are.
 bool field_covers_element(Field field, int z);
 
 #endif

@@ -122,6 +122,25 @@ void sulfur(const Atom& m, const Rings& rings, int i, AtomTypes& t)
         t.opls = oxidised;
 }
 
+// OPLS-AA's free metal ions, which carry the published ion's charge and
+// Lennard-Jones row: a metal bound to nothing, drawn with that charge, takes
+// the ion's type (a metal drawn otherwise stays a metal centre, with no
+// charge).
+void opls_free_ion(int z, int charge, AtomTypes& t)
+{
+    struct Ion {
+        int z, charge, opls;
+    };
+    static const Ion IONS[] = {{3, 1, 94},   {11, 1, 95},  {19, 1, 96},  {37, 1, 97},
+                               {55, 1, 98},  {12, 2, 99},  {20, 2, 100}, {38, 2, 101},
+                               {56, 2, 102}, {30, 2, 103}, {57, 3, 104}, {60, 3, 105},
+                               {63, 3, 106}, {64, 3, 107}, {70, 3, 108}, {89, 3, 109},
+                               {90, 4, 110}, {95, 3, 111}};
+    for (const Ion& ion : IONS)
+        if (ion.z == z && ion.charge == charge)
+            t.opls = ion.opls;
+}
+
 // Lithium, sodium, potassium, zinc, calcium, copper and magnesium: their
 // MMX (and MM3) type, and under MMFF94 the ion type of a free ion, the
 // metal-centre type of one bound to anything; true when z is one of them.
@@ -173,7 +192,7 @@ void AtomTyper::full_type_other(int i, AtomTypes& t)
         else if (bound == 4)
             t.mmff = 77;
         else if (bound == 0)
-            t.set(82, K, 90, K, K);
+            t.set(82, K, 90, 91, K);
         return;
     case 34: {
         t.set(34, 34, 114, K, K);
@@ -187,12 +206,12 @@ void AtomTyper::full_type_other(int i, AtomTypes& t)
     case 9:
         t.set(11, 11, 11, 62, 24);
         if (filled == 0)
-            t.set(81, K, 89, K, K);
+            t.set(81, K, 89, 90, K);
         return;
     case 35:
         t.set(13, 13, 13, 64, 26);
         if (bound == 0)
-            t.set(83, K, 91, K, K);
+            t.set(83, K, 91, 92, K);
         return;
     case 53:
         if (t.mmx == 54) {
@@ -201,7 +220,7 @@ void AtomTyper::full_type_other(int i, AtomTypes& t)
         }
         t.set(14, 14, 14, 65, 27);
         if (bound == 0)
-            t.set(84, K, 103, K, K);
+            t.set(84, K, 103, 93, K);
         return;
     case 14:
         t.set(19, 19, 19, 88, K);
@@ -220,8 +239,9 @@ void AtomTyper::full_type_other(int i, AtomTypes& t)
         // MMFF94's copper ions: Cu+1 (97) when drawn so, else Cu+2 (98).
         if (z == 29 && !held && m.get_formal_charge(i) == 1)
             t.mmff = 97;
-        return;
-    }
-    if (t.mmx >= 300)
+    } else if (t.mmx >= 300) {
         t.set(K, t.mmx, t.mmff == 0 ? t.mmx : K, t.mmx, K);
+    }
+    if (!held && bound == 0)
+        opls_free_ion(z, m.get_formal_charge(i), t);
 }

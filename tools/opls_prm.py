@@ -186,6 +186,11 @@ AA_ION_OF_ELEMENT = {3: 348, 11: 349, 19: 350, 37: 351, 55: 352, 12: 353, 20: 35
                      38: 355, 56: 356, 30: 834, 57: 644, 60: 645, 63: 646, 64: 647,
                      70: 648, 89: 638, 90: 639, 95: 640}
 UA_ION_OF_ELEMENT = {}
+# OPLS-AA free ions (an atom bound to nothing that carries the published ion's charge): our
+# type -> the published ion type, whose Lennard-Jones row and charge it takes.
+AA_FREE_IONS = {90: 343, 91: 344, 92: 345, 93: 346, 94: 348, 95: 349, 96: 350, 97: 351,
+                98: 352, 99: 353, 100: 354, 101: 355, 102: 356, 103: 834, 104: 644, 105: 645,
+                106: 646, 107: 647, 108: 648, 109: 638, 110: 639, 111: 640}
 
 # Improper torsions: centre class, outer class that must be present (None: any) and the
 # published barrier per centre, from the improper rows of oplsaa.prm (whose wildcard keys
@@ -391,6 +396,10 @@ class FieldWriter:
                 symbol, mass, _ = self.elements[number]
                 self.out(atom_line(mmx, symbol, symbol.upper() + " METAL CENTRE", number,
                                    mass, 0, 0, METAL_CLASS, METAL_CLASS))
+        self.write_free_ions()
+
+    def write_free_ions(self):
+        pass
 
     def write_bonds(self):
         self.section("bonds: types, force constant (kcal/mol/A^2), length; every pair of "
@@ -723,6 +732,24 @@ class AAWriter(FieldWriter):
 
     def write_charges(self):
         self.lines += charge_lines(self.p, self.types, [mmx for mmx, _ in self.metals()])
+        self.section("charges of the free ions: the published ion's")
+        for atype, published in sorted(AA_FREE_IONS.items()):
+            self.out("charge %4d %8s" % (atype, self.p.charge[published]))
+
+    def write_free_ions(self):
+        """The free ions' atom records: the published ion's element and description, in the
+        metal centres' class (they have no bonded rows)."""
+        self.section("free ions")
+        for atype, published in sorted(AA_FREE_IONS.items()):
+            _, text, number, _, _ = self.p.atoms[published]
+            symbol, mass, _ = self.elements[number]
+            self.out(atom_line(atype, symbol, text.upper(), number, mass, 0, 0, METAL_CLASS,
+                               METAL_CLASS))
+
+    def write_vdw(self):
+        super().write_vdw()
+        for atype, published in sorted(AA_FREE_IONS.items()):
+            self.out("vdw %4d %8s %8s 0 0 0" % ((atype,) + self.p.vdw[published]))
 
 
 class UAWriter(FieldWriter):

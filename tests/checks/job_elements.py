@@ -37,8 +37,8 @@ EXPECTED = {
     "dimethyl selenide": [OWN, OWN, "refused Se", "refused Se", "refused Se"],
     "dimethyl telluride": [OWN, OWN, "refused Te", "refused Te", "refused Te"],
     "ethanol": [OWN, OWN, OWN, OWN, OWN],
-    "sodium chloride ions": ["generic Na", "generic Na", OWN, "generic Na", "refused Na"],
-    "zinc chloride ions": ["generic Zn", "generic Zn", OWN, "generic Zn", "refused Zn"],
+    "sodium chloride ions": ["generic Na", "generic Na", OWN, OWN, "refused Na"],
+    "zinc chloride ions": ["generic Zn", "generic Zn", OWN, OWN, "refused Zn"],
 }
 # The molecules of the metals that run on the generic rows in every field but OPLS-UA.
 for title, element in [("trimethylgallium", "Ga"), ("dimethylmercury", "Hg"), ("dimethylcadmium", "Cd"),

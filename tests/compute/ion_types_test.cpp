@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 // Ions whose SD file states the charge of one atom (tools/make_ion_fixtures.py):
@@ -182,4 +186,98 @@ TEST(IonTypes, RepeatedSetUpsOfOneDrawingTellOnce)
     ASSERT_TRUE(job.setup(Field::MMFF94));
     job.compute.end_calculation();
     EXPECT_EQ(drawing_notes(notes.text()), 2) << notes.text();
+}
+
+namespace {
+
+// The published OPLS-AA rows of some types: sigma, epsilon, charge.
+struct PublishedRow {
+    double sigma = 0.0, epsilon = 0.0, charge = 0.0;
+};
+
+std::map<int, PublishedRow> published_opls_rows(const std::vector<int>& types)
+{
+    std::map<int, PublishedRow> rows;
+    std::ifstream in(reference_data_dir() + "/tinker-params/oplsaa.prm");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream f(line);
+        std::string keyword;
+        int type = 0;
+        if (!(f >> keyword >> type) || std::find(types.begin(), types.end(), type) == types.end())
+            continue;
+        if (keyword == "vdw")
+            f >> rows[type].sigma >> rows[type].epsilon;
+        else if (keyword == "charge")
+            f >> rows[type].charge;
+    }
+    return rows;
+}
+
+// The energy of two atoms of published types r apart, bonded to nothing:
+// Coulomb and Lennard-Jones with geometric means of sigma and epsilon.
+double published_pair(const PublishedRow& a, const PublishedRow& b, double r)
+{
+    const double s6 = std::pow(std::sqrt(a.sigma * b.sigma) / r, 6);
+    return 332.05382372751603 * a.charge * b.charge / r +
+           4.0 * std::sqrt(a.epsilon * b.epsilon) * (s6 * s6 - s6);
+}
+
+double opls_aa_energy(Job& job, const std::string& salts, int record)
+{
+    job.read(salts, record);
+    EXPECT_TRUE(job.setup(Field::OPLSAA));
+    const double e = job.compute.energy();
+    job.compute.end_calculation();
+    return e;
+}
+
+}  // namespace
+
+// Under OPLS-AA a free ion (bound to nothing, drawn with the charge of a
+// published ion) takes the published ion's type: sodium, potassium and
+// magnesium chloride give the published ions' Coulomb and Lennard-Jones
+// energy, each ion carrying its charge and no note of a metal centre, and a
+// sodium ion beside acetate adds to the acetate's energy the published
+// sodium's pairs with the published carboxylate's atoms. A metal centre
+// carried no charge: the sodium chloride pair had no Coulomb energy.
+TEST(IonTypes, OplsAaFreeIonsTakeThePublishedIonRows)
+{
+    // Published types: Na+ 349, K+ 350, Mg2+ 353, Cl- 344; acetate's CH3 C
+    // 215, COO- C 213 and O 214, its H 85.
+    const std::map<int, PublishedRow> rows =
+        published_opls_rows({349, 350, 353, 344, 215, 213, 214, 85});
+    if (rows.size() < 8)
+        GTEST_SKIP() << "the published OPLS-AA set is not in " << reference_data_dir();
+    const struct {
+        int record;
+        std::vector<int> published;
+    } salts[] = {{1, {349, 344}}, {2, {350, 344}}, {3, {344, 353, 344}},
+                 {4, {215, 213, 214, 214, 85, 85, 85, 349}}};
+    Job acetate;
+    const double acetate_energy = opls_aa_energy(acetate, "ions/salts.sdf", 5);
+    for (const auto& salt : salts) {
+        SCOPED_TRACE(salt.record);
+        Job job;
+        NoteCapture notes;
+        const double e = opls_aa_energy(job, "ions/salts.sdf", salt.record);
+        EXPECT_EQ(notes.text().find("metal-centre"), std::string::npos) << notes.text();
+        ASSERT_EQ(job.n(), static_cast<int>(salt.published.size()));
+        // Every pair with a free ion; the acetate's own energy from the
+        // acetate alone.
+        double expected = salt.record == 4 ? acetate_energy : 0.0;
+        double net = 0.0;
+        for (int i = 0; i < job.n(); ++i) {
+            net += job.atom.get_charge(i);
+            const PublishedRow& a = rows.at(salt.published[i]);
+            if (job.atom.count_attachments(i) == 0) {
+                EXPECT_DOUBLE_EQ(job.atom.get_charge(i), a.charge) << "atom " << i + 1;
+            }
+            for (int k = i + 1; k < job.n(); ++k)
+                if (job.atom.count_attachments(i) == 0 || job.atom.count_attachments(k) == 0)
+                    expected += published_pair(a, rows.at(salt.published[k]),
+                                               (job.atom.get_coord(i) - job.atom.get_coord(k)).norm());
+        }
+        EXPECT_NEAR(net, 0.0, 1e-9);
+        EXPECT_NEAR(e, expected, 1e-6);
+    }
 }

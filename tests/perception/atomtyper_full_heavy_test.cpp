@@ -206,10 +206,19 @@ TEST(FullTypeOtherElements, EdgeCases)
         {"thiophene", {S, C, C, C, C}, five_ring(), 0, {15, 42, 44, 69, 0}, complete()},
         {"thiocarbonyl", {C, C, S, C}, {{0, 1}, {1, 2, 2}, {1, 3}}, 2, {38, 74, 16, 69, 0}, complete()},
         {"thiolate", {C, S}, {{0, 1}}, 1, {15, 15, 72, 69, 0}, complete({1})},
-        {"lone chloride", {el("Cl")}, {}, 0, {82, 12, 90, 63, 25}, complete()},
-        {"lone fluoride", {F}, {}, 0, {81, 11, 89, 62, 24}, complete()},
+        {"lone chloride", {el("Cl")}, {}, 0, {82, 12, 90, 91, 25}, complete()},
+        {"lone fluoride", {F}, {}, 0, {81, 11, 89, 90, 24}, complete()},
         {"sodium ion keeps its OPLS columns", {el("Na")}, {}, 0, {303, 303, 93, 7, 8},
          all_of({complete(), set_opls(0, 7, 8)})},
+        // OPLS-AA's free ions: a metal bound to nothing and drawn with the
+        // charge of the published ion takes the ion's type; drawn otherwise it
+        // stays a metal centre.
+        {"sodium ion drawn with its charge", {el("Na")}, {}, 0, {303, 303, 93, 95, 0},
+         all_of({complete(), [](Atom& m) { m.set_formal_charge(0, 1); }})},
+        {"magnesium ion drawn with its charge", {el("Mg")}, {}, 0, {304, 304, 99, 99, 0},
+         all_of({complete(), [](Atom& m) { m.set_formal_charge(0, 2); }})},
+        {"magnesium drawn with another charge", {el("Mg")}, {}, 0, {304, 304, 99, 0, 0},
+         all_of({complete(), [](Atom& m) { m.set_formal_charge(0, 1); }})},
         {"sodium ion with a coordination bond", {el("Na"), O}, {}, 0, {303, 303, 303, 0, 0},
          all_of({complete(), [](Atom& m) { m.coordbonds->make_new_coord_bond(0, 1); }})},
     });
