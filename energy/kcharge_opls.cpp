@@ -293,8 +293,9 @@ int PartialCharges::opls_ring_size(int i, bool three) const
 
 // The heavy neighbours of j other than i, each with its bond mark, in one
 // run or each in parentheses of its own; bare, without a carbon j's
-// substituents (its single bonds to atoms in no ring with it).
-std::string PartialCharges::opls_second(int i, int j, bool each, bool bare)
+// substituents (its single bonds to atoms in no ring with it); third, each
+// followed by its own heavy neighbours other than j in parentheses.
+std::string PartialCharges::opls_second(int i, int j, bool each, bool bare, bool third)
 {
     int n2 = 0;
     std::vector<int> second, numbers, orders;
@@ -304,35 +305,54 @@ std::string PartialCharges::opls_second(int i, int j, bool each, bool bare)
         if (bare && atom->get_atomnum(j) == 6 && bond_class(orders[m]) == 1 &&
             shared_ring_size(*atom->rings, j, second[m]).empty())
             continue;
-        const std::string t = bond_mark(orders[m]) + opls_token(second[m]);
+        std::string t = bond_mark(orders[m]) + opls_token(second[m]);
+        if (third) {
+            std::vector<Piece> beyond;
+            for (const Partner p : atom->partners(second[m]))
+                if (p.atom != j && atom->get_atomnum(p.atom) != 1)
+                    beyond.push_back({atom->get_atomnum(p.atom),
+                                      bond_mark(opls_order(second[m], p.atom, p.order)) +
+                                          opls_token(p.atom)});
+            if (!beyond.empty())
+                t += "(" + joined(beyond) + ")";
+        }
         pieces.push_back({numbers[m], each ? "(" + t + ")" : t});
     }
     return joined(pieces);
 }
 
+// A carbon without charge mark, not aromatic, with single bonds only.
+bool PartialCharges::opls_saturated_carbon(int j)
+{
+    if (atom->get_atomnum(j) != 6 || !opls_marks[j].empty() || (atom->get_flags(j) & AROMATIC_ATOM))
+        return false;
+    for (const Partner p : atom->partners(j))
+        if (p.order != COORDINATION && opls_order(j, p.atom, p.order) != 1)
+            return false;
+    return true;
+}
+
 // Neighbour j of i: its symbol, and in the long form its own heavy
 // neighbours (in the medium and bare forms only when j is not a saturated
-// carbon; in the bare form without j's substituents).
+// carbon; in the bare form without j's substituents; in the third form each
+// of them with its own).
 std::string PartialCharges::opls_piece(int i, int j, OplsDepth depth, bool each)
 {
     const std::string token = opls_token(j);
     if (depth == OplsDepth::Short)
         return token;
-    if (depth != OplsDepth::Long && atom->get_atomnum(j) == 6 && opls_marks[j].empty() &&
-        !(atom->get_flags(j) & AROMATIC_ATOM)) {
-        bool saturated = true;
-        for (const Partner p : atom->partners(j))
-            saturated = saturated && (p.order == COORDINATION || opls_order(j, p.atom, p.order) == 1);
-        if (saturated)
-            return token;
-    }
-    const std::string second = opls_second(i, j, each, depth == OplsDepth::Bare);
+    if ((depth == OplsDepth::Medium || depth == OplsDepth::Bare) && opls_saturated_carbon(j))
+        return token;
+    const std::string second =
+        opls_second(i, j, each, depth == OplsDepth::Bare, depth == OplsDepth::Third);
     return each || second.empty() ? token + second : token + "(" + second + ")";
 }
 
 // The chain cases: a triple bond, a double bond, or neither; each written
-// long, medium and short (the short forms are those without second levels).
-std::vector<std::string> PartialCharges::opls_chain(int i, const std::string& centre, bool each)
+// long, medium and short (the short forms are those without second levels),
+// or in the third form alone.
+std::vector<std::string> PartialCharges::opls_chain(int i, const std::string& centre, bool each,
+                                                    bool third)
 {
     int count = 0;
     std::vector<int> atoms, numbers, classes;
@@ -341,7 +361,10 @@ std::vector<std::string> PartialCharges::opls_chain(int i, const std::string& ce
     const bool twice = std::find(classes.begin(), classes.end(), 2) != classes.end();
     std::vector<std::string> out;
     const int marked_class = triple ? 3 : twice ? 2 : 0;
-    for (OplsDepth depth : {OplsDepth::Long, OplsDepth::Medium, OplsDepth::Short}) {
+    const std::vector<OplsDepth> depths =
+        third ? std::vector<OplsDepth>{OplsDepth::Third}
+              : std::vector<OplsDepth>{OplsDepth::Long, OplsDepth::Medium, OplsDepth::Short};
+    for (OplsDepth depth : depths) {
         std::vector<Piece> marked, others;
         for (int k = 0; k < count; ++k)
             (classes[k] == marked_class ? marked : others)
@@ -533,6 +556,38 @@ std::string PartialCharges::opls_substituent(int i, const std::string& first)
     return text;
 }
 
+// Whether a saturated carbon on chain atom i carries another saturated
+// carbon with an atom other than carbon or hydrogen on it.
+bool PartialCharges::opls_far_heteroatom(int i)
+{
+    for (const Partner p : atom->partners(i)) {
+        if (p.order == COORDINATION || !opls_saturated_carbon(p.atom))
+            continue;
+        for (const Partner q : atom->partners(p.atom)) {
+            if (q.atom == i || q.order == COORDINATION || !opls_saturated_carbon(q.atom))
+                continue;
+            for (const Partner r : atom->partners(q.atom)) {
+                const int z = atom->get_atomnum(r.atom);
+                if (r.atom != p.atom && r.order != COORDINATION && z != 1 && z != 6)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A chain atom whose saturated carbon neighbour carries a saturated carbon
+// with a heteroatom on it: its long description with each second-level atom
+// followed by its own heavy neighbours; empty for others. It tells the
+// hydroxyl of trifluoroethanol or of a glycol from ethanol's, which look the
+// same two bonds out.
+std::string PartialCharges::opls_third(int i)
+{
+    if (!opls_far_heteroatom(i))
+        return {};
+    return opls_chain(i, opls_token(i), atom->get_atomnum(i) == 8, true).front();
+}
+
 // "H" followed by each description of the atom it sits on.
 std::vector<std::string> PartialCharges::opls_hydrogen(int h)
 {
@@ -568,6 +623,9 @@ std::vector<std::string> PartialCharges::opls_descriptions(int i)
             return opls_rings(i, size, opls_token(i));
         std::vector<std::string> out = z == 8 ? opls_oxygen(i) : opls_chain(i, opls_token(i), false);
         const std::string longer = opls_substituent(i, out.front());
+        const std::string third = opls_third(i);
+        if (!third.empty())
+            out.insert(out.begin(), third);
         if (!longer.empty())
             out.insert(out.begin(), longer);
         return out;

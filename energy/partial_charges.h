@@ -85,13 +85,17 @@ private:
     void keep_untyped_ions();
     bool untyped_ion(int i) const;
     // The pieces of the OPLS-AA descriptions (kcharge_opls.cpp).
-    enum class OplsDepth { Long, Medium, Bare, Short };
+    enum class OplsDepth { Third, Long, Medium, Bare, Short };
     void opls_prepare();
     int opls_order(int i, int j, int stored) const;
     std::string opls_token(int i);
-    std::string opls_second(int i, int j, bool each, bool bare = false);
+    std::string opls_second(int i, int j, bool each, bool bare = false, bool third = false);
+    bool opls_saturated_carbon(int j);
+    bool opls_far_heteroatom(int i);
+    std::string opls_third(int i);
     std::string opls_piece(int i, int j, OplsDepth depth, bool each);
-    std::vector<std::string> opls_chain(int i, const std::string& centre, bool each);
+    std::vector<std::string> opls_chain(int i, const std::string& centre, bool each,
+                                        bool third = false);
     std::vector<std::string> opls_oxygen(int i);
     std::vector<std::string> opls_rings(int x, int size, const std::string& head);
     std::array<std::string, 6> opls_ring_texts(int x, int size, const std::string& head);

@@ -92,7 +92,8 @@ UNPUBLISHED = [
     ("tetramethyl diphosphate", "COP(=O)(OC)OP(=O)(OC)OC"), ("phenyl isocyanate", "O=C=Nc1ccccc1"),
     ("methyl isothiocyanate", "CN=C=S"), ("dimethyl sulfite", "COS(=O)OC"),
     ("methanesulfinamide", "CS(N)=O"), ("N-hydroxysuccinimide", "ON1C(=O)CCC1=O"),
-    ("acetone O-acetyloxime", "CC(C)=NOC(C)=O"),
+    ("acetone O-acetyloxime", "CC(C)=NOC(C)=O"), ("2-fluoroethanol", "OCCF"),
+    ("2-methoxyethanol", "OCCOC"), ("2-aminoethanol", "OCCN"),
 ]
 # Parent rings and the substituents put on each of their ring CH carbons in turn.
 PARENT_RINGS = [

@@ -10,7 +10,9 @@ so the order in which they are found does not matter. In the first ring descript
 neighbour outside the ring that shares another ring with its ring atom (a fused ring) is
 written after the size of the smallest such ring, so that the benzene ring of an indole
 reads apart from that of a quinoline. A chain atom on a ring atom is first described with the
-position description of that ring atom in braces.
+position description of that ring atom in braces, and one whose saturated carbon neighbour
+carries a saturated carbon with a heteroatom on it with the neighbours of its second-level
+atoms too.
 """
 
 import re
@@ -190,12 +192,16 @@ class Environment:
         return [(p, self.order(i, p, o)) for p, o in self.mol.bonds[i]
                 if p != skip and self.mol.number[p] != 1]
 
-    def second(self, i, j, each, bare=False):
+    def second(self, i, j, each, bare=False, third=False):
         pieces = []
         for p, o in self.heavy(j, i):
             if bare and self.mol.number[j] == 6 and bond_class(o) == 1 and not self.fused_size(j, p):
                 continue
             text = bond_mark(o) + self.token(p)
+            if third:
+                beyond = joined([(self.mol.number[q], bond_mark(r) + self.token(q))
+                                 for q, r in self.heavy(p, j)])
+                text += "(" + beyond + ")" if beyond else ""
             pieces.append((self.mol.number[p], "(" + text + ")" if each else text))
         return joined(pieces)
 
@@ -208,15 +214,15 @@ class Environment:
         token = self.token(j)
         if depth == "short" or (depth in ("medium", "bare") and self.saturated_carbon(j)):
             return token
-        second = self.second(i, j, each, depth == "bare")
+        second = self.second(i, j, each, depth == "bare", depth == "third")
         return token + second if each or not second else token + "(" + second + ")"
 
-    def chain(self, i, centre, each):
+    def chain(self, i, centre, each, depths=("long", "medium", "short")):
         first = self.heavy(i)
         classes = [bond_class(o) for _, o in first]
         marked_class = 3 if 3 in classes else 2 if 2 in classes else 0
         out = []
-        for depth in ("long", "medium", "short"):
+        for depth in depths:
             marked, others = [], []
             for (p, _), c in zip(first, classes):
                 piece = (self.mol.number[p], self.piece(i, p, depth, each))
@@ -391,8 +397,8 @@ class Environment:
         return self.ring_texts(i, size, self.token(i))[2] if size else None
 
     def extended(self, i):
-        """The substituent description of a chain atom on a ring atom, or of a hydrogen on
-        one (see PartialCharges::opls_substituent); empty for other atoms."""
+        """The substituent and three-bond descriptions of a chain atom, or of a hydrogen on
+        one (see PartialCharges::opls_substituent and opls_third); empty for other atoms."""
         z = self.mol.number[i]
         if z == 1:
             x = self.mol.bonds[i][0][0]
@@ -409,6 +415,20 @@ class Environment:
                            if t)
         return first + "".join("{" + t + "}" for t in positions) if positions else None
 
+    def far_heteroatom(self, i):
+        """Whether a saturated carbon on i carries a saturated carbon with an atom other than
+        carbon or hydrogen on it (the hydroxyl of trifluoroethanol or of a glycol)."""
+        return any(self.saturated_carbon(p) and any(
+            self.saturated_carbon(q) and any(self.mol.number[r] != 6 for r, _ in self.heavy(q, p))
+            for q, _ in self.heavy(p, i)) for p, _ in self.heavy(i))
+
+    def third(self, i):
+        """The three-bond description of a chain atom with a heteroatom three bonds out past
+        two saturated carbons (see PartialCharges::opls_third); None for others."""
+        if not self.far_heteroatom(i):
+            return None
+        return self.chain(i, self.token(i), self.mol.number[i] == 8, ("third",))[0]
+
     def chain_descriptions(self, i):
         return self.oxygen(i) if self.mol.number[i] == 8 else self.chain(i, self.token(i), False)
 
@@ -421,8 +441,8 @@ class Environment:
             if size:
                 return self.ring_descriptions(i, size, self.token(i))
             out = self.chain_descriptions(i)
-            longer = self.substituent(i, out[0])
-            return [longer] + out if longer else out
+            longer = [self.substituent(i, out[0]), self.third(i)]
+            return [t for t in longer if t] + out
         if z in (14, 15, 16):
             return [self.mol.symbol[i] + self.marks[i]
                     + joined([(self.mol.number[p], self.token(p)) for p, _ in self.heavy(i)])]

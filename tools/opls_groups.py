@@ -245,6 +245,16 @@ TEMPLATES = [
      "1:715!^(29:718^ 29:718^) 48:714^ 5:713^ 49:712@210 48:714^"),
     ("acetohydroxamic acid", "CC(=O)NO", "1:80(29:85 29:85 29:85) 5:820^ 49:822@178 55:823^(38:824^) "
      "44:825^(36:826^)"),
+    # Alcohols with a heteroatom on the next carbon: their hydroxyl reads as ethanol's two
+    # bonds out, so the O-H claims only its three-bond description. The CF3 group claims only
+    # its fullest description, which shows the CH2-O, so that other CF3 groups on a saturated
+    # carbon keep the alkyl fluoride's charges.
+    ("trifluoroethanol", "OCC(F)(F)F", "44:104^(36:105^) 1:102(29:107 29:107) 1:103!^ 62:106 "
+     "62:106 62:106"),
+    ("ethylene glycol", "OCCO", "44:111^(36:112^) 1:115(29:118 29:118) 1:115(29:118 29:118) "
+     "44:111^(36:112^)"),
+    ("1,2-propanediol", "OCC(O)C", "44:111^(36:112^) 1:115(29:118 29:118) 1:116(29:118) "
+     "44:111^(36:112^) 1:80(29:85 29:85 29:85)"),
     ("acetone", "CC(C)=O", "1:80(29:85 29:85 29:85) 5:222 1:80(29:85 29:85 29:85) 49:223"),
     ("acetaldehyde", "CC=O", "1:80(29:85 29:85 29:85) 5:219(29:221) 49:220"),
     ("fluoroethane", "CCF", "1:80(29:85 29:85 29:85) 1:787(29:788 29:788) 62:786"),

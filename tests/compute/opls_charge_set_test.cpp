@@ -193,7 +193,7 @@ TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
     }
     // Both copies of each molecule in which every atom has its published charge
     // (benzamidinium's hydrogens the mean of their pair).
-    EXPECT_GE(exact.size(), 2u * 127u);
+    EXPECT_GE(exact.size(), 2u * 130u);
 }
 
 // A methyl in place of the hydrogen of any ring carbon of a group molecule
@@ -435,6 +435,11 @@ TEST(OplsChargeSet, GroupsWithoutPublishedTypesTakeTheIncrementsOfTheirNearestGr
         {"methanesulfinamide", {{2, 0.455}, {3, -1.06}, {4, -0.42}}},
         {"N-hydroxysuccinimide", {{1, -0.683}, {2, 0.265}, {4, -0.42}}},
         {"acetone O-acetyloxime", {{4, -0.089}, {5, -0.33}, {8, -0.43}}},
+        // An alcohol with a heteroatom on its next carbon: the hydroxyl is ethanol's,
+        // a glycol's with an oxygen there; the other end keeps its own group's charges.
+        {"2-fluoroethanol", {{1, -0.683}, {5, 0.418}, {2, 0.145}, {3, 0.02}, {4, -0.22}}},
+        {"2-methoxyethanol", {{1, -0.7}, {6, 0.435}, {2, 0.145}, {3, 0.14}, {4, -0.4}, {5, 0.11}}},
+        {"2-aminoethanol", {{1, -0.683}, {5, 0.418}, {2, 0.145}, {3, 0.06}, {4, -0.9}}},
     };
     const auto items = data_items(test_data_dir() + "/compute/" + SET);
     Job job;
