@@ -152,6 +152,7 @@ private:
     double estimated_natural_angle(const QUAD& q) const;
     double two_connected_nitrogen(int b) const;
     bool conjugated(int b) const;
+    bool phosphoryl(int x) const;
     bool measure(int n, Measured* m, const Moved& moved = Moved()) const;
     // MMFF94 bends the angles at its linear centres by the cosine form.
     bool linear_form(int n) const;

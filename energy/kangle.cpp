@@ -43,6 +43,12 @@ constexpr double TWO_CONNECTED_NITROGEN_BEND_CONSTANT = 0.5;
 // The centre key of the angles at a pyramidal amide-typed MMX nitrogen: a key
 // of their own, as they are true angles where the type's are in-plane ones.
 constexpr int MMX_PYRAMIDAL_NITROGEN_KEY = 43;
+// MMX types a phosphate's phosphorus as a phosphine's (25), whose C-O-P row is
+// a phosphite's: at the ester oxygen of a phosphoryl group the phosphorus keys
+// as P(V), which has rows of its own there.
+constexpr int MMX_PHOSPHINE = 25;
+constexpr int MMX_PHOSPHORUS_V = 47;
+constexpr int MMX_ETHER_OXYGEN = 6;
 
 const AngleRowSet PIANGLE{&Angle_k::get_npiang, &Angle_k::get_kpa, &Angle_k::get_pacon,
                           &Angle_k::get_panat};
@@ -235,6 +241,17 @@ double Angles::two_connected_nitrogen(int b) const
     return 115.0;
 }
 
+// A phosphorus with a double bond to oxygen.
+bool Angles::phosphoryl(int x) const
+{
+    if (atom->get_atomnum(x) != 15)
+        return false;
+    for (Partner p : atom->partners(x))
+        if (p.order == 2 && atom->get_atomnum(p.atom) == 8)
+            return true;
+    return false;
+}
+
 // The atom is aromatic, or a neighbour is aromatic or has a multiple bond
 // to another atom: a sulfoxide's own S=O makes no pi system of its lone pair.
 bool Angles::conjugated(int b) const
@@ -268,9 +285,15 @@ bool Angles::assign_angle(int n)
         const int t = atom->get_type(x);
         return field == Field::MMX && t == 40 ? 2 : t;
     };
-    const int ta = working_type(a);
     const int tb = pyramidal_nitrogen(b) ? MMX_PYRAMIDAL_NITROGEN_KEY : working_type(b);
-    const int tc = working_type(c);
+    auto end_type = [&](int x) {
+        const int t = working_type(x);
+        return field == Field::MMX && t == MMX_PHOSPHINE && tb == MMX_ETHER_OXYGEN && phosphoryl(x)
+                   ? MMX_PHOSPHORUS_V
+                   : t;
+    };
+    const int ta = end_type(a);
+    const int tc = end_type(c);
     AngleKeys keys;
     keys[0] = angle_key(ta, tb, tc);
     keys[1] = angle_key(ca, tb, cc);

@@ -283,6 +283,10 @@ MOLECULES = [
     ("acetone oxime", "oxime", "CC(C)=NO", ("[C:1]=[N:2][O:3][H:4]", 180.0),
      [("[CH3:1][C:2]=[N:3][O:4]", None, "MP2DZ"), ("[C:1]=[N:2][O:3]", None, "MP2DZ")]),
 
+    # The angle at the ester oxygen of an alkyl nitrate.
+    ("methyl nitrate", "inorganic ester", "CO[N+](=O)[O-]", ("[C:1][O:2][N+:3]=[O:4]", 0.0),
+     [("[C:1][O:2][N+:3]", 112.7, "MW")]),
+
     # An aromatic N-oxide: the N-O and ring C-N by microwave spectroscopy.
     ("pyridine N-oxide", "heteroaromatic", "[O-][n+]1ccccc1", None,
      [("[O-:1][n+:2]", 1.290, "MW"), ("[n+:1]:[c:2]", 1.384, "MW")]),

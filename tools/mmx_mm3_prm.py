@@ -544,6 +544,18 @@ MMX_FITTED = {
     ("angle", (8, 43, 23)): ("0.430", "109.00"),
     ("angle", (2, 43, 8)): ("0.740", "114.00"),
     ("angle", (0, 43, 0)): ("0.500", "110.00"),
+    # The C-O-X of an alkyl ester of an inorganic acid, whose centre has a double bond to
+    # oxygen as a carboxylic ester's carbonyl carbon has: nitrate N+ 41, sulfonyl S 18 and
+    # a phosphoryl P, which the set-up keys as P(V) 47 there (its type, 25, is a
+    # phosphite's, whose published C-O-P of 116.0 degrees put trimethyl phosphate's at
+    # 124-125). MM2 has no rows for the first two, and the estimate (105.0 degrees at 0.2)
+    # opened methyl nitrate's C-O-N to 122.7 (112.7 by microwave spectroscopy) and dimethyl
+    # sulfate's C-O-S to 126.4. The ester's C-O-C(=O) row above; at the phosphoryl P it
+    # put trimethyl phosphate's at 112.3-118.9 by conformation (MMFF94 116.4-118.5, MM3
+    # 121.2-122.7, about 120 by experiment), so there the ester's constant with the angle
+    # fitted to it.
+    **_variants("angle", [(1, 6, 41), (1, 6, 18)], ("0.800", "106.50")),
+    ("angle", (1, 6, 47)): ("0.800", "113.00"),
     # Hydrogen on sulfur (thiols), which MM2 lacks: the MM3 rows of its thiol hydrogen 44.
     ("bond", (15, 21)): ("3.870", "1.3420"),
     ("angle", (1, 15, 21)): ("0.650", "96.00"),
@@ -698,6 +710,12 @@ MM3_FITTED = {("bond", (7, 68)): ("10.800", "1.1630"), ("bond", (2, 15)): ("3.00
               # carbon 120 degrees each (methyl benzoate C-C=O 119.9, C-C-O 120.4, O=C-O
               # 119.7 against MP2 124.5, 112.0 and 123.5); the alkyl acid's row.
               ("angle", (2, 3, 75)): ("1.550", "110.30"),
+              # The C-O-X of an alkyl nitrate or sulfonyl ester, which the published set
+              # lacks (its phosphate has a row): the estimate (105.0 degrees at 0.2) put
+              # methyl nitrate's C-O-N at 115.7 (112.7 by microwave spectroscopy) and
+              # dimethyl sulfate's C-O-S at 121.2. The ester's C-O-C(=O) row.
+              **_variants("angle", [(1, 6, 46), (1, 75, 46), (1, 6, 18), (1, 75, 18)],
+                          ("1.250", "112.80")),
               # The O-C-F angle of an ether's or an aryl ether's oxygen (6, 41; the
               # published set has neither): the estimate left trifluoromethyl methyl
               # ether's gauche O-C-F 114.9 degrees and F-C-F 105.9 against 112.6 and
