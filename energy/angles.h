@@ -151,6 +151,9 @@ private:
     // The natural angle of an angle no row covers, from its centre's bonds.
     double estimated_natural_angle(const QUAD& q) const;
     double two_connected_nitrogen(int b) const;
+    bool three_ring_trigonal_carbon(int x) const;
+    double triangle_angle(int a, int b, int c) const;
+    double three_ring_trigonal_angle(const QUAD& q) const;
     bool conjugated(int b) const;
     bool phosphoryl(int x) const;
     bool measure(int n, Measured* m, const Moved& moved = Moved()) const;

@@ -85,6 +85,9 @@ public:
     // The single bond i-j joins a carbon to an azide's first nitrogen, whose types
     // (the imine nitrogen's in both fields) have no row of their own.
     bool single_to_azide(int i, int j) const;
+    // MMX: the single bond i-j of a three-membered ring joins a cyclopropane
+    // carbon to an alkene carbon whose double bond lies in the ring.
+    bool mmx_cyclopropene_single_bond(int i, int j) const;
     static double deltaks(double dl, double l0);
 
     // The bond-stretch term: energy; energy and gradient; the Hessian rows

@@ -194,6 +194,12 @@ double Angles::estimated_natural_angle(const QUAD& q) const
     const bool lone_pair_end = atom->get_mmx_type(q.a) == LONE_PAIR || atom->get_mmx_type(q.c) == LONE_PAIR;
     if (positions <= 2)
         return 180.0;
+    const Field field = forcefield->field();
+    if (field == Field::MMX || field == Field::MM3) {
+        const double three_ring = three_ring_trigonal_angle(q);
+        if (three_ring > 0.0)
+            return three_ring;
+    }
     const double nitrogen = two_connected_nitrogen(b);
     if (nitrogen > 0.0)
         return lone_pair_end ? (360.0 - nitrogen) / 2.0 : nitrogen;
@@ -250,6 +256,70 @@ bool Angles::phosphoryl(int x) const
         if (p.order == 2 && atom->get_atomnum(p.atom) == 8)
             return true;
     return false;
+}
+
+// A carbon with three neighbours and a double bond in a three-membered ring:
+// the alkene carbons of a cyclopropene, the ring carbon of a
+// methylenecyclopropane, a cyclopropenone's carbons.
+bool Angles::three_ring_trigonal_carbon(int x) const
+{
+    return atom->get_atomnum(x) == 6 && atom->count_attachments_nolp(x) == 3 &&
+           atom->count_bond_order(x) == 4 && atom->rings->is_ring31(x);
+}
+
+// The angle at b of the triangle of the natural lengths of bonds a-b, b-c
+// and a-c; 0 where one is no bond.
+double Angles::triangle_angle(int a, int b, int c) const
+{
+    const int ab = bonds->find_bond(a, b), bc = bonds->find_bond(b, c), ac = bonds->find_bond(a, c);
+    if (ab < 0 || bc < 0 || ac < 0)
+        return 0.0;
+    const double x = bonds->get_bl(ab), y = bonds->get_bl(bc), z = bonds->get_bl(ac);
+    const double cosine = (x * x + y * y - z * z) / (2.0 * x * y);
+    return std::acos(std::max(-1.0, std::min(1.0, cosine))) * DEGREES_PER_RADIAN;
+}
+
+// The natural angle of an angle in or at a three-membered ring that holds a
+// trigonal carbon, else 0. Such a ring's angles are those of the triangle of
+// its bonds' natural lengths (cyclopropene 64.3 degrees at its alkene
+// carbons and 51.4 at its CH2; by microwave 64.6 and 50.8), and the trigonal
+// carbon's outer bond lies in the ring's plane on the bisector of the angle
+// outside the ring, opened by 2 degrees towards a ring double bond
+// (cyclopropene's H-C=C 149.9 and H-C-C 145.5 by microwave). The rows of the
+// alkene carbon expect 120 degrees, and bent 1-methylcyclopropene's methyl
+// to 107 degrees out of the ring's plane with 150 kcal/mol of bending; the
+// published cyclopropene carbon's rows, made for an in-plane bending term,
+// have no row for a methyl and put 80 degrees in the ring.
+double Angles::three_ring_trigonal_angle(const QUAD& q) const
+{
+    constexpr double DOUBLE_BOND_SIDE = 2.0;
+    const int a = q.a, b = q.b, c = q.c;
+    if (atom->is_bond(a, c))
+        return three_ring_trigonal_carbon(a) || three_ring_trigonal_carbon(b) ||
+                       three_ring_trigonal_carbon(c)
+                   ? triangle_angle(a, b, c)
+                   : 0.0;
+    if (!three_ring_trigonal_carbon(b))
+        return 0.0;
+    const Rings& rings = *atom->rings;
+    const bool a_ring = rings.is_ring32(a, b), c_ring = rings.is_ring32(c, b);
+    if (a_ring == c_ring)
+        return 0.0;
+    const int ring_end = a_ring ? a : c;
+    // The centre's other ring partner.
+    for (Partner p : atom->partners(b)) {
+        if (p.atom == a || p.atom == c || p.order == 9 || atom->get_mmx_type(p.atom) == LONE_PAIR)
+            continue;
+        const double ring_angle = triangle_angle(ring_end, b, p.atom);
+        if (ring_angle <= 0.0)
+            return 0.0;
+        const double outer = 180.0 - ring_angle / 2.0;
+        const int ring_order = atom->bond_order(b, ring_end);
+        if (ring_order == p.order)
+            return outer;
+        return ring_order == 2 ? outer + DOUBLE_BOND_SIDE : outer - DOUBLE_BOND_SIDE;
+    }
+    return 0.0;
 }
 
 // The atom is aromatic, or a neighbour is aromatic or has a multiple bond
@@ -322,9 +392,11 @@ bool Angles::assign_angle(int n)
         }
         return nh;
     };
+    const double three_ring = field == Field::MMX || field == Field::MM3
+                                  ? three_ring_trigonal_angle(i13[n]) : 0.0;
     auto take = [&](const RowMatch& m, double natural, int kind) {
         acon[n] = m.constant;
-        anat[n] = natural;
+        anat[n] = three_ring > 0.0 ? three_ring : natural;
         angle_kind[n] = kind;
         return true;
     };

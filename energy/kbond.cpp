@@ -27,6 +27,8 @@ namespace {
 constexpr int METAL_TYPE = 300;
 constexpr int MM3_ETHER_OXYGEN = 6;
 constexpr int MM3_SP2_OXYGEN = 41;
+constexpr int MMX_ALKENE_CARBON = 2;
+constexpr int MMX_CYCLOPROPANE_CARBON = 22;
 
 // One row set of the bond table, by its accessors.
 struct RowSet {
@@ -271,6 +273,13 @@ bool Bonds::assign_from_rows(int n, int i, int j, int ti, int tj, const std::str
     // 1.27 and 1.30 A (1.41 at MP2). It is estimated by its order instead.
     if (single_beside_nitrogen_double(i, j, tkey) || single_to_azide(i, j))
         return false;
+    // MMX types a cyclopropene's alkene carbons as open-chain ones, whose row
+    // with a cyclopropane carbon is the short bond of a ring to its outer
+    // double bond (methylenecyclopropane's 1.457 A): cyclopropene's ring single
+    // bonds (1.509 by microwave) came out 1.471. They take the cyclopropane
+    // ring's row.
+    if (mmx_cyclopropene_single_bond(i, j))
+        key = bond_key(MMX_CYCLOPROPANE_CARBON, MMX_CYCLOPROPANE_CARBON);
     if (has_rows(table, BOND3) && rings.is_ring31(i) && rings.is_ring31(j) &&
         first_row(table, BOND3, key, k, l, row_index))
         return true;
@@ -346,6 +355,21 @@ bool Bonds::single_to_azide(int i, int j) const
         return false;
     return (azide_first_nitrogen(i) && atom->get_atomnum(j) == 6) ||
            (azide_first_nitrogen(j) && atom->get_atomnum(i) == 6);
+}
+
+bool Bonds::mmx_cyclopropene_single_bond(int i, int j) const
+{
+    if (forcefield->field() != Field::MMX || atom->bond_order(i, j) != 1 ||
+        !atom->rings->is_ring32(i, j))
+        return false;
+    const int alkene = atom->get_type(i) == MMX_ALKENE_CARBON ? i : j;
+    const int other = alkene == i ? j : i;
+    if (atom->get_type(alkene) != MMX_ALKENE_CARBON || atom->get_type(other) != MMX_CYCLOPROPANE_CARBON)
+        return false;
+    for (Partner p : atom->partners(alkene))
+        if (p.order == 2 && atom->is_bond(p.atom, other))
+            return true;
+    return false;
 }
 
 bool Bonds::assign_metal(int n, int i, int j, int ti, int tj, const std::string& ckey)

@@ -1062,9 +1062,10 @@ EXCLUDED = {
         "Trifluoroacetic acid": "MMX charge energy +5.7 kcal/mol, most of it between the CF3 "
                                 "group and the carboxyl next to it (MM3 +3.9), as in "
                                 "hexafluoroethane",
-        "cyclopropene": "MMX steric energy 155 kcal/mol: MMX has no cyclopropene carbon, and "
-                        "the ring's two alkene carbons (2) bend to 60 degrees against the "
-                        "alkene's angle rows",
+        "cyclopropene": "MMX steric energy 5.3 kcal/mol: the natural angles of its ring "
+                        "are those of its bonds, so that only the 3-RING row, fitted to "
+                        "cyclopropane's strain, carries its strain, about twice cyclopropane's "
+                        "by experiment",
     },
     "MM3": {
         "Tetranitromethane": "MM3 steric energy 131.7 kcal/mol: the bond dipoles of four "

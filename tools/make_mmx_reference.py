@@ -69,6 +69,13 @@ MOLECULES = [
      [("[CH3:1][C:2]", 1.532, "ED"), ("[C:1][C:2][C:3]", 112.4, "MW")]),
     ("cyclopropane", "hydrocarbon", "C1CC1", None, [("[C:1]@[C:2]", 1.510, "RE")]),
     ("cyclobutane", "hydrocarbon", "C1CCC1", None, [("[C:1]@[C:2]", 1.552, "ED")]),
+    # The ring's two alkene carbons: a C=C far shorter than an open-chain one and
+    # their outer bonds opened to about 150 degrees.
+    ("cyclopropene", "hydrocarbon", "C1=CC1", None,
+     [("[C:1]=[C:2]", 1.296, "MW"), ("[CH2:1][CH:2]", 1.509, "MW"),
+      ("[H:1][C:2]=[C:3]", 149.9, "MW")]),
+    ("1-methylcyclopropene", "hydrocarbon", "CC1=CC1", None,
+     [("[C:1]=[C:2]", None, "MP2DZ"), ("[CH3:1][C:2]=[C:3]", None, "MP2DZ")]),
     ("cyclohexane", "hydrocarbon", "C1CCCCC1", None,
      [("[C:1]@[C:2]", 1.536, "ED"), ("[C:1]@[C:2]@[C:3]", 111.4, "ED")]),
     ("ethylene", "hydrocarbon", "C=C", None, [("[C:1]=[C:2]", 1.339, "ED")]),

@@ -556,6 +556,10 @@ MMX_FITTED = {
     # fitted to it.
     **_variants("angle", [(1, 6, 41), (1, 6, 18)], ("0.800", "106.50")),
     ("angle", (1, 6, 47)): ("0.800", "113.00"),
+    # The C=C of a cyclopropene: MM2's cyclopropene carbon (38, which MMX types as the
+    # alkene carbon 2) keeps it 1.303 A; the alkene's row gave cyclopropene 1.365 (1.296 by
+    # microwave).
+    ("bond3", (2, 2)): ("9.600", "1.3030"),
     # Hydrogen on sulfur (thiols), which MM2 lacks: the MM3 rows of its thiol hydrogen 44.
     ("bond", (15, 21)): ("3.870", "1.3420"),
     ("angle", (1, 15, 21)): ("0.650", "96.00"),
