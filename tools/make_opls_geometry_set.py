@@ -18,6 +18,7 @@ against a psi4 MP2/cc-pVDZ minimum of the fragment that holds it instead
 Run from the project root: tools/make_opls_geometry_set.py [--psi4]"""
 
 import csv
+import os
 import sys
 
 import numpy
@@ -78,16 +79,29 @@ def minimum(name, smiles):
 # Angles measured against a psi4 minimum of a fragment: molecule, its atoms (from 1), the
 # fragment's SMILES and the fragment's atoms (from 0). The amino group of an aminopyrimidine
 # beside an oxime: MMFF94 folds its H-N-H to 103.8 degrees, the published OPLS-AA field holds
-# it planar (121), MP2 between (111.8).
-PSI4_ANGLES = [("CHEMBL3814311", (35, 1, 36), "Nc1ncncc1/C=N/O", (10, 0, 11))]
+# it planar (121), MP2 between (111.8). An acylurea's C-N-C: MMFF94's minimum of
+# CHEMBL1426313 twists its acyl amide 92 degrees out of plane and closes the angle to 116;
+# MP2 keeps acetylurea planar at 125.9, both OPLS fields at 131 (the published imide row's
+# 126.4).
+PSI4_ANGLES = [("CHEMBL3814311", (35, 1, 36), "Nc1ncncc1/C=N/O", (10, 0, 11)),
+               ("CHEMBL1426313", (13, 15, 16), "CC(=O)NC(N)=O", (1, 3, 4))]
 
 
 def psi4_angles():
     """The MP2/cc-pVDZ angle of each fragment, from its lowest MMFF94 conformer of 29
-    embeddings."""
+    embeddings; the angles the file holds already are kept (each takes psi4 many minutes)."""
     from make_mmx_reference import psi4_optimise
+    kept = {}
+    if os.path.isfile(PSI4_OUT):
+        with open(PSI4_OUT) as f:
+            kept = {tuple(line.split()[:4]): line.rstrip("\n") for line in f
+                    if not line.startswith("#")}
     lines = []
     for name, atoms, smiles, fragment_atoms in PSI4_ANGLES:
+        key = (name,) + tuple(str(a) for a in atoms)
+        if key in kept:
+            lines.append(kept[key])
+            continue
         mol = Chem.AddHs(Chem.MolFromSmiles(smiles))
         best = None
         for seed in range(1, 30):
