@@ -4,8 +4,8 @@ acetone oxime, acetaldehyde hydrazone and N-methyl-2-propen-1-imine (a 1-azadien
 last also with its atoms in the reverse order; 2-vinylfuran; ethyl vinyl ether and
 1-propen-1-ol, whose C=C-O is a pi system too short for the pi calculation;
 nitrosobenzene; the conjugated carbonyls benzaldehyde, acrolein and methyl acrylate, the
-last also as the same conformer with its atoms in the reverse order; and isoxazole and
-isothiazole. Each is embedded by RDKit (Debian's
+last also as the same conformer with its atoms in the reverse order; isoxazole and
+isothiazole; and pyrazole. Each is embedded by RDKit (Debian's
 python3-rdkit) with a fixed seed and MMFF94-optimised, heavy atoms in the order of the
 SMILES, then the hydrogens. 2-Amino-3,5-diiodobenzoic acid is written as embedded, its
 amino group twisted out of conjugation with the ring.
@@ -34,6 +34,7 @@ MOLECULES = {
     "methyl_acrylate": "C=CC(=O)OC",
     "isoxazole": "c1cnoc1",
     "isothiazole": "c1cnsc1",
+    "pyrazole": "c1cn[nH]c1",
 }
 # Written as embedded with the seed given, not optimised.
 AS_EMBEDDED = {

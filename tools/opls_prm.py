@@ -158,6 +158,10 @@ UA_FROM_AA = {5, 6, 7, 9, 16, 20, 28, 29, 30, 31}
 # oxygen (a nitroso group, which the all-atom typer also gives pyridine's type), so that N=O
 # takes the all-atom nitroso row (the nitro group's, 1.225 A) and not the imine N-O (1.450).
 UA_AROMATIC_N_AS_AA = 60
+# Beside an aromatic N-H (a pyrazole's, a triazole's, an indazole's N-N) it is the all-atom
+# five-membered ring's N= (59), whose bond with the N-H (58) is published (1.349 A): as
+# pyridine's nitrogen the pair had no row and took a saturated N-N (1.445 A).
+UA_RING5_N_AS_AA = 59
 UA_ANGLES_FROM_AA = {16, 20, 29, 30}
 # The united-atom set's only neutral three-connected nitrogen is the peptide's, planar: an
 # amine nitrogen given its rows and improper torsions came out flat (an N-alkyl
@@ -772,7 +776,9 @@ class UAWriter(FieldWriter):
     def as_all_atom(self, a, b):
         """The all-atom types of a pair of united-atom types."""
         def one(t, other):
-            if t == 16 and other in (9, 20, 13):
+            if t == 16 and other == 20:
+                return UA_RING5_N_AS_AA
+            if t == 16 and other in (9, 13):
                 return UA_AROMATIC_N_AS_AA
             return UA_AS_AA[t]
         return tuple(sorted((one(a, b), one(b, a))))

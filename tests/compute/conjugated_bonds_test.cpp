@@ -17,7 +17,8 @@
 // 1.25-1.27), an ester's alkyl C-O takes its correction for the carbonyl
 // carbon once (twice it was 1.454 A), and the N-O and N-S bonds of
 // isoxazole and isothiazole follow their pi orders (they kept their double
-// bonds' 1.28 and 1.43 A).
+// bonds' 1.28 and 1.43 A). Under OPLS united atom pyrazole's N-N takes the
+// published five-membered ring's row (it took a saturated N-N, 1.445 A).
 
 #include "tests/compute/compute_job.h"
 
@@ -69,6 +70,7 @@ constexpr double SINGLE_CC_LOW = 1.44, SINGLE_CC_HIGH = 1.49;
 constexpr double RING_VINYL_LOW = 1.40, RING_VINYL_HIGH = 1.47;
 constexpr double ENOL_CO_LOW = 1.34, ENOL_CO_HIGH = 1.39;
 constexpr double DOUBLE_NO_LOW = 1.19, DOUBLE_NO_HIGH = 1.27;
+constexpr double RING_NN_LOW = 1.30, RING_NN_HIGH = 1.40;
 constexpr double ARYL_AMINE_LOW = 1.35, ARYL_AMINE_HIGH = 1.43;
 constexpr double DOUBLE_CO_LOW = 1.20, DOUBLE_CO_HIGH = 1.235;
 constexpr double ALKYL_ESTER_LOW = 1.42, ALKYL_ESTER_HIGH = 1.45;
@@ -113,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {{2, 3, DOUBLE_CO_LOW, DOUBLE_CO_HIGH},
                         {4, 5, ALKYL_ESTER_LOW, ALKYL_ESTER_HIGH}}},
         ConjugatedCase{"conjugated/isoxazole.sdf", MM3, {{2, 3, RING_NO_LOW, RING_NO_HIGH}}},
-        ConjugatedCase{"conjugated/isothiazole.sdf", MM3, {{2, 3, RING_NS_LOW, RING_NS_HIGH}}}),
+        ConjugatedCase{"conjugated/isothiazole.sdf", MM3, {{2, 3, RING_NS_LOW, RING_NS_HIGH}}},
+        ConjugatedCase{"conjugated/pyrazole.sdf", OPLS_UA, {{2, 3, RING_NN_LOW, RING_NN_HIGH}}}),
     [](const ::testing::TestParamInfo<ConjugatedCase>& info) {
         std::string name = info.param.file;
         name = name.substr(name.find('/') + 1);
