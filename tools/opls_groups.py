@@ -261,6 +261,13 @@ TEMPLATES = [
     ("chloroethane", "CCCl", "1:80(29:85 29:85 29:85) 1:801(29:802 29:802) 63:800"),
     ("bromoethane", "CCBr", "1:80(29:85 29:85 29:85) 1:806(29:807 29:807) 64:805"),
     ("iodoethane", "CCI", "1:80(29:85 29:85 29:85) 1:835(29:839 29:839) 65:838"),
+    # Perfluoroalkyl and trifluoromethoxy carbons claim only their fullest description, so
+    # that a CF3 on another carbon or oxygen keeps the alkyl fluoride's charges.
+    ("tetrafluoromethane", "FC(F)(F)F", "62:795 1:794! 62:795 62:795 62:795"),
+    ("hexafluoroethane", "FC(F)(F)C(F)(F)F", "62:795 1:791!^ 62:795 62:795 1:791!^ 62:795 62:795 "
+     "62:795"),
+    ("trifluoroanisole", "FC(F)(F)Oc1ccccc1", "62:816 1:815!^ 62:816 62:816 47:814 7:813@141 "
+     + RING_CH),
     ("fluorobenzene", "Fc1ccccc1", "62:660 7:659 7:90(34:91) 7:90(34:91) 7:90(34:91) "
      "7:90(34:91) 7:90(34:91)"),
     ("hexafluorobenzene", "Fc1c(F)c(F)c(F)c(F)c1F",

@@ -193,7 +193,7 @@ TEST(OplsChargeSet, EveryAtomCarriesThePublishedChargeOfItsType)
     }
     // Both copies of each molecule in which every atom has its published charge
     // (benzamidinium's hydrogens the mean of their pair).
-    EXPECT_GE(exact.size(), 2u * 130u);
+    EXPECT_GE(exact.size(), 2u * 133u);
 }
 
 // A methyl in place of the hydrogen of any ring carbon of a group molecule
