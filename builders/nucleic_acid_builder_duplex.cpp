@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <random>
 #include <set>
 #include <tuple>
 #include <sstream>
@@ -30,6 +32,8 @@ constexpr double PI_SHORT = 3.14159265;
 // The rigid fit ends when the root-mean-square of its gradient, taken over
 // the four triples of its parameters, falls below this.
 constexpr double RIGID_FIT_TARGET = 0.1 / 1.4142135623730951;
+constexpr int RIGID_FIT_RESTARTS = 8;
+constexpr unsigned RIGID_FIT_SEED = 3;
 // The restraints of the fit below this target are the pairs' hydrogen bonds,
 // the others the phosphorus distances.
 constexpr double PHOSPHORUS_TARGET_MIN = 5.0;
@@ -587,7 +591,31 @@ void NucleicAcidBuilder::align_strands(int n, const std::vector<std::vector<int>
         for (int q = 0; q < 6; ++q)
             parameters[6 * b + q] = rigid[q][b];
     const Eigen::Vector3d start(rigid[0][0], rigid[1][0], rigid[2][0]);
-    fit_rigid(parameters, RIGID_FIT_TARGET);
+    // The fit's landscape is rough: starts 1e-5 rad apart can end in
+    // pairings an order of magnitude apart in energy. The second strand is
+    // also started from a few turns and shifts, always the same ones so that
+    // a sequence builds the same duplex each time, and the lowest fit is kept.
+    std::vector<double> best = parameters, g;
+    fit_rigid(best, RIGID_FIT_TARGET);
+    double lowest = watson1(best, g);
+    std::mt19937 draw(RIGID_FIT_SEED);
+    std::uniform_real_distribution<double> shift(-8, 8), turn(-M_PI, M_PI);
+    for (int r = 0; r < RIGID_FIT_RESTARTS; ++r) {
+        std::vector<double> x = parameters;
+        for (int q = 0; q < 3; ++q)
+            x[6 + q] += shift(draw);
+        for (int q = 3; q < 6; ++q)
+            x[6 + q] = turn(draw);
+        fit_rigid(x, RIGID_FIT_TARGET);
+        const double e = watson1(x, g);
+        if (e < lowest) {
+            lowest = e;
+            best = x;
+        }
+    }
+    for (int b = 0; b < 2; ++b)
+        for (int q = 0; q < 6; ++q)
+            rigid[q][b] = best[6 * b + q];
     // The restraints hold the strands to each other only, so the minimiser
     // may carry the pair far off (a Z duplex ended 300,000 A away, beyond
     // what the structure files hold): the first strand's centre goes back
