@@ -507,10 +507,13 @@ bool AtomTyper::nitrogen_single_bonds(int i, AtomTypes& t)
             return true;
         }
         if (t3 == 2 && is_element(m, z, 7) && m.count_bond_order(z) == 4) {
-            // Beside a pyridinium's N+ the nitrogen is no amidinium's: an
-            // amide or sulfonamide nitrogen stays one, an amine nitrogen is
-            // MMFF94's NC=N (40).
+            // Beside a pyridinium's N+ (or a ring N-oxide's) the nitrogen is
+            // no amidinium's. A chain nitrogen types as beside any ring
+            // nitrogen, below: the ring's other drawing puts the carbon's
+            // double bond elsewhere, and the type must not follow it.
             const bool pyridinium = (m.get_flags(z) & AROMATIC_ATOM) && rings->is_ring61(z);
+            if (pyridinium && !(m.get_flags(i) & AROMATIC_ATOM))
+                continue;
             t.set(9, 37, pyridinium ? acylated_mmff(m, i, 40) : has_oxide(m, z) ? 40 : 55, 57, K);
             return true;
         }

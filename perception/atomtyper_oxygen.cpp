@@ -56,6 +56,21 @@ int singly_bound_oxygens(const Atom& m, int p)
     return n;
 }
 
+// As double_bond_kind, but a carbon of an aromatic six-membered ring beside
+// another ring carbon has that C=C in one of the ring's drawings, so it
+// counts as having one whichever drawing the file holds: 2-methoxypyridine's
+// oxygen types alike in both.
+int ring_double_bond_kind(const Atom& m, const Rings& rings, int p)
+{
+    const int kind = double_bond_kind(m, p);
+    if (kind != 0 || !is_element(m, p, 6) || !(m.get_flags(p) & AROMATIC_ATOM))
+        return kind;
+    for (Partner q : m.partners(p))
+        if (is_element(m, q.atom, 6) && (m.get_flags(q.atom) & AROMATIC_ATOM) && rings.is_ring62(p, q.atom))
+            return 2;
+    return 0;
+}
+
 bool holds_element(const Atom& m, int i, int k, int z)
 {
     return is_element(m, m.get_iat(i, k), z);
@@ -167,8 +182,8 @@ void single_bonded_oxygen(const Atom& m, const Rings& rings, int i, AtomTypes& t
         const int oy = y >= 0 ? singly_bound_oxygens(m, y) : 0;
         if (ox == 2 || ox == 3 || oy == 2 || oy == 3)
             t.opls = 48;
-        const int kx = double_bond_kind(m, x);
-        const int ky = double_bond_kind(m, y);
+        const int kx = ring_double_bond_kind(m, rings, x);
+        const int ky = ring_double_bond_kind(m, rings, y);
         if (kx == 3 && ky == 3)
             t.mm3 = 148;
         else if (kx == 3 || ky == 3)

@@ -241,26 +241,36 @@ struct Drawings {
     const char* name;
     std::vector<std::string> heavy;
     std::vector<ModelBond> first, second;  // the same molecule in two Kekule drawings
-    int amino;                             // the exocyclic amino nitrogen
-    int opls;                              // its OPLS-AA type
+    int group;                             // the exocyclic atom on ring atom 0
+    int column, type;                      // its type in this column (1 MM3, 3 OPLS-AA)
+    std::vector<ModelBond> extra = {};     // bonds beyond the ring and its group
+    std::vector<std::pair<int, int>> charges = {};
+    std::vector<int> bare = {};            // atoms that take no hydrogens
 };
 }  // namespace
 
 // An aromatic ring's types do not depend on where its drawing puts the double
 // bonds: an amino group beside a six-membered ring's nitrogen is an amidine's
 // in both drawings, one on a carbon with no ring nitrogen beside it an
-// enamine's.
+// enamine's; beside a pyridinium's or an N-oxide's nitrogen it is the same
+// as beside a pyridine's, and an ether oxygen on a ring carbon beside a ring
+// nitrogen is MM3's conjugated oxygen in both.
 TEST(TypingOrder, TypesDoNotDependOnTheKekuleDrawing)
 {
-    // Ring atoms 0-5, the amino nitrogen 6 on atom 0.
+    // Ring atoms 0-5, the group's atom 6 on atom 0.
     const std::vector<ModelBond> a = {{0, 1, 2}, {1, 2}, {2, 3, 2}, {3, 4}, {4, 5, 2}, {5, 0}, {0, 6}};
     const std::vector<ModelBond> b = {{0, 1}, {1, 2, 2}, {2, 3}, {3, 4, 2}, {4, 5}, {5, 0, 2}, {0, 6}};
     const Drawings cases[] = {
-        {"2-aminopyridine", {"C", "N", "C", "C", "C", "C", "N"}, a, b, 6, 57},
-        {"2-aminopyrimidine", {"C", "N", "C", "C", "C", "N", "N"}, a, b, 6, 57},
-        {"4-aminopyrimidine", {"C", "C", "C", "N", "C", "N", "N"}, a, b, 6, 57},
-        {"3-aminopyridine", {"C", "C", "N", "C", "C", "C", "N"}, a, b, 6, 54},
-        {"aniline", {"C", "C", "C", "C", "C", "C", "N"}, a, b, 6, 54},
+        {"2-aminopyridine", {"C", "N", "C", "C", "C", "C", "N"}, a, b, 6, 3, 57},
+        {"2-aminopyrimidine", {"C", "N", "C", "C", "C", "N", "N"}, a, b, 6, 3, 57},
+        {"4-aminopyrimidine", {"C", "C", "C", "N", "C", "N", "N"}, a, b, 6, 3, 57},
+        {"3-aminopyridine", {"C", "C", "N", "C", "C", "C", "N"}, a, b, 6, 3, 54},
+        {"aniline", {"C", "C", "C", "C", "C", "C", "N"}, a, b, 6, 3, 54},
+        {"2-aminopyridine N-oxide", {"C", "N", "C", "C", "C", "C", "N", "O"}, a, b, 6, 1, 8, {{1, 7}},
+         {{1, 1}, {7, -1}}, {7}},
+        {"2-aminopyridinium", {"C", "N", "C", "C", "C", "C", "N", "H"}, a, b, 6, 1, 8, {{1, 7}}, {{1, 1}}},
+        {"2-methoxypyridine", {"C", "N", "C", "C", "C", "C", "O", "C"}, a, b, 6, 1, 41, {{6, 7}}},
+        {"4-methoxypyrimidine", {"C", "C", "C", "N", "C", "N", "O", "C"}, a, b, 6, 1, 41, {{6, 7}}},
     };
     for (const Drawings& c : cases) {
         std::vector<ModelAtom> atoms;
@@ -268,15 +278,19 @@ TEST(TypingOrder, TypesDoNotDependOnTheKekuleDrawing)
             atoms.push_back({s});
         std::vector<Types> typed[2];
         int k = 0;
-        for (const auto* bonds : {&c.first, &c.second}) {
-            auto model = build_model(atoms, *bonds);
-            fill_hydrogens(model->atom);
+        for (const auto* ring : {&c.first, &c.second}) {
+            std::vector<ModelBond> bonds = *ring;
+            bonds.insert(bonds.end(), c.extra.begin(), c.extra.end());
+            auto model = build_model(atoms, bonds);
+            for (auto [i, q] : c.charges)
+                model->atom.set_formal_charge(i, q);
+            fill_hydrogens(model->atom, c.bare);
             model->atom.atomtyper->type();
             for (int i = 0; i < model->atom.get_natom(); ++i)
                 typed[k].push_back(types_of(model->atom, i));
             ++k;
         }
         EXPECT_EQ(typed[0], typed[1]) << c.name;
-        EXPECT_EQ(typed[0][c.amino][3], c.opls) << c.name;
+        EXPECT_EQ(typed[0][c.group][c.column], c.type) << c.name;
     }
 }
