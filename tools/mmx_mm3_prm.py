@@ -521,7 +521,16 @@ MMX_FITTED = {
     # (MM3 and MMFF94 111.6, formaldoxime 110.2) and N-O-H 115.0 (102.4). The length and
     # angles fitted to them, MM2's constants of the ether C-O and the sp2 nitrogen's angles.
     ("bond", (6, 37)): ("5.360", "1.3950"),
-    **_variants("angle", [(2, 37, 6), (6, 37, 57), (6, 37, 40)], ("0.500", "109.00")),
+    # An oxime's C=N-O and the torsions about its C=N: MM2 has no torsion rows there, and
+    # acetone oxime turned its C=N to C-C=N-O 129 and 53 degrees (MP2 180 and 0). Held
+    # planar, the cis alkyl's 1,4 repulsion of the oxygen (2.6 A apart) opened the fitted
+    # C=N-O (0.500, 109.0 degrees) to 116.6 (MP2 110.3); the van der Waals terms of the lone
+    # pairs take no part in it. The published MM3 oxime rows (2-108-41 and the torsions
+    # about 2-108), whose stiffer angle bears that repulsion: planar, C=N-O 112.0.
+    **_variants("angle", [(2, 37, 6), (6, 37, 57), (6, 37, 40)], ("1.500", "107.97")),
+    ("torsion", (1, 2, 37, 6)): ("4.172", "1", "35.385", "-2", "0.165", "3"),
+    ("torsion", (2, 2, 37, 6)): ("3.138", "1", "19.353", "-2", "1.542", "3"),
+    ("torsion", (5, 2, 37, 6)): ("5.258", "1", "18.551", "-2", "0.579", "3"),
     ("angle", (6, 37, 20)): ("0.350", "120.00"),
     ("angle", (21, 6, 37)): ("0.350", "106.50"),
     **_variants("angle5", [(2, 6, 37), (37, 6, 57), (37, 6, 40)], ("0.870", "110.50")),

@@ -241,8 +241,6 @@ const std::set<std::string> MMX_OPEN = {
     "pyridine N-oxide 1 2",         // N-O    1.212 against 1.290
     "pyridine N-oxide 2 3",         // C-N    1.465 against 1.384
     "pyridine N-oxide 2 7",         // C-N    1.466 against 1.384
-    "acetone oxime 1 2 4 5",        // C-C=N-O  129.4 against 180.0
-    "acetone oxime 3 2 4 5",        // C-C=N-O   52.9 against 0.0
 };
 const std::set<std::string> MM3_OPEN = {};
 
